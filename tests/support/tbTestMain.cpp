@@ -1,0 +1,13 @@
+// Test entry: a headless environment unless the developer's own display is wanted.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("TB_HEADLESS", "1", 0);
+    if (!std::getenv("DISPLAY")) setenv("EGL_PLATFORM", "surfaceless", 0);
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
