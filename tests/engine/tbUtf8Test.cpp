@@ -36,6 +36,13 @@ TEST(tbUtf8, TruncatedSequenceNeverReadsPastTheTerminator) {
     cursor = bytes;
     EXPECT_EQ(tbUtf8::Count(cursor, true), 0u);
     EXPECT_EQ(cursor, bytes);
+
+    // The same holds inside a byte budget that reaches beyond the terminator.
+    const char* stream = bytes;
+    uint32 left = 4;
+    EXPECT_EQ(tbUtf8::DecodeBounded(left, stream), 0u);
+    EXPECT_EQ(stream, bytes + 1);
+    EXPECT_EQ(left, 3u);
 }
 
 TEST(tbUtf8, DecodeBoundedKeepsToItsBudget) {
