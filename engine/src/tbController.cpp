@@ -7,6 +7,7 @@
 #include "tbControllerActRecorder.h"
 #include "tbControllerDevicePC.h"
 #include "tbKeyboard.h"
+#include "tbShape.h"
 
 namespace {
 
@@ -550,6 +551,44 @@ void tbController::GetTouchPosition(tbVector3* out, const tbTouchView* view, int
         return;
     }
     *out = TouchPointToView(view, index, slot);
+}
+
+bool tbController::IsTouchInShape(const tbShape& shape, const tbTouchView* view, int32 index, bool mustBeDown,
+                                  int32 slot) const {
+    if (!(index >= 0 && index < kTouchMax && slot < kTouchCount)) {
+        TB_ASSERT_TEXT("index < TB_TOUCH_MAX && touch < TB_TOUCH_COUNT");
+        return false;
+    }
+    const int32 base = kPadButtons + 3 * index;
+    if (slot < 0) {
+        for (int32 s = 0; s < kTouchCount; ++s) {
+            const tbVector3 p = TouchPointToView(view, index, s);
+            if (mustBeDown && (!m_enabled || m_fButtonDown[base + s] == 0.0f)) continue;
+            if (shape.ContainsPoint(p)) return true;
+        }
+        return false;
+    }
+    if (!shape.ContainsPoint(TouchPointToView(view, index, 0))) return false;
+    if (!mustBeDown) return true;
+    return m_enabled && m_fButtonDown[base + slot] != 0.0f;
+}
+
+void tbController::FindTouchInShape(tbVector3* out, const tbShape& shape, const tbTouchView* view, int32 index,
+                                    int32 slot) const {
+    if (!out) return;
+    *out = tbVector3();
+    if (!(index >= 0 && index < kTouchMax && slot < kTouchCount)) {
+        TB_ASSERT_TEXT("index < TB_TOUCH_MAX && touch < TB_TOUCH_COUNT");
+        return;
+    }
+    const int32 last = slot < 0 ? kTouchCount : 1;
+    for (int32 s = 0; s < last; ++s) {
+        const tbVector3 p = TouchPointToView(view, index, s);
+        if (shape.ContainsPoint(p)) {
+            *out = p;
+            return;
+        }
+    }
 }
 
 void tbController::SetLightColor(uint32 colour) {

@@ -7,6 +7,7 @@
 class tbControllerActRecorder;
 class tbControllerDevicePC;
 class tbKeyboard;
+class tbShape;
 
 /// What a touch query needs of the render camera and the device to turn a touch point into
 /// world units: the camera's view size and position and the device's cropped-height mode.
@@ -88,6 +89,13 @@ public:
     f32 GetTouchUp(int32 index, int32 slot) const;
     /// The stored touch point, or with a view the point in world units.
     void GetTouchPosition(tbVector3* out, const tbTouchView* view, int32 index, int32 slot) const;
+    /// With a negative slot: whether any slot (down, when mustBeDown) lies in the shape. With a
+    /// slot: whether slot 0's point lies in the shape and, when mustBeDown, that slot is down.
+    bool IsTouchInShape(const tbShape& shape, const tbTouchView* view, int32 index, bool mustBeDown,
+                        int32 slot) const;
+    /// The first touch point in the shape (slot 0's with a given slot); (0, 0, 0) when none.
+    void FindTouchInShape(tbVector3* out, const tbShape& shape, const tbTouchView* view, int32 index,
+                          int32 slot) const;
 
     // Lighting.
     void SetLightColor(uint32 colour);
