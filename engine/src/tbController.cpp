@@ -6,6 +6,7 @@
 #include "tbAssert.h"
 #include "tbControllerActRecorder.h"
 #include "tbControllerDevicePC.h"
+#include "tbFileReader.h"
 #include "tbKeyboard.h"
 #include "tbShape.h"
 
@@ -43,6 +44,8 @@ tbController::tbController()
       m_recorder(nullptr),
       m_device(nullptr),
       m_ownedMap(nullptr),
+      m_reader(nullptr),
+      m_mapFromReader(false),
       m_channel(0),
       m_inputType(kInputKeyboard),
       m_lastInputChannel(0),
@@ -56,12 +59,34 @@ tbController::tbController()
     std::memset(m_fButtonUpTime, 0, sizeof(m_fButtonUpTime));
 }
 
-tbController::~tbController() { ReleaseOwnedMap(); }
+tbController::~tbController() {
+    ReleaseOwnedMap();
+    delete m_reader;
+}
 
 void tbController::ReleaseOwnedMap() {
     if (m_ownedMap && m_map.GetData() == m_ownedMap) m_map.Unbind();
     std::free(m_ownedMap);
     m_ownedMap = nullptr;
+    if (m_mapFromReader) {
+        m_map.Unbind();
+        m_reader->ReleaseReadAll();
+        m_mapFromReader = false;
+    }
+}
+
+bool tbController::LoadActionMap(const char* path) {
+    ReleaseOwnedMap();
+    m_map.Unbind();
+    if (!m_reader) m_reader = new tbFileReader();
+    void* data = m_reader->ReadAll(path, __FILE__, __LINE__, false);
+    if (!data) return false;
+    if (!m_map.Bind(data, m_reader->GetFileSize())) {
+        m_reader->ReleaseReadAll();
+        return false;
+    }
+    m_mapFromReader = true;
+    return true;
 }
 
 void tbController::Update(f32 dt) {

@@ -6,6 +6,7 @@
 
 class tbControllerActRecorder;
 class tbControllerDevicePC;
+class tbFileReader;
 class tbKeyboard;
 class tbShape;
 
@@ -40,6 +41,9 @@ public:
     /// Takes a copy of an action map file image as this controller's own map (the owned buffer
     /// is replaced, the owns-map flag is left as it is). False, with no map, for a bad image.
     bool LoadActionMapImage(const void* data, uint32 size);
+    /// Reads an action map file whole (from a loaded archive or the data folder) as this
+    /// controller's map. False, with no map, when it is missing or malformed.
+    bool LoadActionMap(const char* path);
     /// Uses a map that stays owned by the caller (shared by several controllers).
     bool SetActionMap(void* data, uint32 size);
     bool HasActionMap() const { return m_map.IsBound(); }
@@ -138,6 +142,8 @@ private:
     tbControllerActRecorder* m_recorder;
     tbControllerDevicePC* m_device;
     void* m_ownedMap;
+    tbFileReader* m_reader;
+    bool m_mapFromReader;
     uint32 m_channel;
     tbVector3 m_leftStick;
     tbVector3 m_rightStick;
