@@ -19,7 +19,11 @@ f32* AllocZeroed(int32 count) { return static_cast<f32*>(std::calloc(size_t(coun
 }  // namespace
 
 tbControllerActRecorder::tbControllerActRecorder()
-    : m_ownsActs(1),
+    : m_pages(nullptr),
+      m_pageCount(0),
+      m_pageSize(kPageSize),
+      m_actCount(0),
+      m_ownsActs(1),
       m_recording(0),
       m_recordClock(0.0f),
       m_playing(0),
@@ -39,11 +43,7 @@ tbControllerActRecorder::tbControllerActRecorder()
       m_cursor(0),
       m_recordedLastFrame(0),
       m_reportedBadAct(false),
-      m_controller(nullptr),
-      m_pages(nullptr),
-      m_pageCount(0),
-      m_pageSize(kPageSize),
-      m_actCount(0) {
+      m_controller(nullptr) {
     for (int32 i = 0; i < kCallbackSlots; ++i) {
         m_userData[i] = nullptr;
         m_callbacks[i] = nullptr;
