@@ -214,7 +214,7 @@ int32 tbSoundEventInstance::Get3DAttributes(tbVector3* position, tbVector3* velo
 
 int32 tbSoundEventInstance::GetNumChannels(int32* count) const {
     if (!count) return kSoundResult_InvalidParam;
-    *count = (m_playing && m_sample.m_lengthMs > 0) ? 1 : 0;
+    *count = (m_playing && m_soundReported && m_sample.m_lengthMs > 0) ? 1 : 0;
     return kSoundResult_Ok;
 }
 

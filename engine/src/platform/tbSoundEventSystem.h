@@ -119,7 +119,7 @@ public:
     int32 GetInfo(tbSoundEventInfo* info) const;
     int32 Set3DAttributes(const tbVector3* position, const tbVector3* velocity);
     int32 Get3DAttributes(tbVector3* position, tbVector3* velocity) const;
-    /// Channels of the playing sound: one while a sound plays, none otherwise.
+    /// Channels of the playing sound: one once the sound has started (the update after Start).
     int32 GetNumChannels(int32* count) const;
     int32 SetChannelPosition(int32 channel, uint32 position, uint32 unit);
 
