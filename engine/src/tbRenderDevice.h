@@ -41,9 +41,6 @@ public:
     static void SetHooks(const Hooks& hooks);
     static const Hooks& GetHooks();
 
-    /// The title of the window; the game sets it before the device exists.
-    static void SetWindowTitle(const char* title);
-
     struct DisplayModeEntry {
         int32 width, height, display;
     };

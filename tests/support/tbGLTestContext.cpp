@@ -4,17 +4,18 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/tbDebugger.h"
 #include "tbCommandLine.h"
+#include "tbFileReader.h"
+#include "tbTempFolder.h"
 #include "tbRenderDevice.h"
 
 tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::string> switches) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/tbgltestXXXXXX";
-    m_tempDir = mkdtemp(pattern);
-    setenv("XDG_DATA_HOME", m_tempDir.c_str(), 1);
+    m_folder.reset(new tbTempFolder());
+    tbFileReader::SetSaveFolderName("GLTest");
+    tbFileReader::InitSaveFolder();
 
     m_args = {"test", "-window"};
     for (const std::string& s : switches) m_args.push_back(s);
@@ -35,8 +36,7 @@ tbGLTestContext::~tbGLTestContext() {
     SDL_Quit();
     tbCommandLine::Set(0, nullptr);
     tbSetDebuggerPresentOverride(-1);
-    std::error_code ec;
-    std::filesystem::remove_all(m_tempDir, ec);
+    m_folder.reset();
 }
 
 std::vector<uint32> tbGLTestContext::ReadPixels(int32 x, int32 y, int32 w, int32 h) {
