@@ -15,6 +15,7 @@
 #include "tbFileReader.h"
 #include "tbFileSettings.h"
 #include "tbIndexBuffer.h"
+#include "tbKeyboard.h"
 #include "tbRenderDeviceGL.h"
 #include "tbRenderResource.h"
 #include "tbRenderTarget.h"
@@ -309,7 +310,8 @@ void tbRenderDevice::CreateWindow() {
     const bool recreate = m_recreatePending;
     if (hadDrawn) {
         StoreSettings();
-        if (s_hooks.releaseHeldKeys) s_hooks.releaseHeldKeys();
+        // No key may stay held across the window change.
+        if (tbKeyboard::Exists()) tbKeyboard::GetInstance()->Clear();
         if (recreate) ReleaseAll();
     }
 

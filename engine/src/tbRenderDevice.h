@@ -33,7 +33,6 @@ public:
         void (*renderAllPasses)(f32 dt) = nullptr;  ///< the frame's pass render
         void (*setupPasses)() = nullptr;            ///< pass set-up at Init (re-sizes the main target)
         void (*mainTargetResized)() = nullptr;      ///< the screen camera follows the main target
-        void (*releaseHeldKeys)() = nullptr;        ///< no key stays down across a window change
         void (*pauseSoundForModeSwitch)() = nullptr;
         void (*endFrame)() = nullptr;               ///< per-frame records cleared after present
         void (*shutdown)() = nullptr;               ///< capture object and game camera go first

@@ -167,6 +167,35 @@ TEST(tbDrawPathTest, DynamicCommitUploadsOnlyUsedVertices) {
     EXPECT_EQ(160, tbRenderDeviceGL::GetStats().uploadedBytes) << "lock mode 4 uploads nothing";
 }
 
+class tbDeletionProbe : public tbRenderResource {
+public:
+    explicit tbDeletionProbe(int32* deleted) : m_deleted(deleted) {}
+    ~tbDeletionProbe() override { ++*m_deleted; }
+    int32* m_deleted;
+};
+
+f32 s_renderedDt = 0.0f;
+void RecordPassRender(f32 dt) { s_renderedDt = dt; }
+
+TEST(tbDrawPathTest, FrameRunsPassHookAndFreesQueuedObjectsAfterPresent) {
+    tbGLTestContext gl(800, 480);
+    tbRenderDevice::Hooks hooks;
+    hooks.renderAllPasses = &RecordPassRender;
+    tbRenderDevice::SetHooks(hooks);
+    int32 deleted = 0;
+    gl.Device()->QueueFree(new tbDeletionProbe(&deleted));
+    gl.Device()->QueueFree(new tbDeletionProbe(&deleted));
+    const int32 parity = gl.Device()->GetFrameParity(0);
+    gl.Device()->Render(0.25f);
+    EXPECT_FLOAT_EQ(0.25f, s_renderedDt);
+    EXPECT_NE(parity, gl.Device()->GetFrameParity(0));
+    EXPECT_FALSE(gl.Device()->IsModeChanged());
+    EXPECT_EQ(0, deleted) << "nothing is freed while the frame may still draw it";
+    gl.Device()->Present();
+    EXPECT_EQ(2, deleted);
+    tbRenderDevice::SetHooks(tbRenderDevice::Hooks());
+}
+
 TEST(tbMatrix4Test, MultiplyPutsTheSecondOnTheLeft) {
     tbMatrix4 world, viewProj;
     tbMatrix4::Identity(&world);
