@@ -1,0 +1,496 @@
+#include "tbFileSettings.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tbAssert.h"
+#include "tbHash.h"
+#include "tbMemory.h"
+#include "tbWfLZ.h"
+
+struct tbFileSettings::Entry {
+    uint32 hash;
+    char* name;
+    int32 nameLength;
+    char* value;
+    int32 valueLength;
+    tbListNode orderNode;
+    tbListNode bucketNode;
+};
+
+namespace {
+
+// Text copies are blocks of (length + 8) rounded down to a multiple of 8: always room for
+// the terminator.
+char* CopyText(const char* text, int32 length) {
+    char* copy = static_cast<char*>(tbMemory::Alloc(size_t((length + 8) & ~7), tbMemory::GetMiscHeap()));
+    if (!copy) return nullptr;
+    std::memcpy(copy, text, size_t(length));
+    copy[length] = '\0';
+    return copy;
+}
+
+void FreeText(char* text) { tbMemory::Free(text, tbMemory::GetMiscHeap()); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+uint32 HashName(const char* name, int32 length) { return tbHash::hashlittle(name, size_t(length), kNameHashSeed); }
+
+bool EqualsNoCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+// The value forms of settings text.
+bool ParseInt(const char* text, int32* out) {
+    if (!*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+    *out = int32(value);
+    return true;
+}
+
+bool ParseUInt(const char* text, uint32* out) {
+    unsigned value;
+    if (std::sscanf(text, "%u", &value) != 1) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseU64(const char* text, uint64* out) {
+    unsigned long long value;
+    if (std::sscanf(text, "%llu", &value) != 1) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseDecimal(const char* text, f64* out) {
+    if (!*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const f64 value = std::strtod(text, &end);
+    if (*end != '\0' || errno == ERANGE) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseFloat(const char* text, f32* out) {
+    if (text[0] == 'X') {
+        unsigned bits;
+        if (std::strlen(text) > 9 || std::sscanf(text + 1, "%08X", &bits) != 1) return false;
+        std::memcpy(out, &bits, sizeof(*out));
+        return true;
+    }
+    f64 value;
+    if (!ParseDecimal(text, &value)) return false;
+    *out = f32(value);
+    return true;
+}
+
+bool ParseDouble(const char* text, f64* out) {
+    if (text[0] == 'X') {
+        unsigned long long bits;
+        if (std::strlen(text) > 17 || std::sscanf(text + 1, "%16llx", &bits) != 1) return false;
+        std::memcpy(out, &bits, sizeof(*out));
+        return true;
+    }
+    return ParseDecimal(text, out);
+}
+
+bool ParseBool(const char* text) { return EqualsNoCase(text, "true") || std::strcmp(text, "1") == 0; }
+
+void FormatFloat(char* out, size_t size, f32 value) {
+    uint32 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    std::snprintf(out, size, "X%08X", bits);
+}
+
+template <typename T, typename Format>
+std::string FormatArray(const T* values, int32 count, Format format) {
+    std::string text;
+    char piece[32];
+    for (int32 i = 0; i < count; ++i) {
+        format(piece, sizeof(piece), values[i]);
+        if (i) text += ' ';
+        text += piece;
+    }
+    return text;
+}
+
+void FormatInt(char* out, size_t size, int32 v) { std::snprintf(out, size, "%i", v); }
+void FormatUInt(char* out, size_t size, uint32 v) { std::snprintf(out, size, "%u", v); }
+
+}  // namespace
+
+tbFileSettings::tbFileSettings()
+    : m_replaceDuplicates(false),
+      m_writeHeader(true),
+      m_writeDefaults(false),
+      m_loaded(false),
+      m_compressed(false),
+      m_lastFound(nullptr) {}
+
+tbFileSettings::~tbFileSettings() { Clear(); }
+
+void tbFileSettings::Clear() {
+    while (tbListNode* node = m_entries.GetHead()) {
+        Entry* entry = node->Get<Entry>();
+        FreeText(entry->name);
+        FreeText(entry->value);
+        delete entry;  // its nodes unlink themselves
+    }
+    m_lastFound = nullptr;
+}
+
+int32 tbFileSettings::Read(const char* name, int32 mode) {
+    Clear();
+    m_loaded = false;
+    if (!m_reader.Open(name, mode, false)) return kRead_NotOpen;
+    const uint32 size = m_reader.GetSize();
+    char* buffer = size ? static_cast<char*>(tbFileReader::AllocBuffer(size_t(size) + 1)) : nullptr;
+    if (!buffer) {
+        m_reader.Close();
+        return kRead_EmptyOrNoMemory;
+    }
+    const bool read = m_reader.Read(buffer, int32(size));
+    m_reader.Close();
+    if (!read) {
+        tbFileReader::FreeBuffer(buffer);
+        return kRead_Failed;
+    }
+    uint32 length = size;
+    if (m_compressed) {
+        const uint32 unpacked = tbWfLZ::GetDecompressedSize(buffer, size);
+        if (unpacked != 0) {
+            // The header comes from the user's folder: a size no stream of this length can
+            // produce is refused before anything is allocated for it.
+            const uint64 largest = uint64(size) * 65;
+            char* text = unpacked <= largest && unpacked < 0x7FFFFFF0u
+                             ? static_cast<char*>(tbFileReader::AllocBuffer(size_t(unpacked) + 1))
+                             : nullptr;
+            if (!text || !tbWfLZ::Decompress(buffer, size, text, unpacked)) {
+                tbLog("tbFileSettings: \"%s\" is not a valid compressed settings file\n", name);
+                tbFileReader::FreeBuffer(text);
+                tbFileReader::FreeBuffer(buffer);
+                return kRead_Failed;
+            }
+            tbFileReader::FreeBuffer(buffer);
+            buffer = text;
+            length = unpacked;
+        }
+    }
+    Parse(buffer, length);
+    tbFileReader::FreeBuffer(buffer);
+    m_loaded = true;
+    return kRead_Ok;
+}
+
+int32 tbFileSettings::Write(const char* name, int32 mode, bool assertIfNoFile) {
+    uint32 length = 0;
+    char* text = BuildText(&length);
+    if (!m_reader.Open(name, mode, assertIfNoFile)) {
+        tbFileReader::FreeBuffer(text);
+        return kWrite_NotOpen;
+    }
+    if (length == 0) {
+        tbFileReader::FreeBuffer(text);
+        return m_reader.Close() ? kWrite_Ok : kWrite_Failed;
+    }
+    const void* bytes = text;
+    uint32 byteCount = length;
+    void* packed = nullptr;
+    void* work = nullptr;
+    if (m_compressed) {
+        packed = tbFileReader::AllocBuffer(tbWfLZ::GetMaxCompressedSize(length));
+        work = tbFileReader::AllocBuffer(tbWfLZ::kWorkAreaSize + 8);
+        if (!packed || !work) {
+            tbFileReader::FreeBuffer(packed);
+            tbFileReader::FreeBuffer(work);
+            tbFileReader::FreeBuffer(text);
+            m_reader.Write(nullptr, 0);  // marks the write failed so the old file is kept
+            m_reader.Close();
+            return kWrite_Failed;
+        }
+        byteCount = tbWfLZ::Compress(text, length, packed, work);
+        bytes = packed;
+    }
+    const bool wrote = m_reader.Write(bytes, int32(byteCount));
+    const bool closed = m_reader.Close();
+    tbFileReader::FreeBuffer(packed);
+    tbFileReader::FreeBuffer(work);
+    tbFileReader::FreeBuffer(text);
+    return wrote && closed ? kWrite_Ok : kWrite_Failed;
+}
+
+void tbFileSettings::Parse(const char* text, uint32 n) {
+    enum { kName, kValue } state = kName;
+    int64 nameStart = -1, nameEnd = -1, valueStart = -1, valueEnd = -1;
+    bool sawBlank = false, sawEquals = false;
+    // Blanks and tabs around "=" and before a name are skipped by looking one character ahead.
+    auto hasNext = [&](uint32 i) { return i + 1 < n && !IsBlank(text[i + 1]); };
+    auto commit = [&](int64 end) {
+        SetValue(text + nameStart, int32(nameEnd - nameStart), text + valueStart, int32(end - valueStart),
+                 true, false);
+    };
+    auto dropName = [&]() {
+        nameStart = nameEnd = -1;
+        sawBlank = sawEquals = false;
+    };
+    auto beginValue = [&](uint32 i) {
+        if (!hasNext(i)) return;
+        state = kValue;
+        valueStart = i + 1;
+        valueEnd = -1;
+    };
+
+    for (uint32 i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (state == kValue) {
+            if (valueEnd < 0 && IsLineEnd(c)) valueEnd = i;
+            if (valueEnd >= 0 && hasNext(i)) {
+                commit(valueEnd);
+                state = kName;
+                dropName();
+            }
+            continue;
+        }
+        if (nameStart < 0) nameStart = i;
+        if (c == '=') {
+            sawEquals = true;
+            if (nameEnd < 0) nameEnd = i;
+            beginValue(i);
+        } else if (IsBlank(c)) {
+            if (sawEquals) {
+                beginValue(i);
+            } else {
+                sawBlank = true;
+                if (nameEnd < 0) nameEnd = i;
+            }
+        } else if (IsLineEnd(c) || sawBlank) {
+            dropName();
+        }
+    }
+    if (state == kValue) commit(valueEnd >= 0 ? valueEnd : int64(n));
+}
+
+char* tbFileSettings::BuildText(uint32* length) {
+    if (m_writeHeader) SetValue("TBFS", -1, "1", -1, false, true);
+    size_t total = 0;
+    for (tbListNode* node = m_entries.GetHead(); node; node = node->GetNext()) {
+        const Entry* entry = node->Get<Entry>();
+        total += size_t(entry->nameLength) + size_t(entry->valueLength) + 2;
+    }
+    char* text = static_cast<char*>(tbFileReader::AllocBuffer(total));
+    if (!text) {
+        *length = 0;
+        return nullptr;
+    }
+    char* out = text;
+    for (tbListNode* node = m_entries.GetHead(); node; node = node->GetNext()) {
+        const Entry* entry = node->Get<Entry>();
+        std::memcpy(out, entry->name, size_t(entry->nameLength));
+        out += entry->nameLength;
+        *out++ = '=';
+        std::memcpy(out, entry->value, size_t(entry->valueLength));
+        out += entry->valueLength;
+        *out++ = '\n';
+    }
+    *length = uint32(total);
+    return text;
+}
+
+tbFileSettings::Entry* tbFileSettings::FindByHash(uint32 hash) {
+    for (tbListNode* node = m_buckets[hash & (kBucketCount - 1)].GetHead(); node; node = node->GetNext()) {
+        if (node->Get<Entry>()->hash == hash) return node->Get<Entry>();
+    }
+    return nullptr;
+}
+
+const tbFileSettings::Entry* tbFileSettings::Find(const char* name) {
+    const uint32 hash = HashName(name, int32(std::strlen(name)));
+    // Reads in file order cost one comparison: try the entry after the last one found.
+    if (m_lastFound && m_lastFound->orderNode.GetNext()) {
+        Entry* next = m_lastFound->orderNode.GetNext()->Get<Entry>();
+        if (next->hash == hash) return m_lastFound = next;
+    }
+    Entry* entry = FindByHash(hash);
+    if (entry) m_lastFound = entry;
+    return entry;
+}
+
+void tbFileSettings::SetValue(const char* name, int32 nameLength, const char* value, int32 valueLength,
+                              bool parsing, bool atHead) {
+    if (nameLength < 0) nameLength = int32(std::strlen(name));
+    if (valueLength < 0) valueLength = int32(std::strlen(value));
+    if (nameLength == 0) return;
+    const uint32 hash = HashName(name, nameLength);
+    if (!(parsing && !m_replaceDuplicates)) {
+        if (Entry* existing = FindByHash(hash)) {
+            char* copy = CopyText(value, valueLength);
+            if (!copy) return;
+            FreeText(existing->value);
+            existing->value = copy;
+            existing->valueLength = valueLength;
+            return;
+        }
+    }
+    Entry* entry = new Entry{hash, CopyText(name, nameLength), nameLength, CopyText(value, valueLength),
+                             valueLength, tbListNode(), tbListNode()};
+    if (!entry->name || !entry->value) {
+        FreeText(entry->name);
+        FreeText(entry->value);
+        delete entry;
+        return;
+    }
+    entry->orderNode.SetPayload(entry);
+    entry->bucketNode.SetPayload(entry);
+    if (atHead) {
+        m_entries.PushFront(&entry->orderNode);
+    } else {
+        m_entries.PushBack(&entry->orderNode);
+    }
+    m_buckets[hash & (kBucketCount - 1)].PushBack(&entry->bucketNode);
+}
+
+void tbFileSettings::SetString(const char* name, const char* value) { SetValue(name, -1, value, -1, false, false); }
+
+void tbFileSettings::SetInt(const char* name, int32 value) {
+    char text[16];
+    FormatInt(text, sizeof(text), value);
+    SetString(name, text);
+}
+
+void tbFileSettings::SetUInt(const char* name, uint32 value) {
+    char text[16];
+    FormatUInt(text, sizeof(text), value);
+    SetString(name, text);
+}
+
+void tbFileSettings::SetU64(const char* name, uint64 value) {
+    char text[24];
+    std::snprintf(text, sizeof(text), "%llu", static_cast<unsigned long long>(value));
+    SetString(name, text);
+}
+
+void tbFileSettings::SetFloat(const char* name, f32 value) {
+    char text[16];
+    FormatFloat(text, sizeof(text), value);
+    SetString(name, text);
+}
+
+void tbFileSettings::SetDouble(const char* name, f64 value) {
+    uint64 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    char text[24];
+    std::snprintf(text, sizeof(text), "X%016llX", static_cast<unsigned long long>(bits));
+    SetString(name, text);
+}
+
+void tbFileSettings::SetBool(const char* name, bool value) { SetString(name, value ? "true" : "false"); }
+
+void tbFileSettings::SetIntArray(const char* name, const int32* values, int32 count) {
+    SetString(name, FormatArray(values, count, FormatInt).c_str());
+}
+
+void tbFileSettings::SetUIntArray(const char* name, const uint32* values, int32 count) {
+    SetString(name, FormatArray(values, count, FormatUInt).c_str());
+}
+
+void tbFileSettings::SetFloatArray(const char* name, const f32* values, int32 count) {
+    SetString(name, FormatArray(values, count, FormatFloat).c_str());
+}
+
+const char* tbFileSettings::GetString(const char* name) {
+    const Entry* entry = Find(name);
+    return entry ? entry->value : nullptr;
+}
+
+// A present value that does not read is repaired with the default; a missing one may be added.
+#define TB_SETTINGS_GET(Type, Parse, Set)                  \
+    const Entry* entry = Find(name);                       \
+    if (!entry) {                                          \
+        if (m_writeDefaults) Set(name, defaultValue);      \
+        return defaultValue;                               \
+    }                                                      \
+    Type value;                                            \
+    if (Parse(entry->value, &value)) return value;         \
+    Set(name, defaultValue);                               \
+    return defaultValue;
+
+int32 tbFileSettings::GetInt(const char* name, int32 defaultValue) { TB_SETTINGS_GET(int32, ParseInt, SetInt) }
+uint32 tbFileSettings::GetUInt(const char* name, uint32 defaultValue) { TB_SETTINGS_GET(uint32, ParseUInt, SetUInt) }
+uint64 tbFileSettings::GetU64(const char* name, uint64 defaultValue) { TB_SETTINGS_GET(uint64, ParseU64, SetU64) }
+f32 tbFileSettings::GetFloat(const char* name, f32 defaultValue) { TB_SETTINGS_GET(f32, ParseFloat, SetFloat) }
+f64 tbFileSettings::GetDouble(const char* name, f64 defaultValue) { TB_SETTINGS_GET(f64, ParseDouble, SetDouble) }
+#undef TB_SETTINGS_GET
+
+bool tbFileSettings::GetBool(const char* name, bool defaultValue) {
+    const Entry* entry = Find(name);
+    if (entry) return ParseBool(entry->value);
+    if (m_writeDefaults) SetBool(name, defaultValue);
+    return defaultValue;
+}
+
+template <typename T, typename ParseFn, typename FormatFn>
+int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, ParseFn parse, FormatFn format) {
+    if (count <= 0) {
+        TB_ASSERT_TEXT("defaultSize");
+        return 0;
+    }
+    const Entry* entry = Find(name);
+    if (!entry) {
+        if (m_writeDefaults) SetString(name, FormatArray(values, count, format).c_str());
+        return count;
+    }
+    // Split at every blank; each piece counts whether or not it reads.
+    int32 taken = 0;
+    const char* piece = entry->value;
+    char text[64];
+    while (taken < count) {
+        const char* end = std::strchr(piece, ' ');
+        const size_t length = end ? size_t(end - piece) : std::strlen(piece);
+        if (length < sizeof(text)) {
+            std::memcpy(text, piece, length);
+            text[length] = '\0';
+            T value;
+            if (parse(text, &value)) values[taken] = value;
+        }
+        ++taken;
+        if (!end) break;
+        piece = end + 1;
+    }
+    return taken;
+}
+
+int32 tbFileSettings::GetIntArray(const char* name, int32* values, int32 count) {
+    return GetArray(name, values, count, ParseInt, FormatInt);
+}
+int32 tbFileSettings::GetUIntArray(const char* name, uint32* values, int32 count) {
+    return GetArray(name, values, count, ParseUInt, FormatUInt);
+}
+int32 tbFileSettings::GetFloatArray(const char* name, f32* values, int32 count) {
+    return GetArray(name, values, count, ParseFloat, FormatFloat);
+}
+
+const tbFileSettings::Entry* tbFileSettings::GetFirstEntry() const {
+    return m_entries.GetHead() ? m_entries.GetHead()->Get<Entry>() : nullptr;
+}
+const tbFileSettings::Entry* tbFileSettings::GetNextEntry(const Entry* entry) const {
+    tbListNode* next = entry ? entry->orderNode.GetNext() : nullptr;
+    return next ? next->Get<Entry>() : nullptr;
+}
+const char* tbFileSettings::GetName(const Entry* entry) { return entry->name; }
+const char* tbFileSettings::GetValue(const Entry* entry) { return entry->value; }

@@ -1,0 +1,74 @@
+#include "tbPakWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "tbBytes.h"
+#include "tbHash.h"
+#include "tbToolFiles.h"
+
+namespace {
+constexpr size_t kHeaderSize = 32;  // 24 bytes of header, padded so the tables stay aligned
+constexpr size_t kEntryHeaderSize = 32;
+constexpr size_t kAlignment = 16;
+
+size_t AlignUp(size_t value) { return (value + kAlignment - 1) & ~(kAlignment - 1); }
+}  // namespace
+
+bool tbPakWriter::AddFile(const std::string& path, const std::vector<uint8>& data, bool copy,
+                          std::string* error) {
+    const uint32 hash = tbHash::hashlittle(path.data(), path.size(), kNameHashSeed);
+    for (const File& file : m_files) {
+        if (file.hash == hash) {
+            if (error) {
+                *error = file.path == path ? "\"" + path + "\" is already in the archive"
+                                           : "\"" + path + "\" and \"" + file.path + "\" have the same name hash";
+            }
+            return false;
+        }
+    }
+    if (data.size() > 0x7FFFFFF0u) {
+        if (error) *error = "\"" + path + "\" is too large for an archive";
+        return false;
+    }
+    m_files.push_back({path, hash, copy, data});
+    return true;
+}
+
+bool tbPakWriter::AddFile(const std::string& path, const std::string& text, bool copy, std::string* error) {
+    return AddFile(path, std::vector<uint8>(text.begin(), text.end()), copy, error);
+}
+
+std::vector<uint8> tbPakWriter::Build() const {
+    const size_t count = m_files.size();
+    const size_t entryTable = kHeaderSize;
+    const size_t secondTable = entryTable + 8 * count;
+    size_t offset = AlignUp(secondTable + 8 * count);
+    std::vector<size_t> entryOffsets;
+    for (const File& file : m_files) {
+        entryOffsets.push_back(offset);
+        offset = AlignUp(offset + kEntryHeaderSize + file.data.size());
+    }
+    std::vector<uint8> out(offset, 0);
+    tbBytes::WriteU32(&out[0], 0);
+    tbBytes::WriteU32(&out[4], uint32(count));
+    tbBytes::WriteU64(&out[8], count ? entryTable : 0);
+    tbBytes::WriteU64(&out[16], count ? secondTable : 0);
+    for (size_t i = 0; i < count; ++i) {
+        const File& file = m_files[i];
+        const size_t at = entryOffsets[i];
+        tbBytes::WriteU64(&out[entryTable + 8 * i], at);
+        // The second table lists the same entries; the loader does not use it.
+        tbBytes::WriteU64(&out[secondTable + 8 * i], at);
+        tbBytes::WriteU32(&out[at], uint32(file.data.size()));
+        tbBytes::WriteU32(&out[at + 16], file.hash);
+        tbBytes::WriteU32(&out[at + 20], file.copy ? 1u : 0u);
+        if (!file.data.empty()) std::memcpy(&out[at + kEntryHeaderSize], file.data.data(), file.data.size());
+    }
+    return out;
+}
+
+bool tbPakWriter::WriteFile(const std::string& outPath, std::string* error) const {
+    return tbToolFiles::Write(outPath, Build(), error);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tbTypes.h"
+
+/// Builds archives the engine's tbPakFile loads: one entry per path, found by the path's
+/// name hash. Two paths with one hash cannot share an archive, so AddFile refuses the second.
+class tbPakWriter {
+public:
+    /// `copy` marks the entry so every whole-file read gets a private copy.
+    bool AddFile(const std::string& path, const std::vector<uint8>& data, bool copy, std::string* error);
+    bool AddFile(const std::string& path, const std::string& text, bool copy, std::string* error);
+
+    size_t GetFileCount() const { return m_files.size(); }
+    std::vector<uint8> Build() const;
+    bool WriteFile(const std::string& outPath, std::string* error) const;
+
+private:
+    struct File {
+        std::string path;
+        uint32 hash;
+        bool copy;
+        std::vector<uint8> data;
+    };
+    std::vector<File> m_files;
+};

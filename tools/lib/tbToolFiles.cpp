@@ -1,0 +1,40 @@
+#include "tbToolFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tbToolFiles {
+
+bool Read(const std::string& path, std::vector<uint8>* out, std::string* error) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    out->clear();
+    uint8 chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) out->insert(out->end(), chunk, chunk + got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok && error) *error = "cannot read " + path;
+    return ok;
+}
+
+bool Write(const std::string& path, const std::vector<uint8>& data, std::string* error) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error) *error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool wrote = data.empty() || std::fwrite(data.data(), data.size(), 1, file) == 1;
+    const bool closed = std::fclose(file) == 0;
+    if (!(wrote && closed)) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tbToolFiles
