@@ -81,6 +81,7 @@ TEST_F(PhysicsWorldTest, ContactNormalSetsSideBitsOnPrimaryShapeOnly) {
     EXPECT_TRUE(a->IsBlockedHorizontally(-1.0f));
     EXPECT_TRUE(a->IsBlockedVertically(-1.0f));
     EXPECT_FALSE(a->IsBlockedVertically(1.0f));
+    a->SetContactListener(nullptr);
 }
 
 TEST_F(PhysicsWorldTest, CrateLandsAndFrictionFollowsGroundContact) {
@@ -138,6 +139,7 @@ TEST_F(PhysicsWorldTest, CreateBodyIsRefusedInsideTheStep) {
     Frame(10);
     EXPECT_EQ(creator.made, nullptr);
     EXPECT_NE(world->CreateBody(tbPhysicsBodyDef()), nullptr);
+    crate->SetContactListener(nullptr);
 }
 
 TEST_F(PhysicsWorldTest, DisabledWorldNeitherStepsNorCallsItsHook) {
@@ -196,6 +198,7 @@ TEST_F(PhysicsWorldTest, TriggerHearsBeginWithZeroNormalAndNeverPushes) {
     EXPECT_NEAR(trigger->GetPosition().y, 0.0f, 1e-4f);
     EXPECT_EQ(trigger->GetUserIndex(), 7);
     EXPECT_GE(listener.ends, 1);
+    trigger->SetContactListener(nullptr);
 }
 
 TEST_F(PhysicsWorldTest, BodyFlaggedNoBelowFallsThroughFloors) {
