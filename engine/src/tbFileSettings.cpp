@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "tbAssert.h"
 #include "tbHash.h"
 #include "tbMemory.h"
+#include "tbNumberText.h"
 #include "tbWfLZ.h"
 
 struct tbFileSettings::Entry {
@@ -42,16 +42,6 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 uint32 HashName(const char* name, int32 length) { return tbHash::hashlittle(name, size_t(length), kNameHashSeed); }
 
-bool EqualsNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 // The value forms of settings text.
 bool ParseInt(const char* text, int32* out) {
     if (!*text) return false;
@@ -77,61 +67,50 @@ bool ParseU64(const char* text, uint64* out) {
     return true;
 }
 
-bool ParseDecimal(const char* text, f64* out) {
-    if (!*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    const f64 value = std::strtod(text, &end);
-    if (*end != '\0' || errno == ERANGE) return false;
-    *out = value;
-    return true;
-}
-
 bool ParseFloat(const char* text, f32* out) {
-    if (text[0] == 'X') {
-        unsigned bits;
-        if (std::strlen(text) > 9 || std::sscanf(text + 1, "%08X", &bits) != 1) return false;
-        std::memcpy(out, &bits, sizeof(*out));
-        return true;
-    }
-    f64 value;
-    if (!ParseDecimal(text, &value)) return false;
-    *out = f32(value);
-    return true;
+    bool ok = false;
+    const f32 value = tbParseFloat(text, ok, 0.f);
+    if (ok) *out = value;
+    return ok;
 }
 
 bool ParseDouble(const char* text, f64* out) {
-    if (text[0] == 'X') {
-        unsigned long long bits;
-        if (std::strlen(text) > 17 || std::sscanf(text + 1, "%16llx", &bits) != 1) return false;
-        std::memcpy(out, &bits, sizeof(*out));
-        return true;
-    }
-    return ParseDecimal(text, out);
+    bool ok = false;
+    const f64 value = tbParseDouble(0.0, text, ok);
+    if (ok) *out = value;
+    return ok;
 }
 
-bool ParseBool(const char* text) { return EqualsNoCase(text, "true") || std::strcmp(text, "1") == 0; }
+bool ParseBool(const char* text) { return tbIsTrue(text) || std::strcmp(text, "1") == 0; }
 
-void FormatFloat(char* out, size_t size, f32 value) {
-    uint32 bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    std::snprintf(out, size, "X%08X", bits);
+// Formats one value as its setter writes it (through the shared array formatter).
+template <typename T>
+void FormatOne(int32 kind, char* out, size_t size, T value) {
+    char buffer[kFormatArrayBufferSize];
+    char* text = tbFormatArray(kind, buffer, &value, 1);
+    std::snprintf(out, size, "%s", text);
+    tbFreeFormatArray(text, buffer);
 }
 
-template <typename T, typename Format>
-std::string FormatArray(const T* values, int32 count, Format format) {
-    std::string text;
-    char piece[32];
-    for (int32 i = 0; i < count; ++i) {
-        format(piece, sizeof(piece), values[i]);
-        if (i) text += ' ';
-        text += piece;
-    }
-    return text;
-}
+void FormatFloat(char* out, size_t size, f32 v) { FormatOne(kArrayKind_Float, out, size, v); }
 
-void FormatInt(char* out, size_t size, int32 v) { std::snprintf(out, size, "%i", v); }
-void FormatUInt(char* out, size_t size, uint32 v) { std::snprintf(out, size, "%u", v); }
+void FormatInt(char* out, size_t size, int32 v) { FormatOne(kArrayKind_Int, out, size, v); }
+void FormatUInt(char* out, size_t size, uint32 v) { FormatOne(kArrayKind_UInt, out, size, v); }
+
+// Arrays of any length: the formatter grows onto the heap for long texts.
+class ArrayText {
+public:
+    ArrayText(int32 kind, const void* values, int32 count)
+        : m_text(tbFormatArray(kind, m_buffer, values, uint32(count))) {}
+    ~ArrayText() { tbFreeFormatArray(m_text, m_buffer); }
+    ArrayText(const ArrayText&) = delete;
+    ArrayText& operator=(const ArrayText&) = delete;
+    const char* Get() const { return m_text; }
+
+private:
+    char m_buffer[kFormatArrayBufferSize];
+    char* m_text;
+};
 
 }  // namespace
 
@@ -381,7 +360,7 @@ void tbFileSettings::SetUInt(const char* name, uint32 value) {
 
 void tbFileSettings::SetU64(const char* name, uint64 value) {
     char text[24];
-    std::snprintf(text, sizeof(text), "%llu", static_cast<unsigned long long>(value));
+    FormatOne(kArrayKind_U64, text, sizeof(text), value);
     SetString(name, text);
 }
 
@@ -402,15 +381,15 @@ void tbFileSettings::SetDouble(const char* name, f64 value) {
 void tbFileSettings::SetBool(const char* name, bool value) { SetString(name, value ? "true" : "false"); }
 
 void tbFileSettings::SetIntArray(const char* name, const int32* values, int32 count) {
-    SetString(name, FormatArray(values, count, FormatInt).c_str());
+    SetString(name, ArrayText(kArrayKind_Int, values, count).Get());
 }
 
 void tbFileSettings::SetUIntArray(const char* name, const uint32* values, int32 count) {
-    SetString(name, FormatArray(values, count, FormatUInt).c_str());
+    SetString(name, ArrayText(kArrayKind_UInt, values, count).Get());
 }
 
 void tbFileSettings::SetFloatArray(const char* name, const f32* values, int32 count) {
-    SetString(name, FormatArray(values, count, FormatFloat).c_str());
+    SetString(name, ArrayText(kArrayKind_Float, values, count).Get());
 }
 
 const char* tbFileSettings::GetString(const char* name) {
@@ -444,15 +423,15 @@ bool tbFileSettings::GetBool(const char* name, bool defaultValue) {
     return defaultValue;
 }
 
-template <typename T, typename ParseFn, typename FormatFn>
-int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, ParseFn parse, FormatFn format) {
+template <typename T, typename ParseFn>
+int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse) {
     if (count <= 0) {
         TB_ASSERT_TEXT("defaultSize");
         return 0;
     }
     const Entry* entry = Find(name);
     if (!entry) {
-        if (m_writeDefaults) SetString(name, FormatArray(values, count, format).c_str());
+        if (m_writeDefaults) SetString(name, ArrayText(kind, values, count).Get());
         return count;
     }
     // Split at every blank; each piece counts whether or not it reads.
@@ -476,13 +455,13 @@ int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, ParseFn
 }
 
 int32 tbFileSettings::GetIntArray(const char* name, int32* values, int32 count) {
-    return GetArray(name, values, count, ParseInt, FormatInt);
+    return GetArray(name, values, count, kArrayKind_Int, ParseInt);
 }
 int32 tbFileSettings::GetUIntArray(const char* name, uint32* values, int32 count) {
-    return GetArray(name, values, count, ParseUInt, FormatUInt);
+    return GetArray(name, values, count, kArrayKind_UInt, ParseUInt);
 }
 int32 tbFileSettings::GetFloatArray(const char* name, f32* values, int32 count) {
-    return GetArray(name, values, count, ParseFloat, FormatFloat);
+    return GetArray(name, values, count, kArrayKind_Float, ParseFloat);
 }
 
 const tbFileSettings::Entry* tbFileSettings::GetFirstEntry() const {

@@ -73,8 +73,8 @@ public:
 
 private:
     Entry* FindByHash(uint32 hash);
-    template <typename T, typename ParseFn, typename FormatFn>
-    int32 GetArray(const char* name, T* values, int32 count, ParseFn parse, FormatFn format);
+    template <typename T, typename ParseFn>
+    int32 GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse);
 
     tbFileReader m_reader;
     tbList m_entries;
