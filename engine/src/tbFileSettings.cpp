@@ -146,33 +146,38 @@ int32 tbFileSettings::Read(const char* name, int32 mode) {
     }
     const bool read = m_reader.Read(buffer, int32(size));
     m_reader.Close();
-    if (!read) {
-        tbFileReader::FreeBuffer(buffer);
-        return kRead_Failed;
-    }
+    const int32 result = read ? ReadBuffer(buffer, size) : int32(kRead_Failed);
+    tbFileReader::FreeBuffer(buffer);
+    if (result == kRead_Failed && read) tbLog("tbFileSettings: \"%s\" is not a valid compressed settings file\n", name);
+    return result;
+}
+
+int32 tbFileSettings::ReadBuffer(const void* bytes, uint32 size) {
+    Clear();
+    m_loaded = false;
+    if (size == 0) return kRead_EmptyOrNoMemory;
+    const char* text = static_cast<const char*>(bytes);
     uint32 length = size;
+    char* unpackedText = nullptr;
     if (m_compressed) {
-        const uint32 unpacked = tbWfLZ::GetDecompressedSize(buffer, size);
+        const uint32 unpacked = tbWfLZ::GetDecompressedSize(bytes, size);
         if (unpacked != 0) {
             // The header comes from the user's folder: a size no stream of this length can
             // produce is refused before anything is allocated for it.
             const uint64 largest = uint64(size) * 65;
-            char* text = unpacked <= largest && unpacked < 0x7FFFFFF0u
-                             ? static_cast<char*>(tbFileReader::AllocBuffer(size_t(unpacked) + 1))
-                             : nullptr;
-            if (!text || !tbWfLZ::Decompress(buffer, size, text, unpacked)) {
-                tbLog("tbFileSettings: \"%s\" is not a valid compressed settings file\n", name);
-                tbFileReader::FreeBuffer(text);
-                tbFileReader::FreeBuffer(buffer);
+            if (unpacked > largest || unpacked >= 0x7FFFFFF0u) return kRead_Failed;
+            unpackedText = static_cast<char*>(tbFileReader::AllocBuffer(size_t(unpacked) + 1));
+            if (!unpackedText) return kRead_EmptyOrNoMemory;
+            if (!tbWfLZ::Decompress(bytes, size, unpackedText, unpacked)) {
+                tbFileReader::FreeBuffer(unpackedText);
                 return kRead_Failed;
             }
-            tbFileReader::FreeBuffer(buffer);
-            buffer = text;
+            text = unpackedText;
             length = unpacked;
         }
     }
-    Parse(buffer, length);
-    tbFileReader::FreeBuffer(buffer);
+    Parse(text, length);
+    tbFileReader::FreeBuffer(unpackedText);
     m_loaded = true;
     return kRead_Ok;
 }

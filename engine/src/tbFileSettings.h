@@ -22,6 +22,9 @@ public:
     void Clear();
     /// Modes of tbFileReader: 0 data folder, 2 save folder, 4 cloud. Starts from no entries.
     int32 Read(const char* name, int32 mode);
+    /// The same from the bytes of a whole file already in memory (decompressed when the
+    /// compressed flag is set and the bytes carry a wfLZ header).
+    int32 ReadBuffer(const void* bytes, uint32 size);
     /// Modes 1 data folder, 3 save folder, 5 cloud.
     int32 Write(const char* name, int32 mode, bool assertIfNoFile);
     /// Adds the entries of n bytes of text (need not be terminated).
