@@ -1,0 +1,49 @@
+#include "tbGLTestContext.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/tbDebugger.h"
+#include "tbCommandLine.h"
+#include "tbRenderDevice.h"
+
+tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::string> switches) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/tbgltestXXXXXX";
+    m_tempDir = mkdtemp(pattern);
+    setenv("XDG_DATA_HOME", m_tempDir.c_str(), 1);
+
+    m_args = {"test", "-window"};
+    for (const std::string& s : switches) m_args.push_back(s);
+    for (std::string& s : m_args) m_argv.push_back(&s[0]);
+    m_argv.push_back(nullptr);
+    tbCommandLine::Set((int32)m_args.size(), m_argv.data());
+    tbSetDebuggerPresentOverride(0);
+
+    SDL_Init(SDL_INIT_VIDEO);
+    m_device = new tbRenderDevice();
+    m_device->SetScreenSize(width, height, false);
+    m_device->Init();
+    m_device->BeginFrame();
+}
+
+tbGLTestContext::~tbGLTestContext() {
+    delete m_device;
+    SDL_Quit();
+    tbCommandLine::Set(0, nullptr);
+    tbSetDebuggerPresentOverride(-1);
+    std::error_code ec;
+    std::filesystem::remove_all(m_tempDir, ec);
+}
+
+std::vector<uint32> tbGLTestContext::ReadPixels(int32 x, int32 y, int32 w, int32 h) {
+    std::vector<uint32> pixels((size_t)w * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+uint32 tbGLTestContext::ReadPixel(int32 x, int32 y) { return ReadPixels(x, y, 1, 1)[0]; }

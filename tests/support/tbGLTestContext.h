@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tbTypes.h"
+
+class tbRenderDevice;
+
+/// A real render device for tests: SDL's video (the dummy driver when there is no display,
+/// where EGL runs surfaceless on a pbuffer), a temporary save folder, window mode at the
+/// given size, and Init done. One per test.
+class tbGLTestContext {
+public:
+    /// Extra command-line switches (e.g. "-lowres") apply to the device's start-up.
+    explicit tbGLTestContext(int32 width = 800, int32 height = 480, std::vector<std::string> switches = {});
+    ~tbGLTestContext();
+
+    tbRenderDevice* Device() const { return m_device; }
+    const std::string& TempDir() const { return m_tempDir; }
+
+    /// RGBA words (red lowest) of the bound framebuffer, rows bottom-up.
+    static std::vector<uint32> ReadPixels(int32 x, int32 y, int32 w, int32 h);
+    static uint32 ReadPixel(int32 x, int32 y);
+
+private:
+    tbRenderDevice* m_device = nullptr;
+    std::string m_tempDir;
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+};
