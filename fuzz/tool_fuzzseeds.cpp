@@ -9,6 +9,7 @@
 #include "tbFileReader.h"
 #include "tbFileSettings.h"
 #include "tbPakWriter.h"
+#include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
 #include "tbWfLZ.h"
 
@@ -71,5 +72,14 @@ int main(int argc, char** argv) {
     Seed("wflz", "text", Compress(Bytes(mixed)));
     Seed("wflz", "run", Compress(std::vector<uint8>(300, 'a')));
     Seed("wflz", "tiny", Compress(Bytes("abc")));
+    tbStringTableWriter table({"English", "French"});
+    table.AddRow("KEY", {"Hello", "Bonjour"}, nullptr, {1, 2});
+    table.AddRow("EMPTY", {"Only English"}, nullptr);
+    std::vector<uint8> master = table.BuildTable();
+    master.insert(master.begin(), 0);  // even first byte: a master
+    Seed("stringtable", "master", master);
+    std::vector<uint8> segment = table.BuildSegment();
+    segment.insert(segment.begin(), 1);
+    Seed("stringtable", "segment", segment);
     return g_ok ? 0 : 1;
 }

@@ -27,4 +27,9 @@ if "$bin/tool_pak" dup.pak x.txt=s.txt x.txt=s.txt 2>/dev/null; then echo "a rep
 
 "$bin/tool_blob" anb hero.anb s.txt s.bin -seq idle run
 "$bin/tool_blob" dump hero.anb | grep -q 'type 13, 4 children'
+printf 'key\tEnglish\tFrench\nHELLO\tHello\tBonjour\n' > t.tsv
+"$bin/tool_stb" table t.tsv t.stb
+[ "$(stat -c %s t.stb)" -gt 64 ]
+printf 'key\tText\nA\tx\nA\ty\n' > dup.tsv
+if "$bin/tool_stb" table dup.tsv dup.stb 2>/dev/null; then echo "a repeated key was written"; exit 1; fi
 echo ok
