@@ -64,7 +64,9 @@ bool BucketsValid(const uint8* data, uint32 size, uint32 countField, uint32 tabl
         if (!tbBytes::InRange(bucket, kBucketSize, size)) return false;
         const uint32 entries = tbBytes::ReadU32(data + bucket + 4);
         if (entries == 0) continue;
-        const uint64 first = bucket + tbBytes::ReadU64(data + bucket + 8);
+        const uint64 relative = tbBytes::ReadU64(data + bucket + 8);
+        if (relative > size) return false;  // keeps the sum below from wrapping
+        const uint64 first = bucket + relative;
         if (!tbBytes::InRange(first, uint64(entries) * 8, size)) return false;
         for (uint32 e = 0; e < entries; ++e) {
             if (tbBytes::ReadU32(data + first + 8 * uint64(e)) >= indexLimit) return false;
@@ -144,6 +146,8 @@ bool tbStringTableFormat::ReadPart(const char* path, void* buffer, uint32 buffer
 
 bool tbStringTableFormat::ValidateMaster(uint8* data, uint32 size) {
     if (!data || size < kMasterHeaderSize) return false;
+    // Marked first: offsets that overlap the flag must be checked as they will be read.
+    tbBytes::WriteU32(data, 1);
     const uint64 rows = tbBytes::ReadU32(data + kRowCount);
     const uint64 columns = tbBytes::ReadU32(data + kColumnCount);
     const uint64 cells = rows * columns;
@@ -152,18 +156,15 @@ bool tbStringTableFormat::ValidateMaster(uint8* data, uint32 size) {
     if (values != 0 && !tbBytes::InRange(values, cells * 4, size)) return false;
     if (!TextsValid(data, size, tbBytes::ReadU64(data + kCellTexts), cells)) return false;
     if (!BucketsValid(data, size, kRowBucketCount, kRowBuckets, uint32(rows))) return false;
-    if (!BucketsValid(data, size, kColumnBucketCount, kColumnBuckets, uint32(columns))) return false;
-    tbBytes::WriteU32(data, 1);
-    return true;
+    return BucketsValid(data, size, kColumnBucketCount, kColumnBuckets, uint32(columns));
 }
 
 bool tbStringTableFormat::ValidateSegment(uint8* data, uint32 size) {
     if (!data || size < kSegmentHeaderSize) return false;
+    tbBytes::WriteU32(data, 1);
     const uint64 cells = uint64(tbBytes::ReadU32(data + kRowCount)) * tbBytes::ReadU32(data + kColumnCount);
     if (cells > size) return false;
-    if (!TextsValid(data, size, tbBytes::ReadU64(data + kSegmentTexts), cells)) return false;
-    tbBytes::WriteU32(data, 1);
-    return true;
+    return TextsValid(data, size, tbBytes::ReadU64(data + kSegmentTexts), cells);
 }
 
 tbReferenceHash<tbStringTableFormat>& tbStringTableFormat::GetCache() {
