@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
+#include "tbActionMapWriter.h"
 #include "tbPakWriter.h"
 
 namespace {
@@ -19,6 +22,19 @@ bool MakeDirs(const std::string& path, std::string* error) {
             }
         }
         if (i < path.size()) partial += path[i];
+    }
+    return true;
+}
+
+bool WriteActionMap(const std::string& folder, std::string* error) {
+    std::vector<uint8> image;
+    if (!tbActionMapWriter::Write(tbActionMapWriter::DefaultActions(), &image, error)) return false;
+    const std::string path = folder + "/controls_default.imb";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    if (!out.good()) {
+        *error = "cannot write " + path;
+        return false;
     }
     return true;
 }
@@ -39,6 +55,7 @@ bool Build(const std::string& folder, std::string* error) {
             return false;
         }
     }
+    if (!WriteActionMap(folder, error)) return false;
     return true;
 }
 
