@@ -1,0 +1,3 @@
+#include "tbRandom.h"
+
+tbRandomStream g_randomStream;
