@@ -1,15 +1,5 @@
 #include "tbBezierCurve.h"
 
-#include <cmath>
-
-namespace {
-tbVector3 Normalized(const tbVector3& v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (length == 0.0f) return tbVector3();
-    return v * (1.0f / length);
-}
-}  // namespace
-
 tbBezierCurve::tbBezierCurve(const tbVector3& p0, const tbVector3& p1, const tbVector3& p2,
                              const tbVector3& p3)
     : m_points{p0, p1, p2, p3} {}
@@ -29,5 +19,7 @@ tbVector3 tbBezierCurve::Tangent(float t) const {
     const tbVector3 d = (m_points[1] - m_points[0]) * (3.0f * u * u) +
                         (m_points[2] - m_points[1]) * (6.0f * t * u) +
                         (m_points[3] - m_points[2]) * (3.0f * t * t);
-    return Normalized(d);
+    tbVector3 unit;
+    tbVector3::Normalize(d, unit);
+    return unit;
 }
