@@ -91,6 +91,7 @@ void tbMain::BeginMainLoop() {
     tbRandom::Seed(m_startTicks);
     m_quitFlag = false;
     m_stepTotal = 0.0f;
+    m_fastFrameCount = 0;
 }
 
 void tbMain::RunFrame() {
