@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tbActor.h"
 #include "tbAssert.h"
 #include "tbPhysicsBodyDef.h"
 #include "tbPhysicsCharacterBox2D.h"
@@ -13,10 +14,7 @@ constexpr f32 kOwnerLift = 0.001f;
 constexpr int32 kFlagSensorReport = 0;
 constexpr f32 kTinyGravity = 1e-6f;
 
-void PlaceOwner(tbActor* owner, const tbVector3& position) {
-    (void)owner;
-    (void)position;
-}
+void PlaceOwner(tbActor* owner, const tbVector3& position) { owner->SetPosition(position); }
 }  // namespace
 
 tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(const tbVector3& position, const tbVector3& halfExtents,

@@ -5,7 +5,9 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "tbActor.h"
 #include "tbCollisionContact.h"
+#include "tbPhysicsCharacterBox2D.h"
 #include "tbCollisionListener.h"
 #include "tbPhysicsAllocator.h"
 #include "tbPhysicsBodyDef.h"
@@ -257,6 +259,29 @@ TEST_F(PhysicsWorldTest, QueryShapeStandsOnlyOnTopOfABlock) {
     EXPECT_FALSE(world->QueryShape(sunk, 0x1, 0, true, 0x1));
     EXPECT_TRUE(world->QueryShape(sunk, 0x1, 0, true, 0));
     EXPECT_FALSE(world->QueryShape(tbShape(tbVector3(0, 5, 0), 0.5f, 0.5f, 0), 0x1, 0, true, 0x1));
+}
+
+TEST_F(PhysicsWorldTest, FactoriesPlaceTheOwnerAboveTheBottomCentre) {
+    tbActor owner(nullptr, nullptr);
+    std::unique_ptr<tbPhysicsCharacterBox2D> c(tbPhysicsUtils::CreateCharacterBody(
+        tbVector3(2, 3, 5), tbVector3(0.5f, 1, 0), world.get(), &owner, 0.5f, 2, true));
+    EXPECT_EQ(owner.GetPosition(), tbVector3(2, 3 + 1 + 0.001f, 5));
+    EXPECT_EQ(c->GetUserIndex(), reinterpret_cast<intptr_t>(&owner));
+    EXPECT_FLOAT_EQ(c->m_acceleration.y, -16.0f);
+    EXPECT_EQ(c->GetPriority(), 2u);
+    EXPECT_EQ(c->GetPrimaryShape().Get()->GetShape()->m_radius, tbPhysicsComponentBox2D::kPolygonRadius);
+
+    std::unique_ptr<tbPhysicsCharacterBox2D> placed(tbPhysicsUtils::CreateCharacterBody(
+        tbVector3(2, 3, 0), tbVector3(0.5f, 1, 0), world.get(), nullptr, 1.0f, 0, true));
+    EXPECT_NEAR(placed->GetPosition().y, 4.001f, 1e-5f);
+
+    tbActor boxOwner(nullptr, nullptr);
+    std::unique_ptr<tbPhysicsComponentBox2D> box(
+        tbPhysicsUtils::CreateBoxBody(tbVector3(1, 1, 0), tbVector3(1, 2, 0), world.get(), &boxOwner, 1.0f, 1, 1, false));
+    EXPECT_EQ(boxOwner.GetPosition(), tbVector3(1, 3, 0));
+    std::unique_ptr<tbPhysicsComponentBox2D> bullet(tbPhysicsUtils::CreateBulletBody(tbVector3(), tbVector3(0.1f, 0.1f, 0), world.get(), 9));
+    EXPECT_TRUE(bullet->GetBody()->IsBullet());
+    EXPECT_EQ(bullet->GetGravityScale(), 0.0f);
 }
 
 using PhysicsWorldDeathTest = PhysicsWorldTest;
