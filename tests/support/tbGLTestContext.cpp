@@ -9,6 +9,7 @@
 #include "platform/tbDebugger.h"
 #include "tbCommandLine.h"
 #include "tbRenderDevice.h"
+#include "tbRenderPass.h"
 
 tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::string> switches) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -24,6 +25,7 @@ tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::str
     tbSetDebuggerPresentOverride(0);
 
     SDL_Init(SDL_INIT_VIDEO);
+    tbRenderPass::InstallDeviceHooks();
     m_device = new tbRenderDevice();
     m_device->SetScreenSize(width, height, false);
     m_device->Init();
