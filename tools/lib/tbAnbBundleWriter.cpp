@@ -2,6 +2,8 @@
 
 #include <lodepng.h>
 
+#include <sstream>
+
 #include "tbBytes.h"
 #include "tbHash.h"
 #include "tbSceneWriter.h"
@@ -221,5 +223,84 @@ bool tbAnbBundleWriter::LoadPng(const std::string& path, Picture* out, std::stri
     out->height = int32(height);
     out->pixels.resize(size_t(width) * height);
     memcpy(out->pixels.data(), rgba.data(), rgba.size());
+    return true;
+}
+
+bool tbAnbBundleWriter::ReadDescription(const std::string& text, const std::string& folder, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int32 lineNumber = 0;
+    int32 sequence = -1, entry = -1, frame = -1;
+    auto fail = [&](const std::string& what) {
+        *error = "line " + std::to_string(lineNumber) + ": " + what;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb)) continue;
+        if (verb == "frame") {
+            std::string png;
+            f32 left = 0.0f, top = 0.0f;
+            if (!(words >> png >> left >> top)) return fail("frame needs <png> <left> <top>");
+            Picture picture;
+            std::string pngError;
+            const std::string path = png[0] == '/' || folder.empty() ? png : folder + "/" + png;
+            if (!LoadPng(path, &picture, &pngError)) return fail(pngError);
+            frame = AddFrame(picture, left, top);
+        } else if (verb == "single") {
+            SetSingleTexture(true);
+        } else if (verb == "palette") {
+            int32 index = 0;
+            if (!(words >> index)) return fail("palette needs an index");
+            SetDefaultPalette(index);
+        } else if (verb == "sequence") {
+            std::string name;
+            if (!(words >> name)) return fail("sequence needs a name");
+            sequence = AddSequence(name);
+            entry = -1;
+        } else if (verb == "show") {
+            int32 shown = 0;
+            f32 seconds = 0.0f;
+            if (sequence < 0) return fail("show before any sequence");
+            if (!(words >> shown >> seconds)) return fail("show needs <frame> <seconds>");
+            if (shown < 0 || shown >= int32(m_frames.size())) return fail("show names a frame not yet added");
+            entry = AddSequenceFrame(sequence, shown, seconds);
+        } else if (verb == "node") {
+            std::string on, kind, name;
+            if (!(words >> on >> kind >> name)) return fail("node needs <on> <kind> <name>");
+            Node node;
+            f32 a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+            if (kind == "point" && words >> a >> b) {
+                node = Node::Point(name, a, b);
+            } else if (kind == "value" && words >> a >> b >> c) {
+                node = Node::PointValue(name, a, b, c);
+            } else if (kind == "rect" && words >> a >> b >> c >> d) {
+                node = Node::Rect(name, a, b, c, d);
+            } else if (kind == "bool" && words >> a) {
+                node = Node::Bool(name, a != 0.0f);
+            } else {
+                return fail("unknown node kind or missing values: " + kind);
+            }
+            if (on == "bundle") {
+                AddBundleNode(node);
+            } else if (on == "sequence" && sequence >= 0) {
+                AddSequenceNode(sequence, node);
+            } else if (on == "entry" && entry >= 0) {
+                AddEntryNode(sequence, entry, node);
+            } else if (on == "frame" && frame >= 0) {
+                AddFrameNode(frame, node);
+            } else {
+                return fail("node on " + on + " has nothing to attach to");
+            }
+        } else {
+            return fail("unknown statement " + verb);
+        }
+        std::string extra;
+        if (words >> extra) return fail("unexpected " + extra);
+    }
     return true;
 }

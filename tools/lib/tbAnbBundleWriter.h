@@ -56,6 +56,19 @@ public:
 
     std::vector<uint8> Build() const;
 
+    /// Adds what a description text lists, one statement a line ('#' starts a comment):
+    ///   frame <png> <left> <top>       a frame showing the whole picture (path relative to
+    ///                                  `folder`)
+    ///   single                         every frame is cut from frame 0's picture
+    ///   palette <index>                the bundle's default palette
+    ///   sequence <name>                starts a sequence
+    ///   show <frame> <seconds>         appends a frame entry to the current sequence
+    ///   node <on> <kind> <name> <values>  on: bundle, sequence, entry (the last one shown)
+    ///                                  or frame (the last one added); kinds: point x y,
+    ///                                  value x y v, rect x y extentX extentY, bool 0|1
+    /// False with the line number and what is wrong on the first bad line.
+    bool ReadDescription(const std::string& text, const std::string& folder, std::string* error);
+
     static Picture SolidPicture(int32 width, int32 height, uint32 colour);
     static bool LoadPng(const std::string& path, Picture* out, std::string* error);
 
