@@ -186,4 +186,19 @@ TEST_F(tbAnimDrawTest, StencilMaskedSpritesLeaveTheHudAlone) {
     EXPECT_EQ(0xff000000u, At(-0.5f, 0.0f)) << "sprite pixel outside the HUD";
 }
 
+TEST_F(tbAnimDrawTest, DrawPositionHookMovesWorldSpritesOnly) {
+    tbAnimComponent world(&passWorld), menu(&passMenu);
+    for (tbAnimComponent* anim : {&world, &menu}) {
+        anim->SetAnimResource("blink.anb");
+        anim->PlaySequence("blink", -1, 0.0f, false);
+        anim->Update(0.0f);
+    }
+    tbAnimRenderObject::SetDrawPositionHook([](const tbVector3& p) { return tbVector3(p.x + 10.0f, p.y, p.z); });
+    Frame();
+    tbAnimRenderObject::SetDrawPositionHook(nullptr);
+    EXPECT_EQ(kRed, At(9.5f, 0.0f)) << "the world sprite drawn 10 units right";
+    EXPECT_EQ(kRed, At(-0.5f, 0.0f)) << "the menu sprite stays";
+    EXPECT_EQ(0.0f, world.GetRenderObject().m_transform.m[3]);
+}
+
 }  // namespace
