@@ -85,18 +85,18 @@ void tbActor::RemoveChild(tbActor* child) {
 }
 
 tbVector3 tbActor::GetPosition() const {
-    if (m_physics) return m_physics->GetBodyPosition();
+    if (m_physics) return m_physics->GetPosition();
     return m_transform.GetPosition();
 }
 
 void tbActor::SetPosition(const tbVector3& p) {
-    if (m_physics) m_physics->SetBodyPosition(p.x, p.y);
+    if (m_physics) m_physics->SetPosition(tbVector3(p.x, p.y, 0.0f));
     m_transform.SetPosition(p);
 }
 
 void tbActor::MoveByVelocity(const tbVector3& v) {
     if (m_physics) {
-        m_physics->AddPendingVelocity(v);
+        m_physics->AddMovement(v);
         return;
     }
     SetPosition(GetPosition() + v * m_dt);
@@ -116,12 +116,12 @@ void tbActor::AttachPhysicsComponent(tbPhysicsComponentBox2D* c, bool owned) {
         m_physics = c;
         c->SetTargetTransform(&m_transform);
         const tbVector3& p = m_transform.GetPosition();
-        c->SetBodyPosition(p.x, p.y);
+        c->SetPosition(tbVector3(p.x, p.y, 0.0f));
     }
     AddComponent(c, owned);
 }
 
-float tbActor::GetX() const { return m_physics ? m_physics->GetBodyPosition().x : m_transform.GetPosition().x; }
+float tbActor::GetX() const { return m_physics ? m_physics->GetPosition().x : m_transform.GetPosition().x; }
 
 bool tbActor::IsFacingLeft() const {
     if (HasFlag(kFlag_FacingAxis)) return m_transform.GetFacing().x < 0.0f;

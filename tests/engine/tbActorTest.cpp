@@ -8,7 +8,9 @@
 #include "tbActor.h"
 #include "tbActorRef.h"
 #include "tbHash.h"
+#include "tbPhysicsBodyDef.h"
 #include "tbPhysicsComponentBox2D.h"
+#include "tbPhysicsWorldComponent.h"
 #include "tbSpawnPoint.h"
 
 namespace {
@@ -138,14 +140,15 @@ TEST(tbActor, SpawnNameUsesTheNameHash) {
 }
 
 TEST(tbActor, PhysicsBodyDrivesPositionAndTranslate) {
-    b2World world(b2Vec2(0, 0));
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    b2Body* body = world.CreateBody(&def);
+    tbPhysicsWorldComponent world(tbVector3(0, 0, 0));
+    auto* physics = new tbPhysicsComponentBox2D(&world, nullptr);
+    tbPhysicsBodyDef def;
+    def.type = tbPhysicsBodyDef::kDynamic;
+    physics->CreateBody(def);
+    b2Body* body = physics->GetBody();
     body->SetAwake(false);
     tbActor a(nullptr, nullptr);
     a.SetPosition(tbVector3(3, 4, 7));
-    auto* physics = new tbPhysicsComponentBox2D(body);
     a.AttachPhysicsComponent(physics, true);
     EXPECT_TRUE(body->IsAwake());
     EXPECT_EQ(a.GetPosition(), tbVector3(3, 4, 0));
@@ -154,8 +157,8 @@ TEST(tbActor, PhysicsBodyDrivesPositionAndTranslate) {
     // With no frame time yet, Translate moves the body directly.
     a.Translate(tbVector3(1, 0, 0));
     EXPECT_EQ(a.GetPosition(), tbVector3(4, 4, 0));
-    EXPECT_EQ(physics->GetPendingVelocity(), tbVector3());
+    EXPECT_EQ(physics->GetMovement(), tbVector3());
     a.Update(0.5f);
     a.Translate(tbVector3(1, 0, 0));
-    EXPECT_EQ(physics->GetPendingVelocity(), tbVector3(2, 0, 0));
+    EXPECT_EQ(physics->GetMovement(), tbVector3(2, 0, 0));
 }
