@@ -6,7 +6,9 @@
 #include "tbAssert.h"
 #include "tbControllerActRecorder.h"
 #include "tbControllerDevicePC.h"
+#include "tbFileReader.h"
 #include "tbKeyboard.h"
+#include "tbShape.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ tbController::tbController()
       m_recorder(nullptr),
       m_device(nullptr),
       m_ownedMap(nullptr),
+      m_reader(nullptr),
+      m_mapFromReader(false),
       m_channel(0),
       m_inputType(kInputKeyboard),
       m_lastInputChannel(0),
@@ -55,12 +59,34 @@ tbController::tbController()
     std::memset(m_fButtonUpTime, 0, sizeof(m_fButtonUpTime));
 }
 
-tbController::~tbController() { ReleaseOwnedMap(); }
+tbController::~tbController() {
+    ReleaseOwnedMap();
+    delete m_reader;
+}
 
 void tbController::ReleaseOwnedMap() {
     if (m_ownedMap && m_map.GetData() == m_ownedMap) m_map.Unbind();
     std::free(m_ownedMap);
     m_ownedMap = nullptr;
+    if (m_mapFromReader) {
+        m_map.Unbind();
+        m_reader->ReleaseReadAll();
+        m_mapFromReader = false;
+    }
+}
+
+bool tbController::LoadActionMap(const char* path) {
+    ReleaseOwnedMap();
+    m_map.Unbind();
+    if (!m_reader) m_reader = new tbFileReader();
+    void* data = m_reader->ReadAll(path, __FILE__, __LINE__, false);
+    if (!data) return false;
+    if (!m_map.Bind(data, m_reader->GetFileSize())) {
+        m_reader->ReleaseReadAll();
+        return false;
+    }
+    m_mapFromReader = true;
+    return true;
 }
 
 void tbController::Update(f32 dt) {
@@ -550,6 +576,44 @@ void tbController::GetTouchPosition(tbVector3* out, const tbTouchView* view, int
         return;
     }
     *out = TouchPointToView(view, index, slot);
+}
+
+bool tbController::IsTouchInShape(const tbShape& shape, const tbTouchView* view, int32 index, bool mustBeDown,
+                                  int32 slot) const {
+    if (!(index >= 0 && index < kTouchMax && slot < kTouchCount)) {
+        TB_ASSERT_TEXT("index < TB_TOUCH_MAX && touch < TB_TOUCH_COUNT");
+        return false;
+    }
+    const int32 base = kPadButtons + 3 * index;
+    if (slot < 0) {
+        for (int32 s = 0; s < kTouchCount; ++s) {
+            const tbVector3 p = TouchPointToView(view, index, s);
+            if (mustBeDown && (!m_enabled || m_fButtonDown[base + s] == 0.0f)) continue;
+            if (shape.ContainsPoint(p)) return true;
+        }
+        return false;
+    }
+    if (!shape.ContainsPoint(TouchPointToView(view, index, 0))) return false;
+    if (!mustBeDown) return true;
+    return m_enabled && m_fButtonDown[base + slot] != 0.0f;
+}
+
+void tbController::FindTouchInShape(tbVector3* out, const tbShape& shape, const tbTouchView* view, int32 index,
+                                    int32 slot) const {
+    if (!out) return;
+    *out = tbVector3();
+    if (!(index >= 0 && index < kTouchMax && slot < kTouchCount)) {
+        TB_ASSERT_TEXT("index < TB_TOUCH_MAX && touch < TB_TOUCH_COUNT");
+        return;
+    }
+    const int32 last = slot < 0 ? kTouchCount : 1;
+    for (int32 s = 0; s < last; ++s) {
+        const tbVector3 p = TouchPointToView(view, index, s);
+        if (shape.ContainsPoint(p)) {
+            *out = p;
+            return;
+        }
+    }
 }
 
 void tbController::SetLightColor(uint32 colour) {

@@ -6,7 +6,9 @@
 
 class tbControllerActRecorder;
 class tbControllerDevicePC;
+class tbFileReader;
 class tbKeyboard;
+class tbShape;
 
 /// What a touch query needs of the render camera and the device to turn a touch point into
 /// world units: the camera's view size and position and the device's cropped-height mode.
@@ -39,6 +41,9 @@ public:
     /// Takes a copy of an action map file image as this controller's own map (the owned buffer
     /// is replaced, the owns-map flag is left as it is). False, with no map, for a bad image.
     bool LoadActionMapImage(const void* data, uint32 size);
+    /// Reads an action map file whole (from a loaded archive or the data folder) as this
+    /// controller's map. False, with no map, when it is missing or malformed.
+    bool LoadActionMap(const char* path);
     /// Uses a map that stays owned by the caller (shared by several controllers).
     bool SetActionMap(void* data, uint32 size);
     bool HasActionMap() const { return m_map.IsBound(); }
@@ -88,6 +93,13 @@ public:
     f32 GetTouchUp(int32 index, int32 slot) const;
     /// The stored touch point, or with a view the point in world units.
     void GetTouchPosition(tbVector3* out, const tbTouchView* view, int32 index, int32 slot) const;
+    /// With a negative slot: whether any slot (down, when mustBeDown) lies in the shape. With a
+    /// slot: whether slot 0's point lies in the shape and, when mustBeDown, that slot is down.
+    bool IsTouchInShape(const tbShape& shape, const tbTouchView* view, int32 index, bool mustBeDown,
+                        int32 slot) const;
+    /// The first touch point in the shape (slot 0's with a given slot); (0, 0, 0) when none.
+    void FindTouchInShape(tbVector3* out, const tbShape& shape, const tbTouchView* view, int32 index,
+                          int32 slot) const;
 
     // Lighting.
     void SetLightColor(uint32 colour);
@@ -130,6 +142,8 @@ private:
     tbControllerActRecorder* m_recorder;
     tbControllerDevicePC* m_device;
     void* m_ownedMap;
+    tbFileReader* m_reader;
+    bool m_mapFromReader;
     uint32 m_channel;
     tbVector3 m_leftStick;
     tbVector3 m_rightStick;

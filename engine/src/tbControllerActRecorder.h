@@ -3,8 +3,6 @@
 #include "tbTypes.h"
 
 class tbController;
-template <typename T>
-class tbPagedVector;
 
 /// One recorded act: 8 bytes, also its form in a recording file.
 struct tbControllerAct {
@@ -22,7 +20,9 @@ typedef void (*tbControllerActCallback)(void* userData, int32 kind, int32 index)
 /// seed of the global random stream that the file carries, a replay reproduces a run.
 class tbControllerActRecorder {
 public:
-    enum ActKind { kPressed = 0, kReleased = 1, kHeldAtStart = 2, kStart = 3, kGameEvent = 5 };
+    /// kEnded: the input stopped without a released value (a key let go on the frame after its
+    /// press reports none), so a replay must stop holding it without reporting a release.
+    enum ActKind { kPressed = 0, kReleased = 1, kHeldAtStart = 2, kStart = 3, kEnded = 4, kGameEvent = 5 };
     static constexpr uint32 kKeyActBase = 255;
     static constexpr uint32 kHeaderBytes = 12;
     static constexpr int32 kCallbackSlots = 4;
@@ -88,7 +88,16 @@ private:
     bool KeysActive() const;
     void ReportBadAct(const tbControllerAct& act);
 
-    tbPagedVector<tbControllerAct>* m_acts;
+    bool AppendAct(const tbControllerAct& act);
+    void FreeActs();
+    const tbControllerAct& ActAt(uint32 index) const { return m_pages[index / m_pageSize][index % m_pageSize]; }
+
+    // Acts live in fixed pages so that a long recording never moves earlier acts; a loaded
+    // recording is one page holding all of its acts.
+    tbControllerAct** m_pages;
+    uint32 m_pageCount;
+    uint32 m_pageSize;
+    uint32 m_actCount;
     uint8 m_ownsActs;
     uint8 m_recording;
     f32 m_recordClock;
@@ -104,7 +113,9 @@ private:
     f32* m_keyPressed;
     f32* m_keyReleased;
     uint8* m_actDisabled;
+    uint8* m_actWasActive;
     int32 m_disabledCount;
+    uint8 m_keyWasActive[139];
     uint32 m_cursor;
     uint8 m_recordedLastFrame;
     bool m_reportedBadAct;

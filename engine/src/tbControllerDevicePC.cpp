@@ -9,6 +9,7 @@
 #include "platform/tbKeyboardLighting.h"
 #include "tbAssert.h"
 #include "tbCommandLine.h"
+#include "tbFileReader.h"
 #include "tbHash.h"
 
 namespace {
@@ -142,7 +143,15 @@ tbControllerDevicePC::~tbControllerDevicePC() {
     }
 }
 
-void tbControllerDevicePC::ReadBindingFile() {}
+void tbControllerDevicePC::ReadBindingFile() {
+    // Without the file SDL's own database is used alone.
+    tbFileReader reader;
+    const char* data = static_cast<const char*>(reader.ReadAll(kBindingFile, __FILE__, __LINE__, false));
+    if (!data) return;
+    const uint32 size = reader.GetFileSize();
+    if (size > 0) AddMappingText(data, size);
+    reader.ReleaseReadAll();
+}
 
 int32 tbControllerDevicePC::AddMappingText(const char* text, size_t length) {
     if (!text) return 0;

@@ -21,6 +21,7 @@ public:
     static constexpr int32 kTouchCount = 3;
     static constexpr int32 kTouchButton = 26;
     static constexpr f32 kIdleStart = 1000001.0f;
+    static constexpr const char* kBindingFile = "control_bindings.cmap";
 
     tbControllerDevicePC();
     ~tbControllerDevicePC();

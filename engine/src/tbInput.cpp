@@ -59,6 +59,8 @@ tbInput::tbInput() : m_device(nullptr), m_overlayShown(false), m_enabledBeforeOv
         controller.SetChannel(uint32(c));
         controller.SetDevice(m_device);
         controller.SetKeyboard(keyboard);
+        if (!controller.LoadActionMap(kActionMapFile) && c == 0)
+            tbLog("tbInput: no action map \"%s\": actions will not fire\n", kActionMapFile);
     }
 }
 

@@ -29,7 +29,7 @@ bool RoundTrips(const std::vector<uint8>& input) {
     std::vector<uint8> back(size + 1);
     return size == input.size() &&
            tbWfLZ::Decompress(stream.data(), uint32(stream.size()), back.data(), size) &&
-           std::memcmp(back.data(), input.data(), input.size()) == 0;
+           (input.empty() || std::memcmp(back.data(), input.data(), input.size()) == 0);
 }
 
 }  // namespace

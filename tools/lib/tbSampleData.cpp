@@ -4,6 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "tbActionMapWriter.h"
 
 namespace {
 
@@ -21,12 +25,26 @@ bool MakeDirs(const std::string& path, std::string* error) {
     return true;
 }
 
+bool WriteActionMap(const std::string& folder, std::string* error) {
+    std::vector<uint8> image;
+    if (!tbActionMapWriter::Write(tbActionMapWriter::DefaultActions(), &image, error)) return false;
+    const std::string path = folder + "/controls_default.imb";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    if (!out.good()) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace tbSampleData {
 
 bool Build(const std::string& folder, std::string* error) {
     if (!MakeDirs(folder, error)) return false;
+    if (!WriteActionMap(folder, error)) return false;
     return true;
 }
 
