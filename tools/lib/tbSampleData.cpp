@@ -9,6 +9,7 @@
 
 #include "tbActionMapWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleBundles.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ bool Build(const std::string& folder, std::string* error) {
         }
     }
     if (!WriteActionMap(folder, error)) return false;
+    if (!tbSampleBundles::Write(folder, error)) return false;
     return true;
 }
 
