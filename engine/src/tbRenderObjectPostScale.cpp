@@ -29,6 +29,8 @@ FrameState s_frame;
 
 }  // namespace
 
+tbRenderObjectPostScale postScaleObject;
+
 tbRenderObjectPostScale::tbRenderObjectPostScale() = default;
 tbRenderObjectPostScale::~tbRenderObjectPostScale() = default;
 

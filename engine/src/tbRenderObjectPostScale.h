@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tbRenderObject.h"
 #include "tbTypes.h"
 
 class tbShader;
@@ -8,7 +9,7 @@ class tbShader;
 /// to the window with the aspect kept (black bars), shrunk by the screen size multiplier,
 /// with gamma, or pixel for pixel in the centre. It also tells the device where the game
 /// image lies in the window, so the mouse can be mapped into the game.
-class tbRenderObjectPostScale {
+class tbRenderObjectPostScale : public tbRenderObject {
 public:
     enum ScaleMode { kScale_Fit = 0, kScale_PixelPerfect = 2 };
 
@@ -32,7 +33,7 @@ public:
     };
 
     tbRenderObjectPostScale();
-    ~tbRenderObjectPostScale();
+    ~tbRenderObjectPostScale() override;
 
     void SetPixelPerfect(bool on) { m_scaleMode = on ? kScale_PixelPerfect : kScale_Fit; }
     bool IsPixelPerfect() const { return m_scaleMode == kScale_PixelPerfect; }
@@ -57,7 +58,7 @@ public:
     /// The gamma setting (0.5 neutral) as the exponent the program applies.
     static f32 GammaExponent(f32 gamma) { return 1.5f - gamma; }
 
-    void Draw();
+    void Draw() override;
 
     /// Forgets the sizes of the last frame and the running time: a new device starts clean.
     static void ResetFrameState();
@@ -76,3 +77,6 @@ private:
     uint32 m_sourceTarget = 0;
     uint32 m_destinationTarget = 0xffff;
 };
+
+/// The one scaling object of the frame, first in the last pass's overlay list.
+extern tbRenderObjectPostScale postScaleObject;
