@@ -4,8 +4,10 @@
 
 #include "tbAssert.h"
 #include "tbCamera.h"
+#include "tbCaptureRenderPass.h"
 #include "tbRenderDevice.h"
 #include "tbRenderObject.h"
+#include "tbRenderObjectPostScale.h"
 #include "tbRenderTarget.h"
 
 // Cameras first: the passes' constructors take the screen camera's address.
@@ -207,6 +209,12 @@ void tbRenderPass::SetupPasses() {
         s_passList.PushBack(&pass->m_listNode);
     }
 
+    // A new context's back buffers hold nothing yet: the scaling clears its bars afresh.
+    tbRenderObjectPostScale::ResetFrameState();
+    passScreen.AddOverlayObject(&postScaleObject);
+    captureObject = new tbCaptureRenderPass();
+    passScreen.AddOverlayObject(captureObject);
+
     SetupScreenCamera();
     s_gameCamera->Prepare();
     s_gameCamera->Update(0.1f);
@@ -217,6 +225,9 @@ void tbRenderPass::SetupPasses() {
 
 void tbRenderPass::ShutdownPasses() {
     while (tbListNode* node = s_passList.GetHead()) s_passList.Remove(node);
+    if (postScaleObject.IsLinked()) passScreen.RemoveRenderObject(&postScaleObject);
+    delete captureObject;
+    captureObject = nullptr;
     s_currentPass = nullptr;
 }
 
