@@ -11,6 +11,7 @@
 #include "tbStore.h"
 #include "tbAchievements.h"
 #include "tbControllerActRecorder.h"
+#include "tbControllerDevicePC.h"
 #include "tbInput.h"
 #include "tbKeyboard.h"
 #include "tbPakFile.h"
@@ -93,6 +94,8 @@ void tbMain::BeginMainLoop() {
     m_startTicks = tbTime::GetTicks();
     m_previousTicks = m_startTicks;
     tbRandom::Seed(m_startTicks);
+    // Recordings store the run's seed so a replay draws the same random numbers.
+    tbControllerActRecorder::SetRunSeed(m_startTicks);
     m_quitFlag = false;
     m_stepTotal = 0.0f;
     m_fastFrameCount = 0;
@@ -198,6 +201,14 @@ void tbMain::HandleEvent(const SDL_Event& event) {
 }
 
 void tbMain::UpdateInput(float dt) {
+    if (tbRenderDevice::Exists()) {
+        // The mouse maps onto the game image, which may be letterboxed inside the window.
+        const tbRenderDevice* device = tbRenderDevice::GetInstance();
+        const f32* rect = device->GetGameImageRect();
+        int32 w = 0, h = 0;
+        device->GetWindowSize(&w, &h);
+        tbControllerDevicePC::SetGameViewRect(rect[0] * w, rect[1] * h, rect[2] * w, rect[3] * h);
+    }
     if (tbInput::Exists()) tbInput::Update(dt);
 }
 
