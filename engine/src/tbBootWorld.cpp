@@ -11,6 +11,7 @@
 #include "tbPakFile.h"
 #include "tbPhysicsAllocator.h"
 #include "tbRenderDevice.h"
+#include "tbRenderPass.h"
 #include "tbMain.h"
 #include "tbPlatform.h"
 #include "tbStorageErrorReporter.h"
@@ -69,6 +70,8 @@ void tbBootWorld::StartGameControllers() {
 }
 
 void tbBootWorld::CreateRenderDevice() {
+    // The device's Init sets the passes up and each Render draws them.
+    tbRenderPass::InstallDeviceHooks();
     tbRenderDevice* device = new tbRenderDevice();
     device->Init();
 }
@@ -76,7 +79,7 @@ void tbBootWorld::CreateRenderDevice() {
 void tbBootWorld::RouteBox2DAllocations() { tbPhysicsRouteAllocations(); }
 
 void tbBootWorld::SetScreenClearColor() {
-    // tbRenderPass::SetScreenClearColor(0xFF000000) once render passes land.
+    tbRenderPass::SetScreenClearColor(0xFF000000u);
 }
 
 void tbBootWorld::LoadGlobalArchives() {
