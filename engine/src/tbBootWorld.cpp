@@ -75,6 +75,7 @@ void PauseSoundForModeSwitch() { tbMain::GetInstance().SetSuspended(true); }
 }  // namespace
 
 void tbBootWorld::CreateRenderDevice() {
+    // The device's Init sets the passes up and each Render draws them.
     tbRenderPass::InstallDeviceHooks();
     tbRenderDevice::Hooks hooks = tbRenderDevice::GetHooks();
     hooks.pauseSoundForModeSwitch = &PauseSoundForModeSwitch;
