@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <string>
 
 #include "platform/tbDebugger.h"
 #include "platform/tbMessageBox.h"
@@ -13,7 +12,10 @@
 #include "tbCommandLine.h"
 #include "tbDisplayBackend.h"
 #include "tbDisplayBackendSDL.h"
+#include "tbFileReader.h"
+#include "tbFileSettings.h"
 #include "tbIndexBuffer.h"
+#include "tbKeyboard.h"
 #include "tbRenderDeviceGL.h"
 #include "tbRenderResource.h"
 #include "tbRenderTarget.h"
@@ -24,13 +26,17 @@
 namespace {
 
 tbRenderDevice::Hooks s_hooks;
-std::string s_windowTitle;
 
 constexpr int32 kMinWindowWidth = 400;
 constexpr int32 kMinWindowHeight = 240;
 constexpr int32 kLeaveFullscreenDrop = 16;
 constexpr int32 kRepairedPosition = 100;
 constexpr int32 kQuadIndexCount = 65532;
+
+const char* WindowTitle() {
+    const char* title = tbFileReader::GetWindowTitle();
+    return title ? title : "";
+}
 
 int32 CentredOn(int32 display) { return (int32)SDL_WINDOWPOS_CENTERED_DISPLAY(display); }
 
@@ -53,13 +59,13 @@ tbVertexBuffer* MakeScreenQuad() {
 
 void tbRenderDevice::SetHooks(const Hooks& hooks) { s_hooks = hooks; }
 const tbRenderDevice::Hooks& tbRenderDevice::GetHooks() { return s_hooks; }
-void tbRenderDevice::SetWindowTitle(const char* title) { s_windowTitle = title ? title : ""; }
 
 tbRenderDevice::tbRenderDevice(tbDisplayBackend* backend) {
     if (s_singleton != NULL) TB_ASSERT_TEXT("s_singleton == NULL");
     // Registered at once: the window creation below already reaches the singleton.
     s_singleton = this;
     m_backend = backend ? backend : new tbDisplayBackendSDL();
+    m_settingsFile = new tbFileSettings();
     InitSettings();
 }
 
@@ -75,6 +81,8 @@ tbRenderDevice::~tbRenderDevice() {
     tbRenderTarget::Release();
     tbShader::DestroyAll();
     Close();
+    delete m_settingsFile;
+    m_settingsFile = nullptr;
     // Resources their owners never freed are cut loose so they do not point at a dead list.
     m_resources.Clear();
     delete m_backend;
@@ -302,7 +310,8 @@ void tbRenderDevice::CreateWindow() {
     const bool recreate = m_recreatePending;
     if (hadDrawn) {
         StoreSettings();
-        if (s_hooks.releaseHeldKeys) s_hooks.releaseHeldKeys();
+        // No key may stay held across the window change.
+        if (tbKeyboard::Exists()) tbKeyboard::GetInstance()->Clear();
         if (recreate) ReleaseAll();
     }
 
@@ -325,7 +334,7 @@ void tbRenderDevice::CreateWindow() {
             x = y = CentredOn(m_displayIndex);
             if (m_windowMode == kMode_Fullscreen) m_position[0] = m_position[1] = x;
         }
-        const bool created = m_backend->CreateWindow(s_windowTitle.c_str(), x, y, m_windowSize[0], m_windowSize[1], flags);
+        const bool created = m_backend->CreateWindow(WindowTitle(), x, y, m_windowSize[0], m_windowSize[1], flags);
         TB_ASSERT(created, "SDL_CreateWindow failed");
         m_windowCreated = created;
         m_backend->GetDrawableSize(&m_windowSize[0], &m_windowSize[1]);
@@ -623,8 +632,25 @@ void tbRenderDevice::Close() {
 // ---------------------------------------------------------------------------------------------
 // render.bin
 
-void tbRenderDevice::LoadSettings() {}
+namespace {
+const char* const kSettingsFileName = "render.bin";
+}
 
-void tbRenderDevice::SaveSettings() {}
+void tbRenderDevice::LoadSettings() {
+    const int32 result = m_settingsFile->Read(kSettingsFileName, tbFileReader::kMode_ReadSave);
+    if (result != tbFileSettings::kRead_Ok ||
+        m_settingsFile->GetInt("version", tbDisplaySettings::kVersion) != m_settings.version) {
+        // Unreadable or from another version: start over from the defaults.
+        SaveSettings();
+    }
+    m_settings.LoadFrom(*m_settingsFile);
+}
 
-bool tbRenderDevice::WriteSettingsFile() { return false; }
+void tbRenderDevice::SaveSettings() { m_settings.SaveTo(*m_settingsFile); }
+
+bool tbRenderDevice::WriteSettingsFile() {
+    SaveSettings();
+    const int32 result = m_settingsFile->Write(kSettingsFileName, tbFileReader::kMode_WriteSave, false);
+    if (result != tbFileSettings::kWrite_Ok) tbLog("Could not write %s (%i)\n", kSettingsFileName, result);
+    return result == tbFileSettings::kWrite_Ok;
+}

@@ -33,16 +33,12 @@ public:
         void (*renderAllPasses)(f32 dt) = nullptr;  ///< the frame's pass render
         void (*setupPasses)() = nullptr;            ///< pass set-up at Init (re-sizes the main target)
         void (*mainTargetResized)() = nullptr;      ///< the screen camera follows the main target
-        void (*releaseHeldKeys)() = nullptr;        ///< no key stays down across a window change
         void (*pauseSoundForModeSwitch)() = nullptr;
         void (*endFrame)() = nullptr;               ///< per-frame records cleared after present
         void (*shutdown)() = nullptr;               ///< capture object and game camera go first
     };
     static void SetHooks(const Hooks& hooks);
     static const Hooks& GetHooks();
-
-    /// The title of the window; the game sets it before the device exists.
-    static void SetWindowTitle(const char* title);
 
     struct DisplayModeEntry {
         int32 width, height, display;

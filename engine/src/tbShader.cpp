@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "tbAssert.h"
+#include "tbFileReader.h"
+#include "tbMutex.h"
 #include "tbHash.h"
 
 namespace {
@@ -268,6 +270,7 @@ GLuint CompileStage(GLenum stage, const char* text, const char* name) {
 bool ReadOverride(const std::string& name, char** text, int32* length) {
     const std::string filename = name + ".shader";
     TB_ASSERT(strlen(filename.c_str()) < tbShader::kMaxFileLength, "strlen( filename ) < kMaxFileLength");
+    tbScopedLock lock(tbFileReader::GetFileMutex());
     FILE* file = fopen(filename.c_str(), "rb");
     if (!file) return false;
     bool ok = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tbAssert.h"
+#include "tbFileReader.h"
 #include "tbRenderDevice.h"
 #include "tbRenderDeviceGL.h"
 
@@ -152,6 +153,17 @@ void tbTexture::LoadPngFromMemory(const void* data, size_t size, const tbTexture
     TB_ASSERT(ret == 0, "%s", lodepng_error_text(ret));
     if (ret != 0) return;
     CreateFromPixels(image.data(), (int32)width, (int32)height, kFormat_RGBA8888, palette, 0);
+}
+
+void tbTexture::LoadPng(const char* path, const tbTexture* palette) {
+    tbFileReader reader;
+    void* data = reader.ReadAll(path, __FILE__, __LINE__, false);
+    if (!data) {
+        TB_ASSERT_TEXT("m_readAll", "could not read %s", path);
+        return;
+    }
+    LoadPngFromMemory(data, reader.GetFileSize(), palette);
+    reader.ReleaseReadAll();
 }
 
 void tbTexture::UploadPixels(uint32 flags) {

@@ -1,16 +1,19 @@
 // The device's window, mode and size logic against a scripted window system (no GL).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/tbDebugger.h"
 #include "tbCommandLine.h"
+#include "tbFileReader.h"
 #include "tbFakeDisplayBackend.h"
 #include "tbLogCapture.h"
 #include "tbRenderDevice.h"
+#include "tbTempFolder.h"
 #include "tbVector3.h"
 
 namespace {
@@ -18,9 +21,9 @@ namespace {
 class tbRenderDeviceLogicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tbdevicetestXXXXXX";
-        m_tempDir = mkdtemp(pattern);
-        setenv("XDG_DATA_HOME", m_tempDir.c_str(), 1);
+        m_folder.reset(new tbTempFolder());
+        tbFileReader::SetSaveFolderName("RenderDeviceTest");
+        tbFileReader::InitSaveFolder();
         tbSetDebuggerPresentOverride(0);
     }
 
@@ -28,8 +31,24 @@ protected:
         delete m_device;
         tbCommandLine::Set(0, nullptr);
         tbSetDebuggerPresentOverride(-1);
-        std::error_code ec;
-        std::filesystem::remove_all(m_tempDir, ec);
+        m_folder.reset();
+    }
+
+    static std::string SavePath() { return std::string(tbFileReader::GetSaveFolder()) + "render.bin"; }
+    static void WriteRenderBin(const std::string& text) {
+        std::ofstream out(SavePath(), std::ios::binary);
+        out << text;
+    }
+    static std::string ReadRenderBin() {
+        std::ifstream in(SavePath(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    /// Closes the device, which writes render.bin.
+    void Stop() {
+        delete m_device;
+        m_device = nullptr;
     }
 
     void Start(std::vector<std::string> switches = {"-window"}, int32 displays = 1) {
@@ -46,7 +65,7 @@ protected:
     /// Moves the window to a size through the window-event path, as a user drag would.
     void ResizeTo(int32 w, int32 h) { m_device->OnWindowResized(w, h); }
 
-    std::string m_tempDir;
+    std::unique_ptr<tbTempFolder> m_folder;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
     tbFakeDisplayBackend* m_backend = nullptr;
@@ -66,6 +85,100 @@ TEST_F(tbRenderDeviceLogicTest, DefaultsWithoutSettingsFileAreFullscreenAtDeskto
     EXPECT_FLOAT_EQ(1.0f, m_device->GetMultiplier());
     EXPECT_TRUE(m_backend->fullscreen);
     EXPECT_EQ(3u * 1, m_device->GetDisplayModes().size());
+}
+
+TEST_F(tbRenderDeviceLogicTest, FirstRunWritesEveryKeyInOrder) {
+    Start({});
+    Stop();
+    EXPECT_EQ(
+        "TBFS=1\nversion=1\nwidth=1920\nheight=1080\nposX=0\nposY=0\nfullscreen=2\nmonitor=0\nvsync=1\n"
+        "variableVSync=0\ngamma=X3F000000\nborder=1\nscreenSizeMultiplier=X3F800000\n",
+        ReadRenderBin());
+}
+
+TEST_F(tbRenderDeviceLogicTest, SettingsRoundTrip) {
+    Start({});
+    m_device->ApplyWindowMode(0, -1);
+    m_device->SetScreenSize(1000, 600, false);
+    m_device->SetGamma(0.7f);
+    m_device->SetMultiplier(0.8f);
+    m_device->SetBordered(false);
+    m_device->SetVsync(false);
+    m_backend->SetWindowPosition(300, 200);
+    Stop();
+    Start({});
+    EXPECT_EQ(0, m_device->GetWindowMode());
+    int32 w = 0, h = 0;
+    m_device->GetWindowSize(&w, &h);
+    EXPECT_EQ(1000, w);
+    EXPECT_EQ(600, h);
+    EXPECT_EQ(300, m_backend->x);
+    EXPECT_EQ(200, m_backend->y);
+    EXPECT_FALSE(m_backend->bordered);
+    EXPECT_FALSE(m_device->IsVsync());
+    EXPECT_FLOAT_EQ(0.7f, m_device->GetGamma());
+    EXPECT_FLOAT_EQ(0.8f, m_device->GetMultiplier());
+}
+
+TEST_F(tbRenderDeviceLogicTest, StoredValuesAreRepaired) {
+    struct Case {
+        const char* text;
+        int32 width, height, posX, posY, variableVSync;
+    };
+    const Case cases[] = {
+        {"posX=-5000\nposY=-100\n", 1920, 1080, 100, 100, 0},
+        {"posX=-99\nposY=50\n", 1920, 1080, -99, 50, 0},
+        {"width=99999\nheight=5000\n", 1920, 1080, 100, 100, 0},
+        {"width=0\nheight=-50\n", 1920, 1080, 100, 100, 0},  // no window can have no size
+        {"width=-500\nheight=0\n", 1920, 1080, 100, 100, 0},
+        {"width=1000\nheight=600\nvariableVSync=2\n", 1000, 600, 100, 100, 0},
+    };
+    for (const Case& c : cases) {
+        WriteRenderBin(std::string("TBFS=1\nversion=1\nfullscreen=0\n") + c.text);
+        Start({});
+        const tbDisplaySettings& s = m_device->GetDisplaySettings();
+        int32 w = 0, h = 0;
+        m_device->GetWindowSize(&w, &h);
+        EXPECT_EQ(c.width, w) << c.text;
+        EXPECT_EQ(c.height, h) << c.text;
+        EXPECT_EQ(c.posX, s.posX) << c.text;
+        EXPECT_EQ(c.posY, s.posY) << c.text;
+        EXPECT_EQ(c.variableVSync, s.variableVSync) << c.text;
+        Stop();
+    }
+}
+
+TEST_F(tbRenderDeviceLogicTest, OtherVersionResetsEverything) {
+    WriteRenderBin("TBFS=1\nversion=2\nwidth=1000\nheight=600\nfullscreen=0\nvsync=0\ngamma=X3F400000\n");
+    Start({});
+    EXPECT_EQ(2, m_device->GetWindowMode());
+    EXPECT_TRUE(m_device->IsVsync());
+    EXPECT_FLOAT_EQ(0.5f, m_device->GetGamma());
+    int32 w = 0, h = 0;
+    m_device->GetScreenSize(&w, &h);
+    EXPECT_EQ(1920, w);
+}
+
+TEST_F(tbRenderDeviceLogicTest, StoredVariableVsyncTurnsVsyncOffForGood) {
+    WriteRenderBin("TBFS=1\nversion=1\nfullscreen=0\nvsync=1\nvariableVSync=1\n");
+    Start({});
+    EXPECT_TRUE(m_device->IsVariableVsync());
+    EXPECT_FALSE(m_device->IsVsync());
+    Stop();
+    EXPECT_NE(std::string::npos, ReadRenderBin().find("\nvsync=0\n"));
+}
+
+TEST_F(tbRenderDeviceLogicTest, WindowSwitchBeatsStoredFullscreen) {
+    WriteRenderBin("TBFS=1\nversion=1\nfullscreen=2\n");
+    Start({"-window"});
+    EXPECT_EQ(0, m_device->GetWindowMode());
+}
+
+TEST_F(tbRenderDeviceLogicTest, MissingMonitorFallsBackToFirst) {
+    WriteRenderBin("TBFS=1\nversion=1\nfullscreen=1\nmonitor=3\nposX=4000\nposY=10\n");
+    Start({}, 2);
+    EXPECT_EQ(0, m_device->GetDisplayIndex());
+    EXPECT_EQ(0, m_device->GetDisplaySettings().monitor);
 }
 
 TEST_F(tbRenderDeviceLogicTest, DebuggerMakesWindowModeTheDefault) {

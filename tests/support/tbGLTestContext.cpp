@@ -3,18 +3,37 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 
 #include "platform/tbDebugger.h"
 #include "tbCommandLine.h"
+#include "tbFileReader.h"
+#include "tbTempFolder.h"
 #include "tbRenderDevice.h"
+
+namespace {
+
+int PinIfDriver(struct dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && strstr(info->dlpi_name, "/dri/")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+// EGL unloads the GL driver when the display is terminated; the driver's own leftovers would
+// then be reported against an unknown module. Kept loaded, they carry its name, which the
+// sanitizer suppressions list.
+void PinDriverLibraries() { dl_iterate_phdr(&PinIfDriver, nullptr); }
+
+}  // namespace
 
 tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::string> switches) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/tbgltestXXXXXX";
-    m_tempDir = mkdtemp(pattern);
-    setenv("XDG_DATA_HOME", m_tempDir.c_str(), 1);
+    m_folder.reset(new tbTempFolder());
+    tbFileReader::SetSaveFolderName("GLTest");
+    tbFileReader::InitSaveFolder();
 
     m_args = {"test", "-window"};
     for (const std::string& s : switches) m_args.push_back(s);
@@ -25,6 +44,7 @@ tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::str
 
     SDL_Init(SDL_INIT_VIDEO);
     m_device = new tbRenderDevice();
+    PinDriverLibraries();
     m_device->SetScreenSize(width, height, false);
     m_device->Init();
     m_device->BeginFrame();
@@ -35,8 +55,7 @@ tbGLTestContext::~tbGLTestContext() {
     SDL_Quit();
     tbCommandLine::Set(0, nullptr);
     tbSetDebuggerPresentOverride(-1);
-    std::error_code ec;
-    std::filesystem::remove_all(m_tempDir, ec);
+    m_folder.reset();
 }
 
 std::vector<uint32> tbGLTestContext::ReadPixels(int32 x, int32 y, int32 w, int32 h) {

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tbTypes.h"
 
 class tbRenderDevice;
+class tbTempFolder;
 
 /// A real render device for tests: SDL's video (the dummy driver when there is no display,
-/// where EGL runs surfaceless on a pbuffer), a temporary save folder, window mode at the
-/// given size, and Init done. One per test.
+/// where EGL runs surfaceless on a pbuffer), a temporary folder as working and save folder,
+/// window mode at the given size, Init done and the first frame begun. One per test.
 class tbGLTestContext {
 public:
     /// Extra command-line switches (e.g. "-lowres") apply to the device's start-up.
@@ -17,7 +19,7 @@ public:
     ~tbGLTestContext();
 
     tbRenderDevice* Device() const { return m_device; }
-    const std::string& TempDir() const { return m_tempDir; }
+    const tbTempFolder& Folder() const { return *m_folder; }
 
     /// RGBA words (red lowest) of the bound framebuffer, rows bottom-up.
     static std::vector<uint32> ReadPixels(int32 x, int32 y, int32 w, int32 h);
@@ -25,7 +27,7 @@ public:
 
 private:
     tbRenderDevice* m_device = nullptr;
-    std::string m_tempDir;
+    std::unique_ptr<tbTempFolder> m_folder;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
 };

@@ -1,0 +1,136 @@
+// Frame cost of the draw path: N palettised 64 x 64 sprites into the main target at k = 4
+// (1600 x 900), headless. Each sprite writes its own four vertices and is its own draw call,
+// as the sprite drawers do. Later drawers add their own cases here.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/tbDebugger.h"
+#include "tbCommandLine.h"
+#include "tbFileReader.h"
+#include "tbMatrix4.h"
+#include "tbRenderDevice.h"
+#include "tbRenderDeviceGL.h"
+#include "tbRenderTarget.h"
+#include "tbShader.h"
+#include "tbTexture.h"
+#include "tbVertexBuffer.h"
+
+namespace {
+
+/// A headless device with the main target at four times the cropped base resolution.
+class tbBenchDevice {
+public:
+    tbBenchDevice() {
+        if (!std::getenv("DISPLAY")) {
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+            setenv("EGL_PLATFORM", "surfaceless", 0);
+        }
+        char pattern[] = "/tmp/tbframebenchXXXXXX";
+        m_folder = mkdtemp(pattern);
+        setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        tbFileReader::SetSaveFolderName("FrameBench");
+        tbFileReader::InitSaveFolder();
+        static char arg0[] = "bench";
+        static char arg1[] = "-window";
+        static char* argv[] = {arg0, arg1, nullptr};
+        tbCommandLine::Set(2, argv);
+        tbSetDebuggerPresentOverride(0);
+        SDL_Init(SDL_INIT_VIDEO);
+        m_device.reset(new tbRenderDevice());
+        m_device->SetScreenSize(1600, 900, false);
+        m_device->Init();
+        m_device->BeginFrame();
+    }
+    ~tbBenchDevice() {
+        m_device.reset();
+        SDL_Quit();
+        const std::string command = "rm -rf '" + m_folder + "'";
+        if (std::system(command.c_str()) != 0) {}
+    }
+
+private:
+    std::string m_folder;
+    std::unique_ptr<tbRenderDevice> m_device;
+};
+
+struct Vertex {
+    f32 x, y, z, u, v;
+};
+
+void BM_PalettisedSprites(benchmark::State& state) {
+    tbBenchDevice device;
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    const int32 count = (int32)state.range(0);
+
+    std::vector<uint32> colours(16);
+    for (int32 i = 0; i < 16; ++i) colours[i] = 0xff000000u | (uint32)(i * 0x0f0f0f);
+    tbTexture palette;
+    palette.CreateFromPixels(colours.data(), 16, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    std::vector<uint32> pixels(64 * 64);
+    for (int32 i = 0; i < 64 * 64; ++i) pixels[i] = (i % 7) == 0 ? 0 : colours[1 + (i % 14)];
+    tbTexture sprite;
+    sprite.CreateFromPixels(pixels.data(), 64, 64, tbTexture::kFormat_RGBA8888, &palette, 0);
+
+    std::vector<std::unique_ptr<tbVertexBuffer>> quads;
+    for (int32 i = 0; i < count; ++i) quads.emplace_back(new tbVertexBuffer(0, 4, GL_DYNAMIC_DRAW));
+
+    uint32 targetW = 0, targetH = 0;
+    tbRenderTarget::GetTargetSize(0, &targetW, &targetH);
+    // 64 pixels of the 400 x 225 base, in clip space.
+    const f32 sw = 2.0f * 64.0f / 400.0f, sh = 2.0f * 64.0f / 225.0f;
+    tbMatrix4 identity;
+    tbMatrix4::Identity(&identity);
+
+    tbRenderDeviceGL::ResetStats();
+    int64 frames = 0;
+    for (auto _ : state) {
+        tbRenderTarget::Bind(0);
+        rd->SetCurrentTarget(0);
+        rd->SetViewport(0, 0, 1, 1);
+        rd->Clear(true, 0xff000000u, true, 1.0f, 0);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        tbShader::GetAnimShader(false, false, true, false, false)->Bind();
+        tbRenderDeviceGL::SetMatrix(identity);
+        tbRenderDeviceGL::BindTexture(0, &sprite);
+        tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
+        tbRenderDeviceGL::BindTexture(1, &palette);
+        tbRenderDeviceGL::SetTextureFilter(1, GL_NEAREST);
+        glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f, 0.0f, 1.0f, 0.0f);
+        tbRenderDeviceGL::BindIndexBuffer(rd->GetQuadIndexBuffer());
+        for (int32 i = 0; i < count; ++i) {
+            const f32 x = -1.0f + (f32)((i * 37 + frames) % 400) / 200.0f;
+            const f32 y = -1.0f + (f32)((i * 53) % 225) / 112.5f;
+            Vertex* v = (Vertex*)quads[i]->GetWriteBuffer(0);
+            v[0] = {x, y + sh, 0, 0, 1};
+            v[1] = {x + sw, y + sh, 0, 1, 1};
+            v[2] = {x, y, 0, 0, 0};
+            v[3] = {x + sw, y, 0, 1, 0};
+            quads[i]->SetVertexCount(4);
+            quads[i]->Commit();
+            tbRenderDeviceGL::BindVertexBuffer(quads[i].get());
+            tbRenderDeviceGL::DrawIndexedTriangles(0, 6);
+        }
+        glFinish();
+        rd->EndFrame();
+        ++frames;
+    }
+    const tbRenderDeviceGL::Stats& stats = tbRenderDeviceGL::GetStats();
+    state.counters["draw_calls"] = benchmark::Counter((double)stats.drawCalls / (double)frames);
+    state.counters["uploaded_bytes"] = benchmark::Counter((double)stats.uploadedBytes / (double)frames);
+    state.counters["target_w"] = (double)targetW;
+    state.counters["target_h"] = (double)targetH;
+    state.SetItemsProcessed(frames * count);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PalettisedSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
