@@ -14,10 +14,11 @@
 #include "tbMemory.h"
 #include "tbMutex.h"
 #include "tbPakFile.h"
+#include "tbString.h"
 
 namespace {
 
-constexpr size_t kSaveNameLength = 512;
+constexpr size_t kSaveNameLength = 2048;  // the replace helper works within 2,048 bytes
 const char kTempSuffix[] = ".tmp";
 
 const char* s_saveFolderName = nullptr;
@@ -48,23 +49,6 @@ bool DiskFileOpens(const char* path) {
     if (!file) return false;
     std::fclose(file);
     return true;
-}
-
-void ReplaceColons(char* name, size_t capacity) {
-    char copy[kSaveNameLength];
-    std::snprintf(copy, sizeof(copy), "%s", name);
-    size_t out = 0;
-    for (const char* c = copy; *c; ++c) {
-        const bool colon = *c == ':';
-        if (out + (colon ? 2 : 1) >= capacity) break;
-        if (colon) {
-            name[out++] = ' ';
-            name[out++] = '-';
-        } else {
-            name[out++] = *c;
-        }
-    }
-    name[out] = '\0';
 }
 
 }  // namespace
@@ -429,7 +413,7 @@ void tbFileReader::InitSaveFolder() {
     char name[kSaveNameLength];
     std::snprintf(name, sizeof(name), "%s", s_saveFolderName ? s_saveFolderName : "");
     // A ":" is not allowed in folder names on every system the saves may travel to.
-    ReplaceColons(name, sizeof(name));
+    tbString::ReplaceGrow(name, ":", " -");
     char* ptr = SDL_GetPrefPath("Tamberlow Games", name);
     if (!ptr) {
         TB_ASSERT_TEXT("ptr", "Create dir: %s", SDL_GetError());

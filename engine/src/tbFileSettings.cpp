@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "tbAssert.h"
 #include "tbHash.h"
 #include "tbMemory.h"
+#include "tbNumberText.h"
 #include "tbWfLZ.h"
 
 struct tbFileSettings::Entry {
@@ -42,16 +42,6 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 uint32 HashName(const char* name, int32 length) { return tbHash::hashlittle(name, size_t(length), kNameHashSeed); }
 
-bool EqualsNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 // The value forms of settings text.
 bool ParseInt(const char* text, int32* out) {
     if (!*text) return false;
@@ -77,61 +67,50 @@ bool ParseU64(const char* text, uint64* out) {
     return true;
 }
 
-bool ParseDecimal(const char* text, f64* out) {
-    if (!*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    const f64 value = std::strtod(text, &end);
-    if (*end != '\0' || errno == ERANGE) return false;
-    *out = value;
-    return true;
-}
-
 bool ParseFloat(const char* text, f32* out) {
-    if (text[0] == 'X') {
-        unsigned bits;
-        if (std::strlen(text) > 9 || std::sscanf(text + 1, "%08X", &bits) != 1) return false;
-        std::memcpy(out, &bits, sizeof(*out));
-        return true;
-    }
-    f64 value;
-    if (!ParseDecimal(text, &value)) return false;
-    *out = f32(value);
-    return true;
+    bool ok = false;
+    const f32 value = tbParseFloat(text, ok, 0.f);
+    if (ok) *out = value;
+    return ok;
 }
 
 bool ParseDouble(const char* text, f64* out) {
-    if (text[0] == 'X') {
-        unsigned long long bits;
-        if (std::strlen(text) > 17 || std::sscanf(text + 1, "%16llx", &bits) != 1) return false;
-        std::memcpy(out, &bits, sizeof(*out));
-        return true;
-    }
-    return ParseDecimal(text, out);
+    bool ok = false;
+    const f64 value = tbParseDouble(0.0, text, ok);
+    if (ok) *out = value;
+    return ok;
 }
 
-bool ParseBool(const char* text) { return EqualsNoCase(text, "true") || std::strcmp(text, "1") == 0; }
+bool ParseBool(const char* text) { return tbIsTrue(text) || std::strcmp(text, "1") == 0; }
 
-void FormatFloat(char* out, size_t size, f32 value) {
-    uint32 bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    std::snprintf(out, size, "X%08X", bits);
+// Formats one value as its setter writes it (through the shared array formatter).
+template <typename T>
+void FormatOne(int32 kind, char* out, size_t size, T value) {
+    char buffer[kFormatArrayBufferSize];
+    char* text = tbFormatArray(kind, buffer, &value, 1);
+    std::snprintf(out, size, "%s", text);
+    tbFreeFormatArray(text, buffer);
 }
 
-template <typename T, typename Format>
-std::string FormatArray(const T* values, int32 count, Format format) {
-    std::string text;
-    char piece[32];
-    for (int32 i = 0; i < count; ++i) {
-        format(piece, sizeof(piece), values[i]);
-        if (i) text += ' ';
-        text += piece;
-    }
-    return text;
-}
+void FormatFloat(char* out, size_t size, f32 v) { FormatOne(kArrayKind_Float, out, size, v); }
 
-void FormatInt(char* out, size_t size, int32 v) { std::snprintf(out, size, "%i", v); }
-void FormatUInt(char* out, size_t size, uint32 v) { std::snprintf(out, size, "%u", v); }
+void FormatInt(char* out, size_t size, int32 v) { FormatOne(kArrayKind_Int, out, size, v); }
+void FormatUInt(char* out, size_t size, uint32 v) { FormatOne(kArrayKind_UInt, out, size, v); }
+
+// Arrays of any length: the formatter grows onto the heap for long texts.
+class ArrayText {
+public:
+    ArrayText(int32 kind, const void* values, int32 count)
+        : m_text(tbFormatArray(kind, m_buffer, values, uint32(count))) {}
+    ~ArrayText() { tbFreeFormatArray(m_text, m_buffer); }
+    ArrayText(const ArrayText&) = delete;
+    ArrayText& operator=(const ArrayText&) = delete;
+    const char* Get() const { return m_text; }
+
+private:
+    char m_buffer[kFormatArrayBufferSize];
+    char* m_text;
+};
 
 }  // namespace
 
@@ -167,33 +146,38 @@ int32 tbFileSettings::Read(const char* name, int32 mode) {
     }
     const bool read = m_reader.Read(buffer, int32(size));
     m_reader.Close();
-    if (!read) {
-        tbFileReader::FreeBuffer(buffer);
-        return kRead_Failed;
-    }
+    const int32 result = read ? ReadBuffer(buffer, size) : int32(kRead_Failed);
+    tbFileReader::FreeBuffer(buffer);
+    if (result == kRead_Failed && read) tbLog("tbFileSettings: \"%s\" is not a valid compressed settings file\n", name);
+    return result;
+}
+
+int32 tbFileSettings::ReadBuffer(const void* bytes, uint32 size) {
+    Clear();
+    m_loaded = false;
+    if (size == 0) return kRead_EmptyOrNoMemory;
+    const char* text = static_cast<const char*>(bytes);
     uint32 length = size;
+    char* unpackedText = nullptr;
     if (m_compressed) {
-        const uint32 unpacked = tbWfLZ::GetDecompressedSize(buffer, size);
+        const uint32 unpacked = tbWfLZ::GetDecompressedSize(bytes, size);
         if (unpacked != 0) {
             // The header comes from the user's folder: a size no stream of this length can
             // produce is refused before anything is allocated for it.
             const uint64 largest = uint64(size) * 65;
-            char* text = unpacked <= largest && unpacked < 0x7FFFFFF0u
-                             ? static_cast<char*>(tbFileReader::AllocBuffer(size_t(unpacked) + 1))
-                             : nullptr;
-            if (!text || !tbWfLZ::Decompress(buffer, size, text, unpacked)) {
-                tbLog("tbFileSettings: \"%s\" is not a valid compressed settings file\n", name);
-                tbFileReader::FreeBuffer(text);
-                tbFileReader::FreeBuffer(buffer);
+            if (unpacked > largest || unpacked >= 0x7FFFFFF0u) return kRead_Failed;
+            unpackedText = static_cast<char*>(tbFileReader::AllocBuffer(size_t(unpacked) + 1));
+            if (!unpackedText) return kRead_EmptyOrNoMemory;
+            if (!tbWfLZ::Decompress(bytes, size, unpackedText, unpacked)) {
+                tbFileReader::FreeBuffer(unpackedText);
                 return kRead_Failed;
             }
-            tbFileReader::FreeBuffer(buffer);
-            buffer = text;
+            text = unpackedText;
             length = unpacked;
         }
     }
-    Parse(buffer, length);
-    tbFileReader::FreeBuffer(buffer);
+    Parse(text, length);
+    tbFileReader::FreeBuffer(unpackedText);
     m_loaded = true;
     return kRead_Ok;
 }
@@ -381,7 +365,7 @@ void tbFileSettings::SetUInt(const char* name, uint32 value) {
 
 void tbFileSettings::SetU64(const char* name, uint64 value) {
     char text[24];
-    std::snprintf(text, sizeof(text), "%llu", static_cast<unsigned long long>(value));
+    FormatOne(kArrayKind_U64, text, sizeof(text), value);
     SetString(name, text);
 }
 
@@ -402,15 +386,15 @@ void tbFileSettings::SetDouble(const char* name, f64 value) {
 void tbFileSettings::SetBool(const char* name, bool value) { SetString(name, value ? "true" : "false"); }
 
 void tbFileSettings::SetIntArray(const char* name, const int32* values, int32 count) {
-    SetString(name, FormatArray(values, count, FormatInt).c_str());
+    SetString(name, ArrayText(kArrayKind_Int, values, count).Get());
 }
 
 void tbFileSettings::SetUIntArray(const char* name, const uint32* values, int32 count) {
-    SetString(name, FormatArray(values, count, FormatUInt).c_str());
+    SetString(name, ArrayText(kArrayKind_UInt, values, count).Get());
 }
 
 void tbFileSettings::SetFloatArray(const char* name, const f32* values, int32 count) {
-    SetString(name, FormatArray(values, count, FormatFloat).c_str());
+    SetString(name, ArrayText(kArrayKind_Float, values, count).Get());
 }
 
 const char* tbFileSettings::GetString(const char* name) {
@@ -444,15 +428,15 @@ bool tbFileSettings::GetBool(const char* name, bool defaultValue) {
     return defaultValue;
 }
 
-template <typename T, typename ParseFn, typename FormatFn>
-int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, ParseFn parse, FormatFn format) {
+template <typename T, typename ParseFn>
+int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse) {
     if (count <= 0) {
         TB_ASSERT_TEXT("defaultSize");
         return 0;
     }
     const Entry* entry = Find(name);
     if (!entry) {
-        if (m_writeDefaults) SetString(name, FormatArray(values, count, format).c_str());
+        if (m_writeDefaults) SetString(name, ArrayText(kind, values, count).Get());
         return count;
     }
     // Split at every blank; each piece counts whether or not it reads.
@@ -476,13 +460,13 @@ int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, ParseFn
 }
 
 int32 tbFileSettings::GetIntArray(const char* name, int32* values, int32 count) {
-    return GetArray(name, values, count, ParseInt, FormatInt);
+    return GetArray(name, values, count, kArrayKind_Int, ParseInt);
 }
 int32 tbFileSettings::GetUIntArray(const char* name, uint32* values, int32 count) {
-    return GetArray(name, values, count, ParseUInt, FormatUInt);
+    return GetArray(name, values, count, kArrayKind_UInt, ParseUInt);
 }
 int32 tbFileSettings::GetFloatArray(const char* name, f32* values, int32 count) {
-    return GetArray(name, values, count, ParseFloat, FormatFloat);
+    return GetArray(name, values, count, kArrayKind_Float, ParseFloat);
 }
 
 const tbFileSettings::Entry* tbFileSettings::GetFirstEntry() const {

@@ -22,6 +22,9 @@ public:
     void Clear();
     /// Modes of tbFileReader: 0 data folder, 2 save folder, 4 cloud. Starts from no entries.
     int32 Read(const char* name, int32 mode);
+    /// The same from the bytes of a whole file already in memory (decompressed when the
+    /// compressed flag is set and the bytes carry a wfLZ header).
+    int32 ReadBuffer(const void* bytes, uint32 size);
     /// Modes 1 data folder, 3 save folder, 5 cloud.
     int32 Write(const char* name, int32 mode, bool assertIfNoFile);
     /// Adds the entries of n bytes of text (need not be terminated).
@@ -73,8 +76,8 @@ public:
 
 private:
     Entry* FindByHash(uint32 hash);
-    template <typename T, typename ParseFn, typename FormatFn>
-    int32 GetArray(const char* name, T* values, int32 count, ParseFn parse, FormatFn format);
+    template <typename T, typename ParseFn>
+    int32 GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse);
 
     tbFileReader m_reader;
     tbList m_entries;

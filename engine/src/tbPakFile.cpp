@@ -72,6 +72,8 @@ bool tbPakFile::Adopt(const char* name, void* block, uint32 size) {
 
 bool tbPakFile::FixUp() {
     if (!m_block || m_size < kHeaderSize) return false;
+    // Marked first: a table that overlaps the flag must be checked as it will be read.
+    tbBytes::WriteU32(m_block, 1);
     const uint32 count = tbBytes::ReadU32(m_block + 4);
     const uint64 table = tbBytes::ReadU64(m_block + 8);
     if (count > 0 && !tbBytes::InRange(table, uint64(count) * 8, m_size)) return false;
@@ -81,7 +83,6 @@ bool tbPakFile::FixUp() {
         const uint32 entrySize = tbBytes::ReadU32(m_block + entry);
         if (!tbBytes::InRange(entry + kEntryHeaderSize, entrySize, m_size)) return false;
     }
-    tbBytes::WriteU32(m_block, 1);
     return true;
 }
 

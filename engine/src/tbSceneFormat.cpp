@@ -116,9 +116,13 @@ bool tbSceneFormat::Validate(const uint8* blob, uint32 size, uint32 root) {
 }
 
 bool tbSceneFormat::FixUp(uint8* blob, uint32 size, uint32 node) {
-    if (!Validate(blob, size, node)) return false;
-    if (!IsFixedUp(blob, size)) tbBytes::WriteU32(blob + kFixedUpOffset, 1);
-    return true;
+    if (!blob || size < kFixedUpOffset + 4) return false;
+    // Marked first: a field that overlaps the flag must be checked as it will be read.
+    const uint32 previous = tbBytes::ReadU32(blob + kFixedUpOffset);
+    if (previous == 0) tbBytes::WriteU32(blob + kFixedUpOffset, 1);
+    if (Validate(blob, size, node)) return true;
+    tbBytes::WriteU32(blob + kFixedUpOffset, previous);
+    return false;
 }
 
 void tbSceneFormat::UnfixUp(uint8* blob, uint32 size, uint32 node) {

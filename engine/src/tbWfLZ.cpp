@@ -152,9 +152,13 @@ bool Decompress(const void* streamData, uint32 streamSize, void* outputData, uin
         if (lengthByte != 0) {
             const uint32 length = lengthByte + 4;
             if (distance == 0 || distance > written || length > expected - written) return false;
-            // Byte by byte from the front: an overlapping match repeats its pattern.
             const uint8* from = output + written - distance;
-            for (uint32 i = 0; i < length; ++i) output[written + i] = from[i];
+            if (distance >= length) {
+                std::memcpy(output + written, from, length);
+            } else {
+                // Byte by byte from the front: an overlapping match repeats its pattern.
+                for (uint32 i = 0; i < length; ++i) output[written + i] = from[i];
+            }
             written += length;
         }
     }

@@ -250,3 +250,16 @@ TEST(tbFileReader, CloudFilesOpenAsTheStoreAnswers) {
     reader.Close();
     tbRemoteStorage::Set(nullptr);
 }
+
+TEST(tbFileReader, StoreWarningsReachTheDebugLogOnlyWithTheSwitch) {
+    tbTempFolder folder;
+    {
+        SaveFolder save("Quiet");
+        tbFileReader::OnStoreWarningMessage(1, "ignored");
+        EXPECT_FALSE(folder.Exists("Tamberlow Games/Quiet/steamDebug.log"));
+    }
+    SaveFolder save("Debug", {"-steamdebug"});
+    tbFileReader::OnStoreWarningMessage(2, "cloud quota");
+    tbFileReader::OnStoreWarningMessage(0, nullptr);
+    EXPECT_EQ(folder.ReadFile("Tamberlow Games/Debug/steamDebug.log"), "[2] cloud quota\n[0] \n");
+}

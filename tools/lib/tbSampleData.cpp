@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tbActionMapWriter.h"
+#include "tbPakWriter.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ namespace tbSampleData {
 
 bool Build(const std::string& folder, std::string* error) {
     if (!MakeDirs(folder, error)) return false;
+    // The three archives boot loads before anything else; each holds a note naming it so a
+    // look at the folder shows what made it.
+    for (const char* name : {"global", "global_vram", "global_free"}) {
+        tbPakWriter pak;
+        const std::string note = std::string("sample/") + name + ".txt";
+        if (!pak.AddFile(note, std::string("Sample data archive ") + name + ".pak\n", false, error) ||
+            !pak.WriteFile(folder + "/" + name + ".pak", error)) {
+            return false;
+        }
+    }
     if (!WriteActionMap(folder, error)) return false;
     if (!MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {

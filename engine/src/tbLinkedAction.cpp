@@ -1,0 +1,3 @@
+#include "tbLinkedAction.h"
+
+tbLinkedAction::~tbLinkedAction() { m_node.Unlink(); }

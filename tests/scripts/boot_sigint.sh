@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Boots the game headless from a generated data folder, interrupts it once it runs frames and
+# checks that it shuts down cleanly: exit code 0 and the shutdown lines in order.
+set -euo pipefail
+build="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/bin"
+cp "$build/bin/game" "$work/bin/game"
+"$build/bin/tool_sampledata" "$work/data"
+export XDG_DATA_HOME="$work/home"
+
+run_and_signal() {
+    local signal="$1" log="$work/log_$1.txt"
+    # Job control keeps SIGINT at its default for the background game (non-interactive shells
+    # would start it with SIGINT ignored).
+    set -m
+    (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TB_HEADLESS=1 exec ./bin/game) >"$log" 2>&1 &
+    local pid=$!
+    set +m
+    # Wait until the boot has reached the main loop (the save thread starts in boot stage 1).
+    for _ in $(seq 1 100); do
+        grep -q "Run Thread Save Thread" "$log" && break
+        sleep 0.05
+    done
+    sleep 0.3
+    kill "-$signal" "$pid"
+    local rc=0
+    wait "$pid" || rc=$?
+    if [ "$rc" -ne 0 ]; then
+        echo "SIG$signal: exit code $rc"; cat "$log"; return 1
+    fi
+    local order
+    order="$(grep -E '^(Shutdown|Threads Shutdown|Force Exit)$' "$log" | tr '\n' '|')"
+    if [ "$order" != "Shutdown|Threads Shutdown|Force Exit|" ]; then
+        echo "SIG$signal: shutdown lines out of order: $order"; cat "$log"; return 1
+    fi
+    grep -q "WARNING: Steam client is not running or AppID can not be determined." "$log"
+}
+
+run_and_signal INT
+run_and_signal TERM
+echo "ok"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The data tools round-trip what they write and refuse what they must.
+set -euo pipefail
+bin="$1/bin"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+printf 'volume=X3F800000\nname = two words\n' > s.txt
+"$bin/tool_settings" write -z s.txt s.bin
+"$bin/tool_settings" dump s.bin > dumped.txt
+grep -qx 'name=two words' dumped.txt
+grep -qx 'TBFS=1' dumped.txt
+
+# Repeats within the 4,095-byte window compress; the noise itself does not.
+head -c 2000 /dev/urandom > noise.bin
+for i in $(seq 20); do cat noise.bin; done > twice.bin
+"$bin/tool_wflz" c twice.bin twice.z
+"$bin/tool_wflz" d twice.z back.bin
+cmp twice.bin back.bin
+[ "$(stat -c %s twice.z)" -lt 8000 ]
+head -c 40 twice.z > cut.z
+if "$bin/tool_wflz" d cut.z out.bin 2>/dev/null; then echo "a cut stream was accepted"; exit 1; fi
+
+"$bin/tool_pak" t.pak a.txt=s.txt -copy b.bin=s.bin
+if "$bin/tool_pak" dup.pak x.txt=s.txt x.txt=s.txt 2>/dev/null; then echo "a repeated path was packed"; exit 1; fi
+
+"$bin/tool_blob" anb hero.anb s.txt s.bin -seq idle run
+"$bin/tool_blob" dump hero.anb | grep -q 'type 13, 4 children'
+printf 'key\tEnglish\tFrench\nHELLO\tHello\tBonjour\n' > t.tsv
+"$bin/tool_stb" table t.tsv t.stb
+[ "$(stat -c %s t.stb)" -gt 64 ]
+printf 'key\tText\nA\tx\nA\ty\n' > dup.tsv
+if "$bin/tool_stb" table dup.tsv dup.stb 2>/dev/null; then echo "a repeated key was written"; exit 1; fi
+echo ok

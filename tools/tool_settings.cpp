@@ -1,0 +1,51 @@
+// Settings files: tool_settings write [-z] <text> <out>   (name=value lines; "-z" compresses)
+//                 tool_settings dump <file>               (prints the entries, compressed or not)
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tbFileReader.h"
+#include "tbFileSettings.h"
+#include "tbToolFiles.h"
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    std::string error;
+    if (command == "dump" && argc == 3) {
+        std::vector<uint8> bytes;
+        if (!tbToolFiles::Read(argv[2], &bytes, &error)) {
+            std::fprintf(stderr, "tool_settings: %s\n", error.c_str());
+            return 1;
+        }
+        tbFileSettings settings;
+        settings.SetCompressed(true);
+        if (settings.ReadBuffer(bytes.data(), uint32(bytes.size())) != tbFileSettings::kRead_Ok) {
+            std::fprintf(stderr, "tool_settings: %s is not a readable settings file\n", argv[2]);
+            return 1;
+        }
+        for (auto* e = settings.GetFirstEntry(); e; e = settings.GetNextEntry(e)) {
+            std::printf("%s=%s\n", tbFileSettings::GetName(e), tbFileSettings::GetValue(e));
+        }
+        return 0;
+    }
+    const bool compress = argc == 5 && std::string(argv[2]) == "-z";
+    if (command != "write" || !(argc == 4 || compress)) {
+        std::fprintf(stderr, "usage: %s write [-z] <text> <out> | dump <file>\n", argv[0]);
+        return 2;
+    }
+    std::vector<uint8> text;
+    if (!tbToolFiles::Read(argv[compress ? 3 : 2], &text, &error)) {
+        std::fprintf(stderr, "tool_settings: %s\n", error.c_str());
+        return 1;
+    }
+    tbFileSettings settings;
+    settings.SetReplaceDuplicates(true);
+    settings.SetCompressed(compress);
+    settings.Parse(reinterpret_cast<const char*>(text.data()), uint32(text.size()));
+    // The output path is taken as given, relative to the working folder.
+    if (settings.Write(argv[compress ? 4 : 3], tbFileReader::kMode_WriteData, false) != tbFileSettings::kWrite_Ok) {
+        std::fprintf(stderr, "tool_settings: cannot write %s\n", argv[compress ? 4 : 3]);
+        return 1;
+    }
+    return 0;
+}

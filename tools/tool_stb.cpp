@@ -1,0 +1,61 @@
+// String tables from tab-separated text: tool_stb table|segment <in.tsv> <out>
+// The first line names the columns (after a leading key column); every further line is a
+// key and its cells. "table" writes a master or monolithic table, "segment" a localized one.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tbStringTableWriter.h"
+#include "tbToolFiles.h"
+
+namespace {
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == '\t') fields.emplace_back();
+        else if (c != '\r') fields.back() += c;
+    }
+    return fields;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string kind = argc == 4 ? argv[1] : "";
+    if (kind != "table" && kind != "segment") {
+        std::fprintf(stderr, "usage: %s table|segment <in.tsv> <out>\n", argv[0]);
+        return 2;
+    }
+    std::vector<uint8> text;
+    std::string error;
+    if (!tbToolFiles::Read(argv[2], &text, &error)) {
+        std::fprintf(stderr, "tool_stb: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<std::string> lines(1);
+    for (uint8 c : text) {
+        if (c == '\n') lines.emplace_back();
+        else lines.back() += char(c);
+    }
+    if (lines.empty() || lines[0].empty()) {
+        std::fprintf(stderr, "tool_stb: %s has no column line\n", argv[2]);
+        return 1;
+    }
+    std::vector<std::string> columns = Split(lines[0]);
+    columns.erase(columns.begin());
+    tbStringTableWriter writer(columns);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        std::vector<std::string> cells = Split(lines[i]);
+        const std::string key = cells[0];
+        cells.erase(cells.begin());
+        if (!writer.AddRow(key, cells, &error)) {
+            std::fprintf(stderr, "tool_stb: line %zu: %s\n", i + 1, error.c_str());
+            return 1;
+        }
+    }
+    if (!tbToolFiles::Write(argv[3], kind == "table" ? writer.BuildTable() : writer.BuildSegment(), &error)) {
+        std::fprintf(stderr, "tool_stb: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
