@@ -262,6 +262,7 @@ std::vector<Options> GameFonts() {
     wide.lineHeight = 12;
     wide.base = 11;
     wide.xAdvance = 12;
+    wide.pageSize = 512;  // one page: a text drawn as one buffer needs a single texture
 
     Options kanji = wide;
     kanji.name = "kanji_12_full";
