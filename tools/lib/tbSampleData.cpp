@@ -11,6 +11,7 @@
 
 #include "tbActionMapWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleBundles.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool Build(const std::string& folder, std::string* error) {
         }
     }
     if (!WriteActionMap(folder, error)) return false;
+    if (!tbSampleBundles::Write(folder, error)) return false;
     if (!MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
