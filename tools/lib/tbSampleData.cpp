@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "tbFontBuilder.h"
 #include <fstream>
 #include <vector>
 
@@ -58,6 +60,10 @@ bool Build(const std::string& folder, std::string* error) {
     }
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
+    if (!MakeDirs(folder + "/fonts", error)) return false;
+    for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
+        if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
+    }
     return true;
 }
 
