@@ -12,6 +12,7 @@
 #include "tbAchievements.h"
 #include "tbControllerActRecorder.h"
 #include "tbControllerDevicePC.h"
+#include "tbFont.h"
 #include "tbInput.h"
 #include "tbKeyboard.h"
 #include "tbPakFile.h"
@@ -363,9 +364,7 @@ void tbMain::DestroyInputSystem() {
     if (tbInput::Exists()) tbInput::Destroy();
 }
 
-void tbMain::FreeFonts() {
-    // tbFont::FreeAll() joins with the font cache.
-}
+void tbMain::FreeFonts() { tbFont::FreeAll(); }
 
 void tbMain::ShutdownSound() {
     tbSoundManager& sound = tbSoundManager::GetInstance();
