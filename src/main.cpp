@@ -3,6 +3,7 @@
 // save thread and changes to its first state, whose world holds one empty screen.
 #include "tbCommandLine.h"
 #include "tbEnv.h"
+#include "tbFileReader.h"
 #include "tbGameFlow.h"
 #include "tbJobQueue.h"
 #include "tbMain.h"
@@ -46,7 +47,12 @@ bool OnBootStage(int32 stage) {
     }
 }
 
-void PreInit() {}
+void PreInit() {
+    // The save folder must exist before the render device reads its display settings.
+    tbFileReader::SetSaveFolderName("Platformer");
+    tbFileReader::SetWindowTitle("Platformer");
+    tbFileReader::InitSaveFolder();
+}
 void Update(float dt) { (void)dt; }
 void UpdatePaused(float dt) { (void)dt; }
 void Shutdown() {}

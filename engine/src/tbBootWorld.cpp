@@ -4,6 +4,14 @@
 #include <unistd.h>
 
 #include "tbAssert.h"
+#include "tbControllerDevicePC.h"
+#include "tbFileReader.h"
+#include "tbInput.h"
+#include "tbMemory.h"
+#include "tbPakFile.h"
+#include "tbPhysicsAllocator.h"
+#include "tbRenderDevice.h"
+#include "tbRenderPass.h"
 #include "tbMain.h"
 #include "tbPlatform.h"
 #include "tbStorageErrorReporter.h"
@@ -17,7 +25,7 @@ tbBootWorld::tbBootWorld() : m_stateComponent(this) {
     StartSdl();
     StartGameControllers();
     tbPlatform::GetInstance().InitLanguageFromStore();
-    // The file reader's last-error text is cleared here once the file reader lands.
+    tbFileReader::SetLastStorageError("%s", "");
     main.CallPreInitHook();
     CreateRenderDevice();
     tbStorageErrorReporter::GetInstance();
@@ -26,9 +34,8 @@ tbBootWorld::tbBootWorld() : m_stateComponent(this) {
 }
 
 tbBootWorld::~tbBootWorld() {
-    // Releases "global_vram.pak" and "global_free.pak" once the archive layer lands.
-    m_globalFreeHeld = false;
-    m_globalVramHeld = false;
+    if (m_globalFree) tbPakFile::Release(m_globalFree);
+    if (m_globalVram) tbPakFile::Release(m_globalVram);
 }
 
 bool tbBootWorld::ChangeToDataFolder() {
@@ -53,7 +60,7 @@ void tbBootWorld::StartSdl() {
 }
 
 void tbBootWorld::StartGameControllers() {
-    // tbControllerDevicePC::ReadEnvironmentMapping() goes first once the controller devices land.
+    tbControllerDevicePC::ReadEnvironmentMapping();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         TB_WARNING("Error Booting SDL Controller - Game pads will not work!! - %s", SDL_GetError());
     }
@@ -62,26 +69,33 @@ void tbBootWorld::StartGameControllers() {
     SDL_JoystickEventState(SDL_IGNORE);
 }
 
+namespace {
+// A real change of window mode stalls the loop; the next frame resumes sound as after a drag.
+void PauseSoundForModeSwitch() { tbMain::GetInstance().SetSuspended(true); }
+}  // namespace
+
 void tbBootWorld::CreateRenderDevice() {
-    // Creates and initialises the render device once it lands.
+    // The device's Init sets the passes up and each Render draws them.
+    tbRenderPass::InstallDeviceHooks();
+    tbRenderDevice::Hooks hooks = tbRenderDevice::GetHooks();
+    hooks.pauseSoundForModeSwitch = &PauseSoundForModeSwitch;
+    tbRenderDevice::SetHooks(hooks);
+    tbRenderDevice* device = new tbRenderDevice();
+    device->Init();
 }
 
-void tbBootWorld::RouteBox2DAllocations() {
-    // Box2D's allocation hooks go to the engine allocator once physics lands.
-}
+void tbBootWorld::RouteBox2DAllocations() { tbPhysicsRouteAllocations(); }
 
-void tbBootWorld::SetScreenClearColor() {
-    // tbRenderPass::SetScreenClearColor(0xFF000000) once render passes land.
-}
+void tbBootWorld::SetScreenClearColor() { tbRenderPass::SetScreenClearColor(0xFF000000); }
 
 void tbBootWorld::LoadGlobalArchives() {
     tbMain::GetInstance().LoadGlobalPak();
-    // "global_vram.pak" and "global_free.pak" are opened into this world's handles once the
-    // archive layer lands.
+    m_globalVram = tbPakFile::Acquire("global_vram.pak", tbMemory::GetResourceHeap());
+    m_globalFree = tbPakFile::Acquire("global_free.pak", tbMemory::GetResourceHeap());
 }
 
 void tbBootWorld::CreateInputSystem() {
-    // Creates tbInput once the input system lands.
+    if (!tbInput::Exists()) tbInput::Create();
 }
 
 bool tbBootWorld::CallBootStageHook(int32 stage) {

@@ -1,5 +1,7 @@
 #pragma once
 
+class tbPakFile;
+
 #include "tbStateComponent.h"
 #include "tbStateListener.h"
 #include "tbTypes.h"
@@ -37,6 +39,6 @@ private:
     /// Its state is the boot stage.
     tbStateComponent m_stateComponent;
     float m_lastFrameTime = 0.0f;
-    bool m_globalFreeHeld = false;
-    bool m_globalVramHeld = false;
+    tbPakFile* m_globalFree = nullptr;
+    tbPakFile* m_globalVram = nullptr;
 };

@@ -10,6 +10,14 @@
 #include "tbStorageErrorReporter.h"
 #include "tbStore.h"
 #include "tbAchievements.h"
+#include "tbControllerActRecorder.h"
+#include "tbControllerDevicePC.h"
+#include "tbFont.h"
+#include "tbInput.h"
+#include "tbKeyboard.h"
+#include "tbPakFile.h"
+#include "tbRenderDevice.h"
+#include "tbSoundManager.h"
 #include "tbThread.h"
 #include "tbRandom.h"
 #include "tbTime.h"
@@ -66,10 +74,8 @@ void tbMain::CallPreInitHook() {
 }
 
 bool tbMain::LoadGlobalPak() {
-    // tbPakFile::Acquire("global.pak") into m_globalPak once the archive layer lands.
-    tbLog("global.pak skipped: no archive layer\n");
-    m_globalPakHeld = false;
-    return false;
+    if (!m_globalPak) m_globalPak = tbPakFile::Acquire("global.pak", tbMemory::GetResourceHeap());
+    return m_globalPak != nullptr;
 }
 
 void tbMain::ClearRecorders() {
@@ -89,12 +95,18 @@ void tbMain::BeginMainLoop() {
     m_startTicks = tbTime::GetTicks();
     m_previousTicks = m_startTicks;
     tbRandom::Seed(m_startTicks);
+    // Recordings store the run's seed so a replay draws the same random numbers.
+    tbControllerActRecorder::SetRunSeed(m_startTicks);
     m_quitFlag = false;
     m_stepTotal = 0.0f;
     m_fastFrameCount = 0;
 }
 
 void tbMain::RunFrame() {
+    if (tbRenderDevice::Exists()) {
+        const tbRenderDevice* device = tbRenderDevice::GetInstance();
+        SetDisplaySync(device->IsVsync(), device->IsVariableVsync());
+    }
     ResumeAfterSuspend();
     const float elapsed = MeasureElapsed();
     const float dt = ChooseStep(elapsed);
@@ -116,7 +128,7 @@ void tbMain::RunFrame() {
 void tbMain::ResumeAfterSuspend() {
     if (!m_suspended) return;
     m_suspended = false;
-    // tbKeyboard::Clear() once the keyboard lands.
+    if (tbKeyboard::Exists()) tbKeyboard::GetInstance()->Clear();
     if (m_soundPausedBySuspend) {
         SetSoundPaused(false);
         UpdateSoundEvents();
@@ -165,33 +177,24 @@ void tbMain::PollEvents() {
 }
 
 void tbMain::HandleEvent(const SDL_Event& event) {
-    float* raw = m_rawInput.GetValues();
     switch (event.type) {
         case SDL_QUIT:
             RequestQuit();
             m_quitFlag = true;
             break;
         case SDL_WINDOWEVENT:
-            // tbRenderDevice::OnWindowResized(w, h) for SDL_WINDOWEVENT_RESIZED once it lands.
+            // The event filter may already have handed this size over; the same size again
+            // does nothing.
+            if (event.window.event == SDL_WINDOWEVENT_RESIZED && tbRenderDevice::Exists()) {
+                tbRenderDevice::GetInstance()->OnWindowResized(event.window.data1, event.window.data2);
+            }
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (!m_rawInput.HasKeyTable()) break;
-            const int32 entry = m_rawInput.FindKey(SDL_GetKeyFromScancode(event.key.keysym.scancode));
-            if (entry >= 0) raw[entry] = event.type == SDL_KEYDOWN ? 1.0f : 0.0f;
-            break;
-        }
+        case SDL_KEYUP:
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (!m_rawInput.HasKeyTable()) break;
-            const int32 entry = tbRawInput::FindMouseButton(event.button.button);
-            if (entry >= 0) raw[entry] = event.type == SDL_MOUSEBUTTONDOWN ? 1.0f : 0.0f;
-            // Button 1 also drives the PC controller's mouse-touch value (tbControllerDevicePC).
-            break;
-        }
+        case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL:
-            if (!m_rawInput.HasKeyTable()) break;
-            raw[event.wheel.y > 0 ? tbRawInput::kWheelUp : tbRawInput::kWheelDown] = 1.0f;
+            tbInput::OnSdlEvent(event);
             break;
         default:
             break;
@@ -199,21 +202,42 @@ void tbMain::HandleEvent(const SDL_Event& event) {
 }
 
 void tbMain::UpdateInput(float dt) {
-    // tbInput::Update(dt) once the input system lands.
-    (void)dt;
+    if (tbRenderDevice::Exists()) {
+        // The mouse maps onto the game image, which may be letterboxed inside the window.
+        const tbRenderDevice* device = tbRenderDevice::GetInstance();
+        const f32* rect = device->GetGameImageRect();
+        int32 w = 0, h = 0;
+        device->GetWindowSize(&w, &h);
+        tbControllerDevicePC::SetGameViewRect(rect[0] * w, rect[1] * h, rect[2] * w, rect[3] * h);
+    }
+    if (tbInput::Exists()) tbInput::Update(dt);
 }
 
 void tbMain::UpdateRecorders(float dt) {
     for (int32 i = 0; i < kRecorderSlots; ++i) {
-        // tbControllerActRecorder::Update(dt) on m_recorders[i] while the slot is active.
-        (void)dt;
+        if (m_recorders[i] && m_recorderActive[i]) m_recorders[i]->Update(dt);
         m_recorderWasActive[i] = m_recorderActive[i];
     }
 }
 
 void tbMain::HandleWindowModeKeys() {
-    // F11 and Alt+Return switch window modes through tbRenderDevice::ApplyWindowMode once the
-    // keyboard and the render device land.
+    if (!tbKeyboard::Exists() || !tbRenderDevice::Exists()) return;
+    tbKeyboard* keyboard = tbKeyboard::GetInstance();
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
+    static const int32 kF11 = tbKeyboard::FindKeyForKeycode(SDLK_F11);
+    static const int32 kReturn = tbKeyboard::FindKeyForKeycode(SDLK_RETURN);
+    static const int32 kLeftAlt = tbKeyboard::FindKeyForKeycode(SDLK_LALT);
+    static const int32 kRightAlt = tbKeyboard::FindKeyForKeycode(SDLK_RALT);
+    if (kF11 >= 0 && keyboard->GetKeyDown(kF11) > 0.0f) {
+        device->ApplyWindowMode(device->GetWindowMode() == 0 ? 1 : 0, -1);
+    }
+    const bool alt = (kLeftAlt >= 0 && keyboard->IsKeyActive(kLeftAlt)) ||
+                     (kRightAlt >= 0 && keyboard->IsKeyActive(kRightAlt));
+    if (kReturn >= 0 && keyboard->IsKeyActive(kReturn) && alt) {
+        // The keys are forgotten first so the mode switch is not repeated while they are held.
+        keyboard->Clear();
+        device->ApplyWindowMode(device->GetWindowMode() == 0 ? 2 : 0, -1);
+    }
 }
 
 void tbMain::UpdateStorageErrorPrompt(float dt) { tbStorageErrorReporter::GetInstance().UpdateShownPrompt(dt); }
@@ -234,8 +258,10 @@ void tbMain::PumpPlatformMessages() {
 }
 
 void tbMain::RenderFrame(float dt) {
-    // tbRenderDevice::Render(dt) then Present() once the render device lands.
-    (void)dt;
+    if (!tbRenderDevice::Exists()) return;
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
+    device->Render(dt);
+    device->Present();
 }
 
 void tbMain::CapFrameRate() {
@@ -254,7 +280,17 @@ int tbMain::OnSdlEvent(void* userdata, SDL_Event* event) {
     if (event->type == SDL_WINDOWEVENT) {
         switch (event->window.event) {
             case SDL_WINDOWEVENT_RESIZED:
-                // Unless quitting: tbRenderDevice::OnWindowResized, then Render(0)/Present twice.
+                // Redraw while the user drags the window edge, so the window never shows junk.
+                if (!IsQuitRequested() && tbRenderDevice::Exists()) {
+                    tbRenderDevice* device = tbRenderDevice::GetInstance();
+                    if (device->IsWindowReady() && device->IsInitialised()) {
+                        device->OnWindowResized(event->window.data1, event->window.data2);
+                        for (int32 i = 0; i < 2; ++i) {
+                            device->Render(0.0f);
+                            device->Present();
+                        }
+                    }
+                }
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 main.m_hasFocus = true;
@@ -275,10 +311,15 @@ int tbMain::OnSdlEvent(void* userdata, SDL_Event* event) {
 void tbMain::SetSuspended(bool suspended) {
     if (suspended && !m_suspended) {
         m_suspended = true;
-        // When the sound manager exists and is not already paused: pause it and remember that.
+        tbSoundManager& sound = tbSoundManager::GetInstance();
+        if (sound.IsInitialised() && !sound.IsPaused()) {
+            m_soundPausedBySuspend = true;
+            SetSoundPaused(true);
+            UpdateSoundEvents();
+        }
     } else if (!suspended && m_suspended) {
         m_suspended = false;
-        // tbKeyboard reset once the keyboard lands.
+        if (tbKeyboard::Exists()) tbKeyboard::GetInstance()->Clear();
         if (m_soundPausedBySuspend) {
             SetSoundPaused(false);
             UpdateSoundEvents();
@@ -305,31 +346,32 @@ void tbMain::Shutdown() {
 }
 
 void tbMain::SetSoundPaused(bool paused) {
-    // tbSoundManager::SetPaused(paused) once the sound manager lands.
-    (void)paused;
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (sound.IsInitialised()) sound.SetPaused(paused);
 }
 
 void tbMain::UpdateSoundEvents() {
-    // The sound manager's event-system update once it lands.
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (sound.IsInitialised()) sound.UpdateEventSystem(m_frameTime);
 }
 
 void tbMain::ReleaseGlobalPak() {
-    // Releases the "global.pak" handle once the archive layer lands.
-    m_globalPakHeld = false;
+    if (m_globalPak) tbPakFile::Release(m_globalPak);
+    m_globalPak = nullptr;
 }
 
 void tbMain::DestroyInputSystem() {
-    // Deletes tbInput and clears its singleton once the input system lands.
+    if (tbInput::Exists()) tbInput::Destroy();
 }
 
-void tbMain::FreeFonts() {
-    // tbFont::FreeAll() once fonts land.
-}
+void tbMain::FreeFonts() { tbFont::FreeAll(); }
 
 void tbMain::ShutdownSound() {
-    // tbSoundManager::Shutdown() once the sound manager lands.
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (sound.IsInitialised()) sound.Shutdown();
 }
 
 void tbMain::DestroyRenderDevice() {
-    // Deletes the render device (which writes "render.bin") once it lands.
+    // Deleting the device writes the display settings.
+    if (tbRenderDevice::Exists()) delete tbRenderDevice::GetInstance();
 }

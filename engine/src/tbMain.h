@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tbRawInput.h"
 #include "tbTypes.h"
 
 union SDL_Event;
 class tbControllerActRecorder;
+class tbPakFile;
 
 /// The application object: the game fills its hooks and calls Run, which boots, runs the
 /// fixed-step main loop until a quit and shuts down.
@@ -69,7 +69,6 @@ public:
     bool IsHeld() const { return m_held; }
     void SetHeld(bool held) { m_held = held; }
 
-    tbRawInput& GetRawInput() { return m_rawInput; }
     tbControllerActRecorder*& GetRecorder(int32 slot) { return m_recorders[slot]; }
     void SetRecorderActive(int32 slot, bool active) { m_recorderActive[slot] = active ? 1 : 0; }
 
@@ -109,7 +108,7 @@ private:
     void DestroyRenderDevice();
 
     Hooks m_hooks;
-    bool m_globalPakHeld = false;
+    tbPakFile* m_globalPak = nullptr;
     bool m_suspended = false;
     bool m_soundPausedBySuspend = false;
     int32 m_fastFrameCount = 0;
@@ -128,5 +127,4 @@ private:
     float m_stepTotal = 0.0f;
     uint32 m_previousTicks = 0;
     uint32 m_frameTicks = 0;
-    tbRawInput m_rawInput;
 };

@@ -135,7 +135,9 @@ TEST_F(PhysicsCharacterTest, SnapsDownShortDropsOnly) {
         int frames = 0;
         while (hero->GetPosition().x < 1.55f && frames++ < 60) Frame();
         EXPECT_EQ(hero->IsOnGround(), k.snaps);
-        if (k.snaps) EXPECT_NEAR(Foot(hero), -k.drop, 0.01f);
+        if (k.snaps) {
+            EXPECT_NEAR(Foot(hero), -k.drop, 0.01f);
+        }
     }
 }
 

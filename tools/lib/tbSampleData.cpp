@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "tbFontBuilder.h"
 #include <fstream>
 #include <vector>
 
 #include "tbActionMapWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleBundles.h"
 
 namespace {
 
@@ -56,6 +59,11 @@ bool Build(const std::string& folder, std::string* error) {
         }
     }
     if (!WriteActionMap(folder, error)) return false;
+    if (!tbSampleBundles::Write(folder, error)) return false;
+    if (!MakeDirs(folder + "/fonts", error)) return false;
+    for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
+        if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
+    }
     return true;
 }
 
