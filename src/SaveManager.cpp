@@ -281,7 +281,8 @@ void SaveManager::OnSlotActivated() {
 }
 
 void SaveManager::SetActiveSlot(uint32 index) {
-    TB_ASSERT(index < uint32(kSaveSlot_Count + DEBUG_SLOT_COUNT), "m_uActiveSlotIndex < (kSaveSlot_Count+DEBUG_SLOT_COUNT)");
+    TB_ASSERT(index < uint32(kSaveSlot_Count + DEBUG_SLOT_COUNT),
+              "m_uActiveSlotIndex < (kSaveSlot_Count+DEBUG_SLOT_COUNT)");
     if (index >= uint32(kNoActiveSlot)) return;
     m_uActiveSlotIndex = uint8(index);
     std::memcpy(static_cast<void*>(&g_saveSlot), &g_saveRecord.rSaveSlots[index], sizeof(SaveData));

@@ -71,7 +71,8 @@ void SaveRequest::RunWriteAll() {
 
 void SaveRequest::RunWriteInput() {
     m_input.Write(m_settings);
-    const int32 result = SaveStorage::Get().Write(m_settings, SaveManager::kInputFileName, tbFileReader::kMode_WriteSave);
+    const int32 result =
+        SaveStorage::Get().Write(m_settings, SaveManager::kInputFileName, tbFileReader::kMode_WriteSave);
     m_manager->OnWriteDone(result);
 }
 

@@ -8,10 +8,16 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 
 #include "SaveHooks.h"
+#include "platform/tbRemoteStorage.h"
+#include "platform/tbStoreClient.h"
+#include "tbCommandLine.h"
+#include "tbStore.h"
 #include "SaveStorage.h"
 #include "tbFileReader.h"
 #include "tbFileSettings.h"
@@ -444,7 +450,8 @@ TEST_F(SaveManagerTest, AWriteCutAtAnyByteKeepsThePreviousFile) {
         rlimit cut = saved;
         cut.rlim_cur = limit;
         ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &cut));
-        const int32 result = SaveStorage::Get().Write(settings, SaveManager::kSaveFileName, tbFileReader::kMode_WriteSave);
+        const int32 result =
+            SaveStorage::Get().Write(settings, SaveManager::kSaveFileName, tbFileReader::kMode_WriteSave);
         ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &saved));
         ASSERT_NE(tbFileSettings::kWrite_Ok, result) << limit;
         // Same inode, size and time: neither replaced nor touched.
@@ -472,6 +479,83 @@ TEST_F(SaveManagerTest, AWriteCutAtAnyByteKeepsThePreviousFile) {
     LoadNow();
     EXPECT_EQ(111u, g_saveRecord.rSaveSlots[0].uPlayerMoney);
     delete next;
+}
+
+class FakeCloud : public tbStoreClient, public tbRemoteStorage {
+public:
+    bool Init() override { return true; }
+    bool HasRemoteStorage() const override { return remote; }
+    bool FileExists(const char* name) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return files.count(name) != 0;
+    }
+    int32 FileRead(const char* name, void* data, int32 size) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        const std::string& file = files[name];
+        const int32 n = int32(file.size()) < size ? int32(file.size()) : size;
+        std::memcpy(data, file.data(), size_t(n));
+        return n;
+    }
+    bool FileWrite(const char* name, const void* data, int32 size) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        files[name].assign(static_cast<const char*>(data), size_t(size));
+        return true;
+    }
+    int32 GetFileSize(const char* name) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return files.count(name) ? int32(files[name].size()) : 0;
+    }
+    bool remote = true;
+    std::mutex mutex;
+    std::map<std::string, std::string> files;
+};
+
+TEST_F(SaveManagerTest, CloudSavesGoThroughTheStoreWhenItOffersThem) {
+    FakeCloud cloud;
+    tbStoreClient::Install(&cloud);
+    tbRemoteStorage::Set(&cloud);
+    ASSERT_TRUE(tbStore::Init());
+    tbPlatform::GetInstance().InitLanguageFromStore();
+    ASSERT_TRUE(tbPlatform::GetInstance().IsCloudStorageUsable());
+
+    cloud.files[SaveManager::kSaveFileName] = "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=5\n";
+    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=6\n");
+    LoadNow();
+    EXPECT_EQ(5u, g_saveRecord.uProfCreated);
+    g_saveRecord.uProfCreated = 9;
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_NE(std::string::npos, cloud.files[SaveManager::kSaveFileName].find("\nuProfCreated=9\n"));
+    EXPECT_NE(std::string::npos, ReadSaveFile(SaveManager::kSaveFileName).find("uProfCreated=6"));
+
+    // A store without remote storage: the save folder serves, and cloud saving is switched off.
+    cloud.remote = false;
+    cloud.files.clear();
+    LoadNow();
+    EXPECT_EQ(6u, g_saveRecord.uProfCreated);
+    EXPECT_FALSE(tbPlatform::GetInstance().IsCloudStorageUsable());
+
+    tbStore::Shutdown();
+    tbRemoteStorage::Set(nullptr);
+    tbStoreClient::Install(nullptr);
+}
+
+TEST_F(SaveManagerTest, BootSwitches) {
+    g_saveRecord.uProfCreated = 4;
+    char program[] = "game", noWrite[] = "-nosavewrite", clear[] = "-clearsave";
+    char* argv[] = {program, noWrite, clear};
+    tbCommandLine::Set(3, argv);
+    g_saveManager.Init();
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(0, g_saveManager.GetLastWriteError());
+    EXPECT_FALSE(FileExists(SaveManager::kSaveFileName));
+    g_saveManager.ApplyLoadedData();
+    EXPECT_EQ(0u, g_saveRecord.uProfCreated);
+
+    char* plain[] = {program};
+    tbCommandLine::Set(1, plain);
+    g_saveManager.Init();
 }
 
 TEST(SaveManagerDeathTest, SlotIndexIsBounded) {
