@@ -252,7 +252,9 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
         g_saveManager.Save(false);
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(c.keptAside, FileExists(SaveManager::kUnusableSaveFileName));
-        if (c.keptAside) EXPECT_EQ(c.file, ReadSaveFile(SaveManager::kUnusableSaveFileName));
+        if (c.keptAside) {
+            EXPECT_EQ(c.file, ReadSaveFile(SaveManager::kUnusableSaveFileName));
+        }
         // Only the first write after the load keeps the old file.
         WriteSaveFile(SaveManager::kUnusableSaveFileName, "old");
         g_saveManager.Save(false);
