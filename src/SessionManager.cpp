@@ -11,6 +11,7 @@
 #include "HeroTypeDefs.h"
 #include "HighScoreTable.h"
 #include "SaveData.h"
+#include "SaveHooks.h"
 #include "SaveManager.h"
 #include "SaveRecord.h"
 #include "SessionHooks.h"
@@ -789,4 +790,13 @@ void SessionManager::ApplyCheatToSlot(SaveData* slot, int32 index) {
         slot->uProgressSecretFlags |= 1ull << (index - 193);
         if (index == 199 || index == 201) slot->uKeyItemFlags |= 1u << (index - 199);
     }
+}
+
+void SessionManager::InstallSaveHooks() {
+    SaveHooks& hooks = SaveHooks::Get();
+    hooks.findCheat = [](uint32 nameHash) { return g_sessionManager.FindCheat(nameHash, false); };
+    hooks.onSlotActivated = [](const SaveData&) {
+        g_sessionManager.SetPlayersHero();
+        g_sessionManager.ApplyCheatName();
+    };
 }

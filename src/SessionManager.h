@@ -69,6 +69,8 @@ public:
     /// A new game.
     void Reset();
     void LoadMenuStrings();
+    /// Gives the save manager the session's cheat lookup and slot-activation follow-ups.
+    static void InstallSaveHooks();
     const tbStringTable& GetMenuStrings() const { return m_menuStrings; }
 
     // Players.
