@@ -7,6 +7,7 @@
 #include "AchievementCounterComponent.h"
 #include "AchievementDefines.h"
 #include "AchievementPopup.h"
+#include "AchievementResync.h"
 #include "SaveData.h"
 #include "SaveManager.h"
 #include "SaveRecord.h"
@@ -224,6 +225,67 @@ TEST_F(AchievementTest, DisabledServiceUnlocksNothing) {
     EXPECT_FALSE(Unlocked(0));
     EXPECT_TRUE(m_store.calls.empty());
     service().SetEnabled(true);
+}
+
+}  // namespace
+
+namespace {
+
+struct ResyncRun {
+    std::vector<f32> callTimes;
+    f32 endTime = -1.0f;
+};
+
+ResyncRun RunResync(RecordingStore& store, f32 limit) {
+    AchievementResync resync;
+    ResyncRun run;
+    EXPECT_EQ(resync.Start(), AchievementResync::kEvent_Started);
+    EXPECT_EQ(resync.Start(), AchievementResync::kEvent_None);
+    EXPECT_STREQ(resync.GetStatusKey(), "steam_sync_syncing");
+    const f32 dt = 0.01f;
+    for (int32 frame = 1; f32(frame) * dt <= limit; ++frame) {
+        const size_t before = store.calls.size();
+        const AchievementResync::Event event = resync.Update(dt);
+        if (store.calls.size() != before) run.callTimes.push_back(f32(frame) * dt);
+        if (event == AchievementResync::kEvent_Finished) {
+            run.endTime = f32(frame) * dt;
+            EXPECT_STREQ(resync.GetStatusKey(), "steam_sync_done");
+            for (int32 i = 0; i < 160; ++i) resync.Update(dt);
+            EXPECT_EQ(resync.GetTextColour(), AchievementResync::kFadeColour2);
+            resync.Update(0.5f);
+            EXPECT_EQ(resync.GetStatusKey(), nullptr);
+            break;
+        }
+    }
+    return run;
+}
+
+TEST_F(AchievementTest, ResyncSendsUnlockedAchievementsAQuarterSecondApart) {
+    for (int32 i : {3, 40, 99}) SaveManager::GetSaveData().uAchievementUnlocked[i] = 1;
+    ResyncRun run = RunResync(m_store, 3.0f);
+    ASSERT_EQ(m_store.calls, (std::vector<std::string>{"DeckedOut", "Juggler", "ZVK_ThatsMine"}));
+    ASSERT_EQ(run.callTimes.size(), 3u);
+    EXPECT_NEAR(run.callTimes[0], 0.1f, 0.011f);
+    EXPECT_NEAR(run.callTimes[2] - run.callTimes[1], 0.25f, 0.011f);
+    EXPECT_NEAR(run.endTime, 0.85f, 0.03f);
+
+    m_store.calls.clear();
+    SaveManager::GetSaveData().uAchievementUnlocked[137] = 1;
+    run = RunResync(m_store, 3.0f);
+    ASSERT_EQ(run.callTimes.size(), 4u);
+    EXPECT_FLOAT_EQ(run.endTime, run.callTimes[3]);  // the end comes with the last pair
+}
+
+TEST_F(AchievementTest, ResyncWithoutStoreStopsAtTheFirstUnlocked) {
+    tbStore::Shutdown();
+    SaveManager::GetSaveData().uAchievementUnlocked[5] = 1;
+    AchievementResync resync;
+    resync.Start();
+    for (int32 i = 0; i < 100; ++i) EXPECT_EQ(resync.Update(0.1f), AchievementResync::kEvent_None);
+    EXPECT_EQ(resync.GetCursor(), 5);
+    EXPECT_STREQ(resync.GetStatusKey(), "steam_sync_syncing");
+    SaveManager::GetSaveData().uAchievementUnlocked[5] = 0;
+    EXPECT_EQ(resync.Update(0.1f), AchievementResync::kEvent_Finished);
 }
 
 }  // namespace
