@@ -15,11 +15,15 @@
 #include "tbCommandLine.h"
 #include "tbFileReader.h"
 #include "tbMatrix4.h"
+#include "tbAnbBundleWriter.h"
+#include "tbAnimComponent.h"
 #include "tbRenderDevice.h"
 #include "tbRenderDeviceGL.h"
+#include "tbRenderPass.h"
 #include "tbRenderTarget.h"
 #include "tbShader.h"
 #include "tbTexture.h"
+#include "tbToolFiles.h"
 #include "tbVertexBuffer.h"
 
 namespace {
@@ -43,6 +47,7 @@ public:
         tbCommandLine::Set(2, argv);
         tbSetDebuggerPresentOverride(0);
         SDL_Init(SDL_INIT_VIDEO);
+        tbRenderPass::InstallDeviceHooks();
         m_device.reset(new tbRenderDevice());
         m_device->SetScreenSize(1600, 900, false);
         m_device->Init();
@@ -54,6 +59,8 @@ public:
         const std::string command = "rm -rf '" + m_folder + "'";
         if (std::system(command.c_str()) != 0) {}
     }
+
+    const std::string& Folder() const { return m_folder; }
 
 private:
     std::string m_folder;
@@ -131,6 +138,69 @@ void BM_PalettisedSprites(benchmark::State& state) {
     state.SetItemsProcessed(frames * count);
 }
 
+/// A 4-frame walk of 32 x 32 palettised pictures, 0.05 s a frame.
+std::vector<uint8> WalkBundle(const std::vector<uint32>& colours) {
+    tbAnbBundleWriter writer;
+    for (int32 f = 0; f < 4; ++f) {
+        tbAnbBundleWriter::Picture p = tbAnbBundleWriter::SolidPicture(32, 32, 0);
+        for (int32 i = 0; i < 32 * 32; ++i) p.pixels[i] = ((i + f * 5) % 9) == 0 ? 0 : colours[1 + ((i / 32 + f) % 14)];
+        writer.AddFrame(p, -16.0f, -32.0f);
+    }
+    const int32 walk = writer.AddSequence("walk");
+    for (int32 f = 0; f < 4; ++f) writer.AddSequenceFrame(walk, f, 0.05f);
+    return writer.Build();
+}
+
+/// Sprites as the game runs them: each anim component updated (timing, matrix, frame
+/// choice), then the frame's render with the world pass sorting them; one in `outlineEvery`
+/// draws an outline (five draws instead of one).
+void BM_AnimatedSprites(benchmark::State& state) {
+    tbBenchDevice device;
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    const int32 count = (int32)state.range(0);
+    const int32 outlineEvery = (int32)state.range(1);
+
+    std::vector<uint32> colours(16);
+    for (int32 i = 0; i < 16; ++i) colours[i] = 0xff000000u | (uint32)(i * 0x0f0f0f);
+    tbTexture palette;
+    palette.CreateFromPixels(colours.data(), 16, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    std::string error;
+    const std::string path = device.Folder() + "/walk.anb";
+    if (!tbToolFiles::Write(path, WalkBundle(colours), &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+
+    std::vector<std::unique_ptr<tbAnimComponent>> sprites;
+    for (int32 i = 0; i < count; ++i) {
+        tbAnimComponent* anim = new tbAnimComponent(&passWorld);
+        anim->SetAnimResource(path.c_str(), &palette, false, false);
+        anim->PlaySequence("walk", -1, 0.5f + (f32)(i % 7) * 0.25f, false);
+        anim->SetPosition(tbVector3(-19.0f + (f32)((i * 37) % 380) * 0.1f, -10.0f + (f32)((i * 53) % 220) * 0.1f,
+                                    (f32)(i % 11)));
+        if (outlineEvery > 0 && i % outlineEvery == 0) anim->GetRenderObject().m_outlineColour = 0xff00ffffu;
+        sprites.emplace_back(anim);
+    }
+
+    const f32 dt = 1.0f / 60.0f;
+    tbRenderDeviceGL::ResetStats();
+    int64 frames = 0;
+    for (auto _ : state) {
+        for (auto& anim : sprites) anim->Update(dt);
+        rd->Render(dt);
+        glFinish();
+        rd->EndFrame();
+        ++frames;
+    }
+    const tbRenderDeviceGL::Stats& stats = tbRenderDeviceGL::GetStats();
+    state.counters["draw_calls"] = benchmark::Counter((double)stats.drawCalls / (double)frames);
+    state.SetItemsProcessed(frames * count);
+    sprites.clear();
+    rd->EndFrame();
+    palette.Destroy();
+}
+
 }  // namespace
 
+BENCHMARK(BM_AnimatedSprites)->Args({200, 0})->Args({200, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PalettisedSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,9 +6,10 @@
 
 #include "GameEdition.h"
 #include "MessagePrompt.h"
+#include "SaveManager.h"
+#include "SaveRecord.h"
 #include "SoundTables.h"
 #include "tbAssert.h"
-#include "tbCommandLine.h"
 #include "tbController.h"
 #include "tbEnv.h"
 #include "tbFileReader.h"
@@ -87,7 +88,6 @@ struct GameRuntime {
     /// Set while this object holds play for a lost focus.
     bool held = false;
     f32 cameraSpin = 0.0f;
-    Game::Options options;
 };
 
 GameRuntime s_game;
@@ -116,36 +116,20 @@ void DestroyAssetManager() {
     // AssetManager::Destroy();
 }
 void StartSaveManager() {
-    // SaveManager::Init(); SaveManager::Load(false);
+    g_saveManager.Init();
+    g_saveManager.Load(false);
 }
 void CreateSavingIcon() {
     // SaveManager::CreateSavingIcon();
 }
-void UpdateSaveManager(f32 dt) {
-    // SaveManager::Update(dt);
-    (void)dt;
-}
-bool IsFirstReadPending() {
-    // SaveManager::IsLoadPending();
-    return false;
-}
-int32 GetFirstReadResult() {
-    // SaveManager::GetLoadResult();
-    return 0;
-}
-bool HasFirstReadFinished() {
-    // SaveManager::HasLoaded();
-    return true;
-}
-void ResetSaveData() {
-    // SaveManager::ResetAll();
-}
-void ApplySavedBindings() {
-    // SaveManager::ApplyInputConfigAll();
-}
-void ShutdownSaveManager() {
-    // SaveManager::Shutdown();
-}
+void UpdateSaveManager(f32 dt) { g_saveManager.Update(dt); }
+bool IsFirstReadPending() { return g_saveManager.IsLoadPending(); }
+int32 GetFirstReadResult() { return g_saveManager.GetLoadResult(); }
+bool HasFirstReadFinished() { return g_saveManager.HasLoaded(); }
+/// Finishes the first read on the main thread, then "clearsave" and the bindings of every
+/// controller, in that order.
+void ApplyFirstRead() { g_saveManager.ApplyLoadedData(); }
+void ShutdownSaveManager() { g_saveManager.Shutdown(); }
 void CreateSession() {
     // SessionManager::Create();
 }
@@ -210,7 +194,7 @@ void SetupFirstController() {
         tbLog("Game: no controller for the first player at boot\n");
         return;
     }
-    const Game::Options& options = s_game.options;
+    const SaveRecord& options = SaveManager::GetSaveData();
     controller->SetMergeAllChannels(true);
     controller->SetTouchEnabled(options.uTouchEnabled != 0);
     controller->SetRumbleEnabled(options.uRumbleEnabled != 0);
@@ -254,8 +238,7 @@ bool BootStage2() {
 
 bool BootStage4() {
     if (!HasFirstReadFinished()) return true;
-    if (tbCommandLine::HasSwitch("clearsave")) ResetSaveData();
-    ApplySavedBindings();
+    ApplyFirstRead();
     Game::ApplyOptions();
     return true;
 }
@@ -317,7 +300,7 @@ void Game::PreInit() {
 
 void Game::Update(f32 dt) {
     UpdateSaveManager(dt);
-    const Options& options = s_game.options;
+    const SaveRecord& options = SaveManager::GetSaveData();
     tbGameCamera::SetShakeEnabled((options.uScreenEffectType & 2u) == 0);
 
     if (IsSessionFlagSet(kSessionFlagCameraSpin)) {
@@ -432,8 +415,8 @@ bool Game::IsSoundGroupInEdition(const char* group, int32 edition) {
 
 bool Game::IsCjkLanguage() { return tbPlatform::GetInstance().IsCjkLanguage(); }
 
-bool Game::IsConfirmCancelSwapped() { return s_game.options.uInputConfirmCancelSwap != 0; }
-bool Game::IsRelicQuickSelect() { return s_game.options.uRelicQuickSelect != 0; }
+bool Game::IsConfirmCancelSwapped() { return SaveManager::GetSaveData().uInputConfirmCancelSwap != 0; }
+bool Game::IsRelicQuickSelect() { return SaveManager::GetSaveData().uRelicQuickSelect != 0; }
 const char* Game::GetConfirmButtonName() { return IsConfirmCancelSwapped() ? "buttonB" : "buttonA"; }
 const char* Game::GetCancelButtonName() { return IsConfirmCancelSwapped() ? "buttonA" : "buttonB"; }
 const char* Game::GetConfirmMenuAction() { return IsConfirmCancelSwapped() ? "cancelMenu" : "selectMenu"; }
@@ -509,10 +492,8 @@ MessagePrompt* Game::GetStoragePrompt() { return s_game.storagePrompt; }
 
 // ---- options ----------------------------------------------------------------------------
 
-Game::Options& Game::GetOptions() { return s_game.options; }
-
 void Game::ApplyOptions() {
-    const Options& options = s_game.options;
+    const SaveRecord& options = SaveManager::GetSaveData();
     tbSoundManager& sound = tbSoundManager::GetInstance();
     if (sound.GetSceneCount() >= kSoundSceneCount) {
         sound.GetScene(0)->SetVolume(options.fVolumeSfx);

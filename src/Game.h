@@ -14,21 +14,6 @@ public:
     static constexpr f32 kFocusHoldArmTime = 2.0f;
     static constexpr uint32 kCjkLanguageMask = 3616;
 
-    /// The save-record options this object reads. They mirror the global part of the save
-    /// record, which fills them after every read and reset.
-    struct Options {
-        uint32 uPauseOnLostFocus = 1;
-        int32 uScreenScaleMode = 0;
-        uint32 uTouchEnabled = 1;
-        uint32 uRumbleEnabled = 1;
-        f32 fVolumeSfx = 1.0f;
-        f32 fVolumeMusic = 1.0f;
-        int32 sLanguage = -1;
-        uint32 uScreenEffectType = 0;
-        uint32 uInputConfirmCancelSwap = 0;
-        uint32 uRelicQuickSelect = 0;
-    };
-
     /// Fills the hook record in slot order.
     static void FillHooks(tbMain::Hooks& hooks);
 
@@ -92,7 +77,6 @@ public:
     static bool UpdateStorageError(f32 dt);
     static MessagePrompt* GetStoragePrompt();
 
-    static Options& GetOptions();
     /// Stage 3: volumes, language and the scale mode from the options.
     static void ApplyOptions();
     static bool IsHeld();

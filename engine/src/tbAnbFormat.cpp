@@ -1,5 +1,6 @@
 #include "tbAnbFormat.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "tbAssert.h"
@@ -65,13 +66,92 @@ bool tbAnbFormat::Attach(const char* name, uint8* blob, uint32 size) {
         tbLog("tbAnbFormat: %s has no usable bundle node\n", name);
         return false;
     }
+    if (!CheckAnimation(name, bundle)) return false;
     m_blob = blob;
     m_blobSize = size;
     m_bundle = bundle;
     return true;
 }
 
-uint32 tbAnbFormat::GetFrameCount() const { return m_bundle.GetSize() - GetSequenceCount(); }
+uint32 tbAnbFormat::GetFrameCount() const { return m_bundle.GetU32(kFrameCountField); }
+
+namespace {
+
+// A named node list must carry one key per child, and every child must be a node.
+bool CheckNamedList(const tbSceneNode& list) {
+    if (!list.IsValid()) return false;
+    const uint32 count = list.GetSize();
+    if (count && !list.GetPtr(tbAnbFormat::kNamedListKeysField, 8 + 4 * count)) return false;
+    for (uint32 i = 0; i < count; ++i) {
+        if (!list.GetChild(i).IsValid()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool tbAnbFormat::CheckAnimation(const char* name, const tbSceneNode& bundle) {
+    const uint32 sequences = bundle.GetU32(kSequenceCountField);
+    const uint32 frames = bundle.GetU32(kFrameCountField);
+    const uint32 children = bundle.GetSize();
+    const char* fault = nullptr;
+    uint32 where = 0;
+    if (uint64(sequences) + frames > children) {
+        fault = "more sequences and frames than the bundle has children";
+    } else if (sequences && !bundle.GetPtr(kSequenceKeysField, 8 + 4 * sequences)) {
+        fault = "the sequence key block lies outside the file";
+    } else if (children > sequences + frames && !CheckNamedList(bundle.GetChild(sequences + frames))) {
+        fault = "the bundle's named nodes are damaged";
+    }
+    for (uint32 i = 0; !fault && i < sequences; ++i) {
+        where = i;
+        const tbSceneNode sequence = bundle.GetChild(i);
+        const uint32 entries = sequence.GetU32(kSequenceFrameCountField);
+        if (!sequence.IsValid() || entries > sequence.GetSize()) {
+            fault = "sequence %u has more frames than children";
+            break;
+        }
+        if (sequence.GetSize() > entries && !CheckNamedList(sequence.GetChild(entries))) {
+            fault = "the named nodes of sequence %u are damaged";
+            break;
+        }
+        for (uint32 e = 0; e < entries; ++e) {
+            const tbSceneNode entry = sequence.GetChild(e);
+            if (!entry.IsValid() || entry.GetU32(kEntryFrameField) >= frames) {
+                fault = "sequence %u shows a frame the bundle does not have";
+                break;
+            }
+            if (entry.GetSize() > 0 && !CheckNamedList(entry.GetChild(0))) {
+                fault = "the named nodes of a frame of sequence %u are damaged";
+                break;
+            }
+        }
+    }
+    for (uint32 i = 0; !fault && i < frames; ++i) {
+        where = i;
+        const tbSceneNode frame = bundle.GetChild(sequences + i);
+        const uint32 parts = frame.GetSize();
+        if (!frame.IsValid() || parts == 0 || !frame.GetChild(0).IsValid()) {
+            fault = "frame %u has no image";
+        } else if (parts > 1) {
+            const tbSceneNode quads = frame.GetChild(1);
+            const uint32 count = quads.GetU32(kQuadCountField);
+            const uint64 bytes = 8 + uint64(count) * kQuadSize;
+            if (!quads.IsValid() || (count && (bytes > 0xffffffffu || !quads.GetPtr(kQuadsField, uint32(bytes))))) {
+                fault = "the quads of frame %u lie outside the file";
+            } else if (parts > 2 && !CheckNamedList(frame.GetChild(2))) {
+                fault = "the named nodes of frame %u are damaged";
+            }
+        }
+    }
+    if (fault) {
+        char text[160];
+        snprintf(text, sizeof(text), fault, where);
+        tbLog("tbAnbFormat: %s is damaged: %s\n", name, text);
+        return false;
+    }
+    return true;
+}
 
 tbSceneNode tbAnbFormat::GetSequence(uint32 index) const {
     if (index >= GetSequenceCount()) {

@@ -17,6 +17,19 @@ public:
     static constexpr uint32 kSequenceCountField = 16;
     static constexpr uint32 kSequenceKeysField = 32;
     static constexpr uint32 kFrameDataField = 32;
+    static constexpr uint32 kFrameCountField = 20;
+    static constexpr uint32 kSingleTextureField = 24;
+    static constexpr uint32 kDefaultPaletteField = 28;
+    static constexpr uint32 kSequenceHashField = 16;
+    static constexpr uint32 kSequenceFrameCountField = 20;
+    static constexpr uint32 kEntryFrameField = 16;
+    static constexpr uint32 kEntryDurationField = 20;
+    static constexpr uint32 kImageWidthField = 16;
+    static constexpr uint32 kImageHeightField = 20;
+    static constexpr uint32 kQuadCountField = 16;
+    static constexpr uint32 kQuadsField = 24;
+    static constexpr uint32 kQuadSize = 16;
+    static constexpr uint32 kNamedListKeysField = 16;
 
     /// Reads the whole file (a missing file is fatal); a malformed blob logs and leaves the
     /// bundle not loaded.
@@ -48,6 +61,8 @@ public:
 
 private:
     bool Attach(const char* name, uint8* blob, uint32 size);
+    /// Every count and index the animation code follows, checked against the file once.
+    static bool CheckAnimation(const char* name, const tbSceneNode& bundle);
     void Detach();
 
     tbFileReader m_reader;

@@ -72,6 +72,8 @@ void tbDisplayBackendSDL::SetWindowPosition(int32 x, int32 y) {
 
 void tbDisplayBackendSDL::SetWindowSize(int32 w, int32 h) {
     if (m_window) SDL_SetWindowSize(m_window, w, h);
+    // Headless, the pbuffer is the window's picture: it must be as large as the window says.
+    tbRenderDeviceAngleUtil::ResizePbuffer(&m_egl, w, h);
 }
 
 void tbDisplayBackendSDL::SetMinimumSize(int32 w, int32 h) {

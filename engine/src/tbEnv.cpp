@@ -5,6 +5,7 @@
 #include "tbActor.h"
 #include "tbGameCamera.h"
 #include "tbHash.h"
+#include "tbParticleSystem.h"
 #include "tbSpawnPoint.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr float kAreaMargin = 1.0f;
 constexpr float kViewMargin = 0.6f;
 }  // namespace
 
-tbEnv::tbEnv() : m_worldNode(this), m_rootActor(new tbActor(this, nullptr)), m_particles(new tbList()) {
+tbEnv::tbEnv() : m_worldNode(this), m_rootActor(new tbActor(this, nullptr)), m_particles(new tbParticleSystem()) {
     uint32 width = 0, height = 0;
     GetRenderSize(width, height);
     m_activeHalfWidth = float(width / 2) * 0.1f + 8.0f;
@@ -30,8 +31,6 @@ tbEnv::~tbEnv() {
         node->Unlink();
         if (c && c->IsOwned()) delete c;
     }
-    // Particle effects unlink themselves from this list when the particle layer tears it down.
-    m_particles->Clear();
     delete m_particles;
     m_worldNode.Unlink();
 }
@@ -75,8 +74,7 @@ void tbEnv::UpdateActors(float dt, float scaledDt) {
 }
 
 void tbEnv::UpdateParticles(float dt) {
-    // The particle list's update (tbParticleSystem) with dt once particles land.
-    (void)dt;
+    m_particles->Update(dt);
 }
 
 tbActor* tbEnv::AddActor(tbActor* actor, bool front) {

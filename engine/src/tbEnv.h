@@ -9,6 +9,7 @@ class tbActor;
 class tbGameCamera;
 class tbLayerManager;
 class tbLevel;
+class tbParticleSystem;
 class tbWorld;
 
 /// A screen: components, a root actor that holds every actor of the screen, a time scale and
@@ -45,7 +46,7 @@ public:
     float GetDeltaTime() const { return m_dt; }
     uint64 GetFrameCounter() const { return m_frameCounter; }
     tbLevel* GetLevel() const { return m_level; }
-    tbList* GetParticles() const { return m_particles; }
+    tbParticleSystem* GetParticleSystem() const { return m_particles; }
     tbListNode& GetWorldNode() { return m_worldNode; }
 
     tbActor* AddActor(tbActor* actor, bool front = false);
@@ -78,7 +79,7 @@ private:
     float m_activeHalfHeight;
     float m_activeHalfDepth = 3.4028235e38f;
     float m_envTime = 0.0f;
-    tbList* m_particles;
+    tbParticleSystem* m_particles;
     tbLayerManager* m_layerManager = nullptr;
     bool m_cullingEnabled = true;
     uint64 m_frameCounter = 0;

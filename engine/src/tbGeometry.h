@@ -2,6 +2,7 @@
 
 #include "tbTypes.h"
 
+struct tbQuaternion;
 struct tbVector3;
 
 /// Closest points of two segments: s and t are the clamped parameters on a and b, point
@@ -18,3 +19,18 @@ bool IntersectSegments2D(const tbVector3& a0, const tbVector3& a1, const tbVecto
 tbVector3 ClosestPointOnSegment(const tbVector3& a, const tbVector3& b, const tbVector3& p);
 
 f32 DistanceToSegment(const tbVector3& a, const tbVector3& b, const tbVector3& p);
+
+tbVector3 CrossProduct(const tbVector3& u, const tbVector3& v);
+
+/// The unit vector along u x v, or fallback when u and v are parallel (or one is zero).
+tbVector3 NormalizedCross(const tbVector3& u, const tbVector3& v, const tbVector3& fallback);
+
+/// A unit vector in the plane of u and v, at right angles to u: u x (u x v) normalised,
+/// built on NormalizedCross (so fallback stands in for the plane's normal).
+tbVector3 PerpendicularInPlane(const tbVector3& u, const tbVector3& v, const tbVector3& fallback);
+
+/// a - b floor(a / b): the result carries the sign of b, unlike fmod.
+f32 FloatModulo(f32 a, f32 b);
+
+/// The unit quaternion of a rotation matrix (4 x 4, row order; the upper 3 x 3 is read).
+tbQuaternion MatrixToQuaternion(const f32 m[16]);

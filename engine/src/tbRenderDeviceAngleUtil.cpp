@@ -126,6 +126,27 @@ void Teardown(tbEGLState* state) {
     *state = tbEGLState();
 }
 
+bool ResizePbuffer(tbEGLState* state, int32 width, int32 height) {
+    if (!state->display || !state->context || state->windowSurface) return false;
+    EGLint configId = 0;
+    if (!eglQueryContext(state->display, state->context, EGL_CONFIG_ID, &configId)) return false;
+    const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(state->display, byId, &config, 1, &count) || count < 1) return false;
+    const EGLint pbufferAttribs[] = {EGL_WIDTH, width > 0 ? width : 1, EGL_HEIGHT, height > 0 ? height : 1,
+                                     EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(state->display, config, pbufferAttribs);
+    if (surface == EGL_NO_SURFACE) return false;
+    if (!eglMakeCurrent(state->display, surface, surface, state->context)) {
+        eglDestroySurface(state->display, surface);
+        return false;
+    }
+    eglDestroySurface(state->display, state->surface);
+    state->surface = surface;
+    return true;
+}
+
 bool SwapInterval(const tbEGLState& state, int32 interval) {
     if (!state.display) return false;
     return eglSwapInterval(state.display, interval) == EGL_TRUE;

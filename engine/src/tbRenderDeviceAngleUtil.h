@@ -21,6 +21,11 @@ bool Setup(void* nativeDisplay, uintptr_t nativeWindow, int32 width, int32 heigh
 /// Destroys context and surface and terminates the display.
 void Teardown(tbEGLState* state);
 
+/// A pbuffer standing in for the window follows the window's size: a new pbuffer of the
+/// same config replaces the old one under the same context. Window surfaces are left alone
+/// (the window system resizes them).
+bool ResizePbuffer(tbEGLState* state, int32 width, int32 height);
+
 bool SwapInterval(const tbEGLState& state, int32 interval);
 bool SwapBuffers(const tbEGLState& state);
 

@@ -12,6 +12,8 @@ public:
 
     bool IsValid() const { return m_blob != nullptr; }
     uint32 GetOffset() const { return m_offset; }
+    /// Bytes in the whole blob the node lies in.
+    uint32 GetBlobSize() const { return m_size; }
     const uint8* GetAddress() const { return m_blob ? m_blob + m_offset : nullptr; }
 
     uint32 GetType() const;

@@ -96,6 +96,13 @@ bool tbShape::Overlaps2D(const tbShape& other) const {
            AbsF(m_center.y - other.m_center.y) <= m_halfExtents.y + other.m_halfExtents.y;
 }
 
+bool tbShape::OverlapsOriented(const tbShapeOrientedBox& box) const {
+    tbShapeOrientedBox self;
+    self.SetCenter(m_center);
+    self.SetHalfExtents(m_halfExtents);
+    return self.Overlaps(box);
+}
+
 bool tbShape::IntersectsSegment(const tbVector3& p0, const tbVector3& p1) const {
     const tbVector3 m = (p0 + p1) * 0.5f - m_center;
     const tbVector3 w = (p1 - p0) * 0.5f;

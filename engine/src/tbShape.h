@@ -11,6 +11,7 @@ class tbShape {
 public:
     static constexpr s32 kShapeType_AABB = 1;
     static constexpr s32 kShapeType_OrientedBox = 2;
+    static constexpr s32 kShapeType_Triangle = 6;
 
     tbShape() = default;
     tbShape(const tbVector3& center, f32 hx, f32 hy, f32 hz);
@@ -55,6 +56,8 @@ public:
     bool ContainsShape(const tbShape& other) const;
     bool Overlaps(const tbShape& other) const;
     bool Overlaps2D(const tbShape& other) const;
+    /// This box taken as an oriented box without rotation, against a turned one.
+    bool OverlapsOriented(const tbShapeOrientedBox& box) const;
     bool IntersectsSegment(const tbVector3& p0, const tbVector3& p1) const;
 
     bool operator!=(const tbShape& other) const;

@@ -8,6 +8,8 @@
 #include "Game.h"
 #include "GameEdition.h"
 #include "MessagePrompt.h"
+#include "SaveManager.h"
+#include "SaveRecord.h"
 #include "platform/tbStoreClient.h"
 #include "tbGameCamera.h"
 #include "tbGameFlow.h"
@@ -23,13 +25,20 @@ namespace {
 
 class GameTest : public ::testing::Test {
 protected:
-    void SetUp() override { Game::ResetForTests(); }
+    void SetUp() override {
+        Game::ResetForTests();
+        m_saved = SaveManager::GetSaveData();
+        SaveManager::GetSaveData().uPauseOnLostFocus = 1;
+        SaveManager::GetSaveData().sLanguage = -1;
+    }
     void TearDown() override {
         Game::ResetForTests();
         g_gameEdition = kGameEdition_Collection;
         tbMain::GetInstance().SetHeld(false);
         tbPlatform::GetInstance().Reset();
+        SaveManager::GetSaveData() = m_saved;
     }
+    SaveRecord m_saved;
 };
 
 TEST_F(GameTest, EditionFollowsTheArchivesPresent) {
@@ -171,7 +180,7 @@ TEST_F(GameTest, FocusHoldArmsAfterTwoSecondsAndReleasesOnce) {
     sound.SetPaused(false);
 
     // With the option off, losing the focus never holds.
-    Game::GetOptions().uPauseOnLostFocus = 0;
+    SaveManager::GetSaveData().uPauseOnLostFocus = 0;
     tbMain::OnSdlEvent(nullptr, &lost);
     Game::Update(0.01f);
     EXPECT_FALSE(main.IsHeld());
@@ -179,10 +188,10 @@ TEST_F(GameTest, FocusHoldArmsAfterTwoSecondsAndReleasesOnce) {
 }
 
 TEST_F(GameTest, ScreenShakeFollowsTheEffectOptionAndTheUpVectorStaysUp) {
-    Game::GetOptions().uScreenEffectType = 2;
+    SaveManager::GetSaveData().uScreenEffectType = 2;
     Game::Update(0.0f);
     EXPECT_FALSE(tbGameCamera::IsShakeEnabled());
-    Game::GetOptions().uScreenEffectType = 1;
+    SaveManager::GetSaveData().uScreenEffectType = 1;
     Game::Update(0.0f);
     EXPECT_TRUE(tbGameCamera::IsShakeEnabled());
     EXPECT_EQ(tbGameCamera::GetUpVector(), tbVector3(0.0f, 1.0f, 0.0f));
@@ -196,9 +205,9 @@ TEST_F(GameTest, SwappedNamesMapBothWays) {
         {"buttonC", nullptr, nullptr},           {"start", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        Game::GetOptions().uInputConfirmCancelSwap = 0;
+        SaveManager::GetSaveData().uInputConfirmCancelSwap = 0;
         const char* plain = Game::MapSwappedActionName(c.name);
-        Game::GetOptions().uInputConfirmCancelSwap = 1;
+        SaveManager::GetSaveData().uInputConfirmCancelSwap = 1;
         const char* swapped = Game::MapSwappedActionName(c.name);
         if (c.plain) {
             EXPECT_STREQ(plain, c.plain);
@@ -239,7 +248,7 @@ TEST_F(GameTest, ConfirmAndCancelHonourTheSwapOption) {
     };
     int32 row = 0;
     for (const Case& c : cases) {
-        Game::GetOptions().uInputConfirmCancelSwap = c.swapped ? 1 : 0;
+        SaveManager::GetSaveData().uInputConfirmCancelSwap = c.swapped ? 1 : 0;
         scope.Key(c.key, true);
         scope.Frame();
         EXPECT_EQ(Game::IsConfirmPressed(keyboard, c.allowStart, c.allowAlt, c.skipMenu), c.confirm) << "row " << row;
@@ -268,12 +277,12 @@ TEST_F(GameTest, StorageErrorPromptShowsTheCodesKindAndClosesWhenConfirmed) {
 
 TEST_F(GameTest, SavedLanguageOrTheFirstAvailableOne) {
     tbPlatform& platform = tbPlatform::GetInstance();
-    Game::GetOptions().sLanguage = 3;
+    SaveManager::GetSaveData().sLanguage = 3;
     Game::ApplyOptions();
     EXPECT_EQ(platform.GetLanguage(), 3);
 
     // No saved language and the store's language not offered: the first offered one.
-    Game::GetOptions().sLanguage = -1;
+    SaveManager::GetSaveData().sLanguage = -1;
     platform.SetStoreLanguage(7);
     platform.SetLanguageAvailable(7, false);
     Game::ApplyOptions();
@@ -285,7 +294,7 @@ TEST_F(GameTest, SavedLanguageOrTheFirstAvailableOne) {
 
     // A number no language has counts as none saved.
     platform.SetStoreLanguage(2);
-    Game::GetOptions().sLanguage = 40;
+    SaveManager::GetSaveData().sLanguage = 40;
     Game::ApplyOptions();
     EXPECT_EQ(platform.GetLanguage(), 2);
 }

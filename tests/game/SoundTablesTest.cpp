@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,7 +6,9 @@
 
 #include "Game.h"
 #include "GameEdition.h"
+#include "SaveManager.h"
 #include "SoundTables.h"
+#include "tbStorageErrorReporter.h"
 #include "tbHash.h"
 #include "tbSampleData.h"
 #include "tbSoundManager.h"
@@ -53,6 +56,9 @@ protected:
         g_gameEdition = Game::DetectEdition();
     }
     void TearDown() override {
+        // The first read runs on the save thread; it must be done before the folder goes.
+        for (int32 i = 0; i < 5000 && g_saveManager.IsLoadPending(); ++i) SDL_Delay(1);
+        tbStorageErrorReporter::GetInstance().Reset();
         tbSoundManager::GetInstance().Shutdown();
         Game::ResetForTests();
         g_gameEdition = kGameEdition_Collection;

@@ -9,6 +9,9 @@ mkdir -p "$work/bin"
 cp "$build/bin/game" "$work/bin/game"
 "$build/bin/tool_sampledata" "$work/data"
 export XDG_DATA_HOME="$work/home"
+# Mesa's GL driver leaks a few bytes when EGL unloads it, after which the leak checker cannot
+# name the module to suppress it; this test is about shutdown order, not leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 run_and_signal() {
     local signal="$1" log="$work/log_$1.txt"

@@ -14,6 +14,7 @@
 #include "tbFileReader.h"
 #include "tbTempFolder.h"
 #include "tbRenderDevice.h"
+#include "tbRenderPass.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::str
     tbSetDebuggerPresentOverride(0);
 
     SDL_Init(SDL_INIT_VIDEO);
+    tbRenderPass::InstallDeviceHooks();
     m_device = new tbRenderDevice();
     PinDriverLibraries();
     m_device->SetScreenSize(width, height, false);

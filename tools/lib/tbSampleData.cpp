@@ -4,12 +4,15 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "tbFontBuilder.h"
 #include <fstream>
 #include <vector>
 
 #include "tbActionMapWriter.h"
 #include "SoundTables.h"
 #include "tbPakWriter.h"
+#include "tbSampleBundles.h"
 #include "tbSoundProjectWriter.h"
 
 namespace {
@@ -109,6 +112,11 @@ bool Build(const std::string& folder, int edition, std::string* error) {
         }
     }
     if (!WriteActionMap(folder, error)) return false;
+    if (!tbSampleBundles::Write(folder, error)) return false;
+    if (!MakeDirs(folder + "/fonts", error)) return false;
+    for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
+        if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
+    }
     for (const char* const* name = archives; *name; ++name) {
         if (!WriteArchive(folder, *name, error)) return false;
     }

@@ -1,0 +1,3 @@
+#include "platform/tbImageClipboard.h"
+
+bool tbImageClipboard::PutBitmap(const void*, uint32) { return false; }

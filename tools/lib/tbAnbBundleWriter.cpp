@@ -1,0 +1,306 @@
+#include "tbAnbBundleWriter.h"
+
+#include <lodepng.h>
+
+#include <sstream>
+
+#include "tbBytes.h"
+#include "tbHash.h"
+#include "tbSceneWriter.h"
+#include "tbWfLZ.h"
+
+namespace {
+
+constexpr uint32 kBlockHeader = 8;
+
+uint32 NameHash(const std::string& name) { return tbHash::HashString(name.c_str()); }
+
+std::vector<uint8> KeyBlock(const std::vector<uint32>& keys) {
+    std::vector<uint8> block(kBlockHeader + 4 * keys.size(), 0);
+    for (size_t i = 0; i < keys.size(); ++i) tbBytes::WriteU32(&block[kBlockHeader + 4 * i], keys[i]);
+    return block;
+}
+
+/// A named node list (type 9) with its key block; the data goes in now, before the pictures.
+int AddNamedList(tbSceneWriter& writer, const std::vector<tbAnbBundleWriter::Node>& nodes) {
+    const int list = writer.AddNode(9, 8);
+    std::vector<uint32> keys;
+    for (const tbAnbBundleWriter::Node& n : nodes) {
+        keys.push_back(NameHash(n.name));
+        int node = -1;
+        switch (n.kind) {
+            case tbAnbBundleWriter::Node::kBool:
+                node = writer.AddNode(4, 8);
+                writer.SetU32(node, 16, n.flag ? 1u : 0u);
+                break;
+            case tbAnbBundleWriter::Node::kPoint:
+                node = writer.AddNode(5, 16);
+                writer.SetF32(node, 16, n.x);
+                writer.SetF32(node, 20, n.y);
+                break;
+            case tbAnbBundleWriter::Node::kPointValue:
+                node = writer.AddNode(6, 16);
+                writer.SetF32(node, 16, n.x);
+                writer.SetF32(node, 20, n.y);
+                writer.SetF32(node, 28, n.value);
+                break;
+            case tbAnbBundleWriter::Node::kRect:
+                node = writer.AddNode(7, 32);
+                writer.SetF32(node, 16, n.x);
+                writer.SetF32(node, 20, n.y);
+                writer.SetF32(node, 28, n.extentX);
+                writer.SetF32(node, 32, n.extentY);
+                break;
+        }
+        writer.AddChild(list, node);
+    }
+    writer.PointToData(list, 16, writer.AddData(KeyBlock(keys)));
+    return list;
+}
+
+}  // namespace
+
+tbAnbBundleWriter::Node tbAnbBundleWriter::Node::Bool(const std::string& name, bool value) {
+    Node n;
+    n.name = name;
+    n.kind = kBool;
+    n.flag = value;
+    return n;
+}
+
+tbAnbBundleWriter::Node tbAnbBundleWriter::Node::Point(const std::string& name, f32 x, f32 y) {
+    Node n;
+    n.name = name;
+    n.kind = kPoint;
+    n.x = x;
+    n.y = y;
+    return n;
+}
+
+tbAnbBundleWriter::Node tbAnbBundleWriter::Node::PointValue(const std::string& name, f32 x, f32 y, f32 value) {
+    Node n = Point(name, x, y);
+    n.kind = kPointValue;
+    n.value = value;
+    return n;
+}
+
+tbAnbBundleWriter::Node tbAnbBundleWriter::Node::Rect(const std::string& name, f32 x, f32 y, f32 extentX, f32 extentY) {
+    Node n = Point(name, x, y);
+    n.kind = kRect;
+    n.extentX = extentX;
+    n.extentY = extentY;
+    return n;
+}
+
+int32 tbAnbBundleWriter::AddFrame(const Picture& picture, f32 left, f32 top) {
+    const Quad whole = {left, top, 0, 0, (uint16)picture.width, (uint16)picture.height};
+    return AddFrame(picture, {whole}, left, left + picture.width, top, top + picture.height);
+}
+
+int32 tbAnbBundleWriter::AddFrame(const Picture& picture, const std::vector<Quad>& quads, f32 left, f32 right, f32 top,
+                                  f32 bottom) {
+    m_frames.push_back({picture, quads, left, right, top, bottom, {}});
+    return int32(m_frames.size() - 1);
+}
+
+void tbAnbBundleWriter::AddFrameNode(int32 frame, const Node& node) { m_frames[size_t(frame)].nodes.push_back(node); }
+
+int32 tbAnbBundleWriter::AddSequence(const std::string& name) {
+    m_sequences.push_back({name, {}, {}});
+    return int32(m_sequences.size() - 1);
+}
+
+int32 tbAnbBundleWriter::AddSequenceFrame(int32 sequence, int32 frame, f32 duration) {
+    std::vector<Entry>& entries = m_sequences[size_t(sequence)].entries;
+    entries.push_back({frame, duration, {}});
+    return int32(entries.size() - 1);
+}
+
+void tbAnbBundleWriter::AddEntryNode(int32 sequence, int32 entry, const Node& node) {
+    m_sequences[size_t(sequence)].entries[size_t(entry)].nodes.push_back(node);
+}
+
+void tbAnbBundleWriter::AddSequenceNode(int32 sequence, const Node& node) {
+    m_sequences[size_t(sequence)].nodes.push_back(node);
+}
+
+void tbAnbBundleWriter::AddBundleNode(const Node& node) { m_bundleNodes.push_back(node); }
+
+std::vector<uint8> tbAnbBundleWriter::Build() const {
+    tbSceneWriter writer;
+    const int top = writer.AddNode(0, 0);
+    const int bundle = writer.AddNode(13, 24);
+    writer.AddChild(top, bundle);
+    writer.SetU32(bundle, 16, uint32(m_sequences.size()));
+    writer.SetU32(bundle, 20, uint32(m_frames.size()));
+    writer.SetU32(bundle, 24, m_singleTexture ? 1u : 0u);
+    writer.SetU32(bundle, 28, uint32(m_defaultPalette));
+
+    std::vector<uint32> sequenceKeys;
+    for (const Sequence& s : m_sequences) {
+        sequenceKeys.push_back(NameHash(s.name));
+        const int sequence = writer.AddNode(11, 8);
+        writer.SetU32(sequence, 16, NameHash(s.name));
+        writer.SetU32(sequence, 20, uint32(s.entries.size()));
+        writer.AddChild(bundle, sequence);
+        for (const Entry& e : s.entries) {
+            const int entry = writer.AddNode(12, 8);
+            writer.SetU32(entry, 16, uint32(e.frame));
+            writer.SetF32(entry, 20, e.duration);
+            if (!e.nodes.empty()) writer.AddChild(entry, AddNamedList(writer, e.nodes));
+            writer.AddChild(sequence, entry);
+        }
+        if (!s.nodes.empty()) writer.AddChild(sequence, AddNamedList(writer, s.nodes));
+    }
+    writer.PointToData(bundle, 32, writer.AddData(KeyBlock(sequenceKeys)));
+
+    std::vector<int> images;
+    for (const Frame& f : m_frames) {
+        const int frame = writer.AddNode(10, 16);
+        writer.SetF32(frame, 16, f.left);
+        writer.SetF32(frame, 20, f.right);
+        writer.SetF32(frame, 24, f.top);
+        writer.SetF32(frame, 28, f.bottom);
+        const int image = writer.AddNode(1, 24);
+        writer.SetU32(image, 16, uint32(f.picture.width));
+        writer.SetU32(image, 20, uint32(f.picture.height));
+        const int quadList = writer.AddNode(2, 16);
+        writer.SetU32(quadList, 16, uint32(f.quads.size()));
+        std::vector<uint8> quads(kBlockHeader + 16 * f.quads.size(), 0);
+        for (size_t q = 0; q < f.quads.size(); ++q) {
+            uint8* at = &quads[kBlockHeader + 16 * q];
+            uint32 bits;
+            memcpy(&bits, &f.quads[q].x, 4);
+            tbBytes::WriteU32(at, bits);
+            memcpy(&bits, &f.quads[q].y, 4);
+            tbBytes::WriteU32(at + 4, bits);
+            tbBytes::WriteU16(at + 8, f.quads[q].tx);
+            tbBytes::WriteU16(at + 10, f.quads[q].ty);
+            tbBytes::WriteU16(at + 12, f.quads[q].w);
+            tbBytes::WriteU16(at + 14, f.quads[q].h);
+        }
+        writer.PointToData(quadList, 24, writer.AddData(quads));
+        writer.AddChild(frame, image);
+        writer.AddChild(frame, quadList);
+        if (!f.nodes.empty()) writer.AddChild(frame, AddNamedList(writer, f.nodes));
+        writer.AddChild(bundle, frame);
+        images.push_back(image);
+    }
+    if (!m_bundleNodes.empty()) writer.AddChild(bundle, AddNamedList(writer, m_bundleNodes));
+
+    // The pictures: everything before frame 0's is metadata.
+    std::vector<uint8> work(tbWfLZ::kWorkAreaSize);
+    for (size_t i = 0; i < m_frames.size(); ++i) {
+        const Picture& p = m_frames[i].picture;
+        const uint32 raw = uint32(p.pixels.size() * 4);
+        std::vector<uint8> block(kBlockHeader + tbWfLZ::GetMaxCompressedSize(raw), 0);
+        const uint32 packed = tbWfLZ::Compress(p.pixels.data(), raw, &block[kBlockHeader], work.data());
+        block.resize(kBlockHeader + packed);
+        tbBytes::WriteU32(&block[0], packed);
+        writer.SetU32(images[i], 24, packed);
+        writer.PointToData(images[i], 32, writer.AddData(block));
+    }
+    return writer.Build();
+}
+
+tbAnbBundleWriter::Picture tbAnbBundleWriter::SolidPicture(int32 width, int32 height, uint32 colour) {
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(size_t(width) * size_t(height), colour);
+    return p;
+}
+
+bool tbAnbBundleWriter::LoadPng(const std::string& path, Picture* out, std::string* error) {
+    std::vector<unsigned char> rgba;
+    unsigned width = 0, height = 0;
+    const unsigned result = lodepng::decode(rgba, width, height, path);
+    if (result != 0) {
+        *error = path + ": " + lodepng_error_text(result);
+        return false;
+    }
+    out->width = int32(width);
+    out->height = int32(height);
+    out->pixels.resize(size_t(width) * height);
+    memcpy(out->pixels.data(), rgba.data(), rgba.size());
+    return true;
+}
+
+bool tbAnbBundleWriter::ReadDescription(const std::string& text, const std::string& folder, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int32 lineNumber = 0;
+    int32 sequence = -1, entry = -1, frame = -1;
+    auto fail = [&](const std::string& what) {
+        *error = "line " + std::to_string(lineNumber) + ": " + what;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb)) continue;
+        if (verb == "frame") {
+            std::string png;
+            f32 left = 0.0f, top = 0.0f;
+            if (!(words >> png >> left >> top)) return fail("frame needs <png> <left> <top>");
+            Picture picture;
+            std::string pngError;
+            const std::string path = png[0] == '/' || folder.empty() ? png : folder + "/" + png;
+            if (!LoadPng(path, &picture, &pngError)) return fail(pngError);
+            frame = AddFrame(picture, left, top);
+        } else if (verb == "single") {
+            SetSingleTexture(true);
+        } else if (verb == "palette") {
+            int32 index = 0;
+            if (!(words >> index)) return fail("palette needs an index");
+            SetDefaultPalette(index);
+        } else if (verb == "sequence") {
+            std::string name;
+            if (!(words >> name)) return fail("sequence needs a name");
+            sequence = AddSequence(name);
+            entry = -1;
+        } else if (verb == "show") {
+            int32 shown = 0;
+            f32 seconds = 0.0f;
+            if (sequence < 0) return fail("show before any sequence");
+            if (!(words >> shown >> seconds)) return fail("show needs <frame> <seconds>");
+            if (shown < 0 || shown >= int32(m_frames.size())) return fail("show names a frame not yet added");
+            entry = AddSequenceFrame(sequence, shown, seconds);
+        } else if (verb == "node") {
+            std::string on, kind, name;
+            if (!(words >> on >> kind >> name)) return fail("node needs <on> <kind> <name>");
+            Node node;
+            f32 a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+            if (kind == "point" && words >> a >> b) {
+                node = Node::Point(name, a, b);
+            } else if (kind == "value" && words >> a >> b >> c) {
+                node = Node::PointValue(name, a, b, c);
+            } else if (kind == "rect" && words >> a >> b >> c >> d) {
+                node = Node::Rect(name, a, b, c, d);
+            } else if (kind == "bool" && words >> a) {
+                node = Node::Bool(name, a != 0.0f);
+            } else {
+                return fail("unknown node kind or missing values: " + kind);
+            }
+            if (on == "bundle") {
+                AddBundleNode(node);
+            } else if (on == "sequence" && sequence >= 0) {
+                AddSequenceNode(sequence, node);
+            } else if (on == "entry" && entry >= 0) {
+                AddEntryNode(sequence, entry, node);
+            } else if (on == "frame" && frame >= 0) {
+                AddFrameNode(frame, node);
+            } else {
+                return fail("node on " + on + " has nothing to attach to");
+            }
+        } else {
+            return fail("unknown statement " + verb);
+        }
+        std::string extra;
+        if (words >> extra) return fail("unexpected " + extra);
+    }
+    return true;
+}

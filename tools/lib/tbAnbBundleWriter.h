@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tbTypes.h"
+
+/// Builds animation bundles: sequences of timed frames, frame pictures (wfLZ-packed RGBA,
+/// cut into quads), and named nodes on frames, frame entries, sequences or the bundle.
+/// Pictures come last in the file, frame 0's first, so a bundle can be trimmed to its
+/// metadata.
+class tbAnbBundleWriter {
+public:
+    /// RGBA words (red in the lowest byte), rows from the top.
+    struct Picture {
+        int32 width = 0;
+        int32 height = 0;
+        std::vector<uint32> pixels;
+    };
+    /// A piece of the picture: its top-left corner in pixels from the sprite origin (y down)
+    /// and the texel rectangle it shows.
+    struct Quad {
+        f32 x, y;
+        uint16 tx, ty, w, h;
+    };
+    struct Node {
+        enum Kind { kBool = 4, kPoint = 5, kPointValue = 6, kRect = 7 };
+        std::string name;
+        Kind kind = kPoint;
+        f32 x = 0.0f, y = 0.0f;  ///< pixels, y up
+        f32 value = 0.0f;        ///< the extra value of kPointValue
+        f32 extentX = 0.0f, extentY = 0.0f;
+        bool flag = false;
+
+        static Node Bool(const std::string& name, bool value);
+        static Node Point(const std::string& name, f32 x, f32 y);
+        static Node PointValue(const std::string& name, f32 x, f32 y, f32 value);
+        static Node Rect(const std::string& name, f32 x, f32 y, f32 extentX, f32 extentY);
+    };
+
+    /// A frame that shows the whole picture with its top-left corner at (left, top).
+    int32 AddFrame(const Picture& picture, f32 left, f32 top);
+    int32 AddFrame(const Picture& picture, const std::vector<Quad>& quads, f32 left, f32 right, f32 top, f32 bottom);
+    void AddFrameNode(int32 frame, const Node& node);
+
+    int32 AddSequence(const std::string& name);
+    /// Appends a frame entry; returns its index in the sequence.
+    int32 AddSequenceFrame(int32 sequence, int32 frame, f32 duration);
+    void AddEntryNode(int32 sequence, int32 entry, const Node& node);
+    void AddSequenceNode(int32 sequence, const Node& node);
+    void AddBundleNode(const Node& node);
+
+    /// Every frame's quads are cut from frame 0's picture.
+    void SetSingleTexture(bool single) { m_singleTexture = single; }
+    void SetDefaultPalette(int32 index) { m_defaultPalette = index; }
+
+    std::vector<uint8> Build() const;
+
+    /// Adds what a description text lists, one statement a line ('#' starts a comment):
+    ///   frame <png> <left> <top>       a frame showing the whole picture (path relative to
+    ///                                  `folder`)
+    ///   single                         every frame is cut from frame 0's picture
+    ///   palette <index>                the bundle's default palette
+    ///   sequence <name>                starts a sequence
+    ///   show <frame> <seconds>         appends a frame entry to the current sequence
+    ///   node <on> <kind> <name> <values>  on: bundle, sequence, entry (the last one shown)
+    ///                                  or frame (the last one added); kinds: point x y,
+    ///                                  value x y v, rect x y extentX extentY, bool 0|1
+    /// False with the line number and what is wrong on the first bad line.
+    bool ReadDescription(const std::string& text, const std::string& folder, std::string* error);
+
+    static Picture SolidPicture(int32 width, int32 height, uint32 colour);
+    static bool LoadPng(const std::string& path, Picture* out, std::string* error);
+
+private:
+    struct Frame {
+        Picture picture;
+        std::vector<Quad> quads;
+        f32 left, right, top, bottom;
+        std::vector<Node> nodes;
+    };
+    struct Entry {
+        int32 frame;
+        f32 duration;
+        std::vector<Node> nodes;
+    };
+    struct Sequence {
+        std::string name;
+        std::vector<Entry> entries;
+        std::vector<Node> nodes;
+    };
+
+    std::vector<Frame> m_frames;
+    std::vector<Sequence> m_sequences;
+    std::vector<Node> m_bundleNodes;
+    bool m_singleTexture = false;
+    int32 m_defaultPalette = -1;
+};

@@ -1,0 +1,113 @@
+#include "tbSampleBundles.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <functional>
+
+#include "tbAnbBundleWriter.h"
+#include "tbToolFiles.h"
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+constexpr uint32 kWhite = 0xffffffffu;
+constexpr uint32 kGold = 0xff30c0f0u;
+constexpr uint32 kGrey = 0xff808080u;
+constexpr uint32 kDark = 0xff303030u;
+
+/// A picture whose pixels are set where `inside(x, y)` holds.
+Writer::Picture Draw(int32 w, int32 h, uint32 colour, const std::function<bool(int32, int32)>& inside) {
+    Writer::Picture p = Writer::SolidPicture(w, h, 0);
+    for (int32 y = 0; y < h; ++y) {
+        for (int32 x = 0; x < w; ++x) {
+            if (inside(x, y)) p.pixels[size_t(y * w + x)] = colour;
+        }
+    }
+    return p;
+}
+
+/// A triangle pointing right, 8 x 8; `mirror` points it left, `down` points it down.
+Writer::Picture Arrow(bool mirror, bool down, uint32 colour) {
+    return Draw(8, 8, colour, [=](int32 x, int32 y) {
+        if (down) std::swap(x, y);
+        if (mirror) x = 7 - x;
+        return std::abs(2 * y - 7) <= 7 - 2 * x;
+    });
+}
+
+/// A sequence showing the given frames for `seconds` each.
+void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds) {
+    const int32 s = w.AddSequence(name);
+    for (int32 f : frames) w.AddSequenceFrame(s, f, seconds);
+}
+
+int32 AddCentred(Writer& w, const Writer::Picture& p) {
+    return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f);
+}
+
+std::vector<uint8> Cursors() {
+    Writer w;
+    const int32 right = AddCentred(w, Arrow(false, false, kWhite));
+    const int32 rightLit = AddCentred(w, Arrow(false, false, kGold));
+    const int32 left = AddCentred(w, Arrow(true, false, kWhite));
+    const int32 leftLit = AddCentred(w, Arrow(true, false, kGold));
+    const int32 down = AddCentred(w, Arrow(false, true, kWhite));
+    const int32 frame = AddCentred(w, Draw(24, 24, kGold, [](int32 x, int32 y) {
+        return x < 2 || y < 2 || x > 21 || y > 21;
+    }));
+    const int32 frameLit = AddCentred(w, Draw(24, 24, kWhite, [](int32 x, int32 y) {
+        return x < 2 || y < 2 || x > 21 || y > 21;
+    }));
+    const int32 knob = AddCentred(w, Draw(6, 10, kWhite, [](int32, int32) { return true; }));
+    const int32 back = AddCentred(w, Draw(16, 4, kGrey, [](int32, int32 y) { return y > 0 && y < 3; }));
+    AddLoop(w, "arrow_right", {right, rightLit}, 0.25f);
+    AddLoop(w, "arrow_left", {left, leftLit}, 0.25f);
+    AddLoop(w, "arrow_dialogue", {down}, 0.5f);
+    AddLoop(w, "selectionFrame", {frame, frameLit}, 0.2f);
+    AddLoop(w, "slider", {knob}, 1.0f);
+    AddLoop(w, "slider_back", {back}, 1.0f);
+    return w.Build();
+}
+
+std::vector<uint8> SavingIcon() {
+    // A ring of eight dots with one lit dot going round.
+    Writer w;
+    std::vector<int32> frames;
+    for (int32 lit = 0; lit < 8; ++lit) {
+        Writer::Picture p = Writer::SolidPicture(16, 16, 0);
+        for (int32 dot = 0; dot < 8; ++dot) {
+            const f32 a = dot * 0.7853982f;
+            const int32 cx = int32(std::lround(7.5f + 5.5f * std::cos(a)));
+            const int32 cy = int32(std::lround(7.5f + 5.5f * std::sin(a)));
+            for (int32 y = cy - 1; y <= cy + 1; ++y) {
+                for (int32 x = cx - 1; x <= cx + 1; ++x) {
+                    if (x >= 0 && y >= 0 && x < 16 && y < 16) p.pixels[size_t(y * 16 + x)] = dot == lit ? kWhite : kDark;
+                }
+            }
+        }
+        frames.push_back(AddCentred(w, p));
+    }
+    AddLoop(w, "saving", frames, 0.08f);
+    return w.Build();
+}
+
+bool MakeDir(const std::string& path, std::string* error) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    *error = "cannot create " + path;
+    return false;
+}
+
+}  // namespace
+
+namespace tbSampleBundles {
+
+bool Write(const std::string& folder, std::string* error) {
+    return MakeDir(folder + "/menus", error) && MakeDir(folder + "/HUD", error) &&
+           tbToolFiles::Write(folder + "/menus/cursors.anb", Cursors(), error) &&
+           tbToolFiles::Write(folder + "/HUD/savingIcon.anb", SavingIcon(), error);
+}
+
+}  // namespace tbSampleBundles
