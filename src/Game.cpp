@@ -9,6 +9,7 @@
 #include "SaveManager.h"
 #include "SaveRecord.h"
 #include "SoundTables.h"
+#include "TextTagTables.h"
 #include "tbAssert.h"
 #include "tbController.h"
 #include "tbEnv.h"
@@ -148,7 +149,9 @@ void InstallAchievements() {
     // tbAchievements::GetInstance()->SetTable(...) and the AchievementDefines callbacks.
 }
 void InstallTextTags() {
-    // tbTextFormatter::SetTagRegistry(tag table, 6) and the 52 colour names.
+    tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount);
+    g_namedColors = g_textColorNames;
+    g_namedColorCount = kTextColorNameCount;
 }
 void InstallMenuTextRefresh() {
     // The menu manager's text-refresh hook: ObjectUtil::RelocalizeTitleAnim.

@@ -2,7 +2,7 @@
 // it begins, so the order decides short names: keep it. Words hold red in the lowest byte.
 #include "TextTagTables.h"
 
-const TextColorName g_textColorNames[kTextColorNameCount] = {
+const tbNamedColor g_textColorNames[kTextColorNameCount] = {
     {"gk", 0xFFFCC038u},
     {"dzk", 0xFF0038FCu},
     {"en", 0xFFD400DCu},

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "tbTextFormatter.h"
+#include "tbTextTag.h"
 #include "tbTypes.h"
 
+constexpr int32 kTextTagCount = 6;
 constexpr int32 kTextColorNameCount = 52;
 
-/// A name the colour tag accepts and its colour (red in the lowest byte, alpha in the highest).
-struct TextColorName {
-    const char* name;
-    uint32 colour;
-};
-
-extern const TextColorName g_textColorNames[kTextColorNameCount];
+/// The game's tags by name.
+extern const tbTextTagRegistryEntry g_textTags[kTextTagCount];
+/// Names the colour tag accepts; words hold red in the lowest byte, alpha in the highest.
+extern const tbNamedColor g_textColorNames[kTextColorNameCount];
