@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "GameEdition.h"
 #include "HighScoreTable.h"
 #include "SaveData.h"
+#include "SaveHooks.h"
 #include "SaveManager.h"
 #include "SessionHooks.h"
 #include "SessionManager.h"
@@ -16,6 +18,7 @@
 #include "tbControllerActRecorder.h"
 #include "tbFileReader.h"
 #include "tbHash.h"
+#include "tbPlatform.h"
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
@@ -194,6 +197,81 @@ TEST(SessionStageIndex, MasksPerCampaign) {
     for (const auto& c : cases) {
         EXPECT_EQ(SessionManager::GetStageIndex(c.mask, c.hero), c.expected) << std::hex << c.mask << " " << c.hero;
     }
+}
+
+TEST_F(SessionTest, PlayersTakeTheSlotHeroAndItsSpeakerPrefix) {
+    static int32 s_prefix = -1;
+    SessionHooks::Get().setSpeakerPrefix = [](int32 prefix) { s_prefix = prefix; };
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    g_sessionManager.SetPlayersHero();
+    for (int32 i = 0; i < SessionManager::kMaxPlayers; ++i) EXPECT_EQ(g_sessionManager.GetPlayerHero(i), 3);
+    EXPECT_EQ(s_prefix, 3);
+}
+
+TEST_F(SessionTest, OwnedBuffersAndListsAreFreedAndReplaced) {
+    // Leak detection in the sanitizer build checks that each replaced block is freed.
+    SessionManager& s = g_sessionManager;
+    s.SetRestartBuffer(std::malloc(16), 16);
+    s.SetRestartBuffer(std::malloc(32), 32);
+    int32 size = 0;
+    EXPECT_NE(s.GetRestartBuffer(&size), nullptr);
+    EXPECT_EQ(size, 32);
+    s.SetRestartBuffer2(std::malloc(8), 8);
+    s.ResetLevelRestartState();
+    EXPECT_EQ(s.GetRestartBuffer(&size), nullptr);
+    EXPECT_EQ(s.GetRestartBuffer2(&size), nullptr);
+
+    for (int32 i = 0; i < 20; ++i) s.AddListEntry(i % 2, SessionListEntry{i, std::malloc(4), 0, 0});
+    s.SetListWord(7);
+    EXPECT_EQ(s.GetListCount(0), 10);
+    s.ResetLists(true, false);
+    EXPECT_EQ(s.GetListCount(0), 0);
+    EXPECT_EQ(s.GetListCount(1), 10);
+    EXPECT_EQ(s.GetListWord(), 0);
+    s.FreeLists(false, true);
+    EXPECT_EQ(s.GetListCount(1), 0);
+}
+
+TEST_F(SessionTest, InterludeRecordsUntilItsTimerRunsOut) {
+    SessionManager& s = g_sessionManager;
+    g_saveSlot.uPlayerType = kPlayerType_Devove;
+    EXPECT_TRUE(s.RequestInterlude(3, 9));
+    EXPECT_EQ(s.GetInterlude().m_kind, 3);
+    EXPECT_FALSE(s.RequestInterlude(4, 1));
+    s.UpdateInterlude(60.0f);
+    EXPECT_EQ(s.GetInterlude().m_kind, 0);
+    EXPECT_TRUE(s.RequestInterlude(4, 1));
+    // The first hero's level exit always asks for the dream sequence.
+    g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+    EXPECT_TRUE(s.RequestInterlude(1, 0));
+    EXPECT_EQ(s.GetInterlude().m_state, SessionManager::kStateDreamSequence);
+}
+
+TEST_F(SessionTest, JapaneseTextFromLanguageOrFlag) {
+    SessionManager& s = g_sessionManager;
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    tbPlatform::GetInstance().SetLanguage(kLanguage_English);
+    EXPECT_FALSE(s.IsJapanese());
+    s.SetFlag(208, true);
+    EXPECT_TRUE(s.IsJapanese());
+    s.SetFlagsActive(false);
+    EXPECT_FALSE(s.IsJapanese());
+    tbPlatform::GetInstance().SetLanguage(kLanguage_JapaneseKana);
+    EXPECT_TRUE(s.IsJapanese());
+    tbPlatform::GetInstance().SetLanguage(kLanguage_ChineseTraditional);
+    EXPECT_TRUE(s.IsChinese());
+    tbPlatform::GetInstance().SetLanguage(language);
+}
+
+TEST_F(SessionTest, SlotActivationAppliesHeroAndCheat) {
+    SessionManager::InstallSaveHooks();
+    g_saveSlot.uPlayerType = kPlayerType_Devedid;
+    g_saveSlot.m_rCheatName = CheatTable::kEntries[240].nameHash;
+    SaveHooks::Get().onSlotActivated(g_saveSlot);
+    EXPECT_EQ(g_sessionManager.GetPlayerHero(5), 2);
+    EXPECT_TRUE(g_sessionManager.IsFlagSet(240));
+    EXPECT_EQ(SaveHooks::Get().findCheat(CheatTable::kEntries[204].nameHash), -1);
+    SaveHooks::Get() = SaveHooks{};
 }
 
 // --- Modifier flags and name cheats ---
