@@ -105,6 +105,10 @@ void SessionManager::Destroy() {
     delete m_highScores;
     m_highScores = nullptr;
     FreeLists(true, true);
+    // Released here, while the string-table cache still exists; the session itself is a
+    // static that outlives it.
+    m_menuStrings.Release();
+    m_menuStringsLoaded = false;
 }
 
 void SessionManager::LoadMenuStrings() {

@@ -65,6 +65,7 @@ public:
     // Lifecycle.
     /// Boot: the menu strings, the high-score table with "session.bin", then Reset.
     void Create();
+    /// Shutdown: the high-score table, the owned lists and the menu strings.
     void Destroy();
     /// A new game.
     void Reset();

@@ -17,6 +17,10 @@
 #include "tbAchievements.h"
 #include "tbLogCapture.h"
 #include "tbStore.h"
+#include "tbStringTableWriter.h"
+#include "tbTempFolder.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -286,6 +290,29 @@ TEST_F(AchievementTest, ResyncWithoutStoreStopsAtTheFirstUnlocked) {
     EXPECT_STREQ(resync.GetStatusKey(), "steam_sync_syncing");
     SaveManager::GetSaveData().uAchievementUnlocked[5] = 0;
     EXPECT_EQ(resync.Update(0.1f), AchievementResync::kEvent_Finished);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AchievementTest, PopupTextComesFromTheMenuStrings) {
+    tbTempFolder folder;
+    ::mkdir(folder.File("loctext").c_str(), 0755);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"achievement_all_title", "Feat unlocked: "}, {"achievement_name_1", "Victory"}, {"achievement_name_138", "Chum"}};
+    tbStringTableWriter master({"Key"});
+    tbStringTableWriter english({"Text"});
+    for (const auto& row : rows) {
+        master.AddRow(row.first, {row.first}, nullptr);
+        english.AddRow(row.first, {row.second}, nullptr);
+    }
+    folder.WriteFile("loctext/menus.stm", master.BuildTable());
+    folder.WriteFile("loctext/menus_eng.stl", english.BuildSegment());
+    g_sessionManager.LoadMenuStrings();
+    EXPECT_STREQ(AchievementPopup(0, 0.0f).GetText(), "Feat unlocked: <f c=0xFCA048>Victory</f>");
+    EXPECT_STREQ(AchievementPopup(137, 0.0f).GetText(), "Feat unlocked: <f c=0xFCA048>Chum</f>");
+    g_sessionManager.Destroy();
 }
 
 }  // namespace
