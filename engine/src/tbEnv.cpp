@@ -5,6 +5,7 @@
 #include "tbActor.h"
 #include "tbGameCamera.h"
 #include "tbHash.h"
+#include "tbLevel.h"
 #include "tbParticleSystem.h"
 #include "tbSpawnPoint.h"
 
@@ -19,11 +20,12 @@ tbEnv::tbEnv() : m_worldNode(this), m_rootActor(new tbActor(this, nullptr)), m_p
     GetRenderSize(width, height);
     m_activeHalfWidth = float(width / 2) * 0.1f + 8.0f;
     m_activeHalfHeight = float(height / 2) * 0.1f + 8.0f;
-    // The screen's level (tbLevel) is created here once levels land.
+    m_level = new tbLevel(this);
 }
 
 tbEnv::~tbEnv() {
-    // The level is deleted first once levels land.
+    delete m_level;
+    m_level = nullptr;
     delete m_rootActor;
     m_rootActor = nullptr;
     while (tbListNode* node = m_components.GetHead()) {

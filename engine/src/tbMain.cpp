@@ -317,14 +317,8 @@ void tbMain::SetSuspended(bool suspended) {
             SetSoundPaused(true);
             UpdateSoundEvents();
         }
-    } else if (!suspended && m_suspended) {
-        m_suspended = false;
-        if (tbKeyboard::Exists()) tbKeyboard::GetInstance()->Clear();
-        if (m_soundPausedBySuspend) {
-            SetSoundPaused(false);
-            UpdateSoundEvents();
-            m_soundPausedBySuspend = false;
-        }
+    } else if (!suspended) {
+        ResumeAfterSuspend();
     }
 }
 

@@ -1,0 +1,165 @@
+#include "tbLayerWriter.h"
+
+#include <cstring>
+
+#include "tbBytes.h"
+#include "tbHash.h"
+#include "tbToolFiles.h"
+#include "tbWfLZ.h"
+
+namespace {
+
+constexpr uint32 kHeaderSize = 148;
+
+void PutU32(std::vector<uint8>& out, size_t at, uint32 v) { tbBytes::WriteU32(out.data() + at, v); }
+void PutF32(std::vector<uint8>& out, size_t at, f32 v) { std::memcpy(out.data() + at, &v, 4); }
+
+size_t Append(std::vector<uint8>& out, const void* data, size_t bytes) {
+    while (out.size() % 8) out.push_back(0);
+    const size_t at = out.size();
+    const uint8* p = static_cast<const uint8*>(data);
+    out.insert(out.end(), p, p + bytes);
+    return at;
+}
+
+void Describe(std::vector<uint8>& out, uint32 array, uint32 count, size_t offset) {
+    PutU32(out, 20 + array * 16, count);
+    tbBytes::WriteU64(out.data() + 20 + array * 16 + 4, offset);
+}
+
+}  // namespace
+
+tbLayerWriter::tbLayerWriter(uint32 tileSizePixels, uint32 roomWidthTiles, uint32 roomHeightTiles)
+    : m_tileSize(tileSizePixels), m_roomW(roomWidthTiles), m_roomH(roomHeightTiles) {}
+
+uint32 tbLayerWriter::AddImage(const Image& image) {
+    m_images.push_back(image);
+    return uint32(m_images.size() - 1);
+}
+
+uint32 tbLayerWriter::AddUvs(const std::vector<f32>& uvs) {
+    const uint32 base = uint32(m_uvs.size() / 2);
+    m_uvs.insert(m_uvs.end(), uvs.begin(), uvs.end());
+    return base;
+}
+
+void tbLayerWriter::AddLayer(const Layer& layer) { m_layers.push_back(layer); }
+
+std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
+    std::vector<uint8> layers(m_layers.size() * 128, 0), batches, rooms, tiles, statics;
+    // Room entry 0 means an empty room, so the tile array starts with one unused tile.
+    std::vector<uint16> tileValues(1, 0);
+    std::vector<uint32> roomEntries;
+    std::vector<f32> staticVertices;
+    uint32 batchIndex = 0;
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        const Layer& l = m_layers[i];
+        const size_t at = i * 128;
+        if (l.name.size() >= 32 || l.batches.size() > 2) {
+            if (error) *error = "layer " + l.name + ": name of 32 characters or more, or more than two batches";
+            return {};
+        }
+        std::memcpy(layers.data() + at, l.name.c_str(), l.name.size());
+        PutU32(layers, at + 32, tbHash::HashString(l.name.c_str()));
+        PutF32(layers, at + 36, l.depth);
+        PutF32(layers, at + 40, l.renderFactor);
+        PutF32(layers, at + 44, l.parallaxX);
+        PutF32(layers, at + 48, l.parallaxY);
+        PutF32(layers, at + 52, l.shakeFactorX);
+        PutF32(layers, at + 56, l.shakeFactorY);
+        PutF32(layers, at + 60, l.cycleSpeed);
+        PutF32(layers, at + 64, l.cycleStart);
+        PutU32(layers, at + 68, l.initialPaletteSwap);
+        PutU32(layers, at + 72, l.fixedPosition);
+        PutU32(layers, at + 76, uint32(l.batches.size()));
+        PutU32(layers, at + 80, batchIndex);
+        PutU32(layers, at + 84, l.isStatic ? 1 : 0);
+        bool hasTiles = false;
+        for (const auto& room : l.rooms) hasTiles = hasTiles || !room.empty();
+        PutU32(layers, at + 88, (!l.isStatic && hasTiles) ? 1 : 0);
+        PutU32(layers, at + 92, l.roomsAcross);
+        PutU32(layers, at + 96, l.roomsDown);
+        PutU32(layers, at + 100, uint32(roomEntries.size()));
+        PutF32(layers, at + 104, l.originX);
+        PutF32(layers, at + 108, l.originY);
+        if (l.rooms.size() != size_t(l.roomsAcross) * l.roomsDown) {
+            if (error) *error = "layer " + l.name + ": the room count is not rooms across x rooms down";
+            return {};
+        }
+        for (const auto& room : l.rooms) {
+            if (room.empty()) {
+                roomEntries.push_back(0);
+                continue;
+            }
+            if (room.size() != size_t(m_roomW) * m_roomH) {
+                if (error) *error = "layer " + l.name + ": a room is not W x H tiles";
+                return {};
+            }
+            roomEntries.push_back(uint32(tileValues.size()));
+            tileValues.insert(tileValues.end(), room.begin(), room.end());
+        }
+        const uint32 firstStatic = uint32(staticVertices.size() / 5);
+        uint32 staticRun = firstStatic;
+        for (const Batch& b : l.batches) {
+            uint8 record[20];
+            tbBytes::WriteU32(record + 0, b.kind);
+            tbBytes::WriteU32(record + 4, b.image);
+            tbBytes::WriteU32(record + 8, b.vertexCount);
+            tbBytes::WriteU32(record + 12, l.isStatic ? staticRun : b.firstVertex);
+            tbBytes::WriteU32(record + 16, b.uvBase);
+            batches.insert(batches.end(), record, record + 20);
+            if (l.isStatic) staticRun += b.vertexCount;
+            ++batchIndex;
+        }
+        staticVertices.insert(staticVertices.end(), l.staticVertices.begin(), l.staticVertices.end());
+    }
+
+    std::vector<uint8> out(kHeaderSize, 0);
+    PutU32(out, 8, m_tileSize);
+    PutU32(out, 12, m_roomW);
+    PutU32(out, 16, m_roomH);
+    Describe(out, 0, uint32(m_layers.size()), Append(out, layers.data(), layers.size()));
+    Describe(out, 1, batchIndex, Append(out, batches.data(), batches.size()));
+    std::vector<uint8> images(m_images.size() * 76, 0);
+    for (size_t i = 0; i < m_images.size(); ++i) {
+        const Image& im = m_images[i];
+        PutU32(images, i * 76 + 4, im.compress ? 1 : 0);
+        PutU32(images, i * 76 + 8, im.width);
+        PutU32(images, i * 76 + 12, im.height);
+        PutF32(images, i * 76 + 16, im.cycleLength);
+        for (int s = 0; s < 13; ++s) PutU32(images, i * 76 + 24 + size_t(s) * 4, uint32(im.palettes[s]));
+    }
+    Describe(out, 2, uint32(m_images.size()), Append(out, images.data(), images.size()));
+    Describe(out, 3, uint32(roomEntries.size()), Append(out, roomEntries.data(), roomEntries.size() * 4));
+    Describe(out, 4, uint32(tileValues.size()), Append(out, tileValues.data(), tileValues.size() * 2));
+    Describe(out, 5, uint32(m_uvs.size() / 2), Append(out, m_uvs.data(), m_uvs.size() * 4));
+    Describe(out, 6, uint32(staticVertices.size() / 5), Append(out, staticVertices.data(), staticVertices.size() * 4));
+    std::vector<uint64> dataOffsets(m_images.size(), 0);
+    const size_t dataTable = Append(out, dataOffsets.data(), dataOffsets.size() * 8);
+    Describe(out, 7, uint32(m_images.size()), dataTable);
+    for (size_t i = 0; i < m_images.size(); ++i) {
+        const Image& im = m_images[i];
+        size_t at;
+        if (im.compress) {
+            const uint32 n = uint32(im.pixels.size() * 4);
+            std::vector<uint8> packed(tbWfLZ::GetMaxCompressedSize(n));
+            std::vector<uint8> work(tbWfLZ::kWorkAreaSize);
+            const uint32 size = tbWfLZ::Compress(im.pixels.data(), n, packed.data(), work.data());
+            at = Append(out, packed.data(), size);
+        } else {
+            at = Append(out, im.pixels.data(), im.pixels.size() * 4);
+        }
+        tbBytes::WriteU64(out.data() + dataTable + i * 8, at);
+    }
+    return out;
+}
+
+bool tbLayerWriter::WriteFile(const std::string& path, std::string* error) const {
+    std::string why;
+    const std::vector<uint8> data = Build(&why);
+    if (data.empty()) {
+        if (error) *error = why;
+        return false;
+    }
+    return tbToolFiles::Write(path, data, error);
+}
