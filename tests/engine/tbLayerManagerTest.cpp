@@ -9,7 +9,13 @@
 #include "tbGLTestContext.h"
 #include "tbGameCamera.h"
 #include "tbHash.h"
+#include "tbEnv.h"
+#include "tbHash.h"
+#include "tbLayerAutoScroll.h"
+#include "tbLayerAutoScrollManager.h"
 #include "tbLayerBatch.h"
+#include "tbPropertyList.h"
+#include "tbSpawnPoint.h"
 #include "tbLayerFormat.h"
 #include "tbLayerManager.h"
 #include "tbLayerWriter.h"
@@ -370,6 +376,61 @@ TEST_F(tbLayerManagerTest, DamagedFilesAreRefused) {
         EXPECT_TRUE(log.Contains("damaged")) << c.what;
     }
     EXPECT_EQ(0, tbLayerFormat::GetCache().GetLiveCount());
+}
+
+/// A scroller placed by a spawn point with the given keys (plus a 40 x 24 rectangle).
+struct Scroller {
+    Scroller(tbEnv& env, std::vector<std::pair<const char*, const char*>> keys) {
+        keys.push_back({"spawnExtentX", "12.5"});
+        keys.push_back({"spawnExtentY", "7.5"});
+        for (const auto& k : keys) props.push_back({tbHash::HashString(k.first), k.second});
+        point.Init(&env, tbVector3(), tbVector3(), 0.0f, 1, 0, 0, props.data(), uint32(props.size()), 0);
+        actor = new tbLayerAutoScroll(&env, &point);
+    }
+    ~Scroller() { delete actor; }
+    void Run(f32 seconds) {
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += 0.1f) actor->Update(0.1f);
+    }
+    std::vector<tbProperty> props;
+    tbSpawnPoint point;
+    tbLayerAutoScroll* actor;
+};
+
+TEST_F(tbLayerManagerTest, AutoScrollWrapsOrStopsWithinTheSpawnRectangle) {
+    ASSERT_TRUE(layers.Load("level.ltb"));
+    tbLayerAutoScrollManager list;
+    tbEnv env;
+    env.SetLayerManager(&layers);
+    {
+        Scroller wrap(env, {{"LAYER", "PF_MAIN"}, {"XSPEED", "10"}});
+        EXPECT_FLOAT_EQ(40.0f, wrap.actor->GetWrapWidth());
+        EXPECT_EQ(wrap.actor, list.GetFirst());
+        wrap.Run(4.5f);
+        EXPECT_NEAR(5.0f, layers.GetLayerOffset(0).x, 1e-3f);
+        wrap.actor->SetScrollEnabled(false, false);
+        wrap.Run(1.0f);
+        EXPECT_NEAR(5.0f, layers.GetLayerOffset(0).x, 1e-3f) << "frozen";
+    }
+    EXPECT_EQ(nullptr, list.GetFirst()) << "a destroyed scroller leaves the list";
+    layers.SetLayerOffset(0, 0, 0, 0);
+    {
+        Scroller stop(env, {{"LAYER", "PF_MAIN"}, {"XSPEED", "10"}, {"NOWRAP_X", ""}, {"YSPEED", "-10"}, {"NOWRAP_Y", ""}});
+        stop.Run(4.5f);
+        EXPECT_FLOAT_EQ(40.0f, layers.GetLayerOffset(0).x);
+        EXPECT_FLOAT_EQ(-24.0f, layers.GetLayerOffset(0).y);
+    }
+    {
+        // Half the parallax, half the speed.
+        Scroller slow(env, {{"LAYER", "BG_SKY"}, {"XSPEED", "10"}});
+        slow.Run(1.0f);
+        EXPECT_NEAR(5.0f, layers.GetLayerOffset(1).x, 1e-3f);
+    }
+    layers.SetLayerOffset(1, 0, 0, 0);
+    {
+        // A start offset is divided by how much the layer moves with the camera.
+        Scroller placed(env, {{"LAYER", "BG_SKY"}, {"XSPEED", "10"}, {"OFFSET", ""}, {"OFFSET_X", "2"}});
+        EXPECT_FLOAT_EQ((2.0f - 40.0f) / 0.5f, layers.GetLayerOffset(1).x);
+    }
 }
 
 }  // namespace
