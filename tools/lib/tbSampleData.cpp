@@ -10,6 +10,7 @@
 #include "tbActionMapWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleBundles.h"
+#include "tbSampleLevel.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool Build(const std::string& folder, std::string* error) {
     }
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
+    if (!tbSampleLevel::Write(folder, error)) return false;
     return true;
 }
 
