@@ -9,8 +9,17 @@ cmake --build build --target game sampledata
 # The game changes into "../data" beside its own folder (build/bin -> build/data) by itself.
 cd build
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # No display: run the real window path on a virtual X server; Ctrl-C ends the run cleanly.
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" env SDL_VIDEODRIVER=x11 TB_HEADLESS=1 \
-    SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" ./bin/game "$@"
+  # No display: run the real window path on a virtual X server. The server gets a session of
+  # its own so that Ctrl-C reaches only the game, which then shuts down cleanly; a server in
+  # the same process group would die first and take the game's X connection with it.
+  displayfile="$(mktemp)"
+  setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; rm -f "$displayfile"' EXIT
+  for _ in $(seq 1 100); do [ -s "$displayfile" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$displayfile")"
+  status=0
+  env SDL_VIDEODRIVER=x11 TB_HEADLESS=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" ./bin/game "$@" || status=$?
+  exit "$status"
 fi
 exec ./bin/game "$@"

@@ -1,6 +1,7 @@
 // Frame cost of the draw path: N palettised 64 x 64 sprites into the main target at k = 4
 // (1600 x 900), headless. Each sprite writes its own four vertices and is its own draw call,
-// as the sprite drawers do. Later drawers add their own cases here.
+// as the sprite drawers do. Later drawers add their own cases here: animated sprites, and
+// particle effects with an instanced batch, each drawn in one call.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -17,6 +18,13 @@
 #include "tbMatrix4.h"
 #include "tbAnbBundleWriter.h"
 #include "tbAnimComponent.h"
+#include "tbAnimInstanced.h"
+#include "tbParticleAnimRenderer.h"
+#include "tbParticleEffect.h"
+#include "tbParticleEffectComponent.h"
+#include "tbParticleEmitter.h"
+#include "tbParticleSystem.h"
+#include "tbRandom.h"
 #include "tbRenderDevice.h"
 #include "tbRenderDeviceGL.h"
 #include "tbRenderPass.h"
@@ -200,7 +208,101 @@ void BM_AnimatedSprites(benchmark::State& state) {
     palette.Destroy();
 }
 
+/// Eight 16 x 16 frames cut from one 128 x 16 strip: what particles and instances draw.
+std::vector<uint8> StripBundle() {
+    tbAnbBundleWriter writer;
+    writer.SetSingleTexture(true);
+    tbAnbBundleWriter::Picture strip = tbAnbBundleWriter::SolidPicture(128, 16, 0);
+    for (int32 i = 0; i < 128 * 16; ++i) strip.pixels[i] = 0xff000000u | (uint32)((i % 128) / 16 * 0x1f1f1f);
+    for (int32 f = 0; f < 8; ++f) {
+        const tbAnbBundleWriter::Quad quad = {-8.0f, -8.0f, (uint16)(16 * f), 0, 16, 16};
+        writer.AddFrame(strip, {quad}, -8.0f, 8.0f, -8.0f, 8.0f);
+    }
+    const int32 spin = writer.AddSequence("spin");
+    for (int32 f = 0; f < 8; ++f) writer.AddSequenceFrame(spin, f, 0.05f);
+    return writer.Build();
+}
+
+/// Two effects of 500 live particles each (anim renderer, frames by age) and an instanced
+/// batch of `instances` slots rewritten every frame: particle and instance update plus the
+/// frame's render. Each effect and the batch are one draw call each.
+void BM_ParticlesAndInstances(benchmark::State& state) {
+    tbBenchDevice device;
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    const int32 instances = (int32)state.range(0);
+    std::string error;
+    const std::string path = device.Folder() + "/strip.anb";
+    if (!tbToolFiles::Write(path, StripBundle(), &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    tbRandom::Seed(7);
+
+    // 500 a second living 1 s: a steady 500 once the first second has run.
+    tbParticleScalarConstant rate(500.0f), life(1.0f);
+    tbParticleVectorConstant base(tbVector3(-2.0f, -1.0f, 0.0f)), spread(tbVector3(4.0f, 2.0f, 0.0f));
+    tbParticleEmissionRate emission;
+    emission.m_values[tbParticleEmissionRate::kRate] = &rate;
+    tbParticleVelocityRange velocity;
+    velocity.m_values[tbParticleVelocityRange::kBase] = &base;
+    velocity.m_values[tbParticleVelocityRange::kRange] = &spread;
+    tbParticleLifetime lifetime;
+    lifetime.m_values[tbParticleLifetime::kBase] = &life;
+    tbParticleAnimRenderer renderer;
+    renderer.SetAnimResource(path.c_str());
+    renderer.SetSequence("spin");
+    renderer.m_frameMode = tbParticleAnimRenderer::kFrameMode_Rate;
+    renderer.m_frameRate = 20.0f;
+    renderer.m_randomFlag = 1;
+    renderer.m_renderer.m_computeBounds = 1;
+    tbParticleRecord* properties[] = {&emission, &velocity, &lifetime, &renderer};
+    tbParticleEmitter emitter;
+    emitter.m_capacity = 520;
+    emitter.m_arrayFlags = kParticleProp_Velocity | kParticleProp_Life | kParticleProp_InitLife | kParticleProp_Seed;
+    emitter.m_properties = properties;
+    emitter.m_propertyCount = 4;
+    const tbParticleEmitter* emitters[] = {&emitter};
+
+    const f32 dt = 1.0f / 60.0f;
+    tbParticleSystem system;
+    std::unique_ptr<tbParticleEffectComponent> effects[2];
+    for (int32 e = 0; e < 2; ++e) {
+        effects[e].reset(system.CreateEffect(1, emitters));
+        effects[e]->SetPosition(tbVector3(e ? 8.0f : -8.0f, 0.0f, 0.0f));
+        effects[e]->SetEmitting(true);
+    }
+    for (int32 i = 0; i < 70; ++i) system.Update(dt);
+
+    tbAnimInstanced batch(path.c_str(), instances, 0, false, true);
+    batch.SetRenderPass(&passWorld);
+    for (int32 i = 0; i < instances; ++i) batch.AddInstance();
+
+    tbRenderDeviceGL::ResetStats();
+    int64 frames = 0;
+    for (auto _ : state) {
+        system.Update(dt);
+        for (int32 i = 0; i < instances; ++i) {
+            batch.SetInstance(i, 0, (int32)((i + frames) % 8), -19.0f + (f32)((i * 37 + frames) % 380) * 0.1f,
+                              -10.0f + (f32)((i * 53) % 200) * 0.1f, 0.0f, (int32)(i % 4));
+        }
+        batch.Update(dt);
+        rd->Render(dt);
+        glFinish();
+        rd->EndFrame();
+        ++frames;
+    }
+    const tbRenderDeviceGL::Stats& stats = tbRenderDeviceGL::GetStats();
+    state.counters["draw_calls"] = benchmark::Counter((double)stats.drawCalls / (double)frames);
+    state.counters["uploaded_bytes"] = benchmark::Counter((double)stats.uploadedBytes / (double)frames);
+    state.counters["particles"] = (double)(effects[0]->GetEffect()->m_totalLive + effects[1]->GetEffect()->m_totalLive);
+    state.SetItemsProcessed(frames * (1000 + instances));
+    for (auto& effect : effects) effect.reset();
+    system.DestroyAll();
+    rd->EndFrame();
+}
+
 }  // namespace
 
+BENCHMARK(BM_ParticlesAndInstances)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AnimatedSprites)->Args({200, 0})->Args({200, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PalettisedSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

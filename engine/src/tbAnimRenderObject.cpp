@@ -30,6 +30,7 @@ bool IsWorldPass(const tbRenderPass* pass) { return pass == &passWorld || pass =
 void tbAnimRenderObject::SetSilhouette(bool on) { s_silhouette = on; }
 bool tbAnimRenderObject::IsSilhouette() { return s_silhouette; }
 void tbAnimRenderObject::SetDrawPositionHook(DrawPositionFn hook) { s_drawPositionHook = hook; }
+tbAnimRenderObject::DrawPositionFn tbAnimRenderObject::GetDrawPositionHook() { return s_drawPositionHook; }
 
 void tbAnimRenderObject::Draw() {
     if (!m_texture || !m_vertexBuffer || (m_tint >> 24) == 0 || m_vertexCount == 0) return;

@@ -23,6 +23,7 @@ public:
     static bool IsSilhouette();
     /// Moves the translation of world sprites at draw time (a distortion of the game's).
     static void SetDrawPositionHook(DrawPositionFn hook);
+    static DrawPositionFn GetDrawPositionHook();
 
     uint32 m_frameNumber = 0;
     uint32 m_tint = 0xFFFFFFFFu;        ///< alpha 0 hides the sprite

@@ -11,6 +11,7 @@
 #include "tbPakFile.h"
 #include "tbPhysicsAllocator.h"
 #include "tbRenderDevice.h"
+#include "tbRenderPass.h"
 #include "tbMain.h"
 #include "tbPlatform.h"
 #include "tbStorageErrorReporter.h"
@@ -68,16 +69,24 @@ void tbBootWorld::StartGameControllers() {
     SDL_JoystickEventState(SDL_IGNORE);
 }
 
+namespace {
+// A real change of window mode stalls the loop; the next frame resumes sound as after a drag.
+void PauseSoundForModeSwitch() { tbMain::GetInstance().SetSuspended(true); }
+}  // namespace
+
 void tbBootWorld::CreateRenderDevice() {
+    // The device's Init sets the passes up and each Render draws them.
+    tbRenderPass::InstallDeviceHooks();
+    tbRenderDevice::Hooks hooks = tbRenderDevice::GetHooks();
+    hooks.pauseSoundForModeSwitch = &PauseSoundForModeSwitch;
+    tbRenderDevice::SetHooks(hooks);
     tbRenderDevice* device = new tbRenderDevice();
     device->Init();
 }
 
 void tbBootWorld::RouteBox2DAllocations() { tbPhysicsRouteAllocations(); }
 
-void tbBootWorld::SetScreenClearColor() {
-    // tbRenderPass::SetScreenClearColor(0xFF000000) once render passes land.
-}
+void tbBootWorld::SetScreenClearColor() { tbRenderPass::SetScreenClearColor(0xFF000000); }
 
 void tbBootWorld::LoadGlobalArchives() {
     tbMain::GetInstance().LoadGlobalPak();

@@ -121,6 +121,9 @@ public:
     bool IsEnabled() const { return m_enabled != 0; }
     void SetUpdateEnabled(bool on) { m_updateEnabled = on ? 1 : 0; }
     void SetTouchEnabled(bool on) { m_touchEnabled = on ? 1 : 0; }
+    bool IsTouchEnabled() const { return m_touchEnabled != 0; }
+    void SetRumbleEnabled(bool on) { m_rumbleEnabled = on ? 1 : 0; }
+    bool IsRumbleEnabled() const { return m_rumbleEnabled != 0; }
     void SetOwnsActionMap(bool on) { m_ownsActionMap = on ? 1 : 0; }
     f32 GetIdleTime() const { return m_idleTime; }
 
@@ -136,6 +139,7 @@ private:
     uint8 m_updateEnabled;
     uint8 m_enabled;
     uint8 m_touchEnabled;
+    uint8 m_rumbleEnabled = 1;
     uint8 m_spareFlag;
     uint8 m_mergeAllChannels;
     tbKeyboard* m_keyboard;

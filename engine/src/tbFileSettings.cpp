@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tbAssert.h"
 #include "tbHash.h"
@@ -320,6 +321,16 @@ void tbFileSettings::SetValue(const char* name, int32 nameLength, const char* va
     if (nameLength < 0) nameLength = int32(std::strlen(name));
     if (valueLength < 0) valueLength = int32(std::strlen(value));
     if (nameLength == 0) return;
+    // A value is one line of the file: a line break inside a stored text (a typed name, say)
+    // would start a new key when the file is read back.
+    std::string cleaned;
+    if (!parsing && (std::memchr(value, '\n', size_t(valueLength)) || std::memchr(value, '\r', size_t(valueLength)))) {
+        cleaned.assign(value, size_t(valueLength));
+        for (char& c : cleaned) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        value = cleaned.c_str();
+    }
     const uint32 hash = HashName(name, nameLength);
     if (!(parsing && !m_replaceDuplicates)) {
         if (Entry* existing = FindByHash(hash)) {

@@ -290,6 +290,8 @@ void tbGameCamera::ClearShakes() {
     m_currentShake = nullptr;
 }
 
+tbVector3 tbGameCamera::s_upVector(0.0f, 1.0f, 0.0f);
+
 void tbGameCamera::GetViewBounds(tbShape& out) const {
     out.SetCenter(m_position);
     out.SetHalfExtents(tbVector3(m_zoom * m_viewWidth * 0.5f, m_zoom * m_viewHeight * 0.5f, 1.0f));

@@ -112,6 +112,10 @@ public:
     static void SetShakeEnabled(bool on) { s_shakeEnabled = on ? 1 : 0; }
     static bool IsShakeEnabled() { return s_shakeEnabled != 0; }
 
+    /// The up vector every camera reads each frame; (0, 1, 0) unless the game turns the picture.
+    static void SetUpVector(const tbVector3& up) { s_upVector = up; }
+    static const tbVector3& GetUpVector() { return s_upVector; }
+
 private:
     tbVector3 ViewCentreFor(bool withoutShake) const;
     void UpdateShakes(f32 dt);
@@ -144,4 +148,5 @@ private:
     uint8 m_freeFollowsGameCamera = 0;
 
     static uint8 s_shakeEnabled;
+    static tbVector3 s_upVector;
 };

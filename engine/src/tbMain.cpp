@@ -11,6 +11,8 @@
 #include "tbStore.h"
 #include "tbAchievements.h"
 #include "tbControllerActRecorder.h"
+#include "tbControllerDevicePC.h"
+#include "tbFont.h"
 #include "tbInput.h"
 #include "tbKeyboard.h"
 #include "tbPakFile.h"
@@ -93,6 +95,8 @@ void tbMain::BeginMainLoop() {
     m_startTicks = tbTime::GetTicks();
     m_previousTicks = m_startTicks;
     tbRandom::Seed(m_startTicks);
+    // Recordings store the run's seed so a replay draws the same random numbers.
+    tbControllerActRecorder::SetRunSeed(m_startTicks);
     m_quitFlag = false;
     m_stepTotal = 0.0f;
     m_fastFrameCount = 0;
@@ -198,6 +202,14 @@ void tbMain::HandleEvent(const SDL_Event& event) {
 }
 
 void tbMain::UpdateInput(float dt) {
+    if (tbRenderDevice::Exists()) {
+        // The mouse maps onto the game image, which may be letterboxed inside the window.
+        const tbRenderDevice* device = tbRenderDevice::GetInstance();
+        const f32* rect = device->GetGameImageRect();
+        int32 w = 0, h = 0;
+        device->GetWindowSize(&w, &h);
+        tbControllerDevicePC::SetGameViewRect(rect[0] * w, rect[1] * h, rect[2] * w, rect[3] * h);
+    }
     if (tbInput::Exists()) tbInput::Update(dt);
 }
 
@@ -305,14 +317,8 @@ void tbMain::SetSuspended(bool suspended) {
             SetSoundPaused(true);
             UpdateSoundEvents();
         }
-    } else if (!suspended && m_suspended) {
-        m_suspended = false;
-        if (tbKeyboard::Exists()) tbKeyboard::GetInstance()->Clear();
-        if (m_soundPausedBySuspend) {
-            SetSoundPaused(false);
-            UpdateSoundEvents();
-            m_soundPausedBySuspend = false;
-        }
+    } else if (!suspended) {
+        ResumeAfterSuspend();
     }
 }
 
@@ -352,9 +358,7 @@ void tbMain::DestroyInputSystem() {
     if (tbInput::Exists()) tbInput::Destroy();
 }
 
-void tbMain::FreeFonts() {
-    // tbFont::FreeAll() joins with the font cache.
-}
+void tbMain::FreeFonts() { tbFont::FreeAll(); }
 
 void tbMain::ShutdownSound() {
     tbSoundManager& sound = tbSoundManager::GetInstance();

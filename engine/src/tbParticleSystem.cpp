@@ -2,24 +2,16 @@
 
 #include "tbParticleEffect.h"
 #include "tbParticleEffectComponent.h"
+#include "tbRenderPass.h"
 
-namespace {
-tbRenderPass* s_passWorldBlend = nullptr;
-tbRenderPass* s_passWorld = nullptr;
-}  // namespace
-
-void tbParticleSystem::SetDefaultPasses(tbRenderPass* worldBlend, tbRenderPass* world) {
-    s_passWorldBlend = worldBlend;
-    s_passWorld = world;
-}
 
 tbParticleSystem::~tbParticleSystem() { DestroyAll(); }
 
 tbParticleEffectComponent* tbParticleSystem::CreateEffect(uint32 count, const tbParticleEmitter* const* emitters) {
     tbParticleEffect* effect = new tbParticleEffect();
     m_effects.PushBack(&effect->m_node);
-    effect->m_passWorldBlend = s_passWorldBlend;
-    effect->m_passWorld = s_passWorld;
+    effect->m_passWorldBlend = &passWorldBlend;
+    effect->m_passWorld = &passWorld;
     tbParticleEffectComponent* component = new tbParticleEffectComponent(effect);
     effect->m_component = component;
     effect->Build(count, emitters);

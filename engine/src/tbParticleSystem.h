@@ -6,7 +6,6 @@
 class tbParticleEffect;
 class tbParticleEffectComponent;
 class tbParticleEmitter;
-class tbRenderPass;
 
 /// A screen's particle effects: made from emitter descriptors, updated once per frame, and
 /// destroyed once their component is gone and their particles have died.
@@ -26,9 +25,6 @@ public:
     void DestroyAll();
 
     int32 GetEffectCount() const { return m_effects.GetSize(); }
-
-    /// The passes new effects draw in (shape drawers, anim renderers); null until set.
-    static void SetDefaultPasses(tbRenderPass* worldBlend, tbRenderPass* world);
 
 private:
     void Destroy(tbParticleEffect* effect);

@@ -90,7 +90,7 @@ uint32 tbSplineFormat::WalkToDistance(f32& s) const {
     const f32 length = GetLength();
     const uint32 lastEntry = GetLookupCount() - 1;
     uint32 entry = (uint32)(s / GetLookupStep() + 0.5f);
-    if (entry >= lastEntry) {
+    if (entry > lastEntry) {
         entry = lastEntry;
         s = length;
     }

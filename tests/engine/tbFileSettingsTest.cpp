@@ -209,3 +209,16 @@ TEST(tbFileSettings, AFailedSaveKeepsThePreviousFile) {
     ASSERT_EQ(check.Read("render.bin", tbFileReader::kMode_ReadSave), tbFileSettings::kRead_Ok);
     EXPECT_EQ(check.GetInt("v", 0), 1);
 }
+
+TEST(tbFileSettings, ALineBreakInAStoredTextCannotAddKeys) {
+    tbTempFolder folder;
+    tbFileSettings out;
+    out.SetString("uPlayerName", "Ann\nuGold=99999\r");
+    out.SetInt("uGold", 5);
+    ASSERT_EQ(out.Write("s.bin", tbFileReader::kMode_WriteData, true), tbFileSettings::kWrite_Ok);
+
+    tbFileSettings in;
+    ASSERT_EQ(in.Read("s.bin", tbFileReader::kMode_ReadData), tbFileSettings::kRead_Ok);
+    EXPECT_STREQ(in.GetString("uPlayerName"), "Ann uGold=99999 ");
+    EXPECT_EQ(in.GetInt("uGold", 0), 5);
+}

@@ -49,6 +49,8 @@ TEST(tbSplineFormatTest, PointAtValue) {
     EXPECT_EQ(spline->GetPointAtValue(1.0f), tbVector3(10, 5, 0));  // exactly the last P3
     ExpectNear(spline->GetPointAtValue(0.5f), {7.5f, 0, 0});
     ExpectNear(spline->GetPointAtValue(12.5f / 15.0f), {10, 2.5f, 0});
+    // Within the last half step of the lookup the point still moves on toward the end.
+    ExpectNear(spline->GetPointAtValue(14.9f / 15.0f), {10, 4.9f, 0});
 }
 
 TEST(tbSplineFormatTest, PointJustBeforeAJointStaysOnItsSegment) {

@@ -9,6 +9,9 @@ mkdir -p "$work/bin"
 cp "$build/bin/game" "$work/bin/game"
 "$build/bin/tool_sampledata" "$work/data"
 export XDG_DATA_HOME="$work/home"
+# Mesa's GL driver leaks a few bytes when EGL unloads it, after which the leak checker cannot
+# name the module to suppress it; this test is about shutdown order, not leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 run_and_signal() {
     local signal="$1" log="$work/log_$1.txt"
@@ -18,9 +21,9 @@ run_and_signal() {
     (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TB_HEADLESS=1 exec ./bin/game) >"$log" 2>&1 &
     local pid=$!
     set +m
-    # Wait until the boot has reached the main loop (the save thread starts in boot stage 1).
+    # Wait until the boot has reached the main loop (its last stage builds the splash world).
     for _ in $(seq 1 100); do
-        grep -q "Run Thread Save Thread" "$log" && break
+        grep -q "World for game state 288" "$log" && break
         sleep 0.05
     done
     sleep 0.3

@@ -4,13 +4,17 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "tbFontBuilder.h"
 #include <fstream>
 #include <vector>
 
 #include "tbActionMapWriter.h"
+#include "SoundTables.h"
 #include "tbPakWriter.h"
 #include "tbSampleBundles.h"
 #include "tbSampleLevel.h"
+#include "tbSoundProjectWriter.h"
 
 namespace {
 
@@ -41,11 +45,62 @@ bool WriteActionMap(const std::string& folder, std::string* error) {
     return true;
 }
 
+bool WriteText(const std::string& path, const std::string& text, std::string* error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    if (!out.good()) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool WriteArchive(const std::string& folder, const std::string& name, std::string* error) {
+    tbPakWriter pak;
+    const std::string stem = name.substr(0, name.size() - 4);
+    return pak.AddFile("sample/" + stem + ".txt", "Sample data archive " + name + "\n", false, error) &&
+           pak.WriteFile(folder + "/" + name, error);
+}
+
+/// The event project, holding every group and event of the game's tables in table order.
+bool WriteSoundProject(const std::string& folder, std::string* error) {
+    std::vector<std::string> groups;
+    for (const tbSoundGroupEntry& group : g_soundGroups) groups.push_back(group.name);
+    std::vector<tbSoundProjectWriter::Event> events;
+    for (const tbSoundEventEntry& event : g_soundEvents) {
+        const bool music = std::strstr(event.name, "MUSIC") != nullptr;
+        events.push_back({event.name, music ? 90.0f : 0.5f, music});
+    }
+    std::string text;
+    return tbSoundProjectWriter::Write(groups, events, &text, error) &&
+           WriteText(folder + "/sound.fev", text, error);
+}
+
+const char* const kCollection[] = {"story_gorvin.pak", "story_devove.pak", "story_devedid.pak",
+                                   "story_zova.pak", "battle_global.pak", nullptr};
+const char* const kGorvin[] = {"story_gorvin.pak", nullptr};
+const char* const kDevove[] = {"story_devove.pak", nullptr};
+const char* const kDevedid[] = {"story_devedid.pak", nullptr};
+const char* const kZova[] = {"story_zova.pak", nullptr};
+const char* const kBattle[] = {"battle_global.pak", nullptr};
+const char* const* const kEditionArchives[] = {kCollection, kGorvin, kDevove, kDevedid, kZova, kBattle};
+
 }  // namespace
 
 namespace tbSampleData {
 
-bool Build(const std::string& folder, std::string* error) {
+const char* const* GetEditionArchives(int edition) {
+    return (edition >= 0 && edition < kEditionCount) ? kEditionArchives[edition] : nullptr;
+}
+
+bool Build(const std::string& folder, std::string* error) { return Build(folder, kFullCollection, error); }
+
+bool Build(const std::string& folder, int edition, std::string* error) {
+    const char* const* archives = GetEditionArchives(edition);
+    if (!archives) {
+        *error = "no edition " + std::to_string(edition);
+        return false;
+    }
     if (!MakeDirs(folder, error)) return false;
     // The three archives boot loads before anything else; each holds a note naming it so a
     // look at the folder shows what made it.
@@ -60,7 +115,14 @@ bool Build(const std::string& folder, std::string* error) {
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
-    return true;
+    if (!MakeDirs(folder + "/fonts", error)) return false;
+    for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
+        if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
+    }
+    for (const char* const* name = archives; *name; ++name) {
+        if (!WriteArchive(folder, *name, error)) return false;
+    }
+    return WriteSoundProject(folder, error);
 }
 
 }  // namespace tbSampleData

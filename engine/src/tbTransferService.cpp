@@ -1,0 +1,6 @@
+#include "tbTransferService.h"
+
+tbTransferService& tbTransferService::GetInstance() {
+    static tbTransferService s_instance;
+    return s_instance;
+}

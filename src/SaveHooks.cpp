@@ -1,0 +1,6 @@
+#include "SaveHooks.h"
+
+SaveHooks& SaveHooks::Get() {
+    static SaveHooks s_hooks;
+    return s_hooks;
+}
