@@ -76,7 +76,7 @@ void tbGameCamera::Update(f32 dt) {
         m_position -= m_shakeOffset;
     }
     m_shakeOffset = tbVector3();
-    m_up = tbVector3(0.0f, 1.0f, 0.0f);
+    m_up = s_upVector;
 
     m_desiredPosition = m_position;
     if (m_followTargets && !m_targets.IsEmpty()) {

@@ -32,4 +32,12 @@ printf 'key\tEnglish\tFrench\nHELLO\tHello\tBonjour\n' > t.tsv
 [ "$(stat -c %s t.stb)" -gt 64 ]
 printf 'key\tText\nA\tx\nA\ty\n' > dup.tsv
 if "$bin/tool_stb" table dup.tsv dup.stb 2>/dev/null; then echo "a repeated key was written"; exit 1; fi
+
+# Level files: the sample pair checks out; a cut one is refused.
+mkdir lv
+"$bin/tool_level" sample lv
+"$bin/tool_level" info lv/levels/sample/sample.lvb | grep -qx 'spawn points 3'
+"$bin/tool_level" info lv/levels/sample/sample.ltb | grep -q '^layer BG_SKY: 3 x 1 rooms'
+head -c 60 lv/levels/sample/sample.lvb > cut.lvb
+if "$bin/tool_level" info cut.lvb 2>/dev/null; then echo "a cut level was accepted"; exit 1; fi
 echo ok

@@ -6,6 +6,14 @@
 #include "tbPakFile.h"
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
+#include "tbEnv.h"
+#include "tbLayerFormat.h"
+#include "tbLevel.h"
+#include "tbLevelFormat.h"
+#include "tbPhysicsWorldComponent.h"
+#include "tbSampleLevel.h"
+#include "tbToolFiles.h"
+#include <vector>
 
 TEST(tbSampleData, TheBootArchivesLoad) {
     tbTempFolder folder;
@@ -19,4 +27,22 @@ TEST(tbSampleData, TheBootArchivesLoad) {
         EXPECT_TRUE(tbFileReader::IsAvailable(("sample/" + std::string(name) + ".txt").c_str()));
         tbPakFile::Release(pak);
     }
+}
+
+TEST(tbSampleData, TheSampleLevelAndItsLayersLoad) {
+    tbTempFolder folder;
+    std::string error;
+    ASSERT_TRUE(tbSampleData::Build(folder.Path(), &error)) << error;
+    std::vector<unsigned char> level, layers;
+    ASSERT_TRUE(tbToolFiles::Read(folder.File(tbSampleLevel::kLevelPath), &level, &error)) << error;
+    ASSERT_TRUE(tbToolFiles::Read(folder.File(tbSampleLevel::kLayerPath), &layers, &error)) << error;
+    const char* why = "";
+    EXPECT_TRUE(tbLevelFormat::Validate(level.data(), uint32(level.size()), &why)) << why;
+    EXPECT_TRUE(tbLayerFormat::Validate(layers.data(), uint32(layers.size()), &why)) << why;
+    tbEnv env;
+    tbPhysicsWorldComponent world(tbVector3(0, -32, 0));
+    tbLevel sample(&env);
+    ASSERT_TRUE(sample.Load(tbSampleLevel::kLevelPath, &world));
+    EXPECT_STREQ("sample_theme", sample.GetMusic());
+    EXPECT_EQ(3u, sample.GetSpawnPointCount());
 }

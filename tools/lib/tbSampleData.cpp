@@ -13,6 +13,7 @@
 #include "SoundTables.h"
 #include "tbPakWriter.h"
 #include "tbSampleBundles.h"
+#include "tbSampleLevel.h"
 #include "tbSoundProjectWriter.h"
 
 namespace {
@@ -113,6 +114,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     }
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
+    if (!tbSampleLevel::Write(folder, error)) return false;
     if (!MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
