@@ -28,6 +28,7 @@
 #include "tbRenderDevice.h"
 #include "tbRenderDeviceGL.h"
 #include "tbRenderPass.h"
+#include "tbBenchDevice.h"
 #include "tbRenderTarget.h"
 #include "tbShader.h"
 #include "tbTexture.h"
@@ -36,51 +37,13 @@
 
 namespace {
 
-/// A headless device with the main target at four times the cropped base resolution.
-class tbBenchDevice {
-public:
-    tbBenchDevice() {
-        if (!std::getenv("DISPLAY")) {
-            setenv("SDL_VIDEODRIVER", "dummy", 0);
-            setenv("EGL_PLATFORM", "surfaceless", 0);
-        }
-        char pattern[] = "/tmp/tbframebenchXXXXXX";
-        m_folder = mkdtemp(pattern);
-        setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
-        tbFileReader::SetSaveFolderName("FrameBench");
-        tbFileReader::InitSaveFolder();
-        static char arg0[] = "bench";
-        static char arg1[] = "-window";
-        static char* argv[] = {arg0, arg1, nullptr};
-        tbCommandLine::Set(2, argv);
-        tbSetDebuggerPresentOverride(0);
-        SDL_Init(SDL_INIT_VIDEO);
-        tbRenderPass::InstallDeviceHooks();
-        m_device.reset(new tbRenderDevice());
-        m_device->SetScreenSize(1600, 900, false);
-        m_device->Init();
-        m_device->BeginFrame();
-    }
-    ~tbBenchDevice() {
-        m_device.reset();
-        SDL_Quit();
-        const std::string command = "rm -rf '" + m_folder + "'";
-        if (std::system(command.c_str()) != 0) {}
-    }
-
-    const std::string& Folder() const { return m_folder; }
-
-private:
-    std::string m_folder;
-    std::unique_ptr<tbRenderDevice> m_device;
-};
 
 struct Vertex {
     f32 x, y, z, u, v;
 };
 
 void BM_PalettisedSprites(benchmark::State& state) {
-    tbBenchDevice device;
+    tbBenchDevice device("FrameBench");
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     const int32 count = (int32)state.range(0);
 
@@ -163,7 +126,7 @@ std::vector<uint8> WalkBundle(const std::vector<uint32>& colours) {
 /// choice), then the frame's render with the world pass sorting them; one in `outlineEvery`
 /// draws an outline (five draws instead of one).
 void BM_AnimatedSprites(benchmark::State& state) {
-    tbBenchDevice device;
+    tbBenchDevice device("FrameBench");
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     const int32 count = (int32)state.range(0);
     const int32 outlineEvery = (int32)state.range(1);
@@ -227,7 +190,7 @@ std::vector<uint8> StripBundle() {
 /// batch of `instances` slots rewritten every frame: particle and instance update plus the
 /// frame's render. Each effect and the batch are one draw call each.
 void BM_ParticlesAndInstances(benchmark::State& state) {
-    tbBenchDevice device;
+    tbBenchDevice device("FrameBench");
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     const int32 instances = (int32)state.range(0);
     std::string error;

@@ -21,45 +21,10 @@
 #include "tbLayerWriter.h"
 #include "tbRenderDevice.h"
 #include "tbRenderPass.h"
+#include "tbBenchDevice.h"
 
 namespace {
 
-class tbBenchDevice {
-public:
-    tbBenchDevice() {
-        if (!std::getenv("DISPLAY")) {
-            setenv("SDL_VIDEODRIVER", "dummy", 0);
-            setenv("EGL_PLATFORM", "surfaceless", 0);
-        }
-        char pattern[] = "/tmp/tblayerbenchXXXXXX";
-        m_folder = mkdtemp(pattern);
-        setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
-        if (chdir(m_folder.c_str()) != 0) {}
-        tbFileReader::SetSaveFolderName("LayerBench");
-        tbFileReader::InitSaveFolder();
-        static char arg0[] = "bench";
-        static char arg1[] = "-window";
-        static char* argv[] = {arg0, arg1, nullptr};
-        tbCommandLine::Set(2, argv);
-        tbSetDebuggerPresentOverride(0);
-        SDL_Init(SDL_INIT_VIDEO);
-        tbRenderPass::InstallDeviceHooks();
-        m_device.reset(new tbRenderDevice());
-        m_device->SetScreenSize(1600, 900, false);
-        m_device->Init();
-        m_device->BeginFrame();
-    }
-    ~tbBenchDevice() {
-        m_device.reset();
-        SDL_Quit();
-        const std::string command = "rm -rf '" + m_folder + "'";
-        if (std::system(command.c_str()) != 0) {}
-    }
-
-private:
-    std::string m_folder;
-    std::unique_ptr<tbRenderDevice> m_device;
-};
 
 constexpr uint32 kW = 25, kH = 15;  // 16-pixel tiles: one room is one screen
 
@@ -114,7 +79,7 @@ f64 Percentile(std::vector<f64> v, f64 p) {
 }
 
 void BM_LayerPanAndDraw(benchmark::State& state) {
-    tbBenchDevice device;
+    tbBenchDevice device("LayerBench");
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     std::string error;
     if (!ThreeLayers().WriteFile("bench.ltb", &error)) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class tbRenderDevice;
+
+/// A headless render device for frame benchmarks: surfaceless EGL without a display, a
+/// throw-away save folder (also the working directory), 1600 x 900 window, passes installed.
+class tbBenchDevice {
+public:
+    explicit tbBenchDevice(const char* name);
+    ~tbBenchDevice();
+    tbBenchDevice(const tbBenchDevice&) = delete;
+    tbBenchDevice& operator=(const tbBenchDevice&) = delete;
+
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    std::string m_folder;
+    std::unique_ptr<tbRenderDevice> m_device;
+};
