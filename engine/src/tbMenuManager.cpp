@@ -306,7 +306,7 @@ void tbMenuManager::Poll() {
 
         bool pressed = false;
         bool held = false;
-        for (uint32 p = m_firstPlayer; p < m_firstPlayer + m_playerCount; ++p) {
+        for (uint32 p = m_firstPlayer; p < m_firstPlayer + m_playerCount && tbInput::Exists(); ++p) {
             if (p >= TB_CONTROLLERS_MAX) break;
             tbController* controller = tbInput::GetControllerForPlayer(int32(p));
             if (!controller) continue;
