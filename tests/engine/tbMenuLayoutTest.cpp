@@ -4,6 +4,7 @@
 
 #include "CornerCursor.h"
 #include "TiledRectAnim.h"
+#include "tbFont.h"
 #include "tbGLTestContext.h"
 #include "tbMenuDebugRect.h"
 #include "tbMenuImplementor.h"
@@ -45,6 +46,7 @@ protected:
         tbMenuManager::SetGameHooks(tbMenuManager::GameHooks());
         g_namedColors = nullptr;
         g_namedColorCount = 0;
+        tbFont::FreeAll();  // the font cache outlives a menu, as it does in a run
     }
     tbGLTestContext m_gl;
 };
