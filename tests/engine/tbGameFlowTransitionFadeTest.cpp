@@ -143,10 +143,16 @@ TEST(tbGameFlowTransitionFadeTest, SweepsGrowToTheWholeGrid) {
     tbGameFlowTransitionFade right(23, 1.0f, 0.0f), left(25, 1.0f, 0.0f);
     right.Update(0.1f);
     left.Update(0.1f);
-    for (const Rect& r : Rects(right))
-        if (r.y0 > 0.0f) EXPECT_GT(r.x0, 0.0f);
-    for (const Rect& r : Rects(left))
-        if (r.y0 > 0.0f) EXPECT_LT(r.x1, 0.0f);
+    for (const Rect& r : Rects(right)) {
+        if (r.y0 > 0.0f) {
+            EXPECT_GT(r.x0, 0.0f);
+        }
+    }
+    for (const Rect& r : Rects(left)) {
+        if (r.y0 > 0.0f) {
+            EXPECT_LT(r.x1, 0.0f);
+        }
+    }
 }
 
 TEST(tbGameFlowTransitionFadeTest, CurtainAndColouredWipe) {
