@@ -10,6 +10,7 @@
 #include "SaveRecord.h"
 #include "SoundTables.h"
 #include "TextTagTables.h"
+#include "TiledRectAnim.h"
 #include "tbAssert.h"
 #include "tbController.h"
 #include "tbEnv.h"
@@ -17,6 +18,7 @@
 #include "tbGameCamera.h"
 #include "tbGameFlow.h"
 #include "tbInput.h"
+#include "tbMenuManager.h"
 #include "tbPlatform.h"
 #include "tbQuaternion.h"
 #include "tbSoundManager.h"
@@ -148,6 +150,25 @@ void ClearSessionReturnFlag() {
 void InstallAchievements() {
     // tbAchievements::GetInstance()->SetTable(...) and the AchievementDefines callbacks.
 }
+// With confirm and cancel swapped the menus poll each other's buttons; any other name keeps
+// the one the menu asked about.
+const char* RemapMenuActionName(const char* name) {
+    static const char* const kPairs[][2] = {
+        {"buttonA", "buttonB"}, {"buttonB", "buttonA"}, {"selectMenu", "cancelMenu"}, {"cancelMenu", "selectMenu"}};
+    const bool swapped = Game::IsConfirmCancelSwapped();
+    for (const auto& pair : kPairs) {
+        if (std::strcmp(name, pair[0]) == 0) return swapped ? pair[1] : pair[0];
+    }
+    return nullptr;
+}
+void InstallMenuHooks() {
+    tbMenuManager::GameHooks hooks;
+    hooks.isRelicQuickSelect = &Game::IsRelicQuickSelect;
+    hooks.isConfirmCancelSwapped = &Game::IsConfirmCancelSwapped;
+    hooks.remapActionName = &RemapMenuActionName;
+    hooks.createFrame = &TiledRectAnim::Create;
+    tbMenuManager::SetGameHooks(hooks);
+}
 void InstallTextTags() {
     tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount);
     g_namedColors = g_textColorNames;
@@ -218,6 +239,7 @@ bool BootStage1() {
     CreateSession();
     InstallAchievements();
     InstallTextTags();
+    InstallMenuHooks();
     PrepareBattleUnlocks();
     SetupFirstController();
     SetupSinglePlayerSession();
