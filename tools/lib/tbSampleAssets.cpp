@@ -105,6 +105,10 @@ bool Write(const std::string& folder, std::string* error) {
         const std::string name = std::string("loctext") + tbStringTableFormat::GetLanguageSuffix(language) + ".pak";
         if (!WriteNoteArchive(folder, name, error)) return false;
     }
+    // The versus mode's animation archives, mounted when a versus state is entered.
+    for (const char* name : {"battle_global_free.pak", "card_game_battle.pak"}) {
+        if (!WriteNoteArchive(folder, name, error)) return false;
+    }
     // Archives of the menu states that name one.
     for (int state = 0; state < kGameStateCount; ++state) {
         const GameStateDef& row = g_gameStates[state];
