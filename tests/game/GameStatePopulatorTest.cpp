@@ -13,6 +13,7 @@
 #include "tbGLTestContext.h"
 #include "tbTempFolder.h"
 #include "tbInputTestScope.h"
+#include "tbFont.h"
 #include "tbGameFlow.h"
 #include "tbList.h"
 #include "tbSampleData.h"
@@ -122,6 +123,7 @@ protected:
     void TearDown() override {
         tbGameFlow::Reset();
         AssetManager::Destroy();
+        tbFont::FreeAll();  // the cache outlives the screens, as it does in the game
         GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
         GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, nullptr);
     }
