@@ -1,5 +1,8 @@
 #include "Game.h"
 
+#include "AssetManager.h"
+#include "GameStatePopulator.h"
+
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -110,13 +113,12 @@ void SetPostProcessScaleMode(bool on) {
 // the wait condition of its stage until the manager lands.
 
 void StartAssetManager() {
-    // AssetManager::Create(); AssetManager::LoadLocalizedText();
+    AssetManager::Create();
+    AssetManager::GetInstance()->LoadLocalizedText();
 }
-void LoadGlobalAssets() {
-    // AssetManager::LoadGlobalAssets();
-}
+void LoadGlobalAssets() { AssetManager::GetInstance()->LoadGlobalAssets(); }
 void DestroyAssetManager() {
-    // AssetManager::Destroy();
+    if (AssetManager::Exists()) AssetManager::Destroy();
 }
 void StartSaveManager() {
     g_saveManager.Init();
@@ -377,13 +379,7 @@ bool Game::ReturnToSplash() {
 void Game::OnStateSwitch() {}
 
 int32 Game::CreateWorldForState(int32 previousState, int32 newState) {
-    (void)previousState;
-    // Until the game-state table builds each state's own world, every state gets an empty
-    // screen so the flow, fades and shutdown run as they will.
-    tbLog("World for game state %d\n", newState);
-    tbWorld* world = new tbWorld();
-    world->AddEnv(new tbEnv());
-    tbGameFlow::AddWorld(world);
+    GameStatePopulator::CreateWorldForState(previousState, newState);
     return 0;
 }
 

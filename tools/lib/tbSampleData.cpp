@@ -12,6 +12,7 @@
 #include "tbActionMapWriter.h"
 #include "SoundTables.h"
 #include "tbPakWriter.h"
+#include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
 #include "tbSampleLevel.h"
 #include "tbSoundProjectWriter.h"
@@ -102,9 +103,9 @@ bool Build(const std::string& folder, int edition, std::string* error) {
         return false;
     }
     if (!MakeDirs(folder, error)) return false;
-    // The three archives boot loads before anything else; each holds a note naming it so a
+    // The archives boot loads before anything else; each holds a note naming it so a
     // look at the folder shows what made it.
-    for (const char* name : {"global", "global_vram", "global_free"}) {
+    for (const char* name : {"global_vram", "global_free"}) {
         tbPakWriter pak;
         const std::string note = std::string("sample/") + name + ".txt";
         if (!pak.AddFile(note, std::string("Sample data archive ") + name + ".pak\n", false, error) ||
@@ -112,6 +113,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
             return false;
         }
     }
+    if (!tbSampleAssets::Write(folder, error)) return false;
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;

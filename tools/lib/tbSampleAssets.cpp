@@ -1,0 +1,121 @@
+#include "tbSampleAssets.h"
+
+#include <lodepng.h>
+
+#include <cstring>
+#include <vector>
+
+#include "GameStateTable.h"
+#include "PaletteTable.h"
+#include "tbPakWriter.h"
+#include "tbStringTableFormat.h"
+#include "tbStringTableWriter.h"
+
+namespace {
+
+constexpr int kPaletteWidth = 16;
+constexpr int kPaletteColours = 8;
+constexpr uint32 kTerminator = 0xFF00FF00u;
+
+// Colours are words with red in the lowest byte, as the texture keeps them.
+uint32 GlobalColour(int i) {
+    const uint32 r = uint32(40 + i * 13) & 0xFF, g = uint32(200 - i * 11) & 0xFF, b = uint32(90 + i * 7) & 0xFF;
+    return 0xFF000000u | (b << 16) | (g << 8) | r;
+}
+
+uint32 Sepia(uint32 c) {
+    const float r = float(c & 0xFF) / 255.0f, g = float((c >> 8) & 0xFF) / 255.0f, b = float((c >> 16) & 0xFF) / 255.0f;
+    auto ch = [](float v) { const int x = int(v * 255.0f); return uint32(x > 255 ? 255 : x); };
+    return (c & 0xFF000000u) | (ch(0.272f * r + 0.534f * g + 0.131f * b) << 16) |
+           (ch(0.349f * r + 0.686f * g + 0.168f * b) << 8) | ch(0.393f * r + 0.769f * g + 0.189f * b);
+}
+
+std::vector<uint8> EncodeRow(const std::vector<uint32>& row) {
+    std::vector<unsigned char> rgba(row.size() * 4);
+    std::memcpy(rgba.data(), row.data(), rgba.size());
+    std::vector<unsigned char> png;
+    lodepng::encode(png, rgba, unsigned(row.size()), 1);
+    return std::vector<uint8>(png.begin(), png.end());
+}
+
+// The global palette and its sepia variant hold every colour the others use, so remapping
+// through an override changes every sample palette.
+std::vector<uint32> PaletteRow(int index) {
+    std::vector<uint32> row(kPaletteWidth, 0xFF000000u);
+    const bool global = index == kPalette_Global || index == kPalette_GlobalSepia;
+    const int count = global ? kPaletteWidth - 1 : kPaletteColours;
+    for (int i = 0; i < count; ++i) {
+        const uint32 c = global ? GlobalColour(i) : GlobalColour((index + i) % (kPaletteWidth - 1));
+        row[i] = index == kPalette_GlobalSepia ? Sepia(c) : c;
+    }
+    row[count] = kTerminator;
+    return row;
+}
+
+std::vector<uint8> TextTable(const std::vector<std::pair<std::string, std::string>>& rows) {
+    std::vector<std::string> columns;
+    for (int language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
+        columns.push_back(tbStringTableFormat::GetLanguageName(language));
+    }
+    tbStringTableWriter writer(columns);
+    std::string error;
+    for (const auto& row : rows) writer.AddRow(row.first, std::vector<std::string>(columns.size(), row.second), &error);
+    return writer.BuildTable();
+}
+
+bool WriteNoteArchive(const std::string& folder, const std::string& name, std::string* error) {
+    tbPakWriter pak;
+    return pak.AddFile("sample/" + name + ".txt", "Sample data archive " + name + "\n", false, error) &&
+           pak.WriteFile(folder + "/" + name, error);
+}
+
+}  // namespace
+
+namespace tbSampleAssets {
+
+bool Write(const std::string& folder, std::string* error) {
+    tbPakWriter global;
+    if (!global.AddFile("sample/global.txt", "Sample data archive global.pak\n", false, error)) return false;
+    for (int i = 0; i < kPaletteCount; ++i) {
+        const char* path = g_paletteTable[i].path;
+        if (std::strncmp(path, "palettes/", 9) != 0) continue;
+        // Rows that share one image name it once.
+        bool seen = false;
+        for (int j = 0; j < i && !seen; ++j) seen = std::strcmp(g_paletteTable[j].path, path) == 0;
+        if (seen) continue;
+        if (!global.AddFile(path, EncodeRow(PaletteRow(i)), false, error)) return false;
+    }
+    if (!global.AddFile("dialogue/speakers.stb", TextTable({{"SPEAKER_NONE", " "}}), false, error) ||
+        !global.AddFile("dialogue/passerby.stb", TextTable({{"PASSERBY_NONE", " "}}), false, error) ||
+        !global.AddFile("battle/characterEntry.stb", TextTable({{"CHARACTER_NONE", " "}}), false, error) ||
+        !global.AddFile("battle/characterAttributes.stb", TextTable({{"ATTRIBUTE_NONE", " "}}), false, error) ||
+        !global.WriteFile(folder + "/global.pak", error)) {
+        return false;
+    }
+
+    tbPakWriter loctext;
+    std::vector<std::pair<std::string, std::string>> menus;
+    for (int state = 0; state < kGameStateCount; ++state) menus.push_back({g_gameStates[state].enumName, g_gameStates[state].displayName});
+    if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
+        !loctext.AddFile("loctext/dialogue.stb", TextTable({{"DIALOGUE_NONE", " "}}), false, error) ||
+        !loctext.WriteFile(folder + "/loctext_global.pak", error)) {
+        return false;
+    }
+    for (int language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
+        const std::string name = std::string("loctext") + tbStringTableFormat::GetLanguageSuffix(language) + ".pak";
+        if (!WriteNoteArchive(folder, name, error)) return false;
+    }
+    // The versus mode's animation archives, mounted when a versus state is entered.
+    for (const char* name : {"battle_global_free.pak", "card_game_battle.pak"}) {
+        if (!WriteNoteArchive(folder, name, error)) return false;
+    }
+    // Archives of the menu states that name one.
+    for (int state = 0; state < kGameStateCount; ++state) {
+        const GameStateDef& row = g_gameStates[state];
+        if (row.worldType != kWorldType_Menu || !row.shortName[0]) continue;
+        if (!WriteNoteArchive(folder, std::string(row.shortName) + ".pak", error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleAssets
