@@ -1,7 +1,9 @@
 #include "Game.h"
 
+#include "AchievementDefines.h"
 #include "AssetManager.h"
 #include "GameStatePopulator.h"
+#include "SessionManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -136,21 +138,8 @@ bool HasFirstReadFinished() { return g_saveManager.HasLoaded(); }
 void ApplyFirstRead() { g_saveManager.ApplyLoadedData(); }
 void ShutdownSaveManager() { g_saveManager.Shutdown(); }
 void CreateSession() {
-    // SessionManager::Create();
-}
-void DestroySession() {
-    // SessionManager::Destroy();
-}
-bool IsSessionFlagSet(int32 flag) {
-    // SessionManager::IsFlagSet(flag);
-    (void)flag;
-    return false;
-}
-void ClearSessionReturnFlag() {
-    // Clears bit 0x20 of the session's state-flag word.
-}
-void InstallAchievements() {
-    // tbAchievements::GetInstance()->SetTable(...) and the AchievementDefines callbacks.
+    g_sessionManager.Create();
+    SessionManager::InstallSaveHooks();
 }
 // With confirm and cancel swapped the menus poll each other's buttons; any other name keeps
 // the one the menu asked about.
@@ -171,6 +160,10 @@ void InstallMenuHooks() {
     hooks.createFrame = &TiledRectAnim::Create;
     tbMenuManager::SetGameHooks(hooks);
 }
+void DestroySession() { g_sessionManager.Destroy(); }
+bool IsSessionFlagSet(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
+void ClearSessionReturnFlag() { g_sessionManager.RefFrontEndFlags() &= ~0x20u; }
+void InstallAchievements() { AchievementDefines::Install(); }
 void InstallTextTags() {
     tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount);
     g_namedColors = g_textColorNames;
