@@ -11,6 +11,7 @@
 
 #include "GameEdition.h"
 #include "MessagePrompt.h"
+#include "ObjectUtil.h"
 #include "SaveManager.h"
 #include "SaveRecord.h"
 #include "SoundTables.h"
@@ -158,6 +159,7 @@ void InstallMenuHooks() {
     hooks.isConfirmCancelSwapped = &Game::IsConfirmCancelSwapped;
     hooks.remapActionName = &RemapMenuActionName;
     hooks.createFrame = &TiledRectAnim::Create;
+    hooks.localizeMenuAnim = &ObjectUtil::RelocalizeTitleAnim;
     tbMenuManager::SetGameHooks(hooks);
 }
 void DestroySession() { g_sessionManager.Destroy(); }
@@ -170,7 +172,8 @@ void InstallTextTags() {
     g_namedColorCount = kTextColorNameCount;
 }
 void InstallMenuTextRefresh() {
-    // The menu manager's text-refresh hook: ObjectUtil::RelocalizeTitleAnim.
+    // Title logos follow the language through the menu manager's localizeMenuAnim hook,
+    // installed with the other menu hooks.
 }
 void PrepareBattleUnlocks() {
     // BattleUnlocks::PrepareTable();

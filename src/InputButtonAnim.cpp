@@ -22,3 +22,8 @@ void InputButtonAnim::SetAttribute(int32 index, const char* value, int32 valueLe
     std::memcpy(m_action, value, size_t(length));
     m_action[length] = '\0';
 }
+
+uint32 InputButtonAnim::GetDrawColor(uint32 lineColour) const {
+    if (m_white) return 0xFFFFFFFFu;
+    return m_forceColour ? m_forcedColour : lineColour;
+}

@@ -38,7 +38,8 @@ void tbTextTagColor::SetAttribute(int32 index, const char* value, int32 valueLen
 void tbTextTagColor::Apply(tbRenderObjectFont* renderObject, int32, int32) {
     m_saved = renderObject->GetCurrentColor();
     m_colour = (m_colour & 0x00FFFFFFu) | (m_saved & 0xFF000000u);
-    renderObject->SetCurrentColor(m_colour);
+    const uint32 shown = m_overrideOn ? ((m_overrideColour & 0x00FFFFFFu) | (m_saved & 0xFF000000u)) : m_colour;
+    renderObject->SetCurrentColor(shown);
 }
 
 void tbTextTagColor::Restore(tbRenderObjectFont* renderObject, int32) { renderObject->SetCurrentColor(m_saved); }
