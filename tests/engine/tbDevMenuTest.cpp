@@ -338,3 +338,145 @@ TEST_F(tbDevMenuTest, SaveKeepsGameTypeAndInfo) {
     EXPECT_FLOAT_EQ(m_menu->GetGameInfo()[15], 2.5f);
     EXPECT_FLOAT_EQ(m_menu->GetGameInfo()[0], 0.0f);
 }
+
+namespace {
+
+class tbDevMenuSearchTest : public tbDevMenuTest {
+protected:
+    tbDevMenuSearch& OpenSearch() {
+        Open();
+        Tap(SDL_SCANCODE_TAB);
+        EXPECT_NE(m_menu->GetSearch(), nullptr);
+        return *m_menu->GetSearch();
+    }
+    void Type(const char* keys) {
+        for (const char* c = keys; *c; ++c) Tap(SDL_GetScancodeFromKey(SDL_Keycode(*c)));
+    }
+    std::vector<int32> Results() const {
+        std::vector<int32> out;
+        const tbDevMenuSearch* search = m_menu->GetSearch();
+        for (int32 i = 0; i < search->GetResultCount(); ++i) out.push_back(search->GetResult(i));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(tbDevMenuSearchTest, TypingFiltersByNameOrCategoryAndTheTreeTakesNoInput) {
+    tbDevMenuSearch& search = OpenSearch();
+    EXPECT_TRUE(search.IsVisible());
+    Type("gym");
+    EXPECT_STREQ(search.GetText(), "gym");
+    EXPECT_EQ(Results(), (std::vector<int32>{0, 1}));
+    EXPECT_STREQ(search.GetNameRow(1).GetText(), "Combat Gym");
+    Tap(SDL_SCANCODE_BACKSPACE);
+    Tap(SDL_SCANCODE_BACKSPACE);
+    Tap(SDL_SCANCODE_BACKSPACE);
+    EXPECT_EQ(Results(), std::vector<int32>{});  // empty text lists nothing
+    Type("cave");
+    EXPECT_EQ(Results(), std::vector<int32>{4});  // by category
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_P);
+    EXPECT_EQ(Focus(), "Gyms");  // the arrow moved the panel's selection, not the tree
+    EXPECT_STREQ(m_menu->GetPinned(), "Levels/Cave|Cave 1");  // p pinned the selected result
+
+    Tap(SDL_SCANCODE_TAB);
+    EXPECT_FALSE(search.IsVisible());
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(Focus(), "Levels");
+}
+
+TEST_F(tbDevMenuSearchTest, SelectionWrapsUpClearsPastTheEndAndStartsOrPins) {
+    tbDevMenuSearch& search = OpenSearch();
+    Type("gym");
+    Tap(SDL_SCANCODE_UP);
+    EXPECT_EQ(search.GetSelection(), 1);
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(search.GetSelection(), -1);
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(search.GetSelection(), 0);
+    Tap(SDL_SCANCODE_P);  // with a selection p pins instead of typing
+    EXPECT_STREQ(search.GetText(), "gym");
+    EXPECT_EQ(StoredPin(), "Gyms|Mobility#Gym");
+    Tap(SDL_SCANCODE_U);
+    EXPECT_EQ(StoredPin(), "");
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(search.GetSelection(), -1);
+    search.SetText("mobility");
+    Tap(SDL_SCANCODE_SPACE);  // no selection: a blank
+    EXPECT_STREQ(search.GetText(), "mobility ");
+    EXPECT_EQ(Results(), std::vector<int32>{0});
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(tbGameFlow::GetNextState(), 0);
+}
+
+TEST_F(tbDevMenuSearchTest, EditingKeysAndShiftedCharacters) {
+    tbDevMenuSearch& search = OpenSearch();
+    Type("ab");
+    Tap(SDL_SCANCODE_HOME);
+    Key(SDL_SCANCODE_LSHIFT, true);
+    Type("1x-");
+    Key(SDL_SCANCODE_LSHIFT, false);
+    EXPECT_STREQ(search.GetText(), "!X_ab");
+    Tap(SDL_SCANCODE_DELETE);
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_BACKSPACE);
+    EXPECT_STREQ(search.GetText(), "!_b");
+    EXPECT_EQ(search.GetCursor(), 1);
+    Tap(SDL_SCANCODE_END);
+    Tap(SDL_SCANCODE_DELETE);  // at the end: nothing to delete
+    EXPECT_STREQ(search.GetText(), "!_b");
+
+    search.SetText(std::string(70, 'q').c_str());
+    EXPECT_EQ(std::string(search.GetText()), std::string(64, 'q'));
+    Type("z");
+    EXPECT_EQ(std::string(search.GetText()), std::string(64, 'q'));  // full: nothing typed
+}
+
+TEST_F(tbDevMenuSearchTest, HeldBackspaceDeletesOnceThenRepeatsAfterTheDelay) {
+    tbDevMenuSearch& search = OpenSearch();
+    search.SetText(std::string(40, 'a').c_str());
+    std::vector<int> deletions;
+    Key(SDL_SCANCODE_BACKSPACE, true);
+    for (int frame = 0; frame < 40; ++frame) {
+        const int before = int(std::string(search.GetText()).size());
+        Frame();
+        if (int(std::string(search.GetText()).size()) < before) deletions.push_back(frame);
+    }
+    Key(SDL_SCANCODE_BACKSPACE, false);
+    ASSERT_GE(deletions.size(), 3u);
+    EXPECT_EQ(deletions[0], 0);
+    EXPECT_NEAR(deletions[1], 24, 1);  // 0.4 s held
+    EXPECT_LE(deletions[2] - deletions[1], 3);  // then every 0.04 s
+}
+
+TEST_F(tbDevMenuSearchTest, AtMost128ResultsAndTheSearchCarriesOverToTheNextMenu) {
+    m_states.states.clear();
+    for (int i = 0; i < 130; ++i) m_states.states.push_back({"Room " + std::to_string(i), "Rooms"});
+    tbDevMenuSearch& search = OpenSearch();
+    Type("room");
+    ASSERT_EQ(search.GetResultCount(), tbDevMenuSearch::kResultMax);
+    EXPECT_EQ(search.GetResult(127), 127);
+    for (int i = 0; i < 25; ++i) Tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(search.GetSelection(), 24);
+    // The selected row stays in view once it is past the twentieth.
+    EXPECT_FLOAT_EQ(search.GetNameRow(24).GetPosition().y, search.GetNameRow(0).GetPosition().y - 24 * 0.8f);
+    EXPECT_FLOAT_EQ(search.GetNameRow(0).GetPosition().y, 8.8f + 4 * 0.8f);
+
+    Open();  // the old menu goes with its panel shown
+    ASSERT_NE(m_menu->GetSearch(), nullptr);
+    EXPECT_TRUE(m_menu->GetSearch()->IsVisible());
+    EXPECT_STREQ(m_menu->GetSearch()->GetText(), "room");
+    EXPECT_EQ(m_menu->GetSearch()->GetSelection(), 24);
+}
+
+TEST_F(tbDevMenuSearchTest, PasteTypesAndAReturnStartsTheSelection) {
+    tbDevMenuSearch& search = OpenSearch();
+    search.Paste("for\nest");
+    EXPECT_STREQ(search.GetText(), "forest");
+    EXPECT_EQ(Results(), (std::vector<int32>{2, 3}));
+    search.Select(-2);
+    search.Paste("\r");
+    EXPECT_EQ(tbGameFlow::GetNextState(), 3);
+}
