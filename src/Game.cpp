@@ -2,6 +2,7 @@
 
 #include "AchievementDefines.h"
 #include "AssetManager.h"
+#include "DevMenuStates.h"
 #include "GameStatePopulator.h"
 #include "SessionManager.h"
 
@@ -238,6 +239,7 @@ bool BootStage1() {
     InstallAchievements();
     InstallTextTags();
     InstallMenuHooks();
+    DevMenuStates::Install();
     PrepareBattleUnlocks();
     SetupFirstController();
     SetupSinglePlayerSession();
