@@ -45,7 +45,7 @@ const char CrashReport::kApplicationId[] = "5e1f7a2b-9c40-4d6e-a713-0f2e6b4c8d91
 CrashReport::CrashReport() {
     Load();
     if (m_loaded) Install(kApplicationId, nullptr, "Gorvin Ruzeze", "Tamberlow Games", true);
-    if (m_entryPoints[kInitCrashRpt]) InstallFixedVersion();
+    if (m_entryPoints[kEntry_Init]) InstallFixedVersion();
 }
 
 CrashReport::~CrashReport() {
@@ -80,7 +80,7 @@ bool CrashReport::Install(const char* identifier, const char* prefix, const char
     (void)applicationName;
     (void)company;
     GetVersionFromAppFn getVersion = reinterpret_cast<GetVersionFromAppFn>(m_entryPoints[kGetVersionFromApp]);
-    InitFn init = reinterpret_cast<InitFn>(m_entryPoints[kInitCrashRpt]);
+    InitFn init = reinterpret_cast<InitFn>(m_entryPoints[kEntry_Init]);
     if (!getVersion || !init) return false;
     ApplicationInfo info = {};
     info.size = sizeof(info);
@@ -100,7 +100,7 @@ bool CrashReport::Install(const char* identifier, const char* prefix, const char
 }
 
 void CrashReport::InstallFixedVersion() {
-    InitFn init = reinterpret_cast<InitFn>(m_entryPoints[kInitCrashRpt]);
+    InitFn init = reinterpret_cast<InitFn>(m_entryPoints[kEntry_Init]);
     ApplicationInfo info = {};
     info.size = sizeof(info);
     info.identifier = kApplicationId;

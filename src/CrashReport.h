@@ -33,7 +33,7 @@ public:
 
 private:
     enum EntryPoint {
-        kInitCrashRpt,
+        kEntry_Init,
         kSendReport,
         kIsReadyToExit,
         kSetCustomInfo,
