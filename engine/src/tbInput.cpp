@@ -134,9 +134,10 @@ const char* tbInput::GetButtonName(int32 code) {
     return (code >= 0 && code <= tbController::kButtons) ? kButtonNames[code] : nullptr;
 }
 
-int32 tbInput::GetMostRecentChannel() {
-    const tbControllerDevicePC* device = GetInstance()->m_device;
-    f32 best = kNoChannelIdle;
+namespace {
+// The pad channel with the least idle time (first of equals), -1 when none beats the limit.
+int32 MostRecentPadChannel(const tbControllerDevicePC* device, f32 limit, f32* bestIdle) {
+    f32 best = limit;
     int32 found = -1;
     for (int32 c = 0; c < TB_CONTROLLERS_MAX; ++c) {
         if (device->GetIdleTime(c) < best) {
@@ -144,6 +145,14 @@ int32 tbInput::GetMostRecentChannel() {
             found = c;
         }
     }
+    *bestIdle = best;
+    return found;
+}
+}  // namespace
+
+int32 tbInput::GetMostRecentChannel() {
+    f32 best = 0.0f;
+    const int32 found = MostRecentPadChannel(GetInstance()->m_device, kNoChannelIdle, &best);
     return best > KeyboardIdle() ? kKeyboardChannel : found;
 }
 
@@ -165,14 +174,8 @@ int32 tbInput::GetMostRecentChannelExcept(int32 count, const int32* excluded, in
 
 bool tbInput::IsMostRecentDeviceConnected() {
     const tbControllerDevicePC* device = GetInstance()->m_device;
-    f32 best = kNoChannelIdle;
-    int32 found = -1;
-    for (int32 c = 0; c < TB_CONTROLLERS_MAX; ++c) {
-        if (device->GetIdleTime(c) < best) {
-            best = device->GetIdleTime(c);
-            found = c;
-        }
-    }
+    f32 best = 0.0f;
+    const int32 found = MostRecentPadChannel(device, kNoChannelIdle, &best);
     if (KeyboardIdle() < best || found < 0) return true;
     return device->IsPresent(found);
 }

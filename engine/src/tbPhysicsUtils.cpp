@@ -15,6 +15,20 @@ constexpr int32 kFlagSensorReport = 0;
 constexpr f32 kTinyGravity = 1e-6f;
 
 void PlaceOwner(tbActor* owner, const tbVector3& position) { owner->SetPosition(position); }
+
+// A component with a body of fixed rotation: the shape every factory below starts from.
+tbPhysicsComponentBox2D* NewComponentWithBody(tbPhysicsWorldComponent* world, int32 type,
+                                              const tbVector3& position, f32 gravityScale, bool bullet) {
+    tbPhysicsComponentBox2D* component = new tbPhysicsComponentBox2D(world, nullptr);
+    tbPhysicsBodyDef def;
+    def.type = type;
+    def.position = position;
+    def.fixedRotation = 1;
+    def.bullet = bullet ? 1 : 0;
+    def.gravityScale = gravityScale;
+    component->CreateBody(def);
+    return component;
+}
 }  // namespace
 
 tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(const tbVector3& position, const tbVector3& halfExtents,
@@ -45,13 +59,8 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(const tbVector3& position
                                                        f32 gravityScale, uint32 category, uint32 mask, bool isStatic) {
     TB_ASSERT(pPhysicsWorld);
     if (!pPhysicsWorld) return nullptr;
-    tbPhysicsComponentBox2D* component = new tbPhysicsComponentBox2D(pPhysicsWorld, nullptr);
-    tbPhysicsBodyDef def;
-    def.type = isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic;
-    def.position = position;
-    def.fixedRotation = 1;
-    def.gravityScale = gravityScale;
-    component->CreateBody(def);
+    tbPhysicsComponentBox2D* component = NewComponentWithBody(
+        pPhysicsWorld, isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic, position, gravityScale, false);
     component->AddBoxShape(nullptr, halfExtents, 1.0f, 1.0f, category, mask, tbPhysicsComponentBox2D::kShapeSolid);
     component->SetUserIndex(reinterpret_cast<intptr_t>(owner));
     if (owner) PlaceOwner(owner, tbVector3(position.x, position.y + halfExtents.y, position.z));
@@ -63,13 +72,8 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxComponent(const tbVector3& pos
                                                             bool solid) {
     TB_ASSERT(pPhysicsWorld);
     if (!pPhysicsWorld) return nullptr;
-    tbPhysicsComponentBox2D* component = new tbPhysicsComponentBox2D(pPhysicsWorld, nullptr);
-    tbPhysicsBodyDef def;
-    def.type = tbPhysicsBodyDef::kDynamic;
-    def.position = position;
-    def.fixedRotation = 1;
-    def.gravityScale = 0.0f;
-    component->CreateBody(def);
+    tbPhysicsComponentBox2D* component =
+        NewComponentWithBody(pPhysicsWorld, tbPhysicsBodyDef::kDynamic, position, 0.0f, false);
     component->AddBoxShape(nullptr, halfExtents, 0.0f, 0.0f, 0, 0,
                            solid ? tbPhysicsComponentBox2D::kShapeSolid : tbPhysicsComponentBox2D::kShapeSensor);
     component->SetFlagBit(kFlagSensorReport);
@@ -81,14 +85,8 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBulletBody(const tbVector3& posit
                                                           tbPhysicsWorldComponent* pPhysicsWorld, intptr_t userWord) {
     TB_ASSERT(pPhysicsWorld);
     if (!pPhysicsWorld) return nullptr;
-    tbPhysicsComponentBox2D* component = new tbPhysicsComponentBox2D(pPhysicsWorld, nullptr);
-    tbPhysicsBodyDef def;
-    def.type = tbPhysicsBodyDef::kDynamic;
-    def.position = position;
-    def.fixedRotation = 1;
-    def.bullet = 1;
-    def.gravityScale = 0.0f;
-    component->CreateBody(def);
+    tbPhysicsComponentBox2D* component =
+        NewComponentWithBody(pPhysicsWorld, tbPhysicsBodyDef::kDynamic, position, 0.0f, true);
     component->AddBoxShape(nullptr, halfExtents, 0.0f, 0.1f, 0, 0, tbPhysicsComponentBox2D::kShapeSolid);
     component->SetUserIndex(userWord);
     return component;
