@@ -2,8 +2,8 @@
 // reachable through the accessors, then trimming.
 #include <cstdint>
 
-#include "tbAnbFormat.h"
-#include "tbSceneNode.h"
+#include "anim/tbAnbFormat.h"
+#include "data/tbSceneNode.h"
 
 namespace {
 volatile uint32 g_sink;

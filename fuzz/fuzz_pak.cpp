@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tbFileReader.h"
-#include "tbPakFile.h"
+#include "data/tbFileReader.h"
+#include "data/tbPakFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 24)) return 0;

@@ -1,7 +1,7 @@
 // Settings files from arbitrary bytes, plain and wfLZ-compressed, with every getter form.
 #include <cstdint>
 
-#include "tbFileSettings.h"
+#include "data/tbFileSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;

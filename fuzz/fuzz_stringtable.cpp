@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "tbFileReader.h"
-#include "tbPakFile.h"
+#include "data/tbFileReader.h"
+#include "data/tbPakFile.h"
+#include "data/tbStringTableFormat.h"
 #include "tbPakWriter.h"
-#include "tbStringTableFormat.h"
 
 namespace {
 volatile size_t g_sink;

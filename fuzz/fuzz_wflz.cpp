@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tbWfLZ.h"
+#include "data/tbWfLZ.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;

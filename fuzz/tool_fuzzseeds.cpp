@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "data/tbFileReader.h"
+#include "data/tbFileSettings.h"
+#include "data/tbWfLZ.h"
 #include "tbAnbWriter.h"
-#include "tbFileReader.h"
-#include "tbFileSettings.h"
 #include "tbPakWriter.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
-#include "tbWfLZ.h"
 
 namespace {
 

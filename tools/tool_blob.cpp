@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/tbSceneFormat.h"
+#include "data/tbSceneNode.h"
 #include "tbAnbWriter.h"
-#include "tbSceneFormat.h"
-#include "tbSceneNode.h"
 #include "tbToolFiles.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tbBytes.h"
-#include "tbLayerFormat.h"
-#include "tbLevelFormat.h"
+#include "core/tbBytes.h"
 #include "tbSampleLevel.h"
 #include "tbToolFiles.h"
+#include "world/tbLayerFormat.h"
+#include "world/tbLevelFormat.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tbFileReader.h"
-#include "tbFileSettings.h"
+#include "data/tbFileReader.h"
+#include "data/tbFileSettings.h"
 #include "tbToolFiles.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/tbWfLZ.h"
 #include "tbToolFiles.h"
-#include "tbWfLZ.h"
 
 int main(int argc, char** argv) {
     if (argc != 4 || (std::string(argv[1]) != "c" && std::string(argv[1]) != "d")) {

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/tbDebugger.h"
-#include "tbCommandLine.h"
-#include "tbFileReader.h"
-#include "tbRenderDevice.h"
-#include "tbRenderPass.h"
+#include "core/tbCommandLine.h"
+#include "core/tbDebugger.h"
+#include "data/tbFileReader.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
 
 tbBenchDevice::tbBenchDevice(const char* name) {
     if (!std::getenv("DISPLAY")) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tbDisplayBackend.h"
+#include "render/tbDisplayBackend.h"
 
 /// A scripted window system for the device's logic: displays side by side, a window whose
 /// moves and sizes are recorded, and no GL at all.

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/tbDebugger.h"
-#include "tbCommandLine.h"
-#include "tbFileReader.h"
+#include "core/tbCommandLine.h"
+#include "core/tbDebugger.h"
+#include "data/tbFileReader.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
 #include "tbTempFolder.h"
-#include "tbRenderDevice.h"
-#include "tbRenderPass.h"
 
 namespace {
 

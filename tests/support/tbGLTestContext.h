@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 class tbRenderDevice;
 class tbTempFolder;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "input/tbInput.h"
+#include "input/tbKeyboard.h"
 #include "tbActionMapWriter.h"
-#include "tbInput.h"
-#include "tbKeyboard.h"
 
 tbInputTestScope::tbInputTestScope() : m_ok(false) {
     if (!m_sdl.Ok()) return;

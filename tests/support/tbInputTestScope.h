@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 #include "tbVirtualPad.h"
 
 class tbController;

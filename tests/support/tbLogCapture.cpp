@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "tbAssert.h"
+#include "core/tbAssert.h"
 
 namespace {
 std::mutex s_mutex;

@@ -1,7 +1,7 @@
 #include "tbSoundTestProject.h"
 
+#include "core/tbHash.h"
 #include "platform/tbSoundEventSystem.h"
-#include "tbHash.h"
 
 namespace tbSoundTestProject {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tbSoundManager.h"
+#include "sound/tbSoundManager.h"
 
 /// A small sound project and the game tables that go with it, registered as "test.fev".
 namespace tbSoundTestProject {

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "anim/tbAnbFormat.h"
+#include "anim/tbAnimComponent.h"
+#include "core/tbHash.h"
+#include "data/tbSceneFormat.h"
+#include "render/tbRenderPass.h"
 #include "tbAnbBundleWriter.h"
-#include "tbAnbFormat.h"
-#include "tbAnimComponent.h"
-#include "tbHash.h"
-#include "tbRenderPass.h"
-#include "tbSceneFormat.h"
 #include "tbTempFolder.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tbAnimComponent.h"
-#include "tbRenderPass.h"
+#include "anim/tbAnimComponent.h"
+#include "render/tbRenderPass.h"
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
 

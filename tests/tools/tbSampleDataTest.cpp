@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "tbFileReader.h"
-#include "tbPakFile.h"
+#include "data/tbFileReader.h"
+#include "data/tbPakFile.h"
+#include "physics/tbPhysicsWorldComponent.h"
 #include "tbSampleData.h"
-#include "tbTempFolder.h"
-#include "tbEnv.h"
-#include "tbLayerFormat.h"
-#include "tbLevel.h"
-#include "tbLevelFormat.h"
-#include "tbPhysicsWorldComponent.h"
 #include "tbSampleLevel.h"
+#include "tbTempFolder.h"
 #include "tbToolFiles.h"
+#include "world/tbEnv.h"
+#include "world/tbLayerFormat.h"
+#include "world/tbLevel.h"
+#include "world/tbLevelFormat.h"
 #include <vector>
 
 TEST(tbSampleData, TheBootArchivesLoad) {

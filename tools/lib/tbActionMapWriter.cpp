@@ -3,9 +3,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "tbHash.h"
-#include "tbInput.h"
-#include "tbKeyboard.h"
+#include "core/tbHash.h"
+#include "input/tbInput.h"
+#include "input/tbKeyboard.h"
 
 namespace tbActionMapWriter {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Writes action map files ("controls_default.imb"): a header and one 180-byte record per
 /// action, each with up to six bindings of up to three inputs.

@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "tbBytes.h"
-#include "tbHash.h"
+#include "core/tbBytes.h"
+#include "core/tbHash.h"
+#include "data/tbWfLZ.h"
 #include "tbSceneWriter.h"
-#include "tbWfLZ.h"
 
 namespace {
 

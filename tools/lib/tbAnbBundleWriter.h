@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Builds animation bundles: sequences of timed frames, frame pictures (wfLZ-packed RGBA,
 /// cut into quads), and named nodes on frames, frame entries, sequences or the bundle.

@@ -1,7 +1,7 @@
 #include "tbAnbWriter.h"
 
-#include "tbBytes.h"
-#include "tbHash.h"
+#include "core/tbBytes.h"
+#include "core/tbHash.h"
 #include "tbSceneWriter.h"
 
 namespace tbAnbWriter {

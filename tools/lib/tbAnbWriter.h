@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// The smallest animation bundle the engine accepts: named sequences (type 8 nodes) and
 /// frames (type 9 nodes), each frame with one type-1 child whose offset field at 32 refers

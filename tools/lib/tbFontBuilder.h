@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Builds bitmap fonts the engine's tbFont reads: simple pixel glyphs drawn into PNG pages
 /// and the text descriptor (".fnt") that places them.

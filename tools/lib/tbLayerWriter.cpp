@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "tbBytes.h"
-#include "tbHash.h"
+#include "core/tbBytes.h"
+#include "core/tbHash.h"
+#include "data/tbWfLZ.h"
 #include "tbToolFiles.h"
-#include "tbWfLZ.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Builds layer files (".ltb"): tile layers cut into rooms, static layers, batches, images
 /// (plain or compressed) and their palettes.

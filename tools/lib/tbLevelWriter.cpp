@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "tbBytes.h"
-#include "tbHash.h"
+#include "core/tbBytes.h"
+#include "core/tbHash.h"
 #include "tbToolFiles.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Builds level files (".lvb"): spawn points and markers with their properties, collision
 /// and room layers of pixel rectangles, variant layers, level properties and spline records.

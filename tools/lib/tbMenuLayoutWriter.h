@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Builds menu layouts (".mnb"): named pages of item records with their ids, neighbours,
 /// positions (layout units, ten to a world unit), texts, anims and frames.

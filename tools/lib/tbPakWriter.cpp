@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tbBytes.h"
-#include "tbHash.h"
+#include "core/tbBytes.h"
+#include "core/tbHash.h"
 #include "tbToolFiles.h"
 
 namespace {

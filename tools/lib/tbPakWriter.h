@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Builds archives the engine's tbPakFile loads: one entry per path, found by the path's
 /// name hash. Two paths with one hash cannot share an archive, so AddFile refuses the second.

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "GameStateTable.h"
-#include "PaletteTable.h"
+#include "data/tbStringTableFormat.h"
+#include "framework/GameStateTable.h"
+#include "framework/PaletteTable.h"
 #include "tbPakWriter.h"
-#include "tbStringTableFormat.h"
 #include "tbStringTableWriter.h"
 
 namespace {

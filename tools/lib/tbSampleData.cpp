@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "framework/SoundTables.h"
 #include "tbActionMapWriter.h"
-#include "SoundTables.h"
 #include "tbPakWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBundles.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tbBytes.h"
+#include "core/tbBytes.h"
 
 namespace {
 constexpr size_t kHeaderSize = 24;

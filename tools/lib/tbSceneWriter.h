@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Builds scene-format blobs: a 24-byte header with the root node at offset 24, then the
 /// other nodes, their children arrays and the data blocks, in that order (so everything a

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Writes a text sound project ("tbsound 1") from flat group and event names such as
 /// "EFFECT_M_UI" and "EFFECT_M_UI_LOGO". A group nests under the longest other group whose

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "tbBytes.h"
-#include "tbSplineFormat.h"
+#include "anim/tbSplineFormat.h"
+#include "core/tbBytes.h"
 
 namespace tbSplineWriter {
 

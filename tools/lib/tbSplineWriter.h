@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
-#include "tbVector3.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
 
 /// Builds stored spline records: lengths measured along each segment, start distances, and
 /// a lookup table naming the segment that holds each multiple of the lookup step.

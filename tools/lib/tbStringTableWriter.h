@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Builds string tables: a master or monolithic table (".stb", ".stm") with its row and
 /// column buckets, or a localized segment (".stl") of the same grid. An empty text is an

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// The crash-report library, loaded at run time when present. None exists for this platform:
 /// Open finds nothing, so the game runs without crash reports and a crash stays a crash the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// The system clipboard for pictures. SDL's clipboard carries text only, and this platform
 /// has no image clipboard of its own: the request is accepted and nothing is put there.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// The keyboard-lighting library, loaded at run time where it exists. This machine has none, so
 /// this layer stands in for it: it answers like an installed library with one device of each

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// The store's cloud file interface as the file reader uses it. The store layer installs its
 /// implementation while the store client runs; with none installed, cloud reads fail and

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <new>
 
+#include "core/tbAssert.h"
 #include "platform/tbSoundOutput.h"
 #include "platform/tbSoundResult.h"
-#include "tbAssert.h"
 
 namespace {
 tbSoundAllocHook s_alloc = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tbList.h"
-#include "tbTypes.h"
-#include "tbVector3.h"
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
 
 class tbSoundOutput;
 class tbSoundEventSystem;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// Result codes of the sound event layer. The numbers the engine tests for (buffer creation,
 /// busy instances, unknown event) are fixed; callers treat every other non-zero code alike.

@@ -1,4 +1,4 @@
-#include "tbStoreClient.h"
+#include "platform/tbStoreClient.h"
 
 namespace {
 tbStoreClient s_absent;

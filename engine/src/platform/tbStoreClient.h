@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tbTypes.h"
+#include "core/tbTypes.h"
 
 /// The store client the engine talks to for presence, achievements, the user's language and
 /// cloud files. This machine has no store client, so the installed default reports that it is

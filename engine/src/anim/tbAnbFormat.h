@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/tbReferenceCounted.h"
+#include "core/tbTypes.h"
+#include "data/tbFileReader.h"
+#include "data/tbSceneNode.h"
+
+struct tbHeap;
+template <typename T>
+class tbReferenceHash;
+
+/// An animation bundle: a scene-format blob whose root has a type-13 child holding the
+/// sequences, then the frames, as its children.
+class tbAnbFormat : public tbReferenceCounted {
+public:
+    static constexpr uint32 kBundleNodeType = 13;
+    static constexpr uint32 kSequenceCountField = 16;
+    static constexpr uint32 kSequenceKeysField = 32;
+    static constexpr uint32 kFrameDataField = 32;
+    static constexpr uint32 kFrameCountField = 20;
+    static constexpr uint32 kSingleTextureField = 24;
+    static constexpr uint32 kDefaultPaletteField = 28;
+    static constexpr uint32 kSequenceHashField = 16;
+    static constexpr uint32 kSequenceFrameCountField = 20;
+    static constexpr uint32 kEntryFrameField = 16;
+    static constexpr uint32 kEntryDurationField = 20;
+    static constexpr uint32 kImageWidthField = 16;
+    static constexpr uint32 kImageHeightField = 20;
+    static constexpr uint32 kQuadCountField = 16;
+    static constexpr uint32 kQuadsField = 24;
+    static constexpr uint32 kQuadSize = 16;
+    static constexpr uint32 kNamedListKeysField = 16;
+
+    /// Reads the whole file (a missing file is fatal); a malformed blob logs and leaves the
+    /// bundle not loaded.
+    explicit tbAnbFormat(const char* path);
+    /// Uses a copy of `size` bytes (tools and tests).
+    tbAnbFormat(const char* name, const void* bytes, uint32 size);
+    ~tbAnbFormat() override;
+
+    bool IsLoaded() const override { return m_blob != nullptr; }
+    const uint8* GetBlob() const { return m_blob; }
+    uint32 GetBlobSize() const { return m_blobSize; }
+    bool IsTrimmed() const { return m_trimmed != nullptr; }
+
+    tbSceneNode GetBundle() const { return m_bundle; }
+    uint32 GetSequenceCount() const { return m_bundle.GetU32(kSequenceCountField); }
+    uint32 GetFrameCount() const;
+    tbSceneNode GetSequence(uint32 index) const;
+    tbSceneNode GetFrame(uint32 index) const;
+    /// The sequence whose key matches, or an invalid node.
+    tbSceneNode FindSequence(uint32 nameHash) const;
+
+    /// Keeps only the blob up to the first frame's bulk data, once the frames are consumed.
+    /// Does nothing when already trimmed or when the kept part would not stand alone.
+    void TrimToHeader();
+
+    static tbAnbFormat* Acquire(const char* path, tbHeap* heap = nullptr);
+    static void Release(tbAnbFormat* bundle);
+    static tbReferenceHash<tbAnbFormat>& GetCache();
+
+private:
+    bool Attach(const char* name, uint8* blob, uint32 size);
+    /// Every count and index the animation code follows, checked against the file once.
+    static bool CheckAnimation(const char* name, const tbSceneNode& bundle);
+    void Detach();
+
+    tbFileReader m_reader;
+    uint8* m_blob;
+    uint32 m_blobSize;
+    uint8* m_trimmed;
+    uint8* m_ownCopy;
+    tbSceneNode m_bundle;
+};

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "anim/tbAnimRenderObject.h"
+#include "core/tbTypes.h"
+#include "data/tbSceneNode.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "scene/tbTransformFollowerComponent.h"
+
+class tbAnbFormat;
+class tbAnimFrame;
+class tbAnimFrameSet;
+class tbRenderPass;
+class tbTexture;
+
+/// The sprite of an actor: plays named sequences of an animation bundle and draws the
+/// current frame in one render pass. Its timing rules decide when every gameplay event
+/// tied to an animation happens.
+class tbAnimComponent : public tbTransformFollowerComponent {
+    TB_COMPONENT_TYPE(tbAnimComponent)
+
+public:
+    static constexpr uint32 kMaxPathLength = 255;
+
+    explicit tbAnimComponent(tbRenderPass* pass);
+    ~tbAnimComponent() override;
+
+    void Update(float dt) override;
+
+    /// Back to no bundle and no sequence, keeping the frame set. Only for unregistered sprites.
+    void Reset();
+    void SetAnimResource(const char* path, const tbTexture* palette = nullptr, bool streamed = false,
+                         bool forcePaletteLookup = false);
+    void LockFrames();
+    void UnlockFrames();
+
+    // Playing
+    void PlaySequence(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
+    void PlaySequenceByHash(uint32 hash, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
+    void PlaySequenceByIndex(uint32 index, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
+    void SetSequenceByName(const char* name);
+    void SetSequenceByHash(uint32 hash);
+    void Restart(int32 loops, f32 speed);
+    void SetLoopCount(int32 loops) { m_loopsRemaining = loops; }
+    void SetFrame(int32 index);
+    void SetFrameElapsed(f32 t) { m_frameTime = t; }
+    void RewindFrameTime(f32 t) { m_frameTime -= t; }
+    void SetFrameTimeLeft(f32 t);
+    void ClearSequenceTime() { m_sequenceTime = 0.0f; }
+    void SetSpeed(f32 speed) { m_speed = speed; }
+    f32 GetSpeed() const { return m_speed; }
+    void SetLateAdvance(bool late) { m_lateAdvance = late ? 1 : 0; }
+
+    // Visibility and pass
+    void SetVisible(bool visible);
+    void ToggleVisible() { SetVisible(!m_visible); }
+    bool IsVisible() const { return m_visible != 0; }
+    bool IsRegistered() const { return m_registered != 0; }
+    void EnsureRegistered();
+    void SetRenderPass(tbRenderPass* pass);
+    tbRenderPass* GetRenderPass() const { return m_pass; }
+    void SetAlpha(f32 alpha);
+    void SyncTransform();
+
+    // Sequences and time
+    bool IsPlaying(const char* name) const;
+    bool IsPlayingHash(uint32 hash) const;
+    bool HasFinished(const char* name) const;
+    bool HasSequence(const char* name) const;
+    bool CanPlaySequence(const char* name) const { return HasSequence(name); }
+    int32 GetSequenceIndex(const char* name) const;
+    int32 GetSequenceCount() const;
+    int32 GetFrame() const { return m_frameIndex; }
+    int32 GetFrameCount() const;
+    uint32 GetSequenceNameHash() const;
+    uint32 GetFrameTag() const;
+    f32 GetFrameDuration(int32 index) const;
+    f32 GetFrameElapsed() const { return m_frameTime; }
+    f32 GetPlayTime() const { return m_playTime; }
+    f32 GetSequenceTime() const { return m_sequenceTime; }
+    int32 GetLoopCounter() const { return m_loopCounter; }
+    int32 GetLoopsRemaining() const { return m_loopsRemaining; }
+    bool HasFrameChanged() const;
+    int32 PeekFrameAfter(f32 dt) const;
+    bool WillFinishWithin(f32 t) const;
+    bool IsFrameSet(const char* path) const;
+    bool IsFrameSetHash(uint32 hash) const;
+    f32 GetFrameWidth() const;
+    tbVector3 GetFrameSize() const;
+    tbVector3 GetFrameCenter() const;
+
+    // Named nodes; frame index -1 is the current frame of the current sequence
+    tbSceneNode GetNodeProperty(const char* name, int32 frameIndex = -1) const;
+    tbSceneNode GetNodePropertyByHash(uint32 hash, int32 frameIndex = -1) const;
+    bool HasNode(const char* name, int32 frameIndex = -1) const;
+    bool HasBoolNode(const char* name, int32 frameIndex = -1) const;
+    bool GetBoolNode(const char* name, bool defaultValue, int32 frameIndex = -1) const;
+    tbVector3 GetNodePosition(const char* name, int32 frameIndex = -1) const;
+    tbVector3 GetNodePositionAndValue(const char* name, f32* outValue, int32 frameIndex = -1) const;
+    tbVector3 GetRectNodeSize(const char* name, int32 frameIndex = -1) const;
+    tbVector3 GetRectNodePosition(const char* name, int32 frameIndex = -1) const;
+    tbShape GetRectNodeShape(const char* name, int32 frameIndex = -1) const;
+
+    tbAnimRenderObject& GetRenderObject() { return m_renderObject; }
+    const tbAnimRenderObject& GetRenderObject() const { return m_renderObject; }
+    tbAnimFrameSet* GetFrameSet() const { return m_frameSet; }
+    tbAnbFormat* GetBundle() const { return m_bundle; }
+    const tbAnimFrame* GetCurrentFrame() const { return m_currentFrame; }
+    const char* GetPath() const { return m_path; }
+    void SetOverridePalette(const tbTexture* palette) { m_overridePalette = palette; }
+    const tbTexture* GetOverridePalette() const { return m_overridePalette; }
+
+private:
+    /// The playing position the frame advance works on.
+    struct Cursor {
+        int32 frameIndex;
+        f32 frameTime;
+        f32 playTime;
+        int32 loopCounter;
+        int32 loopsRemaining;
+    };
+    void PlayNode(const tbSceneNode& sequence, int32 loops, f32 speed, bool restart);
+    void AdvanceFrames();
+    /// Applies the advance rule to a cursor; true when any frame was passed.
+    bool Advance(Cursor* cursor, f32 direction) const;
+    f32 EntryDuration(int32 index) const;
+    uint32 EntryFrame(int32 index) const;
+    void ReleaseCurrentFrame();
+    void BuildMatrix();
+    const tbSceneNode* RectNode(const char* name, int32 frameIndex, tbSceneNode* out) const;
+
+    tbAnimRenderObject m_renderObject;
+    char m_path[kMaxPathLength + 1] = {};
+    tbRenderPass* m_pass = nullptr;
+    uint8 m_registered = 0;
+    uint8 m_visible = 1;
+    int32 m_frameIndex = 0;
+    f32 m_sequenceTime = 0.0f;
+    f32 m_playTime = 0.0f;
+    f32 m_frameTime = 0.0f;
+    int32 m_loopCounter = 0;
+    int32 m_loopsRemaining = 0;
+    uint8 m_frameChanged = 0;
+    uint8 m_lateAdvance = 1;
+    f32 m_speed = 1.0f;
+    const tbTexture* m_overridePalette = nullptr;
+    tbAnbFormat* m_bundle = nullptr;
+    tbAnimFrameSet* m_frameSet = nullptr;
+    tbSceneNode m_sequence;
+    tbAnimFrame* m_currentFrame = nullptr;
+};

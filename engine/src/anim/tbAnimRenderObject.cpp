@@ -1,0 +1,126 @@
+#include "anim/tbAnimRenderObject.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+
+#include "math/tbMatrix4.h"
+#include "render/tbCamera.h"
+#include "render/tbIndexBuffer.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderDeviceGL.h"
+#include "render/tbRenderPass.h"
+#include "render/tbRenderTarget.h"
+#include "render/tbShader.h"
+#include "render/tbTexture.h"
+
+namespace {
+
+bool s_silhouette = false;
+tbAnimRenderObject::DrawPositionFn s_drawPositionHook = nullptr;
+
+constexpr uint32 kNoTint = 0xFFFFFFFFu;
+constexpr uint32 kBlack = 0xFF000000u;
+constexpr f32 kOutlineStep = 0.1f;
+
+bool IsWorldPass(const tbRenderPass* pass) { return pass == &passWorld || pass == &passWorldBlend; }
+
+}  // namespace
+
+void tbAnimRenderObject::SetSilhouette(bool on) { s_silhouette = on; }
+bool tbAnimRenderObject::IsSilhouette() { return s_silhouette; }
+void tbAnimRenderObject::SetDrawPositionHook(DrawPositionFn hook) { s_drawPositionHook = hook; }
+tbAnimRenderObject::DrawPositionFn tbAnimRenderObject::GetDrawPositionHook() { return s_drawPositionHook; }
+
+void tbAnimRenderObject::Draw() {
+    if (!m_texture || !m_vertexBuffer || (m_tint >> 24) == 0 || m_vertexCount == 0) return;
+    const tbRenderPass* pass = tbRenderPass::GetCurrent();
+    if (!pass) return;
+
+    uint32 tint = m_tint;
+    if (s_silhouette && IsWorldPass(pass)) tint = kBlack;
+
+    if ((m_outlineColour >> 24) == 0) {
+        DrawOnce(tint, m_addColour, tbVector3());
+        return;
+    }
+    const tbVector3 offsets[4] = {tbVector3(-kOutlineStep, 0.0f, kOutlineStep), tbVector3(kOutlineStep, 0.0f, kOutlineStep),
+                                  tbVector3(0.0f, -kOutlineStep, kOutlineStep), tbVector3(0.0f, kOutlineStep, kOutlineStep)};
+    const uint32 outlineAdd = m_outlineColour & 0x00FFFFFFu;
+    // Nearest-first passes draw the sprite before its outline so the depth test keeps the
+    // outline behind; the others paint the outline first and the sprite over it.
+    const bool spriteFirst = pass->GetSortFunction() == tbRenderPass::SortAscending;
+    if (spriteFirst) DrawOnce(tint, m_addColour, tbVector3());
+    for (const tbVector3& offset : offsets) DrawOnce(kBlack, outlineAdd, offset);
+    if (!spriteFirst) DrawOnce(tint, m_addColour, tbVector3());
+}
+
+void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3& offset) {
+    const tbRenderPass* pass = tbRenderPass::GetCurrent();
+    tbCamera* camera = pass->GetCamera(m_cameraIndex);
+    if (!camera) return;
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
+
+    const bool tintUsed = tint != kNoTint;
+    const bool addUsed = (addColour & 0x00FFFFFFu) != 0;
+    m_shader = tbShader::GetAnimShader(tintUsed, m_paletteCycleStart > 1.0f, m_palette != nullptr, m_opaque != 0, addUsed);
+    m_shader->Bind();
+
+    const f32 savedX = m_transform.m[3], savedY = m_transform.m[7], savedZ = m_transform.m[11];
+    tbVector3 position(savedX + offset.x, savedY + offset.y, savedZ + offset.z);
+    if (s_drawPositionHook && IsWorldPass(pass)) position = s_drawPositionHook(position);
+    if (m_flags & kFlag_PixelSnap) {
+        uint32 targetW = 0, targetH = 0;
+        tbRenderTarget::GetTargetSize(tbRenderTarget::kTarget_Main, &targetW, &targetH);
+        int32 gameW = 0, gameH = 0;
+        device->GetGameResolution(&gameW, &gameH);
+        if (gameW > 0 && targetW > 0) {
+            const f32 k = 10.0f * (f32)targetW / (f32)gameW;
+            position.x = std::floor(position.x * k + 0.5f) / k;
+            position.y = std::floor(position.y * k + 0.5f) / k;
+        }
+    }
+    m_transform.m[3] = position.x;
+    m_transform.m[7] = position.y;
+    m_transform.m[11] = position.z;
+    tbMatrix4 wvp;
+    tbMatrix4::MultiplyNew(&wvp, m_transform, camera->GetViewProjection(pass->GetViewIndex()));
+    m_transform.m[3] = savedX;
+    m_transform.m[7] = savedY;
+    m_transform.m[11] = savedZ;
+
+    tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
+    tbRenderDeviceGL::BindTexture(0, m_texture);
+    if (m_nearest) tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
+    tbRenderDeviceGL::BindIndexBuffer(device->GetQuadIndexBuffer());
+
+    if (m_palette) {
+        tbRenderDeviceGL::BindTexture(1, m_palette);
+        if (m_nearest) tbRenderDeviceGL::SetTextureFilter(1, GL_NEAREST);
+        const f32 w = (f32)(m_palette->GetWidth() > 0 ? m_palette->GetWidth() : 1);
+        const f32 used = m_palette->GetPaletteLength() > 0.0f ? m_palette->GetPaletteLength() : w;
+        const f32 start = m_paletteCycleStart;
+        glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f - start / w,
+                    std::floor(m_paletteCyclePhase * 256.0f) / 256.0f, used / w - start / w, 0.0f);
+    }
+
+    tbRenderDeviceGL::SetMatrix(wvp);
+    const f32 depth = m_drawDepth * camera->GetDepthFactor(pass->GetViewIndex());
+    device->SetDrawDepth((m_flags & kFlag_Mirrored) ? -depth : depth, (m_flags & kFlag_DepthFlag) != 0);
+    if (tintUsed) tbRenderDeviceGL::SetColorUniform("g_tint", tint);
+    if (addUsed) tbRenderDeviceGL::SetColorUniform("g_addColor", addColour);
+
+    if (m_stencilMasked) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, 0, 0xff);
+    }
+    tbRenderDeviceGL::DrawIndexedTriangles(m_firstVertex * 6 / 4, m_vertexCount / 2 * 3);
+    if (m_stencilMasked) {
+        glStencilFunc(GL_ALWAYS, 0, 0);
+        glDisable(GL_STENCIL_TEST);
+    }
+    if (m_nearest) {
+        tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
+        if (m_palette) tbRenderDeviceGL::SetTextureFilter(1, GL_LINEAR);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "anim/tbParticleEffectAnimRenderer.h"
+#include "anim/tbParticleProperty.h"
+#include "core/tbTypes.h"
+
+/// Draws an emitter's live particles as frames of an animation bundle, one quad each, with
+/// one vertex buffer and one draw call in the effect's world pass. The frame of a particle
+/// comes from its age, its life or a fixed start, offset per particle by its seed.
+class tbParticleAnimRenderer : public tbParticleRecord {
+public:
+    enum FrameMode : uint32 {
+        kFrameMode_Fixed = 0,     ///< the first frame (plus the particle's offset)
+        kFrameMode_Life = 1,      ///< the run of frames spread over the particle's lifetime
+        kFrameMode_Rate = 2,      ///< frames at the frame rate, looping over the run
+        kFrameMode_RateHeld = 3,  ///< frames at the frame rate, holding the run's last one
+    };
+
+    tbParticleAnimRenderer() : tbParticleRecord(kParticleRecord_AnimRenderer) {}
+    /// The copy holds references of its own; it is drawn once it first builds draw data.
+    tbParticleAnimRenderer(const tbParticleAnimRenderer& other);
+    ~tbParticleAnimRenderer() override;
+
+    /// Also draws the per-particle frame offsets once for the whole process.
+    bool SetAnimResource(const char* path);
+    void SetSequence(const char* name) { m_renderer.SetSequence(name); }
+
+    uint32 GetCopySize() const override { return tbParticleArena::RoundUp(sizeof(*this)); }
+    tbParticleRecord* CopyInto(tbParticleArena& arena) const override { return arena.Place(*this); }
+    void Cleanup(tbParticleEffect*) override;
+    void BuildDrawData(tbParticleEffect* effect, tbParticleEmitter* emitter, f32 dt) override;
+
+    /// The frame number (within the sequence, or the bundle) a particle shows.
+    uint32 FrameFor(const tbParticleEmitter* emitter, uint16 index, uint32 n, uint32 m) const;
+
+    /// The 256 per-particle frame offsets of renderers with the random flag.
+    static const uint8* GetRandomTable();
+
+    tbParticleEffectAnimRenderer m_renderer;
+    uint32 m_frameMode = kFrameMode_Fixed;
+    f32 m_frameRate = 0.0f;  ///< frames per second
+    uint32 m_firstFrame = 0;
+    uint32 m_spanFlag = 0;    ///< frame runs span the whole bundle, not only the sequence
+    uint32 m_randomFlag = 0;  ///< particles start at a random offset in the run
+    f32 m_drawDepth = 0.0f;
+
+private:
+    tbRenderPass* m_pass = nullptr;
+    uint32 m_maxQuads = 0;
+};

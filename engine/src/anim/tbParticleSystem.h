@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+
+class tbParticleEffect;
+class tbParticleEffectComponent;
+class tbParticleEmitter;
+
+/// A screen's particle effects: made from emitter descriptors, updated once per frame, and
+/// destroyed once their component is gone and their particles have died.
+class tbParticleSystem {
+public:
+    tbParticleSystem() = default;
+    ~tbParticleSystem();
+    tbParticleSystem(const tbParticleSystem&) = delete;
+    tbParticleSystem& operator=(const tbParticleSystem&) = delete;
+
+    /// A new effect (not emitting) from copies of the descriptors; the caller owns the
+    /// returned component, normally by attaching it to an actor.
+    tbParticleEffectComponent* CreateEffect(uint32 count, const tbParticleEmitter* const* emitters);
+    void Update(f32 dt);
+    /// Destroys the component's effect at once; the component stays, without an effect.
+    void RemoveEffect(tbParticleEffectComponent* component);
+    void DestroyAll();
+
+    int32 GetEffectCount() const { return m_effects.GetSize(); }
+
+private:
+    void Destroy(tbParticleEffect* effect);
+    tbList m_effects;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbComponent.h"
+#include "scene/tbStateComponent.h"
+
+class tbActor;
+class tbSplineFormat;
+
+/// Moves its owner actor along a stored path: a travel time with ease-in and ease-out
+/// ramps, waits at the ends and at every segment joint, and stop, loop or ping-pong ends.
+class tbSplineComponent : public tbComponent {
+    TB_COMPONENT_TYPE(tbSplineComponent)
+
+public:
+    enum State : int32 {
+        kState_Forward = 0,
+        kState_Backward = 1,
+        kState_EndWait = 2,
+        kState_NodeWait = 3,
+        kState_Stopped = 4,
+    };
+    enum Mode : uint32 { kMode_Stop = 0, kMode_Loop = 1, kMode_Reverse = 2, kMode_None = 3 };
+
+    struct Params {
+        const tbSplineFormat* m_spline = nullptr;
+        tbVector3 m_startPoint;  ///< the origin means: start at m_startTime
+        f32 m_startTime = 0.0f;
+        f32 m_travelTime = 0.0f;
+        f32 m_decelTime = 0.0f;
+        f32 m_accelTime = 0.0f;
+        f32 m_endWait = 0.0f;
+        uint32 m_mode = kMode_None;
+        tbVector3 m_offset;  ///< added to every placed point
+        f32 m_nodeWait = 0.0f;
+        uint32 m_accelCurve = kTweenCurve_Linear;
+        uint32 m_decelCurve = kTweenCurve_Linear;
+    };
+
+    typedef void (*EndCallback)(bool reachedForwardEnd, void* userData);
+
+    explicit tbSplineComponent(tbActor* owner);
+
+    void Update(float dt) override;
+
+    /// Takes the parameters, picks the start state from the start time or point and places
+    /// the owner there at once.
+    void SetParams(const Params& params);
+    const Params& GetParams() const { return m_params; }
+    void SetEndCallback(EndCallback callback, void* userData) {
+        m_endCallback = callback;
+        m_userData = userData;
+    }
+
+    void PlayForward(f32 travelTime);
+    void PlayBackward(f32 travelTime);
+    /// Runs the path the other way from where the owner stands.
+    void Reverse();
+    void JumpToStart();
+    void PlaceAtValue(f32 value, f32 dt);
+    tbVector3 GetPointAtValue(f32 v) const;
+    /// The path fraction of node A moved toward node B's by x.
+    f32 ValueAtNodes(f32 x, uint32 nodeA, uint32 nodeB) const;
+    bool IsOpenPath() const;
+
+    void SetOffset(const tbVector3& offset) { m_params.m_offset = offset; }
+    const tbVector3& GetOffset() const { return m_params.m_offset; }
+    void SetPaused(bool paused) { m_paused = paused ? 1 : 0; }
+    void SetTimeScale(f32 scale) { m_timeScale = scale; }
+    /// When positive, used in place of dt for the owner's velocity.
+    void SetSpeedOverride(f32 dt) { m_speedOverride = dt; }
+    void SetPlacement(bool on) { m_placementOn = on ? 1 : 0; }
+
+    int32 GetState() const { return m_state.GetState(); }
+    f32 GetLastValue() const { return m_lastValue; }
+    const tbVector3& GetLastPoint() const { return m_lastPoint; }
+    const tbVector3& GetVelocity() const { return m_velocity; }
+    bool JumpedThisFrame() const { return m_jumped != 0; }
+    int32 GetSegmentIndex() const { return m_segmentIndex; }
+    bool IsReversed() const { return m_reversed != 0; }
+    /// The time of one leg: the whole travel, or one segment's with node waits.
+    f32 GetLegTime() const { return m_legTime; }
+
+private:
+    void ChangeState(int32 state);
+    void PlaceStart();
+    f32 Ease(f32 t) const;
+    void CallEnd(bool forward);
+    /// Teleports the owner to the path start (value 0 in the current direction) plus offset.
+    void TeleportToStart();
+    tbVector3 PointFor(f32 value) const;
+    void Teleport(const tbVector3& point);
+    uint32 SegmentCount() const;
+
+    tbActor* m_owner;
+    EndCallback m_endCallback = nullptr;
+    void* m_userData = nullptr;
+    Params m_params;
+    tbStateComponent m_state;
+    f32 m_speedOverride = -1.0f;
+    f32 m_timeScale = 1.0f;
+    f32 m_carriedTime = 0.0f;
+    f32 m_lastValue = 0.0f;
+    tbVector3 m_lastPoint;
+    uint8 m_paused = 0;
+    uint8 m_jumped = 0;
+    uint8 m_placementOn = 1;
+    tbVector3 m_velocity;
+    int32 m_segmentIndex = 0;
+    tbTween m_tween;
+    uint8 m_reversed = 0;
+    f32 m_legTime = 0.0f;
+    int32 m_lastLeg = kState_Forward;  ///< the moving state that ran last
+};

@@ -1,0 +1,290 @@
+#include "app/tbGameFlowTransitionFade.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/tbAssert.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "math/tbShapeTriangle.h"
+#include "math/tbVector3.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
+
+namespace {
+
+constexpr f32 kPi = 3.14159265358979f;
+constexpr f32 kStripeSpacing = 0.8f;
+constexpr f32 kCellHalf = 0.8f;
+constexpr f32 kDrawerDepth = 5.0f;
+constexpr uint32 kCurtainTrim = 0xFFFCC060u;
+
+/// Bands grow in whole tiles, not smoothly.
+f32 Steps(f32 x) { return std::trunc(x / tbGameFlowTransitionFade::kStep) * tbGameFlowTransitionFade::kStep; }
+
+f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+uint32 WithAlpha(uint32 colour, uint32 alpha) { return (colour & 0x00FFFFFFu) | (alpha << 24); }
+
+void ShuffleTable(f32* table, int32 n, int32 swaps) {
+    for (int32 i = 0; i < n; ++i) table[i] = f32(i);
+    for (int32 s = 0; s < swaps; ++s) {
+        const uint32 a = tbRandom::Next() % uint32(n);
+        const uint32 b = tbRandom::Next() % uint32(n);
+        if (a == b) continue;
+        const f32 keep = table[a];
+        table[a] = table[b];
+        table[b] = keep;
+    }
+}
+
+/// Collects rectangles up to the caller's capacity.
+struct RectSink {
+    tbGameFlowTransitionFade::Rect* out;
+    int32 max;
+    int32 count;
+    void Add(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, uint32 colour) {
+        if (count >= max) return;
+        out[count++] = {x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, x0 < x1 ? x1 : x0, y0 < y1 ? y1 : y0, z, colour};
+    }
+};
+
+bool InTriangle(const tbVector3& a, const tbVector3& b, const tbVector3& c, f32 px, f32 py) {
+    // Grid corners summed in floats land a hair beyond the screen edge they lie on; pulling
+    // the point in by a millionth keeps edge points inside, so the full sweep covers the grid.
+    constexpr f32 kPull = 1.0f - 1e-6f;
+    return tbShapeTriangle(a, b, c).Contains(tbVector3(px * kPull, py * kPull, 0.0f));
+}
+
+}  // namespace
+
+tbGameFlowTransitionFade::tbGameFlowTransitionFade(int32 kind, float duration, float hold)
+    : m_kind(kind), m_duration(duration), m_hold(hold) {
+    Build();
+}
+
+tbGameFlowTransitionFade::~tbGameFlowTransitionFade() {
+    free(m_spare);
+    FreeResources();
+}
+
+void tbGameFlowTransitionFade::FreeResources() {
+    delete m_shapeDraw;
+    m_shapeDraw = nullptr;
+    delete[] m_randomTable;
+    m_randomTable = nullptr;
+    delete[] m_rects;
+    m_rects = nullptr;
+    m_rectCapacity = 0;
+}
+
+int32 tbGameFlowTransitionFade::RectCapacity(int32 kind, bool doubled) {
+    if ((kind >= 0 && kind <= 2) || (kind >= 9 && kind <= 16)) return 1;
+    if ((kind >= 3 && kind <= 8) || kind == 17 || kind == 28 || kind == 29) return 4;
+    if (kind == 18 || kind == 19) return doubled ? 68 : 34;
+    if (kind == 20 || kind == 21) return 34;
+    if (kind >= 22 && kind <= 27) return kGridCells;
+    return 1;
+}
+
+void tbGameFlowTransitionFade::Build() {
+    FreeResources();
+    m_rectCapacity = RectCapacity(m_kind, m_doubled);
+    m_rects = new Rect[m_rectCapacity];
+    if (m_kind == 20 || m_kind == 21) {
+        m_randomTable = new f32[kRandomBlindEntries];
+        ShuffleTable(m_randomTable, kRandomBlindEntries, 2 * kRandomBlindEntries);
+        for (int32 i = 0; i < kRandomBlindEntries; ++i) m_randomTable[i] = m_randomTable[i] / kRandomBlindEntries - 0.5f;
+    } else if (m_kind == 26 || m_kind == 27) {
+        m_randomTable = new f32[kGridCells];
+        ShuffleTable(m_randomTable, kGridCells, 2 * kGridCells);
+        for (int32 i = 0; i < kGridCells; ++i) m_randomTable[i] = m_randomTable[i] / kGridCells;
+    }
+    if (tbRenderDevice::Exists()) {
+        m_shapeDraw = new tbShapeDraw(&passTransition, 2 * m_rectCapacity, 0);
+        SetDepthOffset(kDrawerDepth);
+    }
+}
+
+void tbGameFlowTransitionFade::SetDepthOffset(float d) {
+    // Nearer the eye is smaller z.
+    if (m_shapeDraw) m_shapeDraw->SetPosition(tbVector3(0.0f, 0.0f, -d));
+}
+
+float tbGameFlowTransitionFade::GetProgress() const {
+    const float total = m_duration + m_hold;
+    if (total <= 0.0f) return m_elapsed > 0.0f ? 1.0f : 0.0f;
+    return Clamp01(m_elapsed / total);
+}
+
+float tbGameFlowTransitionFade::GetPatternTime() const {
+    float t = m_duration != 0.0f ? m_elapsed / m_duration : 0.0f;
+    if (IsReversed()) t = 1.0f - t;
+    return Clamp01(t);
+}
+
+bool tbGameFlowTransitionFade::IsReversed() const {
+    switch (m_kind) {
+        case 1: case 4: case 6: case 8: case 9: case 11: case 13: case 15:
+        case 17: case 18: case 20: case 22: case 24: case 26: case 28:
+            return true;
+        default:
+            return false;
+    }
+}
+
+float tbGameFlowTransitionFade::DefaultDuration(int32 kind) {
+    return (kind >= 0 && kind <= 2) ? 0.1f : 0.75f;
+}
+
+void tbGameFlowTransitionFade::GetHalfSize(f32* w, f32* h) const {
+    int32 width = tbRenderDevice::kBaseWidth, height = tbRenderDevice::kBaseHeight;
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
+    *w = f32(uint32(width) / 2u) * 0.1f;
+    *h = f32(uint32(height) / 2u) * 0.1f;
+}
+
+bool tbGameFlowTransitionFade::SweepCovers(f32 px, f32 py, f32 t, f32 w, f32 h) const {
+    const f32 a = t * kPi;
+    const bool mirrored = m_kind >= 24;
+    const tbVector3 o(0.0f, 0.0f, 0.0f);
+    const tbVector3 d((mirrored ? -std::cos(a) : std::cos(a)) * 2.0f * w, std::sin(a) * 2.0f * h, 0.0f);
+    const tbVector3 e(-d.x, -d.y, 0.0f);
+    if (!mirrored) {
+        if (py > 0.0f) {
+            if (d.x < 0.0f) return px > 0.0f || InTriangle(o, d, tbVector3(0.0f, 2.0f * h, 0.0f), px, py);
+            return InTriangle(o, d, tbVector3(2.0f * w, 0.0f, 0.0f), px, py);
+        }
+        if (e.x > 0.0f) return px < 0.0f || InTriangle(o, e, tbVector3(0.0f, -2.0f * h, 0.0f), px, py);
+        return InTriangle(o, e, tbVector3(-2.0f * w, 0.0f, 0.0f), px, py);
+    }
+    if (py > 0.0f) {
+        if (d.x > 0.0f) return px < 0.0f || InTriangle(o, d, tbVector3(0.0f, 2.0f * h, 0.0f), px, py);
+        return InTriangle(o, d, tbVector3(-2.0f * w, 0.0f, 0.0f), px, py);
+    }
+    if (e.x < 0.0f) return px > 0.0f || InTriangle(o, e, tbVector3(0.0f, -2.0f * h, 0.0f), px, py);
+    return InTriangle(o, e, tbVector3(2.0f * w, 0.0f, 0.0f), px, py);
+}
+
+int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
+    RectSink sink{out, max, 0};
+    f32 w, h;
+    GetHalfSize(&w, &h);
+    const f32 t = GetPatternTime();
+    const uint32 solid = WithAlpha(m_color, 0xFF);
+    switch (m_kind) {
+        case 0: case 1:
+            sink.Add(-w, -h, w, h, 0.0f, WithAlpha(m_color, uint32(255.0f * t)));
+            break;
+        case 2:
+            sink.Add(-w, -h, w, h, 0.0f, solid);
+            break;
+        case 3: case 4: {
+            const f32 m = w > h ? w : h;
+            const f32 v = Steps(t * (m / kStep + kStep));
+            sink.Add(-w, -h, -w + v, h, 0.0f, solid);
+            sink.Add(w - v, -h, w, h, 0.0f, solid);
+            sink.Add(-w, h - v, w, h, 0.0f, solid);
+            sink.Add(-w, -h, w, -h + v, 0.0f, solid);
+            break;
+        }
+        case 5: case 6: {
+            const f32 v = Steps(t * (1.7f * w / kStep + kStep));
+            sink.Add(-w, -h, -w + v, h, 0.0f, solid);
+            sink.Add(w - v, -h, w, h, 0.0f, solid);
+            break;
+        }
+        case 7: case 8: {
+            const f32 v = Steps(t * (w / kStep + kStep));
+            sink.Add(-w, h - v, w, h, 0.0f, solid);
+            sink.Add(-w, -h, w, -h + v, 0.0f, solid);
+            break;
+        }
+        case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: {
+            const f32 v = Steps(t * (4.0f * w / kStep + kStep));
+            if (m_kind <= 10) sink.Add(-w, -h, -w + v, h, 0.0f, solid);
+            else if (m_kind <= 12) sink.Add(w - v, -h, w, h, 0.0f, solid);
+            else if (m_kind <= 14) sink.Add(-w, -h, w, -h + v, 0.0f, solid);
+            else sink.Add(-w, h - v, w, h, 0.0f, solid);
+            break;
+        }
+        case 18: case 19: {
+            const int32 n = m_doubled ? 2 * kBlindStripes : kBlindStripes;
+            for (int32 k = 1; k <= n; ++k) {
+                const f32 b = h + kStripeSpacing - kStripeSpacing * f32(k);
+                sink.Add(-w, b, w, b + kStripeSpacing * t, 0.0f, solid);
+            }
+            break;
+        }
+        case 20: case 21: {
+            for (int32 k = 1; k <= kBlindStripes && m_randomTable; ++k) {
+                const f32 r = m_randomTable[k - 1];
+                const f32 d = std::fabs(r) * m_duration * 0.3f;
+                const f32 span = m_duration - d;
+                // A zero duration holds the stripe where t holds for the other kinds.
+                f32 p = span > 0.0f ? (r < 0.0f ? m_elapsed / span : (m_elapsed - d) / span) : 0.0f;
+                if (m_kind == 20) p = 1.0f - p;
+                p = Clamp01(p);
+                const f32 b = h + kStripeSpacing - kStripeSpacing * f32(k);
+                sink.Add(-w, b, w, b + kStripeSpacing * p, 0.0f, solid);
+            }
+            break;
+        }
+        case 22: case 23: case 24: case 25: case 26: case 27: {
+            const bool random = m_kind >= 26;
+            if (!random && !(t > 0.0f)) break;
+            for (int32 i = 0; i < kClockwiseWipeHeight; ++i) {
+                for (int32 j = 0; j < kClockwiseWipeWidth; ++j) {
+                    const int32 cell = i * kClockwiseWipeWidth + j;
+                    TB_ASSERT(cell < kGridCells, "cell %i", cell);
+                    const f32 px = -w + kStep * f32(j);
+                    const f32 py = -h + kStep * f32(i);
+                    const bool drawn = random ? (m_randomTable && t >= m_randomTable[cell]) : SweepCovers(px, py, t, w, h);
+                    if (!drawn) continue;
+                    const f32 cy = py >= 0.0f ? py - kCellHalf : py + kCellHalf;
+                    const f32 cx = cy >= 0.0f ? px - kCellHalf : px + kCellHalf;
+                    sink.Add(cx - kCellHalf, cy - kCellHalf, cx + kCellHalf, cy + kCellHalf, 0.0f, solid);
+                }
+            }
+            break;
+        }
+        case 28: {
+            const f32 v = Steps(t * (w / kStep + kStep));
+            sink.Add(-w, h - v, w, h, 0.0f, kDefaultColor);
+            sink.Add(-w, -h, w, -h + v, 0.0f, kDefaultColor);
+            sink.Add(-w, h - v - 0.8f, w, h - v + 0.8f, 0.0f, kCurtainTrim);
+            sink.Add(-w, v - h - 0.8f, w, v - h + 0.8f, 0.0f, kCurtainTrim);
+            break;
+        }
+        case 29: {
+            const f32 m = 1.7f * w > h ? 1.7f * w : h;
+            const f32 v = Steps(4.0f * t * (m / kStep + kStep));
+            uint32 c1, c2;
+            if (t <= 0.2f) { c1 = 0xFF948800u; c2 = 0xFFFFFFFFu; }
+            else if (t <= 0.6f) { c1 = 0xFFFCC038u; c2 = 0xFFFFFFFFu; }
+            else if (t <= 0.8f) { c1 = 0xFF948800u; c2 = 0xFFFFFFFFu; }
+            else if (t <= 0.9f) { c1 = 0xFF584000u; c2 = 0xFFFCE8A4u; }
+            else { c1 = 0xFF000000u; c2 = 0xFFFCC060u; }
+            sink.Add(-w, -h, -w + v, h, 0.0f, c1);
+            sink.Add(-w, -1.6f, -w + v, 1.6f, -1.0f, c2);
+            break;
+        }
+        default:  // 17 covers nothing; unknown kinds draw nothing
+            break;
+    }
+    return sink.count;
+}
+
+void tbGameFlowTransitionFade::Update(float dt) {
+    m_elapsed += dt;
+    if (!m_shapeDraw) return;
+    const int32 count = CollectRects(m_rects, m_rectCapacity);
+    for (int32 i = 0; i < count; ++i) {
+        const Rect& r = m_rects[i];
+        const tbShape box(tbVector3((r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f, r.z), (r.x1 - r.x0) * 0.5f,
+                          (r.y1 - r.y0) * 0.5f, 0.0f);
+        m_shapeDraw->AddRect(box, r.colour, true);
+    }
+    m_shapeDraw->Update(dt);
+}

@@ -1,0 +1,3 @@
+#include "core/tbLinkedAction.h"
+
+tbLinkedAction::~tbLinkedAction() { m_node.Unlink(); }

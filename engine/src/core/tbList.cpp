@@ -1,0 +1,106 @@
+#include "core/tbList.h"
+
+#include "core/tbAssert.h"
+
+tbListNode::~tbListNode() { Unlink(); }
+
+void tbListNode::Unlink() {
+    if (m_list) m_list->Remove(this);
+}
+
+tbList::~tbList() { Clear(); }
+
+void tbList::PushBack(tbListNode* node) {
+    if (m_head) {
+        m_tail->m_next = node;
+        node->m_prev = m_tail;
+    } else {
+        if (m_size != 0) tbAssert("m_size == 0", "engine/src/tbList", 374, "");
+        m_head = node;
+    }
+    m_tail = node;
+    node->m_list = this;
+    ++m_size;
+}
+
+void tbList::PushFront(tbListNode* node) {
+    if (m_head) {
+        m_head->m_prev = node;
+        node->m_next = m_head;
+    } else {
+        if (m_size != 0) tbAssert("m_size == 0", "engine/src/tbList", 309, "");
+        m_tail = node;
+    }
+    m_head = node;
+    node->m_list = this;
+    ++m_size;
+}
+
+void tbList::InsertBefore(tbListNode* node, tbListNode* before) {
+    if (!before) {
+        PushBack(node);
+        return;
+    }
+    node->m_prev = before->m_prev;
+    node->m_next = before;
+    if (before->m_prev) {
+        before->m_prev->m_next = node;
+    } else {
+        m_head = node;
+    }
+    before->m_prev = node;
+    node->m_list = this;
+    ++m_size;
+}
+
+void tbList::OnNodeRemoved(tbListNode* node) {
+    for (tbListIterator* it = m_iterators; it; it = it->m_chain) {
+        if (it->m_next == node) it->m_next = node->m_next;
+    }
+}
+
+void tbList::Remove(tbListNode* node) {
+    if (!node->m_list) return;
+    OnNodeRemoved(node);
+    if (node->m_prev) {
+        node->m_prev->m_next = node->m_next;
+    } else {
+        m_head = node->m_next;
+    }
+    if (node->m_next) {
+        node->m_next->m_prev = node->m_prev;
+    } else {
+        m_tail = node->m_prev;
+    }
+    node->m_prev = nullptr;
+    node->m_next = nullptr;
+    node->m_list = nullptr;
+    if (m_size <= 0) tbAssert("m_size > 0", "engine/src/tbList", 466, "");
+    --m_size;
+    if (!m_head && m_size != 0) tbAssert("m_size == 0", "engine/src/tbList", 485, "");
+}
+
+void tbList::Clear() {
+    while (m_head) Remove(m_head);
+}
+
+tbListIterator::tbListIterator(tbList& list)
+    : m_list(&list), m_next(list.m_head), m_chain(list.m_iterators) {
+    list.m_iterators = this;
+}
+
+tbListIterator::~tbListIterator() {
+    tbListIterator** link = &m_list->m_iterators;
+    while (*link && *link != this) link = &(*link)->m_chain;
+    if (*link) *link = m_chain;
+}
+
+void* tbListIterator::Next() {
+    // Skip nodes with no payload (placeholders) rather than ending the walk early.
+    while (m_next) {
+        tbListNode* node = m_next;
+        m_next = node->m_next;
+        if (node->m_payload) return node->m_payload;
+    }
+    return nullptr;
+}

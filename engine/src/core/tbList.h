@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class tbList;
+class tbListIterator;
+
+/// A link that lives inside the object it links. The payload is set once, by the owner.
+class tbListNode {
+public:
+    explicit tbListNode(void* payload = nullptr) : m_payload(payload) {}
+    ~tbListNode();
+    tbListNode(const tbListNode&) = delete;
+    tbListNode& operator=(const tbListNode&) = delete;
+
+    void SetPayload(void* payload) { m_payload = payload; }
+    void* GetPayload() const { return m_payload; }
+    template <typename T>
+    T* Get() const { return static_cast<T*>(m_payload); }
+
+    tbList* GetList() const { return m_list; }
+    bool IsLinked() const { return m_list != nullptr; }
+    tbListNode* GetNext() const { return m_next; }
+    tbListNode* GetPrev() const { return m_prev; }
+
+    /// Unlinks the node from whatever list holds it.
+    void Unlink();
+
+private:
+    friend class tbList;
+    friend class tbListIterator;
+    tbList* m_list = nullptr;
+    void* m_payload = nullptr;
+    tbListNode* m_prev = nullptr;
+    tbListNode* m_next = nullptr;
+};
+
+/// Intrusive doubly-linked list. Walks use tbListIterator, which stays valid when the
+/// current node, or any other node, is removed or deleted during the walk.
+class tbList {
+public:
+    tbList() = default;
+    ~tbList();
+    tbList(const tbList&) = delete;
+    tbList& operator=(const tbList&) = delete;
+
+    void PushBack(tbListNode* node);
+    void PushFront(tbListNode* node);
+    void InsertBefore(tbListNode* node, tbListNode* before);
+    void Remove(tbListNode* node);
+
+    /// Unlinks every node (the objects stay alive).
+    void Clear();
+
+    void* Front() const { return m_head ? m_head->m_payload : nullptr; }
+    void* Back() const { return m_tail ? m_tail->m_payload : nullptr; }
+    template <typename T>
+    T* FrontItem() const { return static_cast<T*>(Front()); }
+
+    tbListNode* GetHead() const { return m_head; }
+    tbListNode* GetTail() const { return m_tail; }
+    int32 GetSize() const { return m_size; }
+    bool IsEmpty() const { return m_head == nullptr; }
+
+    /// Appends an object whose node is the member `Node`.
+    template <typename T, tbListNode T::*Node>
+    void PushBackItem(T* item) { PushBack(&(item->*Node)); }
+
+    /// Calls fn(T*) for every payload in order; safe against removal and deletion of any
+    /// node during the call.
+    template <typename T, typename Fn>
+    void ForEach(Fn&& fn);
+
+    /// Test-only access to break the invariants on purpose.
+    void DebugSetSize(int32 size) { m_size = size; }
+
+private:
+    friend class tbListIterator;
+    friend class tbListNode;
+    void OnNodeRemoved(tbListNode* node);
+
+    tbListNode* m_head = nullptr;
+    tbListNode* m_tail = nullptr;
+    int32 m_size = 0;
+    tbListIterator* m_iterators = nullptr;
+};
+
+/// A walk over a list. Removing the node the walk would visit next moves the walk on to the
+/// node after it, so nothing is skipped and no freed node is read.
+class tbListIterator {
+public:
+    explicit tbListIterator(tbList& list);
+    ~tbListIterator();
+    tbListIterator(const tbListIterator&) = delete;
+    tbListIterator& operator=(const tbListIterator&) = delete;
+
+    /// The next payload, or null at the end.
+    void* Next();
+    template <typename T>
+    T* NextItem() { return static_cast<T*>(Next()); }
+
+private:
+    friend class tbList;
+    tbList* m_list;
+    tbListNode* m_next;
+    tbListIterator* m_chain;
+};
+
+template <typename T, typename Fn>
+void tbList::ForEach(Fn&& fn) {
+    tbListIterator it(*this);
+    while (void* payload = it.Next()) fn(static_cast<T*>(payload));
+}

@@ -1,0 +1,491 @@
+#include "data/tbFileSettings.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/tbAssert.h"
+#include "core/tbHash.h"
+#include "core/tbMemory.h"
+#include "core/tbNumberText.h"
+#include "data/tbWfLZ.h"
+
+struct tbFileSettings::Entry {
+    uint32 hash;
+    char* name;
+    int32 nameLength;
+    char* value;
+    int32 valueLength;
+    tbListNode orderNode;
+    tbListNode bucketNode;
+};
+
+namespace {
+
+// Text copies are blocks of (length + 8) rounded down to a multiple of 8: always room for
+// the terminator.
+char* CopyText(const char* text, int32 length) {
+    char* copy = static_cast<char*>(tbMemory::Alloc(size_t((length + 8) & ~7), tbMemory::GetMiscHeap()));
+    if (!copy) return nullptr;
+    std::memcpy(copy, text, size_t(length));
+    copy[length] = '\0';
+    return copy;
+}
+
+void FreeText(char* text) { tbMemory::Free(text, tbMemory::GetMiscHeap()); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+uint32 HashName(const char* name, int32 length) { return tbHash::hashlittle(name, size_t(length), kNameHashSeed); }
+
+// The value forms of settings text.
+bool ParseInt(const char* text, int32* out) {
+    if (!*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+    *out = int32(value);
+    return true;
+}
+
+bool ParseUInt(const char* text, uint32* out) {
+    unsigned value;
+    if (std::sscanf(text, "%u", &value) != 1) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseU64(const char* text, uint64* out) {
+    unsigned long long value;
+    if (std::sscanf(text, "%llu", &value) != 1) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseFloat(const char* text, f32* out) {
+    bool ok = false;
+    const f32 value = tbParseFloat(text, ok, 0.f);
+    if (ok) *out = value;
+    return ok;
+}
+
+bool ParseDouble(const char* text, f64* out) {
+    bool ok = false;
+    const f64 value = tbParseDouble(0.0, text, ok);
+    if (ok) *out = value;
+    return ok;
+}
+
+bool ParseBool(const char* text) { return tbIsTrue(text) || std::strcmp(text, "1") == 0; }
+
+// Formats one value as its setter writes it (through the shared array formatter).
+template <typename T>
+void FormatOne(int32 kind, char* out, size_t size, T value) {
+    char buffer[kFormatArrayBufferSize];
+    char* text = tbFormatArray(kind, buffer, &value, 1);
+    std::snprintf(out, size, "%s", text);
+    tbFreeFormatArray(text, buffer);
+}
+
+void FormatFloat(char* out, size_t size, f32 v) { FormatOne(kArrayKind_Float, out, size, v); }
+
+void FormatInt(char* out, size_t size, int32 v) { FormatOne(kArrayKind_Int, out, size, v); }
+void FormatUInt(char* out, size_t size, uint32 v) { FormatOne(kArrayKind_UInt, out, size, v); }
+
+// Arrays of any length: the formatter grows onto the heap for long texts.
+class ArrayText {
+public:
+    ArrayText(int32 kind, const void* values, int32 count)
+        : m_text(tbFormatArray(kind, m_buffer, values, uint32(count))) {}
+    ~ArrayText() { tbFreeFormatArray(m_text, m_buffer); }
+    ArrayText(const ArrayText&) = delete;
+    ArrayText& operator=(const ArrayText&) = delete;
+    const char* Get() const { return m_text; }
+
+private:
+    char m_buffer[kFormatArrayBufferSize];
+    char* m_text;
+};
+
+}  // namespace
+
+tbFileSettings::tbFileSettings()
+    : m_replaceDuplicates(false),
+      m_writeHeader(true),
+      m_writeDefaults(false),
+      m_loaded(false),
+      m_compressed(false),
+      m_lastFound(nullptr) {}
+
+tbFileSettings::~tbFileSettings() { Clear(); }
+
+void tbFileSettings::Clear() {
+    while (tbListNode* node = m_entries.GetHead()) {
+        Entry* entry = node->Get<Entry>();
+        FreeText(entry->name);
+        FreeText(entry->value);
+        delete entry;  // its nodes unlink themselves
+    }
+    m_lastFound = nullptr;
+}
+
+int32 tbFileSettings::Read(const char* name, int32 mode) {
+    Clear();
+    m_loaded = false;
+    if (!m_reader.Open(name, mode, false)) return kRead_NotOpen;
+    const uint32 size = m_reader.GetSize();
+    char* buffer = size ? static_cast<char*>(tbFileReader::AllocBuffer(size_t(size) + 1)) : nullptr;
+    if (!buffer) {
+        m_reader.Close();
+        return kRead_EmptyOrNoMemory;
+    }
+    const bool read = m_reader.Read(buffer, int32(size));
+    m_reader.Close();
+    const int32 result = read ? ReadBuffer(buffer, size) : int32(kRead_Failed);
+    tbFileReader::FreeBuffer(buffer);
+    if (result == kRead_Failed && read) tbLog("tbFileSettings: \"%s\" is not a valid compressed settings file\n", name);
+    return result;
+}
+
+int32 tbFileSettings::ReadBuffer(const void* bytes, uint32 size) {
+    Clear();
+    m_loaded = false;
+    if (size == 0) return kRead_EmptyOrNoMemory;
+    const char* text = static_cast<const char*>(bytes);
+    uint32 length = size;
+    char* unpackedText = nullptr;
+    if (m_compressed) {
+        const uint32 unpacked = tbWfLZ::GetDecompressedSize(bytes, size);
+        if (unpacked != 0) {
+            // The header comes from the user's folder: a size no stream of this length can
+            // produce is refused before anything is allocated for it.
+            const uint64 largest = uint64(size) * 65;
+            if (unpacked > largest || unpacked >= 0x7FFFFFF0u) return kRead_Failed;
+            unpackedText = static_cast<char*>(tbFileReader::AllocBuffer(size_t(unpacked) + 1));
+            if (!unpackedText) return kRead_EmptyOrNoMemory;
+            if (!tbWfLZ::Decompress(bytes, size, unpackedText, unpacked)) {
+                tbFileReader::FreeBuffer(unpackedText);
+                return kRead_Failed;
+            }
+            text = unpackedText;
+            length = unpacked;
+        }
+    }
+    Parse(text, length);
+    tbFileReader::FreeBuffer(unpackedText);
+    m_loaded = true;
+    return kRead_Ok;
+}
+
+int32 tbFileSettings::Write(const char* name, int32 mode, bool assertIfNoFile) {
+    uint32 length = 0;
+    char* text = BuildText(&length);
+    if (!m_reader.Open(name, mode, assertIfNoFile)) {
+        tbFileReader::FreeBuffer(text);
+        return kWrite_NotOpen;
+    }
+    if (length == 0) {
+        tbFileReader::FreeBuffer(text);
+        return m_reader.Close() ? kWrite_Ok : kWrite_Failed;
+    }
+    const void* bytes = text;
+    uint32 byteCount = length;
+    void* packed = nullptr;
+    void* work = nullptr;
+    if (m_compressed) {
+        packed = tbFileReader::AllocBuffer(tbWfLZ::GetMaxCompressedSize(length));
+        work = tbFileReader::AllocBuffer(tbWfLZ::kWorkAreaSize + 8);
+        if (!packed || !work) {
+            tbFileReader::FreeBuffer(packed);
+            tbFileReader::FreeBuffer(work);
+            tbFileReader::FreeBuffer(text);
+            m_reader.Write(nullptr, 0);  // marks the write failed so the old file is kept
+            m_reader.Close();
+            return kWrite_Failed;
+        }
+        byteCount = tbWfLZ::Compress(text, length, packed, work);
+        bytes = packed;
+    }
+    const bool wrote = m_reader.Write(bytes, int32(byteCount));
+    const bool closed = m_reader.Close();
+    tbFileReader::FreeBuffer(packed);
+    tbFileReader::FreeBuffer(work);
+    tbFileReader::FreeBuffer(text);
+    return wrote && closed ? kWrite_Ok : kWrite_Failed;
+}
+
+void tbFileSettings::Parse(const char* text, uint32 n) {
+    enum { kName, kValue } state = kName;
+    int64 nameStart = -1, nameEnd = -1, valueStart = -1, valueEnd = -1;
+    bool sawBlank = false, sawEquals = false;
+    // Blanks and tabs around "=" and before a name are skipped by looking one character ahead.
+    auto hasNext = [&](uint32 i) { return i + 1 < n && !IsBlank(text[i + 1]); };
+    auto commit = [&](int64 end) {
+        SetValue(text + nameStart, int32(nameEnd - nameStart), text + valueStart, int32(end - valueStart),
+                 true, false);
+    };
+    auto dropName = [&]() {
+        nameStart = nameEnd = -1;
+        sawBlank = sawEquals = false;
+    };
+    auto beginValue = [&](uint32 i) {
+        if (!hasNext(i)) return;
+        state = kValue;
+        valueStart = i + 1;
+        valueEnd = -1;
+    };
+
+    for (uint32 i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (state == kValue) {
+            if (valueEnd < 0 && IsLineEnd(c)) valueEnd = i;
+            if (valueEnd >= 0 && hasNext(i)) {
+                commit(valueEnd);
+                state = kName;
+                dropName();
+            }
+            continue;
+        }
+        if (nameStart < 0) nameStart = i;
+        if (c == '=') {
+            sawEquals = true;
+            if (nameEnd < 0) nameEnd = i;
+            beginValue(i);
+        } else if (IsBlank(c)) {
+            if (sawEquals) {
+                beginValue(i);
+            } else {
+                sawBlank = true;
+                if (nameEnd < 0) nameEnd = i;
+            }
+        } else if (IsLineEnd(c) || sawBlank) {
+            dropName();
+        }
+    }
+    if (state == kValue) commit(valueEnd >= 0 ? valueEnd : int64(n));
+}
+
+char* tbFileSettings::BuildText(uint32* length) {
+    if (m_writeHeader) SetValue("TBFS", -1, "1", -1, false, true);
+    size_t total = 0;
+    for (tbListNode* node = m_entries.GetHead(); node; node = node->GetNext()) {
+        const Entry* entry = node->Get<Entry>();
+        total += size_t(entry->nameLength) + size_t(entry->valueLength) + 2;
+    }
+    char* text = static_cast<char*>(tbFileReader::AllocBuffer(total));
+    if (!text) {
+        *length = 0;
+        return nullptr;
+    }
+    char* out = text;
+    for (tbListNode* node = m_entries.GetHead(); node; node = node->GetNext()) {
+        const Entry* entry = node->Get<Entry>();
+        std::memcpy(out, entry->name, size_t(entry->nameLength));
+        out += entry->nameLength;
+        *out++ = '=';
+        std::memcpy(out, entry->value, size_t(entry->valueLength));
+        out += entry->valueLength;
+        *out++ = '\n';
+    }
+    *length = uint32(total);
+    return text;
+}
+
+tbFileSettings::Entry* tbFileSettings::FindByHash(uint32 hash) {
+    for (tbListNode* node = m_buckets[hash & (kBucketCount - 1)].GetHead(); node; node = node->GetNext()) {
+        if (node->Get<Entry>()->hash == hash) return node->Get<Entry>();
+    }
+    return nullptr;
+}
+
+const tbFileSettings::Entry* tbFileSettings::Find(const char* name) {
+    const uint32 hash = HashName(name, int32(std::strlen(name)));
+    // Reads in file order cost one comparison: try the entry after the last one found.
+    if (m_lastFound && m_lastFound->orderNode.GetNext()) {
+        Entry* next = m_lastFound->orderNode.GetNext()->Get<Entry>();
+        if (next->hash == hash) return m_lastFound = next;
+    }
+    Entry* entry = FindByHash(hash);
+    if (entry) m_lastFound = entry;
+    return entry;
+}
+
+void tbFileSettings::SetValue(const char* name, int32 nameLength, const char* value, int32 valueLength,
+                              bool parsing, bool atHead) {
+    if (nameLength < 0) nameLength = int32(std::strlen(name));
+    if (valueLength < 0) valueLength = int32(std::strlen(value));
+    if (nameLength == 0) return;
+    // A value is one line of the file: a line break inside a stored text (a typed name, say)
+    // would start a new key when the file is read back.
+    std::string cleaned;
+    if (!parsing && (std::memchr(value, '\n', size_t(valueLength)) || std::memchr(value, '\r', size_t(valueLength)))) {
+        cleaned.assign(value, size_t(valueLength));
+        for (char& c : cleaned) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        value = cleaned.c_str();
+    }
+    const uint32 hash = HashName(name, nameLength);
+    if (!(parsing && !m_replaceDuplicates)) {
+        if (Entry* existing = FindByHash(hash)) {
+            char* copy = CopyText(value, valueLength);
+            if (!copy) return;
+            FreeText(existing->value);
+            existing->value = copy;
+            existing->valueLength = valueLength;
+            return;
+        }
+    }
+    Entry* entry = new Entry{hash, CopyText(name, nameLength), nameLength, CopyText(value, valueLength),
+                             valueLength, tbListNode(), tbListNode()};
+    if (!entry->name || !entry->value) {
+        FreeText(entry->name);
+        FreeText(entry->value);
+        delete entry;
+        return;
+    }
+    entry->orderNode.SetPayload(entry);
+    entry->bucketNode.SetPayload(entry);
+    if (atHead) {
+        m_entries.PushFront(&entry->orderNode);
+    } else {
+        m_entries.PushBack(&entry->orderNode);
+    }
+    m_buckets[hash & (kBucketCount - 1)].PushBack(&entry->bucketNode);
+}
+
+void tbFileSettings::SetString(const char* name, const char* value) { SetValue(name, -1, value, -1, false, false); }
+
+void tbFileSettings::SetInt(const char* name, int32 value) {
+    char text[16];
+    FormatInt(text, sizeof(text), value);
+    SetString(name, text);
+}
+
+void tbFileSettings::SetUInt(const char* name, uint32 value) {
+    char text[16];
+    FormatUInt(text, sizeof(text), value);
+    SetString(name, text);
+}
+
+void tbFileSettings::SetU64(const char* name, uint64 value) {
+    char text[24];
+    FormatOne(kArrayKind_U64, text, sizeof(text), value);
+    SetString(name, text);
+}
+
+void tbFileSettings::SetFloat(const char* name, f32 value) {
+    char text[16];
+    FormatFloat(text, sizeof(text), value);
+    SetString(name, text);
+}
+
+void tbFileSettings::SetDouble(const char* name, f64 value) {
+    uint64 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    char text[24];
+    std::snprintf(text, sizeof(text), "X%016llX", static_cast<unsigned long long>(bits));
+    SetString(name, text);
+}
+
+void tbFileSettings::SetBool(const char* name, bool value) { SetString(name, value ? "true" : "false"); }
+
+void tbFileSettings::SetIntArray(const char* name, const int32* values, int32 count) {
+    SetString(name, ArrayText(kArrayKind_Int, values, count).Get());
+}
+
+void tbFileSettings::SetUIntArray(const char* name, const uint32* values, int32 count) {
+    SetString(name, ArrayText(kArrayKind_UInt, values, count).Get());
+}
+
+void tbFileSettings::SetFloatArray(const char* name, const f32* values, int32 count) {
+    SetString(name, ArrayText(kArrayKind_Float, values, count).Get());
+}
+
+const char* tbFileSettings::GetString(const char* name) {
+    const Entry* entry = Find(name);
+    return entry ? entry->value : nullptr;
+}
+
+// A present value that does not read is repaired with the default; a missing one may be added.
+#define TB_SETTINGS_GET(Type, Parse, Set)                  \
+    const Entry* entry = Find(name);                       \
+    if (!entry) {                                          \
+        if (m_writeDefaults) Set(name, defaultValue);      \
+        return defaultValue;                               \
+    }                                                      \
+    Type value;                                            \
+    if (Parse(entry->value, &value)) return value;         \
+    Set(name, defaultValue);                               \
+    return defaultValue;
+
+int32 tbFileSettings::GetInt(const char* name, int32 defaultValue) { TB_SETTINGS_GET(int32, ParseInt, SetInt) }
+uint32 tbFileSettings::GetUInt(const char* name, uint32 defaultValue) { TB_SETTINGS_GET(uint32, ParseUInt, SetUInt) }
+uint64 tbFileSettings::GetU64(const char* name, uint64 defaultValue) { TB_SETTINGS_GET(uint64, ParseU64, SetU64) }
+f32 tbFileSettings::GetFloat(const char* name, f32 defaultValue) { TB_SETTINGS_GET(f32, ParseFloat, SetFloat) }
+f64 tbFileSettings::GetDouble(const char* name, f64 defaultValue) { TB_SETTINGS_GET(f64, ParseDouble, SetDouble) }
+#undef TB_SETTINGS_GET
+
+bool tbFileSettings::GetBool(const char* name, bool defaultValue) {
+    const Entry* entry = Find(name);
+    if (entry) return ParseBool(entry->value);
+    if (m_writeDefaults) SetBool(name, defaultValue);
+    return defaultValue;
+}
+
+template <typename T, typename ParseFn>
+int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse) {
+    if (count <= 0) {
+        TB_ASSERT_TEXT("defaultSize");
+        return 0;
+    }
+    const Entry* entry = Find(name);
+    if (!entry) {
+        if (m_writeDefaults) SetString(name, ArrayText(kind, values, count).Get());
+        return count;
+    }
+    // Split at every blank; each piece counts whether or not it reads.
+    int32 taken = 0;
+    const char* piece = entry->value;
+    char text[64];
+    while (taken < count) {
+        const char* end = std::strchr(piece, ' ');
+        const size_t length = end ? size_t(end - piece) : std::strlen(piece);
+        if (length < sizeof(text)) {
+            std::memcpy(text, piece, length);
+            text[length] = '\0';
+            T value;
+            if (parse(text, &value)) values[taken] = value;
+        }
+        ++taken;
+        if (!end) break;
+        piece = end + 1;
+    }
+    return taken;
+}
+
+int32 tbFileSettings::GetIntArray(const char* name, int32* values, int32 count) {
+    return GetArray(name, values, count, kArrayKind_Int, ParseInt);
+}
+int32 tbFileSettings::GetUIntArray(const char* name, uint32* values, int32 count) {
+    return GetArray(name, values, count, kArrayKind_UInt, ParseUInt);
+}
+int32 tbFileSettings::GetFloatArray(const char* name, f32* values, int32 count) {
+    return GetArray(name, values, count, kArrayKind_Float, ParseFloat);
+}
+
+const tbFileSettings::Entry* tbFileSettings::GetFirstEntry() const {
+    return m_entries.GetHead() ? m_entries.GetHead()->Get<Entry>() : nullptr;
+}
+const tbFileSettings::Entry* tbFileSettings::GetNextEntry(const Entry* entry) const {
+    tbListNode* next = entry ? entry->orderNode.GetNext() : nullptr;
+    return next ? next->Get<Entry>() : nullptr;
+}
+const char* tbFileSettings::GetName(const Entry* entry) { return entry->name; }
+const char* tbFileSettings::GetValue(const Entry* entry) { return entry->value; }

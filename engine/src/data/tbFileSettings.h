@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "data/tbFileReader.h"
+
+/// A key-value text file ("name=value" lines) kept as an ordered, hashed list of entries with
+/// typed getters and setters. Optionally wfLZ-compressed as a whole.
+class tbFileSettings {
+public:
+    enum ReadResult : int32 { kRead_Ok = 0, kRead_NotOpen = 1, kRead_EmptyOrNoMemory = 4, kRead_Failed = 5 };
+    enum WriteResult : int32 { kWrite_Ok = 0, kWrite_NotOpen = 1, kWrite_Failed = 2 };
+    static constexpr uint32 kBucketCount = 32;
+
+    struct Entry;
+
+    tbFileSettings();
+    ~tbFileSettings();
+    tbFileSettings(const tbFileSettings&) = delete;
+    tbFileSettings& operator=(const tbFileSettings&) = delete;
+
+    void Clear();
+    /// Modes of tbFileReader: 0 data folder, 2 save folder, 4 cloud. Starts from no entries.
+    int32 Read(const char* name, int32 mode);
+    /// The same from the bytes of a whole file already in memory (decompressed when the
+    /// compressed flag is set and the bytes carry a wfLZ header).
+    int32 ReadBuffer(const void* bytes, uint32 size);
+    /// Modes 1 data folder, 3 save folder, 5 cloud.
+    int32 Write(const char* name, int32 mode, bool assertIfNoFile);
+    /// Adds the entries of n bytes of text (need not be terminated).
+    void Parse(const char* text, uint32 n);
+    /// The whole file text (no terminator) in a tbFileReader buffer the caller frees; with
+    /// the write-header flag the "TBFS" entry is put first.
+    char* BuildText(uint32* length);
+
+    const Entry* Find(const char* name);
+    /// Negative lengths are measured to the terminator; an empty name is ignored.
+    void SetValue(const char* name, int32 nameLength, const char* value, int32 valueLength,
+                  bool parsing, bool atHead);
+
+    void SetString(const char* name, const char* value);
+    void SetInt(const char* name, int32 value);
+    void SetUInt(const char* name, uint32 value);
+    void SetU64(const char* name, uint64 value);
+    void SetFloat(const char* name, f32 value);
+    void SetDouble(const char* name, f64 value);
+    void SetBool(const char* name, bool value);
+    void SetIntArray(const char* name, const int32* values, int32 count);
+    void SetUIntArray(const char* name, const uint32* values, int32 count);
+    void SetFloatArray(const char* name, const f32* values, int32 count);
+
+    const char* GetString(const char* name);
+    int32 GetInt(const char* name, int32 defaultValue);
+    uint32 GetUInt(const char* name, uint32 defaultValue);
+    uint64 GetU64(const char* name, uint64 defaultValue);
+    f32 GetFloat(const char* name, f32 defaultValue);
+    f64 GetDouble(const char* name, f64 defaultValue);
+    bool GetBool(const char* name, bool defaultValue);
+    /// The number of pieces taken (at most count); a missing key leaves values and gives count.
+    int32 GetIntArray(const char* name, int32* values, int32 count);
+    int32 GetUIntArray(const char* name, uint32* values, int32 count);
+    int32 GetFloatArray(const char* name, f32* values, int32 count);
+
+    void SetReplaceDuplicates(bool on) { m_replaceDuplicates = on; }
+    void SetWriteHeader(bool on) { m_writeHeader = on; }
+    void SetWriteDefaults(bool on) { m_writeDefaults = on; }
+    void SetCompressed(bool on) { m_compressed = on; }
+    bool IsLoaded() const { return m_loaded; }
+    int32 GetEntryCount() const { return m_entries.GetSize(); }
+
+    /// Entries in file order.
+    const Entry* GetFirstEntry() const;
+    const Entry* GetNextEntry(const Entry* entry) const;
+    static const char* GetName(const Entry* entry);
+    static const char* GetValue(const Entry* entry);
+
+private:
+    Entry* FindByHash(uint32 hash);
+    template <typename T, typename ParseFn>
+    int32 GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse);
+
+    tbFileReader m_reader;
+    tbList m_entries;
+    tbList m_buckets[kBucketCount];
+    bool m_replaceDuplicates;
+    bool m_writeHeader;
+    bool m_writeDefaults;
+    bool m_loaded;
+    bool m_compressed;
+    Entry* m_lastFound;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/tbReferenceCounted.h"
+#include "core/tbTypes.h"
+
+struct tbHeap;
+template <typename T>
+class tbReferenceHash;
+
+/// An archive read whole into one block; every file it holds is registered by the hash of
+/// its path so that whole-file reads of that path are served from the block.
+class tbPakFile : public tbReferenceCounted {
+public:
+    static constexpr uint32 kHeaderSize = 24;
+    static constexpr uint32 kEntryHeaderSize = 32;
+    /// Entry flag: every whole-file read gets its own copy instead of the archive's bytes.
+    static constexpr uint32 kEntryFlag_Copy = 1u;
+
+    /// One registered file as whole-file reads see it.
+    struct Entry {
+        const uint8* data;
+        uint32 size;
+        uint32 flags;
+    };
+
+    /// Loads the archive at `path`; a missing archive is a fatal assertion.
+    explicit tbPakFile(const char* path);
+    /// Adopts a whole-file buffer (tbFileReader::AllocBuffer) already holding an archive.
+    tbPakFile(const char* name, void* block, uint32 size);
+    ~tbPakFile() override;
+
+    bool IsLoaded() const override { return m_block != nullptr; }
+    uint32 GetEntryCount() const { return m_recordCount; }
+    const uint8* GetBlock() const { return m_block; }
+
+    bool Load(const char* path);
+    /// Checks every offset and size against the block and marks the header fixed up. Offsets
+    /// stay offsets (addresses are made on access), so a block marked before loads the same.
+    bool FixUp();
+    /// Unregisters this archive's own entries and frees the block.
+    void Unload();
+
+    static tbPakFile* Acquire(const char* path, tbHeap* heap = nullptr);
+    static void Release(tbPakFile* pak);
+    static tbReferenceHash<tbPakFile>& GetCache();
+
+    /// The first registered entry with the path's hash.
+    static bool FindEntry(const char* path, Entry* out);
+    static bool FindEntryByHash(uint32 hash, Entry* out);
+
+private:
+    struct Record;
+    bool Adopt(const char* name, void* block, uint32 size);
+    bool Register();
+
+    uint8* m_block;
+    uint32 m_size;
+    Record* m_records;
+    uint32 m_recordCount;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// A view of an action map file ("controls_default.imb") held in memory: a header of three
+/// little-endian words (fixed-up flag, action count, table offset) and 180-byte action records,
+/// each a name hash and six bindings of up to three {type, code} inputs. The table offset is
+/// kept as an offset and resolved on access, so the file form stays the same on every platform.
+class tbActionMap {
+public:
+    static constexpr int32 kBindings = 6;
+    static constexpr int32 kInputs = 3;
+    static constexpr uint32 kRecordWords = 45;
+    static constexpr uint32 kRecordBytes = kRecordWords * 4;
+    static constexpr uint32 kHeaderBytes = 12;
+
+    enum InputType { kNone = 0, kPad = 1, kKey = 2 };
+
+    tbActionMap() = default;
+
+    /// Checks the header and table against the buffer size; false (and logged) for a map
+    /// whose table does not lie inside the buffer. The buffer is used in place, not copied.
+    bool Bind(void* data, uint32 size);
+    void Unbind();
+    bool IsBound() const { return m_table != nullptr; }
+    const void* GetData() const { return m_data; }
+
+    int32 GetCount() const { return m_count; }
+    /// Index of the first action with that name hash, -1 when none.
+    int32 FindHash(uint32 hash) const;
+    static uint32 HashName(const char* name);
+
+    uint32 GetNameHash(int32 action) const;
+    uint32 GetInputType(int32 action, int32 binding, int32 input) const;
+    uint32 GetInputCode(int32 action, int32 binding, int32 input) const;
+    void SetInput(int32 action, int32 binding, int32 input, uint32 type, uint32 code);
+    void SetInputType(int32 action, int32 binding, int32 input, uint32 type);
+
+private:
+    uint8* Word(int32 action, uint32 word) const;
+
+    uint8* m_data = nullptr;
+    uint8* m_table = nullptr;
+    int32 m_count = 0;
+};

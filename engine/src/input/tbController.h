@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "input/tbActionMap.h"
+#include "math/tbVector3.h"
+
+class tbControllerActRecorder;
+class tbControllerDevicePC;
+class tbFileReader;
+class tbKeyboard;
+class tbShape;
+
+/// What a touch query needs of the render camera and the device to turn a touch point into
+/// world units: the camera's view size and position and the device's cropped-height mode.
+struct tbTouchView {
+    f32 width = 0.0f;
+    f32 height = 0.0f;
+    tbVector3 position;
+    bool croppedHeight = false;
+};
+
+/// One input channel as the game sees it: named actions from the action map, buttons, keys,
+/// touch and sticks, each answering pressed this frame, held for how long and released.
+class tbController {
+public:
+    static constexpr int32 kButtons = 32;
+    static constexpr int32 kPadButtons = 26;
+    static constexpr int32 kTouchMax = 2;
+    static constexpr int32 kTouchCount = 3;
+    enum InputKind { kInputPad = 1, kInputKeyboard = 2 };
+
+    tbController();
+    ~tbController();
+    tbController(const tbController&) = delete;
+    tbController& operator=(const tbController&) = delete;
+
+    void Update(f32 dt);
+    void Clear(bool withKeyboard);
+
+    // Action map.
+    /// Takes a copy of an action map file image as this controller's own map (the owned buffer
+    /// is replaced, the owns-map flag is left as it is). False, with no map, for a bad image.
+    bool LoadActionMapImage(const void* data, uint32 size);
+    /// Reads an action map file whole (from a loaded archive or the data folder) as this
+    /// controller's map. False, with no map, when it is missing or malformed.
+    bool LoadActionMap(const char* path);
+    /// Uses a map that stays owned by the caller (shared by several controllers).
+    bool SetActionMap(void* data, uint32 size);
+    bool HasActionMap() const { return m_map.IsBound(); }
+    const tbActionMap& GetActionMap() const { return m_map; }
+    int32 FindAction(const char* name) const;
+    int32 GetActionCount() const { return m_map.GetCount(); }
+
+    // Actions.
+    f32 ActionPressed(const char* name) const;
+    f32 ActionPressedByIndex(int32 index) const;
+    f32 ActionHeldTime(const char* name) const;
+    f32 ActionHeldTimeByIndex(int32 index) const;
+    f32 ActionReleasedByIndex(int32 index) const;
+    f32 ActionHeldTimeOrPressed(const char* name) const;
+    bool AnyActionPressed() const;
+    bool AnyActionActive() const;
+
+    // Rebinding.
+    int32 GetBindingCode(const char* name, bool keyboard, int32 n) const;
+    void SetBinding(const char* name, int32 code, bool keyboard, int32 n, bool pairDirections);
+    bool IsCodeBound(bool keyboard, int32 code) const;
+
+    // Buttons and keys.
+    f32 GetButtonDown(uint32 button) const;
+    f32 GetButtonDownTime(uint32 button) const;
+    f32 GetButtonUpTime(uint32 button) const;
+    f32 GetButtonHeld(uint32 button) const;
+    f32 GetKeyDown(int32 key) const;
+    f32 GetKeyHeldTime(int32 key) const;
+    bool IsKeyActive(int32 key) const;
+    bool AnyKeyPressed() const;
+    bool HadPadWithin(f32 t) const { return t > m_idleTime; }
+    bool AnyButtonPressed(bool includeTouch, bool includeDirections) const;
+    f32 GetLongestHeldButton(bool includeTouch, int32* index) const;
+    f32 GetSecondHeldButton(bool includeTouch, int32* index) const;
+    bool IsUsingPad() const { return m_inputType == kInputPad; }
+    int32 GetInputType() const { return m_inputType; }
+    void SetInputType(int32 type) { m_inputType = type; }
+    int32 GetLastInputChannel() const { return m_lastInputChannel; }
+    int32 GetActiveChannel() const;
+    const tbVector3& GetLeftStick() const { return m_leftStick; }
+    const tbVector3& GetRightStick() const { return m_rightStick; }
+
+    // Touch.
+    f32 GetTouchDown(int32 index, int32 slot) const;
+    f32 GetTouchHeld(int32 index, int32 slot) const;
+    f32 GetTouchUp(int32 index, int32 slot) const;
+    /// The stored touch point, or with a view the point in world units.
+    void GetTouchPosition(tbVector3* out, const tbTouchView* view, int32 index, int32 slot) const;
+    /// With a negative slot: whether any slot (down, when mustBeDown) lies in the shape. With a
+    /// slot: whether slot 0's point lies in the shape and, when mustBeDown, that slot is down.
+    bool IsTouchInShape(const tbShape& shape, const tbTouchView* view, int32 index, bool mustBeDown,
+                        int32 slot) const;
+    /// The first touch point in the shape (slot 0's with a given slot); (0, 0, 0) when none.
+    void FindTouchInShape(tbVector3* out, const tbShape& shape, const tbTouchView* view, int32 index,
+                          int32 slot) const;
+
+    // Lighting.
+    void SetLightColor(uint32 colour);
+    uint32 GetLightColor() const;
+    void RefreshLight();
+
+    // Set-up by the input system.
+    void SetChannel(uint32 channel) { m_channel = channel; }
+    uint32 GetChannel() const { return m_channel; }
+    void SetDevice(tbControllerDevicePC* device) { m_device = device; }
+    void SetKeyboard(tbKeyboard* keyboard) { m_keyboard = keyboard; }
+    tbKeyboard* GetKeyboard() const { return m_keyboard; }
+    void SetKeyboardOnly(bool on) { m_keyboardOnly = on ? 1 : 0; }
+    void SetRecorder(tbControllerActRecorder* recorder) { m_recorder = recorder; }
+    tbControllerActRecorder* GetRecorder() const { return m_recorder; }
+    void SetMergeAllChannels(bool on) { m_mergeAllChannels = on ? 1 : 0; }
+    bool GetMergeAllChannels() const { return m_mergeAllChannels != 0; }
+    void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
+    bool IsEnabled() const { return m_enabled != 0; }
+    void SetUpdateEnabled(bool on) { m_updateEnabled = on ? 1 : 0; }
+    void SetTouchEnabled(bool on) { m_touchEnabled = on ? 1 : 0; }
+    bool IsTouchEnabled() const { return m_touchEnabled != 0; }
+    void SetRumbleEnabled(bool on) { m_rumbleEnabled = on ? 1 : 0; }
+    bool IsRumbleEnabled() const { return m_rumbleEnabled != 0; }
+    void SetOwnsActionMap(bool on) { m_ownsActionMap = on ? 1 : 0; }
+    f32 GetIdleTime() const { return m_idleTime; }
+
+private:
+    bool IsPlayingBack() const;
+    bool KeyPlayback() const;
+    f32 TouchValue(const f32* values, int32 index, int32 slot) const;
+    void ReleaseOwnedMap();
+    tbVector3 TouchPointToView(const tbTouchView* view, int32 index, int32 slot) const;
+
+    tbActionMap m_map;
+    uint8 m_ownsActionMap;
+    uint8 m_updateEnabled;
+    uint8 m_enabled;
+    uint8 m_touchEnabled;
+    uint8 m_rumbleEnabled = 1;
+    uint8 m_spareFlag;
+    uint8 m_mergeAllChannels;
+    tbKeyboard* m_keyboard;
+    tbControllerActRecorder* m_recorder;
+    tbControllerDevicePC* m_device;
+    void* m_ownedMap;
+    tbFileReader* m_reader;
+    bool m_mapFromReader;
+    uint32 m_channel;
+    tbVector3 m_leftStick;
+    tbVector3 m_rightStick;
+    tbVector3 m_touch[kTouchMax][kTouchCount];
+    tbVector3 m_previousTouch[kTouchMax][kTouchCount];
+    int32 m_inputType;
+    int32 m_lastInputChannel;
+    f32 m_raw[kButtons];
+    f32 m_previousRaw[kButtons];
+    f32 m_fButtonDown[kButtons];
+    f32 m_fButtonDownTime[kButtons];
+    f32 m_fButtonUpTime[kButtons];
+    f32 m_lastStep;
+    uint8 m_keyboardOnly;
+    f32 m_idleTime;
+};

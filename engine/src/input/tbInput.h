@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/tbSingleton.h"
+#include "core/tbTypes.h"
+#include "input/tbController.h"
+
+class tbControllerDevicePC;
+union SDL_Event;
+
+#define TB_CONTROLLERS_MAX 16
+
+/// Sixteen uniform input channels, each read through one tbController, fed by the keyboard
+/// and the PC controller device. Updated once per frame right after the event pump, so every
+/// query in the rest of the frame answers from one snapshot.
+class tbInput : public tbSingleton<tbInput> {
+public:
+    static constexpr int32 kKeyboardChannel = TB_CONTROLLERS_MAX - 1;
+    static constexpr const char* kActionMapFile = "controls_default.imb";
+
+    tbInput();
+    ~tbInput();
+    tbInput(const tbInput&) = delete;
+    tbInput& operator=(const tbInput&) = delete;
+
+    /// The main loop's event handling: keys, mouse buttons and the wheel into the raw key
+    /// array, and the left mouse button as touch 0. Does nothing before the input system exists
+    /// (key events then only reach a keyboard, should one exist).
+    static void OnSdlEvent(const SDL_Event& event);
+
+    static void Update(f32 dt);
+    static tbController* GetController(int32 channel);
+    /// Null for a player index of 16 or more and for a player mapped to a negative channel.
+    static tbController* GetControllerForPlayer(int32 player);
+    static void SetPlayerChannel(int32 player, int32 channel);
+    static int32 GetPlayerChannel(int32 player);
+    static int32 FindButtonByName(const char* name);
+    static const char* GetButtonName(int32 code);
+    static int32 GetMostRecentChannel();
+    static int32 GetMostRecentChannelExcept(int32 count, const int32* excluded, int32 keyboardChannel);
+    static bool IsMostRecentDeviceConnected();
+    static int32 FindLostChannel();
+    static bool HasLostChannel() { return FindLostChannel() >= 0; }
+    static void SetSinglePlayerMode();
+    static void SetMultiChannelMode();
+    static void ClearAllInput();
+    /// The store overlay opened (every channel disabled) or closed (flags restored).
+    static void OnOverlayActivated(bool shown);
+    static bool IsOverlayShown();
+    /// The figure-reader service; this platform has no reader, so no scan ever starts.
+    static bool RequestFigureScan();
+
+    static tbControllerDevicePC* GetDevice();
+
+private:
+    void UpdateAll(f32 dt);
+
+    tbControllerDevicePC* m_device;
+    tbController m_controllers[TB_CONTROLLERS_MAX];
+    int32 m_playerMap[TB_CONTROLLERS_MAX];
+    bool m_overlayShown;
+    bool m_enabledBeforeOverlay;
+};

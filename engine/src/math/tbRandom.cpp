@@ -1,0 +1,3 @@
+#include "math/tbRandom.h"
+
+tbRandomStream g_randomStream;

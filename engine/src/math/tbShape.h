@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+
+class tbShapeOrientedBox;
+
+/// Axis-aligned box: the trigger, view, spawn and hit area of the whole game. Every
+/// boundary test is inclusive: a point on a face is inside, boxes that touch overlap.
+class tbShape {
+public:
+    static constexpr s32 kShapeType_AABB = 1;
+    static constexpr s32 kShapeType_OrientedBox = 2;
+    static constexpr s32 kShapeType_Triangle = 6;
+
+    tbShape() = default;
+    tbShape(const tbVector3& center, f32 hx, f32 hy, f32 hz);
+    tbShape(const tbShape& other);
+    tbShape& operator=(const tbShape& other);
+    virtual ~tbShape() = default;
+
+    /// Per axis: half extent plus margin, signed like the direction (zero counts as positive).
+    virtual void GetSupportPoint(tbVector3& out, const tbVector3& direction, f32 margin) const;
+    /// Writes this shape's type, centre and half extents into both shapes.
+    virtual void CopyTo(tbShape& a, tbShape& b) const;
+
+    void Assign(const tbShape& other);
+
+    s32 GetType() const { return m_type; }
+    void SetCenter(const tbVector3& c) { m_center = c; }
+    void SetHalfExtents(const tbVector3& h) { m_halfExtents = h; }
+    void SetFromCorners(const tbVector3& min, const tbVector3& max);
+    /// Moves the min corner to p, keeping the max corner.
+    void SetMin(const tbVector3& p);
+    /// Moves the max corner to p, keeping the min corner.
+    void SetMax(const tbVector3& p);
+    tbVector3 GetMin() const { return m_center - m_halfExtents; }
+    tbVector3 GetMax() const { return m_center + m_halfExtents; }
+    tbVector3 GetSize() const { return m_halfExtents * 2.0f; }
+    tbVector3& GetCenterRef() { return m_center; }
+    const tbVector3& GetCenterRef() const { return m_center; }
+    tbVector3& GetHalfExtentsRef() { return m_halfExtents; }
+    const tbVector3& GetHalfExtentsRef() const { return m_halfExtents; }
+
+    /// This box becomes the axis-aligned box enclosing the oriented box.
+    void SetFromOrientedBox(const tbShapeOrientedBox& box);
+
+    /// out := the common part; an axis on which the boxes are apart gets a negative half extent.
+    void Intersect(tbShape& out, const tbShape& other) const;
+    void Merge(const tbShape& other);
+    void Encapsulate(const tbVector3& p);
+    void ClosestPoint(tbVector3& out, const tbVector3& p) const;
+
+    bool ContainsPoint(const tbVector3& p) const;
+    bool Contains(const tbVector3& p) const { return ContainsPoint(p); }
+    bool ContainsShape(const tbShape& other) const;
+    bool Overlaps(const tbShape& other) const;
+    bool Overlaps2D(const tbShape& other) const;
+    /// This box taken as an oriented box without rotation, against a turned one.
+    bool OverlapsOriented(const tbShapeOrientedBox& box) const;
+    bool IntersectsSegment(const tbVector3& p0, const tbVector3& p1) const;
+
+    bool operator!=(const tbShape& other) const;
+
+    /// A point drawn from the global random stream inside the box; direction gets the offset
+    /// from the centre, normalised (left as it was when the offset is zero).
+    void RandomPoint(tbVector3& point, tbVector3& direction) const;
+    /// A point on a face of the box (pushed out or in by up to margin), with the face normal.
+    /// Flat boxes never pick a face across their zero extent.
+    void RandomSurfacePoint(const tbVector3& margin, tbVector3& point, tbVector3& normal) const;
+
+protected:
+    s32 m_type = kShapeType_AABB;
+    tbVector3 m_center;
+    tbVector3 m_halfExtents;
+};
+
+tbShape tbShapeFromCorners(const tbVector3& min, const tbVector3& max);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbComponent.h"
+
+class tbActor;
+class tbAnimComponent;
+class tbPhysicsComponentBox2D;
+
+/// Walks an actor (or a bare animation) toward a target x at a set speed, with optional
+/// gravity, and stops there: scripted moves without integration code of their own.
+class tbActorComponent : public tbComponent {
+    TB_COMPONENT_TYPE(tbActorComponent)
+
+public:
+    tbActorComponent(tbActor* actor, tbAnimComponent* anim, tbPhysicsComponentBox2D* physics);
+
+    void Update(float dt) override;
+    tbVector3 GetPosition() const;
+    /// Only x ends a move; y and z are kept for the caller.
+    void MoveTo(f32 x, f32 y, f32 z);
+    void PlayAnim(const char* name, int32 loops, f32 speed);
+
+    bool IsStopped() const { return m_stopped != 0; }
+    void Stop() { m_stopped = 1; }
+    void SetSpeed(f32 speed) { m_speed = speed; }
+    void SetGravity(f32 gravity) { m_gravity = gravity; }
+    void SetVelocityScale(f32 scale) { m_velocityScale = scale; }
+    void SetStopAtTarget(bool on) { m_stopAtTarget = on ? 1 : 0; }
+    const tbVector3& GetVelocity() const { return m_velocity; }
+    void SetVelocity(const tbVector3& v) { m_velocity = v; }
+    const tbVector3& GetTarget() const { return m_target; }
+    const tbVector3& GetStart() const { return m_start; }
+
+private:
+    f32 m_velocityScale = 1.0f;
+    tbVector3 m_velocity;
+    f32 m_speed = 12.0f;
+    f32 m_gravity = 0.0f;
+    uint8 m_stopped = 1;
+    tbVector3 m_start;
+    tbVector3 m_target;
+    tbActor* m_actor;
+    tbAnimComponent* m_anim;
+    tbPhysicsComponentBox2D* m_physics;
+    uint8 m_hasActor;
+    uint8 m_stopAtTarget = 1;
+};

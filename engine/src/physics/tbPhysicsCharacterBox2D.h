@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+
+class b2Fixture;
+
+/// A physics component whose kinematic body is moved by the engine's own mover: each frame
+/// the character integrates its velocity into a displacement and sweeps its box along it,
+/// climbing small steps, snapping down short drops, landing on one-way platforms only from
+/// above, and pushing or carrying the characters that move after it.
+class tbPhysicsCharacterBox2D : public tbPhysicsComponentBox2D {
+    TB_COMPONENT_TYPE(tbPhysicsCharacterBox2D)
+
+public:
+    /// Both characters' filters must accept a push (normal from the filter's owner's view).
+    typedef bool (*PushFilterFn)(tbPhysicsCharacterBox2D* self, tbPhysicsCharacterBox2D* other,
+                                 const tbVector3& normal);
+
+    static constexpr f32 kDefaultStepHeight = 0.2f;
+    static constexpr int32 kMaxHits = 16;
+    static constexpr int32 kPushQueueSize = 256;
+
+    tbPhysicsCharacterBox2D(tbPhysicsWorldComponent* world, uint32 priority);
+    ~tbPhysicsCharacterBox2D() override;
+
+    void Update(float dt) override;
+    bool IsType(int32 id) const override;
+
+    void SetStepTime(f32 dt) { m_stepTime = m_timeScale * dt; }
+    f32 GetStepTime() const { return m_stepTime; }
+
+    void AddToManager();
+    void RemoveFromManager();
+    void SetPriority(uint32 priority);
+    uint32 GetPriority() const { return m_priority; }
+    bool IsInManager() const { return m_managerNode.IsLinked(); }
+    tbListNode& GetManagerNode() { return m_managerNode; }
+
+    const tbVector3& GetVelocity() const { return m_velocity; }
+    void SetVelocity(const tbVector3& v) { m_velocity = v; }
+    tbVector3 GetStepDisplacement() const;
+    const tbVector3& GetMotionDone() const { return m_motionDone; }
+    const tbVector3& GetPlannedDisplacement() const { return m_displacement; }
+    const tbVector3& GetWorkingPosition() const { return m_workingPosition; }
+    /// The first call of a step clears the carry and keeps it over the next step start.
+    tbVector3& GetCarryMotion();
+    bool CanStepOnto(const tbVector3& motion) const;
+
+    static void SetSoftCategories(uint32 mask);
+    static uint32 GetSoftCategories();
+    /// The render device reports its vertical sync; without it frames are shorter and casts
+    /// stop closer to what they hit.
+    static void SetVsyncEnabled(bool on);
+    static bool IsCharacter(const tbPhysicsComponentBox2D* component);
+
+    // The per-frame passes, run by the character manager.
+    void BeginStep();
+    void MoveStep();
+    static void ResetPushQueue();
+    /// Merges one push into the carry motion (toi: when the pusher met this character).
+    void ApplyPush(tbPhysicsCharacterBox2D* pusher, f32 toi, const tbVector3& normal);
+
+    // Plain fields the game sets.
+    uint8 m_pusher = 0;
+    uint8 m_pushable = 0;
+    tbVector3 m_carryMotion;
+    PushFilterFn m_pushFilter = nullptr;
+    tbPhysicsCharacterBox2D* m_attachedTo = nullptr;
+    tbVector3 m_acceleration;
+    uint8 m_stopAtCeiling = 1;
+    uint8 m_stopOnLanding = 1;
+    f32 m_stepUpHeight = kDefaultStepHeight;
+    f32 m_stepDownHeight = kDefaultStepHeight;
+    f32 m_timeScale = 1.0f;
+
+private:
+    friend class tbPhysicsCharacterManager;
+
+    struct Filter {
+        uint32 category;
+        uint32 mask;
+    };
+    enum CastFlags : uint32 {
+        kCastFacingDown = 0x1,
+        kCastNoContacts = 0x2,
+        kCastNoFacingCheck = 0x4,
+        kCastIgnoreHits = 0x8,
+    };
+
+    void CarryPass();
+    void OwnPass();
+    void PushPass();
+    void QueuePush(tbPhysicsCharacterBox2D* pusher, f32 toi, const tbVector3& normal);
+    void MoveWithGroundRule(const tbVector3& motion, const Filter& filter);
+    void Move(const tbVector3& motion, const Filter& filter);
+    bool Cast(const tbVector3& motion, uint32 flags, const Filter& filter);
+    void MoveBodyToWorkingPosition();
+    Filter PrimaryFilter() const;
+
+    tbListNode m_managerNode;
+    tbVector3 m_workingPosition;
+    tbVector3 m_motionDone;
+    tbVector3 m_displacement;
+    tbVector3 m_velocity;
+    tbVector3 m_previousVelocity;
+    f32 m_stepTime = 1.0f / 60.0f;
+    uint32 m_priority = 0;
+    uint8 m_movingByPush = 0;
+    int32 m_pushFirst = 0;
+    int32 m_pushCount = 0;
+    int32 m_pushLast = -1;
+};

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "physics/tbPhysicsShape.h"
+#include "scene/tbActorBody.h"
+
+class b2Body;
+class b2Fixture;
+class tbCollisionListener;
+class tbPhysicsWorldComponent;
+class tbTransformComponent;
+struct tbPhysicsBodyDef;
+
+/// Gives an actor (or a level shape) a body in the physics world, writes the body position
+/// into the owner's transform and turns this frame's contacts into side bits and category
+/// words that game code polls.
+class tbPhysicsComponentBox2D : public tbActorBody {
+    TB_COMPONENT_TYPE(tbPhysicsComponentBox2D)
+
+public:
+    /// Asked by the contact listener before its one-way rules; false drops the contact.
+    typedef bool (*ShouldCollideFn)(tbPhysicsComponentBox2D* self, tbPhysicsComponentBox2D* other,
+                                    const tbVector3& normal);
+
+    static constexpr uint8 kContactGround = 0x1;
+    static constexpr uint8 kContactCeiling = 0x2;
+    static constexpr uint8 kContactWallLeft = 0x4;
+    static constexpr uint8 kContactWallRight = 0x8;
+
+    static constexpr s32 kShapeSolid = 0;
+    static constexpr s32 kShapeSensor = 1;
+
+    /// Shapes the engine makes all carry this rounding radius (the library's default is larger).
+    static constexpr f32 kPolygonRadius = 0.002f;
+
+    tbPhysicsComponentBox2D(tbPhysicsWorldComponent* world, tbCollisionListener* listener);
+    ~tbPhysicsComponentBox2D() override;
+
+    void Update(float dt) override;
+
+    // Body.
+    void CreateBody(const tbPhysicsBodyDef& def);
+    b2Body* GetBody() const { return m_pPhysicsBody; }
+    tbPhysicsWorldComponent* GetPhysicsWorld() const { return m_pPhysicsWorld; }
+    void AddBoxShape(tbPhysicsShape* out, const tbVector3& halfExtents, f32 friction, f32 density,
+                     uint32 category, uint32 mask, s32 kind);
+    void AddBoxShapeAt(tbPhysicsShape* out, const tbVector3& halfExtents, const tbVector3& centre,
+                       f32 friction, f32 density, uint32 category, uint32 mask, s32 kind);
+    /// A two-sided segment in body coordinates (level outlines, slopes).
+    void AddEdgeShape(tbPhysicsShape* out, const tbVector3& v1, const tbVector3& v2, f32 friction,
+                      uint32 category, uint32 mask);
+    void SetBoxSize(const tbVector3& halfExtents);
+    void RefreshMass();
+    void SetStatic();
+    void SetKinematic();
+    void SetDynamic();
+    bool IsStatic() const;
+    const tbPhysicsShape& GetPrimaryShape() const { return m_primaryShape; }
+    s32 GetLastShapeKind() const { return m_lastShapeKind; }
+
+    // Motion.
+    void SetPosition(const tbVector3& p) override;
+    tbVector3 GetPosition() const override;
+    void SetAngle(f32 angle);
+    f32 GetAngle() const;
+    void SetLinearVelocity(const tbVector3& v);
+    void SetVelocityX(f32 x);
+    void SetVelocityY(f32 y);
+    tbVector3 GetLinearVelocity() const;
+    void RaiseVelocityY(f32 y);
+    void SetGravityScale(f32 scale);
+    f32 GetGravityScale() const;
+    void EnableGravity(bool on);
+    /// The rate at which this body's velocity integration (gravity, damping) runs in the step.
+    void SetTimeScale(f32 scale);
+    f32 GetTimeScale() const { return m_bodyTimeScale; }
+    void SetUnitMass();
+    void SetAwake(bool on);
+
+    void AddMovementX(f32 x) { m_movement.x += x; }
+    void AddMovementY(f32 y) { m_movement.y += y; }
+    void AddMovement(const tbVector3& v) override { m_movement += v; }
+    void SetMovement(const tbVector3& v) { m_movement = v; }
+    void ClearMovement() { m_movement = tbVector3(); }
+    const tbVector3& GetMovement() const { return m_movement; }
+
+    void SetTargetTransform(tbTransformComponent* transform) override { m_pTargetTransform = transform; }
+    tbTransformComponent* GetTargetTransform() const { return m_pTargetTransform; }
+    void CopyPositionToTransform();
+
+    // Filters of the primary shape.
+    void SetCollisionFilter(uint32 category, uint32 mask);
+    void GetCollisionFilter(uint32& category, uint32& mask) const;
+    void AddCategoryBits(uint32 bits);
+    void RemoveCategoryBits(uint32 bits);
+    void SetMaskBits(uint32 bits);
+    void AddMaskBits(uint32 bits);
+    void RemoveMaskBits(uint32 bits);
+    uint32 GetCategoryBits() const;
+    uint32 GetMaskBits() const;
+    void SetGroupIndex(int16 group);
+    void SetFriction(f32 friction);
+    tbVector3 GetHalfExtents() const;
+
+    // Contacts.
+    bool IsOnGround() const { return (m_contactBits & kContactGround) != 0; }
+    bool IsTouchingCeiling() const { return (m_contactBits & kContactCeiling) != 0; }
+    bool IsTouchingWallLeft() const { return (m_contactBits & kContactWallLeft) != 0; }
+    bool IsTouchingWallRight() const { return (m_contactBits & kContactWallRight) != 0; }
+    bool HasContact() const { return m_contactBits != 0; }
+    bool WasOnGround() const { return (m_prevContactBits & kContactGround) != 0; }
+    bool WasTouchingCeiling() const { return (m_prevContactBits & kContactCeiling) != 0; }
+    bool WasTouchingWallLeft() const { return (m_prevContactBits & kContactWallLeft) != 0; }
+    bool WasTouchingWallRight() const { return (m_prevContactBits & kContactWallRight) != 0; }
+    bool IsTouchingWall(bool left) const { return left ? IsTouchingWallLeft() : IsTouchingWallRight(); }
+    bool IsTouchingAnyWall() const { return IsTouchingWallLeft() || IsTouchingWallRight(); }
+    bool IsBlockedHorizontally(f32 x) const;
+    bool IsBlockedVertically(f32 y) const;
+    uint32 GetWallCategories(bool left) const { return left ? m_wallLeftCategories : m_wallRightCategories; }
+    uint32 GetRightWallCategories() const { return m_wallRightCategories; }
+    uint32 GetCeilingCategories() const { return m_ceilingCategories; }
+    uint32 GetGroundCategories() const { return m_groundCategories; }
+    uint32 GetAnyContactCategories() const;
+    uint32 GetContactFlags() const { return m_contactCategories; }
+    uint8 GetContactBits() const { return m_contactBits; }
+    uint8 GetPreviousContactBits() const { return m_prevContactBits; }
+    void AddContactBits(uint8 bits) { m_contactBits |= bits; }
+    void ClearContactBits(uint8 bits) { m_contactBits &= static_cast<uint8>(~bits); }
+
+    /// Records one contact: normal points from the other object toward this one.
+    void OnContact(const tbVector3& normal, tbPhysicsComponentBox2D* other, b2Fixture* otherFixture,
+                   b2Fixture* ownFixture, uint8 pushed = 0);
+    bool AskCanCollide(tbPhysicsComponentBox2D* other, b2Fixture* ownFixture, b2Fixture* otherFixture,
+                       const tbVector3& normal);
+
+    // Flags, listener, user word.
+    void SetCollisionFlags(uint32 low, uint32 high);
+    void AddCollisionFlags(uint32 low, uint32 high);
+    void ClearCollisionFlags(uint32 low, uint32 high);
+    bool HasCollisionFlags(uint32 low, uint32 high) const;
+    uint64 GetCollisionFlags() const { return m_collisionFlags; }
+    uint64& GetCollisionFlagsRef() { return m_collisionFlags; }
+    bool HasFlagBit(int32 bit) const { return ((m_collisionFlags >> bit) & 1u) != 0; }
+    void SetFlagBit(int32 bit) { m_collisionFlags |= (uint64(1) << bit); }
+    void ClearFlagBit(int32 bit) { m_collisionFlags &= ~(uint64(1) << bit); }
+    void SetContactListener(tbCollisionListener* listener) { m_pContactListener = listener; }
+    tbCollisionListener* GetContactListener() const { return m_pContactListener; }
+    void SetUserIndex(intptr_t value) { m_userIndex = value; }
+    intptr_t GetUserIndex() const { return m_userIndex; }
+    void SetShouldCollide(ShouldCollideFn fn) { m_shouldCollide = fn; }
+    ShouldCollideFn GetShouldCollide() const { return m_shouldCollide; }
+
+    /// The component that owns a body (its user data), or null.
+    static tbPhysicsComponentBox2D* FromBody(const b2Body* body);
+
+protected:
+    void ResetContacts();
+
+    ShouldCollideFn m_shouldCollide = nullptr;
+    b2Body* m_pPhysicsBody = nullptr;
+    tbTransformComponent* m_pTargetTransform = nullptr;
+    tbPhysicsWorldComponent* m_pPhysicsWorld = nullptr;
+    uint32 m_contactCategories = 0;
+    uint32 m_wallLeftCategories = 0;
+    uint32 m_wallRightCategories = 0;
+    uint32 m_ceilingCategories = 0;
+    uint32 m_groundCategories = 0;
+    uint8 m_contactBits = 0;
+    uint8 m_prevContactBits = 0;
+    tbCollisionListener* m_pContactListener = nullptr;
+    f32 m_savedFriction = 0.0f;
+    uint8 m_frictionZeroed = 0;
+    intptr_t m_userIndex = 0;
+    tbVector3 m_movement;
+    uint64 m_collisionFlags = 0;
+    s32 m_lastShapeKind = 0;
+    tbPhysicsShape m_primaryShape;
+
+private:
+    friend class tbPhysicsWorldComponent;
+    b2Fixture* AddFixture(const void* shape, f32 friction, f32 density, uint32 category, uint32 mask,
+                          bool sensor);
+
+    f32 m_bodyTimeScale = 1.0f;
+    /// Link in the world's list of bodies whose integration runs at another rate.
+    tbListNode m_timeScaleNode;
+};

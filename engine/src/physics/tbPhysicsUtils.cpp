@@ -1,0 +1,147 @@
+#include "physics/tbPhysicsUtils.h"
+
+#include <cmath>
+
+#include "core/tbAssert.h"
+#include "physics/tbPhysicsBodyDef.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "scene/tbActor.h"
+
+namespace {
+constexpr f32 kStandardGravity = -32.0f;
+constexpr f32 kOwnerLift = 0.001f;
+constexpr int32 kFlagSensorReport = 0;
+constexpr f32 kTinyGravity = 1e-6f;
+
+void PlaceOwner(tbActor* owner, const tbVector3& position) { owner->SetPosition(position); }
+
+// A component with a body of fixed rotation: the shape every factory below starts from.
+tbPhysicsComponentBox2D* NewComponentWithBody(tbPhysicsWorldComponent* world, int32 type,
+                                              const tbVector3& position, f32 gravityScale, bool bullet) {
+    tbPhysicsComponentBox2D* component = new tbPhysicsComponentBox2D(world, nullptr);
+    tbPhysicsBodyDef def;
+    def.type = type;
+    def.position = position;
+    def.fixedRotation = 1;
+    def.bullet = bullet ? 1 : 0;
+    def.gravityScale = gravityScale;
+    component->CreateBody(def);
+    return component;
+}
+}  // namespace
+
+tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(const tbVector3& position, const tbVector3& halfExtents,
+                                                             tbPhysicsWorldComponent* pPhysicsWorld, tbActor* owner,
+                                                             f32 gravityFactor, uint32 priority, bool placeBody) {
+    TB_ASSERT(pPhysicsWorld);
+    if (!pPhysicsWorld) return nullptr;
+    tbPhysicsCharacterBox2D* character = new tbPhysicsCharacterBox2D(pPhysicsWorld, priority);
+    tbPhysicsBodyDef def;
+    def.type = tbPhysicsBodyDef::kKinematic;
+    def.position = position;
+    def.fixedRotation = 1;
+    def.gravityScale = gravityFactor;
+    character->CreateBody(def);
+    character->AddBoxShape(nullptr, halfExtents, 0.3f, 1.0f, 0, 0, tbPhysicsComponentBox2D::kShapeSolid);
+    character->SetUserIndex(reinterpret_cast<intptr_t>(owner));
+    const tbVector3 centre(position.x, position.y + halfExtents.y + kOwnerLift, position.z);
+    if (owner)
+        PlaceOwner(owner, centre);
+    else if (placeBody)
+        character->SetPosition(centre);
+    character->m_acceleration.y = kStandardGravity * gravityFactor;
+    return character;
+}
+
+tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(const tbVector3& position, const tbVector3& halfExtents,
+                                                       tbPhysicsWorldComponent* pPhysicsWorld, tbActor* owner,
+                                                       f32 gravityScale, uint32 category, uint32 mask, bool isStatic) {
+    TB_ASSERT(pPhysicsWorld);
+    if (!pPhysicsWorld) return nullptr;
+    tbPhysicsComponentBox2D* component = NewComponentWithBody(
+        pPhysicsWorld, isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic, position, gravityScale, false);
+    component->AddBoxShape(nullptr, halfExtents, 1.0f, 1.0f, category, mask, tbPhysicsComponentBox2D::kShapeSolid);
+    component->SetUserIndex(reinterpret_cast<intptr_t>(owner));
+    if (owner) PlaceOwner(owner, tbVector3(position.x, position.y + halfExtents.y, position.z));
+    return component;
+}
+
+tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxComponent(const tbVector3& position, const tbVector3& halfExtents,
+                                                            tbPhysicsWorldComponent* pPhysicsWorld, intptr_t userWord,
+                                                            bool solid) {
+    TB_ASSERT(pPhysicsWorld);
+    if (!pPhysicsWorld) return nullptr;
+    tbPhysicsComponentBox2D* component =
+        NewComponentWithBody(pPhysicsWorld, tbPhysicsBodyDef::kDynamic, position, 0.0f, false);
+    component->AddBoxShape(nullptr, halfExtents, 0.0f, 0.0f, 0, 0,
+                           solid ? tbPhysicsComponentBox2D::kShapeSolid : tbPhysicsComponentBox2D::kShapeSensor);
+    component->SetFlagBit(kFlagSensorReport);
+    component->SetUserIndex(userWord);
+    return component;
+}
+
+tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBulletBody(const tbVector3& position, const tbVector3& halfExtents,
+                                                          tbPhysicsWorldComponent* pPhysicsWorld, intptr_t userWord) {
+    TB_ASSERT(pPhysicsWorld);
+    if (!pPhysicsWorld) return nullptr;
+    tbPhysicsComponentBox2D* component =
+        NewComponentWithBody(pPhysicsWorld, tbPhysicsBodyDef::kDynamic, position, 0.0f, true);
+    component->AddBoxShape(nullptr, halfExtents, 0.0f, 0.1f, 0, 0, tbPhysicsComponentBox2D::kShapeSolid);
+    component->SetUserIndex(userWord);
+    return component;
+}
+
+tbVector3 tbPhysicsUtils::ComputeLaunchVelocity(const tbVector3& from, const tbVector3& to, f32 gravity,
+                                                f32 minUpSpeed, bool preferLater) {
+    const f32 dh = to.y - from.y;
+    const f32 dx = to.x - from.x;
+    f32 u = minUpSpeed;
+    if (dh > 0.0f) u = std::sqrt(std::fmax(0.0f, -2.0f * gravity * dh)) + minUpSpeed * 0.5f;
+    if (std::fabs(gravity) < kTinyGravity) {
+        // Without gravity the throw goes straight: it reaches a higher target while rising.
+        if (u > 0.0f && dh > 0.0f) return tbVector3(dx / (dh / u), u, 0.0f);
+        return tbVector3(0.0f, minUpSpeed, 0.0f);
+    }
+    const f32 d = std::sqrt(std::fabs(u * u + 2.0f * gravity * dh));
+    const f32 t1 = (d - u) / gravity;
+    const f32 t2 = (-u - d) / gravity;
+    f32 t = 0.0f;
+    if (t1 > 0.0f && t2 > 0.0f)
+        t = preferLater ? std::fmax(t1, t2) : std::fmin(t1, t2);
+    else if (t1 > 0.0f)
+        t = t1;
+    else if (t2 > 0.0f)
+        t = t2;
+    else
+        return tbVector3(0.0f, minUpSpeed, 0.0f);
+    return tbVector3(dx / t, u, 0.0f);
+}
+
+tbVector3 tbPhysicsUtils::ComputeArcVelocity(const tbVector3& from, const tbVector3& to, f32 gravity) {
+    const f32 d = from.x - to.x;
+    const f32 g = std::fabs(gravity);
+    if (std::fabs(d) < kTinyGravity || g < kTinyGravity) return tbVector3();
+    const f32 s = d > 0.0f ? 1.0f : -1.0f;
+    const f32 vx = std::sqrt(g * std::fabs(d) * 0.5f);
+    const f32 t = std::fabs(d) / vx;
+    return tbVector3(-s * vx, (to.y - from.y) / t + 0.5f * g * t, 0.0f);
+}
+
+f32 tbPhysicsUtils::SpeedForDistance(f32 time, f32 acceleration, f32 distance) {
+    if (time == 0.0f) return 0.0f;
+    return distance / time - acceleration * time * 0.5f;
+}
+
+tbVector3 tbPhysicsUtils::DisplacementAfterTime(const tbVector3& v, const tbVector3& a, f32 t) {
+    return tbVector3(v.x * t + a.x * t * t * 0.5f, v.y * t + a.y * t * t * 0.5f, v.z * t + a.z * t * t * 0.5f);
+}
+
+tbVector3 tbPhysicsUtils::Extrapolate(const tbVector3& position, const tbVector3& velocity, f32 time) {
+    return position + velocity * time;
+}
+
+tbVector3 tbPhysicsUtils::RateOfChange(const tbVector3& from, const tbVector3& to, f32 time) {
+    if (time == 0.0f) return tbVector3();
+    return (to - from) * (1.0f / time);
+}

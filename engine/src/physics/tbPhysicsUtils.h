@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+
+class tbActor;
+class tbPhysicsCharacterBox2D;
+class tbPhysicsComponentBox2D;
+class tbPhysicsWorldComponent;
+
+/// Body factories and the small kinematics formulas game code aims jumps and throws with.
+class tbPhysicsUtils {
+public:
+    /// position is the bottom centre of the box.
+    static tbPhysicsCharacterBox2D* CreateCharacterBody(const tbVector3& position, const tbVector3& halfExtents,
+                                                        tbPhysicsWorldComponent* world, tbActor* owner,
+                                                        f32 gravityFactor, uint32 priority, bool placeBody);
+    static tbPhysicsComponentBox2D* CreateBoxBody(const tbVector3& position, const tbVector3& halfExtents,
+                                                  tbPhysicsWorldComponent* world, tbActor* owner, f32 gravityScale,
+                                                  uint32 category, uint32 mask, bool isStatic);
+    /// A trigger: reports begin contacts and never takes part in the solve.
+    static tbPhysicsComponentBox2D* CreateBoxComponent(const tbVector3& position, const tbVector3& halfExtents,
+                                                       tbPhysicsWorldComponent* world, intptr_t userWord, bool solid);
+    static tbPhysicsComponentBox2D* CreateBulletBody(const tbVector3& position, const tbVector3& halfExtents,
+                                                     tbPhysicsWorldComponent* world, intptr_t userWord);
+
+    /// The velocity of a throw from `from` that lands on `to`, rising at least at minUpSpeed.
+    static tbVector3 ComputeLaunchVelocity(const tbVector3& from, const tbVector3& to, f32 gravity, f32 minUpSpeed,
+                                           bool preferLater);
+    /// A flat arc toward `to`: the horizontal speed of a 45-degree throw over the distance,
+    /// the vertical one that meets the target's height when the distance is covered.
+    static tbVector3 ComputeArcVelocity(const tbVector3& from, const tbVector3& to, f32 gravity);
+    static f32 SpeedForDistance(f32 time, f32 acceleration, f32 distance);
+    static tbVector3 DisplacementAfterTime(const tbVector3& velocity, const tbVector3& acceleration, f32 time);
+    static tbVector3 Extrapolate(const tbVector3& position, const tbVector3& velocity, f32 time);
+    static tbVector3 RateOfChange(const tbVector3& from, const tbVector3& to, f32 time);
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// What the render device needs of the window system and of EGL. The device's own logic
+/// (sizes, modes, settings repairs) talks only to this, so it can run against a scripted
+/// backend without a window or a GL context.
+class tbDisplayBackend {
+public:
+    struct Rect {
+        int32 x, y, w, h;
+    };
+
+    virtual ~tbDisplayBackend() {}
+
+    virtual int32 GetNumDisplays() = 0;
+    virtual bool GetDesktopSize(int32 display, int32* w, int32* h) = 0;
+    virtual bool GetDisplayBounds(int32 display, Rect* bounds) = 0;
+    virtual int32 GetNumDisplayModes(int32 display) = 0;
+    virtual bool GetDisplayModeSize(int32 display, int32 index, int32* w, int32* h) = 0;
+
+    /// Creates the window. Positions may be the centred-on-display marker of SDL.
+    virtual bool CreateWindow(const char* title, int32 x, int32 y, int32 w, int32 h, uint32 flags) = 0;
+    /// Destroys context, surface and display, then the window.
+    virtual void DestroyWindow() = 0;
+    /// The SDL window, for the assertion handler (null when there is none).
+    virtual void* GetSDLWindow() = 0;
+    virtual void GetDrawableSize(int32* w, int32* h) = 0;
+    virtual void GetWindowPosition(int32* x, int32* y) = 0;
+    virtual void SetWindowPosition(int32 x, int32 y) = 0;
+    virtual void SetWindowSize(int32 w, int32 h) = 0;
+    virtual void SetMinimumSize(int32 w, int32 h) = 0;
+    virtual void SetFullscreen(bool on) = 0;
+    virtual void SetBordered(bool on) = 0;
+    virtual int32 GetWindowDisplayIndex() = 0;
+    virtual void ShowCursor(bool show) = 0;
+    virtual void DisableScreenSaver() = 0;
+
+    /// EGL display, surface and context for the current window; false when a step failed.
+    virtual bool SetupGL(int32 x, int32 y, int32 w, int32 h, int32 mode) = 0;
+    virtual bool SetSwapInterval(int32 interval) = 0;
+    virtual bool SwapBuffers() = 0;
+    /// Viewport and scissor to the whole window, depth range 0..1, colour clear.
+    virtual void ClearWindow(int32 w, int32 h, uint32 colour) = 0;
+};

@@ -1,0 +1,133 @@
+#include "render/tbDisplayBackendSDL.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include "core/tbAssert.h"
+
+tbDisplayBackendSDL::tbDisplayBackendSDL() {}
+
+tbDisplayBackendSDL::~tbDisplayBackendSDL() { DestroyWindow(); }
+
+int32 tbDisplayBackendSDL::GetNumDisplays() { return SDL_GetNumVideoDisplays(); }
+
+bool tbDisplayBackendSDL::GetDesktopSize(int32 display, int32* w, int32* h) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return false;
+    *w = mode.w;
+    *h = mode.h;
+    return true;
+}
+
+bool tbDisplayBackendSDL::GetDisplayBounds(int32 display, Rect* bounds) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(display, &r) != 0) return false;
+    *bounds = {r.x, r.y, r.w, r.h};
+    return true;
+}
+
+int32 tbDisplayBackendSDL::GetNumDisplayModes(int32 display) {
+    int32 n = SDL_GetNumDisplayModes(display);
+    return n > 0 ? n : 0;
+}
+
+bool tbDisplayBackendSDL::GetDisplayModeSize(int32 display, int32 index, int32* w, int32* h) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display, index, &mode) != 0) return false;
+    *w = mode.w;
+    *h = mode.h;
+    return true;
+}
+
+bool tbDisplayBackendSDL::CreateWindow(const char* title, int32 x, int32 y, int32 w, int32 h, uint32 flags) {
+    m_window = SDL_CreateWindow(title, x, y, w, h, flags);
+    if (!m_window) tbLog("SDL_CreateWindow failed: %s\n", SDL_GetError());
+    return m_window != nullptr;
+}
+
+void tbDisplayBackendSDL::DestroyWindow() {
+    tbRenderDeviceAngleUtil::Teardown(&m_egl);
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+}
+
+void* tbDisplayBackendSDL::GetSDLWindow() { return m_window; }
+
+void tbDisplayBackendSDL::GetDrawableSize(int32* w, int32* h) {
+    *w = *h = 0;
+    if (!m_window) return;
+    SDL_GL_GetDrawableSize(m_window, w, h);
+}
+
+void tbDisplayBackendSDL::GetWindowPosition(int32* x, int32* y) {
+    *x = *y = 0;
+    if (m_window) SDL_GetWindowPosition(m_window, x, y);
+}
+
+void tbDisplayBackendSDL::SetWindowPosition(int32 x, int32 y) {
+    if (m_window) SDL_SetWindowPosition(m_window, x, y);
+}
+
+void tbDisplayBackendSDL::SetWindowSize(int32 w, int32 h) {
+    if (m_window) SDL_SetWindowSize(m_window, w, h);
+    // Headless, the pbuffer is the window's picture: it must be as large as the window says.
+    tbRenderDeviceAngleUtil::ResizePbuffer(&m_egl, w, h);
+}
+
+void tbDisplayBackendSDL::SetMinimumSize(int32 w, int32 h) {
+    if (m_window) SDL_SetWindowMinimumSize(m_window, w, h);
+}
+
+void tbDisplayBackendSDL::SetFullscreen(bool on) {
+    if (m_window) SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN : 0);
+}
+
+void tbDisplayBackendSDL::SetBordered(bool on) {
+    if (m_window) SDL_SetWindowBordered(m_window, on ? SDL_TRUE : SDL_FALSE);
+}
+
+int32 tbDisplayBackendSDL::GetWindowDisplayIndex() {
+    return m_window ? SDL_GetWindowDisplayIndex(m_window) : -1;
+}
+
+void tbDisplayBackendSDL::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void tbDisplayBackendSDL::DisableScreenSaver() { SDL_DisableScreenSaver(); }
+
+bool tbDisplayBackendSDL::SetSwapInterval(int32 interval) {
+    return tbRenderDeviceAngleUtil::SwapInterval(m_egl, interval);
+}
+
+bool tbDisplayBackendSDL::SwapBuffers() { return tbRenderDeviceAngleUtil::SwapBuffers(m_egl); }
+
+void tbDisplayBackendSDL::ClearWindow(int32 w, int32 h, uint32 colour) {
+    if (!m_egl.context) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glScissor(0, 0, w, h);
+    glViewport(0, 0, w, h);
+    glDepthRangef(0.0f, 1.0f);
+    glClearColor((colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f, ((colour >> 16) & 0xff) / 255.0f,
+                 ((colour >> 24) & 0xff) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Last in the file: the window-system header brings X11's macros (None, DisableScreenSaver).
+#include <SDL_syswm.h>
+
+bool tbDisplayBackendSDL::SetupGL(int32 /*x*/, int32 /*y*/, int32 w, int32 h, int32 /*mode*/) {
+    void* nativeDisplay = nullptr;
+    uintptr_t nativeWindow = 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (m_window && SDL_GetWindowWMInfo(m_window, &info)) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (info.subsystem == SDL_SYSWM_X11) {
+            nativeDisplay = info.info.x11.display;
+            nativeWindow = (uintptr_t)info.info.x11.window;
+        }
+#endif
+    }
+    return tbRenderDeviceAngleUtil::Setup(nativeDisplay, nativeWindow, w, h, &m_egl);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class tbFileSettings;
+
+/// The display settings kept in "render.bin": the device's record of what persists between
+/// runs. Live values reach it through the device's StoreSettings.
+struct tbDisplaySettings {
+    static constexpr int32 kVersion = 1;
+    static constexpr int32 kNoPosition = -1000;
+
+    int32 version = kVersion;
+    int32 width = 0;
+    int32 height = 0;
+    int32 posX = kNoPosition;
+    int32 posY = kNoPosition;
+    int32 border = 1;
+    int32 windowMode = 2;
+    int32 monitor = 0;
+    int32 vsync = 1;
+    int32 variableVSync = 0;
+    f32 gamma = 0.5f;
+    f32 screenSizeMultiplier = 1.0f;
+
+    /// Clears `file` and puts the twelve keys into it in file order.
+    void SaveTo(tbFileSettings& file) const;
+    /// Reads each key with the record's current value as its default.
+    void LoadFrom(tbFileSettings& file);
+};

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <vector>
+
+#include "core/tbList.h"
+#include "core/tbSingleton.h"
+#include "core/tbTypes.h"
+#include "render/tbDisplaySettings.h"
+
+class tbDisplayBackend;
+class tbFileSettings;
+class tbIndexBuffer;
+class tbRenderResource;
+class tbVertexBuffer;
+struct tbVector3;
+
+/// The engine's single render device: the game window, its EGL context, the window modes,
+/// vertical sync, the logical resolution, the registry of rebuildable GPU resources and the
+/// frame (BeginFrame, Render, Present, EndFrame).
+class tbRenderDevice : public tbSingleton<tbRenderDevice> {
+public:
+    enum WindowMode { kMode_Window = 0, kMode_Borderless = 1, kMode_Fullscreen = 2 };
+    enum { kFree_Delete = 0 };
+
+    static constexpr int32 kBaseWidth = 400;
+    static constexpr int32 kBaseHeight = 240;
+    static constexpr int32 kCropPixels = 15;
+    static constexpr uint32 kScreenClearColor = 0xff000000u;
+
+    /// Calls into the layers built on the device. Each may be null; the device then does
+    /// only its own part of the step.
+    struct Hooks {
+        void (*renderAllPasses)(f32 dt) = nullptr;  ///< the frame's pass render
+        void (*setupPasses)() = nullptr;            ///< pass set-up at Init (re-sizes the main target)
+        void (*mainTargetResized)() = nullptr;      ///< the screen camera follows the main target
+        void (*pauseSoundForModeSwitch)() = nullptr;
+        void (*endFrame)() = nullptr;               ///< per-frame records cleared after present
+        void (*shutdown)() = nullptr;               ///< capture object and game camera go first
+    };
+    static void SetHooks(const Hooks& hooks);
+    static const Hooks& GetHooks();
+
+    struct DisplayModeEntry {
+        int32 width, height, display;
+    };
+
+    /// Takes ownership of the backend; null means the SDL window with EGL. Reads
+    /// "render.bin", applies the switches and creates the window and context.
+    explicit tbRenderDevice(tbDisplayBackend* backend = nullptr);
+    ~tbRenderDevice();
+
+    /// Shaders, the shared quad buffers, the pass set-up.
+    void Init();
+    bool IsInitialised() const { return m_initialised; }
+
+    void SetGameResolution(int32 width, int32 height);
+    void GetGameResolution(int32* width, int32* height) const;
+    void SetCroppedHeight(bool cropped);
+    bool IsCroppedHeight() const { return m_croppedHeight; }
+    /// (0, -1.5, 0) while the image is cropped, else zero: menus and HUD add it.
+    void GetScreenOffset(tbVector3* out) const;
+
+    void SetMultiplier(f32 multiplier);
+    f32 GetMultiplier() const { return m_multiplier; }
+    void SetGamma(f32 gamma);
+    f32 GetGamma() const { return m_gamma; }
+
+    void SetVsync(bool on);
+    bool IsVsync() const { return m_vsync; }
+    void SetVariableVsync(bool on);
+    bool IsVariableVsync() const { return m_variableVsync; }
+    void SetBordered(bool bordered);
+
+    /// display -1 means the window's current display.
+    void ApplyWindowMode(int32 mode, int32 display);
+    int32 GetWindowMode() const { return m_windowMode; }
+    int32 GetPreviousWindowMode() const { return m_previousMode; }
+
+    void SetScreenSize(int32 width, int32 height, bool fromEvent);
+    void SetScreenSize(const int32 size[2]) { SetScreenSize(size[0], size[1], false); }
+    void OnWindowResized(int32 width, int32 height);
+    void SetResizeSkipCount(int32 count) { m_resizeSkipCount = count; }
+    int32 GetResizeSkipCount() const { return m_resizeSkipCount; }
+
+    void GetScreenSize(int32* w, int32* h) const { *w = m_screenSize[0]; *h = m_screenSize[1]; }
+    void GetWindowSize(int32* w, int32* h) const { *w = m_windowSize[0]; *h = m_windowSize[1]; }
+    void GetWindowedSize(int32* w, int32* h) const { *w = m_windowedSize[0]; *h = m_windowedSize[1]; }
+    void GetRequestedSize(int32* w, int32* h) const { *w = m_requestedSize[0]; *h = m_requestedSize[1]; }
+    void GetWindowPosition(int32* x, int32* y) const { *x = m_position[0]; *y = m_position[1]; }
+    int32 GetDisplayIndex() const { return m_displayIndex; }
+    const std::vector<DisplayModeEntry>& GetDisplayModes() const { return m_displayModes; }
+    const DisplayModeEntry* GetCurrentDisplayMode() const;
+    int32 GetNumVideoDisplays() const;
+
+    bool IsWindowReady() const { return m_windowReady; }
+    bool IsModeChanged() const { return m_modeChanged; }
+    bool IsRenderingOn() const { return m_renderingOn; }
+    void SetRenderingOn(bool on) { m_renderingOn = on; }
+    int32 GetFrameParity(int32 which) const { return m_frameParity[which]; }
+
+    /// Game image rectangle as fractions of the window (the screen scaling writes it).
+    void SetGameImageRect(f32 x, f32 y, f32 w, f32 h);
+    const f32* GetGameImageRect() const { return m_gameImageRect; }
+    const f32* GetScreenScale() const { return m_screenScale; }
+
+    void BeginFrame();
+    void Render(f32 dt);
+    void Present();
+    void EndFrame();
+
+    /// Fractions of the current target's size.
+    void SetViewport(f32 x, f32 y, f32 w, f32 h);
+    void SetScissor(f32 x, f32 y, f32 w, f32 h);
+    void Clear(bool clearColour, uint32 colour, bool clearDepth, f32 depth, uint8 stencil);
+
+    void SetCurrentTarget(uint32 target) { m_currentTarget = target; }
+    uint32 GetCurrentTarget() const { return m_currentTarget; }
+
+    /// Depth and flag of the object being drawn; handed over by the drawers.
+    void SetDrawDepth(f32 depth, bool flag) { m_drawDepth = depth; m_drawDepthFlag = flag; }
+    f32 GetDrawDepth() const { return m_drawDepth; }
+    bool GetDrawDepthFlag() const { return m_drawDepthFlag; }
+
+    void AddResource(tbRenderResource* resource);
+    /// Deletes the object after the frame has been presented.
+    void QueueFree(tbRenderResource* object, int32 kind = kFree_Delete);
+    int32 GetNumResources() const { return m_resources.GetSize(); }
+
+    tbVertexBuffer* GetQuadBuffer() const { return m_quadBuffer; }
+    tbVertexBuffer* GetSecondQuadBuffer() const { return m_secondQuadBuffer; }
+    tbIndexBuffer* GetQuadIndexBuffer() const { return m_quadIndexBuffer; }
+
+    /// Drops every GL object (CPU copies stay) and rebuilds them: what a context
+    /// re-creation does around the new window.
+    void ReleaseAll();
+    void RestoreAll();
+
+    /// Live values into the settings record.
+    void StoreSettings();
+    const tbDisplaySettings& GetDisplaySettings() const { return m_settings; }
+    /// Writes the record into "render.bin" in the save folder.
+    bool WriteSettingsFile();
+
+    tbDisplayBackend* GetBackend() const { return m_backend; }
+
+    // Caches of GL state shared with the draw path.
+    bool m_cullEnabled = false;
+    int32 m_activeTextureUnit = 0;
+    int32 m_maxVertexAttribs = 0;
+    int32 m_boundVertexFormat = 2;
+
+private:
+    void InitSettings();
+    void LoadSettings();
+    void SaveSettings();
+    void CreateWindow();
+    void ApplyGLDefaults();
+    void SelectDisplayMode(int32 width, int32 height);
+    void CentreWindow();
+    void ClearWindowAfterResize();
+    void Close();
+
+    tbDisplayBackend* m_backend = nullptr;
+    tbFileSettings* m_settingsFile = nullptr;
+    tbDisplaySettings m_settings;
+
+    int32 m_position[2] = {0, 0};  ///< stored window position
+    uint32 m_currentTarget = 0xffff;
+    bool m_windowReady = true;
+    f32 m_gamma = 0.5f;
+    bool m_vsync = true;
+    bool m_variableVsync = false;
+    bool m_windowCreated = false;
+    bool m_firstResizeDone = false;
+    int32 m_displayIndex = 0;
+    std::vector<DisplayModeEntry> m_displayModes;
+    int32 m_currentDisplayMode = -1;
+    int32 m_windowMode = kMode_Window;
+    int32 m_previousMode = kMode_Window;
+    bool m_recreatePending = false;
+    bool m_modeChanged = false;
+    int32 m_frameParity[2] = {0, 0};
+    int32 m_screenSize[2] = {0, 0};
+    int32 m_gameResolution[2] = {kBaseWidth, kBaseHeight};
+    f32 m_screenScale[2] = {1.0f, 1.0f};
+    f32 m_gameImageRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    int32 m_windowSize[2] = {0, 0};
+    int32 m_requestedSize[2] = {0, 0};
+    int32 m_windowedSize[2] = {0, 0};
+    bool m_glDefaultsPending = true;
+    f32 m_multiplier = 1.0f;
+    int32 m_resizeSkipCount = 0;
+    tbList m_resources;
+    tbRenderResource* m_freeListHead = nullptr;
+    tbRenderResource* m_freeListTail = nullptr;
+    tbIndexBuffer* m_quadIndexBuffer = nullptr;
+    tbVertexBuffer* m_secondQuadBuffer = nullptr;
+    tbVertexBuffer* m_quadBuffer = nullptr;
+    bool m_croppedHeight = true;
+    bool m_renderingOn = true;
+    bool m_initialised = false;
+    f32 m_drawDepth = 0.0f;
+    bool m_drawDepthFlag = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// The engine's EGL set-up. Handles are kept as plain pointers so that no EGL or X11
+/// header reaches the engine's headers.
+struct tbEGLState {
+    void* display = nullptr;
+    void* context = nullptr;
+    void* surface = nullptr;
+    bool windowSurface = false;  ///< false: a pbuffer stands in for the window
+};
+
+namespace tbRenderDeviceAngleUtil {
+
+/// Brings up EGL for a native window. With a null native window (no window system, as in
+/// headless runs) it takes the surfaceless platform and a pbuffer of the given size.
+/// Stores the handles in `state` only when every step succeeded.
+bool Setup(void* nativeDisplay, uintptr_t nativeWindow, int32 width, int32 height, tbEGLState* state);
+
+/// Destroys context and surface and terminates the display.
+void Teardown(tbEGLState* state);
+
+/// A pbuffer standing in for the window follows the window's size: a new pbuffer of the
+/// same config replaces the old one under the same context. Window surfaces are left alone
+/// (the window system resizes them).
+bool ResizePbuffer(tbEGLState* state, int32 width, int32 height);
+
+bool SwapInterval(const tbEGLState& state, int32 interval);
+bool SwapBuffers(const tbEGLState& state);
+
+}  // namespace tbRenderDeviceAngleUtil

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class tbTexture;
+
+/// The off-screen main target the game image is drawn into, at a whole multiple of the
+/// game's resolution: a colour texture and a depth-stencil renderbuffer on one framebuffer.
+/// Passes name their destination by index.
+class tbRenderTarget {
+public:
+    static constexpr uint32 kTarget_Main = 0;
+    static constexpr uint32 kTarget_Count = 1;
+    static constexpr uint32 kTarget_BackBuffer = 0xffff;
+    static constexpr uint32 kTarget_None = 0xfffe;
+
+    static void Setup(uint32 width, uint32 height);
+    static void CreateGLObjects();
+    static void Release();
+    static void Bind(uint32 index);
+    static void GetTargetSize(uint32 index, uint32* width, uint32* height);
+    static tbTexture* GetTexture(uint32 index);
+    static bool IsSetup();
+
+    /// Re-makes the main target for the device's game resolution and screen size.
+    static void ResizeMainTarget();
+    /// The main target's size: the base size (the game resolution, 15 pixels lower when
+    /// cropped) times the largest whole k >= 1 that fits the screen; the base size itself
+    /// with `lowres`.
+    static void ComputeMainTargetSize(int32 gameWidth, int32 gameHeight, bool cropped, int32 screenWidth,
+                                      int32 screenHeight, bool lowres, uint32* width, uint32* height);
+
+    /// Around a context re-creation: the framebuffer and renderbuffer go and come back; the
+    /// colour texture, a render resource, rebuilds itself.
+    static void ReleaseGLObjects();
+    static void RestoreGLObjects();
+};

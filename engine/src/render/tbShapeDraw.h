@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "render/tbRenderObject.h"
+#include "scene/tbComponent.h"
+
+class tbRenderPass;
+class tbShape;
+class tbShapeTriangle;
+class tbVertexBuffer;
+struct tbVector3;
+
+/// Collects coloured lines and triangles during a frame and draws them in one render pass:
+/// rectangles, frames, flashes and debug outlines. What an update uploads is drawn every
+/// frame until the next update replaces it, so a shape shows while it is added anew before
+/// each update.
+class tbShapeDraw : public tbComponent {
+    TB_COMPONENT_TYPE(tbShapeDraw)
+
+public:
+    /// One vertex of vertex format 1: position and colour bytes (red lowest).
+    struct Vertex {
+        f32 x, y, z;
+        uint32 colour;
+    };
+
+    /// The embedded render object: one draw per buffer through the "basic" program.
+    class RenderObject : public tbRenderObject {
+    public:
+        void Draw() override;
+
+        tbRenderPass* m_pass = nullptr;
+        tbVertexBuffer* m_triangleBuffer = nullptr;
+        tbVertexBuffer* m_lineBuffer = nullptr;
+        bool m_useStencil = false;
+    };
+
+    tbShapeDraw(tbRenderPass* pass, int32 maxTriangles, int32 maxLines);
+    ~tbShapeDraw() override;
+
+    /// Capacity for maxTriangles triangles and maxLines lines; a zero count makes no buffer.
+    void Init(int32 maxTriangles, tbRenderPass* pass, int32 maxLines);
+    /// Unlinks the render object and hands the buffers to the device for deletion.
+    void Release();
+    bool IsInitialised() const { return m_initialized; }
+
+    void SetRenderPass(tbRenderPass* pass);
+    tbRenderPass* GetRenderPass() const { return m_renderPass; }
+    /// The drawer's translation; z is added to the render object's depth offset.
+    void SetPosition(const tbVector3& position);
+    void SetUseStencil(bool on) { m_renderObject.m_useStencil = on; }
+
+    void AddVertex(f32 x, f32 y, f32 z, uint32 colour, bool asLine);
+    void AddLine(const tbVector3& a, const tbVector3& b, uint32 colour);
+    /// Filled: one triangle; else its three edges as lines.
+    void AddTriangle(const tbShapeTriangle& triangle, uint32 colour, bool filled);
+    /// The box's rectangle at the depth of its near face (centre z - half extent z): two
+    /// triangles filled (6 vertices), else its four edges (8 line vertices).
+    void AddRect(const tbShape& box, uint32 colour, bool filled);
+    /// Four corners in order round the shape. Filled: four triangles fanned from their
+    /// centre; else the closed loop of four lines.
+    void AddQuadShape(const tbVector3 corners[4], uint32 colour, bool filled);
+
+    /// Uploads what was added since the last update and starts collecting anew.
+    void Update(float dt) override;
+
+    int32 GetTriangleVertCount() const { return m_triangleVertCount; }
+    int32 GetLineVertCount() const { return m_lineVertCount; }
+    int32 GetMaxTriangleVerts() const { return m_maxTriangleVerts; }
+    int32 GetMaxLineVerts() const { return m_maxLineVerts; }
+    const RenderObject& GetRenderObject() const { return m_renderObject; }
+
+private:
+    void FreeArrays();
+
+    bool m_initialized = false;
+    tbRenderPass* m_renderPass = nullptr;
+    int32 m_triangleVertCount = 0;
+    int32 m_previousTriangleVertCount = 0;
+    int32 m_maxTriangleVerts = 0;
+    int32 m_lineVertCount = 0;
+    int32 m_previousLineVertCount = 0;
+    int32 m_maxLineVerts = 0;
+    RenderObject m_renderObject;
+    Vertex* m_lineVerts = nullptr;
+    Vertex* m_triangleVerts = nullptr;
+};

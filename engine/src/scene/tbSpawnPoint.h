@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+
+class tbActor;
+class tbEnv;
+class tbShape;
+struct tbProperty;
+
+/// A spawn point's state record.
+struct tbSpawnState {
+    /// 0 waiting, 1 spawned, 2 culled, 3 removed.
+    uint32 m_state = 0;
+    uint32 m_persistMode = 0;
+    uint32 m_layerIndex = 0;
+    f32 m_x = 0.0f;
+    /// Raised by kPointLift for a point without extents.
+    f32 m_y = 0.0f;
+    f32 m_worldX = 0.0f;
+    f32 m_worldY = 0.0f;
+    f32 m_extentX = 0.0f;
+    f32 m_extentY = 0.0f;
+};
+
+/// Where a level object comes from: it creates its actor through the entity factory when it
+/// comes into range and hears back when that actor is destroyed or culled. Points live in the
+/// spawn manager's pool.
+class tbSpawnPoint {
+public:
+    enum { kState_Waiting = 0, kState_Spawned = 1, kState_Culled = 2, kState_Removed = 3 };
+    /// Points without a rectangle are tested this much above their stored position.
+    static constexpr f32 kPointLift = 0.8f;
+    /// Extent properties are in tiles of 1.6 units.
+    static constexpr f32 kExtentScale = 1.6f;
+
+    tbSpawnPoint();
+    tbSpawnPoint(const tbSpawnPoint&) = delete;
+    tbSpawnPoint& operator=(const tbSpawnPoint&) = delete;
+
+    /// Sets every field for a fresh point (the pool's allocation).
+    void Init(tbEnv* env, const tbVector3& position, const tbVector3& creation, f32 creationFloat, uint32 type,
+              uint32 layer, uint32 mode, const tbProperty* properties, uint32 propertyCount, uint32 nameHash);
+
+    uint32 GetState() const { return m_state.m_state; }
+    void SetState(uint32 state) { m_state.m_state = state; }
+    bool IsSpawned() const { return m_state.m_state == kState_Spawned; }
+    bool IsRemoved() const { return m_state.m_state == kState_Removed; }
+    /// State 3 for good; the actor is forgotten.
+    void MarkRemoved();
+
+    /// Creates the actor through the entity factory and adds it under screenRoot, the root
+    /// actor of the point's screen (or under the owner's actor for attachments).
+    tbActor* Spawn(tbActor* screenRoot, bool updateNow);
+
+    tbActor* GetSpawnedActor() const { return m_actor; }
+    void SetSpawnedActor(tbActor* actor) { m_actor = actor; }
+
+    uint32 GetPersistMode() const { return m_state.m_persistMode; }
+    void SetPersistMode(uint32 mode) { m_state.m_persistMode = mode; }
+    uint32 GetLayerIndex() const { return m_state.m_layerIndex; }
+    uint32 GetType() const { return m_type; }
+    tbEnv* GetEnv() const { return m_env; }
+
+    uint32 GetNameHash() const { return m_nameHash; }
+    void SetNameHash(uint32 hash) { m_nameHash = hash; }
+
+    /// The record's position: y without the lift.
+    tbVector3 GetPosition() const;
+    void SetPosition(const tbVector3& p);
+    const tbVector3& GetCreationVector() const { return m_creation; }
+    f32 GetCreationFloat() const { return m_creationFloat; }
+    tbSpawnState& GetStateRecord() { return m_state; }
+    const tbSpawnState& GetStateRecord() const { return m_state; }
+
+    /// The half extents of the point's rectangle apply (either is not 0).
+    bool HasExtents() const { return m_hasExtents != 0; }
+    tbVector3 GetHalfExtents() const { return tbVector3(m_state.m_extentX, m_state.m_extentY, 0.0f); }
+    void SetExtents(f32 x, f32 y) {
+        m_state.m_extentX = x;
+        m_state.m_extentY = y;
+        m_hasExtents = (x != 0.0f || y != 0.0f) ? 1 : 0;
+    }
+    /// The rectangle at the world position; asserts when the point has no extents.
+    tbShape IsRectCheck() const;
+
+    tbSpawnPoint* GetOwner() const { return m_owner; }
+    void SetOwner(tbSpawnPoint* owner) { m_owner = owner; }
+    bool HasDependants() const { return m_hasDependants != 0; }
+    void SetHasDependants(bool on) { m_hasDependants = on ? 1 : 0; }
+    bool ReleasesContents() const { return m_releasesContents != 0; }
+    void SetReleasesContents(bool on) { m_releasesContents = on ? 1 : 0; }
+    bool GetFlag() const { return m_gameFlag != 0; }
+    void SetFlag(bool value) { m_gameFlag = value ? 1 : 0; }
+    void SetInsertAtFront(bool on) { m_insertAtFront = on ? 1 : 0; }
+
+    const tbProperty* GetProperties() const { return m_properties; }
+    uint32 GetPropertyCount() const { return m_propertyCount; }
+    /// Null when missing or without text.
+    const char* GetProperty(const char* name) const;
+    /// True only for the exact text "TRUE".
+    bool GetPropertyBool(const char* name) const;
+    bool HasProperty(const char* name) const;
+    bool HasPropertyHash(uint32 hash) const;
+    int32 GetPropertyInt(const char* name, int32 defaultValue) const;
+    f32 GetPropertyFloat(const char* name, f32 defaultValue) const;
+
+    tbListNode& GetNode() { return m_node; }
+
+private:
+    const tbProperty* FindProperty(uint32 hash) const;
+
+    tbListNode m_node;
+    tbSpawnState m_state;
+    tbActor* m_actor = nullptr;
+    tbVector3 m_creation;
+    f32 m_creationFloat = 0.0f;
+    uint32 m_type = 0;
+    tbEnv* m_env = nullptr;
+    tbSpawnPoint* m_owner = nullptr;
+    uint32 m_nameHash = 0;
+    const tbProperty* m_properties = nullptr;
+    uint32 m_propertyCount = 0;
+    uint8 m_hasDependants = 0;
+    uint8 m_gameFlag = 1;
+    uint8 m_releasesContents = 0;
+    uint8 m_insertAtFront = 1;
+    uint8 m_hasExtents = 0;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class tbSoundEvent;
+class tbSoundScene;
+class tbSoundOutput;
+class tbSoundEventSystem;
+class tbSoundEventProject;
+class tbSoundEventGroup;
+class tbSoundEventInstance;
+
+/// One entry of the game's event table; its position is the event's system id.
+struct tbSoundEventEntry {
+    const char* name;
+    uint32 hash;
+};
+
+/// One entry of the game's group table. The manager fills the load state and the group.
+struct tbSoundGroupEntry {
+    const char* name;
+    uint32 hash;
+    uint32 spare;
+    int32 loadState;  ///< 0 not loaded, 1 loading, 2 loaded
+    tbSoundEventGroup* group;
+};
+
+/// Called with every event that Play starts; the result is ignored.
+typedef int32 (*tbSoundPlayCallback)(tbSoundEvent* event);
+
+/// What the game hands to tbSoundManager::Init.
+struct tbSoundInitData {
+    const char* project;
+    int32 sceneCount;
+    const tbSoundEventEntry* events;
+    int32 eventCount;
+    tbSoundGroupEntry* groups;
+    int32 groupCount;
+    const void* extra;
+    int32 extraCount;
+    int32 eventChannels;  ///< the pool holds one slot more
+    tbSoundPlayCallback playCallback;
+};
+
+/// The engine's single door to audio: starts the event layer, resolves the project's groups
+/// for the game, and owns the pool of event slots and the scenes every sound plays through.
+class tbSoundManager {
+public:
+    tbSoundManager();
+    ~tbSoundManager();
+    tbSoundManager(const tbSoundManager&) = delete;
+    tbSoundManager& operator=(const tbSoundManager&) = delete;
+
+    static tbSoundManager& GetInstance();
+
+    void Init(const tbSoundInitData* init);
+    /// Stops everything at once and frees the event layer; Init may run again afterwards.
+    void Shutdown();
+    /// The event layer's per-frame update: delivers the events' callbacks. The main loop calls it.
+    void UpdateEventSystem(f32 dt);
+
+    void LoadGroup(const char* name, bool blocking);
+    bool IsGroupLoaded(const char* name);
+    bool AreAllGroupsLoaded();
+    /// The event id for a name; -1 when the table has none.
+    int32 FindEvent(const char* name) const;
+    tbSoundGroupEntry* FindGroup(const char* name) const;
+
+    tbSoundScene* GetScene(int32 index);
+    int32 GetSceneCount() const { return m_sceneCount; }
+
+    /// Starts an event in a free slot of `scene`; null when nothing started (logged).
+    tbSoundEvent* Play(int32 eventId, tbSoundScene* scene);
+    void StopEvent(int32 eventId, int32 scene, bool fadeOut);
+    bool IsEventPlaying(int32 eventId, int32 scene);
+    bool IsEventBeforeTime(int32 eventId, int32 scene, f32 seconds);
+
+    /// Pauses or resumes every playing event; events the game paused itself stay paused.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return m_paused != 0; }
+    bool IsInitialised() const { return m_initialised != 0; }
+    bool HasFailed() const { return m_failed != 0; }
+
+    tbSoundEventSystem* GetEventSystem() const { return m_eventSystem; }
+    tbSoundOutput* GetOutput() const { return m_system; }
+    int32 GetEventChannelCount() const { return m_eventChannelCount; }
+    tbSoundEvent* GetEventSlot(int32 index);
+    const void* GetExtraTable() const { return m_extra; }
+    int32 GetExtraCount() const { return m_extraCount; }
+
+private:
+    void LogDrivers();
+    void ResolveGroups();
+    void ResolveGroup(tbSoundEventGroup* group, const char* parentName, int32 parentLength,
+                      uint32* hashes, tbSoundEventGroup** groups, int32* recorded);
+    static int32 OnEventCallback(tbSoundEventInstance* event, int32 type, void* param1, void* param2,
+                                 void* userData);
+
+    tbSoundOutput* m_system;
+    tbSoundEventSystem* m_eventSystem;
+    tbSoundEventProject* m_project;
+    int32 m_sceneCount;
+    tbSoundScene* m_scenes;
+    const tbSoundEventEntry* m_events;
+    int32 m_eventCount;
+    tbSoundGroupEntry* m_groups;
+    int32 m_groupCount;
+    const void* m_extra;
+    int32 m_extraCount;
+    tbSoundPlayCallback m_playCallback;
+    int32 m_eventChannelCount;
+    tbSoundEvent* m_eventSlots;
+    int32 m_eventChannels;
+    uint8 m_paused;
+    uint8 m_failed;
+    uint8 m_initialised;
+};

@@ -1,9 +1,0 @@
-#include "tbActorRef.h"
-
-#include "tbActor.h"
-
-void tbActorRef::Set(tbActor* target) {
-    m_node.Unlink();
-    if (target) target->GetReferences().PushBack(&m_node);
-    m_target = target;
-}

@@ -1,3 +1,0 @@
-#include "tbLinkedAction.h"
-
-tbLinkedAction::~tbLinkedAction() { m_node.Unlink(); }

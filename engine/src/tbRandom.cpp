@@ -1,3 +1,0 @@
-#include "tbRandom.h"
-
-tbRandomStream g_randomStream;

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "tbTextTag.h"
-
-/// <sbr>: where a Japanese line should break when it must.
-class tbTextTagBreak : public tbTextTag {
-public:
-    tbTextTagBreak() : tbTextTag(kType_Break) {}
-};

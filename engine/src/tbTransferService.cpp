@@ -1,6 +1,0 @@
-#include "tbTransferService.h"
-
-tbTransferService& tbTransferService::GetInstance() {
-    static tbTransferService s_instance;
-    return s_instance;
-}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbTransformFollowerComponent.h"
+#include "text/tbRenderObjectFont.h"
+
+class tbFont;
+class tbList;
+class tbRenderPass;
+
+/// A text in the world: a transform that owns a font render object, keeps it in its render
+/// pass while visible and places it from its position and scale.
+class tbTextComponent : public tbTransformFollowerComponent {
+    TB_COMPONENT_TYPE(tbTextComponent)
+
+public:
+    static constexpr int32 kFormatBufferSize = 2048;
+
+    tbTextComponent();
+    ~tbTextComponent() override;
+
+    bool Init(tbRenderPass* pass, const char* fontPath, const char* text, uint32 colour, bool boxEnabled,
+              f32 boxWidth, f32 boxHeight, void* boxExtra, uint32 alignFlags, f32 scaleX, f32 scaleY, f32 scaleZ,
+              int32 textLength, uint32 visibleLines, bool upperCase, uint32 fontOption);
+
+    void Update(float dt) override;
+    bool IsType(int32 id) const override {
+        return id == GetStaticTypeId() || tbTransformFollowerComponent::IsType(id);
+    }
+
+    void SetText(const char* text, int32 length = 0);
+    /// printf rules into one buffer shared by every text component (2047 characters at most).
+    void SetTextF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    const char* GetText() const { return m_renderObject.GetText(); }
+    const tbFont* GetFont() const { return m_renderObject.GetFont(); }
+    void SetFont(const char* path, uint32 option);
+    void SetVisibleLineCount(uint32 count) { m_visibleLines = count; }
+    void SetFirstVisibleLine(uint32 line) { m_renderObject.SetFirstVisibleLine(line); }
+    void SetVisibleCharLimit(uint32 limit) { m_renderObject.SetVisibleCharLimit(limit); }
+    void SetRelativeLinePlacement(bool on) { m_renderObject.SetRelativeLinePlacement(on); }
+    void SetFollowLanguage(bool on) { m_renderObject.SetFollowLanguage(on); }
+    void SetGlyphFallback(bool on) { m_renderObject.SetGlyphFallback(on); }
+    void Relayout() { m_renderObject.Relayout(); }
+    void SetSpacing(f32 spacing) { m_renderObject.SetLineSpacing(spacing); }
+    void SetUpperCase(bool on) { m_renderObject.SetUpperCase(on); }
+
+    void SetColor(uint32 colour) { m_renderObject.SetColor(colour); }
+    uint32 GetColor() const { return m_renderObject.GetColor(); }
+    /// 0..1, into the colour's alpha byte.
+    void SetAlpha(f32 alpha);
+
+    void SetScale(const tbVector3& scale);
+    void SetUniformScale(f32 scale) { SetScale(tbVector3(scale, scale, scale)); }
+    void SetBox(bool enabled, f32 width, f32 height, void* extra) { m_renderObject.SetBox(enabled, width, height, extra); }
+    void SetAlignFlags(uint32 flags) { m_renderObject.SetAlignFlags(flags); }
+    uint32 GetAlignFlags() const { return m_renderObject.GetAlignFlags(); }
+
+    void SetVisible(bool visible);
+    bool IsVisible() const { return m_visible != 0; }
+    bool IsRegistered() const { return m_registered != 0; }
+    void SetRenderPass(tbRenderPass* pass);
+    tbRenderPass* GetRenderPass() const { return m_renderPass; }
+    void EnsureRegistered();
+    void SetCameraIndex(uint8 index);
+    void SetDepth(f32 depth) { m_renderObject.m_drawDepth = depth; }
+    /// True lets a pass's repeat hook draw the text a second time.
+    void SetRepeatable(bool on);
+    void SetFlag40(bool on);
+
+    const tbVector3& GetPosition() const { return m_position; }
+    f32 GetTextWidth() const;
+    f32 GetTextHeight() const;
+    f32 GetLineHeight() const;
+    int32 GetLineCount() const;
+    f32 GetLineWidth(int32 index) const;
+    int32 GetShownLineCount() const;
+    int32 GetVisibleCharCount() const { return m_renderObject.GetVisibleCharCount(); }
+    tbList* GetFormatTags() const;
+    tbVector3 GetCharPosition(int32 index) const;
+    tbVector3 GetCharPositionOrEnd(int32 index) const;
+    bool HasMissingGlyph() const { return m_renderObject.HasMissingGlyph(); }
+    f32 GetBoxWidth() const;
+    tbVector3 GetTextOrigin() const;
+    tbVector3 GetLinePosition(int32 index) const;
+
+    tbRenderObjectFont& GetRenderObject() { return m_renderObject; }
+    const tbRenderObjectFont& GetRenderObject() const { return m_renderObject; }
+
+private:
+    void Link();
+    void Unlink();
+
+    tbRenderPass* m_renderPass = nullptr;
+    tbRenderObjectFont m_renderObject;
+    uint8 m_visible = 0;
+    uint8 m_registered = 0;
+    uint32 m_visibleLines = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "text/tbTextTag.h"
+
+/// <a offsety=.. speed=..>: neighbouring glyphs bounce up and down in turn.
+class tbTextTagAlternate : public tbTextTag {
+public:
+    tbTextTagAlternate();
+
+    void SetAttribute(int32 index, const char* value, int32 valueLength) override;
+    void Apply(tbRenderObjectFont* renderObject, int32 characterIndex, int32 line) override;
+    void Restore(tbRenderObjectFont* renderObject, int32 characterIndex) override;
+
+private:
+    f32 m_amplitude = 0.05f;
+    f32 m_speed = 1.2f;
+    f32 m_phase = 0.0f;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "data/tbFileSettings.h"
+#include "text/tbTextComponent.h"
+#include "world/tbEnv.h"
+
+#include <vector>
+
+class tbDevMenuLine;
+class tbDevMenuPage;
+class tbDevMenuSearch;
+class tbDevMenuStates;
+
+/// The developer screen: every game state in a tree by category, a pin for the state the game
+/// boots into (kept in "devmenu.bin"), and a search panel over it.
+class tbDevMenu : public tbEnv {
+public:
+    static constexpr const char* kSettingsFile = "devmenu.bin";
+    static constexpr int32 kPinnedMax = 256;
+    static constexpr int32 kGameInfoCount = 16;
+    static constexpr uint32 kClearColour = 0xFF400000u;
+    static constexpr f32 kAutoBootDelay = 0.5f;
+    static constexpr f32 kRepeatFirst = 0.31666666f;
+    static constexpr f32 kRepeatNext = 0.05f;
+    static constexpr int32 kFadeOut = 4;
+    static constexpr int32 kFadeIn = 0;
+
+    tbDevMenu();
+    ~tbDevMenu() override;
+
+    void Update(float dt) override;
+
+    virtual void SaveSettings();
+    virtual void BuildPages();
+    virtual const char* GetStateName(int32 state);
+
+    /// kGameStateNone clears the pin. The file is written only when the pin changes.
+    void Pin(int32 state);
+    void Unpin();
+    void GoToPinned();
+    int32 ResolvePinned(const char* pinned);
+    tbDevMenuPage* FindOrCreatePage(tbDevMenuPage* parent, const char* path, const char* name);
+    void LoadSettings();
+    /// Fade out to the state (the change is dropped while another is pending).
+    void StartState(int32 state);
+
+    tbDevMenuPage* GetRoot() const { return m_root; }
+    const char* GetPinned() const { return m_pinned; }
+    const char* GetPinnedLabel() const { return m_pinnedLabel.GetText(); }
+    tbDevMenuSearch* GetSearch() const { return m_search; }
+    uint32 GetGameType() const { return m_gameType; }
+    void SetGameType(uint32 type) { m_gameType = type; }
+    f32* GetGameInfo() { return m_gameInfo; }
+    tbFileSettings& GetSettings() { return m_settings; }
+    /// The line under the cursor after the last update (null before the first).
+    tbDevMenuLine* GetFocusLine() const { return m_focusLine; }
+
+    /// The game's state table; must outlive every developer menu.
+    static void SetStates(const tbDevMenuStates* states);
+    static const tbDevMenuStates* GetStates();
+    static int32 NextLineId();
+    static int32 GetRememberedSelection();
+    /// Forgets the remembered selection and saved search (a fresh run; tests).
+    static void ResetGlobals();
+    static void GetLogicalSize(f32* width, f32* height);
+
+private:
+    void UpdateInput(float dt);
+    void UpdateLayout();
+    void UpdateAutoBoot(float dt);
+    void ToggleSearch();
+    void ShowPinnedLabel();
+
+    tbDevMenuPage* m_root;
+    /// One slot per game state: a category path can be no more pages than there are states.
+    std::vector<uint32> m_pageHashes;
+    std::vector<tbDevMenuPage*> m_pages;
+    int32 m_pageCount = 0;
+    f32 m_repeat[4];
+    f32 m_autoBoot = 0.0f;
+    tbTextComponent m_help;
+    tbTextComponent m_pinnedLabel;
+    tbFileSettings m_settings;
+    char m_pinned[kPinnedMax];
+    uint32 m_gameType = 0;
+    f32 m_gameInfo[kGameInfoCount];
+    tbDevMenuSearch* m_search = nullptr;
+    bool m_bootAllowed;
+    bool m_built = false;
+    tbDevMenuLine* m_focusLine = nullptr;
+};

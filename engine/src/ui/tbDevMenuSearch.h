@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "input/tbKeyboard.h"
+#include "math/tbVector3.h"
+#include "text/tbTextComponent.h"
+
+class tbDevMenu;
+
+/// The developer menu's search panel: lists every state whose name or category contains the
+/// typed text; the highlighted result can be started, pinned or unpinned from the keyboard.
+class tbDevMenuSearch {
+public:
+    static constexpr int32 kTextMax = 64;
+    static constexpr int32 kResultMax = 128;
+    static constexpr int32 kRowsInView = 20;
+    static constexpr f32 kRowStep = 0.8f;
+    static constexpr f32 kRepeatDelay = 0.4f;
+    static constexpr f32 kRepeatStep = 0.04f;
+    static constexpr uint32 kFrameColour = 0xFF202020u;
+
+    explicit tbDevMenuSearch(tbDevMenu* menu);
+    ~tbDevMenuSearch();
+    tbDevMenuSearch(const tbDevMenuSearch&) = delete;
+    tbDevMenuSearch& operator=(const tbDevMenuSearch&) = delete;
+
+    void Update(f32 dt);
+    /// Showing clears the selection and places the rows again.
+    void Show(bool visible);
+    bool IsVisible() const { return m_visible; }
+
+    /// Replaces the text (cut to 64 characters), puts the cursor at its end and filters.
+    void SetText(const char* text);
+    const char* GetText() const { return m_text; }
+    int32 GetCursor() const { return m_cursor; }
+    /// Below -1 wraps to the last result; -1 or past the last result is none.
+    void Select(int32 n);
+    int32 GetSelection() const { return m_selection; }
+    int32 GetResultCount() const { return m_resultCount; }
+    int32 GetResult(int32 i) const { return m_results[i]; }
+    const tbTextComponent& GetNameRow(int32 i) const { return m_names[i]; }
+    bool AreRowsShown() const { return m_rowsShown; }
+
+    /// One fired key of the key table, by key number.
+    void HandleKey(int32 key, bool shift);
+    /// Clipboard text: typed at the cursor, a carriage return starts the selection.
+    void Paste(const char* text);
+
+private:
+    void Filter();
+    void PlaceRows();
+    void Type(char c);
+    void Edited();
+    void StartSelected();
+
+    bool m_visible = false;
+    char m_text[kTextMax + 1];
+    int32 m_length = 0;
+    int32 m_cursor = 0;
+    tbTextComponent m_field;
+    tbTextComponent m_names[kResultMax];
+    tbTextComponent m_categories[kResultMax];
+    int32 m_results[kResultMax];
+    int32 m_resultCount = 0;
+    int32 m_selection = -1;
+    f32 m_blink = 0.0f;
+    tbVector3 m_position;
+    f32 m_held[tbKeyboard::kKeyCount];
+    bool m_rowsShown = true;
+    tbDevMenu* m_menu;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// What the developer menu reads of the game's state table: the game fills it in, the engine
+/// never sees the table itself. Indices are game-flow state numbers.
+class tbDevMenuStates {
+public:
+    virtual ~tbDevMenuStates() {}
+    virtual int32 GetCount() const = 0;
+    virtual const char* GetDisplayName(int32 state) const = 0;
+    /// Folders separated by "/"; empty for a state that sits directly under the root.
+    virtual const char* GetCategory(int32 state) const = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "scene/tbComponent.h"
+#include "ui/tbMenuInput.h"
+
+class tbMenuManager;
+
+/// The navigation node of one menu item: the item reached in each direction and the repeat
+/// timing of a held direction. Game rows derive from it and call the base OnInput for the
+/// inputs they leave alone.
+class tbMenuAction : public tbComponent {
+    TB_COMPONENT_TYPE(tbMenuAction)
+
+public:
+    static constexpr f32 kPressDelay = 0.3f;
+    static constexpr f32 kHeldDelay = 0.125f;
+
+    tbMenuAction(tbMenuManager* manager, uint32 value);
+
+    void Update(float dt) override;
+    virtual void OnInput(int32 input, bool held);
+    virtual void OnDeselected();
+
+    uint32 GetTarget(uint32 direction) const;
+    void SetTarget(uint32 direction, uint32 id);
+    uint32 GetValue() const { return m_value; }
+    tbMenuManager* GetManager() const { return m_manager; }
+    f32 GetRepeatTimer() const { return m_repeatTimer; }
+    f32 GetRepeatDelay() const { return m_repeatDelay; }
+
+    /// The manager's selection bookkeeping.
+    void Activate(bool held);
+
+private:
+    bool m_inputTaken = false;
+    f32 m_repeatDelay = kPressDelay;
+    uint32 m_targets[kMenuInputDirCount] = {};
+    uint32 m_value;
+    tbMenuManager* m_manager;
+    f32 m_repeatTimer = -1.0f;
+};

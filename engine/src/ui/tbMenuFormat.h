@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/tbReferenceCounted.h"
+#include "core/tbReferenceHash.h"
+#include "core/tbTypes.h"
+#include "data/tbFileReader.h"
+
+/// A menu layout (".mnb"): named pages of item records, read whole and used in place once
+/// its offsets are turned into addresses. Shared by path through a reference cache.
+class tbMenuFormat : public tbReferenceCounted {
+public:
+    static constexpr uint32 kHeaderSize = 16;
+    static constexpr uint32 kPageSize = 48;
+    static constexpr uint32 kItemSize = 280;
+
+    enum ItemFlags : uint32 { kFlag_CentreX = 1, kFlag_CentreY = 2, kFlag_AlignRight = 4 };
+
+    struct Item {
+        char name[32];
+        char text[64];
+        char animPath[64];
+        char animName[32];
+        char colorName[8];
+        uint32 targets[4];  ///< up, down, left, right
+        uint32 id;
+        f32 x, y, z;
+        uint32 reserved[2];
+        f32 width;
+        f32 height;
+        f32 depth;
+        int32 frameStyle;
+        uint32 flags;
+        uint32 skip;
+        uint32 platform;
+        int32 frameTileData;
+        uint32 variant;
+        uint32 languageMask;
+    };
+
+    struct Page {
+        char name[32];
+        uint32 itemCount;
+        uint32 reserved;
+        union {
+            uint64 itemsOffset;  ///< from the page record, in the file
+            Item* items;         ///< once fixed up
+        };
+    };
+
+    struct Header {
+        uint32 fixedUp;
+        uint32 pageCount;
+        union {
+            uint64 pageTableOffset;
+            Page** pages;
+        };
+    };
+
+    explicit tbMenuFormat(const char* path);
+    ~tbMenuFormat() override;
+    bool IsLoaded() const override { return m_header != nullptr; }
+
+    uint32 GetPageCount() const { return m_header ? m_header->pageCount : 0; }
+    const Page* GetPage(uint32 index) const;
+    const Page* FindPage(const char* name) const;
+
+    /// Turns the offsets of a layout image into addresses in place. False, with the image
+    /// left as it was, when an offset or count points outside the image; an image already
+    /// fixed up is accepted as it is.
+    static bool FixUp(void* data, uint32 size);
+
+    static tbMenuFormat* Acquire(const char* path);
+    void Release();
+    static tbReferenceHash<tbMenuFormat>& GetCache();
+
+private:
+    tbFileReader m_reader;
+    Header* m_header = nullptr;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbComponentContainer.h"
+
+class tbTransformComponent;
+
+/// One item of a menu: its transform (that its anim, text and frame follow), its visuals and,
+/// when it has neighbours, its tbMenuAction.
+class tbMenuItem : public tbComponentContainer {
+public:
+    static constexpr int32 kNameLength = 32;
+
+    tbMenuItem();
+    ~tbMenuItem() override = default;
+
+    virtual void OnMenuEvent(int32, int32) {}
+
+    void SetName(const char* name);
+    const char* GetName() const { return m_name; }
+    void SetNameHash(uint32 hash) { m_nameHash = hash; }
+    uint32 GetNameHash() const { return m_nameHash; }
+    bool IsNamed(const char* name) const;
+    void SetId(uint32 id) { m_id = id; }
+    uint32 GetId() const { return m_id; }
+    void SetPage(const char* pageName);
+    uint32 GetPageHash() const { return m_pageHash; }
+    /// The transform the visuals follow; null before one is added.
+    tbTransformComponent* GetVisual() const;
+    tbVector3 GetVisualPosition() const;
+
+    /// Shows or hides every anim, text and frame of the item; update runs each once with dt 0.
+    void SetVisible(bool visible, bool force, bool update);
+    bool IsVisible() const { return m_visible; }
+    /// The text of every text component (at most 5); null clears it.
+    void SetText(const char* text);
+    void SetTextBoxWidth(f32 width);
+    void SetTextColor(uint32 colour);
+
+    tbListNode& GetMenuNode() { return m_menuNode; }
+    uint32 m_spare[2] = {0, 0};
+
+private:
+    tbListNode m_menuNode;
+    char m_name[kNameLength] = {};
+    uint32 m_id = 0;
+    uint32 m_nameHash = 0;
+    uint32 m_pageHash = 0;
+    bool m_visible = true;
+};

@@ -1,0 +1,190 @@
+#include "world/tbEnv.h"
+
+#include <cstring>
+
+#include "anim/tbParticleSystem.h"
+#include "core/tbHash.h"
+#include "scene/tbActor.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLevel.h"
+
+namespace {
+constexpr float kCullGrace = 0.2f;
+constexpr float kAreaMargin = 1.0f;
+constexpr float kViewMargin = 0.6f;
+}  // namespace
+
+tbEnv::tbEnv() : m_worldNode(this), m_rootActor(new tbActor(this, nullptr)), m_particles(new tbParticleSystem()) {
+    uint32 width = 0, height = 0;
+    GetRenderSize(width, height);
+    m_activeHalfWidth = float(width / 2) * 0.1f + 8.0f;
+    m_activeHalfHeight = float(height / 2) * 0.1f + 8.0f;
+    m_level = new tbLevel(this);
+}
+
+tbEnv::~tbEnv() {
+    delete m_level;
+    m_level = nullptr;
+    delete m_rootActor;
+    m_rootActor = nullptr;
+    while (tbListNode* node = m_components.GetHead()) {
+        tbComponent* c = node->Get<tbComponent>();
+        node->Unlink();
+        if (c && c->IsOwned()) delete c;
+    }
+    delete m_particles;
+    m_worldNode.Unlink();
+}
+
+void tbEnv::GetRenderSize(uint32& width, uint32& height) {
+    width = 400;
+    height = 240;
+}
+
+void tbEnv::Update(float dt) {
+    m_dt = dt;
+    float scaled = dt;
+    if (m_useTimeScale) {
+        scaled = dt * m_timeScale;
+    } else {
+        m_timeScale = 1.0f;
+    }
+    m_envTime += scaled;
+    UpdateComponents(scaled);
+    if (m_updateActors) UpdateActors(dt, scaled);
+    UpdateParticles(scaled);
+    CullActors(false, m_area);
+    m_rootActor->DeleteDestroyedChildren();
+    ++m_frameCounter;
+}
+
+void tbEnv::UpdateActors(float dt, float scaledDt) {
+    const bool useTimeScale = m_useTimeScale;
+    m_rootActor->GetChildren().ForEach<tbActor>([=](tbActor* actor) {
+        if (!useTimeScale) {
+            actor->Update(scaledDt);
+        } else if (actor->HasFlag(tbActor::kFlag_UnscaledTime)) {
+            actor->Update(dt);
+        } else if (scaledDt != 0.0f) {
+            actor->Update(scaledDt);
+        } else if (actor->GetDeltaTime() != 0.0f) {
+            // A frozen actor sees exactly one zero step.
+            actor->Update(0.0f);
+        }
+    });
+}
+
+void tbEnv::UpdateParticles(float dt) {
+    m_particles->Update(dt);
+}
+
+tbActor* tbEnv::AddActor(tbActor* actor, bool front) {
+    if (front) {
+        m_rootActor->InsertChildFront(actor);
+    } else {
+        m_rootActor->AddChild(actor);
+    }
+    return actor;
+}
+
+void tbEnv::RemoveActor(tbActor* actor) {
+    if (actor->GetParent() == m_rootActor) actor->GetChildNode().Unlink();
+}
+
+uint32 tbEnv::FindActorsByType(uint32 count, tbActor** out, int32 key) {
+    return FindActorsByTypes(count, out, &key, 1);
+}
+
+uint32 tbEnv::FindActorsByTypes(uint32 count, tbActor** out, const int32* keys, uint32 keyCount) {
+    uint32 found = 0;
+    for (tbListNode* n = m_rootActor->GetChildren().GetHead(); n && found < count; n = n->GetNext()) {
+        tbActor* actor = n->Get<tbActor>();
+        for (uint32 k = 0; k < keyCount; ++k) {
+            if (actor->GetTypeKey() == keys[k]) {
+                out[found++] = actor;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+tbActor* tbEnv::FindActorByType(int32 key) {
+    tbActor* actor = nullptr;
+    return FindActorsByType(1, &actor, key) ? actor : nullptr;
+}
+
+uint32 tbEnv::CountActorsByType(int32 key) {
+    uint32 count = 0;
+    for (tbListNode* n = m_rootActor->GetChildren().GetHead(); n; n = n->GetNext()) {
+        if (n->Get<tbActor>()->GetTypeKey() == key) ++count;
+    }
+    return count;
+}
+
+tbActor* tbEnv::FindActorBySpawnName(const char* name) {
+    if (!name) return nullptr;
+    const uint32 hash = tbHash::hashlittle(name, std::strlen(name), kNameHashSeed);
+    for (tbListNode* n = m_rootActor->GetChildren().GetHead(); n; n = n->GetNext()) {
+        tbActor* actor = n->Get<tbActor>();
+        if (actor->GetSpawnPoint() && actor->GetSpawnPoint()->GetNameHash() == hash) return actor;
+    }
+    return nullptr;
+}
+
+void tbEnv::Cull(tbActor* actor, bool immediate) {
+    actor->Destroy();
+    if (immediate) actor->DeleteActor();
+}
+
+void tbEnv::CullActors(bool immediate, const tbShape& area) {
+    if (m_envTime <= kCullGrace || !m_gameCamera || !m_cullingEnabled) return;
+    tbShape grownArea(area);
+    grownArea.GetHalfExtentsRef().x += kAreaMargin;
+    grownArea.GetHalfExtentsRef().y += kAreaMargin;
+    const bool areaSet = area.GetHalfExtentsRef().x > 0.0f && area.GetHalfExtentsRef().y > 0.0f;
+    tbShape view;
+    m_gameCamera->GetViewBounds(view);
+    const tbShape active(view.GetCenterRef(), m_activeHalfWidth, m_activeHalfHeight, m_activeHalfDepth);
+    view.GetHalfExtentsRef().x += kViewMargin;
+    view.GetHalfExtentsRef().y += kViewMargin;
+
+    tbListIterator it(m_rootActor->GetChildren());
+    while (tbActor* actor = it.NextItem<tbActor>()) {
+        const int32 mode = actor->GetCullMode();
+        const tbVector3 p = actor->GetPosition();
+        bool cull;
+        if (mode == 5 && !view.ContainsPoint(p)) {
+            cull = true;
+        } else if (mode != 5 && areaSet && mode == 3 && !grownArea.ContainsPoint(p)) {
+            cull = true;
+        } else if (immediate && mode >= 2 && mode != 6) {
+            cull = true;
+        } else if (mode < 4) {
+            cull = false;
+        } else if (tbSpawnPoint* spawn = actor->GetSpawnPoint(); spawn && spawn->HasExtents()) {
+            const tbVector3 h = spawn->GetHalfExtents();
+            cull = !tbShape(p, h.x, h.y, h.z).Overlaps(active);
+        } else {
+            cull = !active.ContainsPoint(p);
+        }
+        if (cull) Cull(actor, immediate);
+    }
+}
+
+void tbEnv::CullActorsOutside(const tbShape& shape) {
+    tbListIterator it(m_rootActor->GetChildren());
+    while (tbActor* actor = it.NextItem<tbActor>()) {
+        if (actor->GetCullMode() < 1) continue;
+        const tbVector3 p = actor->GetPosition();
+        bool inside;
+        if (tbSpawnPoint* spawn = actor->GetSpawnPoint(); spawn && spawn->HasExtents()) {
+            const tbVector3 h = spawn->GetHalfExtents();
+            inside = tbShape(p, h.x, h.y, h.z).Overlaps(shape);
+        } else {
+            inside = shape.ContainsPoint(p);
+        }
+        if (!inside) Cull(actor, true);
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbShape.h"
+#include "scene/tbComponentContainer.h"
+
+class tbActor;
+class tbGameCamera;
+class tbLayerManager;
+class tbLevel;
+class tbParticleSystem;
+class tbWorld;
+
+/// A screen: components, a root actor that holds every actor of the screen, a time scale and
+/// culling of actors that left the active area.
+class tbEnv : public tbComponentContainer {
+public:
+    tbEnv();
+    /// Deletes the level, every actor, the owned components and the particle list, then
+    /// leaves its world.
+    ~tbEnv() override;
+
+    virtual void Update(float dt);
+    /// The base has one layer manager whatever the index.
+    virtual tbLayerManager* GetLayerManager(int32 index) { (void)index; return m_layerManager; }
+
+    tbActor* GetRootActor() const { return m_rootActor; }
+    tbGameCamera* GetGameCamera() const { return m_gameCamera; }
+    void SetGameCamera(tbGameCamera* camera) { m_gameCamera = camera; }
+    void SetLayerManager(tbLayerManager* manager) { m_layerManager = manager; }
+    void SetUpdateActors(bool update) { m_updateActors = update; }
+    void SetUseTimeScale(bool use) { m_useTimeScale = use; }
+    void SetTimeScale(float scale) { m_timeScale = scale; }
+    float GetTimeScale() const { return m_timeScale; }
+    void SetCullingEnabled(bool enabled) { m_cullingEnabled = enabled; }
+    void SetActiveHalfExtents(float w, float h, float d) {
+        m_activeHalfWidth = w;
+        m_activeHalfHeight = h;
+        m_activeHalfDepth = d;
+    }
+    float GetActiveHalfWidth() const { return m_activeHalfWidth; }
+    float GetActiveHalfHeight() const { return m_activeHalfHeight; }
+    tbShape& GetArea() { return m_area; }
+    float GetEnvTime() const { return m_envTime; }
+    float GetDeltaTime() const { return m_dt; }
+    uint64 GetFrameCounter() const { return m_frameCounter; }
+    tbLevel* GetLevel() const { return m_level; }
+    tbParticleSystem* GetParticleSystem() const { return m_particles; }
+    tbListNode& GetWorldNode() { return m_worldNode; }
+
+    tbActor* AddActor(tbActor* actor, bool front = false);
+    void RemoveActor(tbActor* actor);
+    uint32 FindActorsByType(uint32 count, tbActor** out, int32 key);
+    uint32 FindActorsByTypes(uint32 count, tbActor** out, const int32* keys, uint32 keyCount);
+    tbActor* FindActorByType(int32 key);
+    uint32 CountActorsByType(int32 key);
+    tbActor* FindActorBySpawnName(const char* name);
+
+    void CullActors(bool immediate, const tbShape& area);
+    void CullActorsOutside(const tbShape& shape);
+
+private:
+    void UpdateActors(float dt, float scaledDt);
+    void UpdateParticles(float dt);
+    void Cull(tbActor* actor, bool immediate);
+    /// The render device's game resolution (pixels) once it exists; the base screen until then.
+    static void GetRenderSize(uint32& width, uint32& height);
+
+    tbListNode m_worldNode;
+    tbActor* m_rootActor;
+    bool m_updateActors = true;
+    bool m_useTimeScale = false;
+    float m_timeScale = 1.0f;
+    float m_dt = 0.0f;
+    tbLevel* m_level = nullptr;
+    tbGameCamera* m_gameCamera = nullptr;
+    float m_activeHalfWidth;
+    float m_activeHalfHeight;
+    float m_activeHalfDepth = 3.4028235e38f;
+    float m_envTime = 0.0f;
+    tbParticleSystem* m_particles;
+    tbLayerManager* m_layerManager = nullptr;
+    bool m_cullingEnabled = true;
+    uint64 m_frameCounter = 0;
+    tbShape m_area;
+};

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "render/tbCamera.h"
+
+class tbCameraShake;
+class tbCameraShakeRandom;
+class tbCameraTarget;
+
+/// The camera of a level: follows a point or its tracked targets, stays inside the room it is
+/// in, eases, holds a vertical dead zone, zooms within limits, adds the strongest shake and
+/// snaps to whole pixels of the low-resolution target.
+class tbGameCamera : public tbCamera {
+public:
+    static constexpr uint32 kMaxRoomCount = 128;
+    enum AlignFlags : uint8 { kAlign_Left = 0x1, kAlign_Bottom = 0x2 };
+
+    struct Room {
+        tbShape m_box;
+        uint32 m_id = 0;
+        uint8 m_active = 0;
+    };
+
+    tbGameCamera();
+    ~tbGameCamera() override;
+
+    virtual void Reset();
+    void Update(f32 dt) override;
+    /// Position without the shake offset.
+    void GetPosition(tbVector3* out) const override;
+    /// The free camera's position while it is on, else the snapped position.
+    void GetViewCentre(tbVector3* out) const override;
+    virtual void UpdateEye();
+
+    void SetPosition(const tbVector3& p) { m_position = p; }
+    /// The raw position, shake included.
+    const tbVector3& GetPosition() const { return m_position; }
+    void SetDesiredPosition(const tbVector3& p) { m_desiredPosition = p; }
+    const tbVector3& GetDesiredPosition() const { return m_desiredPosition; }
+    void SetEyePoint(const tbVector3& eye) { m_eye = eye; }
+    const tbVector3& GetEyePoint() const { return m_eye; }
+    void SetDesiredZoom(f32 zoom) { m_desiredZoom = zoom; }
+    void SetZoom(f32 zoom) { m_zoom = m_desiredZoom = zoom; }
+    void SetZoomLimits(f32 minimum, f32 maximum) {
+        m_minZoom = minimum;
+        m_maxZoom = maximum;
+    }
+    f32 GetMinZoom() const { return m_minZoom; }
+    f32 GetMaxZoom() const { return m_maxZoom; }
+    const tbVector3& GetShakeOffset() const { return m_shakeOffset; }
+
+    void SetFollowTargets(bool follow) { m_followTargets = follow ? 1 : 0; }
+    bool IsFollowingTargets() const { return m_followTargets != 0; }
+    void AddTarget(tbCameraTarget* target);
+    void ClearTargets();
+    void SetVerticalDeadZone(f32 d) { m_verticalDeadZone = d; }
+    void SetTopMargin(f32 m) { m_topMargin = m; }
+    /// Moves x toward the desired x at `speed` units per second until it gets there.
+    void StartHorizontalEase(f32 speed) {
+        m_easeSpeed = speed;
+        m_easeActive = 1;
+    }
+    bool IsEasingHorizontally() const { return m_easeActive != 0; }
+
+    void AddRoomBounds(const tbShape& box, uint32 id, bool inactive);
+    uint32 GetRoomCount() const { return m_boundsIndex; }
+    void GetBoundsAtPoint(tbShape& out, const tbVector3& point, bool ignoreOverride) const;
+    const Room* FindRoomAtPoint(const tbVector3& point) const;
+    /// 0 also when no room matches.
+    uint32 FindRoomIndex(const tbShape& box) const;
+    const Room* GetRoom(uint32 index) const { return index < m_boundsIndex ? &m_rooms[index] : nullptr; }
+    void InvertRooms();
+    bool AreRoomsInverted() const { return m_roomsInverted != 0; }
+    void SetBoundsOverride(const tbShape& box) { m_boundsOverride = box; }
+    const tbShape& GetBoundsOverride() const { return m_boundsOverride; }
+    void SetUseBoundsOverride(bool use) { m_useBoundsOverride = use ? 1 : 0; }
+    bool IsUsingBoundsOverride() const { return m_useBoundsOverride != 0; }
+    bool IsPointInBoundsOverride(const tbVector3& p) const;
+    bool IntersectsBoundsOverride(const tbShape& box) const;
+    void SetIgnoreBounds(bool ignore) { m_ignoreBounds = ignore ? 1 : 0; }
+    bool IsIgnoringBounds() const { return m_ignoreBounds != 0; }
+    void SetAlignFlags(uint8 bits) { m_alignFlags = bits; }
+
+    /// Negative duration: endless until ClearShakes.
+    tbCameraShakeRandom* AddShake(f32 magnitude, f32 duration);
+    void ClearShakes();
+    const tbCameraShake* GetCurrentShake() const { return m_currentShake; }
+    int32 GetShakeCount() const { return m_shakes.GetSize(); }
+
+    /// Centre = position (with shake); half extents zoom * width / 2, zoom * height / 2, 1.
+    void GetViewBounds(tbShape& out) const;
+    bool IsPointOnScreen(f32 x, f32 y, f32 z, f32 margin, bool withoutShake) const;
+    bool IsRightOfView(f32 x, f32 margin, f32 factor, bool withoutShake) const;
+    bool IsLeftOfView(f32 x, f32 margin, f32 factor, bool withoutShake) const;
+    bool IsAboveView(f32 y, f32 margin, f32 factor, bool withoutShake) const;
+    bool IsBelowView(f32 y, f32 margin, f32 factor, bool withoutShake) const;
+
+    void SetPixelSnap(bool on) { m_pixelSnap = on ? 1 : 0; }
+    /// 0 off, 1 pans in the view plane, 2 moves in 3D (a debugging aid).
+    void SetFreeCameraMode(uint32 mode) { m_freeCameraMode = mode; }
+    uint32 GetFreeCameraMode() const { return m_freeCameraMode; }
+    void SetFreeCameraPosition(const tbVector3& p) { m_freePosition = p; }
+    void SetFreeCameraFollowsGameCamera(bool follow) { m_freeFollowsGameCamera = follow ? 1 : 0; }
+
+    void ClampToBounds(tbVector3& position, f32& zoom) const;
+    void UpdateRenderPosition();
+
+    /// The switch the game sets every frame from the player's options.
+    static void SetShakeEnabled(bool on) { s_shakeEnabled = on ? 1 : 0; }
+    static bool IsShakeEnabled() { return s_shakeEnabled != 0; }
+
+    /// The up vector every camera reads each frame; (0, 1, 0) unless the game turns the picture.
+    static void SetUpVector(const tbVector3& up) { s_upVector = up; }
+    static const tbVector3& GetUpVector() { return s_upVector; }
+
+private:
+    tbVector3 ViewCentreFor(bool withoutShake) const;
+    void UpdateShakes(f32 dt);
+
+    uint8 m_followTargets = 1;
+    f32 m_easeSpeed = 1.0f;
+    uint8 m_easeActive = 0;
+    tbList m_targets;
+    f32 m_lastDt = 0.0f;
+    f32 m_eyeDistance = 32.0f;
+    f32 m_topMargin = 0.0f;
+    tbVector3 m_desiredPosition;
+    f32 m_desiredZoom = 1.0f;
+    f32 m_minZoom = 0.5f;
+    f32 m_maxZoom = 4.0f;
+    Room m_rooms[kMaxRoomCount];
+    uint32 m_boundsIndex = 0;
+    uint8 m_ignoreBounds = 0;
+    tbShape m_boundsOverride;
+    uint8 m_useBoundsOverride = 0;
+    uint8 m_roomsInverted = 0;
+    uint8 m_alignFlags = 0;
+    f32 m_verticalDeadZone = 0.0f;
+    tbList m_shakes;
+    tbCameraShake* m_currentShake = nullptr;
+    uint8 m_pixelSnap = 0;
+    uint32 m_freeCameraMode = 0;
+    tbVector3 m_freePosition;
+    f32 m_freeZoom = 1.0f;
+    uint8 m_freeFollowsGameCamera = 0;
+
+    static uint8 s_shakeEnabled;
+    static tbVector3 s_upVector;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbSingleton.h"
+
+class tbActor;
+
+/// Lists the layer auto-scroll entities of the current world. Each entity carries a list node
+/// whose payload is the entity itself; the manager never destroys them.
+class tbLayerAutoScrollManager : public tbSingleton<tbLayerAutoScrollManager> {
+public:
+    tbLayerAutoScrollManager();
+    ~tbLayerAutoScrollManager();
+
+    void Add(tbListNode& entityNode) { m_entities.PushBack(&entityNode); }
+    tbActor* GetFirst() const;
+    /// The entity after `entity`; null at the end, for a null entity or one not listed here.
+    tbActor* GetNext(const tbListNode* entityNode) const;
+
+private:
+    tbList m_entities;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "render/tbRenderObject.h"
+
+class tbShader;
+class tbTexture;
+class tbVertexBuffer;
+
+/// The draw of one image's tiles of one layer: a vertex range of a shared (or its own static)
+/// buffer, drawn as quads through the shared quad index list, only where the stencil is 0.
+class tbLayerBatch : public tbRenderObject {
+public:
+    tbLayerBatch();
+    ~tbLayerBatch() override;
+
+    void Draw() override;
+    /// The batch texture, or the animated sequence's frame.
+    const tbTexture* GetCurrentTexture() const;
+    /// Wraps the cycle time into the palette's span and gives (span, cycle position).
+    void GetPaletteCycle(f32* span, f32* length, f32* width) const;
+
+    tbVertexBuffer* m_vertexBuffer = nullptr;
+    tbShader* m_program = nullptr;
+    const tbTexture* m_texture = nullptr;
+    uint32 m_imageIndex = 0;
+    const tbTexture* m_palette = nullptr;
+    /// Frames of an animated texture (null: none) and their count.
+    const tbTexture* const* m_sequence = nullptr;
+    uint32 m_sequenceCount = 0;
+    int32 m_animFrame = -1;
+    f32 m_cycleTime = 0.0f;
+    f32 m_cycleStart = 1.0f;
+    int32 m_firstVertex = 0;
+    int32 m_vertexCount = 0;
+    uint32 m_addColor = 0;
+    uint32 m_tint = 0xFFFFFFFFu;
+    uint8 m_visible = 1;
+    uint32 m_modeEnabled = 1;
+    uint8 m_opaque = 0;
+    f32 m_renderFactor = 1.0f;
+};

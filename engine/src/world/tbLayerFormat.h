@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/tbReferenceCounted.h"
+#include "core/tbReferenceHash.h"
+#include "core/tbTypes.h"
+#include "data/tbFileReader.h"
+
+/// A layer file (".ltb") held whole while a layer manager loads it. Every array, index and
+/// tile of the file is checked against the file once when it is read; a file that fails is
+/// logged and never cached. Offsets stay offsets from the file start.
+class tbLayerFormat : public tbReferenceCounted {
+public:
+    static constexpr uint32 kHeaderSize = 148;
+    static constexpr uint32 kLayerHeaderSize = 128;
+    static constexpr uint32 kBatchSize = 20;
+    static constexpr uint32 kImageSize = 76;
+    static constexpr uint32 kRoomSize = 4;
+    static constexpr uint32 kTileSize = 2;
+    static constexpr uint32 kUvSize = 8;
+    static constexpr uint32 kStaticVertexSize = 20;
+    static constexpr uint32 kImageDataSize = 8;
+    static constexpr uint32 kMaxBatchesPerLayer = 2;
+    static constexpr uint32 kPaletteSlots = 13;
+
+    enum Array : uint32 {
+        kArray_Layers = 0,
+        kArray_Batches,
+        kArray_Images,
+        kArray_Rooms,
+        kArray_Tiles,
+        kArray_Uvs,
+        kArray_StaticVertices,
+        kArray_ImageData,
+        kArrayCount
+    };
+
+    explicit tbLayerFormat(const char* path);
+    ~tbLayerFormat() override;
+    bool IsLoaded() const override { return m_data != nullptr; }
+
+    static bool Validate(const uint8* data, uint32 size, const char** why);
+
+    const uint8* GetData() const { return m_data; }
+    uint32 GetSize() const { return m_size; }
+    uint32 GetU32(uint32 offset) const;
+    uint32 GetCount(Array array) const;
+    /// Element `index` of an array (inside the file once validated).
+    const uint8* GetElement(Array array, uint32 entrySize, uint32 index) const;
+    /// The bytes of image i and how many there are up to the end of the file.
+    const uint8* GetImageData(uint32 image, uint32* available) const;
+
+    static tbReferenceHash<tbLayerFormat>& GetCache();
+
+private:
+    tbFileReader m_reader;
+    const uint8* m_data = nullptr;
+    uint32 m_size = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/tbReferenceCounted.h"
+#include "core/tbReferenceHash.h"
+#include "core/tbTypes.h"
+#include "data/tbFileReader.h"
+
+/// A level file (".lvb") held whole while a level loads. Every table, index and text of the
+/// file is checked against the file once when it is read; a file that fails is logged and
+/// never cached, so the level reading it sees only sound data. Offsets stay offsets from the
+/// file start and are resolved on access.
+class tbLevelFormat : public tbReferenceCounted {
+public:
+    static constexpr uint32 kHeaderSize = 0x6C;
+    static constexpr uint32 kVariantEntrySize = 8;
+    static constexpr uint32 kSpawnRecordSize = 48;
+    static constexpr uint32 kCollisionLayerSize = 20;
+    static constexpr uint32 kShapeSize = 24;
+    static constexpr uint32 kPropertySize = 8;
+    static constexpr uint32 kSplineEntrySize = 8;
+
+    enum HeaderField : uint32 {
+        kFixedUp = 0x00,
+        kVariantCount = 0x04,
+        kVariantTable = 0x08,
+        kSpawnPointCount = 0x10,
+        kMarkerCount = 0x14,
+        kSpawnTable = 0x18,
+        kCollisionLayerCount = 0x24,
+        kCollisionLayerTable = 0x28,
+        kShapeCount = 0x34,
+        kShapeTable = 0x38,
+        kPropertyCount = 0x40,
+        kPropertyTable = 0x48,
+        kSplineTableCount = 0x54,
+        kSplineTable = 0x58,
+        kStringPoolSize = 0x64,
+        kStringPool = 0x68,
+    };
+
+    explicit tbLevelFormat(const char* path);
+    ~tbLevelFormat() override;
+
+    bool IsLoaded() const override { return m_data != nullptr; }
+
+    /// Checks a whole file image; on failure `why` names the first fault.
+    static bool Validate(const uint8* data, uint32 size, const char** why);
+
+    const uint8* GetData() const { return m_data; }
+    uint32 GetSize() const { return m_size; }
+    uint32 GetU32(uint32 offset) const;
+    /// The address of a table entry; the file has been checked, so indices within the
+    /// stored counts are inside it.
+    const uint8* GetEntry(HeaderField table, uint32 entrySize, uint32 index) const;
+    /// A text of the string pool (checked to be terminated inside the pool).
+    const char* GetPoolText(uint32 offset) const;
+    /// The offset of spline i (0 <= i < spline table count).
+    uint32 GetSplineOffset(uint32 index) const;
+
+    static tbReferenceHash<tbLevelFormat>& GetCache();
+
+private:
+    tbFileReader m_reader;
+    const uint8* m_data = nullptr;
+    uint32 m_size = 0;
+};

@@ -1,3 +1,0 @@
-#include "GameEdition.h"
-
-int32 g_gameEdition = kGameEdition_Collection;

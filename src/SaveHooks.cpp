@@ -1,6 +1,0 @@
-#include "SaveHooks.h"
-
-SaveHooks& SaveHooks::Get() {
-    static SaveHooks s_hooks;
-    return s_hooks;
-}

@@ -1,6 +1,0 @@
-#include "SessionHooks.h"
-
-SessionHooks& SessionHooks::Get() {
-    static SessionHooks s_hooks;
-    return s_hooks;
-}

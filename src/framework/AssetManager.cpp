@@ -1,0 +1,425 @@
+#include "framework/AssetManager.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "anim/tbAnimBundleCache.h"
+#include "anim/tbAnimFrameSet.h"
+#include "anim/tbAnimFrameSetCache.h"
+#include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
+#include "core/tbHash.h"
+#include "core/tbMemory.h"
+#include "data/tbFileReader.h"
+#include "data/tbPakFile.h"
+#include "data/tbStringTable.h"
+#include "data/tbStringTableFormat.h"
+#include "framework/GameEdition.h"
+#include "framework/GameStateTable.h"
+#include "framework/PaletteManager.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "render/tbRenderDevice.h"
+#include "system/tbPlatform.h"
+#include "text/tbFont.h"
+
+AssetManager* AssetManager::s_singleton = nullptr;
+AssetManager::VariantNameFn AssetManager::s_variantName = nullptr;
+
+namespace {
+
+constexpr const char* kObjectPaks[AssetManager::kObjectPakCount] = {
+    "vuvavaruv_objects.pak",       "village_of_death_objects.pak",    "derelictFrigate_objects.pak",
+    "tower_objects.pak",           "alchemy_lab_objects.pak",         "gearwork_spire_objects.pak",
+    "sky_galleon_objects.pak",     "brass_narwhal_objects.pak",       "cinder_citadel_objects.pak",
+    "valeOfWandering_objects.pak", "village_of_death_objects_v2.pak", "sky_galleon_objects_v2.pak",
+    "brass_narwhal_objects_v2.pak",
+};
+
+struct LanguageFont {
+    int32 language;
+    const char* alternative;
+    const char* base;
+};
+constexpr LanguageFont kLanguageFonts[] = {
+    {5, "fonts/kanji_12_full.fnt", "fonts/pressStart_8.fnt"},
+    {10, "fonts/chineses.fnt", "fonts/pressStart_8.fnt"},
+    {11, "fonts/chineset.fnt", "fonts/pressStart_8.fnt"},
+    {9, "fonts/korean.fnt", "fonts/pressStart_8.fnt"},
+    {7, "fonts/pixelCyr_7.fnt", "fonts/04b_03_10.fnt"},
+};
+
+constexpr const char* kGlobalFonts[] = {
+    "fonts/pressStart_8.fnt", "fonts/04b_03_10.fnt", "fonts/chineses.fnt",
+    "fonts/chineset.fnt",     "fonts/korean.fnt",    "fonts/pixelCyr_7.fnt",
+};
+
+constexpr int32 kNoSepiaFlag = 235;
+constexpr int32 kLanguageCount = 12;
+
+bool HasBattleMode() { return g_gameEdition == kGameEdition_Collection || g_gameEdition == kGameEdition_Battle; }
+
+bool IsBattleCategory(int32 state) {
+    return state >= 0 && state < kGameStateCount && strstr(g_gameStates[state].category, "Battle") != nullptr;
+}
+
+bool IsSepiaState(int32 state) { return state >= GAMESTATE_SEPIA_INTRO && state <= GAMESTATE_SEPIA_POST; }
+
+tbStringTable* AcquireTable(const char* path) {
+    tbStringTable* table = new tbStringTable();
+    table->Load(path, tbPlatform::GetInstance().GetLanguage());
+    return table;
+}
+
+void ReleaseTable(tbStringTable*& table) {
+    delete table;
+    table = nullptr;
+}
+
+}  // namespace
+
+bool AssetManager::AppearanceKey::operator==(const AppearanceKey& other) const {
+    return campaignKind == other.campaignKind && bodyKind == other.bodyKind && body == other.body &&
+           reserved[0] == other.reserved[0] && reserved[1] == other.reserved[1] && flag == other.flag;
+}
+
+AssetManager* AssetManager::Create() {
+    TB_ASSERT(s_singleton == NULL, "");
+    s_singleton = new AssetManager();
+    return s_singleton;
+}
+
+void AssetManager::Destroy() {
+    TB_ASSERT(s_singleton, "");
+    delete s_singleton;
+    s_singleton = nullptr;
+}
+
+AssetManager* AssetManager::GetInstance() {
+    TB_ASSERT(s_singleton, "");
+    return s_singleton;
+}
+
+AssetManager::AssetManager() {
+    m_texts[0].path = "loctext/menus.stb";
+    m_texts[1].path = "loctext/dialogue.stb";
+}
+
+AssetManager::~AssetManager() {
+    for (LocalizedText& text : m_texts) {
+        tbStringTableFormat::Release(text.table);
+        tbFileReader::FreeBuffer(text.mainBuffer);
+        tbFileReader::FreeBuffer(text.languageBufferA);
+        tbFileReader::FreeBuffer(text.languageBufferB);
+        text = LocalizedText{};
+    }
+    for (int32 i = 0; i < kPreloadedAnims; ++i) {
+        AnimEntry& entry = m_loadedAnims[i];
+        if (entry.drawResource) tbAnimFrameSetCache::Release(entry.drawResource);
+        if (entry.m_AnimRef) tbAnimBundleCache::Release(entry.m_AnimRef);
+        entry = AnimEntry{};
+    }
+    m_loadedAnimCount = 0;
+    if (PaletteManager::Exists()) delete PaletteManager::GetInstance();
+    for (tbStringTable*& table : m_held) ReleaseTable(table);
+    for (tbPakFile*& pak : m_objectPaks) {
+        if (pak) tbPakFile::Release(pak);
+        pak = nullptr;
+    }
+    while (m_loadedPakCount > 0) RemovePakAt(m_loadedPakCount - 1);
+}
+
+// ---- archives ----------------------------------------------------------------------------------
+
+void AssetManager::LoadPak(const char* name, int32 group) {
+    const uint32 hash = tbHash::HashString(name);
+    if (FindPak(hash)) return;
+    PakEntry& entry = m_paks[m_loadedPakCount];
+    entry.hash = hash;
+    entry.inUse = 1;
+    entry.group = group;
+    entry.pak = tbPakFile::Acquire(name);
+    ++m_loadedPakCount;
+    TB_ASSERT(m_loadedPakCount < kMaxPaks, "archive table full loading %s", name);
+}
+
+void AssetManager::RemovePakAt(int32 index) {
+    if (m_paks[index].pak) tbPakFile::Release(m_paks[index].pak);
+    --m_loadedPakCount;
+    m_paks[index] = m_paks[m_loadedPakCount];
+    m_paks[m_loadedPakCount] = PakEntry{};
+}
+
+void AssetManager::UnloadPak(const char* name) {
+    const uint32 hash = tbHash::HashString(name);
+    for (int32 i = 0; i < m_loadedPakCount; ++i) {
+        if (m_paks[i].hash == hash) {
+            RemovePakAt(i);
+            return;
+        }
+    }
+}
+
+void AssetManager::UnloadPaksByGroup(int32 group) {
+    for (int32 i = 0; i < m_loadedPakCount;) {
+        if (m_paks[i].group == group) {
+            RemovePakAt(i);  // the moved entry is examined next
+        } else {
+            ++i;
+        }
+    }
+}
+
+const AssetManager::PakEntry* AssetManager::FindPak(uint32 hash) const {
+    for (int32 i = 0; i < m_loadedPakCount; ++i) {
+        if (m_paks[i].hash == hash) return &m_paks[i];
+    }
+    return nullptr;
+}
+
+void AssetManager::LoadObjectPak(int32 index) {
+    TB_ASSERT(index >= 0 && index < kObjectPakCount, "object archive %i", index);
+    if (!m_objectPaks[index]) m_objectPaks[index] = tbPakFile::Acquire(kObjectPaks[index]);
+}
+
+// ---- animations --------------------------------------------------------------------------------
+
+void AssetManager::LoadAnim(int32 group, const char* name, int32 palette, int32 mode) {
+    if ((mode == -2 || mode == -3) && m_variantFilter) {
+        bool wanted = false;
+        for (int32 player = 0; player < 2 && !wanted; ++player) {
+            if (m_playerFilter != -1 && m_playerFilter != player) continue;
+            const char* variant = s_variantName ? s_variantName(name, player) : name;
+            wanted = variant && strcmp(variant, name) == 0;
+        }
+        if (!wanted) return;
+    }
+    AnimEntry& entry = m_loadedAnims[m_loadedAnimCount];
+    TB_ASSERT(entry.m_AnimRef == NULL, "slot %i", m_loadedAnimCount);
+    tbAnimFrameSet::Options options;
+    if (palette >= 0 && PaletteManager::Exists()) options.palette = PaletteManager::GetInstance()->GetPalette(palette, true);
+    entry.m_AnimRef = tbAnimBundleCache::Get(name);
+    entry.drawResource = tbAnimFrameSetCache::Get(name, options);
+    entry.group = group;
+    ++m_loadedAnimCount;
+    TB_ASSERT(m_loadedAnimCount < kPreloadedAnims, "resident animation table full loading %s", name);
+}
+
+void AssetManager::PreloadAnimList(const AnimListEntry* list, int32 count, int32 group, tbEnv* env) {
+    (void)env;  // the layer palettes come with the gameplay screen
+    for (int32 i = 0; i < count; ++i) {
+        const int32 mode = list[i].paletteMode;
+        if (mode == 0 || mode == -1) continue;
+        LoadAnim(group, list[i].name, -1, mode);
+        if (env && (mode == 5 || mode == 4)) LoadAnim(group, list[i].name, -1, mode);
+    }
+}
+
+void AssetManager::UnloadAnims(int32 group) {
+    for (int32 i = 0; i < kPreloadedAnims && m_loadedAnims[i].group != 0; ++i) {
+        AnimEntry& entry = m_loadedAnims[i];
+        if (entry.group != group) continue;
+        if (entry.drawResource) tbAnimFrameSetCache::Release(entry.drawResource);
+        if (entry.m_AnimRef) tbAnimBundleCache::Release(entry.m_AnimRef);
+        entry = AnimEntry{};
+        --m_loadedAnimCount;
+    }
+}
+
+void AssetManager::ResetDrawResources() {
+    for (int32 i = 0; i < m_loadedAnimCount; ++i) {
+        if (m_loadedAnims[i].drawResource) m_loadedAnims[i].drawResource->ClearTextureOverride();
+    }
+}
+
+void AssetManager::LoadArchiveAnimList(const char* pakName, int32 group) {
+    (void)group;
+    // The archive stays mounted while its bundles are taken; the bundles outlive it.
+    tbPakFile* pak = tbPakFile::Acquire(pakName);
+    if (pak) tbPakFile::Release(pak);
+}
+
+// ---- boot --------------------------------------------------------------------------------------
+
+void AssetManager::RegisterLanguageFonts() {
+    const tbPlatform& platform = tbPlatform::GetInstance();
+    for (const LanguageFont& font : kLanguageFonts) {
+        if (platform.IsLanguageAvailable(font.language)) tbFont::AddAlternative(font.base, font.alternative, font.language);
+    }
+}
+
+void AssetManager::LoadGlobalAssets() {
+    LoadPak("global.pak", kPakGroup_Boot);
+    // Palettes and fonts are GPU textures: a run without a render device has neither.
+    const bool hasDevice = tbRenderDevice::Exists();
+    if (hasDevice && !PaletteManager::Exists()) new PaletteManager();
+    for (int32 player = 0; player < 2; ++player) {
+        m_applied[player] = AppearanceKey{};
+        m_applied[player].campaignKind = -1;
+        m_pending[player] = AppearanceKey{};
+    }
+    m_held[0] = AcquireTable("dialogue/speakers.stb");
+    m_held[1] = AcquireTable("dialogue/passerby.stb");
+    RegisterLanguageFonts();
+    m_paletteMode = 0;
+    LoadArchiveAnimList("global_vram.pak", kAnimGroup_Boot);
+    if (hasDevice) {
+        for (const char* font : kGlobalFonts) tbFont::Get(font);
+    }
+    LoadArchiveAnimList("global_free.pak", kAnimGroup_Boot);
+    if (HasBattleMode()) {
+        LoadPak("battle_global.pak", kPakGroup_Boot);
+        m_held[2] = AcquireTable("battle/characterEntry.stb");
+        m_held[3] = AcquireTable("battle/characterAttributes.stb");
+    }
+    m_bootWatermark = m_loadedAnimCount;
+    m_residentState = -1;
+}
+
+void AssetManager::LoadText(LocalizedText& text) {
+    const char* path = text.path;
+    char master[kMaxModifiedPathLength];
+    tbFileReader sizes;
+    if (tbFileReader::IsAvailable(path)) {
+        text.segmented = false;
+        text.mainSize = sizes.GetFileSizeByPath(path);
+    } else {
+        const size_t origLength = strlen(path);
+        if (!((origLength + 4) < (size_t)kMaxModifiedPathLength)) {
+            TB_ASSERT_TEXT("( origLength + 4 ) < kMaxModifiedPathLength", "%s", path);
+            return;
+        }
+        memcpy(master, path, origLength + 1);
+        master[origLength - 1] = 'm';
+        if (!tbFileReader::IsAvailable(master)) {
+            TB_ASSERT_TEXT("false", "Failed to find monolithic %s or master segment %s localized text files", path,
+                           master);
+            return;
+        }
+        text.mainSize = sizes.GetFileSizeByPath(master);
+        uint32 largestSize = 0;
+        for (int32 language = 0; language < kLanguageCount; ++language) {
+            char segment[kMaxModifiedPathLength];
+            tbStringTableFormat::GetLocalizedSegmentName(segment, path, sizeof(segment), language);
+            if (!tbFileReader::IsAvailable(segment)) continue;
+            const uint32 size = sizes.GetFileSizeByPath(segment);
+            if (size > largestSize) largestSize = size;
+        }
+        if (!(largestSize > 0)) {
+            TB_ASSERT_TEXT("largestSize > 0",
+                           "Failed to find any localized files for master segment file derived from %s", path);
+            return;
+        }
+        text.segmented = true;
+        text.largestLanguageSize = largestSize;
+        text.languageBufferA = tbFileReader::AllocBuffer(largestSize);
+        text.languageBufferB = tbFileReader::AllocBuffer(largestSize);
+    }
+    text.mainBuffer = tbFileReader::AllocBuffer(text.mainSize);
+    tbStringTableFormat::BufferDesc desc = {};
+    desc.masterBuffer = text.mainBuffer;
+    desc.masterBufferSize = text.mainSize;
+    if (text.segmented) {
+        desc.localizedBuffer = text.languageBufferA;
+        desc.englishBuffer = text.languageBufferB;
+        desc.localizedBufferSize = text.largestLanguageSize;
+    }
+    text.table = tbStringTableFormat::Acquire(text.path, &desc, tbMemory::GetResourceHeap(),
+                                              tbPlatform::GetInstance().GetLanguage());
+}
+
+void AssetManager::LoadLocalizedText() {
+    LoadPak("loctext_global.pak", kPakGroup_Boot);
+    const tbPlatform& platform = tbPlatform::GetInstance();
+    char name[64];
+    for (int32 language = 0; language < kLanguageCount; ++language) {
+        if (!platform.IsLanguageAvailable(language)) continue;
+        snprintf(name, sizeof(name), "loctext%s.pak", tbStringTableFormat::GetLanguageSuffix(language));
+        LoadPak(name, kPakGroup_Boot);
+    }
+    for (LocalizedText& text : m_texts) LoadText(text);
+    UnloadPak("loctext_global.pak");
+    for (int32 language = 0; language < kLanguageCount; ++language) {
+        if (!platform.IsLanguageAvailable(language)) continue;
+        snprintf(name, sizeof(name), "loctext%s.pak", tbStringTableFormat::GetLanguageSuffix(language));
+        UnloadPak(name);
+    }
+}
+
+// ---- state changes -----------------------------------------------------------------------------
+
+void AssetManager::LoadBattleAssets(int32 newState) {
+    if (!HasBattleMode() || newState == GAMESTATE_DEVINIT) return;
+    bool battle = IsBattleCategory(newState);
+    if (newState == GAMESTATE_MENU_CREDITS && tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_GIGA_MIRROR) battle = true;
+    if (battle == m_battleAssetsResident) return;
+    m_battleAssetsResident = battle;
+    if (battle) {
+        UnloadAnims(kAnimGroup_Battle);
+        LoadArchiveAnimList("battle_global_free.pak", kAnimGroup_Battle);
+        LoadArchiveAnimList("card_game_battle.pak", kAnimGroup_Battle);
+    } else {
+        m_forceReload = true;
+        CommitPlayerAppearance();
+    }
+}
+
+void AssetManager::ReleaseLevelAssets(int32 nextState) {
+    const bool changed = UpdatePlayerAppearance(true);
+    if (!m_forceReload && !changed && !m_bodySwapChange && !m_reaperNpcChange &&
+        (nextState == GAMESTATE_MENU_DEATHTALLY || nextState == m_residentState)) {
+        return;
+    }
+    PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
+    const int32 current = tbGameFlow::GetState();
+    if ((palettes && palettes->IsOverrideActive()) || current == GAMESTATE_TOWER_HUB ||
+        current == GAMESTATE_CHALLENGE_DIZADIDDVK || g_saveSlot.uPlayerType == 3) {
+        if (palettes) palettes->ClearOverride();
+        ResetDrawResources();
+    }
+    if (HasBattleMode() && current != GAMESTATE_DEVINIT && IsBattleCategory(current)) {
+        if (palettes) palettes->ClearOverride();
+        ResetDrawResources();
+    }
+    UnloadAnims(kAnimGroup_Level);
+    if (m_endingResident && nextState >= 0 && nextState < kGameStateCount &&
+        ((g_gameStates[nextState].screenMode == kScreenMode_Cinematic && nextState != GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST &&
+          nextState != GAMESTATE_CINEMA_ENDING_LOCKET) ||
+         nextState == GAMESTATE_SEPIA_POST)) {
+        UnloadAnims(kAnimGroup_Ending);
+        m_endingResident = false;
+    }
+    UnloadPaksByGroup(kPakGroup_Level);
+    m_residentState = -1;
+}
+
+bool AssetManager::UpdatePlayerAppearance(bool store) {
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const int32 state = tbGameFlow::GetState();
+    bool changed = false;
+    for (int32 player = 0; player < 2; ++player) {
+        AppearanceKey& key = m_pending[player];
+        key = AppearanceKey{};
+        key.campaignKind = hero == 3 ? 3 : (hero == 2 ? 2 : (hero == 1 ? 1 : 0));
+        key.bodyKind = hero == 3 ? 5 : (hero == 2 ? 6 : (hero == 1 ? 3 : 0));
+        key.body = 0;
+        key.flag = (state >= GAMESTATE_CHALLENGE_FIGLINK_1 && state <= GAMESTATE_CHALLENGE_FIGLINK_COOP_5) ? 1 : 0;
+        if (!(key == m_applied[player])) changed = true;
+    }
+    if (store) m_forceReload = changed;
+    return changed;
+}
+
+void AssetManager::CommitPlayerAppearance() {
+    m_applied[0] = m_pending[0];
+    m_applied[1] = m_pending[1];
+    m_playerFilter = -1;
+    m_forceReload = false;
+}
+
+void AssetManager::ApplySepiaOverride(int32 state) {
+    bool sepia = IsSepiaState(state) || state == GAMESTATE_CHALLENGE_DIZADIDDVK;
+    if (state == GAMESTATE_MENU_DEATHTALLY && IsSepiaState(tbGameFlow::GetPreviousState())) sepia = true;
+    if (!sepia || g_sessionManager.IsFlagSet(kNoSepiaFlag) || !PaletteManager::Exists()) return;
+    PaletteManager::GetInstance()->SetOverride(kPalette_GlobalSepia);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class tbAnbFormat;
+class tbAnimFrameSet;
+class tbEnv;
+class tbPakFile;
+class tbStringTable;
+class tbStringTableFormat;
+
+/// Which archives are mounted and which animation bundles stay resident, by group, so that
+/// what a level or mode needed is released together when it ends.
+class AssetManager {
+public:
+    static constexpr int32 kMaxPaks = 16;
+    static constexpr int32 kPreloadedAnims = 1024;
+    static constexpr int32 kObjectPakCount = 13;
+    static constexpr int32 kMaxModifiedPathLength = 64;
+
+    enum PakGroup : int32 { kPakGroup_Boot = 0, kPakGroup_Level = 1 };
+    enum AnimGroup : int32 { kAnimGroup_Boot = 1, kAnimGroup_Level = 2, kAnimGroup_Ending = 3, kAnimGroup_Battle = 4 };
+
+    struct PakEntry {
+        uint32 hash;
+        uint32 inUse;
+        int32 group;
+        tbPakFile* pak;
+    };
+    struct AnimEntry {
+        tbAnbFormat* m_AnimRef;
+        tbAnimFrameSet* drawResource;
+        int32 group;
+    };
+    /// One line of an archive's animation list.
+    struct AnimListEntry {
+        const char* name;
+        int32 paletteMode;
+    };
+    /// A player's appearance as far as resident animations depend on it.
+    struct AppearanceKey {
+        int32 campaignKind;
+        int32 bodyKind;
+        int32 body;
+        int16 reserved[2];
+        uint8 flag;
+        bool operator==(const AppearanceKey& other) const;
+    };
+
+    static AssetManager* Create();
+    static void Destroy();
+    static AssetManager* GetInstance();
+    static bool Exists() { return s_singleton != nullptr; }
+
+    void LoadGlobalAssets();
+    void LoadLocalizedText();
+    void RegisterLanguageFonts();
+
+    void LoadPak(const char* name, int32 group);
+    void UnloadPak(const char* name);
+    void UnloadPaksByGroup(int32 group);
+    const PakEntry* FindPak(uint32 hash) const;
+    int32 GetLoadedPakCount() const { return m_loadedPakCount; }
+    void LoadObjectPak(int32 index);
+
+    void LoadAnim(int32 group, const char* name, int32 palette, int32 mode);
+    void PreloadAnimList(const AnimListEntry* list, int32 count, int32 group, tbEnv* env);
+    void UnloadAnims(int32 group);
+    int32 GetLoadedAnimCount() const { return m_loadedAnimCount; }
+    const AnimEntry& GetAnimEntry(int32 index) const { return m_loadedAnims[index]; }
+    void SetVariantFilter(bool on) { m_variantFilter = on; }
+    void SetPlayerFilter(int32 player) { m_playerFilter = player; }
+
+    void LoadBattleAssets(int32 newState);
+    bool AreBattleAssetsResident() const { return m_battleAssetsResident; }
+    void ReleaseLevelAssets(int32 nextState);
+    bool UpdatePlayerAppearance(bool store);
+    void CommitPlayerAppearance();
+    void ApplySepiaOverride(int32 state);
+
+    /// The body-swap variant of an animation name for one player; until body swapping is
+    /// wired every name is its own variant.
+    using VariantNameFn = const char* (*)(const char* name, int32 player);
+    static void SetVariantNameHook(VariantNameFn fn) { s_variantName = fn; }
+
+    tbStringTableFormat* GetMenusText() const { return m_texts[0].table; }
+    tbStringTableFormat* GetDialogueText() const { return m_texts[1].table; }
+    bool IsTextSegmented(int32 index) const { return m_texts[index].segmented; }
+
+    void SetBodySwapChangeRequest(bool on) { m_bodySwapChange = on; }
+    void SetReaperNpcChangeRequest(bool on) { m_reaperNpcChange = on; }
+    void SetEndingAssetsResident(bool on) { m_endingResident = on; }
+    int32 GetResidentState() const { return m_residentState; }
+    void SetResidentState(int32 state) { m_residentState = state; }
+
+private:
+    struct LocalizedText {
+        void* mainBuffer;
+        void* languageBufferA;
+        void* languageBufferB;
+        uint32 mainSize;
+        uint32 largestLanguageSize;
+        const char* path;
+        tbStringTableFormat* table;
+        bool segmented;
+    };
+
+    AssetManager();
+    ~AssetManager();
+    void RemovePakAt(int32 index);
+    void ResetDrawResources();
+    void LoadArchiveAnimList(const char* pakName, int32 group);
+    void LoadText(LocalizedText& text);
+
+    static constexpr int32 kHeldStringTables = 12;
+    tbStringTable* m_held[kHeldStringTables] = {};
+    PakEntry m_paks[kMaxPaks] = {};
+    int32 m_loadedPakCount = 0;
+    AnimEntry m_loadedAnims[kPreloadedAnims] = {};
+    int32 m_loadedAnimCount = 0;
+    tbPakFile* m_objectPaks[kObjectPakCount] = {};
+    LocalizedText m_texts[2] = {};
+    int32 m_bootWatermark = 0;
+    int32 m_residentState = -1;
+    uint8 m_paletteMode = 0;
+    bool m_endingResident = false;
+    bool m_forceReload = false;
+    bool m_bodySwapChange = false;
+    bool m_reaperNpcChange = false;
+    bool m_battleAssetsResident = false;
+    AppearanceKey m_applied[2] = {};
+    AppearanceKey m_pending[2] = {};
+    int32 m_playerFilter = -1;
+    bool m_variantFilter = true;
+
+    static AssetManager* s_singleton;
+    static VariantNameFn s_variantName;
+};

@@ -1,0 +1,36 @@
+#include "framework/DevMenuStates.h"
+
+#include "framework/GameStatePopulator.h"
+#include "framework/GameStateTable.h"
+#include "ui/tbDevMenu.h"
+#include "world/tbWorld.h"
+
+namespace {
+
+bool InTable(int32 state) { return state >= 0 && state < kGameStateCount; }
+
+tbWorld* CreateDevMenuWorld(const char* levelPath, int32 screenMode) {
+    (void)levelPath;
+    (void)screenMode;
+    tbWorld* world = new tbWorld();
+    world->AddEnv(new tbDevMenu());
+    return world;
+}
+
+}  // namespace
+
+int32 DevMenuStates::GetCount() const { return kGameStateCount; }
+
+const char* DevMenuStates::GetDisplayName(int32 state) const {
+    return InTable(state) ? g_gameStates[state].displayName : "";
+}
+
+const char* DevMenuStates::GetCategory(int32 state) const {
+    return InTable(state) ? g_gameStates[state].category : "";
+}
+
+void DevMenuStates::Install() {
+    static const DevMenuStates s_states;
+    tbDevMenu::SetStates(&s_states);
+    GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, &CreateDevMenuWorld);
+}

@@ -1,0 +1,3 @@
+#include "framework/GameEdition.h"
+
+int32 g_gameEdition = kGameEdition_Collection;

@@ -1,0 +1,79 @@
+#include "framework/HighScoreTable.h"
+
+#include <cstring>
+
+#include "core/tbBytes.h"
+
+static_assert(HighScoreTable::kSizeBytes == 1440, "session.bin is 1,440 bytes");
+
+HighScoreTable::HighScoreTable() { FillDefaults(); }
+
+void HighScoreTable::FillDefaults() {
+    for (int32 category = 0; category < kCategoryCount; ++category) {
+        for (int32 rank = 0; rank < kRankCount; ++rank) {
+            Entry entry = {};
+            std::memcpy(entry.initials, kDefaultInitials, kInitialsBytes);
+            entry.score = uint32(100 - rank);
+            entry.time = 1600.0f + 20.0f * f32(rank);
+            for (int32 hero = 0; hero < kHeroCount; ++hero) SetEntry(category, rank, hero, entry);
+        }
+    }
+}
+
+HighScoreTable::Entry HighScoreTable::GetEntry(int32 category, int32 rank, int32 hero) const {
+    const uint8* p = m_data + GetOffset(category, rank, hero);
+    Entry entry;
+    std::memcpy(entry.initials, p, kInitialsBytes);
+    entry.score = tbBytes::ReadU32(p + 4);
+    const uint32 bits = tbBytes::ReadU32(p + 8);
+    std::memcpy(&entry.time, &bits, sizeof(bits));
+    return entry;
+}
+
+void HighScoreTable::SetEntry(int32 category, int32 rank, int32 hero, const Entry& entry) {
+    uint8* p = m_data + GetOffset(category, rank, hero);
+    std::memcpy(p, entry.initials, kInitialsBytes);
+    uint32 bits;
+    std::memcpy(&bits, &entry.time, sizeof(bits));
+    for (int32 i = 0; i < 4; ++i) {
+        p[4 + i] = uint8(entry.score >> (8 * i));
+        p[8 + i] = uint8(bits >> (8 * i));
+    }
+}
+
+bool HighScoreTable::Beats(const Entry& result, const Entry& stored, bool byTime) {
+    if (byTime) return result.time < stored.time || (result.time == stored.time && result.score > stored.score);
+    return result.score > stored.score || (result.score == stored.score && result.time < stored.time);
+}
+
+bool HighScoreTable::Qualifies(uint32 score, f32 time, int32 category, int32 hero, bool byTime) const {
+    if (category < 0 || category >= kCategoryCount || hero < 0 || hero >= kHeroCount) return false;
+    Entry result = {};
+    result.score = score;
+    result.time = time;
+    for (int32 rank = 0; rank < kRankCount; ++rank) {
+        if (Beats(result, GetEntry(category, rank, hero), byTime)) return true;
+    }
+    return false;
+}
+
+bool HighScoreTable::Insert(const char* initials, uint32 score, f32 time, int32 category, int32 hero,
+                            bool byTime) {
+    if (category < 0 || category >= kCategoryCount || hero < 0 || hero >= kHeroCount) return false;
+    // At most three letters reach the file, always terminated, whatever the caller passes.
+    Entry carried = {};
+    if (initials) {
+        for (int32 i = 0; i < kInitialsBytes - 1 && initials[i] != '\0'; ++i) carried.initials[i] = initials[i];
+    }
+    carried.score = score;
+    carried.time = time;
+    bool changed = false;
+    for (int32 rank = 0; rank < kRankCount; ++rank) {
+        const Entry stored = GetEntry(category, rank, hero);
+        if (!Beats(carried, stored, byTime)) continue;
+        SetEntry(category, rank, hero, carried);
+        carried = stored;
+        changed = true;
+    }
+    return changed;
+}

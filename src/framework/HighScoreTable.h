@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// The best results of three categories, ten ranks and four hero columns, kept as the exact
+/// little-endian image of "session.bin".
+class HighScoreTable {
+public:
+    static constexpr int32 kCategoryCount = 3;
+    static constexpr int32 kRankCount = 10;
+    static constexpr int32 kHeroCount = 4;
+    static constexpr int32 kEntryBytes = 12;
+    static constexpr int32 kInitialsBytes = 4;
+    static constexpr int32 kSizeBytes = kCategoryCount * kRankCount * kHeroCount * kEntryBytes;
+    static constexpr const char* kDefaultInitials = "TBG";
+
+    struct Entry {
+        char initials[kInitialsBytes];
+        uint32 score;
+        f32 time;
+    };
+
+    HighScoreTable();
+
+    void FillDefaults();
+    Entry GetEntry(int32 category, int32 rank, int32 hero) const;
+    bool Qualifies(uint32 score, f32 time, int32 category, int32 hero, bool byTime) const;
+    /// Drops the result that falls out of rank 9; true when anything moved.
+    bool Insert(const char* initials, uint32 score, f32 time, int32 category, int32 hero, bool byTime);
+
+    uint8* GetData() { return m_data; }
+    const uint8* GetData() const { return m_data; }
+
+    static bool Beats(const Entry& result, const Entry& stored, bool byTime);
+    static int32 GetOffset(int32 category, int32 rank, int32 hero) {
+        return category * kRankCount * kHeroCount * kEntryBytes + rank * kHeroCount * kEntryBytes + hero * kEntryBytes;
+    }
+
+private:
+    void SetEntry(int32 category, int32 rank, int32 hero, const Entry& entry);
+
+    uint8 m_data[kSizeBytes];
+};

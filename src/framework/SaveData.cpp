@@ -1,0 +1,170 @@
+#include "framework/SaveData.h"
+
+#include "core/tbAssert.h"
+#include "framework/SaveHooks.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+
+namespace {
+
+constexpr uint32 kSongScrollCount = 47;
+constexpr uint32 kNpcOwnedPairs = 30;
+constexpr uint32 kDefaultHealthUpgradeTotal = 6;
+
+uint32 CountBits(uint64 bits, uint32 first, uint32 last) {
+    const uint64 width = uint64(last - first + 1);
+    const uint64 mask = width >= 64 ? ~uint64(0) : ((uint64(1) << width) - 1);
+    return uint32(__builtin_popcountll((bits >> first) & mask));
+}
+
+uint32 HealthUpgradeTotal(uint32 heroType) {
+    const SaveHooks& hooks = SaveHooks::Get();
+    return hooks.getHealthUpgradeTotal ? hooks.getHealthUpgradeTotal(heroType) : kDefaultHealthUpgradeTotal;
+}
+
+uint32 Min(uint32 a, uint32 b) { return a < b ? a : b; }
+
+}  // namespace
+
+void SaveData::StartNewGamePlus() {
+    if (uGameCompleteCount < kMaxGameCompleteCount) ++uGameCompleteCount;
+    uTowerFlags &= 0x1FFFFu;
+
+    const bool zova = uPlayerType == kPlayerType_Zova;
+    bool keepRirozudoBit = false;
+    uint32 keptDialogue = 0;
+    if (zova) {
+        keepRirozudoBit = (rRirozudoFlags[0] & 8u) != 0;
+        uHubFlags &= 0x3FE0u;
+        keptDialogue = uDialogueFlags & 0x20000000u;
+        if (uCoinCollectablesTurnedIn >= 135) keptDialogue |= 1u;
+        uDialogueFlags = 0;
+        if (uBrakklePayout >= 3) {
+            uHubFlags &= 0x20u;
+            uPlayerUpgrades &= ~0x800u;
+            uBrakklePayout = 0;
+        }
+        uMealTicketCollected &= ~0x1000u;
+        uMealTicketTurnedIn &= ~0x1000u;
+    } else {
+        uDialogueFlags &= 0x10840701u;
+        uHubFlags = 0;
+    }
+
+    Reset(true);
+
+    if (zova) {
+        if (keepRirozudoBit) rRirozudoFlags[0] |= 8u;
+        uDialogueFlags |= keptDialogue;
+    }
+}
+
+bool SaveData::HasProgressFlags(uint64 mask) const {
+    const uint32 low = uint32(mask), high = uint32(mask >> 32);
+    return (uint32(uProgressFlags) & low) == low && (uint32(uProgressFlags >> 32) & high) == high;
+}
+
+uint32 SaveData::CountProgressFlags(uint64 mask, uint64 extra) const {
+    return uint32(__builtin_popcountll(mask & (uProgressFlags | extra)));
+}
+
+uint32 SaveData::CountSongScrollsToTurnIn() const {
+    return CountBits(uSongScrollsCollected & ~uSongScrollsTurnedIn, 0, kSongScrollCount - 1);
+}
+
+uint32 SaveData::CountStageCollectables() const {
+    uint32 count = 0;
+    for (uint32 word : rStageCollectables) count += uint32(__builtin_popcount(word));
+    if (uPlayerType == kPlayerType_Zova && (rRirozudoFlags[0] & 8u)) ++count;
+    return count;
+}
+
+void SaveData::SetCardBattleWon(uint32 index) {
+    TB_ASSERT(index < 64, "index < 64");
+    if (index >= 64) return;
+    rCardBattleWon |= uint64(1) << index;
+}
+
+bool SaveData::HasCard(uint32 card) const {
+    if (card >= uint32(kCardCount)) return false;
+    if (rCardsCollected[card] != 0 || rCardsLost[card] > 0) return true;
+    for (uint32 pair = 0; pair < kNpcOwnedPairs; ++pair) {
+        const uint32 owned = rCardNPCOwns[pair * 2];
+        if (owned == 0) break;
+        if (owned == card) return true;
+    }
+    return false;
+}
+
+bool SaveData::IsZovaCampaign() { return SaveManager::GetSaveSlot().uPlayerType == kPlayerType_Zova; }
+
+bool SaveData::UsesRelicInputForCampaign() {
+    const uint32 type = SaveManager::GetSaveSlot().uPlayerType;
+    return type < 32 && (g_saveRecord.uRelicInputType & (1u << type)) != 0;
+}
+
+uint32 SaveData::CountSubWeaponsLow() const { return CountBits(uSubWeaponCollected, 1, 12); }
+
+uint32 SaveData::CountSubWeaponsHigh() const { return CountBits(uSubWeaponCollected, 13, 24); }
+
+uint32 SaveData::SumSubWeaponLevelsHigh() const {
+    uint32 sum = 0;
+    for (uint32 i = 13; i <= 24; ++i) {
+        if (uSubWeaponCollected & (uint64(1) << i)) sum += rSubWeaponUpgradeLevel[i];
+    }
+    return sum;
+}
+
+f32 SaveData::GetCompletion() const {
+    const uint32 armour = CountBits(uArmorCollected & 0xFFu, 0, uPlayerType == kPlayerType_Devedid ? 6 : 5);
+    const uint32 scrolls = CountBits(uSongScrollsCollected, 0, kSongScrollCount - 1);
+    uint32 points = 0;
+    uint32 total = 0;
+    switch (uPlayerType) {
+        case kPlayerType_Devove: {
+            const SaveHooks& hooks = SaveHooks::Get();
+            const uint32 alchemy = hooks.countOwnedAlchemyItems ? hooks.countOwnedAlchemyItems(*this) : 0;
+            points = armour + CountSubWeaponsLow() + alchemy + uPlayerMagicUpgrade + uPlayerHealthUpgrade +
+                     Min(CountStageCollectables(), 420) + Min(scrolls, 41);
+            total = 515;
+            break;
+        }
+        case kPlayerType_Devedid: {
+            const uint32 upgrades = uPlayerUpgrades & 1u;
+            points = armour + upgrades + SumSubWeaponLevelsHigh() + CountSubWeaponsHigh() + uPlayerMagicUpgrade +
+                     uPlayerHealthUpgrade + Min(CountStageCollectables(), 100);
+            total = 140;
+            break;
+        }
+        case kPlayerType_Zova: {
+            const uint32 upgrades = CountBits(uPlayerUpgrades, 0, 9);
+            const uint32 heirlooms = CountBits(uSubWeaponCollected, 25, 34);
+            const uint32 coins = Min(CountStageCollectables(), 135);
+            const uint32 healthTotal = HealthUpgradeTotal(kPlayerType_Zova);
+            points = armour + upgrades + heirlooms + uPlayerMagicUpgrade + uPlayerHealthUpgrade + coins;
+            total = 168 + healthTotal;
+            tbLog("======================Zova Item Totals=====================================\n");
+            tbLog("Coins: %i / %i\n", int32(coins), 135);
+            tbLog("Heirlooms: %i / %i\n", int32(heirlooms), 10);
+            tbLog("Health: %i / %i\n", int32(uPlayerHealthUpgrade), int32(healthTotal));
+            tbLog("Magic: %i / %i\n", int32(uPlayerMagicUpgrade), 7);
+            tbLog("Armor: %i / %i\n", int32(armour), 6);
+            tbLog("Upgrades: %i / %i\n", int32(upgrades), 10);
+            tbLog("Collection Points: %i / %i \n", int32(points), int32(total));
+            tbLog("%f\n", f64(f32(points) / f32(total)) * 100.0);
+            tbLog("===========================================================================\n");
+            break;
+        }
+        default: {
+            const uint32 upgrades = CountBits(uPlayerUpgrades & 0xFFu, 0, 2);
+            const uint32 meals = CountBits(uMealTicketCollected, 0, 5);
+            points = armour + upgrades + scrolls + CountSubWeaponsLow() + uPlayerMagicUpgrade +
+                     uPlayerHealthUpgrade + meals;
+            // A fresh slot owns its starting armour and nothing else.
+            if (points == 1) points = 0;
+            total = 80 + HealthUpgradeTotal(kPlayerType_Gorvin);
+            break;
+        }
+    }
+    return f32(points) / f32(total);
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// One play-through of one campaign. Plain numbers and fixed buffers only: slots are copied
+/// whole with a byte copy, and every field name is also its key in "saveData.bin".
+struct SaveData {
+    static constexpr int32 kPlayerNameLength = 28;
+    static constexpr int32 kStageCount = 45;
+    static constexpr int32 kCardCount = 150;
+    static constexpr uint32 kMaxGameCompleteCount = 100;
+
+    uint32 uGameCompleteCount;
+    f64 fPlayTime;
+    uint64 uProgressFlags;
+    uint64 uProgressSecretFlags;
+    uint32 uDialogueFlags;
+    uint32 uInfoFlags;
+    uint32 uMapEncounterFlags;
+    uint32 uCurrentMapNode;
+    uint32 uPreviousMapNode;
+    uint32 uMapActionState;
+    uint32 rRirozudoFlags[4];
+    char m_rPlayerName[kPlayerNameLength];
+    uint32 m_rCheatName;
+    uint32 uPlayerType;
+    uint32 uPlayerHealthUpgrade;
+    uint32 uPlayerHealthSpecial;
+    uint32 uPlayerPotion;
+    uint32 uPlayerMoney;
+    uint32 uPlayerMagicCurrent;
+    uint32 uPlayerMagicUpgrade;
+    uint32 uPlayerWeapon;
+    uint32 uPlayerArmor;
+    uint32 uPlayerUpgrades;
+    uint32 uPlayerUpgradesActive;
+    uint32 uPlayerSubWeaponCurrent;
+    uint32 uPlayerSubWeaponSlotCurrent;
+    uint64 uSubWeaponCollected;
+    uint64 uSubWeaponTurnedIn;
+    uint32 rSubWeaponUpgradeLevel[37];
+    uint32 uArmorCollected;
+    uint32 rChaliceContents[2];
+    uint64 uSongScrollsCollected;
+    uint64 uSongScrollsTurnedIn;
+    uint64 uSongScrollsPlayed;
+    uint32 uMealTicketCollected;
+    uint32 uMealTicketTurnedIn;
+    uint32 uMealsToServe;
+    uint32 uGhostRoomsCleared;
+    uint32 uHontatLinesHeard;
+    uint32 uHontatLinesHeard2;
+    uint32 uSambisLinesHeard;
+    uint32 uLumbenLinesHeard;
+    uint32 uLumbenLinesHeard2;
+    uint32 uFishingSpotsFished;
+    uint32 uIchorsSampled;
+    uint32 uSubweaponTypeKill;
+    uint32 rEncounterIndex[12];
+    f32 rEncounterPosX[12];
+    f32 rEncounterPosY[12];
+    uint32 rStats[27];
+    uint32 uPlayCoinCount;
+    uint64 uCheckPointBreakAll;
+    uint32 uDeathPitCount;
+    uint32 uMoneySpent;
+    uint32 uMoneyLost;
+    uint64 uDeathCount;
+    uint64 uDeathScreenCount;
+    f32 rStageTimes[kStageCount];
+    uint32 rStageDeaths[kStageCount];
+    uint32 rStageMoney[kStageCount];
+    uint32 rStageCompletedCount[kStageCount];
+    uint32 uPassByWins;
+    uint32 uPassByLosses;
+    uint32 uPassByDraws;
+    uint32 uAlchemyRecipeLevel;
+    uint32 uCoinCollectables;
+    uint32 uCoinCollectablesTurnedIn;
+    uint32 rPlayerEquipment[10];
+    uint32 rPlayerEquipmentCollected[10];
+    uint32 rStageCollectables[kStageCount];
+    uint32 uKeyItemFlags;
+    uint32 uBrakklePayout;
+    uint64 uBodyType;
+    uint64 uBodyTypeP2;
+    uint64 uBodyTextType;
+    uint64 uBodyTextTypeNeutral;
+    uint64 uProgressFlagsRecruitReward;
+    uint32 uPowdersSampled;
+    uint32 uEquipmentNotify;
+    uint32 uAltModesPlayed;
+    uint32 uLastVillage;
+    uint32 uTowerFlags;
+    uint32 uHubFlags;
+    uint32 uDonation;
+    uint32 rCardsDeck[16];
+    int32 rCardsCollected[kCardCount];
+    uint64 rCardBattleWon;
+    int32 rCardsCheat[3];
+    uint32 rCardStolen[64];
+    int32 rCardsLost[kCardCount];
+    uint32 rCardNPCOwns[60];
+    uint32 uWiltopPurchases;
+    uint64 uProgressCoinFlags;
+    uint32 uMapReached;
+    uint32 uFavoriteFairy;
+
+    /// Clears the slot; with keepProgress only the fields a new play-through starts afresh.
+    void Reset(bool keepProgress);
+    /// Prepares a finished slot for its next play-through.
+    void StartNewGamePlus();
+
+    // Progress queries of the working slot.
+    bool HasProgressFlags(uint64 mask) const;
+    uint32 CountProgressFlags(uint64 mask, uint64 extra) const;
+    uint32 CountSongScrollsToTurnIn() const;
+    uint32 CountStageCollectables() const;
+    void SetCardBattleWon(uint32 index);
+    /// The slot holds a copy of the card: a count, a positive lost count or a card an NPC
+    /// keeps for the player.
+    bool HasCard(uint32 card) const;
+    /// Whether the working slot plays the king campaign.
+    static bool IsZovaCampaign();
+    /// Whether the working slot's campaign uses the relic input scheme.
+    static bool UsesRelicInputForCampaign();
+
+    /// Collected fraction of the campaign; 1.0 when everything is collected, not clamped.
+    f32 GetCompletion() const;
+    uint32 CountSubWeaponsLow() const;
+    uint32 CountSubWeaponsHigh() const;
+    uint32 SumSubWeaponLevelsHigh() const;
+};
+
+enum PlayerType : uint32 {
+    kPlayerType_Gorvin = 0,
+    kPlayerType_Devove = 1,
+    kPlayerType_Devedid = 2,
+    kPlayerType_Zova = 3,
+    kPlayerTypeCount = 4,
+};

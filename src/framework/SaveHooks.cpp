@@ -1,0 +1,6 @@
+#include "framework/SaveHooks.h"
+
+SaveHooks& SaveHooks::Get() {
+    static SaveHooks s_hooks;
+    return s_hooks;
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/tbTypes.h"
+#include "framework/SaveData.h"
+
+class tbFileSettings;
+
+constexpr int32 kSaveSlot_Count = 20;
+constexpr int32 DEBUG_SLOT_COUNT = 0;
+constexpr uint32 kSaveID = 11247750;
+constexpr uint32 kSaveVersion = 8;
+constexpr int32 kAchievementCount = 138;
+constexpr int32 kBattlePresetCount = 9;
+constexpr int32 kBattlePresetActions = 9;
+constexpr int32 kBattlePresetNameLength = 4;
+
+/// Element type codes of the save codec.
+enum SaveElementType : int32 {
+    kEngineType_f32 = 1,
+    kEngineType_f64 = 2,
+    kEngineType_u8 = 3,
+    kEngineType_u16 = 4,
+    kEngineType_u32 = 5,
+    kEngineType_u64 = 6,
+    kEngineType_s32 = 7,
+    kEngineType_char = 8,
+};
+
+/// All persistent game data: the global options, achievements, challenge and versus data,
+/// followed by the save slots. Free of pointers so a write can snapshot it with one copy.
+struct SaveRecord {
+    uint32 uSaveID;
+    uint32 uSaveVersion;
+    uint32 uPauseOnLostFocus;
+    int32 uScreenScaleMode;
+    uint32 uAchievementPopupAllowed;
+    uint32 uAchievementUnlocked[kAchievementCount];
+    uint32 uRelicInputType;
+    uint32 uRelicQuickSelect;
+    uint32 uAlchemyQuickSelect;
+    uint32 uTouchEnabled;
+    uint32 uRumbleEnabled;
+    f32 fVolumeSfx;
+    f32 fVolumeMusic;
+    int32 sLanguage;
+    uint32 uCommunityIconIdx;
+    uint32 uSubMenuTabIndex;
+    uint32 uMessagePromptsViewed;
+    uint32 uScreenEffectType;
+    uint32 uProfEntered;
+    uint32 uProfCreated;
+    uint32 uCampaignsCleared;
+    uint32 uGamePlusCampaignsCleared;
+    f64 fTotalPlayTime;
+    uint64 uChallengeUnlocked;
+    uint64 uChallengeGKFlags;
+    uint64 uChallengeGKFlags2;
+    uint64 uChallengeDVKFlags;
+    uint64 uChallengeDVKFlags2;
+    uint64 uChallengeDDVKFlags;
+    uint64 uChallengeDDVKFlags2;
+    uint64 uChallengeZVKFlags;
+    uint64 uChallengeZVKFlags2;
+    uint32 uLastCampaignTypePlayed;
+    uint32 uInputConfirmCancelSwap;
+    uint32 uGameTitleLogo;
+    // The versus block: sBattleGoal to rBattleInputName.
+    int32 sBattleGoal;
+    int32 sBattleStock;
+    f32 fBattleTimeLimit;
+    f64 fMultiplayerTime;
+    int32 sSuddenDeath;
+    int32 sBattleGems;
+    int32 uHazardsEnabled;
+    int32 uItemRate;
+    uint64 uBattleUnlocked;
+    uint64 uBattleMultiUnlocked;
+    uint64 uBattleRevealUnlocked;
+    uint64 uBattleRevealShown;
+    uint64 uBattleRevealUnlocked2;
+    uint64 uBattleRevealShown2;
+    uint32 uBattleCharsUnlocked;
+    uint64 uBattleStagesUnlocked;
+    uint64 uBattleStagesReveal;
+    uint64 uBattleStagesSeen;
+    uint32 uBattlePalettesUnlocked;
+    uint32 uBattleCostumesUnlocked;
+    uint32 uBattleMessagesUnlocked;
+    uint32 uBattleStageMusic;
+    uint32 uBattleArcadeCharsClearedEasy;
+    uint32 uBattleArcadeCharsClearedMedium;
+    uint32 uBattleArcadeCharsClearedHard;
+    f32 uBattleArcadeBestTimes[20];
+    uint32 uBattleTargetBestScores[21];
+    uint32 rBattleStats[5];
+    uint32 uBattleItemUsed;
+    uint32 uBattleRouletteSeen;
+    int32 sBattleInputConfig;
+    uint32 uBattleHUDEnabled;
+    uint32 uBattleMiniHUDEnabled;
+    uint32 uBattleGameTitleLogo;
+    int32 rBattleInputKey[kBattlePresetCount * kBattlePresetActions];
+    int32 rBattleInputKey2[kBattlePresetCount * kBattlePresetActions];
+    int32 rBattleInputType[kBattlePresetCount];
+    /// Three letters and "-" per preset, with no terminator between (or after) them.
+    char rBattleInputName[kBattlePresetCount * kBattlePresetNameLength];
+
+    SaveData rSaveSlots[kSaveSlot_Count + DEBUG_SLOT_COUNT];
+
+    /// Stores a named preset in the first free entry: its index, or -1 for a null or taken
+    /// name or when all entries are in use. The binding arrays follow the bindable-action
+    /// table of the control-binding prompt.
+    int32 AddBattleInputPreset(const char* name, int32 type, const int32* bindings, const int32* bindings2);
+    bool RemoveBattleInputPreset(int32 index);
+    /// -2 for both bindings when the action is not one of the nine battle actions.
+    void GetBattleInputPresetKeys(int32 preset, int32 actionId, int32* first, int32* second) const;
+    static bool IsBattlePresetFree(int32 type) { return type < -1; }
+};
+
+/// One key of "saveData.bin": its field's element type, count (0 for a scalar, the capacity
+/// for text), name and place in the record or slot.
+struct SaveKey {
+    int32 type;
+    int32 count;
+    const char* name;
+    size_t offset;
+    size_t size;
+    /// Survives SaveData::Reset(true).
+    bool kept;
+};
+
+/// The keys of the global part and of one slot, in file order.
+const SaveKey* GetGlobalSaveKeys(int32* count);
+const SaveKey* GetSlotSaveKeys(int32* count);
+
+/// The live record, defaults applied during static initialisation.
+extern SaveRecord g_saveRecord;
+
+/// The bindable-action identifiers the preset binding arrays are indexed by, in order.
+extern const int32 kBindableActionIds[];
+extern const int32 kBindableActionCount;
+
+// The element codec: slotNumber 0 names a global key, 1 and up a slot key ("name_N");
+// count 0 is a scalar.
+void WriteSaveElement(tbFileSettings& settings, int32 typeCode, const char* name, int32 slotNumber,
+                      const void* data, int32 count);
+/// Keeps the element's current value when the key is missing or does not parse.
+void ReadSaveElement(tbFileSettings& settings, int32 typeCode, const char* name, int32 slotNumber,
+                     void* data, int32 count);
+bool SaveElementsEqual(int32 typeCode, const char* name, int32 slotNumber, const void* a, const void* b,
+                       int32 count);
+
+/// Every key in file order: the global part, then slots 1 to 20, then the extra slot as
+/// number 21 when one is given.
+void WriteSaveRecord(tbFileSettings& settings, const SaveRecord& record, const SaveData* extraSlot);
+void ReadSaveRecord(tbFileSettings& settings, SaveRecord& record, SaveData* extraSlot);
+bool SaveRecordsEqual(const SaveRecord& a, const SaveRecord& b);
+
+/// optionsOnly resets the title screen's subset of options and nothing else.
+void SetSaveDefaults(SaveRecord& record, bool optionsOnly);
+void ResetBattleSettings(SaveRecord& record);
+void UpgradeSaveRecord(SaveRecord& record, uint32 loadedVersion);
+/// Clamps and repairs after a load or a reset. Returns how many card rewards were granted,
+/// so the caller can run the collection checks on the main thread.
+int32 ValidateSaveRecord(SaveRecord& record);
+int32 ValidateSlot(SaveData& slot);
+int32 FixZovaCardRewards(SaveData& slot);
+
+/// The byte range of the versus block, for the save manager's backup.
+constexpr size_t kBattleBlockOffset = offsetof(SaveRecord, sBattleGoal);
+constexpr size_t kBattleBlockSize =
+    offsetof(SaveRecord, rBattleInputName) + sizeof(SaveRecord::rBattleInputName) - kBattleBlockOffset;

@@ -1,0 +1,99 @@
+#include "framework/SaveRequest.h"
+
+#include <cstring>
+
+#include "core/tbAssert.h"
+#include "data/tbFileReader.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SaveStorage.h"
+#include "platform/tbStoreClient.h"
+#include "system/tbPlatform.h"
+
+SaveRequest::SaveRequest(int32 kind, SaveManager* manager)
+    : m_kind(kind),
+      m_manager(manager),
+      m_commit(manager->m_requestCommit),
+      m_useCloud(tbPlatform::GetInstance().IsCloudStorageUsable()),
+      m_hasRemoteStorage(tbStoreClient::Get().HasRemoteStorage()),
+      m_snapshot(nullptr),
+      m_fileName(nullptr) {
+    m_input = manager->m_inputConfig;
+    if (kind == kWriteAll) {
+        m_snapshot = new SaveRecord;
+        std::memcpy(static_cast<void*>(m_snapshot), &g_saveRecord, sizeof(SaveRecord));
+        m_fileName = SaveManager::kSaveFileName;
+    }
+}
+
+SaveRequest::~SaveRequest() { delete m_snapshot; }
+
+bool SaveRequest::IsReplacedBy(tbJob* queued, void* manager) {
+    // The save thread's queue also receives the engine's stop job at shutdown.
+    if (queued->m_stop) return false;
+    const SaveRequest* request = static_cast<const SaveRequest*>(queued);
+    const SaveManager* owner = static_cast<const SaveManager*>(manager);
+    if (request->m_kind != owner->m_requestKind) return false;
+    if (request->m_kind == kWriteAll && request->m_commit && !owner->m_requestCommit) return false;
+    return true;
+}
+
+void SaveRequest::Run() {
+    switch (m_kind) {
+        case kWriteAll:
+            RunWriteAll();
+            break;
+        case kReadAll:
+            RunReadAll();
+            break;
+        case kWriteInput:
+            RunWriteInput();
+            break;
+        default:
+            break;
+    }
+}
+
+void SaveRequest::RunWriteAll() {
+    WriteSaveRecord(m_settings, *m_snapshot, nullptr);
+    delete m_snapshot;
+    m_snapshot = nullptr;
+    SaveStorage& storage = SaveStorage::Get();
+    const bool cloud = m_useCloud && m_hasRemoteStorage;
+    if (!cloud && m_manager->m_keepUnusableSave) {
+        // The file on disk could not be read: keep it for the player instead of replacing it.
+        if (storage.MoveAside(m_fileName, SaveManager::kUnusableSaveFileName)) m_manager->m_keepUnusableSave = false;
+    }
+    const int32 result =
+        storage.Write(m_settings, m_fileName, cloud ? tbFileReader::kMode_WriteRemote : tbFileReader::kMode_WriteSave);
+    m_manager->OnWriteDone(result);
+}
+
+void SaveRequest::RunWriteInput() {
+    m_input.Write(m_settings);
+    const int32 result =
+        SaveStorage::Get().Write(m_settings, SaveManager::kInputFileName, tbFileReader::kMode_WriteSave);
+    m_manager->OnWriteDone(result);
+}
+
+void SaveRequest::RunReadAll() {
+    SaveStorage& storage = SaveStorage::Get();
+    int32 saveResult = tbFileSettings::kRead_NotOpen;
+    bool fromSaveFolder = true;
+    if (m_useCloud) {
+        saveResult = storage.Read(m_settings, SaveManager::kSaveFileName, tbFileReader::kMode_ReadRemote);
+        if (saveResult == tbFileSettings::kRead_Ok) {
+            fromSaveFolder = false;
+        } else if (!m_hasRemoteStorage) {
+            m_manager->m_cloudFailed.store(true);
+        }
+    }
+    if (fromSaveFolder) saveResult = storage.Read(m_settings, SaveManager::kSaveFileName, tbFileReader::kMode_ReadSave);
+    if (saveResult == tbFileSettings::kRead_Ok) ReadSaveRecord(m_settings, g_saveRecord, nullptr);
+
+    tbFileSettings inputSettings;
+    const int32 inputResult = storage.Read(inputSettings, SaveManager::kInputFileName, tbFileReader::kMode_ReadSave);
+    if (inputResult == tbFileSettings::kRead_Ok) m_manager->m_inputConfig.Read(inputSettings);
+
+    m_manager->OnLoaded(saveResult, inputResult, fromSaveFolder);
+}

@@ -1,0 +1,20 @@
+#include "framework/StateNameEnv.h"
+
+#include "framework/GameStateTable.h"
+#include "render/tbRenderPass.h"
+#include "text/tbTextComponent.h"
+
+namespace {
+constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr uint32 kCentred = 97;
+}  // namespace
+
+StateNameEnv::StateNameEnv(int32 state) : m_state(state) {
+    const char* name = (state >= 0 && state < kGameStateCount) ? g_gameStates[state].displayName : "";
+    m_label = new tbTextComponent();
+    m_label->Init(&passMenu, kFont, name, 0xFFFFFFFFu, true, 40.0f, 0.0f, nullptr, kCentred, 1.0f, 1.0f, 1.0f, 0,
+                  0, false, 0);
+    AddComponent(m_label, true);
+}
+
+StateNameEnv::~StateNameEnv() = default;

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/tbCommandLine.h"
+#include "data/tbFileReader.h"
+#include "data/tbPakFile.h"
+#include "platform/tbRemoteStorage.h"
+#include "tbLogCapture.h"
+#include "tbPakWriter.h"
+#include "tbTempFolder.h"
+
+namespace {
+
+void LoadPak(const tbTempFolder& folder, const char* name,
+             const std::vector<std::pair<std::string, std::string>>& files, bool copy) {
+    tbPakWriter writer;
+    std::string error;
+    for (const auto& file : files) ASSERT_TRUE(writer.AddFile(file.first, file.second, copy, &error));
+    folder.WriteFile(name, writer.Build());
+}
+
+class SaveFolder {
+public:
+    explicit SaveFolder(const char* name, std::vector<const char*> switches = {}) {
+        m_args.push_back(const_cast<char*>("game"));
+        for (const char* s : switches) m_args.push_back(const_cast<char*>(s));
+        tbCommandLine::Set(int32(m_args.size()), m_args.data());
+        tbFileReader::SetSaveFolderName(name);
+        tbFileReader::InitSaveFolder();
+    }
+    ~SaveFolder() {
+        tbCommandLine::Set(0, nullptr);
+        tbFileReader::InitSaveFolder();  // switches off again
+    }
+
+private:
+    std::vector<char*> m_args;
+};
+
+bool WriteSave(const char* name, const std::string& text) {
+    tbFileReader writer;
+    if (!writer.Open(name, tbFileReader::kMode_WriteSave, false)) return false;
+    const bool wrote = writer.Write(text.data(), int32(text.size()));
+    return writer.Close() && wrote;
+}
+
+}  // namespace
+
+TEST(tbFileReader, ReadAllFromDiskGivesAnAlignedBufferAndAnEmptyFileLogs) {
+    tbTempFolder folder;
+    folder.WriteFile("data.bin", std::string("hello world"));
+    folder.WriteFile("empty.bin", std::string());
+    tbFileReader reader;
+    const char* data = static_cast<const char*>(reader.ReadAll("data.bin", __FILE__, __LINE__, false));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(data) % tbFileReader::kBufferAlignment, 0u);
+    EXPECT_EQ(std::string(data, reader.GetFileSize()), "hello world");
+    EXPECT_EQ(reader.GetState(), tbFileReader::kState_Held);
+    EXPECT_FALSE(tbFileReader::LastReadFromArchive());
+    reader.ReleaseReadAll();
+
+    tbLogCapture log;
+    EXPECT_NE(reader.ReadAll("empty.bin", __FILE__, __LINE__, false), nullptr);
+    EXPECT_EQ(reader.GetFileSize(), 0u);
+    EXPECT_TRUE(log.Contains("read error"));
+    EXPECT_EQ(reader.ReadAll("missing.bin", __FILE__, __LINE__, false), nullptr);
+}
+
+TEST(tbFileReader, ArchiveEntriesServeInPlaceOrAsACopyThenTheDiskAfterRelease) {
+    tbTempFolder folder;
+    LoadPak(folder, "inplace.pak", {{"a.txt", "archive a"}}, false);
+    LoadPak(folder, "copy.pak", {{"b.txt", "archive b"}}, true);
+    folder.WriteFile("a.txt", std::string("disk a"));
+    tbPakFile* inPlace = tbPakFile::Acquire("inplace.pak");
+    tbPakFile* copy = tbPakFile::Acquire("copy.pak");
+    ASSERT_TRUE(inPlace && copy);
+
+    tbFileReader reader;
+    const uint8* a = static_cast<const uint8*>(reader.ReadAll("a.txt", __FILE__, __LINE__, true));
+    EXPECT_TRUE(tbFileReader::LastReadFromArchive());
+    EXPECT_TRUE(a > inPlace->GetBlock() && a < inPlace->GetBlock() + 128);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a), reader.GetFileSize()), "archive a");
+    reader.ReleaseReadAll();  // never frees archive memory
+
+    const char* b = static_cast<const char*>(reader.ReadAll("b.txt", __FILE__, __LINE__, true));
+    EXPECT_FALSE(tbFileReader::LastReadFromArchive());
+    EXPECT_EQ(std::string(b, reader.GetFileSize()), "archive b");
+    EXPECT_TRUE(tbFileReader::IsAvailable("b.txt"));
+    EXPECT_FALSE(tbFileReader::Exists("b.txt"));
+    EXPECT_EQ(reader.GetFileSizeByPath("b.txt"), 9u);
+    reader.ReleaseReadAll();
+
+    tbPakFile::Release(inPlace);
+    tbPakFile::Release(copy);
+    const char* disk = static_cast<const char*>(reader.ReadAll("a.txt", __FILE__, __LINE__, true));
+    EXPECT_EQ(std::string(disk, reader.GetFileSize()), "disk a");
+    EXPECT_FALSE(tbFileReader::IsAvailable("b.txt"));
+}
+
+TEST(tbFileReader, ReadAllToExistingBufTakesFilesThatFillTheBufferExactly) {
+    tbTempFolder folder;
+    LoadPak(folder, "t.pak", {{"packed.bin", "12345678"}}, false);
+    folder.WriteFile("loose.bin", std::string("abcdefgh"));
+    tbPakFile* pak = tbPakFile::Acquire("t.pak");
+    char buffer[12];
+    std::memset(buffer, 'z', sizeof(buffer));
+    tbFileReader reader;
+    ASSERT_TRUE(reader.ReadAllToExistingBuf("packed.bin", __FILE__, __LINE__, true, buffer, 8));
+    EXPECT_EQ(std::string(buffer, 8), "12345678");
+    ASSERT_TRUE(reader.ReadAllToExistingBuf("packed.bin", __FILE__, __LINE__, true, buffer, 12));
+    EXPECT_EQ(std::string(buffer, 12), std::string("12345678\0\0\0\0", 12));
+    ASSERT_TRUE(reader.ReadAllToExistingBuf("loose.bin", __FILE__, __LINE__, true, buffer, 8));
+    EXPECT_EQ(std::string(buffer, 8), "abcdefgh");
+    EXPECT_FALSE(reader.ReadAllToExistingBuf("missing.bin", __FILE__, __LINE__, false, buffer, 8));
+    tbPakFile::Release(pak);
+}
+
+TEST(tbFileReaderDeathTest, MisuseAndMissingRequiredFilesAreFatal) {
+    tbTempFolder folder;
+    folder.WriteFile("nine.bin", std::string("123456789"));
+    char buffer[8];
+    struct Case {
+        const char* regex;
+        void (*run)(char*);
+    } cases[] = {
+        {"!assertIfNoFile.*ReadAll\\(ERROR\\) Could not open file \"gone\"",
+         [](char*) { tbFileReader r; r.ReadAll("gone", __FILE__, __LINE__, true); }},
+        {"m_fileSize <= destBufSize",
+         [](char* b) { tbFileReader r; r.ReadAllToExistingBuf("nine.bin", __FILE__, __LINE__, true, b, 8); }},
+        {"IsValid\\(\\)", [](char* b) { tbFileReader r; r.Read(b, 1); }},
+        {"m_readAll", [](char*) { tbFileReader r; r.ReleaseReadAll(); }},
+        {"strlen\\( filename \\) < kMaxFileLength",
+         [](char*) { tbFileReader r; r.Open(std::string(2048, 'a').c_str(), 0, false); }},
+    };
+    for (const Case& c : cases) EXPECT_EXIT(c.run(buffer), ::testing::ExitedWithCode(255), c.regex);
+}
+
+TEST(tbFileReader, StreamsReadExactlyAndZeroByteReadsFail) {
+    tbTempFolder folder;
+    folder.WriteFile("s.bin", std::string("abcdef"));
+    tbFileReader reader;
+    ASSERT_TRUE(reader.Open("s.bin", tbFileReader::kMode_ReadData, true));
+    EXPECT_EQ(reader.GetSize(), 6u);
+    char part[4] = {};
+    EXPECT_TRUE(reader.Read(part, 4));
+    EXPECT_EQ(std::string(part, 4), "abcd");
+    tbLogCapture log;
+    EXPECT_FALSE(reader.Read(part, 4));  // only two bytes left
+    EXPECT_FALSE(reader.Read(part, 0));
+    EXPECT_TRUE(log.Contains("read error"));
+    EXPECT_TRUE(reader.Close());
+    EXPECT_FALSE(reader.IsValid());
+}
+
+TEST(tbFileReader, SaveFolderNameTurnsColonsIntoDashes) {
+    tbTempFolder folder;
+    SaveFolder save("Title: Edition");
+    const std::string expected = folder.Path() + "/Tamberlow Games/Title - Edition/";
+    EXPECT_EQ(std::string(tbFileReader::GetSaveFolder()), expected);
+    struct stat info;
+    EXPECT_EQ(::stat(expected.c_str(), &info), 0);
+}
+
+TEST(tbFileReader, SaveWritesReplaceTheOldFileWholeOrKeepIt) {
+    tbTempFolder folder;
+    SaveFolder save("Saves");
+    const std::string dir = std::string(tbFileReader::GetSaveFolder());
+    ASSERT_TRUE(WriteSave("slot.bin", "first"));
+    ASSERT_TRUE(WriteSave("slot.bin", "second version"));
+    tbFileReader reader;
+    ASSERT_TRUE(reader.Open("slot.bin", tbFileReader::kMode_ReadSave, false));
+    EXPECT_EQ(reader.GetSize(), 14u);
+    reader.Close();
+    EXPECT_FALSE(folder.Exists("Tamberlow Games/Saves/slot.bin.tmp"));
+
+    // A write that fails leaves the previous file as it was and says so.
+    tbFileReader failing;
+    ASSERT_TRUE(failing.Open("slot.bin", tbFileReader::kMode_WriteSave, false));
+    tbLogCapture log;
+    EXPECT_FALSE(failing.Write("x", 0));
+    EXPECT_FALSE(failing.Close());
+    EXPECT_EQ(folder.ReadFile("Tamberlow Games/Saves/slot.bin"), "second version");
+    EXPECT_FALSE(folder.Exists("Tamberlow Games/Saves/slot.bin.tmp"));
+    EXPECT_NE(std::string(tbFileReader::GetLastStorageError()).find("SDL: "), std::string::npos);
+
+    // A file that cannot be replaced (a folder stands in its place) is a failed save.
+    ASSERT_EQ(::mkdir((dir + "blocked.bin").c_str(), 0755), 0);
+    ::mkdir((dir + "blocked.bin/inside").c_str(), 0755);
+    EXPECT_FALSE(WriteSave("blocked.bin", "data"));
+    EXPECT_FALSE(folder.Exists("Tamberlow Games/Saves/blocked.bin.tmp"));
+}
+
+TEST(tbFileReader, NoSaveWritePretendsEverySaveWriteSucceeds) {
+    tbTempFolder folder;
+    SaveFolder save("Quiet", {"-nosavewrite"});
+    EXPECT_TRUE(tbFileReader::AreSaveWritesOff());
+    tbFileReader writer;
+    ASSERT_TRUE(writer.Open("never.bin", tbFileReader::kMode_WriteSave, true));
+    EXPECT_TRUE(writer.Write("abc", 3));
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(writer.GetState(), tbFileReader::kState_Closed);
+    EXPECT_FALSE(folder.Exists("Tamberlow Games/Quiet/never.bin"));
+    EXPECT_FALSE(folder.Exists("Tamberlow Games/Quiet/never.bin.tmp"));
+}
+
+namespace {
+class FakeCloud : public tbRemoteStorage {
+public:
+    bool FileExists(const char* name) override { return m_name == name; }
+    int32 FileRead(const char* name, void* data, int32 size) override {
+        if (m_name != name) return 0;
+        const int32 n = std::min<int32>(size, int32(m_data.size()));
+        std::memcpy(data, m_data.data(), size_t(n));
+        return n;
+    }
+    bool FileWrite(const char* name, const void* data, int32 size) override {
+        m_name = name;
+        m_data.assign(static_cast<const char*>(data), size_t(size));
+        return true;
+    }
+    int32 GetFileSize(const char* name) override { return m_name == name ? int32(m_data.size()) : 0; }
+    std::string m_name, m_data;
+};
+}  // namespace
+
+TEST(tbFileReader, CloudFilesOpenAsTheStoreAnswers) {
+    tbFileReader reader;
+    EXPECT_FALSE(reader.Open("cloud.bin", tbFileReader::kMode_ReadRemote, false));
+    EXPECT_TRUE(reader.Open("cloud.bin", tbFileReader::kMode_WriteRemote, false));  // store missing
+    EXPECT_TRUE(reader.Write("zz", 2));
+    reader.Close();
+
+    FakeCloud cloud;
+    tbRemoteStorage::Set(&cloud);
+    EXPECT_FALSE(reader.Open("cloud.bin", tbFileReader::kMode_ReadRemote, false));
+    ASSERT_TRUE(reader.Open("cloud.bin", tbFileReader::kMode_WriteRemote, false));
+    EXPECT_TRUE(reader.Write("saved", 5));
+    reader.Close();
+    ASSERT_TRUE(reader.Open("cloud.bin", tbFileReader::kMode_ReadRemote, false));
+    EXPECT_EQ(reader.GetSize(), 5u);
+    char data[8] = {};
+    EXPECT_TRUE(reader.Read(data, 5));
+    EXPECT_EQ(std::string(data, 5), "saved");
+    EXPECT_FALSE(reader.Read(data, 8));  // a short cloud read is not a success
+    reader.Close();
+    tbRemoteStorage::Set(nullptr);
+}
+
+TEST(tbFileReader, StoreWarningsReachTheDebugLogOnlyWithTheSwitch) {
+    tbTempFolder folder;
+    {
+        SaveFolder save("Quiet");
+        tbFileReader::OnStoreWarningMessage(1, "ignored");
+        EXPECT_FALSE(folder.Exists("Tamberlow Games/Quiet/steamDebug.log"));
+    }
+    SaveFolder save("Debug", {"-steamdebug"});
+    tbFileReader::OnStoreWarningMessage(2, "cloud quota");
+    tbFileReader::OnStoreWarningMessage(0, nullptr);
+    EXPECT_EQ(folder.ReadFile("Tamberlow Games/Debug/steamDebug.log"), "[2] cloud quota\n[0] \n");
+}

@@ -1,0 +1,370 @@
+// The device's window, mode and size logic against a scripted window system (no GL).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/tbCommandLine.h"
+#include "core/tbDebugger.h"
+#include "data/tbFileReader.h"
+#include "math/tbVector3.h"
+#include "render/tbRenderDevice.h"
+#include "tbFakeDisplayBackend.h"
+#include "tbLogCapture.h"
+#include "tbTempFolder.h"
+
+namespace {
+
+class tbRenderDeviceLogicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder.reset(new tbTempFolder());
+        tbFileReader::SetSaveFolderName("RenderDeviceTest");
+        tbFileReader::InitSaveFolder();
+        tbSetDebuggerPresentOverride(0);
+    }
+
+    void TearDown() override {
+        delete m_device;
+        tbCommandLine::Set(0, nullptr);
+        tbSetDebuggerPresentOverride(-1);
+        m_folder.reset();
+    }
+
+    static std::string SavePath() { return std::string(tbFileReader::GetSaveFolder()) + "render.bin"; }
+    static void WriteRenderBin(const std::string& text) {
+        std::ofstream out(SavePath(), std::ios::binary);
+        out << text;
+    }
+    static std::string ReadRenderBin() {
+        std::ifstream in(SavePath(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    /// Closes the device, which writes render.bin.
+    void Stop() {
+        delete m_device;
+        m_device = nullptr;
+    }
+
+    void Start(std::vector<std::string> switches = {"-window"}, int32 displays = 1) {
+        m_args = {"test"};
+        for (const std::string& s : switches) m_args.push_back(s);
+        m_argv.clear();
+        for (std::string& s : m_args) m_argv.push_back(&s[0]);
+        m_argv.push_back(nullptr);
+        tbCommandLine::Set((int32)m_args.size(), m_argv.data());
+        m_backend = new tbFakeDisplayBackend(displays);
+        m_device = new tbRenderDevice(m_backend);
+    }
+
+    /// Moves the window to a size through the window-event path, as a user drag would.
+    void ResizeTo(int32 w, int32 h) { m_device->OnWindowResized(w, h); }
+
+    std::unique_ptr<tbTempFolder> m_folder;
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+    tbFakeDisplayBackend* m_backend = nullptr;
+    tbRenderDevice* m_device = nullptr;
+};
+
+TEST_F(tbRenderDeviceLogicTest, DefaultsWithoutSettingsFileAreFullscreenAtDesktopSize) {
+    Start({});
+    EXPECT_EQ(2, m_device->GetWindowMode());
+    EXPECT_EQ(0, m_device->GetDisplayIndex());
+    int32 w = 0, h = 0;
+    m_device->GetWindowSize(&w, &h);
+    EXPECT_EQ(1920, w);
+    EXPECT_EQ(1080, h);
+    EXPECT_TRUE(m_device->IsVsync());
+    EXPECT_FLOAT_EQ(0.5f, m_device->GetGamma());
+    EXPECT_FLOAT_EQ(1.0f, m_device->GetMultiplier());
+    EXPECT_TRUE(m_backend->fullscreen);
+    EXPECT_EQ(3u * 1, m_device->GetDisplayModes().size());
+}
+
+TEST_F(tbRenderDeviceLogicTest, FirstRunWritesEveryKeyInOrder) {
+    Start({});
+    Stop();
+    EXPECT_EQ(
+        "TBFS=1\nversion=1\nwidth=1920\nheight=1080\nposX=0\nposY=0\nfullscreen=2\nmonitor=0\nvsync=1\n"
+        "variableVSync=0\ngamma=X3F000000\nborder=1\nscreenSizeMultiplier=X3F800000\n",
+        ReadRenderBin());
+}
+
+TEST_F(tbRenderDeviceLogicTest, SettingsRoundTrip) {
+    Start({});
+    m_device->ApplyWindowMode(0, -1);
+    m_device->SetScreenSize(1000, 600, false);
+    m_device->SetGamma(0.7f);
+    m_device->SetMultiplier(0.8f);
+    m_device->SetBordered(false);
+    m_device->SetVsync(false);
+    m_backend->SetWindowPosition(300, 200);
+    Stop();
+    Start({});
+    EXPECT_EQ(0, m_device->GetWindowMode());
+    int32 w = 0, h = 0;
+    m_device->GetWindowSize(&w, &h);
+    EXPECT_EQ(1000, w);
+    EXPECT_EQ(600, h);
+    EXPECT_EQ(300, m_backend->x);
+    EXPECT_EQ(200, m_backend->y);
+    EXPECT_FALSE(m_backend->bordered);
+    EXPECT_FALSE(m_device->IsVsync());
+    EXPECT_FLOAT_EQ(0.7f, m_device->GetGamma());
+    EXPECT_FLOAT_EQ(0.8f, m_device->GetMultiplier());
+}
+
+TEST_F(tbRenderDeviceLogicTest, StoredValuesAreRepaired) {
+    struct Case {
+        const char* text;
+        int32 width, height, posX, posY, variableVSync;
+    };
+    const Case cases[] = {
+        {"posX=-5000\nposY=-100\n", 1920, 1080, 100, 100, 0},
+        {"posX=-99\nposY=50\n", 1920, 1080, -99, 50, 0},
+        {"width=99999\nheight=5000\n", 1920, 1080, 100, 100, 0},
+        {"width=0\nheight=-50\n", 1920, 1080, 100, 100, 0},  // no window can have no size
+        {"width=-500\nheight=0\n", 1920, 1080, 100, 100, 0},
+        {"width=1000\nheight=600\nvariableVSync=2\n", 1000, 600, 100, 100, 0},
+    };
+    for (const Case& c : cases) {
+        WriteRenderBin(std::string("TBFS=1\nversion=1\nfullscreen=0\n") + c.text);
+        Start({});
+        const tbDisplaySettings& s = m_device->GetDisplaySettings();
+        int32 w = 0, h = 0;
+        m_device->GetWindowSize(&w, &h);
+        EXPECT_EQ(c.width, w) << c.text;
+        EXPECT_EQ(c.height, h) << c.text;
+        EXPECT_EQ(c.posX, s.posX) << c.text;
+        EXPECT_EQ(c.posY, s.posY) << c.text;
+        EXPECT_EQ(c.variableVSync, s.variableVSync) << c.text;
+        Stop();
+    }
+}
+
+TEST_F(tbRenderDeviceLogicTest, OtherVersionResetsEverything) {
+    WriteRenderBin("TBFS=1\nversion=2\nwidth=1000\nheight=600\nfullscreen=0\nvsync=0\ngamma=X3F400000\n");
+    Start({});
+    EXPECT_EQ(2, m_device->GetWindowMode());
+    EXPECT_TRUE(m_device->IsVsync());
+    EXPECT_FLOAT_EQ(0.5f, m_device->GetGamma());
+    int32 w = 0, h = 0;
+    m_device->GetScreenSize(&w, &h);
+    EXPECT_EQ(1920, w);
+}
+
+TEST_F(tbRenderDeviceLogicTest, StoredVariableVsyncTurnsVsyncOffForGood) {
+    WriteRenderBin("TBFS=1\nversion=1\nfullscreen=0\nvsync=1\nvariableVSync=1\n");
+    Start({});
+    EXPECT_TRUE(m_device->IsVariableVsync());
+    EXPECT_FALSE(m_device->IsVsync());
+    Stop();
+    EXPECT_NE(std::string::npos, ReadRenderBin().find("\nvsync=0\n"));
+}
+
+TEST_F(tbRenderDeviceLogicTest, WindowSwitchBeatsStoredFullscreen) {
+    WriteRenderBin("TBFS=1\nversion=1\nfullscreen=2\n");
+    Start({"-window"});
+    EXPECT_EQ(0, m_device->GetWindowMode());
+}
+
+TEST_F(tbRenderDeviceLogicTest, MissingMonitorFallsBackToFirst) {
+    WriteRenderBin("TBFS=1\nversion=1\nfullscreen=1\nmonitor=3\nposX=4000\nposY=10\n");
+    Start({}, 2);
+    EXPECT_EQ(0, m_device->GetDisplayIndex());
+    EXPECT_EQ(0, m_device->GetDisplaySettings().monitor);
+}
+
+TEST_F(tbRenderDeviceLogicTest, DebuggerMakesWindowModeTheDefault) {
+    tbSetDebuggerPresentOverride(1);
+    Start({});
+    EXPECT_EQ(0, m_device->GetWindowMode());
+}
+
+TEST_F(tbRenderDeviceLogicTest, SwitchPriority) {
+    struct Case {
+        std::vector<std::string> switches;
+        int32 mode;
+    };
+    const Case cases[] = {
+        {{"-window"}, 0},
+        {{"-fakefullscreen"}, 1},
+        {{"-fullscreen", "-window"}, 2},
+        {{"-window", "-fakefullscreen"}, 1},
+    };
+    for (const Case& c : cases) {
+        Start(c.switches);
+        EXPECT_EQ(c.mode, m_device->GetWindowMode()) << c.switches[0];
+        delete m_device;
+        m_device = nullptr;
+    }
+}
+
+TEST_F(tbRenderDeviceLogicTest, VariableVsyncSwitchTurnsVsyncOff) {
+    Start({"-window", "-variablevsync"});
+    EXPECT_TRUE(m_device->IsVariableVsync());
+    EXPECT_FALSE(m_device->IsVsync());
+}
+
+TEST_F(tbRenderDeviceLogicTest, ResizeToCurrentSizeDoesNothing) {
+    Start();
+    m_device->SetScreenSize(1000, 600, false);
+    const int32 creates = m_backend->createCount;
+    int32 before[2];
+    m_device->GetRequestedSize(&before[0], &before[1]);
+    ResizeTo(1000, 600);
+    int32 after[2];
+    m_device->GetRequestedSize(&after[0], &after[1]);
+    EXPECT_EQ(before[0], after[0]);
+    EXPECT_EQ(before[1], after[1]);
+    EXPECT_EQ(creates, m_backend->createCount);
+    ResizeTo(0, 600);
+    m_device->GetRequestedSize(&after[0], &after[1]);
+    EXPECT_EQ(before[0], after[0]);
+}
+
+TEST_F(tbRenderDeviceLogicTest, ResizeWhileSkippingIsIgnoredAndCountsDown) {
+    Start();
+    m_device->SetScreenSize(1000, 600, false);
+    m_device->SetResizeSkipCount(2);
+    ResizeTo(1100, 700);
+    EXPECT_EQ(1, m_device->GetResizeSkipCount());
+    int32 w = 0, h = 0;
+    m_device->GetScreenSize(&w, &h);
+    EXPECT_EQ(1000, w);
+    m_device->GetRequestedSize(&w, &h);
+    EXPECT_EQ(1100, w);
+    ResizeTo(1100, 700);
+    ResizeTo(1200, 720);
+    m_device->GetScreenSize(&w, &h);
+    EXPECT_EQ(1200, w);
+    EXPECT_EQ(720, h);
+}
+
+TEST_F(tbRenderDeviceLogicTest, ResizeEventPicksMatchingDisplayMode) {
+    Start();
+    ResizeTo(1280, 720);
+    ASSERT_NE(nullptr, m_device->GetCurrentDisplayMode());
+    EXPECT_EQ(1280, m_device->GetCurrentDisplayMode()->width);
+}
+
+TEST_F(tbRenderDeviceLogicTest, BorderlessAndBackRestoresSizeCentredAndLower) {
+    Start();
+    m_device->SetScreenSize(1000, 600, false);
+    m_device->ApplyWindowMode(1, -1);
+    int32 w = 0, h = 0;
+    m_device->GetWindowSize(&w, &h);
+    EXPECT_EQ(1920, w);
+    EXPECT_FALSE(m_backend->bordered);
+    m_device->ApplyWindowMode(0, -1);
+    m_device->GetWindowSize(&w, &h);
+    EXPECT_EQ(1000, w);
+    EXPECT_EQ(600, h);
+    m_device->GetScreenSize(&w, &h);
+    EXPECT_EQ(1000, w);
+    int32 cx = 0, cy = 0;
+    m_backend->CentredPosition(0, &cx, &cy);
+    EXPECT_EQ(cx, m_backend->x);
+    EXPECT_EQ(cy + 16, m_backend->y);
+    EXPECT_TRUE(m_backend->bordered);
+}
+
+TEST_F(tbRenderDeviceLogicTest, FullscreenToWindowRestoresRememberedSize) {
+    Start({"-window"});
+    m_device->SetScreenSize(1000, 600, false);
+    // A borderless round trip is what remembers the windowed size.
+    m_device->ApplyWindowMode(1, -1);
+    m_device->ApplyWindowMode(0, -1);
+    m_device->ApplyWindowMode(2, -1);
+    EXPECT_TRUE(m_backend->fullscreen);
+    int32 w = 0, h = 0;
+    m_device->GetWindowSize(&w, &h);
+    EXPECT_EQ(1920, w);
+    m_device->GetScreenSize(&w, &h);
+    EXPECT_EQ(1920, w);
+    m_device->ApplyWindowMode(0, -1);
+    EXPECT_FALSE(m_backend->fullscreen);
+    m_device->GetWindowSize(&w, &h);
+    EXPECT_EQ(1000, w);
+    EXPECT_EQ(600, h);
+    int32 cx = 0, cy = 0;
+    m_backend->CentredPosition(0, &cx, &cy);
+    EXPECT_EQ(cx, m_backend->x);
+    EXPECT_EQ(cy + 16, m_backend->y);
+}
+
+TEST_F(tbRenderDeviceLogicTest, WindowToWindowDoesNotRecreate) {
+    Start();
+    const int32 creates = m_backend->createCount;
+    m_device->ApplyWindowMode(0, -1);
+    EXPECT_EQ(creates, m_backend->createCount);
+    m_device->ApplyWindowMode(1, -1);
+    EXPECT_EQ(creates + 1, m_backend->createCount);
+}
+
+TEST_F(tbRenderDeviceLogicTest, MinimumWindowSizeInEveryMode) {
+    Start();
+    for (int32 mode : {1, 2, 0, 2, 1, 0}) {
+        m_device->ApplyWindowMode(mode, -1);
+        EXPECT_EQ(400, m_backend->minW) << mode;
+        EXPECT_EQ(240, m_backend->minH) << mode;
+    }
+}
+
+TEST_F(tbRenderDeviceLogicTest, RefusedVsyncFallsBackWithOneWarning) {
+    tbLogCapture log;
+    m_backend = nullptr;
+    m_args = {"test", "-window"};
+    m_argv = {&m_args[0][0], &m_args[1][0], nullptr};
+    tbCommandLine::Set(2, m_argv.data());
+    tbFakeDisplayBackend* backend = new tbFakeDisplayBackend();
+    backend->swapIntervalWorks = false;
+    m_device = new tbRenderDevice(backend);
+    EXPECT_FALSE(m_device->IsVsync());
+    EXPECT_EQ(0, m_device->GetDisplaySettings().vsync);
+    EXPECT_EQ(0, backend->lastSwapInterval);
+    const std::string text = log.Text();
+    const std::string warning = "Vsync is failing, Switching to non v-sync mode";
+    ASSERT_NE(std::string::npos, text.find(warning));
+    EXPECT_EQ(std::string::npos, text.find(warning, text.find(warning) + 1));
+}
+
+TEST_F(tbRenderDeviceLogicTest, MultiplierClampsAndIgnoresTinyChanges) {
+    Start();
+    struct Case {
+        f32 set;
+        f32 expect;
+    };
+    const Case cases[] = {{0.05f, 0.1f}, {1.5f, 1.0f}, {0.5f, 0.5f}, {0.50005f, 0.5f}, {0.6f, 0.6f}};
+    for (const Case& c : cases) {
+        m_device->SetMultiplier(c.set);
+        EXPECT_FLOAT_EQ(c.expect, m_device->GetMultiplier()) << c.set;
+    }
+}
+
+TEST_F(tbRenderDeviceLogicTest, ScreenOffsetFollowsCrop) {
+    Start();
+    tbVector3 offset;
+    m_device->GetScreenOffset(&offset);
+    EXPECT_FLOAT_EQ(-1.5f, offset.y);
+    m_device->SetCroppedHeight(false);
+    m_device->GetScreenOffset(&offset);
+    EXPECT_FLOAT_EQ(0.0f, offset.y);
+}
+
+TEST_F(tbRenderDeviceLogicTest, BorderlessOnSecondDisplayStoresItsMonitor) {
+    Start({"-window"}, 2);
+    m_device->ApplyWindowMode(1, 1);
+    EXPECT_EQ(1920, m_backend->x);
+    m_device->StoreSettings();
+    EXPECT_EQ(1, m_device->GetDisplaySettings().monitor);
+    EXPECT_EQ(1, m_device->GetDisplaySettings().windowMode);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+#include <lodepng.h>
+
+#include <cstring>
+#include <vector>
+
+#include "render/tbTexture.h"
+#include "tbGLTestContext.h"
+#include "tbTempFolder.h"
+
+namespace {
+
+/// A palette row of `width` entries; entry i is the colour 0xff000000 | (i + 1).
+std::vector<uint32> Ramp(int32 width) {
+    std::vector<uint32> colours(width);
+    for (int32 i = 0; i < width; ++i) colours[i] = 0xff000000u | (uint32)(i + 1);
+    return colours;
+}
+
+TEST(tbTextureTest, PaletteConversion) {
+    tbGLTestContext gl(800, 480);
+    struct Case {
+        int32 paletteWidth;
+        uint32 pixel;
+        uint8 index;
+    };
+    const Case cases[] = {
+        {16, 0x00ffffffu, 0},               // fully transparent: index 0 whatever the colour
+        {16, 0x00000003u, 0},
+        {16, 0xff000001u, 255 / 16},        // entry 0
+        {16, 0xff000003u, 3 * 255 / 16},    // entry 2
+        {16, 0xffabcdefu, 255 / 16},        // missing: as the first entry
+        {256, 0xff0000ffu, 254},            // entry 254 of 256
+        {256, 0xff000100u, 255},            // entry 255 of 256
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint32> colours = Ramp(c.paletteWidth);
+        tbTexture palette;
+        palette.CreateFromPixels(colours.data(), c.paletteWidth, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+        tbTexture sprite;
+        sprite.CreateFromPixels(&c.pixel, 1, 1, tbTexture::kFormat_RGBA8888, &palette, 0);
+        ASSERT_NE(nullptr, sprite.GetData());
+        EXPECT_EQ(c.index, sprite.GetData()[0]) << std::hex << c.pixel << " in " << std::dec << c.paletteWidth;
+        EXPECT_EQ(tbTexture::kFormat_Index8, sprite.GetFormat());
+        EXPECT_EQ(tbTexture::kFormat_RGBA8888, sprite.GetRequestedFormat());
+    }
+}
+
+TEST(tbTextureTest, SourcePitchAndPaletteLength) {
+    tbGLTestContext gl(800, 480);
+    const std::vector<uint32> colours = Ramp(8);
+    tbTexture palette;
+    palette.CreateFromPixels(colours.data(), 8, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    // Two rows of two pixels out of a source four pixels wide.
+    const uint32 source[8] = {colours[1], colours[2], 0, 0, colours[3], colours[6], 0, 0};
+    tbTexture sprite;
+    sprite.CreateFromPixels(source, 2, 2, tbTexture::kFormat_RGBA8888, &palette, 16);
+    const uint8 expected[4] = {2 * 255 / 8, 3 * 255 / 8, 4 * 255 / 8, 7 * 255 / 8};
+    EXPECT_EQ(0, memcmp(expected, sprite.GetData(), 4));
+
+    EXPECT_EQ(6, palette.FindColorIndex(colours[6]));
+    palette.SetPaletteLength(4.0f);
+    EXPECT_EQ(0, palette.FindColorIndex(colours[6])) << "only the used colours are searched";
+    EXPECT_EQ(3, palette.FindColorIndex(colours[3]));
+    palette.SetPaletteLength(0.0f);
+    EXPECT_FLOAT_EQ(8.0f, palette.GetPaletteLength());
+}
+
+TEST(tbTextureTest, EmptyTextureHasNoStoreCopyAndRestoresEmpty) {
+    tbGLTestContext gl(800, 480);
+    tbTexture texture;
+    texture.CreateEmpty(64, 32);
+    EXPECT_EQ(nullptr, texture.GetData());
+    EXPECT_FALSE(texture.GetStoreTexture());
+    EXPECT_NE(0u, texture.GetGLName());
+    texture.Release();
+    EXPECT_EQ(0u, texture.GetGLName());
+    texture.Restore();
+    EXPECT_NE(0u, texture.GetGLName());
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+}
+
+TEST(tbTextureTest, PixelsAreCopiedAndRestored) {
+    tbGLTestContext gl(800, 480);
+    const uint16 pixels[4] = {0xf800, 0x07e0, 0x001f, 0xffff};
+    tbTexture texture;
+    texture.CreateFromPixels(pixels, 2, 2, tbTexture::kFormat_RGB565, nullptr, 0);
+    EXPECT_TRUE(texture.GetStoreTexture());
+    EXPECT_EQ(4, texture.GetPitch());
+    EXPECT_EQ(0, memcmp(pixels, texture.GetData(), sizeof(pixels)));
+    texture.Release();
+    texture.Restore();
+    EXPECT_EQ(0, memcmp(pixels, texture.GetData(), sizeof(pixels)));
+}
+
+TEST(tbTextureTest, UniqueIdsCountUpAndSkipZero) {
+    tbTexture a, b;
+    EXPECT_EQ(a.GetUniqueId() + 1, b.GetUniqueId());
+    tbTexture::SetNextId(~0ull);
+    tbTexture last, wrapped;
+    EXPECT_EQ(~0ull, last.GetUniqueId());
+    EXPECT_EQ(1u, wrapped.GetUniqueId());
+    const uint64 before = wrapped.GetUniqueId();
+    wrapped.RenewId();
+    EXPECT_NE(before, wrapped.GetUniqueId());
+    EXPECT_NE(0u, wrapped.GetUniqueId());
+}
+
+TEST(tbTextureTest, LoadPngThroughTheFileReader) {
+    tbGLTestContext gl(800, 480);
+    const std::vector<unsigned char> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0};
+    std::vector<unsigned char> png;
+    ASSERT_EQ(0u, lodepng::encode(png, rgba, 2, 2));
+    gl.Folder().WriteFile("sprite.png", png);
+    tbTexture texture;
+    texture.LoadPng("sprite.png", nullptr);
+    EXPECT_EQ(2, texture.GetWidth());
+    EXPECT_EQ(2, texture.GetHeight());
+    EXPECT_EQ(0, memcmp(rgba.data(), texture.GetData(), rgba.size()));
+}
+
+void LoadCorruptPng() {
+    tbGLTestContext gl(800, 480);
+    gl.Folder().WriteFile("bad.png", std::string("\x89PNG not really"));
+    tbTexture texture;
+    texture.LoadPng("bad.png", nullptr);
+}
+
+void LoadMissingPng() {
+    tbGLTestContext gl(800, 480);
+    tbTexture texture;
+    texture.LoadPng("missing.png", nullptr);
+}
+
+void PaletteWithoutPixels() {
+    tbGLTestContext gl(800, 480);
+    tbTexture palette;
+    palette.CreateEmpty(4, 1);
+    const uint32 pixel = 0xffffffffu;
+    tbTexture sprite;
+    sprite.CreateFromPixels(&pixel, 1, 1, 0, &palette, 0);
+}
+
+TEST(tbTextureDeathTest, BadInputAsserts) {
+    EXPECT_EXIT(LoadCorruptPng(), ::testing::ExitedWithCode(255), "ret == 0");
+    EXPECT_EXIT(LoadMissingPng(), ::testing::ExitedWithCode(255), "m_readAll");
+    EXPECT_EXIT(PaletteWithoutPixels(), ::testing::ExitedWithCode(255), "defaultPalette->GetStoreTexture\\(\\)");
+}
+
+}  // namespace

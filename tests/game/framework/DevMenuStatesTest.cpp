@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/tbGameFlow.h"
+#include "framework/DevMenuStates.h"
+#include "framework/GameStatePopulator.h"
+#include "framework/GameStateTable.h"
+#include "tbInputTestScope.h"
+#include "tbTempFolder.h"
+#include "text/tbFont.h"
+#include "ui/tbDevMenu.h"
+#include "world/tbEnv.h"
+#include "world/tbWorld.h"
+
+TEST(DevMenuStates, ReadsTheGameStateTableAndBuildsTheDeveloperMenuWorld) {
+    tbInputTestScope input;
+    ASSERT_TRUE(input.Ok());
+    tbTempFolder folder;
+    DevMenuStates states;
+    EXPECT_EQ(states.GetCount(), kGameStateCount);
+    EXPECT_STREQ(states.GetDisplayName(GAMESTATE_MENU_SPLASH), g_gameStates[GAMESTATE_MENU_SPLASH].displayName);
+    EXPECT_STREQ(states.GetCategory(3), "Battle/Gyms");
+    EXPECT_STREQ(states.GetDisplayName(-1), "");
+    EXPECT_STREQ(states.GetCategory(kGameStateCount), "");
+
+    DevMenuStates::Install();
+    tbWorld* world = GameStatePopulator::CreateWorld(kWorldType_DevMenu, "", 0);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->GetEnvs().GetSize(), 1);
+    delete world;
+    GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, nullptr);
+    tbDevMenu::SetStates(nullptr);
+    tbDevMenu::ResetGlobals();
+    tbGameFlow::Reset();
+    tbFont::FreeAll();
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/tbPakFile.h"
+#include "framework/ControllerLight.h"
+#include "framework/PaletteManager.h"
+#include "render/tbTexture.h"
+#include "tbGLTestContext.h"
+#include "tbSampleData.h"
+#include "tbTempFolder.h"
+
+namespace {
+
+tbTexture* Row(const std::vector<uint32>& colours, int32 used) {
+    tbTexture* t = new tbTexture();
+    t->CreateFromPixels(colours.data(), (int32)colours.size(), 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+    t->SetPaletteLength((f32)used);
+    return t;
+}
+
+}  // namespace
+
+/// The manager over the sample data's global archive, which holds every palette image.
+class PaletteManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+        m_global = tbPakFile::Acquire("global.pak");
+        m_manager = new PaletteManager();
+    }
+    void TearDown() override {
+        delete m_manager;
+        tbPakFile::Release(m_global);
+    }
+    tbGLTestContext m_gl;
+    tbPakFile* m_global = nullptr;
+    PaletteManager* m_manager = nullptr;
+};
+
+TEST_F(PaletteManagerTest, LookupsByPathNameAndIndex) {
+    EXPECT_EQ(343, m_manager->FindPaletteByPath("fnkpal"));
+    EXPECT_EQ(450, m_manager->FindPaletteByPath("palettes/globalPalette.png"));
+    EXPECT_EQ(28, m_manager->FindPaletteByPath("palettes/blobBlue.png"));
+    EXPECT_EQ(-1, m_manager->FindPaletteByPath("palettes/none.png"));
+    EXPECT_EQ(-1, m_manager->FindPaletteByPath(nullptr));
+    EXPECT_EQ(0, m_manager->FindPalette("gk_default"));
+    EXPECT_EQ(nullptr, m_manager->GetPalette(kPaletteCount, true));
+    EXPECT_EQ(nullptr, m_manager->GetEntry(-1));
+    for (int32 i = 0; i < kPaletteCount; ++i) ASSERT_NE(nullptr, m_manager->GetPalette(i, false)) << i;
+    // Plain sample palettes hold 8 colours before the terminator; the hero-and-rival palette both.
+    EXPECT_EQ(8, PaletteManager::GetUsedWidth(m_manager->GetPalette(0, false)));
+    EXPECT_EQ(16, PaletteManager::GetUsedWidth(m_manager->GetPalette(343, false)));
+}
+
+TEST_F(PaletteManagerTest, OverrideRemapsThroughTheGlobalPaletteAndSuspends) {
+    const uint32 plain = m_manager->GetColor(0, 1);
+    m_manager->SetOverride(kPalette_Global);
+    EXPECT_EQ(plain, m_manager->GetColor(0, 1));  // the reference itself maps onto itself
+    m_manager->SetOverride(kPalette_GlobalSepia);
+    const uint32 sepia = m_manager->GetColor(0, 1);
+    EXPECT_NE(plain, sepia);
+    EXPECT_EQ(sepia, m_manager->MapColor(plain));
+    m_manager->SuspendOverride(true);
+    EXPECT_FALSE(m_manager->IsOverrideActive());
+    EXPECT_EQ(m_manager->GetPalette(0, false), m_manager->GetPalette(0, true));
+    m_manager->SuspendOverride(false);
+    m_manager->SuspendOverride(false);
+    EXPECT_TRUE(m_manager->IsOverrideActive());
+    m_manager->ClearOverride();
+    EXPECT_EQ(plain, m_manager->GetColor(0, 1));
+}
+
+TEST_F(PaletteManagerTest, SetOverrideZeroNotifiesOnce) {
+    static int calls;
+    calls = 0;
+    PaletteManager::SetOverrideChangedCallback([] { ++calls; });
+    m_manager->SetOverride(0);
+    EXPECT_EQ(1, calls);
+    m_manager->SetOverride(kPalette_GlobalSepia);
+    EXPECT_EQ(3, calls);
+    PaletteManager::SetOverrideChangedCallback(nullptr);
+}
+
+TEST_F(PaletteManagerTest, BuildersFollowTheTerminatorAndWrapRules) {
+    const uint32 g = PaletteManager::kTerminatorColor;
+    tbTexture* first = Row({g, 1, 2, 3}, 0);
+    first->SetPaletteLength(0);
+    EXPECT_EQ(4, PaletteManager::GetUsedWidth(first));
+
+    // A reference position beyond a short target wraps over the target's colours 1..m-1.
+    tbTexture* reference = Row({10, 11, 12, 13, 14, 15, 16, 17}, 8);
+    tbTexture* target = Row({20, 21, 22, 23}, 4);
+    tbTexture* source = Row({99, 17, 12, 5}, 4);
+    tbTexture* remapped = PaletteManager::BuildRemappedPalette(source, reference, target);
+    EXPECT_EQ(99u, PaletteManager::GetTextureColor(remapped, 0));
+    EXPECT_EQ(22u, PaletteManager::GetTextureColor(remapped, 1));  // 1 + (7 mod 3) = 2
+    EXPECT_EQ(22u, PaletteManager::GetTextureColor(remapped, 2));
+    EXPECT_EQ(5u, PaletteManager::GetTextureColor(remapped, 3));
+
+    tbTexture* a = Row(std::vector<uint32>(64, 1), 60);
+    tbTexture* b = Row(std::vector<uint32>(64, 2), 59);
+    tbTexture* combined = PaletteManager::BuildCombinedPalette(a, b, 0, 0);
+    ASSERT_NE(nullptr, combined);
+    EXPECT_EQ(120, combined->GetWidth());
+    EXPECT_EQ(119, PaletteManager::GetUsedWidth(combined));
+    for (tbTexture* t : {first, reference, target, source, remapped, a, b, combined}) delete t;
+}
+
+TEST_F(PaletteManagerTest, CombinedPaletteTooWideDeathTest) {
+    tbTexture* a = Row(std::vector<uint32>(64, 1), 60);
+    tbTexture* b = Row(std::vector<uint32>(67, 2), 67);
+    EXPECT_EXIT(PaletteManager::BuildCombinedPalette(a, b, 0, 0), ::testing::ExitedWithCode(255), "width < 128");
+    delete a;
+    delete b;
+}
+
+TEST(ControllerLightTest, SepiaAndPriorities) {
+    EXPECT_EQ(0xFFEEFFFFu, ControllerLight::ToSepia(0xFFFFFFFFu));
+    EXPECT_EQ(0x80000000u, ControllerLight::ToSepia(0x80000000u));
+    ControllerLight::Reset();
+    EXPECT_EQ(0, ControllerLight::GetPriority(3));
+    ControllerLight::SetAllPriorities(ControllerLight::kPriority_Reset);
+    EXPECT_EQ(10, ControllerLight::GetPriority(15));
+}

@@ -1,0 +1,569 @@
+#include "framework/SaveManager.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+#include "core/tbCommandLine.h"
+#include "data/tbFileReader.h"
+#include "data/tbFileSettings.h"
+#include "framework/SaveHooks.h"
+#include "framework/SaveStorage.h"
+#include "platform/tbRemoteStorage.h"
+#include "platform/tbStoreClient.h"
+#include "system/tbPlatform.h"
+#include "system/tbStorageErrorReporter.h"
+#include "system/tbStore.h"
+#include "tbLogCapture.h"
+#include "tbTempFolder.h"
+
+namespace {
+
+std::string SavePath(const char* name) { return std::string(tbFileReader::GetSaveFolder()) + name; }
+
+bool FileExists(const char* name) { return std::ifstream(SavePath(name)).good(); }
+
+std::string ReadSaveFile(const char* name) {
+    std::ifstream in(SavePath(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteSaveFile(const char* name, const std::string& bytes) {
+    std::ofstream out(SavePath(name), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+/// The save-folder writes of the engine, held at the door until the test lets them through.
+class BlockingStorage : public SaveStorage {
+public:
+    BlockingStorage() : m_entered(SDL_CreateSemaphore(0)), m_release(SDL_CreateSemaphore(0)) {}
+    ~BlockingStorage() override {
+        SDL_DestroySemaphore(m_entered);
+        SDL_DestroySemaphore(m_release);
+    }
+    int32 Write(tbFileSettings& settings, const char* name, int32 mode) override {
+        SDL_SemPost(m_entered);
+        SDL_SemWait(m_release);
+        m_writes.fetch_add(1);
+        return SaveStorage::Write(settings, name, mode);
+    }
+    bool WaitEntered() { return SDL_SemWaitTimeout(m_entered, 10000) == 0; }
+    void Release(int32 count) {
+        for (int32 i = 0; i < count; ++i) SDL_SemPost(m_release);
+    }
+    int32 Writes() const { return m_writes.load(); }
+
+private:
+    SDL_sem* m_entered;
+    SDL_sem* m_release;
+    std::atomic<int32> m_writes{0};
+};
+
+/// Answers each write with the next of a list of engine results, then succeeds.
+class FailingStorage : public SaveStorage {
+public:
+    explicit FailingStorage(std::initializer_list<int32> results) : m_results(results) {}
+    int32 Write(tbFileSettings& settings, const char* name, int32 mode) override {
+        const size_t n = m_next.fetch_add(1);
+        if (n < m_results.size() && m_results[n] != 0) return m_results[n];
+        return SaveStorage::Write(settings, name, mode);
+    }
+
+private:
+    std::vector<int32> m_results;
+    std::atomic<size_t> m_next{0};
+};
+
+int32 s_reportedCode = 0;
+int32 RecordPrompt(int32 code) {
+    s_reportedCode = code;
+    return 0;
+}
+bool ClosePrompt(float) { return true; }
+
+class SaveManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tbPlatform::GetInstance().Reset();
+        tbStorageErrorReporter::GetInstance().Reset();
+        tbStorageErrorReporter::GetInstance().SetCallbacks(&RecordPrompt, &ClosePrompt);
+        s_reportedCode = 0;
+        SaveHooks::Get() = SaveHooks();
+        g_saveManager.Init();
+        Settle();
+        g_saveManager.ResetAll();
+        g_saveManager.ClearActiveSlot();
+        g_saveManager.GetInputConfig().Reset();
+        g_battleDataOverride = false;
+    }
+    void TearDown() override {
+        Settle();
+        SaveStorage::Install(nullptr);
+        tbStorageErrorReporter::GetInstance().Reset();
+        tbPlatform::GetInstance().Reset();
+        SaveHooks::Get() = SaveHooks();
+        g_battleDataOverride = false;
+    }
+
+    /// Waits for the save thread to finish everything queued.
+    static bool WaitIdle() {
+        for (int32 i = 0; i < 10000; ++i) {
+            if (g_saveManager.GetPendingWrites() == 0 && !g_saveManager.IsLoadPending()) return true;
+            SDL_Delay(1);
+        }
+        return false;
+    }
+    /// Idle, icon gone and any write error reported.
+    static void Settle() {
+        ASSERT_TRUE(WaitIdle());
+        g_saveManager.Update(10.0f);
+        g_saveManager.Update(0.0f);
+        tbStorageErrorReporter::GetInstance().UpdateShownPrompt(0.0f);
+    }
+    static void LoadNow() {
+        g_saveManager.Load(true);
+        ASSERT_TRUE(WaitIdle());
+        g_saveManager.Update(0.0f);
+    }
+
+    tbTempFolder m_folder;
+};
+
+TEST_F(SaveManagerTest, TenSavesWhileTheThreadIsBusyMakeOneWrite) {
+    BlockingStorage storage;
+    SaveStorage::Install(&storage);
+    g_saveManager.Save(false);
+    ASSERT_TRUE(storage.WaitEntered());
+    EXPECT_EQ(1, g_saveManager.GetPendingWrites());
+
+    for (uint32 i = 1; i <= 10; ++i) {
+        g_saveRecord.uProfEntered = i;
+        g_saveManager.Save(false);
+    }
+    EXPECT_EQ(2, g_saveManager.GetPendingWrites());
+
+    // The icon stays while writes are pending and 0.75 s after the last save.
+    g_saveManager.Update(1.0f);
+    EXPECT_TRUE(g_saveManager.IsSavingIconShown());
+    storage.Release(2);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(2, storage.Writes());
+    g_saveManager.Update(0.5f);
+    EXPECT_FALSE(g_saveManager.IsSavingIconShown());
+
+    g_saveManager.Save(false);
+    storage.Release(1);
+    ASSERT_TRUE(WaitIdle());
+    g_saveManager.Update(0.5f);
+    EXPECT_TRUE(g_saveManager.IsSavingIconShown());
+    g_saveManager.Update(0.3f);
+    EXPECT_FALSE(g_saveManager.IsSavingIconShown());
+
+    // The waiting job held the newest data.
+    tbFileSettings file;
+    ASSERT_EQ(0, file.Read(SaveManager::kSaveFileName, tbFileReader::kMode_ReadSave));
+    EXPECT_EQ(10u, file.GetUInt("uProfEntered", 0));
+}
+
+TEST_F(SaveManagerTest, ACommittingWriteIsNotReplacedByOneThatDoesNot) {
+    BlockingStorage storage;
+    SaveStorage::Install(&storage);
+    g_saveManager.SetActiveSlot(3);
+    g_saveManager.Save(false);
+    ASSERT_TRUE(storage.WaitEntered());
+    g_saveManager.Save(true);
+    g_saveManager.Save(false);
+    g_saveManager.Save(false);
+    EXPECT_EQ(3, g_saveManager.GetPendingWrites());
+    g_saveManager.Save(true);  // replaces both queued writes
+    EXPECT_EQ(2, g_saveManager.GetPendingWrites());
+    storage.Release(2);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(2, storage.Writes());
+}
+
+TEST_F(SaveManagerTest, WriteErrorsAreReportedOnceTheWritesAreDone) {
+    FailingStorage storage({tbFileSettings::kWrite_NotOpen, 0, tbFileSettings::kWrite_Failed});
+    SaveStorage::Install(&storage);
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(kSaveResult_OpenFailed, g_saveManager.GetLastWriteError());
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(kSaveResult_OpenFailed, g_saveManager.GetLastWriteError());
+    EXPECT_TRUE(FileExists(SaveManager::kSaveFileName));
+
+    g_saveManager.Update(0.1f);  // the icon still shows: nothing reported yet
+    EXPECT_EQ(0, s_reportedCode);
+    g_saveManager.Update(1.0f);
+    EXPECT_EQ(kSaveResult_OpenFailed, s_reportedCode);
+    EXPECT_EQ(0, g_saveManager.GetLastWriteError());
+    tbStorageErrorReporter::GetInstance().UpdateShownPrompt(0.0f);
+
+    g_saveManager.SaveInput();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(kSaveResult_WriteFailed, g_saveManager.GetLastWriteError());
+}
+
+TEST_F(SaveManagerTest, LoadOutcomes) {
+    struct Case {
+        const char* name;
+        const char* file;  // null: no file
+        int32 code;
+        uint32 money;      // slot 1's money after the load (defaults: 0)
+        bool keptAside;    // the next save keeps the old file as kUnusableSaveFileName
+        const char* log;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, kSaveResult_Ok, 0, false, "Bad Save Read: Clearing save data!\n"},
+        {"empty", "", kSaveResult_LoadFailed, 0, true, "Bad Save Read: Clearing save data!\n"},
+        {"foreign", "uSaveID=5\nuPlayerMoney_1=40\n", kSaveResult_Ok, 0, true,
+         "Save ID mismatch: loaded 5 - actual 11247750!\n"},
+        {"current", "uSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\n", kSaveResult_Ok, 40, false, ""},
+        {"truncated mid-key", "uSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\nuPlayerMo", kSaveResult_Ok, 40,
+         false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(SavePath(SaveManager::kSaveFileName).c_str());
+        std::remove(SavePath(SaveManager::kUnusableSaveFileName).c_str());
+        if (c.file) WriteSaveFile(SaveManager::kSaveFileName, c.file);
+        g_saveRecord.rSaveSlots[0].uPlayerMoney = 99;
+        tbLogCapture log;
+        LoadNow();
+        EXPECT_EQ(c.code, g_saveManager.GetLoadResult());
+        EXPECT_TRUE(g_saveManager.HasLoaded());
+        EXPECT_EQ(c.money, g_saveRecord.rSaveSlots[0].uPlayerMoney);
+        EXPECT_EQ(kSaveID, g_saveRecord.uSaveID);
+        EXPECT_TRUE(log.Contains(c.log)) << log.Text();
+        g_saveManager.ClearLoadResult();
+
+        g_saveManager.Save(false);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(c.keptAside, FileExists(SaveManager::kUnusableSaveFileName));
+        if (c.keptAside) {
+            EXPECT_EQ(c.file, ReadSaveFile(SaveManager::kUnusableSaveFileName));
+        }
+        // Only the first write after the load keeps the old file.
+        WriteSaveFile(SaveManager::kUnusableSaveFileName, "old");
+        g_saveManager.Save(false);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ("old", ReadSaveFile(SaveManager::kUnusableSaveFileName));
+    }
+}
+
+TEST_F(SaveManagerTest, LoadUpgradesAndValidates) {
+    WriteSaveFile(SaveManager::kSaveFileName,
+                  "uSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nuMessagePromptsViewed=4\n"
+                  "sLanguage=40\nfVolumeMusic=X3FC00000\nuPlayerType_2=77\nrBattleInputType=-16843010 3\n");
+    LoadNow();
+    EXPECT_EQ(0xFu, g_saveRecord.uRelicInputType);
+    EXPECT_EQ(2u, g_saveRecord.uChallengeUnlocked);
+    EXPECT_EQ(0u, g_saveRecord.uMessagePromptsViewed);
+    EXPECT_EQ(kSaveVersion, g_saveRecord.uSaveVersion);
+    EXPECT_EQ(11, g_saveRecord.sLanguage);
+    EXPECT_EQ(1.0f, g_saveRecord.fVolumeMusic);
+    EXPECT_EQ(0u, g_saveRecord.rSaveSlots[1].uPlayerType);
+    EXPECT_EQ(-16843010, g_saveRecord.rBattleInputType[0]);
+    EXPECT_TRUE(SaveRecord::IsBattlePresetFree(g_saveRecord.rBattleInputType[0]));
+    EXPECT_EQ(3, g_saveRecord.rBattleInputType[1]);
+}
+
+TEST_F(SaveManagerTest, LoadRunsOnceUnlessForced) {
+    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=1\n");
+    LoadNow();
+    EXPECT_EQ(1u, g_saveRecord.uProfCreated);
+    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=2\n");
+    g_saveManager.Load(false);
+    EXPECT_FALSE(g_saveManager.IsLoadPending());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(1u, g_saveRecord.uProfCreated);
+    LoadNow();
+    EXPECT_EQ(2u, g_saveRecord.uProfCreated);
+}
+
+
+TEST_F(SaveManagerTest, InputFileChecksAndUpgradesAfterALoad) {
+    struct Case {
+        const char* name;
+        const char* file;
+        uint32 valid, validKeyboard, version;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 0, 0, 4, false},
+        {"foreign", "uInputID=3\nuVersion=4\nbValid=1\nbValidKeyboard=1\n", 0, 1, 4, false},
+        {"current", "uInputID=1942306\nuVersion=4\nbValid=1\nbValidKeyboard=1\n", 1, 1, 4, false},
+        {"version 2", "uInputID=1942306\nuVersion=2\nbValid=1\nbValidKeyboard=1\n"
+                      "uInputKeyboard=1 2 3 140 5 6 7 8 9 10 11\n", 1, 0, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(SavePath(SaveManager::kInputFileName).c_str());
+        if (c.file) WriteSaveFile(SaveManager::kInputFileName, c.file);
+        g_saveManager.GetInputConfig().Reset();
+        g_saveManager.GetInputConfig().bValid = 1;
+        LoadNow();
+        ASSERT_TRUE(WaitIdle());
+        const InputConfig& config = g_saveManager.GetInputConfig();
+        EXPECT_EQ(c.valid, config.bValid);
+        EXPECT_EQ(c.validKeyboard, config.bValidKeyboard);
+        EXPECT_EQ(c.version, config.uVersion);
+        if (c.rewritten) {
+            EXPECT_EQ(InputConfig::kNoKey, config.uInputKeyboard[3]);
+            tbFileSettings file;
+            ASSERT_EQ(0, file.Read(SaveManager::kInputFileName, tbFileReader::kMode_ReadSave));
+            EXPECT_EQ(4u, file.GetUInt("uVersion", 0));
+            EXPECT_EQ(0u, file.GetUInt("bValidKeyboard", 9));
+        }
+    }
+}
+
+TEST_F(SaveManagerTest, CommitsOnlyEverReachTheActiveSlot) {
+    SaveRecord* before = new SaveRecord;
+    std::memcpy(static_cast<void*>(before), &g_saveRecord, sizeof(SaveRecord));
+    // No slot active: a committing save stores nothing, not even past the last slot.
+    EXPECT_FALSE(g_saveManager.HasActiveSlot());
+    g_saveSlot.uPlayerMoney = 1234;
+    g_saveManager.Save(true);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(SaveRecordsEqual(*before, g_saveRecord));
+
+    g_saveManager.SetActiveSlot(0);
+    g_saveSlot.uPlayerMoney = 50;
+    g_saveManager.Save(true);
+    EXPECT_EQ(50u, g_saveRecord.rSaveSlots[0].uPlayerMoney);
+    g_saveManager.ClearActiveSlot();
+    EXPECT_EQ(0u, g_saveSlot.uPlayerMoney);
+    g_saveSlot.uPlayerMoney = 7;
+    g_saveManager.Save(true);
+    EXPECT_EQ(50u, g_saveRecord.rSaveSlots[0].uPlayerMoney);
+    ASSERT_TRUE(WaitIdle());
+    delete before;
+}
+
+void GrantCounter() { ++s_reportedCode; }
+
+TEST_F(SaveManagerTest, SlotSelectionRevertAndCopies) {
+    int32 activations = 0;
+    static int32* s_activations = nullptr;
+    s_activations = &activations;
+    SaveHooks::Get().onSlotActivated = [](const SaveData&) { ++*s_activations; };
+    SaveHooks::Get().onCardsGranted = &GrantCounter;
+
+    g_saveRecord.rSaveSlots[5].uPlayerMoney = 10;
+    g_saveManager.SetActiveSlot(5);
+    EXPECT_EQ(1, activations);
+    EXPECT_EQ(5u, g_saveManager.GetActiveSlotIndex());
+    g_saveSlot.uPlayerMoney = 500;
+    g_saveSlot.fPlayTime = 77.0;
+    g_saveSlot.uBodyTypeP2 = 3;
+    g_saveManager.RevertSlot();
+    EXPECT_EQ(10u, g_saveSlot.uPlayerMoney);
+    EXPECT_EQ(77.0, g_saveSlot.fPlayTime);
+    EXPECT_EQ(3u, g_saveSlot.uBodyTypeP2);
+
+    g_saveSlot.uBodyType = 1;
+    g_saveSlot.uBodyTypeP2 = 9;
+    g_saveManager.CommitBodySettings();
+    EXPECT_EQ(1u, g_saveRecord.rSaveSlots[5].uBodyType);
+    EXPECT_EQ(3u, g_saveRecord.rSaveSlots[5].uBodyTypeP2);
+
+    SaveData copy;
+    g_saveManager.CopySlotOut(&copy);
+    copy.fPlayTime = 1.0;
+    copy.uPlayerMoney = 8;
+    g_saveManager.CopySlotIn(copy);
+    EXPECT_EQ(8u, g_saveSlot.uPlayerMoney);
+    EXPECT_EQ(77.0, g_saveSlot.fPlayTime);
+
+    // A committing save repairs the king's card rewards on the stored slot, on this thread.
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    g_saveSlot.rCardBattleWon = 1ull << 12;
+    g_saveManager.Save(true);
+    EXPECT_EQ(1, g_saveRecord.rSaveSlots[5].rCardsCollected[94]);
+    EXPECT_EQ(0, g_saveSlot.rCardsCollected[94]);
+    EXPECT_EQ(1, s_reportedCode);
+    ASSERT_TRUE(WaitIdle());
+    s_reportedCode = 0;
+}
+
+TEST_F(SaveManagerTest, DemoModeWritesOnlyTheControls) {
+    tbPlatform::GetInstance().SetSavingEnabled(false);
+    g_saveManager.SetActiveSlot(1);
+    g_saveSlot.uPlayerMoney = 31;
+    g_saveManager.Save(true);
+    EXPECT_EQ(31u, g_saveRecord.rSaveSlots[1].uPlayerMoney);
+    EXPECT_EQ(0, g_saveManager.GetPendingWrites());
+    g_saveManager.Update(0.0f);
+    EXPECT_FALSE(g_saveManager.IsSavingIconShown());
+    g_saveManager.SaveInput();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(FileExists(SaveManager::kSaveFileName));
+    EXPECT_TRUE(FileExists(SaveManager::kInputFileName));
+}
+
+TEST_F(SaveManagerTest, TemporaryVersusDataIsNeverSaved) {
+    g_saveRecord.sBattleStock = 3;
+    g_saveManager.BackupBattleSettings();
+    g_battleDataOverride = true;
+    g_saveRecord.sBattleStock = 99;
+    g_saveManager.Save(false);
+    EXPECT_EQ(99, g_saveRecord.sBattleStock);
+    ASSERT_TRUE(WaitIdle());
+    tbFileSettings file;
+    ASSERT_EQ(0, file.Read(SaveManager::kSaveFileName, tbFileReader::kMode_ReadSave));
+    EXPECT_EQ(3, file.GetInt("sBattleStock", 0));
+}
+
+TEST_F(SaveManagerTest, AWriteCutAtAnyByteKeepsThePreviousFile) {
+    g_saveRecord.rSaveSlots[0].uPlayerMoney = 111;
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    const std::string previous = ReadSaveFile(SaveManager::kSaveFileName);
+    struct stat before;
+    ASSERT_EQ(0, stat(SavePath(SaveManager::kSaveFileName).c_str(), &before));
+
+    SaveRecord* next = new SaveRecord;
+    std::memcpy(static_cast<void*>(next), &g_saveRecord, sizeof(SaveRecord));
+    next->rSaveSlots[0].uPlayerMoney = 222;
+    tbFileSettings settings;
+    WriteSaveRecord(settings, *next, nullptr);
+    uint32 length = 0;
+    tbFileReader::FreeBuffer(settings.BuildText(&length));
+
+    // The file-size limit stops the disk write at exactly `limit` bytes, as a full disk or a
+    // crash would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    for (uint32 limit = 0; limit < length; ++limit) {
+        rlimit cut = saved;
+        cut.rlim_cur = limit;
+        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &cut));
+        const int32 result =
+            SaveStorage::Get().Write(settings, SaveManager::kSaveFileName, tbFileReader::kMode_WriteSave);
+        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &saved));
+        ASSERT_NE(tbFileSettings::kWrite_Ok, result) << limit;
+        // Same inode, size and time: neither replaced nor touched.
+        struct stat now;
+        ASSERT_EQ(0, stat(SavePath(SaveManager::kSaveFileName).c_str(), &now));
+        ASSERT_TRUE(now.st_ino == before.st_ino && now.st_size == before.st_size &&
+                    now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && now.st_mtim.tv_sec == before.st_mtim.tv_sec)
+            << limit;
+    }
+    EXPECT_EQ(previous, ReadSaveFile(SaveManager::kSaveFileName));
+    EXPECT_FALSE(FileExists("saveData.bin.tmp"));
+
+    // Through the save thread: the failure is reported and the previous data load again.
+    rlimit cut = saved;
+    cut.rlim_cur = length / 2;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &cut));
+    g_saveRecord.rSaveSlots[0].uPlayerMoney = 222;
+    g_saveManager.Save(false);
+    const bool idle = WaitIdle();
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &saved));
+    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(kSaveResult_WriteFailed, g_saveManager.GetLastWriteError());
+    EXPECT_FALSE(FileExists("saveData.bin.tmp"));
+    LoadNow();
+    EXPECT_EQ(111u, g_saveRecord.rSaveSlots[0].uPlayerMoney);
+    delete next;
+}
+
+class FakeCloud : public tbStoreClient, public tbRemoteStorage {
+public:
+    bool Init() override { return true; }
+    bool HasRemoteStorage() const override { return remote; }
+    bool FileExists(const char* name) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return files.count(name) != 0;
+    }
+    int32 FileRead(const char* name, void* data, int32 size) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        const std::string& file = files[name];
+        const int32 n = int32(file.size()) < size ? int32(file.size()) : size;
+        std::memcpy(data, file.data(), size_t(n));
+        return n;
+    }
+    bool FileWrite(const char* name, const void* data, int32 size) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        files[name].assign(static_cast<const char*>(data), size_t(size));
+        return true;
+    }
+    int32 GetFileSize(const char* name) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return files.count(name) ? int32(files[name].size()) : 0;
+    }
+    bool remote = true;
+    std::mutex mutex;
+    std::map<std::string, std::string> files;
+};
+
+TEST_F(SaveManagerTest, CloudSavesGoThroughTheStoreWhenItOffersThem) {
+    FakeCloud cloud;
+    tbStoreClient::Install(&cloud);
+    tbRemoteStorage::Set(&cloud);
+    ASSERT_TRUE(tbStore::Init());
+    tbPlatform::GetInstance().InitLanguageFromStore();
+    ASSERT_TRUE(tbPlatform::GetInstance().IsCloudStorageUsable());
+
+    cloud.files[SaveManager::kSaveFileName] = "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=5\n";
+    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=6\n");
+    LoadNow();
+    EXPECT_EQ(5u, g_saveRecord.uProfCreated);
+    g_saveRecord.uProfCreated = 9;
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_NE(std::string::npos, cloud.files[SaveManager::kSaveFileName].find("\nuProfCreated=9\n"));
+    EXPECT_NE(std::string::npos, ReadSaveFile(SaveManager::kSaveFileName).find("uProfCreated=6"));
+
+    // A store without remote storage: the save folder serves, and cloud saving is switched off.
+    cloud.remote = false;
+    cloud.files.clear();
+    LoadNow();
+    EXPECT_EQ(6u, g_saveRecord.uProfCreated);
+    EXPECT_FALSE(tbPlatform::GetInstance().IsCloudStorageUsable());
+
+    tbStore::Shutdown();
+    tbRemoteStorage::Set(nullptr);
+    tbStoreClient::Install(nullptr);
+}
+
+TEST_F(SaveManagerTest, BootSwitches) {
+    g_saveRecord.uProfCreated = 4;
+    char program[] = "game", noWrite[] = "-nosavewrite", clear[] = "-clearsave";
+    char* argv[] = {program, noWrite, clear};
+    tbCommandLine::Set(3, argv);
+    g_saveManager.Init();
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(0, g_saveManager.GetLastWriteError());
+    EXPECT_FALSE(FileExists(SaveManager::kSaveFileName));
+    g_saveManager.ApplyLoadedData();
+    EXPECT_EQ(0u, g_saveRecord.uProfCreated);
+
+    char* plain[] = {program};
+    tbCommandLine::Set(1, plain);
+    g_saveManager.Init();
+}
+
+TEST(SaveManagerDeathTest, SlotIndexIsBounded) {
+    EXPECT_EXIT(g_saveManager.SetActiveSlot(20), ::testing::ExitedWithCode(255),
+                "m_uActiveSlotIndex < \\(kSaveSlot_Count\\+DEBUG_SLOT_COUNT\\)");
+    EXPECT_EXIT(g_saveManager.GetSlot(20), ::testing::ExitedWithCode(255), "uSlotIndex <");
+}
+
+}  // namespace
