@@ -100,6 +100,8 @@ void tbMain::BeginMainLoop() {
     m_quitFlag = false;
     m_stepTotal = 0.0f;
     m_fastFrameCount = 0;
+    m_clockTicks = m_startTicks;
+    m_aheadOfClock = 0.0f;
 }
 
 void tbMain::RunFrame() {
@@ -110,6 +112,7 @@ void tbMain::RunFrame() {
     ResumeAfterSuspend();
     const float elapsed = MeasureElapsed();
     const float dt = ChooseStep(elapsed);
+    HoldToClock(dt);
     m_frameTime = dt;
     m_stepTotal += dt;
     PollEvents();
@@ -169,6 +172,26 @@ float tbMain::ChooseStep(float elapsed) {
     if (elapsed > kMaxVariableStep) return kMaxVariableStep;
     if (elapsed <= 0.0f) return kFixedStep;
     return elapsed;
+}
+
+void tbMain::HoldToClock(float dt) {
+    // Fixed steps on a display faster than 60 Hz (or one that presents at once, or vertical
+    // sync with "lockupdate") would run game time ahead of the clock. Whatever the display
+    // does, the steps may lead the time really elapsed by one frame at most; a slow frame is
+    // forgiven rather than made up later by running fast.
+    const uint32 now = tbTime::GetTicks();
+    m_aheadOfClock += dt - float(uint32(now - m_clockTicks)) / 1000.0f;
+    m_clockTicks = now;
+    if (m_aheadOfClock < 0.0f) m_aheadOfClock = 0.0f;
+    const uint32 waitMs = uint32((m_aheadOfClock - kFixedStep) * 1000.0f);
+    if (m_aheadOfClock <= kFixedStep || waitMs == 0) return;
+    tbTime::DelayMilliseconds(waitMs);
+    const uint32 after = tbTime::GetTicks();
+    m_aheadOfClock -= float(uint32(after - now)) / 1000.0f;
+    m_clockTicks = after;
+    // The wait is not the display's: the fast-frame limiter and the variable step measure
+    // the frame without it.
+    m_previousTicks = after;
 }
 
 void tbMain::PollEvents() {

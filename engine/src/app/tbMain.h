@@ -86,6 +86,8 @@ private:
     void ResumeAfterSuspend();
     float MeasureElapsed();
     float ChooseStep(float elapsed);
+    /// Waits while the steps taken lead the real time elapsed by more than a frame.
+    void HoldToClock(float dt);
     void PollEvents();
     void HandleEvent(const SDL_Event& event);
     void UpdateInput(float dt);
@@ -126,5 +128,8 @@ private:
     bool m_quitFlag = false;
     float m_stepTotal = 0.0f;
     uint32 m_previousTicks = 0;
+    uint32 m_clockTicks = 0;
+    /// Seconds of game time taken beyond the real time elapsed (never below zero).
+    float m_aheadOfClock = 0.0f;
     uint32 m_frameTicks = 0;
 };

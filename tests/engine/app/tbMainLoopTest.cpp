@@ -73,8 +73,9 @@ TEST_F(tbMainLoopTest, WithoutVsyncTheStepIsFixedAndTheCapPacesTo60Hz) {
     g_clock.workMs = 5;
     Frames(3);
     EXPECT_EQ(g_updates, (std::vector<float>(3, tbMain::kFixedStep)));
-    // 16.67 ms minus the 5 ms of work, cut to whole milliseconds.
-    EXPECT_EQ(g_clock.delays, (std::vector<uint32>{11, 11, 11}));
+    // 16.67 ms minus the 5 ms of work, cut to whole milliseconds; the third frame first waits
+    // out the 2/3 ms that each cut frame gained on the clock.
+    EXPECT_EQ(g_clock.delays, (std::vector<uint32>{11, 11, 1, 10}));
 }
 
 TEST_F(tbMainLoopTest, VariableVsyncUsesTheMeasuredTimeWithinLimitsAndCapsAt120Hz) {
@@ -106,14 +107,17 @@ TEST_F(tbMainLoopTest, VsyncLimiterArmsAfter60FastFramesAndStaysArmed) {
     g_clock.workMs = 17;
     Frames(181);
     EXPECT_GT(m.GetStepTotal(), 3.0f);
+    EXPECT_TRUE(g_clock.delays.empty());
     g_clock.workMs = 2;
     Frames(1);  // the frame that measures the last 17 ms
-    g_clock.delays.clear();
     Frames(60);
-    EXPECT_TRUE(g_clock.delays.empty());
     EXPECT_EQ(m.GetFastFrameCount(), 60);
+    // Until the limiter arms, the clock holds the steps back.
+    EXPECT_FALSE(g_clock.delays.empty());
+    g_clock.delays.clear();
     Frames(1);
-    EXPECT_EQ(g_clock.delays, (std::vector<uint32>{14}));  // 1/60 - 2 ms
+    ASSERT_FALSE(g_clock.delays.empty());
+    EXPECT_EQ(g_clock.delays.front(), 14u);  // the limiter: 1/60 - 2 ms
     // One slow frame does not disarm the limiter.
     g_clock.workMs = 20;
     Frames(1);
@@ -121,7 +125,7 @@ TEST_F(tbMainLoopTest, VsyncLimiterArmsAfter60FastFramesAndStaysArmed) {
     Frames(1);  // measures the slow frame
     g_clock.delays.clear();
     Frames(1);
-    EXPECT_EQ(g_clock.delays.size(), 1u);
+    EXPECT_FALSE(g_clock.delays.empty());
     for (float dt : g_updates) EXPECT_EQ(dt, tbMain::kFixedStep);
 }
 
@@ -132,10 +136,61 @@ TEST_F(tbMainLoopTest, LockUpdateFixesTheStepAndNeverRunsTheLimiter) {
     g_clock.workMs = 1;
     Frames(300);
     EXPECT_EQ(m.GetFastFrameCount(), 0);
-    EXPECT_TRUE(g_clock.delays.empty());  // vsync on: no frame cap either
+    for (float dt : g_updates) EXPECT_EQ(dt, tbMain::kFixedStep);
     m.SetDisplaySync(false, false);
+    g_clock.delays.clear();
     Frames(1);
-    EXPECT_EQ(g_clock.delays, (std::vector<uint32>{15}));
+    // The frame waits out the rest of 1/60 s (the 60 Hz cap of "lockupdate", or the clock).
+    uint32 waited = 0;
+    for (uint32 ms : g_clock.delays) waited += ms;
+    EXPECT_TRUE(waited == 15u || waited == 16u) << waited;
+}
+
+TEST_F(tbMainLoopTest, GameTimeNeverRunsAheadOfTheClockWhateverTheDisplayDoes) {
+    // Milliseconds a frame takes to come back from presenting: at once, 85, 75 and 65 Hz, and
+    // a slow 50 Hz display that must not be paced at all.
+    const struct {
+        uint32 frameMs;
+        bool lockUpdate;
+    } cases[] = {{0, false}, {12, false}, {13, false}, {15, false}, {0, true}, {15, true}, {20, false}};
+    for (const auto& c : cases) {
+        tbMain& m = tbMain::GetInstance();
+        m.SetLockUpdate(c.lockUpdate ? 1.0f : 0.0f);
+        m.SetDisplaySync(true, false);
+        g_clock = FakeClock();
+        g_clock.workMs = c.frameMs;
+        m.BeginMainLoop();
+        const uint32 start = g_clock.now;
+        for (int i = 0; i < 600; ++i) {
+            Frames(1);
+            const float real = float(g_clock.now - start) / 1000.0f;
+            ASSERT_LE(m.GetStepTotal(), real + tbMain::kFixedStep + 0.001f) << c.frameMs << " ms, frame " << i;
+        }
+        const float real = float(g_clock.now - start) / 1000.0f;
+        if (c.frameMs * 60 >= 1000) {
+            EXPECT_TRUE(g_clock.delays.empty()) << c.frameMs << " ms";
+        } else {
+            // Paced to the clock, and no slower than it.
+            EXPECT_NEAR(real, m.GetStepTotal(), 2.0f * tbMain::kFixedStep) << c.frameMs << " ms";
+        }
+    }
+    tbMain::GetInstance().SetLockUpdate(0.0f);
+}
+
+TEST_F(tbMainLoopTest, ASlowStretchIsNotMadeUpByRunningFastAfterIt) {
+    tbMain& m = tbMain::GetInstance();
+    m.SetDisplaySync(true, false);
+    m.BeginMainLoop();
+    g_clock.workMs = 500;  // a stall: half a second a frame
+    Frames(10);
+    g_clock.workMs = 0;
+    g_clock.delays.clear();
+    const uint32 start = g_clock.now;
+    const float stepsBefore = m.GetStepTotal();
+    Frames(120);
+    const float real = float(g_clock.now - start) / 1000.0f;
+    // Four and a half seconds owed to the clock would let all 120 steps through at once.
+    EXPECT_NEAR(m.GetStepTotal() - stepsBefore, real, 3.0f * tbMain::kFixedStep);
 }
 
 TEST_F(tbMainLoopTest, StorageErrorAndHeldPlayRunOnlyThePausedHook) {
