@@ -2,11 +2,13 @@
 
 #include "framework/GameStateTable.h"
 #include "render/tbRenderPass.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 
 namespace {
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kCentred = 97;
+// The label sits centred on the middle of the screen.
+constexpr uint32 kCentred = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle | tbRenderObjectFont::kAlign_IgnoreBox;
 }  // namespace
 
 StateNameEnv::StateNameEnv(int32 state) : m_state(state) {

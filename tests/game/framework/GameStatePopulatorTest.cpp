@@ -1,4 +1,7 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <map>
@@ -12,6 +15,8 @@
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
 #include "framework/StateNameEnv.h"
+#include "render/tbRenderPass.h"
+#include "render/tbRenderTarget.h"
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
 #include "tbSampleData.h"
@@ -168,6 +173,34 @@ TEST_F(WorldFactory, SplashRunsAScreenNamingItsState) {
     const StateNameEnv* screen = world->GetEnvs().GetHead()->Get<StateNameEnv>();
     ASSERT_NE(nullptr, screen);
     EXPECT_STREQ("Splash Screen", screen->GetLabel()->GetText());
+}
+
+TEST_F(WorldFactory, TheStateNameIsCentredOnTheScreen) {
+    tbWorld* world = EnterState(GAMESTATE_MENU_SPLASH);
+    ASSERT_NE(nullptr, world);
+    world->Update(0.0f);
+    tbRenderTarget::Bind(0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    tbRenderPass::RenderPass(&passMenu);
+    uint32 w = 0, h = 0;
+    tbRenderTarget::GetTargetSize(0, &w, &h);
+    const std::vector<uint32> pixels = tbGLTestContext::ReadPixels(0, 0, (int32)w, (int32)h);
+    int32 left = (int32)w, right = -1, bottom = (int32)h, top = -1;
+    for (int32 y = 0; y < (int32)h; ++y) {
+        for (int32 x = 0; x < (int32)w; ++x) {
+            if ((pixels[(size_t)(y * (int32)w + x)] & 0xFFFFFFu) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+    }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    // Centred across; up and down, the font's glyph cells place the line within a line
+    // height of the screen's middle.
+    EXPECT_NEAR((left + right) / 2, (int32)w / 2, (int32)h / 60) << left << ".." << right;
+    EXPECT_NEAR((bottom + top) / 2, (int32)h / 2, 2 * (top - bottom + 1)) << bottom << ".." << top;
 }
 
 TEST_F(WorldFactory, MenuArchiveLivesAsLongAsItsWorld) {
