@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libsdl2-dev libbox2d-dev liblodepng-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev xvfb xauth x11-apps netpbm)
+  libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev xvfb xauth x11-apps netpbm python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

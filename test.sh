@@ -12,7 +12,8 @@ cmake --build build -j "$jobs"
 echo "== tests (release build)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+# Line tables are all a sanitizer report needs; full debug information only slows the build.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DTB_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests (address and undefined sanitizers)"
 ASAN_OPTIONS="detect_leaks=1" \

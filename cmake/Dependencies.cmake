@@ -20,3 +20,4 @@ include(GoogleTest)
 if(TB_BUILD_BENCH AND NOT TB_SANITIZE)
   find_package(benchmark CONFIG REQUIRED)
 endif()
+

@@ -267,7 +267,6 @@ private:
     HighScoreTable* m_highScores;
 
     // Front end.
-    uint8 m_frontEndBytes[2];
     int32 m_frontEndWord;
     int32 m_frontEndMode;
     uint32 m_frontEndFlags;

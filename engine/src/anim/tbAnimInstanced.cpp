@@ -34,7 +34,7 @@ constexpr Turn kTurns[] = {
 
 tbAnimInstanced::tbAnimInstanced(const char* path, int32 maxCount, uint32 flag, bool trackOwners,
                                  bool boundsFromInstances)
-    : m_boundsFromInstances(boundsFromInstances ? 1 : 0), m_maxCount(maxCount), m_flag(flag) {
+    : m_maxCount(maxCount), m_flag(flag) {
     TB_ASSERT(maxCount > 0, "an instanced animation needs room for one instance (%i)", maxCount);
     m_renderObject.SetAnimResource(path);
     const tbAnbFormat* bundle = m_renderObject.GetBundle();

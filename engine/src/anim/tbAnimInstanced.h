@@ -63,7 +63,6 @@ private:
     void SetSlotZ(int32 slot, f32 z);
 
     tbParticleEffectAnimRenderer m_renderObject;
-    uint8 m_boundsFromInstances = 0;
     const tbTransformComponent* m_ownerTransform = nullptr;
     uint32 m_follow = 0;
     uint8 m_registered = 0;

@@ -67,5 +67,6 @@ private:
     /// The segment holding distance s, found from the lookup entry nearest to it.
     uint32 WalkToDistance(f32& s) const;
 
-    uint8 m_record[kRecordSize];
+    /// The record itself: the object is a view laid over the loaded bytes.
+    [[maybe_unused]] uint8 m_record[kRecordSize];
 };

@@ -1,7 +1,9 @@
 #include "core/tbAssert.h"
 
-// Reports are cut at their buffers on purpose.
+// Reports are cut at their buffers on purpose (gcc warns about it; clang has no such check).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 
 #include <SDL.h>
 

@@ -56,7 +56,7 @@ int32 MouseButtonKey(uint8 button) {
 
 }  // namespace
 
-tbKeyboard::tbKeyboard() : m_enabled(1), m_flag(0), m_idleTime(kMaxIdleTime) {
+tbKeyboard::tbKeyboard() : m_enabled(1), m_idleTime(kMaxIdleTime) {
     std::memset(m_previousRaw, 0, sizeof(m_previousRaw));
     std::memset(m_pressed, 0, sizeof(m_pressed));
     std::memset(m_heldTime, 0, sizeof(m_heldTime));

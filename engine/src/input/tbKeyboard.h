@@ -54,7 +54,6 @@ public:
 
 private:
     uint8 m_enabled;
-    uint8 m_flag;
     f32 m_idleTime;
     f32 m_previousRaw[kKeyCount];
     f32 m_pressed[kKeyCount];

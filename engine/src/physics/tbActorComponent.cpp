@@ -7,7 +7,7 @@
 #include "scene/tbActor.h"
 
 tbActorComponent::tbActorComponent(tbActor* actor, tbAnimComponent* anim, tbPhysicsComponentBox2D* physics)
-    : m_actor(actor), m_anim(anim), m_physics(physics), m_hasActor(actor ? 1 : 0) {
+    : m_actor(actor), m_anim(anim), m_physics(physics) {
     m_start = m_target = GetPosition();
 }
 

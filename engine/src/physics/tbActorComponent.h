@@ -44,6 +44,5 @@ private:
     tbActor* m_actor;
     tbAnimComponent* m_anim;
     tbPhysicsComponentBox2D* m_physics;
-    uint8 m_hasActor;
     uint8 m_stopAtTarget = 1;
 };

@@ -36,7 +36,6 @@ private:
     int32 m_layerIndex = -1;
     f32 m_wrapWidth = 0.0f;
     f32 m_wrapHeight = 0.0f;
-    f32 m_wrapDepth = 2.0f;
     tbVector3 m_speed;
     uint8 m_scrollX = 0;
     uint8 m_scrollY = 0;

@@ -67,7 +67,9 @@ TEST(GameStateTable, CountsOfWorldTypesAndScreenModes) {
         ++types[g_gameStates[i].worldType];
         ++modes[g_gameStates[i].screenMode];
         EXPECT_EQ(0, strncmp(g_gameStates[i].enumName, "GAMESTATE_", 10)) << i;
-        if (g_gameStates[i].worldType == kWorldType_Gameplay) EXPECT_NE('\0', g_gameStates[i].levelPath[0] | g_gameStates[i].shortName[0]) << i;
+        if (g_gameStates[i].worldType == kWorldType_Gameplay) {
+            EXPECT_NE('\0', g_gameStates[i].levelPath[0] | g_gameStates[i].shortName[0]) << i;
+        }
     }
     EXPECT_EQ((std::map<int32, int32>{{1, 336}, {2, 2}, {3, 110}, {4, 3}, {5, 1}}), types);
     EXPECT_EQ((std::map<int32, int32>{{0, 167}, {1, 68}, {2, 19}, {3, 136}, {4, 38}, {5, 1}, {6, 23}}), modes);
