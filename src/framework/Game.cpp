@@ -12,6 +12,7 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbCommandLine.h"
 #include "data/tbFileReader.h"
 #include "framework/GameEdition.h"
 #include "framework/MessagePrompt.h"
@@ -255,6 +256,14 @@ bool BootStage2() {
         s_game.storagePrompt = nullptr;
         return true;
     }
+    if (s_game.storagePrompt && s_game.storagePrompt->IsConfirmed()) {
+        // Dismissed: the game goes on from the defaults; an unusable file of the save folder is
+        // kept aside at the next save.
+        delete s_game.storagePrompt;
+        s_game.storagePrompt = nullptr;
+        g_saveManager.ClearLoadResult();
+        return true;
+    }
     if (s_game.storagePrompt) return false;
     s_game.storagePrompt =
         new MessagePrompt(0.0f, 0.0f, 0.0f, MessagePrompt::GetKindForStorageError(result), kSaveErrorPromptPass);
@@ -279,7 +288,10 @@ bool BootStage5() {
 
 bool BootStage6() {
     tbGameFlow::SetWorldFactory(&Game::CreateWorldForState);
-    tbGameFlow::ChangeState(Game::kSplashState, 6, 5, -1.0f, -1.0f, 0.0f);
+    // "-devmenu" opens the developer menu instead of the front end; its pinned state can enter
+    // any level straight away.
+    const int32 first = tbCommandLine::HasSwitch("devmenu") ? Game::kDevMenuState : Game::kSplashState;
+    tbGameFlow::ChangeState(first, 6, 5, -1.0f, -1.0f, 0.0f);
     return true;
 }
 

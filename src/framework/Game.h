@@ -11,6 +11,8 @@ class tbController;
 class Game {
 public:
     static constexpr int32 kSplashState = 288;
+    /// The developer menu's state (Dev Init), entered at boot with "-devmenu".
+    static constexpr int32 kDevMenuState = 449;
     static constexpr f32 kFocusHoldArmTime = 2.0f;
     static constexpr uint32 kCjkLanguageMask = 3616;
 
