@@ -1,5 +1,6 @@
 // Writes an action map file from its text form, or the game's default map with no input.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,11 +8,30 @@
 
 #include "tbActionMapWriter.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s <out.imb> [actions.txt]\n", argv[0]);
-        return 2;
+namespace {
+
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s <out.imb> [actions.txt]\n", self);
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
     }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if ((argc != 2 && argc != 3) || !IsPath(argv[1]) || (argc == 3 && !IsPath(argv[2]))) return Usage(argv[0], false);
     std::vector<tbActionMapWriter::Action> actions = tbActionMapWriter::DefaultActions();
     std::string error;
     if (argc == 3) {

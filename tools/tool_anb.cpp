@@ -1,17 +1,37 @@
 // Builds an animation bundle from a description file and PNG pictures:
 // tool_anb <description> <out.anb>. The statements are listed in tbAnbBundleWriter.h.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbToolFiles.h"
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <description> <out.anb>\n", argv[0]);
-        return 2;
+namespace {
+
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s <description> <out.anb>\n", self);
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
     }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (argc != 3 || !IsPath(argv[1]) || !IsPath(argv[2])) return Usage(argv[0], false);
     std::vector<uint8> text;
     std::string error;
     if (!tbToolFiles::Read(argv[1], &text, &error)) {

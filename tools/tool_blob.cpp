@@ -1,6 +1,7 @@
 // Scene blobs: tool_blob anb <out.anb> <frame file>... -seq <name>...   (a minimal bundle)
 //              tool_blob dump <file>                                    (prints the node tree)
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,24 @@
 #include "tbToolFiles.h"
 
 namespace {
+
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s anb <out.anb> <frame file>... -seq <name>... | dump <file>\n",
+                 self);
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
 
 void Dump(const tbSceneNode& node, int depth) {
     std::printf("%*s@%u type %u, %u children\n", depth * 2, "", node.GetOffset(), node.GetType(), node.GetSize());
@@ -22,9 +41,10 @@ void Dump(const tbSceneNode& node, int depth) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
     const std::string command = argc > 1 ? argv[1] : "";
     std::string error;
-    if (command == "dump" && argc == 3) {
+    if (command == "dump" && argc == 3 && IsPath(argv[2])) {
         std::vector<uint8> blob;
         if (!tbToolFiles::Read(argv[2], &blob, &error)) {
             std::fprintf(stderr, "tool_blob: %s\n", error.c_str());
@@ -38,10 +58,7 @@ int main(int argc, char** argv) {
         Dump(tbSceneNode(blob.data(), uint32(blob.size()), tbSceneFormat::kRootOffset), 0);
         return 0;
     }
-    if (command != "anb" || argc < 3) {
-        std::fprintf(stderr, "usage: %s anb <out.anb> <frame file>... -seq <name>... | dump <file>\n", argv[0]);
-        return 2;
-    }
+    if (command != "anb" || argc < 3 || !IsPath(argv[2])) return Usage(argv[0], false);
     std::vector<std::vector<uint8>> frames;
     std::vector<std::string> sequences;
     bool names = false;
@@ -51,6 +68,8 @@ int main(int argc, char** argv) {
             names = true;
         } else if (names) {
             sequences.push_back(arg);
+        } else if (!IsPath(argv[i])) {
+            return Usage(argv[0], false);
         } else {
             frames.emplace_back();
             if (!tbToolFiles::Read(arg, &frames.back(), &error)) {

@@ -8,19 +8,41 @@
 
 namespace {
 
-int Usage(const char* self) {
-    std::fprintf(stderr,
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr,
                  "usage: %s <out folder>                      every font the game loads\n"
                  "       %s <out folder> <name> <lineHeight> <base> <scale> [first-last ...]\n"
                  "           one font; ranges are hexadecimal code points (default 20-7E)\n",
                  self, self);
-    return 2;
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
+// A whole decimal number; "12px" or "" is not one.
+bool ParseInt(const char* arg, int32* out) {
+    char* end = nullptr;
+    const long value = std::strtol(arg, &end, 10);
+    if (end == arg || *end != '\0' || value < -0x7FFFFFFFL || value > 0x7FFFFFFFL) return false;
+    *out = int32(value);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc < 6) return Usage(argv[0]);
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if ((argc != 2 && argc < 6) || !IsPath(argv[1])) return Usage(argv[0], false);
     const std::string folder = argv[1];
     std::string error;
     if (argc == 2) {
@@ -34,15 +56,16 @@ int main(int argc, char** argv) {
     }
     tbFontBuilder::Options font;
     font.name = argv[2];
-    font.lineHeight = std::atoi(argv[3]);
-    font.base = std::atoi(argv[4]);
-    font.pixelScale = std::atoi(argv[5]);
+    if (!IsPath(argv[2]) || !ParseInt(argv[3], &font.lineHeight) || !ParseInt(argv[4], &font.base) ||
+        !ParseInt(argv[5], &font.pixelScale)) {
+        return Usage(argv[0], false);
+    }
     for (int i = 6; i < argc; ++i) {
         char* end = nullptr;
         const unsigned long first = std::strtoul(argv[i], &end, 16);
-        if (!end || *end != '-') return Usage(argv[0]);
+        if (end == argv[i] || *end != '-') return Usage(argv[0], false);
         const unsigned long last = std::strtoul(end + 1, &end, 16);
-        if (*end != 0 || last < first || last > 0xFFFF) return Usage(argv[0]);
+        if (*end != 0 || last < first || last > 0xFFFF) return Usage(argv[0], false);
         font.ranges.push_back({(uint32)first, (uint32)last});
     }
     if (font.ranges.empty()) font.ranges.push_back({0x20, 0x7E});

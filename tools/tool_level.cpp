@@ -15,10 +15,23 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: tool_level info <file.lvb|file.ltb>\n       tool_level sample <folder>\n");
-    return 2;
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s info <file.lvb|file.ltb>\n       %s sample <folder>\n", self,
+                 self);
+    return asked ? 0 : 2;
 }
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
 
 bool EndsWith(const std::string& s, const char* tail) {
     const size_t n = std::strlen(tail);
@@ -68,7 +81,8 @@ int Info(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return Usage();
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (argc != 3 || !IsPath(argv[2])) return Usage(argv[0], false);
     const std::string command = argv[1];
     if (command == "info") return Info(argv[2]);
     if (command == "sample") {
@@ -79,5 +93,5 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    return Usage();
+    return Usage(argv[0], false);
 }

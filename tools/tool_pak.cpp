@@ -14,6 +14,23 @@
 
 namespace {
 
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s <out.pak> [-copy] <path>=<file>... | -dir <folder>\n", self);
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
 bool AddFolder(tbPakWriter& writer, const std::string& root, const std::string& relative, bool copy,
                std::string* error) {
     const std::string folder = relative.empty() ? root : root + "/" + relative;
@@ -46,10 +63,8 @@ bool AddFolder(tbPakWriter& writer, const std::string& root, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <out.pak> [-copy] <path>=<file>... | -dir <folder>\n", argv[0]);
-        return 2;
-    }
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (argc < 3 || !IsPath(argv[1])) return Usage(argv[0], false);
     tbPakWriter writer;
     std::string error;
     bool copy = false;
@@ -58,8 +73,10 @@ int main(int argc, char** argv) {
         bool ok = true;
         if (arg == "-copy") {
             copy = true;
-        } else if (arg == "-dir" && i + 1 < argc) {
+        } else if (arg == "-dir" && i + 1 < argc && IsPath(argv[i + 1])) {
             ok = AddFolder(writer, argv[++i], "", copy, &error);
+        } else if (!IsPath(argv[i])) {
+            return Usage(argv[0], false);
         } else {
             const size_t equals = arg.find('=');
             if (equals == std::string::npos || equals == 0) {

@@ -8,19 +8,39 @@
 
 #include "tbSampleData.h"
 
+namespace {
+
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s <data folder> [--edition 0-%d]\n", self,
+                 tbSampleData::kEditionCount - 1);
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
     int edition = tbSampleData::kFullCollection;
-    bool usage = argc != 2 && argc != 4;
-    if (argc == 4) {
+    bool usage = (argc != 2 && argc != 4) || !IsPath(argv[1]);
+    if (argc == 4 && !usage) {
         char* end = nullptr;
         edition = int(std::strtol(argv[3], &end, 10));
         usage = std::strcmp(argv[2], "--edition") != 0 || end == argv[3] || *end != '\0' || edition < 0 ||
                 edition >= tbSampleData::kEditionCount;
     }
-    if (usage) {
-        std::fprintf(stderr, "usage: %s <data folder> [--edition 0-%d]\n", argv[0], tbSampleData::kEditionCount - 1);
-        return 2;
-    }
+    if (usage) return Usage(argv[0], false);
     std::string error;
     if (!tbSampleData::Build(argv[1], edition, &error)) {
         std::fprintf(stderr, "tool_sampledata: %s\n", error.c_str());

@@ -1,6 +1,7 @@
 // Settings files: tool_settings write [-z] <text> <out>   (name=value lines; "-z" compresses)
 //                 tool_settings dump <file>               (prints the entries, compressed or not)
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,32 @@
 #include "data/tbFileSettings.h"
 #include "tbToolFiles.h"
 
+namespace {
+
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s write [-z] <text> <out> | dump <file>\n", self);
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
     const std::string command = argc > 1 ? argv[1] : "";
     std::string error;
-    if (command == "dump" && argc == 3) {
+    if (command == "dump" && argc == 3 && IsPath(argv[2])) {
         std::vector<uint8> bytes;
         if (!tbToolFiles::Read(argv[2], &bytes, &error)) {
             std::fprintf(stderr, "tool_settings: %s\n", error.c_str());
@@ -29,9 +52,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool compress = argc == 5 && std::string(argv[2]) == "-z";
-    if (command != "write" || !(argc == 4 || compress)) {
-        std::fprintf(stderr, "usage: %s write [-z] <text> <out> | dump <file>\n", argv[0]);
-        return 2;
+    if (command != "write" || !(argc == 4 || compress) || !IsPath(argv[argc - 2]) || !IsPath(argv[argc - 1])) {
+        return Usage(argv[0], false);
     }
     std::vector<uint8> text;
     if (!tbToolFiles::Read(argv[compress ? 3 : 2], &text, &error)) {

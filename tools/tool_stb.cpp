@@ -2,6 +2,7 @@
 // The first line names the columns (after a leading key column); every further line is a
 // key and its cells. "table" writes a master or monolithic table, "segment" a localized one.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,24 @@
 #include "tbToolFiles.h"
 
 namespace {
+
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s table|segment <in.tsv> <out>\n", self);
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
 std::vector<std::string> Split(const std::string& line) {
     std::vector<std::string> fields(1);
     for (char c : line) {
@@ -20,11 +39,9 @@ std::vector<std::string> Split(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
     const std::string kind = argc == 4 ? argv[1] : "";
-    if (kind != "table" && kind != "segment") {
-        std::fprintf(stderr, "usage: %s table|segment <in.tsv> <out>\n", argv[0]);
-        return 2;
-    }
+    if ((kind != "table" && kind != "segment") || !IsPath(argv[2]) || !IsPath(argv[3])) return Usage(argv[0], false);
     std::vector<uint8> text;
     std::string error;
     if (!tbToolFiles::Read(argv[2], &text, &error)) {

@@ -1,15 +1,38 @@
 // Compresses or decompresses a whole file with wfLZ: tool_wflz c|d <in> <out>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/tbWfLZ.h"
 #include "tbToolFiles.h"
 
+namespace {
+
+// On request the usage goes to the standard output and the run succeeds; after bad arguments
+// it goes to the error output and the run fails.
+int Usage(const char* self, bool asked) {
+    std::fprintf(asked ? stdout : stderr, "usage: %s c|d <in> <out>\n", self);
+    return asked ? 0 : 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+// A path that starts with a dash is an option this tool does not have, never a file to make.
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::string(argv[1]) != "c" && std::string(argv[1]) != "d")) {
-        std::fprintf(stderr, "usage: %s c|d <in> <out>\n", argv[0]);
-        return 2;
+    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (argc != 4 || (std::string(argv[1]) != "c" && std::string(argv[1]) != "d") || !IsPath(argv[2]) ||
+        !IsPath(argv[3])) {
+        return Usage(argv[0], false);
     }
     std::vector<uint8> input, output;
     std::string error;

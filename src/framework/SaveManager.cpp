@@ -220,6 +220,8 @@ void SaveManager::OnLoaded(int32 saveResult, int32 inputResult, bool fromSaveFol
         m_inputConfig.bValid = 0;
     }
 
+    // A file that exists but cannot be used, unreadable or of another format, is kept aside at
+    // the next write and the player is told, as the game then starts from the defaults.
     bool unusable = false;
     if (saveResult != tbFileSettings::kRead_Ok) {
         tbLog("Bad Save Read: Clearing save data!\n");
@@ -245,7 +247,7 @@ void SaveManager::OnLoaded(int32 saveResult, int32 inputResult, bool fromSaveFol
     }
     m_cardsGranted.store(ValidateSaveRecord(g_saveRecord));
 
-    const int32 code = IsUnreadable(saveResult) ? kSaveResult_LoadFailed : kSaveResult_Ok;
+    const int32 code = unusable ? kSaveResult_LoadFailed : kSaveResult_Ok;
     {
         tbScopedLock lock(SaveLock());
         m_loadResult = code;

@@ -16,7 +16,7 @@ enum SaveResult : int32 {
     kSaveResult_Ok = 0,
     kSaveResult_WriteFailed = 6,
     kSaveResult_OpenFailed = 7,
-    kSaveResult_LoadFailed = 8,
+    kSaveResult_LoadFailed = 8,  ///< the save file exists but could not be read or is of another format
 };
 
 /// The one owner of the save data: the working copy of the active slot, slot selection and
@@ -26,7 +26,8 @@ public:
     static constexpr uint8 kNoActiveSlot = kSaveSlot_Count + DEBUG_SLOT_COUNT;
     static constexpr const char* kSaveFileName = "saveData.bin";
     static constexpr const char* kInputFileName = "input.bin";
-    /// Where an unreadable or foreign save file is kept before the next write replaces it.
+    /// Where an unreadable or foreign save file is kept before the next write replaces it;
+    /// later ones get a number after it ("saveData.bin.bad1", ...), none is ever replaced.
     static constexpr const char* kUnusableSaveFileName = "saveData.bin.bad";
     static constexpr f32 kSaveIconTime = 0.75f;
     static constexpr f32 kInputIconTime = 1.0f;

@@ -61,8 +61,14 @@ void SaveRequest::RunWriteAll() {
     SaveStorage& storage = SaveStorage::Get();
     const bool cloud = m_useCloud && m_hasRemoteStorage;
     if (!cloud && m_manager->m_keepUnusableSave) {
-        // The file on disk could not be read: keep it for the player instead of replacing it.
-        if (storage.MoveAside(m_fileName, SaveManager::kUnusableSaveFileName)) m_manager->m_keepUnusableSave = false;
+        // The file on disk could not be used: keep it for the player instead of replacing it.
+        // While it cannot be moved aside the write fails, so the player hears of it and the
+        // next save tries again.
+        if (!storage.MoveAside(m_fileName, SaveManager::kUnusableSaveFileName)) {
+            m_manager->OnWriteDone(tbFileSettings::kWrite_Failed);
+            return;
+        }
+        m_manager->m_keepUnusableSave = false;
     }
     const int32 result =
         storage.Write(m_settings, m_fileName, cloud ? tbFileReader::kMode_WriteRemote : tbFileReader::kMode_WriteSave);

@@ -13,7 +13,9 @@ public:
     virtual int32 Read(tbFileSettings& settings, const char* name, int32 mode);
     /// A tbFileSettings write result (0 written, 1 not opened, 2 write failed).
     virtual int32 Write(tbFileSettings& settings, const char* name, int32 mode);
-    /// Renames a save-folder file out of the way, replacing an older file of the new name.
+    /// Renames a save-folder file out of the way under the first free name of newName,
+    /// newName1, newName2, ...; never replaces a file. True when the file is kept so or is no
+    /// longer there; false when it is still in the way.
     virtual bool MoveAside(const char* name, const char* newName);
 
     /// The storage the save thread uses: the engine's unless one was installed.

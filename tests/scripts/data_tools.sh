@@ -40,4 +40,19 @@ mkdir lv
 "$bin/tool_level" info lv/levels/sample/sample.ltb | grep -q '^layer BG_SKY: 3 x 1 rooms'
 head -c 60 lv/levels/sample/sample.lvb > cut.lvb
 if "$bin/tool_level" info cut.lvb 2>/dev/null; then echo "a cut level was accepted"; exit 1; fi
+# Every tool answers --help on the standard output and refuses bad arguments with its usage,
+# making nothing.
+for tool in "$bin"/tool_*; do
+    help=$("$tool" --help)
+    [[ "$help" == "usage: "* ]] || { echo "$tool --help: $help"; exit 1; }
+    if refusal=$("$tool" 2>&1 >/dev/null); then echo "$tool ran without arguments"; exit 1; fi
+    [[ "$refusal" == "usage: "* ]] || { echo "$tool without arguments: $refusal"; exit 1; }
+    if "$tool" -x -y -z -w 2>/dev/null; then echo "$tool took unknown options"; exit 1; fi
+done
+mkdir quiet && cd quiet
+"$bin/tool_sampledata" --help > /dev/null
+if "$bin/tool_sampledata" -x 2>/dev/null; then echo "tool_sampledata took an option for a folder"; exit 1; fi
+if "$bin/tool_font" out name 8 seven 1 2>/dev/null; then echo "tool_font took a word for a number"; exit 1; fi
+[ -z "$(ls -A)" ] || { echo "a refused run made files: $(ls -A)"; exit 1; }
+cd ..
 echo ok

@@ -1,6 +1,7 @@
 #include "tbTempFolder.h"
 
 #include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,15 +10,63 @@
 #include <sstream>
 
 namespace {
-int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
-}  // namespace
 
-tbTempFolder::tbTempFolder() {
+// Handed to the children of death tests through their environment.
+const char kRunFolderVariable[] = "TB_TEST_RUN_FOLDER";
+
+// Plain storage: the removal at exit must not depend on the order of static destructors.
+char s_runFolder[4096] = "";
+pid_t s_runOwner = 0;
+
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
+
+void RemoveTree(const char* path) { nftw(path, RemoveOne, 16, FTW_DEPTH | FTW_PHYS); }
+
+// Only the process that made the run folder removes it: a child forked by a death test may
+// end through exit() while its parent still has tests to run.
+void RemoveRunFolder() {
+    if (s_runFolder[0] != '\0' && getpid() == s_runOwner) RemoveTree(s_runFolder);
+}
+
+std::string SystemTempFolder() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tbtest-XXXXXX";
+    return base && *base ? base : "/tmp";
+}
+
+bool IsFolder(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string MakeFolder(const std::string& parent, const char* prefix) {
+    std::string pattern = parent + "/" + prefix + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (mkdtemp(buffer.data())) m_path = buffer.data();
+    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+}
+
+}  // namespace
+
+void tbTempFolder::StartRun() {
+    if (s_runFolder[0] != '\0') return;
+    const char* inherited = std::getenv(kRunFolderVariable);
+    if (inherited && inherited[0] == '/' && IsFolder(inherited)) {
+        std::snprintf(s_runFolder, sizeof(s_runFolder), "%s", inherited);
+        return;
+    }
+    const std::string folder = MakeFolder(SystemTempFolder(), "tbtest-run-");
+    if (folder.empty()) {
+        std::perror("mkdtemp");
+        return;
+    }
+    std::snprintf(s_runFolder, sizeof(s_runFolder), "%s", folder.c_str());
+    s_runOwner = getpid();
+    setenv(kRunFolderVariable, s_runFolder, 1);
+    std::atexit(&RemoveRunFolder);
+}
+
+tbTempFolder::tbTempFolder() {
+    m_path = MakeFolder(s_runFolder[0] != '\0' ? std::string(s_runFolder) : SystemTempFolder(), "tbtest-");
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd))) m_previousDir = cwd;
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
@@ -35,7 +84,7 @@ tbTempFolder::~tbTempFolder() {
     } else {
         unsetenv("XDG_DATA_HOME");
     }
-    if (!m_path.empty()) nftw(m_path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+    if (!m_path.empty()) RemoveTree(m_path.c_str());
 }
 
 void tbTempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
@@ -49,7 +98,7 @@ void tbTempFolder::WriteFile(const std::string& name, const std::vector<unsigned
 
 std::string tbTempFolder::ReadFile(const std::string& name) const {
     std::ifstream in(File(name), std::ios::binary);
-    std::ostringstream text;
+    std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }

@@ -21,6 +21,11 @@ public:
     std::string ReadFile(const std::string& name) const;
     bool Exists(const std::string& name) const;
 
+    /// From here on every folder of this test program goes into one folder of the run, which
+    /// is removed when the program ends. The child of a death test ends without running any
+    /// destructor, so it puts its folders into its parent's run folder instead of a new one.
+    static void StartRun();
+
 private:
     std::string m_path;
     std::string m_previousDir;

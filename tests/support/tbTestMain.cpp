@@ -3,11 +3,15 @@
 
 #include <cstdlib>
 
+#include "tbTempFolder.h"
+
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("TB_HEADLESS", "1", 0);
     if (!std::getenv("DISPLAY")) setenv("EGL_PLATFORM", "surfaceless", 0);
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    // Before any test: the children of death tests must find the run folder to use.
+    tbTempFolder::StartRun();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,12 @@
 #include "data/tbFileReader.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +34,7 @@ std::atomic<bool> s_storeOperation{false};
 // loader learns about the buffer it was just given.
 thread_local bool t_lastReadFromArchive = false;
 char s_lastStorageError[tbFileReader::kStorageErrorLength] = "";
+std::atomic<tbFileReader::SyncFunction> s_sync{nullptr};
 
 // Stands for "open" where there is no stream: cloud files and suppressed writes.
 bool IsWriteMode(int32 mode) {
@@ -51,11 +55,40 @@ bool DiskFileOpens(const char* path) {
     return true;
 }
 
+int32 Sync(int32 fd) {
+    const tbFileReader::SyncFunction sync = s_sync.load();
+    return sync ? sync(fd) : ::fsync(fd);
+}
+
+// A rename reaches the disk only with its folder: without this flush a power cut may bring
+// back the old name, or no file at all.
+bool SyncFolderOf(const char* path) {
+    char folder[tbFileReader::kMaxFileLength + sizeof(s_saveFolder) + sizeof(kTempSuffix)];
+    std::snprintf(folder, sizeof(folder), "%s", path);
+    char* slash = std::strrchr(folder, '/');
+    if (!slash) {
+        std::snprintf(folder, sizeof(folder), ".");
+    } else if (slash == folder) {
+        slash[1] = '\0';
+    } else {
+        *slash = '\0';
+    }
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int32 result = Sync(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    // A file system that cannot flush folders at all keeps renames as safe as it can.
+    return result == 0 || error == EINVAL;
+}
+
 }  // namespace
 
 tbFileReader::tbFileReader()
     : m_mode(kMode_ReadData),
       m_file(nullptr),
+      m_syncFd(-1),
       m_marker(false),
       m_writeFailed(false),
       m_state(kState_Closed),
@@ -94,6 +127,7 @@ bool tbFileReader::Open(const char* name, int32 mode, bool assertIfNoFile) {
     m_mode = mode;
     std::memcpy(m_path, name, std::strlen(name) + 1);
     m_file = nullptr;
+    CloseSyncHandle();
     m_marker = false;
     m_writeFailed = false;
     m_fileSize = 0;
@@ -117,8 +151,7 @@ bool tbFileReader::Open(const char* name, int32 mode, bool assertIfNoFile) {
         char tempPath[sizeof(fullPath)];
         BuildPath(tempPath, sizeof(tempPath), kTempSuffix);
         tbScopedLock lock(GetFileMutex());
-        m_file = SDL_RWFromFile(tempPath, "wb");
-        if (!m_file && mode == kMode_WriteSave) SetLastStorageError("SDL: %s", SDL_GetError());
+        if (!OpenWriteStream(tempPath) && mode == kMode_WriteSave) SetLastStorageError("SDL: %s", SDL_GetError());
     }
 
     const bool open = m_file != nullptr || m_marker;
@@ -128,6 +161,27 @@ bool tbFileReader::Open(const char* name, int32 mode, bool assertIfNoFile) {
     }
     m_state = open ? kState_Open : kState_Closed;
     return open;
+}
+
+bool tbFileReader::OpenWriteStream(const char* tempPath) {
+    FILE* file = std::fopen(tempPath, "wb");
+    if (!file) {
+        SDL_SetError("Couldn't open %s: %s", tempPath, std::strerror(errno));
+        return false;
+    }
+    m_syncFd = ::dup(::fileno(file));
+    m_file = m_syncFd >= 0 ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (m_file) return true;
+    if (m_syncFd < 0) SDL_SetError("Couldn't open %s: %s", tempPath, std::strerror(errno));
+    std::fclose(file);
+    CloseSyncHandle();
+    std::remove(tempPath);
+    return false;
+}
+
+void tbFileReader::CloseSyncHandle() {
+    if (m_syncFd >= 0) ::close(m_syncFd);
+    m_syncFd = -1;
 }
 
 bool tbFileReader::Read(void* data, int32 readBytes) {
@@ -196,22 +250,41 @@ bool tbFileReader::Close() {
         if (!ok) TB_ASSERT_TEXT("ok", "tbFileReader::Close() File Error\n");
         return ok;
     }
+    return CommitWrite(ok);
+}
 
+bool tbFileReader::CommitWrite(bool closed) {
     char fullPath[kMaxFileLength + sizeof(s_saveFolder) + sizeof(kTempSuffix)];
     char tempPath[sizeof(fullPath)];
     BuildPath(fullPath, sizeof(fullPath), "");
     BuildPath(tempPath, sizeof(tempPath), kTempSuffix);
-    if (!ok || m_writeFailed) {
+    if (!closed || m_writeFailed) {
         // Keep the previous file: the new one never reached the disk whole.
-        if (!ok) SetLastStorageError("SDL: %s", SDL_GetError());
+        if (!closed) SetLastStorageError("SDL: %s", SDL_GetError());
         tbLog("tbFileReader::Close() could not finish \"%s\"; the previous file is kept\n", fullPath);
+        CloseSyncHandle();
         std::remove(tempPath);
         return false;
     }
+    // The data must be on the disk before the name points at it: a power cut after a rename
+    // of unflushed data leaves an empty file where the old one was.
+    if (Sync(m_syncFd) != 0) {
+        SetLastStorageError("SDL: could not flush %s: %s", tempPath, std::strerror(errno));
+        tbLog("tbFileReader::Close() could not flush \"%s\"; the previous file is kept\n", fullPath);
+        CloseSyncHandle();
+        std::remove(tempPath);
+        return false;
+    }
+    CloseSyncHandle();
     if (std::rename(tempPath, fullPath) != 0) {
         SetLastStorageError("SDL: could not replace %s", fullPath);
         tbLog("tbFileReader::Close() could not replace \"%s\"\n", fullPath);
         std::remove(tempPath);
+        return false;
+    }
+    if (!SyncFolderOf(fullPath)) {
+        SetLastStorageError("SDL: could not flush the folder of %s: %s", fullPath, std::strerror(errno));
+        tbLog("tbFileReader::Close() wrote \"%s\" but could not flush its folder\n", fullPath);
         return false;
     }
     return true;
@@ -424,6 +497,8 @@ void tbFileReader::InitSaveFolder() {
     s_storeDebug.store(tbCommandLine::HasSwitch("steamdebug"));
     s_saveWritesOff.store(tbCommandLine::HasSwitch("nosavewrite"));
 }
+
+void tbFileReader::SetSyncFunction(SyncFunction sync) { s_sync.store(sync); }
 
 const char* tbFileReader::GetLastStorageError() { return s_lastStorageError; }
 

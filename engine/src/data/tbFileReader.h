@@ -35,13 +35,15 @@ public:
     tbFileReader& operator=(const tbFileReader&) = delete;
 
     /// Opens `name` (relative to the data folder, or to the save folder for modes 2 and 3).
-    /// Writes to the data or save folder go to a temporary file that Close renames over the
-    /// old one, so an interrupted write never loses the previous file.
+    /// Writes to the data or save folder go to a temporary file that Close flushes to the disk
+    /// and renames over the old one, so an interrupted write or a power cut never loses the
+    /// previous file.
     bool Open(const char* name, int32 mode, bool assertIfNoFile);
     /// Exactly `readBytes` bytes, else false (a zero-byte read fails too).
     bool Read(void* data, int32 readBytes);
     bool Write(const void* data, int32 bytesToWrite);
-    /// False when a write did not reach the disk (the previous file is then kept).
+    /// False when a write did not reach the disk: the previous file is then kept, except when
+    /// only the flush of the folder after the rename failed.
     bool Close();
     uint32 GetSize();
     /// Nanoseconds since the epoch of the file's last modification.
@@ -100,12 +102,24 @@ public:
     /// Taken around every stream call.
     static tbMutex& GetFileMutex();
 
+    /// Flushes an open file or folder to the disk: 0 on success, else -1 with errno set.
+    typedef int32 (*SyncFunction)(int32 fd);
+    /// The system's fsync unless one is installed (tests fail or watch the flushes); null
+    /// restores it.
+    static void SetSyncFunction(SyncFunction sync);
+
 private:
     void BuildPath(char* out, size_t outSize, const char* suffix) const;
     void FreeHeldBuffer();
+    bool OpenWriteStream(const char* tempPath);
+    /// Puts a finished temporary file in place of the old one, flushed before and after.
+    bool CommitWrite(bool closed);
+    void CloseSyncHandle();
 
     int32 m_mode;
     SDL_RWops* m_file;
+    /// A second handle on a file being written, kept past the stream's close for the flush.
+    int32 m_syncFd;
     bool m_marker;  ///< open without a stream (cloud files, suppressed writes)
     bool m_writeFailed;
     int32 m_state;

@@ -31,7 +31,19 @@ int32 PairedDirection(int32 code) {
     }
 }
 
+// Kind 4 shares its button layout with no other kind; the kinds of the split-pad group (the
+// two halves of a split pad among them) share theirs only with each other.
+constexpr int32 kKindWithOwnLayout = 4;
+bool IsInSplitPadGroup(int32 kind) { return kind == 3 || kind == 8 || kind == 9; }
+
 }  // namespace
+
+bool tbController::KindsDiffer(int32 kindA, int32 kindB) {
+    if (kindA < 0 || kindB < 0) return kindA != kindB;
+    if (kindA == kindB) return false;
+    if (kindA == kKindWithOwnLayout || kindB == kKindWithOwnLayout) return true;
+    return IsInSplitPadGroup(kindA) != IsInSplitPadGroup(kindB);
+}
 
 tbController::tbController()
     : m_ownsActionMap(1),

@@ -29,6 +29,10 @@ public:
     static constexpr int32 kTouchCount = 3;
     enum InputKind { kInputPad = 1, kInputKeyboard = 2 };
 
+    /// Whether a button layout made for a pad of one kind (the device kinds of
+    /// tbControllerDevicePC; negative for none) may not fit a pad of the other.
+    static bool KindsDiffer(int32 kindA, int32 kindB);
+
     tbController();
     ~tbController();
     tbController(const tbController&) = delete;

@@ -1,8 +1,13 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,12 +47,57 @@ private:
     std::vector<char*> m_args;
 };
 
-bool WriteSave(const char* name, const std::string& text) {
+bool WriteSave(const char* name, const std::string& text, int32 mode = tbFileReader::kMode_WriteSave) {
     tbFileReader writer;
-    if (!writer.Open(name, tbFileReader::kMode_WriteSave, false)) return false;
+    if (!writer.Open(name, mode, false)) return false;
     const bool wrote = writer.Write(text.data(), int32(text.size()));
     return writer.Close() && wrote;
 }
+
+size_t OpenFileCount() {
+    size_t count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir)) ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+/// Stands in for the system's flush: notes what each flush was of and what the target file
+/// held at that moment, and fails the flushes it is told to.
+struct FlushWatch {
+    struct Flush {
+        bool folder;
+        std::string target;
+    };
+    static std::string s_target;
+    static bool s_failFiles, s_failFolders;
+    static std::vector<Flush> s_flushes;
+
+    explicit FlushWatch(const std::string& target) {
+        s_target = target;
+        s_failFiles = s_failFolders = false;
+        s_flushes.clear();
+        tbFileReader::SetSyncFunction(&Sync);
+    }
+    ~FlushWatch() { tbFileReader::SetSyncFunction(nullptr); }
+
+    static int32 Sync(int32 fd) {
+        struct stat info;
+        const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+        std::ifstream in(s_target, std::ios::binary);
+        s_flushes.push_back({folder, std::string(std::istreambuf_iterator<char>(in), {})});
+        if (folder ? s_failFolders : s_failFiles) {
+            errno = EIO;
+            return -1;
+        }
+        return fsync(fd);
+    }
+};
+std::string FlushWatch::s_target;
+bool FlushWatch::s_failFiles = false;
+bool FlushWatch::s_failFolders = false;
+std::vector<FlushWatch::Flush> FlushWatch::s_flushes;
 
 }  // namespace
 
@@ -155,6 +205,45 @@ TEST(tbFileReader, StreamsReadExactlyAndZeroByteReadsFail) {
     EXPECT_TRUE(log.Contains("read error"));
     EXPECT_TRUE(reader.Close());
     EXPECT_FALSE(reader.IsValid());
+}
+
+TEST(tbFileReader, WritesReachTheDiskBeforeTheRenameAndTheFolderAfterIt) {
+    tbTempFolder folder;
+    SaveFolder save("Flushed");
+    const struct { int32 mode; std::string path; } cases[] = {
+        {tbFileReader::kMode_WriteSave, std::string(tbFileReader::GetSaveFolder()) + "slot.bin"},
+        {tbFileReader::kMode_WriteData, folder.File("slot.bin")},
+    };
+    const size_t openFiles = OpenFileCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string name = c.path.substr(folder.Path().size() + 1);
+        ASSERT_TRUE(WriteSave("slot.bin", "old", c.mode));
+        FlushWatch watch(c.path);
+        ASSERT_TRUE(WriteSave("slot.bin", "new", c.mode));
+        ASSERT_EQ(FlushWatch::s_flushes.size(), 2u);
+        EXPECT_FALSE(FlushWatch::s_flushes[0].folder);
+        EXPECT_EQ(FlushWatch::s_flushes[0].target, "old");  // the data first, under its temporary name
+        EXPECT_TRUE(FlushWatch::s_flushes[1].folder);
+        EXPECT_EQ(FlushWatch::s_flushes[1].target, "new");  // then the rename
+
+        // A failed flush of the data is a failed write: the old file stays.
+        FlushWatch::s_failFiles = true;
+        tbLogCapture log;
+        EXPECT_FALSE(WriteSave("slot.bin", "lost", c.mode));
+        EXPECT_EQ(folder.ReadFile(name), "new");
+        EXPECT_FALSE(folder.Exists(name + ".tmp"));
+        EXPECT_NE(std::string(tbFileReader::GetLastStorageError()).find("could not flush"), std::string::npos);
+        EXPECT_TRUE(log.Contains("the previous file is kept"));
+
+        // A failed flush of the folder comes after the rename: reported, the new file in place.
+        FlushWatch::s_failFiles = false;
+        FlushWatch::s_failFolders = true;
+        EXPECT_FALSE(WriteSave("slot.bin", "newer", c.mode));
+        EXPECT_EQ(folder.ReadFile(name), "newer");
+        EXPECT_TRUE(log.Contains("could not flush its folder"));
+    }
+    EXPECT_EQ(OpenFileCount(), openFiles);  // no handle kept for a flush outlives its write
 }
 
 TEST(tbFileReader, SaveFolderNameTurnsColonsIntoDashes) {

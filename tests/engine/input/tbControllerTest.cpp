@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "math/tbShape.h"
 #include "tbActionMapWriter.h"
 #include "tbInputTestScope.h"
+#include "tbTempFolder.h"
 #include "tbVirtualPad.h"
 
 using tbActionMapWriter::Key;
@@ -185,16 +184,12 @@ TEST_F(tbControllerTest, TouchPositionsInWorldUnitsAndShapes) {
 }
 
 TEST_F(tbControllerTest, TheDefaultMapIsReadFromTheDataFolder) {
-    char folder[] = "/tmp/tbControllerTestXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    tbTempFolder folder;  // the data folder while it lives
     std::vector<uint8> image;
     std::string error;
     ASSERT_TRUE(tbActionMapWriter::Write(tbActionMapWriter::DefaultActions(), &image, &error));
-    const std::string path = std::string(folder) + "/controls_default.imb";
+    const std::string path = folder.File("controls_default.imb");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-    ASSERT_EQ(chdir(folder), 0);
     tbInput::Destroy();
     tbInput::Create();
     tbController* c = tbInput::GetController(3);
@@ -208,8 +203,18 @@ TEST_F(tbControllerTest, TheDefaultMapIsReadFromTheDataFolder) {
     EXPECT_FALSE(c->HasActionMap());
     EXPECT_EQ(c->ActionPressed("start"), 0.0f);
     EXPECT_EQ(c->FindAction("start"), -1);
-    EXPECT_EQ(chdir(cwd), 0);
-    EXPECT_EQ(std::system((std::string("rm -rf ") + folder).c_str()), 0);
+}
+
+TEST(tbControllerKindsTest, LayoutsFitWithinTheSplitPadGroupAndOutsideIt) {
+    const struct { int32 a, b; bool differ; } cases[] = {
+        {8, 9, false}, {3, 8, false}, {1, 5, false}, {0, 11, false}, {2, 2, false}, {4, 4, false},
+        {1, 8, true},  {9, 10, true}, {3, 0, true},  {4, 1, true},   {5, 4, true},
+        {-1, 2, true}, {2, -1, true}, {-1, -2, true}, {-1, -1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tbController::KindsDiffer(c.a, c.b), c.differ) << c.a << " " << c.b;
+        EXPECT_EQ(tbController::KindsDiffer(c.b, c.a), c.differ) << c.b << " " << c.a;
+    }
 }
 
 TEST(tbControllerDeathTest, OutOfRangeButtonsAndTouchesAssert) {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "app/tbGameFlow.h"
 #include "app/tbMain.h"
+#include "data/tbFileReader.h"
 #include "framework/Game.h"
 #include "framework/GameEdition.h"
 #include "framework/MessagePrompt.h"
@@ -273,6 +275,25 @@ TEST_F(GameTest, StorageErrorPromptShowsTheCodesKindAndClosesWhenConfirmed) {
     EXPECT_TRUE(Game::UpdateStorageError(0.1f));
     EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
     EXPECT_TRUE(Game::UpdateStorageError(0.1f));
+}
+
+TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItIsDismissed) {
+    tbTempFolder folder;
+    g_saveManager.Init();
+    std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << "uSaveID=5\n";
+    g_saveManager.Load(true);
+    for (int32 i = 0; i < 10000 && g_saveManager.IsLoadPending(); ++i) SDL_Delay(1);
+    ASSERT_FALSE(g_saveManager.IsLoadPending());
+
+    EXPECT_FALSE(Game::OnBootStage(2));
+    ASSERT_NE(Game::GetStoragePrompt(), nullptr);
+    EXPECT_EQ(Game::GetStoragePrompt()->GetKind(), MessagePrompt::GetKindForStorageError(kSaveResult_LoadFailed));
+    EXPECT_FALSE(Game::OnBootStage(2));
+    Game::GetStoragePrompt()->SetAnswer(MessagePrompt::kAnswerConfirmed);
+    EXPECT_TRUE(Game::OnBootStage(2));
+    EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
+    EXPECT_EQ(g_saveManager.GetLoadResult(), kSaveResult_Ok);
+    EXPECT_EQ(SaveManager::GetSaveData().uSaveID, kSaveID);
 }
 
 TEST_F(GameTest, SavedLanguageOrTheFirstAvailableOne) {

@@ -228,7 +228,7 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
     const Case cases[] = {
         {"missing", nullptr, kSaveResult_Ok, 0, false, "Bad Save Read: Clearing save data!\n"},
         {"empty", "", kSaveResult_LoadFailed, 0, true, "Bad Save Read: Clearing save data!\n"},
-        {"foreign", "uSaveID=5\nuPlayerMoney_1=40\n", kSaveResult_Ok, 0, true,
+        {"foreign", "uSaveID=5\nuPlayerMoney_1=40\n", kSaveResult_LoadFailed, 0, true,
          "Save ID mismatch: loaded 5 - actual 11247750!\n"},
         {"current", "uSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\n", kSaveResult_Ok, 40, false, ""},
         {"truncated mid-key", "uSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\nuPlayerMo", kSaveResult_Ok, 40,
@@ -260,7 +260,56 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
         g_saveManager.Save(false);
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ("old", ReadSaveFile(SaveManager::kUnusableSaveFileName));
+        EXPECT_FALSE(FileExists("saveData.bin.bad1"));
     }
+}
+
+TEST_F(SaveManagerTest, EveryUnusableFileIsKeptUnderANameOfItsOwn) {
+    // Unreadable, foreign, foreign again: each is kept, none replaces one kept before; a good
+    // file in between is replaced as usual.
+    const char* const files[] = {"", "uSaveID=5\n", "uSaveID=11247750\nuSaveVersion=8\n", "uSaveID=6\n"};
+    for (const char* file : files) {
+        WriteSaveFile(SaveManager::kSaveFileName, file);
+        LoadNow();
+        g_saveManager.ClearLoadResult();
+        g_saveManager.Save(false);
+        ASSERT_TRUE(WaitIdle());
+    }
+    EXPECT_EQ("", ReadSaveFile("saveData.bin.bad"));
+    EXPECT_EQ("uSaveID=5\n", ReadSaveFile("saveData.bin.bad1"));
+    EXPECT_EQ("uSaveID=6\n", ReadSaveFile("saveData.bin.bad2"));
+    EXPECT_FALSE(FileExists("saveData.bin.bad3"));
+    EXPECT_EQ(0, g_saveManager.GetLastWriteError());
+    LoadNow();
+    EXPECT_EQ(kSaveResult_Ok, g_saveManager.GetLoadResult());
+}
+
+/// Refuses to move the unusable file aside, as a save folder that will not rename it would.
+class StuckStorage : public SaveStorage {
+public:
+    bool MoveAside(const char*, const char*) override { return !stuck; }
+    bool stuck = true;
+};
+
+TEST_F(SaveManagerTest, AnUnusableFileThatCannotBeKeptIsNeverReplaced) {
+    StuckStorage storage;
+    SaveStorage::Install(&storage);
+    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=5\n");
+    LoadNow();
+    g_saveManager.ClearLoadResult();
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(kSaveResult_WriteFailed, g_saveManager.GetLastWriteError());
+    EXPECT_EQ("uSaveID=5\n", ReadSaveFile(SaveManager::kSaveFileName));
+    Settle();
+    EXPECT_EQ(kSaveResult_WriteFailed, s_reportedCode);
+
+    // The next save tries again.
+    storage.stuck = false;
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(0, g_saveManager.GetLastWriteError());
+    EXPECT_NE(std::string::npos, ReadSaveFile(SaveManager::kSaveFileName).find("uSaveID=11247750"));
 }
 
 TEST_F(SaveManagerTest, LoadUpgradesAndValidates) {
