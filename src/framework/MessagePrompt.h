@@ -21,6 +21,8 @@ public:
     bool IsConfirmed() const { return m_open && m_answer == kAnswerConfirmed; }
     int32 GetKind() const { return m_kind; }
     int32 GetRenderPass() const { return m_renderPass; }
+    /// Where the prompt is drawn (x, y, z).
+    const f32* GetPosition() const { return m_position; }
     void SetAnswer(int32 answer) { m_answer = answer; }
 
     /// The prompt kind that explains a save or load error code.

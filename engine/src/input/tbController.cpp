@@ -50,7 +50,6 @@ tbController::tbController()
       m_updateEnabled(1),
       m_enabled(1),
       m_touchEnabled(1),
-      m_spareFlag(1),
       m_mergeAllChannels(0),
       m_keyboard(nullptr),
       m_recorder(nullptr),

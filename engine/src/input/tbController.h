@@ -144,7 +144,6 @@ private:
     uint8 m_enabled;
     uint8 m_touchEnabled;
     uint8 m_rumbleEnabled = 1;
-    uint8 m_spareFlag;
     uint8 m_mergeAllChannels;
     tbKeyboard* m_keyboard;
     tbControllerActRecorder* m_recorder;

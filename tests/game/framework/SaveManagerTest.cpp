@@ -534,6 +534,8 @@ TEST_F(SaveManagerTest, AWriteCutAtAnyByteKeepsThePreviousFile) {
 
 class FakeCloud : public tbStoreClient, public tbRemoteStorage {
 public:
+    using tbStoreClient::FileExists;
+    using tbStoreClient::GetFileSize;
     bool Init() override { return true; }
     bool HasRemoteStorage() const override { return remote; }
     bool FileExists(const char* name) override {
