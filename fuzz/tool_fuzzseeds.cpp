@@ -8,8 +8,17 @@
 #include "data/tbFileReader.h"
 #include "data/tbFileSettings.h"
 #include "data/tbWfLZ.h"
+#include "tbActRecordingWriter.h"
+#include "tbActionMapWriter.h"
+#include "tbAnbBundleWriter.h"
 #include "tbAnbWriter.h"
+#include "tbFontBuilder.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbMenuLayoutWriter.h"
 #include "tbPakWriter.h"
+#include "tbSoundProjectWriter.h"
+#include "tbSplineWriter.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
 
@@ -37,6 +46,205 @@ std::vector<uint8> Compress(const std::vector<uint8>& input) {
     std::vector<uint8> out(tbWfLZ::GetMaxCompressedSize(uint32(input.size())));
     out.resize(tbWfLZ::Compress(input.data(), uint32(input.size()), out.data(), work.data()));
     return out;
+}
+
+void Fail(const std::string& what, const std::string& error) {
+    std::fprintf(stderr, "tool_fuzzseeds: %s: %s\n", what.c_str(), error.c_str());
+    g_ok = false;
+}
+
+void MenuSeeds() {
+    const char* text = R"(
+page main
+item name=play id=1 down=2 text=play color=gold x=100 y=50 flags=1 depth=2 anim=menus/cursor.anb animName=idle
+item name=quit id=2 up=1 text="quit now" x=100 y=30 flags=6 languageMask=3
+item name=box id=3 frame=4 width=5 height=3 x=20 y=40 flags=3 tileData=1 depth=7
+item name=debug id=4 frame=-1 skip=1 platform=2 variant=3
+page empty
+page options
+item name=back id=9 left=1 right=2 text=back
+)";
+    tbMenuLayoutWriter layout;
+    std::string error;
+    if (!tbMenuLayoutWriter::ParseText(text, &layout, &error)) Fail("menu layout", error);
+    Seed("menu", "pages", layout.Build());
+    Seed("menu", "none", tbMenuLayoutWriter().Build());
+}
+
+void LevelSeeds() {
+    tbLevelWriter level;
+    level.AddProperty("Music", "forest");
+    level.AddProperty("MusicTheme", "calm");
+    level.AddProperty("Flag", "TRUE");
+    tbLevelWriter::SpawnPoint point;
+    point.name = "deep";
+    point.x = 100.0f;
+    point.y = 50.0f;
+    point.type = 7;
+    point.flags = 0x1 | 0x8;
+    point.properties = {{"TYPE", "big"}, {"COUNT", "3"}};
+    const uint16 owner = level.AddSpawnPoint(point);
+    tbLevelWriter::SpawnPoint child;
+    child.name = "child";
+    child.ownerLink = owner;
+    child.layer = 2;
+    level.AddSpawnPoint(child);
+    tbLevelWriter::SpawnPoint marker;
+    marker.name = "entry";
+    marker.x = 30.0f;
+    level.AddMarker(marker);
+    level.AddCollisionLayer({"ground", 0x1, 0x2, {{0, 200, 400, 40, 0x6, 0}, {400, 200, 100, 40, 0, 0}}});
+    level.AddCollisionLayer({"lift", 0x10, 0x3, {{40, 40, 20, 10, 0, 0}}});
+    level.AddCollisionLayer({"onlyTwo", 0x4, 0x2 | 0x20 | 0x8, {{0, 0, 10, 10, 0, 0}}});
+    level.AddCollisionLayer({"rooms", 0, 0x4, {{0, 0, 405, 236, 0, 5}, {405, 0, 420, 240, 0, 6}}});
+    level.AddVariantLayer("always", 0x2);
+    level.AddVariantLayer("second", 0x8);
+    level.AddSpline(tbSplineWriter::Build("path", {tbSplineWriter::Line({0, 0, 0}, {10, 0, 0}),
+                                                   tbSplineWriter::Line({10, 0, 0}, {10, 5, 0})}));
+    level.AddSpline(tbSplineWriter::Build("short", {tbSplineWriter::Line({0, 0, 0}, {0, 1, 0})}, 0.5f));
+    Seed("level", "sample", level.Build());
+    Seed("level", "empty", tbLevelWriter().Build());
+}
+
+void LayerSeeds() {
+    constexpr uint32 kW = 4, kH = 3;
+    tbLayerWriter layers(10, kW, kH);
+    tbLayerWriter::Image red;
+    red.width = red.height = 2;
+    red.pixels.assign(4, 0xff0000ffu);
+    const uint32 plain = layers.AddImage(red);
+    tbLayerWriter::Image palette;
+    palette.width = 4;
+    palette.height = 1;
+    palette.pixels = {0xff000000u, 0xff0000ffu, 0xff00ff00u, 0xffff0000u};
+    palette.cycleLength = 2.0f;
+    const uint32 pal = layers.AddImage(palette);
+    tbLayerWriter::Image indexed = red;
+    indexed.compress = true;
+    indexed.palettes[0] = int32(pal);
+    indexed.palettes[1] = int32(plain);
+    const uint32 sky = layers.AddImage(indexed);
+    std::vector<f32> uvs;
+    for (uint32 n = 0; n < 16; ++n) uvs.insert(uvs.end(), {f32(n) / 16.0f, 0.0f, f32(n + 1) / 16.0f, 1.0f});
+    const uint32 uvBase = layers.AddUvs(uvs);
+
+    tbLayerWriter::Layer main;
+    main.name = "PF_MAIN";
+    main.batches = {{1, plain, 0, 0, uvBase}, {0, sky, 0, 0, uvBase}};
+    main.roomsAcross = 2;
+    main.roomsDown = 2;
+    std::vector<uint16> lower(kW * kH, 0);
+    lower[0] = 0x0005;
+    lower[1] = 0x1001;
+    lower[2] = 0x6003;
+    main.rooms = {std::vector<uint16>(kW * kH, 0x8001), {}, lower, {}};
+    main.initialPaletteSwap = 1;
+    layers.AddLayer(main);
+
+    tbLayerWriter::Layer back;
+    back.name = "BG_STATIC";
+    back.isStatic = true;
+    back.batches = {{2, sky, 4, 0, uvBase}};
+    back.staticVertices = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+    back.parallaxX = 0.5f;
+    layers.AddLayer(back);
+    std::string error;
+    std::vector<uint8> bytes = layers.Build(&error);
+    if (bytes.empty()) Fail("layer file", error);
+    Seed("layer", "tiles_and_static", bytes);
+    tbLayerWriter empty(8, 1, 1);
+    Seed("layer", "empty", empty.Build(&error));
+}
+
+void AnimSeeds() {
+    using W = tbAnbBundleWriter;
+    W bundle;
+    const int32 a = bundle.AddFrame(W::SolidPicture(10, 20, 0xff0000ffu), -5.0f, -20.0f);
+    const int32 b = bundle.AddFrame(W::SolidPicture(4, 4, 0xff00ff00u), {{0, 0, 0, 0, 2, 2}, {2, 0, 2, 0, 2, 4}},
+                                    -2.0f, 2.0f, -4.0f, 0.0f);
+    bundle.AddFrameNode(a, W::Node::Point("spot", 1.0f, 2.0f));
+    bundle.AddFrameNode(b, W::Node::Rect("box", 0.0f, 0.0f, 3.0f, 4.0f));
+    const int32 walk = bundle.AddSequence("walk");
+    bundle.AddSequenceFrame(walk, a, 0.1f);
+    const int32 entry = bundle.AddSequenceFrame(walk, b, 0.2f);
+    bundle.AddEntryNode(walk, entry, W::Node::Bool("on", true));
+    bundle.AddSequenceNode(walk, W::Node::PointValue("value", 1.0f, 1.0f, 0.5f));
+    const int32 zero = bundle.AddSequence("zero");
+    bundle.AddSequenceFrame(zero, a, 0.0f);
+    bundle.AddSequenceFrame(zero, b, 0.0f);
+    bundle.AddBundleNode(W::Node::Point("spot", 3.0f, 3.0f));
+    bundle.SetDefaultPalette(2);
+    Seed("anim", "frames_and_nodes", bundle.Build());
+    W single;
+    single.SetSingleTexture(true);
+    single.AddFrame(W::SolidPicture(8, 8, 0xffffffffu), 0.0f, 0.0f);
+    single.AddFrame(W::SolidPicture(8, 8, 0xffffffffu), 1.0f, 1.0f);
+    const int32 idle = single.AddSequence("idle");
+    single.AddSequenceFrame(idle, 1, 0.5f);
+    Seed("anim", "single_texture", single.Build());
+}
+
+void FontSeeds() {
+    tbFontBuilder::Options options;
+    options.name = "fuzz";
+    options.ranges = {{32, 90}, {0x3042, 0x3044}};
+    options.pageSize = 64;  // more than one page
+    options.kernings = {{65, 86, -1}, {65, 87, -2}, {86, 65, -1}};
+    tbFontBuilder::Result font;
+    std::string error;
+    if (!tbFontBuilder::Build(options, &font, &error)) Fail("font", error);
+    Seed("font", "two_pages", Bytes(font.descriptor));
+    tbFontBuilder::Options small;
+    small.name = "fuzz";
+    small.ranges = {{63, 66}};
+    if (!tbFontBuilder::Build(small, &font, &error)) Fail("font", error);
+    Seed("font", "small", Bytes(font.descriptor));
+}
+
+void ActionMapSeeds() {
+    std::vector<uint8> map;
+    std::string error;
+    if (!tbActionMapWriter::Write(tbActionMapWriter::DefaultActions(), &map, &error)) Fail("action map", error);
+    Seed("actionmap", "default", map);
+    std::vector<tbActionMapWriter::Action> chords;
+    if (!tbActionMapWriter::ParseText("jump = pad:0 | key:44\nrun = pad:1+pad:2 | key:3+key:4+key:5\n", &chords,
+                                      &error) ||
+        !tbActionMapWriter::Write(chords, &map, &error))
+        Fail("action map", error);
+    Seed("actionmap", "chords", map);
+}
+
+void SoundSeeds() {
+    std::string project, error;
+    if (!tbSoundProjectWriter::Write({"MUSIC", "EFFECT", "EFFECT_UI"},
+                                     {{"MUSIC_FOREST", 10.0f, true}, {"EFFECT_UI_SELECT", 0.5f, false},
+                                      {"EFFECT_JUMP", 0.25f, false}},
+                                     &project, &error))
+        Fail("sound project", error);
+    Seed("sound", "written", Bytes(project));
+    Seed("sound", "options", Bytes("tbsound 1\n# every option\ngroup music/levels\n"
+                                   "event music/levels forest length=10 loop=2,8,-1 parameters=2 fade=1\n"
+                                   "event effect select length=0.5 instances=2\n"
+                                   "event effect back length=0.25 steal\n"
+                                   "event effect roar length=1 loop=0.25,0.5,3\n"
+                                   "event effect silent\n"));
+}
+
+void RecordingSeeds() {
+    using R = tbControllerActRecorder;
+    Seed("recording", "acts", tbActRecordingWriter::Build(1234, {{0.0f, 20, R::kStart},
+                                                                 {0.0f, 3, R::kHeldAtStart},
+                                                                 {0.0f, 255 + 44, R::kHeldAtStart},
+                                                                 {0.05f, 1, R::kPressed},
+                                                                 {0.1f, 1, R::kReleased},
+                                                                 {0.1f, 255 + 44, R::kReleased},
+                                                                 {0.2f, 255 + 50, R::kPressed},
+                                                                 {0.25f, 255 + 50, R::kEnded},
+                                                                 {0.3f, 3, R::kEnded},
+                                                                 {0.4f, 9, R::kGameEvent},
+                                                                 {1.0f, 20, R::kStart},
+                                                                 {1.5f, 2, R::kPressed}}));
+    Seed("recording", "empty", tbActRecordingWriter::Build(7, {}));
 }
 
 }  // namespace
@@ -81,5 +289,14 @@ int main(int argc, char** argv) {
     std::vector<uint8> segment = table.BuildSegment();
     segment.insert(segment.begin(), 1);
     Seed("stringtable", "segment", segment);
+
+    MenuSeeds();
+    LevelSeeds();
+    LayerSeeds();
+    AnimSeeds();
+    FontSeeds();
+    ActionMapSeeds();
+    SoundSeeds();
+    RecordingSeeds();
     return g_ok ? 0 : 1;
 }

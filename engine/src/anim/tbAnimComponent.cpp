@@ -1,6 +1,7 @@
 #include "anim/tbAnimComponent.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "anim/tbAnbFormat.h"
@@ -322,7 +323,9 @@ bool tbAnimComponent::Advance(Cursor* c, f32 direction) const {
     // walk stops after one lap instead of spinning for ever.
     int32 zeroRun = 0;
     while (c->loopsRemaining != 0) {
-        const f32 d = EntryDuration(c->frameIndex);
+        // A stored duration below zero (or not a number) lasts no time: it must not give time back.
+        f32 d = EntryDuration(c->frameIndex);
+        if (!(d > 0.0f)) d = 0.0f;
         if (!(forward ? c->frameTime >= d : c->frameTime <= -d)) break;
         if (d <= 0.0f) {
             if (++zeroRun > count) break;
@@ -342,13 +345,39 @@ bool tbAnimComponent::Advance(Cursor* c, f32 direction) const {
             if (c->loopsRemaining != 0) {
                 c->frameIndex = forward ? 0 : count - 1;
                 c->playTime = c->frameTime;
-                ++c->loopCounter;
+                if (c->loopCounter < INT32_MAX) ++c->loopCounter;
+                SkipWholeLaps(c, forward);
             } else {
                 c->frameIndex = forward ? count - 1 : 0;
             }
         }
     }
     return changed;
+}
+
+void tbAnimComponent::SkipWholeLaps(Cursor* c, bool forward) const {
+    // Frame by frame, a lap of very short frames (or a frame time far beyond one lap) would
+    // keep the walk going for ever; whole laps are the same as taking their time at once.
+    f64 lap = 0.0;
+    for (int32 i = 0; i < GetFrameCount(); ++i) {
+        const f32 d = EntryDuration(i);
+        if (d > 0.0f) lap += d;
+    }
+    const f64 t = forward ? c->frameTime : -f64(c->frameTime);
+    if (!(lap > 0.0) || !std::isfinite(lap) || !(t >= lap)) return;
+    f64 laps = std::floor(t / lap);
+    f64 rest = std::fmod(t, lap);
+    if (c->loopsRemaining > 0 && laps > f64(c->loopsRemaining - 1)) {
+        // The last lap is walked frame by frame, so that the walk stops on its last frame.
+        laps = f64(c->loopsRemaining - 1);
+        rest = t - laps * lap;
+    }
+    if (laps < 1.0) return;
+    if (c->loopsRemaining > 0) c->loopsRemaining -= int32(laps);
+    const f64 counter = f64(c->loopCounter) + laps;
+    c->loopCounter = counter >= f64(INT32_MAX) ? INT32_MAX : int32(counter);
+    c->frameTime = f32(forward ? rest : -rest);
+    c->playTime = c->frameTime;
 }
 
 void tbAnimComponent::AdvanceFrames() {

@@ -123,6 +123,8 @@ private:
     void AdvanceFrames();
     /// Applies the advance rule to a cursor; true when any frame was passed.
     bool Advance(Cursor* cursor, f32 direction) const;
+    /// Takes the whole laps left in the cursor's frame time at once, after a wrap.
+    void SkipWholeLaps(Cursor* cursor, bool forward) const;
     f32 EntryDuration(int32 index) const;
     uint32 EntryFrame(int32 index) const;
     void ReleaseCurrentFrame();

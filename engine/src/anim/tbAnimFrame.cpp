@@ -20,6 +20,9 @@ constexpr uint32 kBlockHeader = 8;
 // Pieces are widened a little so that neighbouring quads leave no seam.
 constexpr f32 kQuadBleed = 0.001f;
 constexpr f32 kPixelsToUnits = 0.1f;
+// A wfLZ block of four bytes yields at most 259 bytes, and a literal yields itself: no stream
+// unpacks to more than 65 times its own size, so a larger claim is not allocated.
+constexpr uint64 kMaxUnpackRatio = 65;
 
 void FreeLater(tbTexture* texture) {
     if (!texture) return;
@@ -180,6 +183,11 @@ void tbAnimFrame::Decode() {
     if (unpacked != expected) {
         tbLog("tbAnimFrame: a frame picture unpacks to %u bytes, not the %u of %u x %u pixels\n", unpacked, expected,
               width, height);
+        return;
+    }
+    if (uint64(unpacked) > uint64(available) * kMaxUnpackRatio) {
+        tbLog("tbAnimFrame: a frame picture of %u x %u pixels cannot come from its %u bytes\n", width, height,
+              available);
         return;
     }
     uint8* pixels = (uint8*)malloc(unpacked);

@@ -1,5 +1,6 @@
 #include "anim/tbSplineFormat.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/tbAssert.h"
@@ -48,7 +49,13 @@ bool tbSplineFormat::FixUp(uint8* record, uint32 size) {
         tbLog("Spline \"%s\": segments or lookup outside its data\n", name);
         return false;
     }
-    if (!(step > 0.0f) || !(length > 0.0f)) {
+    // The arrays follow the record: its fixed-up flag, written below, must not change a
+    // lookup entry checked here.
+    if (bezierOffset < kRecordSize || lookupOffset < kRecordSize) {
+        tbLog("Spline \"%s\": segments or lookup inside the record\n", name);
+        return false;
+    }
+    if (!(step > 0.0f) || !(length > 0.0f) || !std::isfinite(step) || !std::isfinite(length)) {
         tbLog("Spline \"%s\": length %f and lookup step %f must be positive\n", name, (double)length, (double)step);
         return false;
     }
@@ -89,7 +96,15 @@ uint32 tbSplineFormat::GetLookupEntry(uint32 index) const {
 uint32 tbSplineFormat::WalkToDistance(f32& s) const {
     const f32 length = GetLength();
     const uint32 lastEntry = GetLookupCount() - 1;
-    uint32 entry = (uint32)(s / GetLookupStep() + 0.5f);
+    // Converted only when it fits: a distance outside the path (or not a number) takes the
+    // nearest end.
+    const f32 position = s / GetLookupStep() + 0.5f;
+    uint32 entry = 0;
+    if (!(position < f32(lastEntry) + 1.0f)) {
+        entry = lastEntry + 1;
+    } else if (position > 0.0f) {
+        entry = (uint32)position;
+    }
     if (entry > lastEntry) {
         entry = lastEntry;
         s = length;

@@ -30,7 +30,10 @@ uint32 SecondsToMs(f32 seconds) {
 template <typename T>
 T* NewArray(int32 count) {
     if (count <= 0) return nullptr;
-    void* block = tbSoundEventSystem::Alloc(static_cast<uint32>(sizeof(T) * static_cast<size_t>(count)));
+    // The allocator takes 32-bit sizes: a larger request must fail, not wrap to a small block.
+    const uint64 bytes = uint64(sizeof(T)) * uint64(count);
+    if (bytes > 0xFFFFFFFFu) return nullptr;
+    void* block = tbSoundEventSystem::Alloc(static_cast<uint32>(bytes));
     if (!block) return nullptr;
     T* items = static_cast<T*>(block);
     for (int32 i = 0; i < count; ++i) new (&items[i]) T();
@@ -261,9 +264,13 @@ void tbSoundEventInstance::Advance(f32 dt) {
     const f32 loopStart = static_cast<f32>(m_sample.m_loopStartMs) / 1000.0f;
     const f32 loopEnd = static_cast<f32>(m_sample.m_loopEndMs) / 1000.0f;
     const f32 loopLength = loopEnd - loopStart;
-    while (m_sample.m_loopCount != 0 && loopLength > 0.0f && m_position >= loopEnd) {
-        m_position -= loopLength;
-        if (m_sample.m_loopCount > 0) --m_sample.m_loopCount;
+    if (m_sample.m_loopCount != 0 && loopLength > 0.0f && m_position >= loopEnd) {
+        // Every repeat the step passed is taken at once: one at a time, a short loop far into a
+        // long sound would not end (the subtraction is lost in the position's rounding).
+        f64 repeats = std::floor((f64(m_position) - loopEnd) / loopLength) + 1.0;
+        if (m_sample.m_loopCount > 0 && repeats > f64(m_sample.m_loopCount)) repeats = f64(m_sample.m_loopCount);
+        m_position = static_cast<f32>(f64(m_position) - repeats * loopLength);
+        if (m_sample.m_loopCount > 0) m_sample.m_loopCount -= static_cast<int32>(repeats);
     }
     if (m_position >= static_cast<f32>(m_sample.m_lengthMs) / 1000.0f) Finish(kSoundEventCallback_Finished);
 }
@@ -568,7 +575,9 @@ int32 tbSoundEventSystem::Update(f32 dt) {
 //   group PATH                    declares a group; PATH is names joined by '/'
 //   event PATH NAME [key=value]   an event of that group (its groups are declared as needed);
 //                                 keys: length, loop=start,end,count, instances, parameters,
-//                                 fade, and the flag steal
+//                                 fade, and the flag steal. Times are seconds within the
+//                                 millisecond clock, counts within the limits of the header,
+//                                 a loop count -1 (endless) or more.
 // Events are numbered in file order. Names and paths are kept in the file's own buffer.
 
 namespace {
@@ -581,18 +590,22 @@ char* NextToken(char*& cursor) {
     return token;
 }
 
+/// A time in seconds: a finite number the millisecond clock can hold (below zero means none).
 bool ParseFloat(const char* text, f32* out) {
     char* end = nullptr;
     const f32 value = std::strtof(text, &end);
     if (end == text || (*end != '\0' && *end != ',')) return false;
+    if (!std::isfinite(value) || value > tbSoundEventSystem::kMaxFileSeconds) return false;
     *out = value;
     return true;
 }
 
-bool ParseInt(const char* text, int32* out) {
+/// A count within [low, high].
+bool ParseInt(const char* text, int32* out, long low, long high) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
     if (end == text || (*end != '\0' && *end != ',')) return false;
+    if (value < low || value > high) return false;
     *out = static_cast<int32>(value);
     return true;
 }
@@ -703,14 +716,14 @@ int32 tbSoundEventSystem::LoadFile(const char* path) {
                 } else if (std::strcmp(option, "fade") == 0) {
                     ok = ParseFloat(value, &desc.fadeOutTime);
                 } else if (std::strcmp(option, "instances") == 0) {
-                    ok = ParseInt(value, &desc.maxInstances);
+                    ok = ParseInt(value, &desc.maxInstances, 0, kMaxFileInstances);
                 } else if (std::strcmp(option, "parameters") == 0) {
-                    ok = ParseInt(value, &desc.parameterCount);
+                    ok = ParseInt(value, &desc.parameterCount, 0, kMaxFileParameters);
                 } else if (std::strcmp(option, "loop") == 0) {
                     char* second = std::strchr(value, ',');
                     char* third = second ? std::strchr(second + 1, ',') : nullptr;
                     ok = third && ParseFloat(value, &desc.loopStart) && ParseFloat(second + 1, &desc.loopEnd) &&
-                         ParseInt(third + 1, &desc.loopCount);
+                         ParseInt(third + 1, &desc.loopCount, -1, 0x7FFFFFFF);
                 } else {
                     ok = false;
                 }

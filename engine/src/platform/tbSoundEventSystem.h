@@ -187,6 +187,12 @@ private:
 /// their time on by the dt given to Update, delivering their callbacks there.
 class tbSoundEventSystem {
 public:
+    /// What a project file may ask of one event; a file asking for more is refused.
+    static constexpr int32 kMaxFileInstances = 64;
+    static constexpr int32 kMaxFileParameters = 16;
+    /// Times are kept in milliseconds of 32 bits.
+    static constexpr f32 kMaxFileSeconds = 4294967.0f;
+
     static int32 Create(tbSoundEventSystem** system);
     /// Where the layer takes its memory from; null hooks restore the C heap.
     static void SetMemoryHooks(tbSoundAllocHook alloc, tbSoundReallocHook realloc, tbSoundFreeHook free);

@@ -9,6 +9,12 @@ class tbFileSettings;
 struct tbDisplaySettings {
     static constexpr int32 kVersion = 1;
     static constexpr int32 kNoPosition = -1000;
+    static constexpr f32 kDefaultGamma = 0.5f;
+    static constexpr f32 kMinGamma = 0.0f;
+    static constexpr f32 kMaxGamma = 1.0f;
+    static constexpr f32 kDefaultMultiplier = 1.0f;
+    static constexpr f32 kMinMultiplier = 0.1f;
+    static constexpr f32 kMaxMultiplier = 1.0f;
 
     int32 version = kVersion;
     int32 width = 0;
@@ -20,11 +26,12 @@ struct tbDisplaySettings {
     int32 monitor = 0;
     int32 vsync = 1;
     int32 variableVSync = 0;
-    f32 gamma = 0.5f;
-    f32 screenSizeMultiplier = 1.0f;
+    f32 gamma = kDefaultGamma;
+    f32 screenSizeMultiplier = kDefaultMultiplier;
 
     /// Clears `file` and puts the twelve keys into it in file order.
     void SaveTo(tbFileSettings& file) const;
-    /// Reads each key with the record's current value as its default.
+    /// Reads each key with the record's current value as its default. A gamma or multiplier
+    /// that is not a finite number within its range takes its default (logged).
     void LoadFrom(tbFileSettings& file);
 };

@@ -138,8 +138,8 @@ void tbRenderDevice::GetScreenOffset(tbVector3* out) const {
 }
 
 void tbRenderDevice::SetMultiplier(f32 multiplier) {
-    if (multiplier < 0.1f) multiplier = 0.1f;
-    if (multiplier > 1.0f) multiplier = 1.0f;
+    if (multiplier < tbDisplaySettings::kMinMultiplier) multiplier = tbDisplaySettings::kMinMultiplier;
+    if (multiplier > tbDisplaySettings::kMaxMultiplier) multiplier = tbDisplaySettings::kMaxMultiplier;
     if (std::fabs(multiplier - m_multiplier) > 0.0001f) m_multiplier = multiplier;
 }
 

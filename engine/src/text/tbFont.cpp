@@ -271,6 +271,13 @@ void tbFont::LoadPage(int32 id, const std::string& file) {
     Page& page = m_pages[(size_t)id];
     page.present = true;
     const std::string path = m_folder + file;
+    // The name comes from the descriptor: one too long for a path is refused here, where the
+    // file reader would take it for a broken program.
+    if (path.size() >= tbFileReader::kMaxFileLength) {
+        tbLog("tbFont: page %i of \"%s\" names a file of %u characters; not read\n", id, m_path.c_str(),
+              uint32(path.size()));
+        return;
+    }
     tbFileReader reader;
     const void* data = reader.ReadAll(path.c_str(), __FILE__, __LINE__, false);
     if (!data) {
@@ -324,10 +331,11 @@ void tbFont::AddGlyph(const int32* v) {
         tbLog("tbFont: glyph %i of \"%s\" is on page %i, which was not loaded\n", id, m_path.c_str(), pageIndex);
     }
 
-    const f32 left = (f32)xoffset * 0.1f, right = (f32)(xoffset + width) * 0.1f;
-    const f32 top = -(f32)yoffset * 0.1f, bottom = -(f32)(yoffset + height) * 0.1f;
-    const f32 u0 = pageW > 0.0f ? (f32)x / pageW : 0.0f, u1 = pageW > 0.0f ? (f32)(x + width) / pageW : 0.0f;
-    const f32 v0 = pageH > 0.0f ? (f32)y / pageH : 0.0f, v1 = pageH > 0.0f ? (f32)(y + height) / pageH : 0.0f;
+    // Sums in 64 bits: each value may be anything a descriptor's int holds.
+    const f32 left = (f32)xoffset * 0.1f, right = (f32)((int64)xoffset + width) * 0.1f;
+    const f32 top = -(f32)yoffset * 0.1f, bottom = -(f32)((int64)yoffset + height) * 0.1f;
+    const f32 u0 = pageW > 0.0f ? (f32)x / pageW : 0.0f, u1 = pageW > 0.0f ? (f32)((int64)x + width) / pageW : 0.0f;
+    const f32 v0 = pageH > 0.0f ? (f32)y / pageH : 0.0f, v1 = pageH > 0.0f ? (f32)((int64)y + height) / pageH : 0.0f;
     const f32 quad[4][kFloatsPerVertex] = {
         {left, top, 0.0f, u0, v0},
         {right, top, 0.0f, u1, v0},

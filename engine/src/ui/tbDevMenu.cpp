@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -144,7 +145,17 @@ void tbDevMenu::LoadSettings() {
         }
     }
     m_gameType = m_settings.GetUInt(kKeyGameType, m_gameType);
-    m_settings.GetFloatArray(kKeyGameInfo, m_gameInfo, kGameInfoCount);
+    f32 stored[kGameInfoCount];
+    std::memcpy(stored, m_gameInfo, sizeof(stored));
+    m_settings.GetFloatArray(kKeyGameInfo, stored, kGameInfoCount);
+    // The game reads these as it likes; a value that is not a number keeps its default.
+    for (int32 i = 0; i < kGameInfoCount; ++i) {
+        if (std::isfinite(stored[i])) {
+            m_gameInfo[i] = stored[i];
+        } else {
+            tbLog("devmenu: game information %d is not a finite number; keeping %g\n", i, double(m_gameInfo[i]));
+        }
+    }
 }
 
 void tbDevMenu::SaveSettings() {

@@ -12,6 +12,8 @@ public:
     static constexpr uint32 kHeaderSize = 16;
     static constexpr uint32 kPageSize = 48;
     static constexpr uint32 kItemSize = 280;
+    /// The largest tiled frame a layout may ask for, in tiles each way (forty screens).
+    static constexpr f32 kMaxFrameTiles = 1024.0f;
 
     enum ItemFlags : uint32 { kFlag_CentreX = 1, kFlag_CentreY = 2, kFlag_AlignRight = 4 };
 
@@ -65,9 +67,11 @@ public:
     const Page* FindPage(const char* name) const;
 
     /// Turns the offsets of a layout image into addresses in place. False, with the image
-    /// left as it was, when an offset or count points outside the image; an image already
-    /// fixed up is accepted as it is.
-    static bool FixUp(void* data, uint32 size);
+    /// left as it was and `reason` (when given) saying why, when a table lies outside the
+    /// image or in the header, two tables overlap, or an item holds a number that is not
+    /// finite or a tiled frame larger than kMaxFrameTiles; an image already fixed up is
+    /// accepted when its addresses lie inside it.
+    static bool FixUp(void* data, uint32 size, const char** reason = nullptr);
 
     static tbMenuFormat* Acquire(const char* path);
     void Release();

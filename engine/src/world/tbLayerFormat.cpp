@@ -13,6 +13,10 @@ constexpr uint32 kEntrySizes[tbLayerFormat::kArrayCount] = {
     tbLayerFormat::kRoomSize,        tbLayerFormat::kTileSize,          tbLayerFormat::kUvSize,
     tbLayerFormat::kStaticVertexSize, tbLayerFormat::kImageDataSize};
 
+// A wfLZ block of four bytes yields at most 259 bytes, and a literal yields itself: no stream
+// unpacks to more than 65 times its own size.
+constexpr uint64 kMaxUnpackRatio = 65;
+
 uint32 Count(const uint8* data, uint32 array) { return tbBytes::ReadU32(data + 20 + array * 16); }
 uint64 Offset(const uint8* data, uint32 array) { return tbBytes::ReadU64(data + 20 + array * 16 + 4); }
 const uint8* Element(const uint8* data, uint32 array, uint32 index) {
@@ -143,4 +147,27 @@ const uint8* tbLayerFormat::GetImageData(uint32 image, uint32* available) const 
     const uint32 offset = tbBytes::ReadU32(Element(m_data, kArray_ImageData, image));
     *available = m_size - offset;
     return m_data + offset;
+}
+
+const uint8* tbLayerFormat::GetImagePixels(uint32 image, std::vector<uint8>* scratch) const {
+    const uint8* record = Element(m_data, kArray_Images, image);
+    const uint32 width = tbBytes::ReadU32(record + 8);
+    const uint32 height = tbBytes::ReadU32(record + 12);
+    if (width == 0 || height == 0) return nullptr;
+    uint32 available = 0;
+    const uint8* data = GetImageData(image, &available);
+    if (tbBytes::ReadU32(record + 4) == 0) return data;  // checked to lie inside the file
+
+    const uint64 bytes = uint64(width) * height * 4;
+    const uint32 size = tbWfLZ::GetDecompressedSize(data, available);
+    if (size == 0 || size < bytes || size > uint64(available) * kMaxUnpackRatio) {
+        tbLog("Layer image %u (%u x %u) does not unpack to its pixels\n", image, width, height);
+        return nullptr;
+    }
+    scratch->resize(size);
+    if (!tbWfLZ::Decompress(data, available, scratch->data(), size)) {
+        tbLog("Layer image %u does not unpack\n", image);
+        return nullptr;
+    }
+    return scratch->data();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/tbReferenceCounted.h"
 #include "core/tbReferenceHash.h"
 #include "core/tbTypes.h"
@@ -48,6 +50,10 @@ public:
     const uint8* GetElement(Array array, uint32 entrySize, uint32 index) const;
     /// The bytes of image i and how many there are up to the end of the file.
     const uint8* GetImageData(uint32 image, uint32* available) const;
+    /// The width x height x 4 bytes of image i: in the file, or unpacked into `scratch` for a
+    /// compressed image. Null (logged) when the image has no size or its stream does not
+    /// unpack to its pixels; nothing is allocated for a size the stream cannot produce.
+    const uint8* GetImagePixels(uint32 image, std::vector<uint8>* scratch) const;
 
     static tbReferenceHash<tbLayerFormat>& GetCache();
 

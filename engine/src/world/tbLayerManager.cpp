@@ -9,7 +9,6 @@
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
 #include "core/tbMemory.h"
-#include "data/tbWfLZ.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShader.h"
@@ -194,22 +193,9 @@ void tbLayerManager::CreateTextures(const tbLayerFormat& file) {
             const bool indexed = image.m_palettes[0] >= 0;
             if (indexed != (pass == 1)) continue;
             if (image.m_cycleLength > 0.0f) m_textures[i]->SetPaletteLength(image.m_cycleLength);
-            uint32 available = 0;
-            const uint8* data = file.GetImageData(i, &available);
-            const uint64 bytes = uint64(image.m_width) * image.m_height * 4;
             std::vector<uint8> unpacked;
-            const uint8* pixels = nullptr;
-            if (image.m_compressed) {
-                const uint32 size = tbWfLZ::GetDecompressedSize(data, available);
-                if (size != 0 && size >= bytes) {
-                    unpacked.resize(size);
-                    if (tbWfLZ::Decompress(data, available, unpacked.data(), size)) pixels = unpacked.data();
-                    else tbLog("Layer image %u does not unpack\n", i);
-                }
-            } else {
-                pixels = data;
-            }
-            if (!pixels || image.m_width == 0 || image.m_height == 0) continue;
+            const uint8* pixels = file.GetImagePixels(i, &unpacked);
+            if (!pixels) continue;
             const tbTexture* palette = indexed ? m_textures[uint32(image.m_palettes[0])] : nullptr;
             m_textures[i]->CreateFromPixels(pixels, int32(image.m_width), int32(image.m_height),
                                             indexed ? tbTexture::kFormat_Index8 : tbTexture::kFormat_RGBA8888, palette, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "anim/tbAnimBundleCache.h"
@@ -161,6 +162,51 @@ TEST_F(tbAnimComponentTest, ZeroLengthFramesNeverSpinForever) {
     m_anim.PlaySequence("mixed", -1, 1.0f, true);
     m_anim.Update(0.01f);
     EXPECT_EQ(2, m_anim.GetFrame());
+}
+
+TEST_F(tbAnimComponentTest, StepsOfManyLapsAndBadDurationsStillEndTheAdvance) {
+    Writer w;
+    for (int i = 0; i < 3; ++i) w.AddFrame(Writer::SolidPicture(2, 2, 0xff0000ffu), 0.0f, 0.0f);
+    const int32 tiny = w.AddSequence("tiny");
+    for (int i = 0; i < 2; ++i) w.AddSequenceFrame(tiny, i, 1e-30f);
+    // A frame that claims to last below zero used to hand its time back on every lap.
+    const int32 negative = w.AddSequence("negative");
+    w.AddSequenceFrame(negative, 0, 0.1f);
+    w.AddSequenceFrame(negative, 1, -5.36e7f);
+    m_folder.WriteFile("bad.anb", w.Build());
+
+    struct Case {
+        const char* file;
+        const char* sequence;
+        f32 dt;
+        int32 frames;
+        f32 longest;  ///< the frame time left over is shorter than the longest frame
+    };
+    const Case cases[] = {
+        {"bad.anb", "tiny", 1.0f / 60.0f, 2, 1e-30f},
+        {"bad.anb", "negative", 1.0f / 60.0f, 2, 0.1f},
+        {"bad.anb", "negative", 1.0f, 2, 0.1f},
+        {"timing.anb", "walk", 1e9f, 3, 0.1f},  // far beyond what a frame at a time can count down
+        {"timing.anb", "walk", -1e9f, 3, 0.1f},
+    };
+    for (const Case& c : cases) {
+        m_anim.SetAnimResource(c.file);
+        m_anim.PlaySequence(c.sequence, -1, c.dt < 0.0f ? -1.0f : 1.0f, true);
+        for (int i = 0; i < 3; ++i) m_anim.Update(std::fabs(c.dt));
+        EXPECT_GE(m_anim.GetFrame(), 0) << c.sequence << " " << c.dt;
+        EXPECT_LT(m_anim.GetFrame(), c.frames) << c.sequence << " " << c.dt;
+        EXPECT_LE(std::fabs(m_anim.GetFrameElapsed()), c.longest * 1.01f) << c.sequence << " " << c.dt;
+        EXPECT_GE(m_anim.PeekFrameAfter(1e9f), 0);
+        EXPECT_FALSE(m_anim.WillFinishWithin(1e9f));
+    }
+    // Counted loops still run out and stop on the last frame, the excess kept.
+    m_anim.SetAnimResource("timing.anb");
+    m_anim.PlaySequence("walk", 3, 1.0f, true);
+    m_anim.Update(1e9f);
+    m_anim.Update(0.0f);
+    EXPECT_TRUE(m_anim.HasFinished("walk"));
+    EXPECT_EQ(2, m_anim.GetFrame());
+    EXPECT_EQ(2, m_anim.GetLoopCounter());
 }
 
 TEST_F(tbAnimComponentTest, PeekAndFinishForecastsChangeNothing) {

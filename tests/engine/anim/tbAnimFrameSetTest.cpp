@@ -267,4 +267,24 @@ TEST_F(tbAnimFrameSetTest, DamagedPicturesLeaveTheFrameUndrawn) {
     EXPECT_TRUE(log.Contains("unpacks to 400 bytes, not the 440")) << log.Text();
 }
 
+TEST_F(tbAnimFrameSetTest, APictureLargerThanItsStreamCouldHoldIsNeverAllocated) {
+    Writer w;
+    w.AddFrame(Writer::SolidPicture(10, 10, 0xff0000ffu), 0, 0);
+    w.AddSequenceFrame(w.AddSequence("run"), 0, 0.1f);
+    std::vector<uint8> bytes = w.Build();
+    // 16384 x 16384 pixels and a stream header that agrees: a gigabyte from a few bytes.
+    const tbSceneNode image = Child(bytes, Child(bytes, BundleNode(bytes), 1).GetOffset(), 0);
+    const uint32 stream = uint32(image.GetPtrOffset(tbAnbFormat::kFrameDataField)) + 8;
+    Put(bytes, image.GetOffset() + tbAnbFormat::kImageWidthField, 0x4000);
+    Put(bytes, image.GetOffset() + tbAnbFormat::kImageHeightField, 0x4000);
+    Put(bytes, stream + 8, 0x40000000u);
+    Write("huge.anb", bytes);
+    tbLogCapture log;
+    tbAnimComponent anim(&passWorld);
+    anim.SetAnimResource("huge.anb");
+    ASSERT_NE(nullptr, anim.GetFrameSet());
+    EXPECT_EQ(nullptr, anim.GetFrameSet()->GetFrameRecord(0, false)->GetTexture());
+    EXPECT_TRUE(log.Contains("of 16384 x 16384 pixels cannot come from its")) << log.Text();
+}
+
 }  // namespace

@@ -101,6 +101,16 @@ TEST(tbSplineFormatTest, BadRecordsAreRejected) {
         {"huge lookup", [](std::vector<uint8>& d) { tbBytes::WriteU32(&d[68], 0x40000001u); }},
         {"lookup names no segment", [](std::vector<uint8>& d) { tbBytes::WriteU32(&d[d.size() - 4], 2); }},
         {"zero step", [](std::vector<uint8>& d) { std::memset(&d[40], 0, 4); }},
+        {"infinite step", [](std::vector<uint8>& d) { tbBytes::WriteU32(&d[40], 0x7F800000u); }},
+        {"infinite length", [](std::vector<uint8>& d) { tbBytes::WriteU32(&d[44], 0x7F800000u); }},
+        // Lookup entry 0 would be the fixed-up flag: 0 when checked, 1 (no such segment) after.
+        {"lookup on the record's flag",
+         [](std::vector<uint8>& d) {
+             tbBytes::WriteU32(&d[52], 1);
+             tbBytes::WriteU32(&d[68], 1);
+             tbBytes::WriteU32(&d[72], 0);
+         }},
+        {"segments inside the record", [](std::vector<uint8>& d) { tbBytes::WriteU32(&d[56], 16); }},
     };
     for (const auto& c : corruptions) {
         std::vector<uint8> data = MakeL();
@@ -110,6 +120,15 @@ TEST(tbSplineFormatTest, BadRecordsAreRejected) {
         EXPECT_FALSE(log.Text().empty()) << c.first;
         EXPECT_FALSE(tbSplineFormat::IsFixedUp(data.data())) << c.first;
     }
+}
+
+TEST(tbSplineFormatTest, DistancesBeyondTheLookupTakeTheNearestEnd) {
+    std::vector<uint8> data = MakeL();
+    const f32 tiny = 1e-30f;  // every distance lies far past the last lookup entry
+    std::memcpy(&data[40], &tiny, 4);
+    const tbSplineFormat* spline = Fix(data);
+    EXPECT_EQ(spline->FindBezierAtValue(0.5f), 1u);
+    EXPECT_EQ(spline->GetPointAtValue(0.5f), tbVector3(10, 5, 0));
 }
 
 TEST(tbSplineFormatDeathTest, ValueOutsideTheRangeAsserts) {

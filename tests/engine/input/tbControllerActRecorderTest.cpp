@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "math/tbRandom.h"
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
+#include "tbTempFolder.h"
 
 namespace {
 
@@ -224,9 +224,7 @@ TEST(tbControllerActRecorderTest, BadRecordingsAreRefusedOrTheirStrayActsIgnored
 }
 
 TEST(tbControllerActRecorderTest, SaveWritesTheFileImageToTheSaveFolder) {
-    char folder[] = "/tmp/tbRecorderTestXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    setenv("XDG_DATA_HOME", folder, 1);
+    tbTempFolder folder;
     tbInputTestScope scope;
     ASSERT_TRUE(scope.Ok());
     tbFileReader::SetSaveFolderName("Recorder Test");
@@ -247,6 +245,4 @@ TEST(tbControllerActRecorderTest, SaveWritesTheFileImageToTheSaveFolder) {
     EXPECT_EQ(words[0], 1u);
     EXPECT_EQ(words[1], 99u);
     EXPECT_EQ(words[2], 0u);
-    std::string cmd = std::string("rm -rf ") + folder;
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }

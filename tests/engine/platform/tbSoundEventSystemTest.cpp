@@ -1,30 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "platform/tbSoundEventSystem.h"
 #include "platform/tbSoundResult.h"
 #include "tbLogCapture.h"
+#include "tbTempFolder.h"
 
 namespace {
 
 class tbSoundEventSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tbSoundEventSystemTestXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        ASSERT_EQ(tbSoundEventSystem::Create(&m_system), kSoundResult_Ok);
-    }
+    void SetUp() override { ASSERT_EQ(tbSoundEventSystem::Create(&m_system), kSoundResult_Ok); }
     void TearDown() override {
         if (m_system) m_system->Release();
-        std::remove(Path().c_str());
-        rmdir(m_dir.c_str());
     }
-    std::string Path() const { return m_dir + "/sound.fev"; }
+    std::string Path() const { return m_folder.File("sound.fev"); }
     void Write(const char* text) {
         FILE* file = std::fopen(Path().c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -37,7 +29,7 @@ protected:
         return name;
     }
 
-    std::string m_dir;
+    tbTempFolder m_folder;
     tbSoundEventSystem* m_system = nullptr;
 };
 
@@ -102,6 +94,17 @@ TEST_F(tbSoundEventSystemTest, DamagedProjectFilesAreRefused) {
         "tbsound 1\nevent music title fade\n",
         "tbsound 1\ngroup effect//ui\n",
         "tbsound 1\nsound music\n",
+        // Counts and times the layer cannot hold: refused, never allocated or wrapped.
+        "tbsound 1\nevent music title instances=100000000\n",
+        "tbsound 1\nevent music title instances=65\n",
+        "tbsound 1\nevent music title instances=-1\n",
+        "tbsound 1\nevent music title instances=4294967298\n",
+        "tbsound 1\nevent music title parameters=17\n",
+        "tbsound 1\nevent music title parameters=666666666666666666,6\n",
+        "tbsound 1\nevent music title length=inf\n",
+        "tbsound 1\nevent music title length=nan\n",
+        "tbsound 1\nevent music title fade=1e30\n",
+        "tbsound 1\nevent music title loop=0,1,-2\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -110,6 +113,46 @@ TEST_F(tbSoundEventSystemTest, DamagedProjectFilesAreRefused) {
         EXPECT_EQ(m_system->Load(Path().c_str(), nullptr), kSoundResult_BadFormat);
         EXPECT_TRUE(log.Contains("is damaged at line")) << log.Text();
         EXPECT_EQ(m_system->GetEventCount(), 0);
+    }
+}
+
+TEST_F(tbSoundEventSystemTest, TheLargestCountsAFileMayAskForAreKept) {
+    Write("tbsound 1\nevent music title instances=64 parameters=16 length=4294967 loop=0,1,2147483647\n");
+    ASSERT_EQ(m_system->Load(Path().c_str(), nullptr), kSoundResult_Ok);
+    ASSERT_EQ(m_system->Init(8), kSoundResult_Ok);
+    tbSoundEventInstance* title = nullptr;
+    ASSERT_EQ(m_system->GetEventBySystemID(0, kSoundEventMode_NonBlocking, &title), kSoundResult_Ok);
+    tbSoundEventParameter* parameter = nullptr;
+    EXPECT_EQ(title->GetParameterByIndex(15, &parameter), kSoundResult_Ok);
+}
+
+TEST_F(tbSoundEventSystemTest, LoopsFarIntoALongSoundWrapInOneUpdate) {
+    // At 99000 s a step back of 1 ms is lost in the position's rounding: taken one repeat at a
+    // time, the loop never ends.
+    Write("tbsound 1\nevent music long length=100000 loop=1000,1000.001,-1\n"
+          "event music counted length=10 loop=1,2,3\n");
+    ASSERT_EQ(m_system->Load(Path().c_str(), nullptr), kSoundResult_Ok);
+    ASSERT_EQ(m_system->Init(8), kSoundResult_Ok);
+    const struct {
+        int32 id;
+        uint32 jumpMs;
+        uint32 minMs, maxMs;
+    } cases[] = {
+        {0, 99000000, 1000000, 1000001},  // endless: back inside the loop region
+        {1, 9000, 6000, 6000},        // three repeats, then it plays on from 6 s
+    };
+    for (const auto& c : cases) {
+        tbSoundEventInstance* event = nullptr;
+        ASSERT_EQ(m_system->GetEventBySystemID(c.id, kSoundEventMode_NonBlocking, &event), kSoundResult_Ok);
+        event->Start();
+        m_system->Update(0.0f);
+        ASSERT_EQ(event->SetChannelPosition(0, c.jumpMs, kSoundTimeUnit_Ms), kSoundResult_Ok);
+        m_system->Update(0.0f);
+        tbSoundEventInfo info;
+        event->GetInfo(&info);
+        EXPECT_TRUE(event->IsPlaying()) << c.id;
+        EXPECT_GE(info.positionMs, c.minMs) << c.id;
+        EXPECT_LE(info.positionMs, c.maxMs) << c.id;
     }
 }
 

@@ -1,6 +1,8 @@
 // The device's window, mode and size logic against a scripted window system (no GL).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -145,6 +147,46 @@ TEST_F(tbRenderDeviceLogicTest, StoredValuesAreRepaired) {
         EXPECT_EQ(c.posY, s.posY) << c.text;
         EXPECT_EQ(c.variableVSync, s.variableVSync) << c.text;
         Stop();
+    }
+}
+
+TEST_F(tbRenderDeviceLogicTest, StoredFloatsThatCannotBeUsedTakeTheirDefaultsAndAreNotWrittenBack) {
+    struct Case {
+        const char* text;
+        f32 gamma, multiplier;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"gamma=XFFFFFFFF\n", 0.5f, 1.0f, true},  // NaN
+        {"gamma=X7F800000\n", 0.5f, 1.0f, true},  // +infinity
+        {"gamma=XFF800000\n", 0.5f, 1.0f, true},  // -infinity
+        {"gamma=XBF000000\n", 0.5f, 1.0f, true},  // -0.5
+        {"gamma=X3FC00000\n", 0.5f, 1.0f, true},  // 1.5
+        {"screenSizeMultiplier=X00000000\n", 0.5f, 1.0f, true},
+        {"screenSizeMultiplier=XBF800000\n", 0.5f, 1.0f, true},  // -1
+        {"screenSizeMultiplier=X3D4CCCCD\n", 0.5f, 1.0f, true},  // 0.05
+        {"screenSizeMultiplier=X40000000\n", 0.5f, 1.0f, true},  // 2
+        {"screenSizeMultiplier=X7FC00000\n", 0.5f, 1.0f, true},  // NaN
+        {"gamma=X00000000\nscreenSizeMultiplier=X3DCCCCCD\n", 0.0f, 0.1f, false},  // both at their low ends
+        {"gamma=X3F800000\nscreenSizeMultiplier=X3F4CCCCD\n", 1.0f, 0.8f, false},
+    };
+    for (const Case& c : cases) {
+        WriteRenderBin(std::string("TBFS=1\nversion=1\nfullscreen=0\n") + c.text);
+        tbLogCapture log;
+        Start({});
+        EXPECT_FLOAT_EQ(c.gamma, m_device->GetGamma()) << c.text;
+        EXPECT_FLOAT_EQ(c.multiplier, m_device->GetMultiplier()) << c.text;
+        EXPECT_EQ(c.logged, log.Contains("Display settings:")) << c.text << log.Text();
+        Stop();
+        const std::string written = ReadRenderBin();
+        char gamma[32], multiplier[48];
+        uint32 bits;
+        std::memcpy(&bits, &c.gamma, 4);
+        std::snprintf(gamma, sizeof(gamma), "\ngamma=X%08X\n", bits);
+        std::memcpy(&bits, &c.multiplier, 4);
+        std::snprintf(multiplier, sizeof(multiplier), "\nscreenSizeMultiplier=X%08X", bits);
+        EXPECT_NE(std::string::npos, written.find(gamma)) << c.text << written;
+        EXPECT_NE(std::string::npos, written.find(multiplier)) << c.text << written;
     }
 }
 

@@ -153,6 +153,32 @@ TEST_F(tbFontTest, MalformedDescriptorsAreReadSafely) {
     m_folder.WriteFile("fonts/nopage.fnt", "common lineHeight=8 pages=1\r\npage id=0 file=\"gone.png\"\r\n"
                                            "chars count=1\r\n" + Char(65, 0, 8));
     EXPECT_EQ(-1, tbFont::Get("fonts/nopage.fnt")->FindGlyph('A')->page);
+
+    // A page name longer than any path is logged and left out, not handed to the file reader.
+    m_folder.WriteFile("fonts/longpage.fnt", "common lineHeight=8 pages=1\r\npage id=0 file=\"" +
+                                                 std::string(3000, 'p') + ".png\"\r\nchars count=1\r\n" +
+                                                 Char(65, 0, 8));
+    EXPECT_EQ(-1, tbFont::Get("fonts/longpage.fnt")->FindGlyph('A')->page);
+    EXPECT_TRUE(log.Contains("names a file of 3010 characters")) << log.Text();
+}
+
+TEST_F(tbFontTest, GlyphValuesAtTheEndsOfTheIntRangeGiveOrderedQuads) {
+    // Edges are offset plus size: in 32 bits those sums would overflow.
+    const std::string big = "2147483647", small = "-2147483647";
+    WriteFont("fonts/edges.fnt", "chars count=2\r\n"
+                                 "char id=65 x=" + big + " y=" + big + " width=" + big + " height=" + big +
+                                 " xoffset=" + big + " yoffset=" + big + " xadvance=8 page=0\r\n"
+                                 "char id=66 x=0 y=0 width=" + small + " height=" + small + " xoffset=" + small +
+                                 " yoffset=" + small + " xadvance=8 page=0\r\n");
+    const tbFont* font = tbFont::Get("fonts/edges.fnt");
+    ASSERT_EQ(2, font->GetGlyphCount());
+    const f32* a = font->GetVertexData();
+    EXPECT_GT(a[1 * tbFont::kFloatsPerVertex], a[0]);      // right of left
+    EXPECT_LT(a[2 * tbFont::kFloatsPerVertex + 1], a[1]);  // bottom below top
+    EXPECT_GT(a[1 * tbFont::kFloatsPerVertex + 3], a[3]);  // u1 past u0
+    const f32* b = a + 4 * tbFont::kFloatsPerVertex;
+    EXPECT_LT(b[1 * tbFont::kFloatsPerVertex], b[0]);  // a negative width stays negative
+    EXPECT_GT(b[2 * tbFont::kFloatsPerVertex + 1], b[1]);
 }
 
 TEST_F(tbFontTest, AlternativesAttachOnFirstLoadInLanguageOrder) {

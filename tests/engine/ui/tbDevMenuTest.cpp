@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "data/tbFileReader.h"
 #include "data/tbFileSettings.h"
 #include "tbInputTestScope.h"
+#include "tbLogCapture.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "ui/tbDevMenu.h"
@@ -337,6 +339,27 @@ TEST_F(tbDevMenuTest, SaveKeepsGameTypeAndInfo) {
     EXPECT_EQ(m_menu->GetGameType(), 3u);
     EXPECT_FLOAT_EQ(m_menu->GetGameInfo()[15], 2.5f);
     EXPECT_FLOAT_EQ(m_menu->GetGameInfo()[0], 0.0f);
+}
+
+TEST_F(tbDevMenuTest, StoredGameInfoThatIsNotANumberKeepsItsDefault) {
+    f32 stored[tbDevMenu::kGameInfoCount] = {};
+    stored[1] = std::nanf("");
+    stored[2] = INFINITY;
+    stored[3] = -INFINITY;
+    stored[4] = -7.25f;
+    stored[5] = 1e30f;
+    {
+        tbFileSettings file;
+        file.SetFloatArray("rGameInfo", stored, tbDevMenu::kGameInfoCount);
+        ASSERT_EQ(file.Write(tbDevMenu::kSettingsFile, tbFileReader::kMode_WriteSave, false),
+                  tbFileSettings::kWrite_Ok);
+    }
+    tbLogCapture log;
+    const f32* info = Open().GetGameInfo();
+    for (int32 i = 1; i <= 3; ++i) EXPECT_EQ(info[i], 0.0f) << i;
+    EXPECT_FLOAT_EQ(info[4], -7.25f);  // finite values are the game's to judge
+    EXPECT_FLOAT_EQ(info[5], 1e30f);
+    EXPECT_TRUE(log.Contains("game information 1 is not a finite number")) << log.Text();
 }
 
 namespace {
