@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/tbAssert.h"
 #include "data/tbFileSettings.h"
@@ -394,16 +395,24 @@ void ReadSaveElement(tbFileSettings& settings, int32 typeCode, const char* name,
     const char* key = FormatKey(keyBuffer, name, slotNumber);
     switch (typeCode) {
         case kEngineType_f32:
+            // A value that is not a finite number (a damaged or edited file) keeps its default.
             if (count) {
-                settings.GetFloatArray(key, static_cast<f32*>(data), count);
+                f32* values = static_cast<f32*>(data);
+                std::vector<f32> stored(values, values + count);
+                settings.GetFloatArray(key, stored.data(), count);
+                for (int32 i = 0; i < count; ++i) {
+                    if (std::isfinite(stored[size_t(i)])) values[i] = stored[size_t(i)];
+                }
             } else {
                 f32* value = static_cast<f32*>(data);
-                *value = settings.GetFloat(key, *value);
+                const f32 stored = settings.GetFloat(key, *value);
+                if (std::isfinite(stored)) *value = stored;
             }
             break;
         case kEngineType_f64: {
             f64* value = static_cast<f64*>(data);
-            *value = settings.GetDouble(key, *value);
+            const f64 stored = settings.GetDouble(key, *value);
+            if (std::isfinite(stored)) *value = stored;
             break;
         }
         case kEngineType_u8: {

@@ -228,6 +228,29 @@ TEST_F(SaveRecordTest, ReaderKeepsWhatTheFileLacksOrCannotSay) {
     delete record;
 }
 
+TEST_F(SaveRecordTest, FloatsThatAreNotFiniteKeepTheirDefaults) {
+    SaveRecord* record = MakeDefaults();
+    const double playTime = record->fTotalPlayTime;
+    record->uBattleArcadeBestTimes[1] = 4.0f;
+    // NaN, +infinity and -infinity as the file's bit patterns, beside readable values.
+    const char text[] =
+        "TBFS=1\n"
+        "uSaveID=11247750\n"
+        "fBattleTimeLimit=XFFFFFFFF\n"
+        "fTotalPlayTime=X7FF0000000000000\n"
+        "uBattleArcadeBestTimes=X3F800000 XFF800000 X40000000\n";
+    const f32 limit = record->fBattleTimeLimit;
+    tbFileSettings settings;
+    settings.Parse(text, uint32(sizeof(text) - 1));
+    ReadSaveRecord(settings, *record, nullptr);
+    EXPECT_EQ(limit, record->fBattleTimeLimit);
+    EXPECT_EQ(playTime, record->fTotalPlayTime);
+    EXPECT_EQ(1.0f, record->uBattleArcadeBestTimes[0]);
+    EXPECT_EQ(4.0f, record->uBattleArcadeBestTimes[1]);
+    EXPECT_EQ(2.0f, record->uBattleArcadeBestTimes[2]);
+    delete record;
+}
+
 TEST_F(SaveRecordTest, FullPresetNamesAreNeverReadPastTheirBuffer) {
     SaveRecord* record = MakeDefaults();
     // 36 characters with no terminator, followed by more text in memory.
