@@ -1,5 +1,6 @@
 #include "tbBenchDevice.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <unistd.h>
 
@@ -41,4 +42,10 @@ tbBenchDevice::~tbBenchDevice() {
     SDL_Quit();
     std::error_code ignored;
     if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+}
+
+void tbBenchDevice::RenderFrame(float dt) {
+    m_device->Render(dt);
+    glFinish();
+    m_device->EndFrame();
 }

@@ -15,6 +15,9 @@ public:
     tbBenchDevice& operator=(const tbBenchDevice&) = delete;
 
     const std::string& Folder() const { return m_folder; }
+    /// One whole frame of whatever the passes hold: render, wait for the GPU, end the frame.
+    /// With nothing added it is the frame benchmarks' anchor, the empty frame.
+    void RenderFrame(float dt);
 
 private:
     std::string m_folder;

@@ -1,7 +1,9 @@
-// wfLZ decode of a 4 MiB mixed buffer beside LZ4's decode of the same buffer.
+// wfLZ decode of a 4 MiB mixed buffer beside LZ4's decode of the same buffer and a plain
+// memcpy of its 4 MiB, in the same run.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -54,5 +56,16 @@ void BM_Lz4Decode(benchmark::State& state) {
     state.counters["ratio"] = double(packed.size()) / kSize;
 }
 BENCHMARK(BM_Lz4Decode)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy4MiB(benchmark::State& state) {
+    const std::vector<uint8>& input = Mixed();
+    std::vector<uint8> out(kSize);
+    for (auto _ : state) {
+        std::memcpy(out.data(), input.data(), kSize);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize);
+}
+BENCHMARK(BM_Memcpy4MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

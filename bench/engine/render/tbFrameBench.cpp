@@ -2,6 +2,11 @@
 // (1600 x 900), headless. Each sprite writes its own four vertices and is its own draw call,
 // as the sprite drawers do. Later drawers add their own cases here: animated sprites, and
 // particle effects with an instanced batch, each drawn in one call.
+//
+// Anchors in the same run: the frame with nothing in it (what every rendered frame costs
+// before its first object), and the same N sprites written into one buffer and drawn in one
+// call. With a display (DISPLAY set, the real window path) the present is timed as well:
+// the empty frame swapped to the window; without one that case is skipped.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +29,7 @@
 #include "data/tbFileReader.h"
 #include "math/tbMatrix4.h"
 #include "math/tbRandom.h"
+#include "render/tbDisplayBackendSDL.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderPass.h"
@@ -42,56 +48,74 @@ struct Vertex {
     f32 x, y, z, u, v;
 };
 
+/// One palettised 64 x 64 sprite picture and its 16-colour palette.
+struct SpriteTextures {
+    SpriteTextures() {
+        std::vector<uint32> colours(16);
+        for (int32 i = 0; i < 16; ++i) colours[i] = 0xff000000u | (uint32)(i * 0x0f0f0f);
+        palette.CreateFromPixels(colours.data(), 16, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+        std::vector<uint32> pixels(64 * 64);
+        for (int32 i = 0; i < 64 * 64; ++i) pixels[i] = (i % 7) == 0 ? 0 : colours[1 + (i % 14)];
+        sprite.CreateFromPixels(pixels.data(), 64, 64, tbTexture::kFormat_RGBA8888, &palette, 0);
+    }
+    tbTexture palette;
+    tbTexture sprite;
+};
+
+/// The main target cleared and the palettised sprite shader set up with both textures.
+void BeginSpriteFrame(tbRenderDevice* rd, const SpriteTextures& textures) {
+    tbMatrix4 identity;
+    tbMatrix4::Identity(&identity);
+    tbRenderTarget::Bind(0);
+    rd->SetCurrentTarget(0);
+    rd->SetViewport(0, 0, 1, 1);
+    rd->Clear(true, 0xff000000u, true, 1.0f, 0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    tbShader::GetAnimShader(false, false, true, false, false)->Bind();
+    tbRenderDeviceGL::SetMatrix(identity);
+    tbRenderDeviceGL::BindTexture(0, &textures.sprite);
+    tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
+    tbRenderDeviceGL::BindTexture(1, &textures.palette);
+    tbRenderDeviceGL::SetTextureFilter(1, GL_NEAREST);
+    glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f, 0.0f, 1.0f, 0.0f);
+    tbRenderDeviceGL::BindIndexBuffer(rd->GetQuadIndexBuffer());
+}
+
+/// The four vertices of sprite i in frame `frame`: 64 pixels of the 400 x 225 base, in clip space.
+void WriteSpriteQuad(Vertex* v, int32 i, int64 frame) {
+    const f32 sw = 2.0f * 64.0f / 400.0f, sh = 2.0f * 64.0f / 225.0f;
+    const f32 x = -1.0f + (f32)((i * 37 + frame) % 400) / 200.0f;
+    const f32 y = -1.0f + (f32)((i * 53) % 225) / 112.5f;
+    v[0] = {x, y + sh, 0, 0, 1};
+    v[1] = {x + sw, y + sh, 0, 1, 1};
+    v[2] = {x, y, 0, 0, 0};
+    v[3] = {x + sw, y, 0, 1, 0};
+}
+
+void ReportDrawStats(benchmark::State& state, int64 frames) {
+    const tbRenderDeviceGL::Stats& stats = tbRenderDeviceGL::GetStats();
+    state.counters["draw_calls"] = benchmark::Counter((double)stats.drawCalls / (double)frames);
+    state.counters["uploaded_bytes"] = benchmark::Counter((double)stats.uploadedBytes / (double)frames);
+}
+
 void BM_PalettisedSprites(benchmark::State& state) {
     tbBenchDevice device("FrameBench");
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     const int32 count = (int32)state.range(0);
-
-    std::vector<uint32> colours(16);
-    for (int32 i = 0; i < 16; ++i) colours[i] = 0xff000000u | (uint32)(i * 0x0f0f0f);
-    tbTexture palette;
-    palette.CreateFromPixels(colours.data(), 16, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
-    std::vector<uint32> pixels(64 * 64);
-    for (int32 i = 0; i < 64 * 64; ++i) pixels[i] = (i % 7) == 0 ? 0 : colours[1 + (i % 14)];
-    tbTexture sprite;
-    sprite.CreateFromPixels(pixels.data(), 64, 64, tbTexture::kFormat_RGBA8888, &palette, 0);
-
+    SpriteTextures textures;
     std::vector<std::unique_ptr<tbVertexBuffer>> quads;
     for (int32 i = 0; i < count; ++i) quads.emplace_back(new tbVertexBuffer(0, 4, GL_DYNAMIC_DRAW));
 
     uint32 targetW = 0, targetH = 0;
     tbRenderTarget::GetTargetSize(0, &targetW, &targetH);
-    // 64 pixels of the 400 x 225 base, in clip space.
-    const f32 sw = 2.0f * 64.0f / 400.0f, sh = 2.0f * 64.0f / 225.0f;
-    tbMatrix4 identity;
-    tbMatrix4::Identity(&identity);
-
     tbRenderDeviceGL::ResetStats();
     int64 frames = 0;
     for (auto _ : state) {
-        tbRenderTarget::Bind(0);
-        rd->SetCurrentTarget(0);
-        rd->SetViewport(0, 0, 1, 1);
-        rd->Clear(true, 0xff000000u, true, 1.0f, 0);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        tbShader::GetAnimShader(false, false, true, false, false)->Bind();
-        tbRenderDeviceGL::SetMatrix(identity);
-        tbRenderDeviceGL::BindTexture(0, &sprite);
-        tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
-        tbRenderDeviceGL::BindTexture(1, &palette);
-        tbRenderDeviceGL::SetTextureFilter(1, GL_NEAREST);
-        glUniform4f(tbShader::GetUniformLocation("g_paletteData"), 1.0f, 0.0f, 1.0f, 0.0f);
-        tbRenderDeviceGL::BindIndexBuffer(rd->GetQuadIndexBuffer());
+        BeginSpriteFrame(rd, textures);
         for (int32 i = 0; i < count; ++i) {
-            const f32 x = -1.0f + (f32)((i * 37 + frames) % 400) / 200.0f;
-            const f32 y = -1.0f + (f32)((i * 53) % 225) / 112.5f;
-            Vertex* v = (Vertex*)quads[i]->GetWriteBuffer(0);
-            v[0] = {x, y + sh, 0, 0, 1};
-            v[1] = {x + sw, y + sh, 0, 1, 1};
-            v[2] = {x, y, 0, 0, 0};
-            v[3] = {x + sw, y, 0, 1, 0};
+            WriteSpriteQuad((Vertex*)quads[i]->GetWriteBuffer(0), i, frames);
             quads[i]->SetVertexCount(4);
             quads[i]->Commit();
             tbRenderDeviceGL::BindVertexBuffer(quads[i].get());
@@ -101,12 +125,69 @@ void BM_PalettisedSprites(benchmark::State& state) {
         rd->EndFrame();
         ++frames;
     }
-    const tbRenderDeviceGL::Stats& stats = tbRenderDeviceGL::GetStats();
-    state.counters["draw_calls"] = benchmark::Counter((double)stats.drawCalls / (double)frames);
-    state.counters["uploaded_bytes"] = benchmark::Counter((double)stats.uploadedBytes / (double)frames);
+    ReportDrawStats(state, frames);
     state.counters["target_w"] = (double)targetW;
     state.counters["target_h"] = (double)targetH;
     state.SetItemsProcessed(frames * count);
+}
+
+/// Anchor of the sprite frames: the same N sprites in one vertex buffer and one draw call.
+void BM_OneBatchedDraw(benchmark::State& state) {
+    tbBenchDevice device("FrameBench");
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    const int32 count = (int32)state.range(0);
+    SpriteTextures textures;
+    tbVertexBuffer quads(0, 4 * count, GL_DYNAMIC_DRAW);
+
+    tbRenderDeviceGL::ResetStats();
+    int64 frames = 0;
+    for (auto _ : state) {
+        BeginSpriteFrame(rd, textures);
+        Vertex* v = (Vertex*)quads.GetWriteBuffer(0);
+        for (int32 i = 0; i < count; ++i) WriteSpriteQuad(v + 4 * i, i, frames);
+        quads.SetVertexCount(4 * count);
+        quads.Commit();
+        tbRenderDeviceGL::BindVertexBuffer(&quads);
+        tbRenderDeviceGL::DrawIndexedTriangles(0, 6 * count);
+        glFinish();
+        rd->EndFrame();
+        ++frames;
+    }
+    ReportDrawStats(state, frames);
+    state.SetItemsProcessed(frames * count);
+}
+
+/// Anchor of the rendered frames: a frame with nothing in it, the passes' own work only.
+void BM_EmptyFrame(benchmark::State& state) {
+    tbBenchDevice device("FrameBench");
+    tbRenderDeviceGL::ResetStats();
+    int64 frames = 0;
+    for (auto _ : state) {
+        device.RenderFrame(1.0f / 60.0f);
+        ++frames;
+    }
+    ReportDrawStats(state, frames);
+}
+
+/// The empty frame presented: rendered, then swapped to the window (which waits for the
+/// frame). Only on the real window path; headless runs have no swap worth timing.
+void BM_EmptyFramePresent(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: the present is timed on the window path only (run under xvfb-run)");
+        return;
+    }
+    tbBenchDevice device("FrameBench");
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    const tbDisplayBackendSDL* backend = static_cast<const tbDisplayBackendSDL*>(rd->GetBackend());
+    if (!backend || !backend->HasWindowSurface()) {
+        state.SkipWithError("no window surface: EGL fell back to a pbuffer");
+        return;
+    }
+    const f32 dt = 1.0f / 60.0f;
+    for (auto _ : state) {
+        rd->Render(dt);
+        rd->Present();
+    }
 }
 
 /// A 4-frame walk of 32 x 32 palettised pictures, 0.05 s a frame.
@@ -163,8 +244,7 @@ void BM_AnimatedSprites(benchmark::State& state) {
         rd->EndFrame();
         ++frames;
     }
-    const tbRenderDeviceGL::Stats& stats = tbRenderDeviceGL::GetStats();
-    state.counters["draw_calls"] = benchmark::Counter((double)stats.drawCalls / (double)frames);
+    ReportDrawStats(state, frames);
     state.SetItemsProcessed(frames * count);
     sprites.clear();
     rd->EndFrame();
@@ -254,9 +334,7 @@ void BM_ParticlesAndInstances(benchmark::State& state) {
         rd->EndFrame();
         ++frames;
     }
-    const tbRenderDeviceGL::Stats& stats = tbRenderDeviceGL::GetStats();
-    state.counters["draw_calls"] = benchmark::Counter((double)stats.drawCalls / (double)frames);
-    state.counters["uploaded_bytes"] = benchmark::Counter((double)stats.uploadedBytes / (double)frames);
+    ReportDrawStats(state, frames);
     state.counters["particles"] = (double)(effects[0]->GetEffect()->m_totalLive + effects[1]->GetEffect()->m_totalLive);
     state.SetItemsProcessed(frames * (1000 + instances));
     for (auto& effect : effects) effect.reset();
@@ -269,3 +347,6 @@ void BM_ParticlesAndInstances(benchmark::State& state) {
 BENCHMARK(BM_ParticlesAndInstances)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AnimatedSprites)->Args({200, 0})->Args({200, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PalettisedSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneBatchedDraw)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFramePresent)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,11 @@
-// Cost of starting, following and finishing sounds through the pooled slots.
+// Cost of starting, following and finishing sounds through the pooled slots, beside the
+// same frames with nothing started; and event look-up by name beside a std::unordered_map
+// of the same names, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "core/tbHash.h"
 #include "platform/tbSoundEventSystem.h"
@@ -49,6 +53,19 @@ void BM_PlayAndFinish(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayAndFinish)->Arg(8)->Arg(64);
 
+// The frames of the case above with no sound started: the event layer's own update.
+void BM_UpdateOnly(benchmark::State& state) {
+    StartManager(256);
+    tbSoundManager& manager = tbSoundManager::GetInstance();
+    for (auto _ : state) {
+        manager.UpdateEventSystem(0.1f);
+        manager.UpdateEventSystem(0.15f);
+        benchmark::ClobberMemory();
+    }
+    manager.Shutdown();
+}
+BENCHMARK(BM_UpdateOnly);
+
 // Looking an event up by name, as screens do when they start.
 void BM_FindEvent(benchmark::State& state) {
     StartManager(16);
@@ -56,4 +73,16 @@ void BM_FindEvent(benchmark::State& state) {
     tbSoundManager::GetInstance().Shutdown();
 }
 BENCHMARK(BM_FindEvent);
+
+void BM_MapFindEvent(benchmark::State& state) {
+    std::unordered_map<std::string, int32> events;
+    for (int32 i = 0; i < 2; ++i) events.emplace(s_events[i].name, i);
+    const char* name = "step";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(name);
+        const auto it = events.find(name);
+        benchmark::DoNotOptimize(it == events.end() ? -1 : it->second);
+    }
+}
+BENCHMARK(BM_MapFindEvent);
 }  // namespace

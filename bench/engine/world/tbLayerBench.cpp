@@ -1,6 +1,7 @@
 // Layer rebuild and draw: a three-layer level that fills the view, the camera panning across
 // the rebuild thresholds. Per frame: update (camera and layer placement, rebuilds included),
 // submit (the passes' draw calls), completion (glFinish); p95 and p99 of the whole frame.
+// Its anchor in the same run is the empty frame of the same device: no layers loaded.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -139,7 +140,13 @@ void BM_LayerPanAndDraw(benchmark::State& state) {
     tbRenderPass::ResetCameras();
 }
 
+void BM_EmptyFrame(benchmark::State& state) {
+    tbBenchDevice device("LayerBench");
+    for (auto _ : state) device.RenderFrame(1.0f / 60.0f);
+}
+
 }  // namespace
 
 // Slow pans rebuild every few dozen frames, fast ones every few frames.
 BENCHMARK(BM_LayerPanAndDraw)->Arg(5)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);

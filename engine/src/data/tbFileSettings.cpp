@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/tbAssert.h"
@@ -16,12 +18,17 @@
 
 struct tbFileSettings::Entry {
     uint32 hash;
-    char* name;
     int32 nameLength;
-    char* value;
     int32 valueLength;
-    tbListNode orderNode;
-    tbListNode bucketNode;
+    bool ownsValue;  ///< the value is a heap copy that replaced the one made with the entry
+    char* name;
+    char* value;
+    Entry* next;
+    Entry* nextInBucket;
+};
+
+struct tbFileSettings::Block {
+    Block* next;
 };
 
 namespace {
@@ -40,6 +47,32 @@ void FreeText(char* text) { tbMemory::Free(text, tbMemory::GetMiscHeap()); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+// The first line end at or after i, else n. Eight bytes at a time where eight are left: a
+// byte of the word equal to '\n' or '\r' leaves a zero byte in one of the two differences.
+uint32 FindLineEnd(const char* text, uint32 i, uint32 n) {
+    constexpr uint64 kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    for (; i + 8 <= n; i += 8) {
+        uint64 word;
+        std::memcpy(&word, text + i, 8);
+        const uint64 lf = word ^ (kOnes * '\n'), cr = word ^ (kOnes * '\r');
+        const uint64 zero = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+        // The lowest flag is exact (only bytes above a zero byte can be flagged wrongly), so
+        // the byte loop below starts on the line end itself.
+        if (zero) {
+            i += uint32(__builtin_ctzll(zero) / 8);
+            break;
+        }
+    }
+    while (i < n && !IsLineEnd(text[i])) ++i;
+    return i;
+}
+
+// A character that changes nothing inside a name.
+bool IsPlainNameChar(char c) { return c != '=' && !IsBlank(c) && !IsLineEnd(c); }
+
+constexpr size_t kFirstBlockSize = 4096;
+constexpr size_t kLargestBlockSize = 64 * 1024;
+constexpr size_t kEntryAlignment = alignof(std::max_align_t);
 
 uint32 HashName(const char* name, int32 length) { return tbHash::hashlittle(name, size_t(length), kNameHashSeed); }
 
@@ -116,23 +149,77 @@ private:
 }  // namespace
 
 tbFileSettings::tbFileSettings()
-    : m_replaceDuplicates(false),
+    : m_first(nullptr),
+      m_last(nullptr),
+      m_entryCount(0),
+      m_ownedValues(0),
+      m_buckets(),
+      m_replaceDuplicates(false),
       m_writeHeader(true),
       m_writeDefaults(false),
       m_loaded(false),
       m_compressed(false),
-      m_lastFound(nullptr) {}
+      m_lastFound(nullptr),
+      m_blocks(nullptr),
+      m_blockCursor(nullptr),
+      m_blockLeft(0),
+      m_nextBlockSize(kFirstBlockSize) {}
 
 tbFileSettings::~tbFileSettings() { Clear(); }
 
 void tbFileSettings::Clear() {
-    while (tbListNode* node = m_entries.GetHead()) {
-        Entry* entry = node->Get<Entry>();
-        FreeText(entry->name);
-        FreeText(entry->value);
-        delete entry;  // its nodes unlink themselves
+    for (Entry* entry = m_first; entry && m_ownedValues > 0; entry = entry->next) {
+        if (entry->ownsValue) {
+            FreeText(entry->value);
+            --m_ownedValues;
+        }
     }
+    m_first = m_last = nullptr;
+    m_entryCount = 0;
+    m_ownedValues = 0;
+    for (Bucket& bucket : m_buckets) bucket.first = bucket.last = nullptr;
     m_lastFound = nullptr;
+    FreeBlocks();
+}
+
+void* tbFileSettings::AllocateEntrySpace(size_t size) {
+    size = (size + kEntryAlignment - 1) & ~(kEntryAlignment - 1);
+    if (size > m_blockLeft) {
+        constexpr size_t kHeader = (sizeof(Block) + kEntryAlignment - 1) & ~(kEntryAlignment - 1);
+        const size_t blockSize = size + kHeader > m_nextBlockSize ? size + kHeader : m_nextBlockSize;
+        Block* block = static_cast<Block*>(tbMemory::Alloc(blockSize, tbMemory::GetMiscHeap()));
+        if (!block) return nullptr;
+        block->next = m_blocks;
+        m_blocks = block;
+        m_blockCursor = reinterpret_cast<char*>(block) + kHeader;
+        m_blockLeft = blockSize - kHeader;
+        if (m_nextBlockSize < kLargestBlockSize) m_nextBlockSize *= 2;
+    }
+    void* space = m_blockCursor;
+    m_blockCursor += size;
+    m_blockLeft -= size;
+    return space;
+}
+
+void tbFileSettings::AddToBucket(Entry* entry) {
+    Bucket& bucket = m_buckets[entry->hash & (kBucketCount - 1)];
+    entry->nextInBucket = nullptr;
+    if (bucket.last) {
+        bucket.last->nextInBucket = entry;
+    } else {
+        bucket.first = entry;
+    }
+    bucket.last = entry;
+}
+
+void tbFileSettings::FreeBlocks() {
+    while (Block* block = m_blocks) {
+        m_blocks = block->next;
+        tbMemory::Free(block, tbMemory::GetMiscHeap());
+    }
+    m_blockCursor = nullptr;
+    m_blockLeft = 0;
+    m_nextBlockSize = kFirstBlockSize;
 }
 
 int32 tbFileSettings::Read(const char* name, int32 mode) {
@@ -242,16 +329,21 @@ void tbFileSettings::Parse(const char* text, uint32 n) {
     };
 
     for (uint32 i = 0; i < n; ++i) {
-        const char c = text[i];
         if (state == kValue) {
-            if (valueEnd < 0 && IsLineEnd(c)) valueEnd = i;
-            if (valueEnd >= 0 && hasNext(i)) {
+            if (valueEnd < 0) {
+                // Nothing inside a value matters until its line ends.
+                i = FindLineEnd(text, i, n);
+                if (i == n) break;
+                valueEnd = i;
+            }
+            if (hasNext(i)) {
                 commit(valueEnd);
                 state = kName;
                 dropName();
             }
             continue;
         }
+        const char c = text[i];
         if (nameStart < 0) nameStart = i;
         if (c == '=') {
             sawEquals = true;
@@ -266,6 +358,9 @@ void tbFileSettings::Parse(const char* text, uint32 n) {
             }
         } else if (IsLineEnd(c) || sawBlank) {
             dropName();
+        } else {
+            // So do the plain characters that follow it.
+            while (i + 1 < n && IsPlainNameChar(text[i + 1])) ++i;
         }
     }
     if (state == kValue) commit(valueEnd >= 0 ? valueEnd : int64(n));
@@ -274,8 +369,7 @@ void tbFileSettings::Parse(const char* text, uint32 n) {
 char* tbFileSettings::BuildText(uint32* length) {
     if (m_writeHeader) SetValue("TBFS", -1, "1", -1, false, true);
     size_t total = 0;
-    for (tbListNode* node = m_entries.GetHead(); node; node = node->GetNext()) {
-        const Entry* entry = node->Get<Entry>();
+    for (const Entry* entry = m_first; entry; entry = entry->next) {
         total += size_t(entry->nameLength) + size_t(entry->valueLength) + 2;
     }
     char* text = static_cast<char*>(tbFileReader::AllocBuffer(total));
@@ -284,8 +378,7 @@ char* tbFileSettings::BuildText(uint32* length) {
         return nullptr;
     }
     char* out = text;
-    for (tbListNode* node = m_entries.GetHead(); node; node = node->GetNext()) {
-        const Entry* entry = node->Get<Entry>();
+    for (const Entry* entry = m_first; entry; entry = entry->next) {
         std::memcpy(out, entry->name, size_t(entry->nameLength));
         out += entry->nameLength;
         *out++ = '=';
@@ -298,8 +391,8 @@ char* tbFileSettings::BuildText(uint32* length) {
 }
 
 tbFileSettings::Entry* tbFileSettings::FindByHash(uint32 hash) {
-    for (tbListNode* node = m_buckets[hash & (kBucketCount - 1)].GetHead(); node; node = node->GetNext()) {
-        if (node->Get<Entry>()->hash == hash) return node->Get<Entry>();
+    for (Entry* entry = m_buckets[hash & (kBucketCount - 1)].first; entry; entry = entry->nextInBucket) {
+        if (entry->hash == hash) return entry;
     }
     return nullptr;
 }
@@ -307,8 +400,8 @@ tbFileSettings::Entry* tbFileSettings::FindByHash(uint32 hash) {
 const tbFileSettings::Entry* tbFileSettings::Find(const char* name) {
     const uint32 hash = HashName(name, int32(std::strlen(name)));
     // Reads in file order cost one comparison: try the entry after the last one found.
-    if (m_lastFound && m_lastFound->orderNode.GetNext()) {
-        Entry* next = m_lastFound->orderNode.GetNext()->Get<Entry>();
+    if (m_lastFound && m_lastFound->next) {
+        Entry* next = m_lastFound->next;
         if (next->hash == hash) return m_lastFound = next;
     }
     Entry* entry = FindByHash(hash);
@@ -336,28 +429,46 @@ void tbFileSettings::SetValue(const char* name, int32 nameLength, const char* va
         if (Entry* existing = FindByHash(hash)) {
             char* copy = CopyText(value, valueLength);
             if (!copy) return;
-            FreeText(existing->value);
+            if (existing->ownsValue) FreeText(existing->value);
             existing->value = copy;
             existing->valueLength = valueLength;
+            if (!existing->ownsValue) ++m_ownedValues;
+            existing->ownsValue = true;
             return;
         }
     }
-    Entry* entry = new Entry{hash, CopyText(name, nameLength), nameLength, CopyText(value, valueLength),
-                             valueLength, tbListNode(), tbListNode()};
-    if (!entry->name || !entry->value) {
-        FreeText(entry->name);
-        FreeText(entry->value);
-        delete entry;
-        return;
-    }
-    entry->orderNode.SetPayload(entry);
-    entry->bucketNode.SetPayload(entry);
+    // The entry, then its name and value, each with its terminator.
+    char* space = static_cast<char*>(
+        AllocateEntrySpace(sizeof(Entry) + size_t(nameLength) + size_t(valueLength) + 2));
+    if (!space) return;
+    char* nameCopy = space + sizeof(Entry);
+    char* valueCopy = nameCopy + nameLength + 1;
+    std::memcpy(nameCopy, name, size_t(nameLength));
+    nameCopy[nameLength] = '\0';
+    std::memcpy(valueCopy, value, size_t(valueLength));
+    valueCopy[valueLength] = '\0';
+    Entry* entry = new (space) Entry;  // every field is set below
+    entry->hash = hash;
+    entry->nameLength = nameLength;
+    entry->valueLength = valueLength;
+    entry->ownsValue = false;
+    entry->name = nameCopy;
+    entry->value = valueCopy;
     if (atHead) {
-        m_entries.PushFront(&entry->orderNode);
+        entry->next = m_first;
+        m_first = entry;
+        if (!m_last) m_last = entry;
     } else {
-        m_entries.PushBack(&entry->orderNode);
+        entry->next = nullptr;
+        if (m_last) {
+            m_last->next = entry;
+        } else {
+            m_first = entry;
+        }
+        m_last = entry;
     }
-    m_buckets[hash & (kBucketCount - 1)].PushBack(&entry->bucketNode);
+    ++m_entryCount;
+    AddToBucket(entry);
 }
 
 void tbFileSettings::SetString(const char* name, const char* value) { SetValue(name, -1, value, -1, false, false); }
@@ -481,11 +592,10 @@ int32 tbFileSettings::GetFloatArray(const char* name, f32* values, int32 count) 
 }
 
 const tbFileSettings::Entry* tbFileSettings::GetFirstEntry() const {
-    return m_entries.GetHead() ? m_entries.GetHead()->Get<Entry>() : nullptr;
+    return m_first;
 }
 const tbFileSettings::Entry* tbFileSettings::GetNextEntry(const Entry* entry) const {
-    tbListNode* next = entry ? entry->orderNode.GetNext() : nullptr;
-    return next ? next->Get<Entry>() : nullptr;
+    return entry ? entry->next : nullptr;
 }
 const char* tbFileSettings::GetName(const Entry* entry) { return entry->name; }
 const char* tbFileSettings::GetValue(const Entry* entry) { return entry->value; }

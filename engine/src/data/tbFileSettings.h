@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/tbList.h"
 #include "core/tbTypes.h"
 #include "data/tbFileReader.h"
 
@@ -66,7 +65,7 @@ public:
     void SetWriteDefaults(bool on) { m_writeDefaults = on; }
     void SetCompressed(bool on) { m_compressed = on; }
     bool IsLoaded() const { return m_loaded; }
-    int32 GetEntryCount() const { return m_entries.GetSize(); }
+    int32 GetEntryCount() const { return m_entryCount; }
 
     /// Entries in file order.
     const Entry* GetFirstEntry() const;
@@ -75,17 +74,35 @@ public:
     static const char* GetValue(const Entry* entry);
 
 private:
+    struct Block;
+    struct Bucket {
+        Entry* first;  ///< insertion order, linked through each entry's nextInBucket
+        Entry* last;
+    };
+
     Entry* FindByHash(uint32 hash);
+    /// Entries and the texts they were made with come from the object's own blocks, freed
+    /// together by Clear: a file of many keys costs a few allocations, not three per key.
+    void* AllocateEntrySpace(size_t size);
+    void FreeBlocks();
+    void AddToBucket(Entry* entry);
     template <typename T, typename ParseFn>
     int32 GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse);
 
     tbFileReader m_reader;
-    tbList m_entries;
-    tbList m_buckets[kBucketCount];
+    Entry* m_first;  ///< file order, linked through each entry's next
+    Entry* m_last;
+    int32 m_entryCount;
+    int32 m_ownedValues;  ///< entries whose value is a heap copy
+    Bucket m_buckets[kBucketCount];
     bool m_replaceDuplicates;
     bool m_writeHeader;
     bool m_writeDefaults;
     bool m_loaded;
     bool m_compressed;
     Entry* m_lastFound;
+    Block* m_blocks;
+    char* m_blockCursor;
+    size_t m_blockLeft;
+    size_t m_nextBlockSize;
 };

@@ -1,5 +1,6 @@
 #include "data/tbWfLZ.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "core/tbBytes.h"
@@ -45,6 +46,50 @@ struct Writer {
         ++literals;
     }
 };
+
+// The decoder's word copies. A match closer than its own length repeats the `distance`
+// bytes before it: such a pattern is read once into a word and stored again and again,
+// because reading back bytes that were stored a moment ago stalls the processor.
+constexpr size_t kSlack = 32;
+// 16 less 16 modulo the distance: whole periods of a 16-byte store.
+constexpr uint8 kPatternStep[16] = {0, 16, 16, 15, 16, 15, 12, 14, 16, 9, 10, 11, 12, 13, 14, 15};
+
+inline void Copy16(uint8* to, const uint8* from) { std::memcpy(to, from, 16); }
+
+// Copies the match [out - distance, ...) up to end; may write up to 31 bytes past end.
+inline void CopyMatch(uint8* out, uint8* const end, size_t distance) {
+    const uint8* from = out - distance;
+    if (distance >= 32) {
+        do {
+            Copy16(out, from);
+            Copy16(out + 16, from + 16);
+            out += 32;
+            from += 32;
+        } while (out < end);
+    } else if (distance >= 16) {
+        uint8 head[16], tail[16];
+        std::memcpy(head, from, 16);
+        std::memcpy(tail, from + distance - 16, 16);
+        do {
+            Copy16(out, head);
+            Copy16(out + distance - 16, tail);
+            out += distance;
+        } while (out < end);
+    } else {
+        // Sixteen bytes of the pattern; each store moves on by the whole periods it holds.
+        uint8 pattern[16];
+        if (distance == 1) {
+            std::memset(pattern, *from, 16);
+        } else {
+            for (size_t i = 0, j = 0; i < 16; ++i, j = j + 1 == distance ? 0 : j + 1) pattern[i] = from[j];
+        }
+        const size_t step = kPatternStep[distance];
+        do {
+            Copy16(out, pattern);
+            out += step;
+        } while (out < end);
+    }
+}
 
 }  // namespace
 
@@ -130,39 +175,55 @@ uint32 GetDecompressedSize(const void* streamData, uint32 streamSize) {
 bool Decompress(const void* streamData, uint32 streamSize, void* outputData, uint32 outputSize) {
     if (!streamData || streamSize < kHeaderSize) return false;
     const uint8* stream = static_cast<const uint8*>(streamData);
-    uint8* output = static_cast<uint8*>(outputData);
+    uint8* const output = static_cast<uint8*>(outputData);
     const uint32 expected = tbBytes::ReadU32(stream + 8);
     if (expected > outputSize) return false;
 
-    uint32 in = kHeaderSize;
-    uint32 written = 0;
-    uint32 literals = stream[15];
+    // Every run is checked once against what is left of the stream and of the stated size;
+    // inside a checked run the copies go by whole words and may write up to kSlack bytes past
+    // the run, but only where the output still has that room before the stated size (those
+    // bytes belong to runs not decoded yet). Runs near either end are copied exactly.
+    const uint8* in = stream + kHeaderSize;
+    const uint8* const inEnd = stream + streamSize;
+    uint8* out = output;
+    uint8* const outEnd = output + expected;
+    size_t literals = stream[15];
     while (true) {
-        if (literals > streamSize - in || literals > expected - written) return false;
-        std::memcpy(output + written, stream + in, literals);
-        in += literals;
-        written += literals;
-
-        if (kBlockSize > streamSize - in) return false;
-        const uint32 distance = tbBytes::ReadU16(stream + in);
-        const uint32 lengthByte = stream[in + 2];
-        literals = stream[in + 3];
-        in += kBlockSize;
-        if (distance == 0 && lengthByte == 0 && literals == 0) break;
-        if (lengthByte != 0) {
-            const uint32 length = lengthByte + 4;
-            if (distance == 0 || distance > written || length > expected - written) return false;
-            const uint8* from = output + written - distance;
-            if (distance >= length) {
-                std::memcpy(output + written, from, length);
-            } else {
-                // Byte by byte from the front: an overlapping match repeats its pattern.
-                for (uint32 i = 0; i < length; ++i) output[written + i] = from[i];
+        if (literals > size_t(inEnd - in) || literals > size_t(outEnd - out)) return false;
+        if (size_t(inEnd - in) >= literals + kSlack && size_t(outEnd - out) >= literals + kSlack) {
+            for (size_t i = 0; i < literals; i += 32) {
+                Copy16(out + i, in + i);
+                Copy16(out + i + 16, in + i + 16);
             }
-            written += length;
+        } else {
+            std::memcpy(out, in, literals);
         }
+        in += literals;
+        out += literals;
+
+        if (size_t(inEnd - in) < kBlockSize) return false;
+        const size_t distance = tbBytes::ReadU16(in);
+        const size_t lengthByte = in[2];
+        literals = in[3];
+        in += kBlockSize;
+        if (lengthByte == 0) {
+            if (distance == 0 && literals == 0) break;
+            continue;
+        }
+        const size_t length = lengthByte + 4;
+        if (distance == 0 || distance > size_t(out - output) || length > size_t(outEnd - out)) return false;
+        uint8* const matchEnd = out + length;
+        if (size_t(outEnd - matchEnd) >= kSlack) {
+            CopyMatch(out, matchEnd, distance);
+        } else if (distance >= length) {
+            std::memcpy(out, out - distance, length);
+        } else {
+            // Byte by byte from the front: an overlapping match repeats its pattern.
+            for (uint8* to = out; to < matchEnd; ++to) *to = to[-std::ptrdiff_t(distance)];
+        }
+        out = matchEnd;
     }
-    return written == expected;
+    return out == outEnd;
 }
 
 }  // namespace tbWfLZ

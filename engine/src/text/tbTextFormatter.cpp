@@ -1,5 +1,6 @@
 #include "text/tbTextFormatter.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/tbAssert.h"
@@ -29,13 +30,137 @@ constexpr uint32 kNoBreakBefore[] = {
 // Kana text breaks after these.
 constexpr uint32 kBreakAfterKana[] = {0x002D, 0xFF0D, 0x3001, 0x3002};
 
-template <size_t N>
-bool InList(const uint32 (&list)[N], uint32 c) {
-    for (uint32 v : list) {
-        if (v == c) return true;
+// One of the lists above with what answers most questions at once: a bit per ASCII member and
+// the smallest member (the lists are short but asked about every character of every line).
+struct CodeSet {
+    uint64 ascii[2] = {0, 0};
+    uint32 smallest = 0xFFFFFFFFu;
+    const uint32* list = nullptr;
+    size_t size = 0;
+
+    constexpr bool Contains(uint32 c) const {
+        if (c < 128) return (ascii[c >> 6] >> (c & 63)) & 1u;
+        if (c < smallest) return false;
+        for (size_t i = 0; i < size; ++i) {
+            if (list[i] == c) return true;
+        }
+        return false;
     }
-    return false;
+};
+
+template <size_t N>
+constexpr CodeSet MakeCodeSet(const uint32 (&list)[N]) {
+    CodeSet set;
+    set.list = list;
+    set.size = N;
+    for (uint32 v : list) {
+        if (v < 128) set.ascii[v >> 6] |= uint64(1) << (v & 63);
+        if (v < set.smallest) set.smallest = v;
+    }
+    return set;
 }
+
+constexpr CodeSet kNoBreakAfterSet = MakeCodeSet(kNoBreakAfter);
+constexpr CodeSet kNoBreakBeforeSet = MakeCodeSet(kNoBreakBefore);
+constexpr CodeSet kBreakAfterKanaSet = MakeCodeSet(kBreakAfterKana);
+
+inline bool BreakBefore(uint32 previous, uint32 current, int32 language) {
+    if (current == 0x20 || current == 0x3000) return !kNoBreakAfterSet.Contains(previous);
+    switch (language) {
+        case 5:
+        case 9:
+        case 10:
+        case 11:
+            return !kNoBreakBeforeSet.Contains(current) &&
+                   (previous == '-' || (current >= 0x2000 && !kNoBreakAfterSet.Contains(previous)));
+        case 6:
+            return kBreakAfterKanaSet.Contains(previous) && !kNoBreakBeforeSet.Contains(current);
+        default:
+            return previous == '-' && !kNoBreakBeforeSet.Contains(current);
+    }
+}
+
+// Between two one-byte characters the rules of every language come down to this: a blank is
+// a break, and so is a hyphen before anything but closing punctuation.
+static_assert(kNoBreakAfterSet.ascii[0] == 0 && kNoBreakAfterSet.ascii[1] == 0, "no one-byte opener");
+static_assert(kBreakAfterKanaSet.ascii[0] == uint64(1) << '-' && kBreakAfterKanaSet.ascii[1] == 0, "the hyphen");
+
+// Per byte: whether a plain run stops at it (the terminator, multi-byte sequences, line ends,
+// and "<" where tags are parsed), and whether a line may break between a hyphen and it.
+struct ByteTables {
+    bool stop[256] = {};
+    bool stopOrTag[256] = {};
+    bool breaksAfterHyphen[128] = {};
+    constexpr ByteTables() {
+        for (int32 c = 0x80; c < 256; ++c) stop[c] = true;
+        stop[0] = stop[(uint8)'\r'] = stop[(uint8)'\n'] = true;
+        for (int32 c = 0; c < 256; ++c) stopOrTag[c] = stop[c];
+        stopOrTag[(uint8)'<'] = true;
+        for (uint32 c = 0; c < 128; ++c) breaksAfterHyphen[c] = !kNoBreakBeforeSet.Contains(c);
+    }
+};
+constexpr ByteTables kBytes;
+
+// What a plain run needs of each one-byte character, looked up once per layout: the glyph
+// of its looked-up form (upper case where asked), the scaled advance, whether it starts a
+// kerning run, and the kerning after it with each character that followed it.
+class AsciiGlyphs {
+public:
+    AsciiGlyphs(const tbFont* font, f32 scaleX, bool upperCase, bool kerning)
+        : m_font(font), m_scaleX(scaleX), m_upperCase(upperCase), m_kerning(kerning) {
+        std::memset(m_state, 0, sizeof(m_state));
+        std::memset(m_kerningRow, 0, sizeof(m_kerningRow));
+    }
+    /// The font's kerning between two one-byte characters, the first one that kerns.
+    f32 Kerning(uint32 previous, uint32 code) {
+        uint8 row = m_kerningRow[previous];
+        if (!row) {
+            if (m_kerningRowCount == kKerningRows) return m_font->GetKerning(Lookup(previous), Lookup(code));
+            row = m_kerningRow[previous] = uint8(++m_kerningRowCount);
+            m_kerningRows[row - 1].known[0] = m_kerningRows[row - 1].known[1] = 0;
+        }
+        KerningRow& r = m_kerningRows[row - 1];
+        const uint64 bit = uint64(1) << (code & 63);
+        if (!(r.known[code >> 6] & bit)) {
+            r.known[code >> 6] |= bit;
+            r.amount[code] = m_font->GetKerning(Lookup(previous), Lookup(code));
+        }
+        return r.amount[code];
+    }
+    void Prepare(uint32 code) {
+        if (!m_state[code]) Fill(code);
+    }
+    uint32 Lookup(uint32 code) const { return m_upperCase && code >= 'a' && code <= 'z' ? code - 0x20 : code; }
+    f32 Advance(uint32 code) const { return m_advances[code]; }
+    bool Kerns(uint32 code) const { return m_state[code] & kKerns; }
+    const tbFontGlyph* Glyph(uint32 code) const { return m_glyphs[code]; }
+
+private:
+    enum : uint8 { kKnown = 1, kKerns = 2 };
+    static constexpr int32 kKerningRows = 8;  // characters that kern, met in one layout
+    struct KerningRow {
+        uint64 known[2];
+        f32 amount[128];
+    };
+    void Fill(uint32 code) {
+        const tbFontGlyph* glyph = m_font->FindGlyph(Lookup(code));
+        m_glyphs[code] = glyph;
+        // A missing glyph's advance is 0: adding it changes nothing, as a width is never -0.
+        m_advances[code] = glyph ? (f32)glyph->xAdvance * 0.1f * m_scaleX : 0.0f;
+        m_state[code] = uint8(kKnown | (m_kerning && glyph && glyph->kerning ? kKerns : 0));
+    }
+
+    const tbFont* m_font;
+    f32 m_scaleX;
+    bool m_upperCase;
+    bool m_kerning;
+    uint8 m_state[128];
+    uint8 m_kerningRow[128];  // 1 + its row, or 0
+    int32 m_kerningRowCount = 0;
+    f32 m_advances[128];
+    const tbFontGlyph* m_glyphs[128];
+    KerningRow m_kerningRows[kKerningRows];
+};
 
 bool IsSkippableBlank(uint32 c) { return c == 0x20 || c == 0xA0 || c == 0x3000; }
 
@@ -55,7 +180,126 @@ struct BreakPoint {
     int32 remaining = 0;
     f32 width = 0.0f;
     int32 count = 0;
+    uint32 consumed = 0;
 };
+
+// What stays the same through a line of one layout.
+struct RunRules {
+    f32 maxWidth = 0.0f;
+    f32 scaleX = 1.0f;
+    bool finiteScale = true;
+    int32 language = 0;
+    bool kerning = false;
+    bool upperCase = false;
+    bool wrapped = false;  // the line before ended without a newline
+    bool tags = false;     // a "<" may open a tag
+};
+
+// Where a layout is: the text position with what may still be read and what was consumed,
+// and the line so far.
+struct Cursor {
+    const char* pos = nullptr;
+    int32 remaining = -1;
+    uint32 consumed = 0;  // code points from the start to pos
+    f32 width = 0.0f;
+    int32 count = 0;
+    BreakPoint breakPoint;
+    uint32 previous = 0;      // the line's previous character
+    uint32 previousKern = 0;  // its looked-up form, for kerning
+    // Its glyph, once one was looked up on this line: a glyph that starts no kerning run
+    // kerns with nothing, which spares the font's own look-up of it.
+    const tbFontGlyph* previousGlyph = nullptr;
+    bool previousGlyphKnown = false;
+    bool fixed = false;
+    bool placed = false;
+
+    void StartLine() {
+        width = 0.0f;
+        count = 0;
+        breakPoint = BreakPoint();
+        previous = previousKern = 0;
+        previousGlyph = nullptr;
+        previousGlyphKnown = false;
+        fixed = placed = false;
+    }
+    // Moves on by one code point, which ends at next.
+    void Advance(const char* next) {
+        pos = next;
+        if (remaining > 0) --remaining;
+        ++consumed;
+    }
+    void MarkBreak() { breakPoint = BreakPoint{true, pos, remaining, width, count, consumed}; }
+    void BackToBreak() {
+        pos = breakPoint.pos;
+        remaining = breakPoint.remaining;
+        width = breakPoint.width;
+        count = breakPoint.count;
+        consumed = breakPoint.consumed;
+    }
+    // The line's width with one more glyph.
+    f32 WidthWith(const tbFontGlyph* glyph, uint32 lookup, const RunRules& rules, const tbFont* font) const {
+        f32 newWidth = width;
+        if (glyph) newWidth += (f32)glyph->xAdvance * 0.1f * rules.scaleX;
+        if (rules.kerning) {
+            const bool none = previousGlyphKnown && (!previousGlyph || !previousGlyph->kerning);
+            newWidth += (none ? 0.0f : font->GetKerning(previousKern, lookup)) * rules.scaleX;
+        }
+        return newWidth;
+    }
+};
+
+// The characters most text is made of, many at a time: one-byte characters that are no tag,
+// no line end and no blank a wrapped line drops, and that fit the line. Each is taken exactly
+// as the full step of Format takes it; the first that needs more is left untouched. One byte
+// is one code point here, so the counts follow from how many were taken. Only for a finite
+// scale: an infinite or NaN one makes even a kerning of 0 count.
+void TakePlainRun(Cursor& cursor, const RunRules& rules, const tbFont* font, AsciiGlyphs& glyphs) {
+    const char* const start = cursor.pos;
+    if (!rules.finiteScale || (rules.wrapped && !cursor.placed && IsSkippableBlank((uint8)*start))) return;
+    const bool* const stops = rules.tags ? kBytes.stopOrTag : kBytes.stop;
+    const uint32 budget = cursor.remaining < 0 ? 0xFFFFFFFFu : (uint32)cursor.remaining;
+    const f32 maxWidth = rules.maxWidth;
+    const bool fixed = cursor.fixed;
+    f32 width = cursor.width;
+    uint32 previous = cursor.previous;
+    // Whether the font's kerning look-up is needed after the previous character.
+    bool mayKern = rules.kerning && (!cursor.previousGlyphKnown ||
+                                     (cursor.previousGlyph && cursor.previousGlyph->kerning));
+    uint32 taken = 0;
+    for (; taken < budget; ++taken) {
+        const uint32 code = (uint8)start[taken];
+        if (stops[code]) break;
+        glyphs.Prepare(code);
+        f32 newWidth = width + glyphs.Advance(code);
+        if (mayKern) {
+            const f32 kerning = taken == 0 ? font->GetKerning(cursor.previousKern, glyphs.Lookup(code))
+                                           : glyphs.Kerning(previous, code);
+            newWidth += kerning * rules.scaleX;
+        }
+        if (!(newWidth <= maxWidth)) break;
+        const bool canBreak = previous < 128 ? code == ' ' || (previous == '-' && kBytes.breaksAfterHyphen[code])
+                                             : BreakBefore(previous, code, rules.language);
+        if (canBreak && !fixed) {
+            const int32 remaining = cursor.remaining < 0 ? cursor.remaining : cursor.remaining - (int32)taken;
+            cursor.breakPoint = BreakPoint{true, start + taken, remaining, width, cursor.count + (int32)taken,
+                                           cursor.consumed + taken};
+        }
+        previous = code;
+        mayKern = glyphs.Kerns(code);
+        width = newWidth;
+    }
+    if (taken == 0) return;
+    cursor.pos = start + taken;
+    if (cursor.remaining > 0) cursor.remaining -= (int32)taken;
+    cursor.consumed += taken;
+    cursor.count += (int32)taken;
+    cursor.width = width;
+    cursor.previous = previous;
+    cursor.previousKern = glyphs.Lookup(previous);
+    cursor.previousGlyph = glyphs.Glyph(previous);
+    cursor.previousGlyphKnown = true;
+    cursor.placed = true;
+}
 
 // Parses the tag that starts at "<" (pos), or finds it again when an earlier pass parsed it.
 // Null means the "<" is an ordinary character. A tag without its closing bracket is text too:
@@ -159,19 +403,7 @@ const tbTextTagRegistryEntry* tbTextFormatter::GetTagRegistry(int32* count) {
 }
 
 bool tbTextFormatter::CanBreakBefore(uint32 previous, uint32 current, int32 language) {
-    if (current == 0x20 || current == 0x3000) return !InList(kNoBreakAfter, previous);
-    switch (language) {
-        case 5:
-        case 9:
-        case 10:
-        case 11:
-            return !InList(kNoBreakBefore, current) &&
-                   (previous == '-' || (current >= 0x2000 && !InList(kNoBreakAfter, previous)));
-        case 6:
-            return InList(kBreakAfterKana, previous) && !InList(kNoBreakBefore, current);
-        default:
-            return previous == '-' && !InList(kNoBreakBefore, current);
-    }
+    return BreakBefore(previous, current, language);
 }
 
 tbTextTag* tbTextFormatter::FindTagByPosition(tbList& list, bool closing, const char* position) {
@@ -198,129 +430,125 @@ void tbTextFormatter::Format(tbTextFormatInput& in) {
     TB_ASSERT(in.results != NULL);
     tbTextFormatResults& results = *in.results;
     const tbFont* font = in.font;
-    const bool kerning = font && font->GetDeclaredKerningCount() != 0;
     const f32 scaleX = in.scale[0];
 
-    const char* pos = in.text ? in.text : "";
-    int32 remaining = in.remaining;
-    const int32 startRemaining = remaining;
-    const char* const textStart = pos;
+    Cursor c;
+    c.pos = in.text ? in.text : "";
+    c.remaining = in.remaining;
+    const int32 startRemaining = c.remaining;
     uint32 lineCount = 0;
-    bool wrapped = false;  // the line before ended without a newline
+    AsciiGlyphs glyphs(font, scaleX, in.upperCase, font && font->GetDeclaredKerningCount() != 0);
+    // The input is the caller's local: nothing the loop calls can change these.
+    RunRules rules;
+    rules.maxWidth = in.maxWidth;
+    rules.scaleX = scaleX;
+    rules.finiteScale = std::isfinite(scaleX);
+    rules.language = in.language;
+    rules.kerning = font && font->GetDeclaredKerningCount() != 0;
+    rules.upperCase = in.upperCase;
+    const bool breakAtTags = in.breakAtTags;
 
-    while (lineCount < (uint32)kMaxLines && remaining != 0 && *pos) {
+    while (lineCount < (uint32)kMaxLines && c.remaining != 0 && *c.pos) {
         tbTextLine line;
-        line.start = pos;
-        f32 width = 0.0f;
-        int32 count = 0;
-        BreakPoint breakPoint;
-        uint32 previous = 0;      // the line's previous character
-        uint32 previousKern = 0;  // its looked-up form, for kerning
-        bool fixed = false;
-        bool placed = false;
+        line.start = c.pos;
+        c.StartLine();
         bool newline = false;
 
         for (;;) {
-            if (remaining == 0 || !*pos) break;
-            const char* next = pos;
-            const uint32 code = tbUtf8::Decode(next);
-            if (next == pos) break;
+            if (font && (uint8)*c.pos < 0x80) {
+                rules.tags = s_registryCount > 0;
+                TakePlainRun(c, rules, font, glyphs);
+            }
+            if (c.remaining == 0 || !*c.pos) break;
+            const char* next = c.pos;
+            uint32 code;
+            if ((uint8)*next < 0x80) {
+                code = (uint8)*next++;  // what the decoder gives for a one-byte sequence
+            } else {
+                code = tbUtf8::Decode(next);
+            }
+            if (next == c.pos) break;
 
-            if (code == '<' && s_registryCount > 0 && *next && remaining != 1) {
+            if (code == '<' && s_registryCount > 0 && *next && c.remaining != 1) {
                 bool closing = false;
-                if (tbTextTag* tag = ParseTag(in, pos, remaining, &closing)) {
-                    if (!fixed && in.breakAtTags && CanBreakBefore(previous, '<', in.language)) {
-                        breakPoint = BreakPoint{true, pos, remaining, width, count};
-                    }
+                if (tbTextTag* tag = ParseTag(in, c.pos, c.remaining, &closing)) {
+                    if (!c.fixed && breakAtTags && BreakBefore(c.previous, '<', rules.language)) c.MarkBreak();
                     if (!closing) {
                         const f32 advance = tag->GetAdvance();
-                        if (width + advance > in.maxWidth && breakPoint.valid) {
-                            pos = breakPoint.pos;
-                            remaining = breakPoint.remaining;
-                            width = breakPoint.width;
-                            count = breakPoint.count;
+                        if (c.width + advance > rules.maxWidth && c.breakPoint.valid) {
+                            c.BackToBreak();
                             break;
                         }
-                        width += advance;
+                        c.width += advance;
                     }
                     const int32 length = closing ? tag->m_closeLength : tag->m_openLength;
-                    const int32 skipped = SkipCodePoints(pos, length);
-                    if (remaining > 0) remaining = remaining > skipped ? remaining - skipped : 0;
-                    count += skipped;
-                    placed = true;
-                    if (tag->m_type == tbTextTag::kType_Break && (in.language == 5 || in.language == 6)) {
-                        breakPoint = BreakPoint{true, pos, remaining, width, count};
-                        fixed = true;
+                    const int32 skipped = SkipCodePoints(c.pos, length);
+                    if (c.remaining > 0) c.remaining = c.remaining > skipped ? c.remaining - skipped : 0;
+                    c.count += skipped;
+                    c.consumed += (uint32)skipped;
+                    c.placed = true;
+                    if (tag->m_type == tbTextTag::kType_Break && (rules.language == 5 || rules.language == 6)) {
+                        c.MarkBreak();
+                        c.fixed = true;
                     }
                     continue;
                 }
             }
 
             if (code == '\r' || code == '\n') {
-                pos = next;
-                if (remaining > 0) --remaining;
-                if (code == '\r' && *pos == '\n' && remaining != 0) {
-                    ++pos;
-                    if (remaining > 0) --remaining;
-                }
+                c.Advance(next);
+                if (code == '\r' && *c.pos == '\n' && c.remaining != 0) c.Advance(c.pos + 1);
                 newline = true;
                 break;
             }
 
-            if (!fixed && CanBreakBefore(previous, code, in.language)) {
-                breakPoint = BreakPoint{true, pos, remaining, width, count};
+            if (!c.fixed && BreakBefore(c.previous, code, rules.language)) c.MarkBreak();
+            const uint32 lookup = rules.upperCase ? tbUtf8::ToUpper(code) : code;
+            const tbFontGlyph* glyph = nullptr;
+            if (font && code < 128) {
+                glyphs.Prepare(code);  // the same look-up: one-byte characters upper-case alike
+                glyph = glyphs.Glyph(code);
+            } else if (font) {
+                glyph = font->FindGlyph(lookup);
             }
-            const uint32 lookup = in.upperCase ? tbUtf8::ToUpper(code) : code;
-            f32 newWidth = width;
-            if (const tbFontGlyph* glyph = font ? font->FindGlyph(lookup) : nullptr) {
-                newWidth += (f32)glyph->xAdvance * 0.1f * scaleX;
-            }
-            if (kerning) newWidth += font->GetKerning(previousKern, lookup) * scaleX;
-            previous = code;
-            previousKern = lookup;
+            const f32 newWidth = c.WidthWith(glyph, lookup, rules, font);
+            c.previous = code;
+            c.previousKern = lookup;
+            c.previousGlyph = glyph;
+            c.previousGlyphKnown = true;
 
-            if (newWidth <= in.maxWidth) {
-                if (wrapped && !placed && IsSkippableBlank(code)) {
+            if (newWidth <= rules.maxWidth) {
+                if (rules.wrapped && !c.placed && IsSkippableBlank(code)) {
                     // A wrapped line does not start with the blank it wrapped at.
-                    pos = next;
-                    if (remaining > 0) --remaining;
-                    line.start = pos;
-                    width = 0.0f;
-                    previous = previousKern = 0;
-                    breakPoint.valid = false;
+                    c.Advance(next);
+                    line.start = c.pos;
+                    c.width = 0.0f;
+                    c.previous = c.previousKern = 0;
+                    c.previousGlyphKnown = false;
+                    c.breakPoint.valid = false;
                     continue;
                 }
-                width = newWidth;
-                pos = next;
-                if (remaining > 0) --remaining;
-                ++count;
-                placed = true;
+                c.width = newWidth;
+                c.Advance(next);
+                ++c.count;
+                c.placed = true;
                 continue;
             }
-            if (breakPoint.valid) {
-                pos = breakPoint.pos;
-                remaining = breakPoint.remaining;
-                width = breakPoint.width;
-                count = breakPoint.count;
-            }
+            if (c.breakPoint.valid) c.BackToBreak();
             break;
         }
 
-        line.width = width;
-        line.count = count;
+        line.width = c.width;
+        line.count = c.count;
         if (in.lines) in.lines[lineCount] = line;
         ++lineCount;
-        wrapped = !newline;
+        rules.wrapped = !newline;
     }
 
+    const char* const pos = c.pos;
+    const int32 remaining = c.remaining;
     results.end = pos;
-    if (startRemaining >= 0) {
-        results.numChars = (uint32)(startRemaining - remaining);
-    } else {
-        uint32 n = 0;
-        for (const char* walk = textStart; walk < pos && *walk; ++n) tbUtf8::Decode(walk);
-        results.numChars = n;
-    }
+    results.numChars = startRemaining >= 0 ? (uint32)(startRemaining - remaining) : c.consumed;
 
     // Tags parsed beyond the laid-out text would never be applied or restored.
     tbListIterator it(results.openTags);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -117,4 +118,98 @@ TEST(tbWfLZ, DamagedStreamsAreRefused) {
     }
     EXPECT_FALSE(tbWfLZ::Decompress(good.data(), uint32(good.size()), out.data(), 299));
     EXPECT_FALSE(tbWfLZ::Decompress(good.data(), 10, out.data(), 300));
+}
+
+namespace {
+
+// A stream by hand: `first` literals, then per block {distance, length, literals}.
+struct Block {
+    uint32 distance, length;
+    std::vector<uint8> literals;
+};
+
+std::vector<uint8> Stream(const std::vector<uint8>& first, const std::vector<Block>& blocks, uint32* size) {
+    std::vector<uint8> s = {'W', 'F', 'L', 'Z', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8(first.size())};
+    s.insert(s.end(), first.begin(), first.end());
+    *size = uint32(first.size());
+    for (const Block& b : blocks) {
+        s.insert(s.end(), {uint8(b.distance), uint8(b.distance >> 8), uint8(b.length ? b.length - 4 : 0),
+                           uint8(b.literals.size())});
+        s.insert(s.end(), b.literals.begin(), b.literals.end());
+        *size += b.length + uint32(b.literals.size());
+    }
+    s.insert(s.end(), {0, 0, 0, 0});
+    tbBytes::WriteU32(&s[4], uint32(s.size() - 16));
+    tbBytes::WriteU32(&s[8], *size);
+    return s;
+}
+
+std::vector<uint8> Noise(size_t n, uint32 seed) {
+    std::mt19937 random(seed);
+    std::vector<uint8> out(n);
+    for (uint8& b : out) b = uint8(random());
+    return out;
+}
+
+// What the format means, one byte at a time.
+std::vector<uint8> Reference(const std::vector<uint8>& first, const std::vector<Block>& blocks) {
+    std::vector<uint8> out = first;
+    for (const Block& b : blocks) {
+        for (uint32 i = 0; i < b.length; ++i) out.push_back(out[out.size() - b.distance]);
+        out.insert(out.end(), b.literals.begin(), b.literals.end());
+    }
+    return out;
+}
+
+// Decodes into a buffer with guard bytes after the stated size; they must stay untouched.
+::testing::AssertionResult DecodesTo(const std::vector<uint8>& stream, const std::vector<uint8>& expected) {
+    constexpr size_t kGuard = 64;
+    std::vector<uint8> out(expected.size() + kGuard, 0xEE);
+    if (!tbWfLZ::Decompress(stream.data(), uint32(stream.size()), out.data(), uint32(expected.size()))) {
+        return ::testing::AssertionFailure() << "refused";
+    }
+    if (!std::equal(expected.begin(), expected.end(), out.begin())) return ::testing::AssertionFailure() << "differs";
+    for (size_t i = expected.size(); i < out.size(); ++i) {
+        if (out[i] != 0xEE) return ::testing::AssertionFailure() << "wrote past the size at " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Matches closer than their own length repeat their pattern at every distance, both where
+// the output has room after the match and where the match ends the output.
+TEST(tbWfLZ, OverlappingMatchesRepeatTheirPattern) {
+    for (uint32 distance = 1; distance <= 40; ++distance) {
+        for (uint32 length : {5u, 6u, 15u, 16u, 17u, 31u, 32u, 33u, 64u, 100u, 259u}) {
+            for (size_t tail : {size_t(0), size_t(1), size_t(40)}) {
+                const std::vector<uint8> first = Noise(distance, distance);
+                const std::vector<Block> blocks = {{distance, length, Noise(tail, length)}};
+                uint32 size = 0;
+                const std::vector<uint8> stream = Stream(first, blocks, &size);
+                EXPECT_TRUE(DecodesTo(stream, Reference(first, blocks)))
+                    << "distance " << distance << " length " << length << " tail " << tail;
+            }
+        }
+    }
+}
+
+// Literal runs of many lengths and far matches, chained, with and without room after them.
+// (A block of no match and no literals ends the stream, so every literal-only block has some.)
+TEST(tbWfLZ, LiteralRunsAndFarMatchesAreExact) {
+    for (uint32 run = 1; run <= 255; run += run < 40 ? 1 : 17) {
+        const std::vector<uint8> first = Noise(255, 1);
+        const std::vector<Block> blocks = {{0, 0, Noise(run, run)},
+                                           {200, 259, Noise(run, run + 1)},
+                                           {uint32(255 + run), 40, {}},
+                                           {0, 0, Noise(run % 7 + 1, 3)}};
+        uint32 size = 0;
+        const std::vector<uint8> stream = Stream(first, blocks, &size);
+        EXPECT_TRUE(DecodesTo(stream, Reference(first, blocks))) << run;
+        // Cut anywhere, the stream fails cleanly.
+        for (size_t cut = 1; cut <= stream.size() - 16; cut += 13) {
+            std::vector<uint8> out(size + 64);
+            EXPECT_FALSE(tbWfLZ::Decompress(stream.data(), uint32(stream.size() - cut), out.data(), size)) << cut;
+        }
+    }
 }

@@ -214,6 +214,49 @@ TEST_F(tbTextFormatterTest, TagsBeyondTheLaidOutTextAreRemoved) {
     EXPECT_TRUE(log.Contains("Warning: had to remove tag to prevent crash <f>cd</f>"));
 }
 
+// Upper-case look-ups, repeated kerning pairs, a character budget and the consumed count,
+// on runs of one-byte characters and across multi-byte ones.
+TEST_F(tbTextFormatterTest, UpperCaseKerningAndBudget) {
+    const struct Case {
+        const char* text;
+        f32 width;
+        bool upperCase;
+        int32 remaining;
+        Lines lines;
+        f32 firstWidth;
+        uint32 numChars;
+    } cases[] = {
+        {"avavav", 10.0f, false, -1, {"avavav"}, 4.8f, 6},
+        {"avavav", 10.0f, true, -1, {"avavav"}, 4.2f, 6},  // read as "AVAVAV": three kerned pairs
+        {"xAVxAV", 10.0f, false, -1, {"xAVxAV"}, 4.4f, 6},
+        {"hello world", 10.0f, false, 7, {"hello w"}, 5.6f, 7},
+        {"ab cd\r\nef", 1.7f, false, -1, {"ab", "cd", "ef"}, 1.6f, 9},
+        {u8"\u00e4b c\u3042d", 1.7f, false, -1, {u8"\u00e4b", u8"c\u3042", "d"}, 1.6f, 6},
+    };
+    for (const Case& c : cases) {
+        m_text = c.text;
+        m_results.Clear();
+        tbTextFormatInput in;
+        in.results = &m_results;
+        in.text = m_text.c_str();
+        in.remaining = c.remaining;
+        in.font = m_font;
+        in.maxWidth = c.width;
+        in.lines = m_lines;
+        in.upperCase = c.upperCase;
+        tbTextFormatter::Format(in);
+        Lines lines;
+        for (uint32 i = 0; i < m_results.numLines; ++i) {
+            const char* p = m_lines[i].start;
+            for (int32 n = 0; n < m_lines[i].count; ++n) tbUtf8::Decode(p);
+            lines.emplace_back(m_lines[i].start, (size_t)(p - m_lines[i].start));
+        }
+        EXPECT_EQ(c.lines, lines) << c.text;
+        EXPECT_FLOAT_EQ(c.firstWidth, m_lines[0].width) << c.text;
+        EXPECT_EQ(c.numChars, m_results.numChars) << c.text;
+    }
+}
+
 TEST(tbTextFormatterBreakTest, CanBreakBefore) {
     struct Case {
         uint32 previous, current;
