@@ -4,30 +4,64 @@
 
 #include "framework/AchievementDefines.h"
 #include "framework/SessionManager.h"
+#include "framework/TiledRectAnim.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "text/tbTextComponent.h"
 
-AchievementPopup::AchievementPopup(int32 index, f32 delay)
-    : m_index(index), m_openColumns(0), m_stepTimer(0.0f), m_textVisible(false), m_started(false) {
+namespace {
+f32 ScreenOffsetY() {
+    tbVector3 offset;
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
+    return offset.y;
+}
+}  // namespace
+
+tbRenderPass* AchievementPopup::GetRenderPass() { return &passEffects; }
+
+AchievementPopup::AchievementPopup(int32 index, f32 delay) : m_index(index) {
     m_remaining = kDisplayTime;
     m_startDelay = delay;
     m_busy = 1;
     const char* title = g_sessionManager.GetMenuStrings().GetString("achievement_all_title");
     std::snprintf(m_text, sizeof(m_text), kTextFormat, title ? title : "", AchievementDefines::GetName(index));
+
+    const f32 offsetY = ScreenOffsetY();
+    m_label = new tbTextComponent();
+    m_label->Init(GetRenderPass(), kFontPath, m_text, kTextColour, true, kTextBoxWidth, kTextBoxHeight, nullptr,
+                  kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_label->SetPosition(GetTextPosition(offsetY));
+    m_label->SetVisible(false);
+
+    m_frame = new TiledRectAnim(kFrameTileStyle, 0);
+    m_frame->SetRenderList(GetRenderPass());
+    m_frame->SetSize(kFrameColumns, kFrameRows, 1);
+    const tbVector3 at = GetFramePosition(offsetY);
+    m_frame->SetPosition(at.x, at.y, at.z);
+    m_frame->SetHidden(true);
+    m_frame->m_stepCount = kColumnsPerStep;
+    m_frame->m_stepInterval = kFrameStepTime;
+    m_frame->StartGrowColumns();
 }
 
-void AchievementPopup::OpenFrame(f32 dt) {
-    m_stepTimer += dt;
-    while (m_stepTimer >= kFrameStepTime && m_openColumns < kFrameColumns) {
-        m_stepTimer -= kFrameStepTime;
-        m_openColumns += kColumnsPerStep;
-    }
-    if (m_openColumns > kFrameColumns) m_openColumns = kFrameColumns;
+AchievementPopup::~AchievementPopup() {
+    delete m_label;
+    delete m_frame;
 }
+
+bool AchievementPopup::IsTextVisible() const { return m_label->IsVisible(); }
+
+int32 AchievementPopup::GetOpenColumns() const { return m_frame->m_columnsShown; }
 
 void AchievementPopup::Update(float dt, bool first) {
     m_started = true;
     // A pop-up that follows another in the same frame shows no opening animation.
-    if (!first) m_openColumns = kFrameColumns;
-    if (IsFrameOpen()) m_textVisible = true;
-    OpenFrame(dt);
+    if (!first) {
+        m_frame->m_columnsShown = kFrameColumns;
+        m_frame->ApplyReveal();
+    }
+    if (!m_frame->IsAnimating()) m_label->SetVisible(true);
+    m_frame->Update(dt);
+    m_label->Update(dt);
     if (m_remaining > 0.0f) m_remaining -= dt;
 }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "anim/tbAnbFormat.h"
 #include "anim/tbAnimBundleCache.h"
 #include "anim/tbAnimFrameSet.h"
 #include "anim/tbAnimFrameSetCache.h"
@@ -10,6 +12,7 @@
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "core/tbMemory.h"
+#include "data/tbAnimList.h"
 #include "data/tbFileReader.h"
 #include "data/tbPakFile.h"
 #include "data/tbStringTable.h"
@@ -17,16 +20,27 @@
 #include "framework/GameEdition.h"
 #include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
+#include "framework/PreloadTables.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
 #include "render/tbRenderDevice.h"
+#include "scene/tbSpawnPoint.h"
 #include "system/tbPlatform.h"
 #include "text/tbFont.h"
+#include "world/tbSpawnManager.h"
 
 AssetManager* AssetManager::s_singleton = nullptr;
 AssetManager::VariantNameFn AssetManager::s_variantName = nullptr;
 
 namespace {
+
+AssetManager::PreloadHooks s_preloadHooks;
+/// Entity rows name other rows; this deep is far past any chain of the table.
+constexpr int32 kMaxEntityRowDepth = 4;
+constexpr int32 kKingHeroType = 3;
+constexpr int32 kReaperHeroType = 2;
+constexpr int32 kAlchemistHeroType = 1;
 
 constexpr const char* kObjectPaks[AssetManager::kObjectPakCount] = {
     "vuvavaruv_objects.pak",       "village_of_death_objects.pak",    "derelictFrigate_objects.pak",
@@ -64,6 +78,35 @@ bool IsBattleCategory(int32 state) {
 }
 
 bool IsSepiaState(int32 state) { return state >= GAMESTATE_SEPIA_INTRO && state <= GAMESTATE_SEPIA_POST; }
+
+int32 ScreenModeOf(int32 state) {
+    return (state >= 0 && state < kGameStateCount) ? g_gameStates[state].screenMode : kScreenMode_Stage;
+}
+
+bool EditionHas(int32 edition) { return g_gameEdition == kGameEdition_Collection || g_gameEdition == edition; }
+
+bool Holds(PreloadWhen when) {
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const int32 state = tbGameFlow::GetState();
+    switch (when) {
+        case kWhen_Always: return true;
+        case kWhen_ReaperOrKing: return hero == uint32(kReaperHeroType) || hero == uint32(kKingHeroType);
+        case kWhen_NotReaperOrKing: return !Holds(kWhen_ReaperOrKing);
+        case kWhen_AlchemistOrArmoryChallenge:
+            return hero == uint32(kAlchemistHeroType) || state == GAMESTATE_CHALLENGE_HATDVK;
+        case kWhen_GearworkStates:
+            return state == GAMESTATE_GEARWORK_SPIRE || state == GAMESTATE_TOWER_OF_END_1 ||
+                   state == GAMESTATE_CHALLENGE_05 || state == GAMESTATE_CHALLENGE_28;
+        case kWhen_FlyingRatsFree: return g_sessionManager.GetFlyingRatWord() == 0;
+        case kWhen_PasserbyStates: return state == GAMESTATE_ZVK_WORLD3_CARD_1 || state == GAMESTATE_ZVK_WORLD4_CARD_1;
+        case kWhen_AirshipStates: return state == GAMESTATE_ZVK_AIRSHIP || state == GAMESTATE_CHALLENGE_WAMSELZVK;
+        case kWhen_AlchemistEdition: return EditionHas(kGameEdition_Devove);
+        case kWhen_ReaperEdition: return EditionHas(kGameEdition_Devedid);
+        case kWhen_KingEdition: return EditionHas(kGameEdition_Zova);
+        case kWhen_KingOrReaperEdition: return EditionHas(kGameEdition_Zova) || EditionHas(kGameEdition_Devedid);
+    }
+    return false;
+}
 
 tbStringTable* AcquireTable(const char* path) {
     tbStringTable* table = new tbStringTable();
@@ -122,10 +165,7 @@ AssetManager::~AssetManager() {
     m_loadedAnimCount = 0;
     if (PaletteManager::Exists()) delete PaletteManager::GetInstance();
     for (tbStringTable*& table : m_held) ReleaseTable(table);
-    for (tbPakFile*& pak : m_objectPaks) {
-        if (pak) tbPakFile::Release(pak);
-        pak = nullptr;
-    }
+    ReleaseObjectPaks();
     while (m_loadedPakCount > 0) RemovePakAt(m_loadedPakCount - 1);
 }
 
@@ -179,7 +219,23 @@ const AssetManager::PakEntry* AssetManager::FindPak(uint32 hash) const {
 
 void AssetManager::LoadObjectPak(int32 index) {
     TB_ASSERT(index >= 0 && index < kObjectPakCount, "object archive %i", index);
-    if (!m_objectPaks[index]) m_objectPaks[index] = tbPakFile::Acquire(kObjectPaks[index]);
+    if (!m_objectPaks[index]) m_objectPaks[index] = AcquireArchive(kObjectPaks[index]);
+}
+
+tbPakFile* AssetManager::AcquireArchive(const char* name) {
+    // The archive cache stops the game on a missing file; a preload can do without it.
+    if (!tbFileReader::Exists(name)) {
+        tbLog("AssetManager: no archive %s; what it holds is not preloaded\n", name);
+        return nullptr;
+    }
+    return tbPakFile::Acquire(name);
+}
+
+void AssetManager::ReleaseObjectPaks() {
+    for (tbPakFile*& pak : m_objectPaks) {
+        if (pak) tbPakFile::Release(pak);
+        pak = nullptr;
+    }
 }
 
 // ---- animations --------------------------------------------------------------------------------
@@ -194,6 +250,14 @@ void AssetManager::LoadAnim(int32 group, const char* name, int32 palette, int32 
         }
         if (!wanted) return;
     }
+    if (m_animTableFull) return;
+    if (m_loadedAnimCount + 1 >= kPreloadedAnims) {
+        tbLog("AssetManager: the resident animation table is full at %s; the rest of this preload is left out\n",
+              name);
+        m_animTableFull = true;
+        return;
+    }
+    if (!CanKeepResident(name)) return;
     AnimEntry& entry = m_loadedAnims[m_loadedAnimCount];
     TB_ASSERT(entry.m_AnimRef == NULL, "slot %i", m_loadedAnimCount);
     tbAnimFrameSet::Options options;
@@ -202,7 +266,33 @@ void AssetManager::LoadAnim(int32 group, const char* name, int32 palette, int32 
     entry.drawResource = tbAnimFrameSetCache::Get(name, options);
     entry.group = group;
     ++m_loadedAnimCount;
-    TB_ASSERT(m_loadedAnimCount < kPreloadedAnims, "resident animation table full loading %s", name);
+}
+
+bool AssetManager::CanKeepResident(const char* name) const {
+    // A bundle read in place from an archive points into the archive's block, which goes with
+    // the archive's last reference; only copy entries and the boot archives' bundles outlive it.
+    if (!tbFileReader::IsAvailable(name)) {
+        tbLog("AssetManager: no bundle %s; it is not preloaded\n", name);
+        return false;
+    }
+    tbPakFile::Entry entry;
+    if (!tbPakFile::FindEntry(name, &entry) || (entry.flags & tbPakFile::kEntryFlag_Copy) != 0) return true;
+    for (int32 i = 0; i < m_loadedPakCount; ++i) {
+        const PakEntry& pak = m_paks[i];
+        if (pak.group == kPakGroup_Boot && pak.pak && pak.pak->FindOwnEntry(name, nullptr)) return true;
+    }
+    tbLog("AssetManager: %s lies in place in an archive that is let go; it is not kept resident\n", name);
+    return false;
+}
+
+int32 AssetManager::CountResident(const char* name, int32 group) const {
+    const uint32 hash = tbHash::HashString(name);
+    int32 count = 0;
+    for (int32 i = 0; i < kPreloadedAnims; ++i) {
+        const AnimEntry& entry = m_loadedAnims[i];
+        if (entry.group == group && entry.m_AnimRef && entry.m_AnimRef->GetHash() == hash) ++count;
+    }
+    return count;
 }
 
 void AssetManager::PreloadAnimList(const AnimListEntry* list, int32 count, int32 group, tbEnv* env) {
@@ -223,6 +313,7 @@ void AssetManager::UnloadAnims(int32 group) {
         if (entry.m_AnimRef) tbAnimBundleCache::Release(entry.m_AnimRef);
         entry = AnimEntry{};
         --m_loadedAnimCount;
+        m_animTableFull = false;
     }
 }
 
@@ -233,10 +324,20 @@ void AssetManager::ResetDrawResources() {
 }
 
 void AssetManager::LoadArchiveAnimList(const char* pakName, int32 group) {
-    (void)group;
-    // The archive stays mounted while its bundles are taken; the bundles outlive it.
-    tbPakFile* pak = tbPakFile::Acquire(pakName);
-    if (pak) tbPakFile::Release(pak);
+    // The archive stays mounted while its bundles are taken.
+    tbPakFile* pak = AcquireArchive(pakName);
+    if (!pak) return;
+    PreloadArchiveList(*pak, pakName, group, nullptr);
+    tbPakFile::Release(pak);
+}
+
+void AssetManager::PreloadArchiveList(const tbPakFile& pak, const char* pakName, int32 group, tbEnv* env) {
+    tbAnimList list;
+    if (!list.Read(pak, pakName) || list.GetCount() == 0) return;
+    std::vector<AnimListEntry> entries;
+    entries.reserve(list.GetCount());
+    for (const tbAnimList::Entry& entry : list.GetEntries()) entries.push_back({entry.name, entry.paletteMode});
+    PreloadAnimList(entries.data(), int32(entries.size()), group, env);
 }
 
 // ---- boot --------------------------------------------------------------------------------------
@@ -267,6 +368,10 @@ void AssetManager::LoadGlobalAssets() {
         for (const char* font : kGlobalFonts) tbFont::Get(font);
     }
     LoadArchiveAnimList("global_free.pak", kAnimGroup_Boot);
+    // Every hero variant of the boot set stays resident, whoever plays.
+    m_variantFilter = false;
+    for (int32 entry = 0; entry < kPlayerPakEntries; ++entry) LoadPlayerPaks(m_playerPaksDone, entry, kAnimGroup_Boot);
+    m_variantFilter = true;
     if (HasBattleMode()) {
         LoadPak("battle_global.pak", kPakGroup_Boot);
         m_held[2] = AcquireTable("battle/characterEntry.stb");
@@ -422,4 +527,141 @@ void AssetManager::ApplySepiaOverride(int32 state) {
     if (state == GAMESTATE_MENU_DEATHTALLY && IsSepiaState(tbGameFlow::GetPreviousState())) sepia = true;
     if (!sepia || g_sessionManager.IsFlagSet(kNoSepiaFlag) || !PaletteManager::Exists()) return;
     PaletteManager::GetInstance()->SetOverride(kPalette_GlobalSepia);
+}
+
+// ---- level preload lists -----------------------------------------------------------------------
+
+void AssetManager::SetPreloadHooks(const PreloadHooks& hooks) { s_preloadHooks = hooks; }
+
+void AssetManager::RunPreloadRow(const PreloadRow& row, int32 group, int32 depth) {
+    // Archives named by a row stay mounted until its last item, so later bundles can come
+    // from them.
+    tbPakFile* held[kMaxPreloadItems] = {};
+    int32 heldCount = 0;
+    for (const PreloadItem& item : row.items) {
+        if (item.kind == kPreload_End) break;
+        if (!Holds(item.when)) continue;
+        switch (item.kind) {
+            case kPreload_ObjectPak: LoadObjectPak(item.index); break;
+            case kPreload_AnimList:
+            case kPreload_Archive:
+                if (tbPakFile* pak = AcquireArchive(item.name)) {
+                    if (item.kind == kPreload_AnimList) PreloadArchiveList(*pak, item.name, group, nullptr);
+                    held[heldCount++] = pak;
+                }
+                break;
+            case kPreload_Bundle: LoadAnim(group, item.name, -1, 0); break;
+            case kPreload_Entity: PreloadEntityAssets(item.index, group, depth + 1); break;
+            case kPreload_End: break;
+        }
+    }
+    for (int32 i = heldCount - 1; i >= 0; --i) tbPakFile::Release(held[i]);
+}
+
+void AssetManager::LoadPlayerPaks(bool* done, int32 index, int32 group) {
+    if (index < 0 || index >= kPlayerPakEntries || done[index]) return;
+    done[index] = true;
+    RunPreloadRow(g_playerPakRows[index], group, 0);
+}
+
+void AssetManager::PreloadEntityAssets(int32 type, int32 group) { PreloadEntityAssets(type, group, 0); }
+
+void AssetManager::PreloadEntityAssets(int32 type, int32 group, int32 depth) {
+    if (depth > kMaxEntityRowDepth) return;
+    const PreloadRow* row = FindPreloadRow(g_entityPreloadRows, kEntityPreloadRowCount, type);
+    if (row) RunPreloadRow(*row, group, depth);
+}
+
+const char* AssetManager::ChooseEatingBoss(uint32 roll) const {
+    const EatingBoss* candidates[kEatingBossCount];
+    int32 count = 0;
+    for (const EatingBoss& boss : g_eatingBosses) {
+        if ((g_saveSlot.uProgressFlags & boss.progressBit) != 0) candidates[count++] = &boss;
+    }
+    if (count == 0) return nullptr;
+    const EatingBoss* choice = candidates[roll % uint32(count)];
+    // The boss of the stage just left eats in the hub. After a sepia scene the stage comes
+    // from the reaper's map node, whose table gives no masks yet.
+    const int32 previous = tbGameFlow::GetPreviousState();
+    const bool afterSepia = previous >= GAMESTATE_SEPIA_INTRO && previous <= GAMESTATE_SEPIA_DEATH;
+    const uint64 mask = afterSepia ? 0 : g_sessionManager.GetStageResult().m_stageBits[0];
+    if (mask != 0 && !m_reaperNpcChange) {
+        for (int32 i = 0; i < count; ++i) {
+            if (candidates[i]->progressBit == mask) choice = candidates[i];
+        }
+    }
+    return choice->bundle;
+}
+
+void AssetManager::PreloadStateAssets(int32 state) {
+    const PreloadRow* row = FindPreloadRow(g_statePreloadRows, kStatePreloadRowCount, state);
+    if (row) RunPreloadRow(*row, kAnimGroup_Level, 0);
+    if (state == GAMESTATE_ZVK_AIRSHIP || state == GAMESTATE_CHALLENGE_WAMSELZVK) {
+        if (s_preloadHooks.isAirshipInvasion && s_preloadHooks.isAirshipInvasion()) {
+            PreloadEntityAssets(49, kAnimGroup_Level);
+            LoadArchiveAnimList("zvk_airship_invasion.pak", kAnimGroup_Level);
+        }
+        const int32 backdrop = s_preloadHooks.getAirshipBackdrop ? s_preloadHooks.getAirshipBackdrop() : -1;
+        const char* archive = g_airshipBackdropDefault;
+        for (const AirshipBackdrop& entry : g_airshipBackdrops) {
+            if (entry.state == backdrop) archive = entry.archive;
+        }
+        LoadArchiveAnimList(archive, kAnimGroup_Level);
+    }
+    if (state == GAMESTATE_ZVK_DADTALK_HAWFEL || state == GAMESTATE_TOWER_HUB) {
+        const int32 encounter = s_preloadHooks.getTowerEncounter ? s_preloadHooks.getTowerEncounter() : -1;
+        const PreloadRow* boss = FindPreloadRow(g_towerEncounterRows, 2, encounter);
+        if (boss) RunPreloadRow(*boss, kAnimGroup_Level, 0);
+        const char* eating = ChooseEatingBoss(g_currentEnv ? g_currentEnv->GetVisitRandom() : 0u);
+        if (eating) {
+            tbPakFile* pak = AcquireArchive(g_eatingBossArchive);
+            LoadAnim(kAnimGroup_Level, eating, -1, 0);
+            if (pak) tbPakFile::Release(pak);
+        }
+    }
+}
+
+void AssetManager::PreloadLevelAssets(tbEnv* env, const int32* levelTypes, int32 typeCount, const char* levelPakName) {
+    const int32 state = tbGameFlow::GetState();
+    const bool changed = m_forceReload || UpdatePlayerAppearance(false) || m_bodySwapChange || m_reaperNpcChange;
+    if (!changed && (state == GAMESTATE_MENU_DEATHTALLY || state == m_residentState)) {
+        if (levelPakName) UnloadPak(levelPakName);
+    } else {
+        const int32 mode = ScreenModeOf(state);
+        if (mode == kScreenMode_Cinematic && state != GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST &&
+            state != GAMESTATE_CINEMA_ENDING_LOCKET && state != GAMESTATE_SEPIA_POST) {
+            if (!m_endingResident) {
+                const uint32 hero = g_saveSlot.uPlayerType;
+                RunPreloadRow(g_endingPreloadRows[hero < uint32(kEndingPreloadRowCount) ? hero : 0u],
+                              kAnimGroup_Ending, 0);
+            }
+            m_endingResident = true;
+        } else {
+            m_endingResident = false;
+        }
+        if (mode == kScreenMode_Challenge) LoadArchiveAnimList("challenge_global.pak", kAnimGroup_Level);
+        if (levelPakName) {
+            const PakEntry* level = FindPak(tbHash::HashString(levelPakName));
+            if (level && level->pak) PreloadArchiveList(*level->pak, levelPakName, kAnimGroup_Level, env);
+            UnloadPak(levelPakName);
+        }
+        m_paletteMode = 0;
+        for (int32 i = 0; i < typeCount; ++i) PreloadEntityAssets(levelTypes[i], kAnimGroup_Level);
+        PreloadStateAssets(state);
+        ReleaseObjectPaks();
+    }
+    m_residentState = state;
+    m_bodySwapChange = false;
+    m_reaperNpcChange = false;
+}
+
+void AssetManager::PreloadLevelAssets(tbEnv* env, const tbSpawnManager& spawns, const char* levelPakName) {
+    std::vector<int32> types;
+    for (const tbListNode* node = spawns.GetSpawnPoints().GetHead(); node; node = node->GetNext()) {
+        const int32 type = int32(node->Get<tbSpawnPoint>()->GetType());
+        bool seen = false;
+        for (int32 known : types) seen = seen || known == type;
+        if (!seen) types.push_back(type);
+    }
+    PreloadLevelAssets(env, types.data(), int32(types.size()), levelPakName);
 }

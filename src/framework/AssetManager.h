@@ -6,6 +6,8 @@ class tbAnbFormat;
 class tbAnimFrameSet;
 class tbEnv;
 class tbPakFile;
+class tbSpawnManager;
+struct PreloadRow;
 class tbStringTable;
 class tbStringTableFormat;
 
@@ -17,6 +19,7 @@ public:
     static constexpr int32 kPreloadedAnims = 1024;
     static constexpr int32 kObjectPakCount = 13;
     static constexpr int32 kMaxModifiedPathLength = 64;
+    static constexpr int32 kPlayerPakEntries = 19;
 
     enum PakGroup : int32 { kPakGroup_Boot = 0, kPakGroup_Level = 1 };
     enum AnimGroup : int32 { kAnimGroup_Boot = 1, kAnimGroup_Level = 2, kAnimGroup_Ending = 3, kAnimGroup_Battle = 4 };
@@ -63,11 +66,15 @@ public:
     int32 GetLoadedPakCount() const { return m_loadedPakCount; }
     void LoadObjectPak(int32 index);
 
+    /// Keeps one bundle resident. A missing bundle, one that would outlive the archive it lies
+    /// in, and any bundle once the table is full are logged and left out.
     void LoadAnim(int32 group, const char* name, int32 palette, int32 mode);
     void PreloadAnimList(const AnimListEntry* list, int32 count, int32 group, tbEnv* env);
     void UnloadAnims(int32 group);
     int32 GetLoadedAnimCount() const { return m_loadedAnimCount; }
     const AnimEntry& GetAnimEntry(int32 index) const { return m_loadedAnims[index]; }
+    /// How many resident entries of the group hold the bundle.
+    int32 CountResident(const char* name, int32 group) const;
     void SetVariantFilter(bool on) { m_variantFilter = on; }
     void SetPlayerFilter(int32 player) { m_playerFilter = player; }
 
@@ -77,6 +84,31 @@ public:
     bool UpdatePlayerAppearance(bool store);
     void CommitPlayerAppearance();
     void ApplySepiaOverride(int32 state);
+
+    /// What the level preload learns from the game's areas; unset entries know nothing.
+    struct PreloadHooks {
+        /// The encounter state (102, 104 or 105) whose boss the tower hub shows; any other
+        /// value for none.
+        int32 (*getTowerEncounter)() = nullptr;
+        bool (*isAirshipInvasion)() = nullptr;
+        /// The backdrop level (a game state) the airship hub shows.
+        int32 (*getAirshipBackdrop)() = nullptr;
+    };
+    static void SetPreloadHooks(const PreloadHooks& hooks);
+
+    /// One entry of the hero archives, once: `done` holds a flag per entry.
+    void LoadPlayerPaks(bool* done, int32 index, int32 group);
+    /// Before a level or map screen starts: the resident bundles of its archive, its entity
+    /// types and its state. Re-entering the state the assets belong to, with nothing changed,
+    /// only unmounts the level archive.
+    void PreloadLevelAssets(tbEnv* env, const int32* levelTypes, int32 typeCount, const char* levelPakName);
+    /// The same with the types of a loaded level's spawn points, each once.
+    void PreloadLevelAssets(tbEnv* env, const tbSpawnManager& spawns, const char* levelPakName);
+    void PreloadEntityAssets(int32 type, int32 group);
+    void PreloadStateAssets(int32 state);
+    /// The tower hub's eating boss for a roll of the current screen; null when no boss is beaten.
+    const char* ChooseEatingBoss(uint32 roll) const;
+    bool AreEndingAssetsResident() const { return m_endingResident; }
 
     /// The body-swap variant of an animation name for one player; until body swapping is
     /// wired every name is its own variant.
@@ -110,6 +142,14 @@ private:
     void RemovePakAt(int32 index);
     void ResetDrawResources();
     void LoadArchiveAnimList(const char* pakName, int32 group);
+    /// The list of an archive held by the caller.
+    void PreloadArchiveList(const tbPakFile& pak, const char* pakName, int32 group, tbEnv* env);
+    /// Null (logged) for an archive the data folder does not have.
+    tbPakFile* AcquireArchive(const char* name);
+    bool CanKeepResident(const char* name) const;
+    void RunPreloadRow(const PreloadRow& row, int32 group, int32 depth);
+    void PreloadEntityAssets(int32 type, int32 group, int32 depth);
+    void ReleaseObjectPaks();
     void LoadText(LocalizedText& text);
 
     static constexpr int32 kHeldStringTables = 12;
@@ -132,6 +172,9 @@ private:
     AppearanceKey m_pending[2] = {};
     int32 m_playerFilter = -1;
     bool m_variantFilter = true;
+    /// Set once the table is full: the rest of the preload is left out.
+    bool m_animTableFull = false;
+    bool m_playerPaksDone[kPlayerPakEntries] = {};
 
     static AssetManager* s_singleton;
     static VariantNameFn s_variantName;

@@ -57,7 +57,7 @@ void ControllerLight::SetDefaultColor(uint32 colour, bool apply) {
 }
 
 void ControllerLight::ResetToHeroColor() {
-    const uint32 colour = HeroTypeDefs::GetHeroDef(g_saveSlot.uPlayerType).lightColour;
+    const uint32 colour = HeroTypeDefs::GetHeroDef(g_saveSlot.uPlayerType).m_lightColor;
     s_defaultColor = FilterColor(colour);
     SetColorAll(colour, kPriority_Normal);
     for (int32 slot = 0; slot < kSlotCount; ++slot) {

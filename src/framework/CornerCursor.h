@@ -24,8 +24,11 @@ public:
     tbMenuItem* GetTarget() const { return m_target; }
     /// Where the cursor sits: the anchor's position while attached.
     tbVector3 GetPosition() const;
-    /// Move sounds asked for so far (the sound is the game's "menu move" event).
+    /// Moves that asked for the move sound so far (silent moves do not).
     int32 GetMoveSoundCount() const { return m_moveSounds; }
+
+    /// The sound event a move plays in sound scene 0; -1 for none (menus set 72).
+    int32 m_moveSound = -1;
 
 private:
     const tbTransformComponent* m_anchor;

@@ -3,8 +3,10 @@
 #include "framework/AchievementDefines.h"
 #include "framework/AssetManager.h"
 #include "framework/DevMenuStates.h"
+#include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/SessionManager.h"
+#include "framework/gkWorld.h"
 
 #include <cmath>
 #include <cstring>
@@ -25,8 +27,10 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbQuaternion.h"
+#include "render/tbRenderPass.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
+#include "system/tbAchievements.h"
 #include "system/tbPlatform.h"
 #include "system/tbStorageErrorReporter.h"
 #include "system/tbStore.h"
@@ -108,11 +112,6 @@ int32 DoNothingOnSoundEvent(tbSoundEvent* event) {
     return 0;
 }
 
-void SetPostProcessScaleMode(bool on) {
-    // tbRenderPass::SetPostProcessScaleMode(on) once the render passes are part of the engine.
-    (void)on;
-}
-
 // ---- managers that join the game later ------------------------------------------------------
 // Each of these is the one place its manager is called from; each keeps the boot order and
 // the wait condition of its stage until the manager lands.
@@ -129,9 +128,7 @@ void StartSaveManager() {
     g_saveManager.Init();
     g_saveManager.Load(false);
 }
-void CreateSavingIcon() {
-    // SaveManager::CreateSavingIcon();
-}
+void CreateSavingIcon() { g_saveManager.CreateSavingIcon(); }
 void UpdateSaveManager(f32 dt) { g_saveManager.Update(dt); }
 bool IsFirstReadPending() { return g_saveManager.IsLoadPending(); }
 int32 GetFirstReadResult() { return g_saveManager.GetLoadResult(); }
@@ -168,6 +165,9 @@ void DestroySession() { g_sessionManager.Destroy(); }
 bool IsSessionFlagSet(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 void ClearSessionReturnFlag() { g_sessionManager.RefFrontEndFlags() &= ~0x20u; }
 void InstallAchievements() { AchievementDefines::Install(); }
+/// Pop-ups still queued go now, while their fonts exist; the save they were holding back is
+/// queued before the save thread stops, so an unlock shown at quit is kept.
+void ShutdownAchievements() { tbAchievements::GetInstance()->ClearNotifications(); }
 void InstallTextTags() {
     tbTextFormatter::SetTagRegistry(g_textTags, kTextTagCount);
     g_namedColors = g_textColorNames;
@@ -288,6 +288,8 @@ bool BootStage5() {
 
 bool BootStage6() {
     tbGameFlow::SetWorldFactory(&Game::CreateWorldForState);
+    gkWorld::Install();
+    EntityFactory::Install();
     // "-devmenu" opens the developer menu instead of the front end; its pinned state can enter
     // any level straight away.
     const int32 first = tbCommandLine::HasSwitch("devmenu") ? Game::kDevMenuState : Game::kSplashState;
@@ -369,6 +371,7 @@ void Game::UpdatePaused(f32 dt) {
 void Game::Shutdown() {
     delete s_game.storagePrompt;
     s_game.storagePrompt = nullptr;
+    ShutdownAchievements();
     DestroySession();
     ShutdownSaveManager();
     tbLog("GameShutdown\n");
@@ -546,10 +549,12 @@ void Game::ApplyOptions() {
         }
         platform.ResetLanguageToStore();
     }
-    if (options.uScreenScaleMode == 1) SetPostProcessScaleMode(true);
+    if (options.uScreenScaleMode == 1) Game::SetPostProcessScaleMode(true);
 }
 
 bool Game::IsHeld() { return s_game.held; }
+
+void Game::SetPostProcessScaleMode(bool on) { tbRenderPass::SetPostProcessScaleMode(on); }
 
 void Game::ResetForTests() {
     delete s_game.storagePrompt;

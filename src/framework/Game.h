@@ -18,6 +18,8 @@ public:
 
     /// Fills the hook record in slot order.
     static void FillHooks(tbMain::Hooks& hooks);
+    /// The picture at 1:1 in the window ("ppscale", or the saved screen-scale option).
+    static void SetPostProcessScaleMode(bool on);
 
     // Hooks.
     static bool OnBootStage(int32 stage);

@@ -2,18 +2,25 @@
 
 #include <cstring>
 
+#include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "core/tbCommandLine.h"
 #include "core/tbJobQueue.h"
 #include "core/tbThread.h"
 #include "data/tbFileReader.h"
 #include "data/tbFileSettings.h"
+#include "data/tbStringTable.h"
+#include "core/tbReferenceHash.h"
+#include "data/tbStringTableFormat.h"
 #include "framework/SaveHooks.h"
 #include "framework/SaveRequest.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "system/tbStorageErrorReporter.h"
+#include "text/tbTextComponent.h"
 
 SaveData g_saveSlot;
 bool g_battleDataOverride = false;
@@ -43,6 +50,11 @@ int32 WriteResultCode(int32 engineResult) {
     }
 }
 
+// Languages the pixel font has no glyphs for: the alternative font shows the text and the
+// animation holds still.
+bool UsesAlternativeFont(int32 language) { return language >= 9 && language <= 11; }
+constexpr int32 kLanguageLowPixelText = 7;
+
 bool IsUnreadable(int32 readResult) {
     return readResult == 3 || readResult == tbFileSettings::kRead_EmptyOrNoMemory ||
            readResult == tbFileSettings::kRead_Failed;
@@ -59,6 +71,10 @@ SaveManager::SaveManager()
       m_thread(nullptr),
       m_iconTimer(0.0f),
       m_iconShown(false),
+      m_iconStrings(nullptr),
+      m_iconText(nullptr),
+      m_iconAltText(nullptr),
+      m_iconAnim(nullptr),
       m_pendingWrites(0),
       m_lastWriteError(0),
       m_loadResult(0),
@@ -96,6 +112,7 @@ void SaveManager::ApplyLoadedData() {
 }
 
 void SaveManager::Shutdown() {
+    DestroySavingIcon();
     m_iconShown = false;
     m_iconTimer = 0.0f;
     // The engine stops the thread with its others; it is not ours to use afterwards.
@@ -166,8 +183,102 @@ void SaveManager::SwapBattleBlock() {
     std::memcpy(m_battleBackup, temporary, kBattleBlockSize);
 }
 
+void SaveManager::CreateSavingIcon() {
+    if (m_iconAnim || !tbRenderDevice::Exists()) return;
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    m_iconStrings = new tbStringTable();
+    // The game's texts are loaded at boot; without them the icon goes without its text
+    // rather than stopping on a missing file.
+    if (tbStringTableFormat::GetCache().Find(kIconStringsPath) || tbFileReader::IsAvailable(kIconStringsPath)) {
+        m_iconStrings->Load(kIconStringsPath, language);
+    } else {
+        tbLog("SaveManager: no \"%s\"; the saving icon shows no text\n", kIconStringsPath);
+    }
+    const char* text = IconText();
+    m_iconText = new tbTextComponent();
+    m_iconText->Init(&passSaving, kIconPixelFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
+                     0, 0, false, 0);
+    m_iconText->SetVisible(false);
+    m_iconAltText = new tbTextComponent();
+    m_iconAltText->Init(&passSaving, kIconAlternativeFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f,
+                        1.0f, 1.0f, 0, 0, false, 0);
+    m_iconAltText->SetVisible(false);
+    m_iconAnim = new tbAnimComponent(&passSaving);
+    m_iconAnim->SetAnimResource(kIconBundle);
+    m_iconAnim->PlaySequence(kIconSequence, -1, 1.0f);
+    m_iconAnim->SetVisible(false);
+    PlaceSavingIcon();
+}
+
+const char* SaveManager::IconText() const {
+    const char* text = m_iconStrings->GetString(kIconStringKey);
+    return text ? text : "";
+}
+
+void SaveManager::DestroySavingIcon() {
+    delete m_iconAnim;
+    delete m_iconText;
+    delete m_iconAltText;
+    if (m_iconStrings) m_iconStrings->Release();
+    delete m_iconStrings;
+    m_iconAnim = nullptr;
+    m_iconText = m_iconAltText = nullptr;
+    m_iconStrings = nullptr;
+}
+
+void SaveManager::PlaceSavingIcon() {
+    int32 w = tbRenderDevice::kBaseWidth, h = tbRenderDevice::kBaseHeight;
+    tbVector3 offset;
+    if (tbRenderDevice::Exists()) {
+        tbRenderDevice::GetInstance()->GetGameResolution(&w, &h);
+        tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
+    }
+    // The top-right corner of the screen.
+    const tbVector3 anchor = tbVector3(f32(w) * 0.5f * 0.1f - 4.7f, f32(h) * 0.5f * 0.1f - 0.7f, 0.0f) + offset;
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    m_iconAnim->SetPosition(anchor + tbVector3(-0.6f, -0.9f, -0.1f));
+    const f32 pixelY = m_iconStrings->GetLanguage() == kLanguageLowPixelText ? 0.0f : -0.1f;
+    m_iconText->SetPosition(anchor + tbVector3(1.8f, pixelY, -0.2f));
+    m_iconAltText->SetPosition(anchor + (UsesAlternativeFont(language) ? tbVector3(1.9f, -0.1f, -0.2f)
+                                                                        : tbVector3(1.8f, 0.0f, -0.2f)));
+}
+
+void SaveManager::ShowSavingIcon(bool shown) {
+    m_iconShown = shown;
+    if (!m_iconAnim) return;
+    if (!shown) {
+        m_iconAnim->SetVisible(false);
+        m_iconText->SetVisible(false);
+        m_iconAltText->SetVisible(false);
+        return;
+    }
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    const bool alternative = UsesAlternativeFont(language);
+    m_iconAltText->SetVisible(alternative);
+    m_iconText->SetVisible(!alternative);
+    if (!m_iconAnim->IsVisible()) {
+        m_iconAnim->SetVisible(true);
+        m_iconAnim->PlaySequence(kIconSequence, -1, alternative ? 0.0f : 1.0f, true);
+        m_iconAnim->Update(0.0f);
+    }
+}
+
 void SaveManager::Update(f32 dt) {
     FinishLoad();
+    CreateSavingIcon();
+    if (m_iconAnim) {
+        PlaceSavingIcon();
+        const int32 language = tbPlatform::GetInstance().GetLanguage();
+        if (!m_iconStrings->IsCurrentLanguage(language)) {
+            m_iconStrings->RefreshLanguage(language);
+            const char* text = IconText();
+            m_iconText->SetText(text);
+            m_iconAltText->SetText(text);
+        }
+        m_iconText->Update(dt);
+        m_iconAltText->Update(dt);
+        if (m_iconAnim->IsVisible()) m_iconAnim->Update(dt);
+    }
     m_iconTimer -= dt;
     if (m_iconTimer < 0.0f) m_iconTimer = 0.0f;
     int32 pending, error;
@@ -177,10 +288,10 @@ void SaveManager::Update(f32 dt) {
         error = m_lastWriteError;
     }
     if (pending > 0 || m_iconTimer > 0.0f) {
-        m_iconShown = true;
+        ShowSavingIcon(true);
         return;
     }
-    m_iconShown = false;
+    ShowSavingIcon(false);
     if (pending == 0 && error != 0) {
         tbStorageErrorReporter::GetInstance().Report(error);
         tbScopedLock lock(SaveLock());

@@ -9,6 +9,9 @@
 #include "framework/SaveData.h"
 #include "framework/SaveRecord.h"
 
+class tbAnimComponent;
+class tbStringTable;
+class tbTextComponent;
 class tbThread;
 
 /// Result codes of saves and loads; 6 and up raise the storage-error prompt.
@@ -31,6 +34,12 @@ public:
     static constexpr const char* kUnusableSaveFileName = "saveData.bin.bad";
     static constexpr f32 kSaveIconTime = 0.75f;
     static constexpr f32 kInputIconTime = 1.0f;
+    static constexpr const char* kIconStringsPath = "loctext/menus.stb";
+    static constexpr const char* kIconStringKey = "save_display_small";
+    static constexpr const char* kIconBundle = "HUD/savingIcon.anb";
+    static constexpr const char* kIconSequence = "saving";
+    static constexpr const char* kIconPixelFont = "fonts/04b_03_10.fnt";
+    static constexpr const char* kIconAlternativeFont = "fonts/pressStart_8.fnt";
 
     SaveManager();
     ~SaveManager();
@@ -81,13 +90,26 @@ public:
     void ClearLoadResult();
     int32 GetPendingWrites();
     /// Whether the saving icon shows: while writes are pending and shortly after each one
-    /// was queued. The HUD draws it.
+    /// was queued, whichever of its two texts the language uses.
     bool IsSavingIconShown() const { return m_iconShown; }
+
+    /// The icon in the top-right corner of the screen: an animation and the "saving" text in
+    /// a pixel font and in an alternative font for the languages the pixel font lacks. Made
+    /// only while a render device exists; Update makes it when it is missing.
+    void CreateSavingIcon();
+    void DestroySavingIcon();
+    bool HasSavingIcon() const { return m_iconAnim != nullptr; }
+    const tbAnimComponent* GetIconAnim() const { return m_iconAnim; }
+    const tbTextComponent* GetIconText() const { return m_iconText; }
+    const tbTextComponent* GetIconAlternativeText() const { return m_iconAltText; }
 
 private:
     friend class SaveRequest;
 
     void Queue(int32 kind, bool commit, f32 iconTime);
+    void PlaceSavingIcon();
+    void ShowSavingIcon(bool shown);
+    const char* IconText() const;
     void SwapBattleBlock();
     void OnSlotActivated();
     /// Main-thread follow-ups of a load that ran on the save thread.
@@ -107,6 +129,10 @@ private:
     tbThread* m_thread;
     f32 m_iconTimer;
     bool m_iconShown;
+    tbStringTable* m_iconStrings;
+    tbTextComponent* m_iconText;
+    tbTextComponent* m_iconAltText;
+    tbAnimComponent* m_iconAnim;
 
     // Guarded by the save lock.
     int32 m_pendingWrites;

@@ -620,7 +620,7 @@ void SessionManager::SetPlayersHero() {
     const uint32 type = g_saveSlot.uPlayerType;
     for (int32& hero : m_playerHero) hero = int32(type);
     if (SessionHooks::Get().setSpeakerPrefix) {
-        SessionHooks::Get().setSpeakerPrefix(HeroTypeDefs::GetHeroDef(type).speakerPrefix);
+        SessionHooks::Get().setSpeakerPrefix(HeroTypeDefs::GetHeroDef(type).m_dialogueSet);
     }
 }
 

@@ -90,6 +90,10 @@ public:
     void SetPlayersHero();
     void SetCoop(bool coop) { m_coop = coop; }
     bool IsCoop() const { return m_coop; }
+    /// Set by the flying rats and the king campaign; while it is not 0 the level preload skips
+    /// the flying-rat bundle.
+    int32 GetFlyingRatWord() const { return m_flyingRatWord; }
+    void SetFlyingRatWord(int32 word) { m_flyingRatWord = word; }
     void SetPlayerByte(int32 index, uint8 value);
     uint8 GetPlayerByte(int32 index) const { return m_playerByte[index]; }
 

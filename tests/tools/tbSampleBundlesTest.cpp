@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "render/tbRenderPass.h"
+#include "tbSampleBundles.h"
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
 
@@ -18,6 +19,7 @@ TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
     const Case cases[] = {
         {"menus/cursors.anb", {"arrow_dialogue", "arrow_left", "arrow_right", "selectionFrame", "slider", "slider_back"}},
         {"HUD/savingIcon.anb", {"saving"}},
+        {tbSampleBundles::kMovingGrassPath, {"wave"}},
     };
     for (const Case& c : cases) {
         tbAnimComponent anim(&passMenu);

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "data/tbAnimList.h"
 #include "data/tbFileReader.h"
 #include "data/tbPakFile.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "tbSampleBundles.h"
 #include "tbSampleData.h"
 #include "tbSampleLevel.h"
 #include "tbTempFolder.h"
@@ -45,4 +47,34 @@ TEST(tbSampleData, TheSampleLevelAndItsLayersLoad) {
     ASSERT_TRUE(sample.Load(tbSampleLevel::kLevelPath, &world));
     EXPECT_STREQ("sample_theme", sample.GetMusic());
     EXPECT_EQ(3u, sample.GetSpawnPointCount());
+}
+
+TEST(tbSampleData, ArchivesCarryTheAnimationListsThePreloadReads) {
+    tbTempFolder folder;
+    std::string error;
+    ASSERT_TRUE(tbSampleData::Build(folder.Path(), &error)) << error;
+    const struct {
+        const char* archive;
+        std::vector<std::string> bundles;
+    } cases[] = {
+        {"global_vram.pak", {"menus/cursors.anb", "HUD/savingIcon.anb"}},
+        {"global_free.pak", {}},
+        {"challenge_global.pak", {}},
+        {"gorvinPlayer.pak", {}},
+    };
+    for (const auto& c : cases) {
+        tbPakFile* pak = tbPakFile::Acquire(c.archive);
+        ASSERT_NE(nullptr, pak) << c.archive;
+        tbAnimList list;
+        EXPECT_TRUE(list.Read(*pak, c.archive)) << c.archive;
+        std::vector<std::string> names;
+        for (const tbAnimList::Entry& entry : list.GetEntries()) {
+            names.push_back(entry.name);
+            EXPECT_TRUE(tbFileReader::IsAvailable(entry.name)) << entry.name;
+        }
+        EXPECT_EQ(c.bundles, names) << c.archive;
+        tbPakFile::Release(pak);
+    }
+    // The first stage's state preloads its waving grass.
+    EXPECT_TRUE(tbFileReader::IsAvailable(tbSampleBundles::kMovingGrassPath));
 }

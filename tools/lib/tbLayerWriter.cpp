@@ -127,6 +127,7 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
         PutU32(images, i * 76 + 8, im.width);
         PutU32(images, i * 76 + 12, im.height);
         PutF32(images, i * 76 + 16, im.cycleLength);
+        PutU32(images, i * 76 + 20, im.sequenceFrames);
         for (int s = 0; s < 13; ++s) PutU32(images, i * 76 + 24 + size_t(s) * 4, uint32(im.palettes[s]));
     }
     Describe(out, 2, uint32(m_images.size()), Append(out, images.data(), images.size()));

@@ -6,7 +6,7 @@
 #include "core/tbTypes.h"
 
 /// Builds layer files (".ltb"): tile layers cut into rooms, static layers, batches, images
-/// (plain or compressed) and their palettes.
+/// (plain or compressed), their palettes and animated texture sequences.
 class tbLayerWriter {
 public:
     struct Image {
@@ -15,6 +15,9 @@ public:
         std::vector<uint32> pixels;  ///< RGBA words, red lowest
         bool compress = false;
         f32 cycleLength = 0.0f;
+        /// How many of the images added right after this one are its animated texture
+        /// sequence: direct-colour frames its batches show in turn on its palette's cycle.
+        uint32 sequenceFrames = 0;
         /// Slot 0 the image's own palette image (-1 none), 1..12 its swaps.
         int32 palettes[13] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     };

@@ -6,6 +6,7 @@
 
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
+#include "data/tbAnimList.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -40,6 +41,25 @@ bool tbPakWriter::AddFile(const std::string& path, const std::string& text, bool
     return AddFile(path, std::vector<uint8>(text.begin(), text.end()), copy, error);
 }
 
+bool tbPakWriter::AddAnimList(const std::vector<tbAnimListWriter::Entry>& entries, std::string* error) {
+    for (const tbAnimListWriter::Entry& entry : entries) {
+        if (entry.name.empty() || entry.name.find('\0') != std::string::npos) {
+            if (error) *error = "an animation list entry needs a name without 0 bytes";
+            return false;
+        }
+    }
+    if (!AddFile(tbAnimList::kPath, tbAnimListWriter::Build(entries), false, error)) return false;
+    for (const tbAnimListWriter::Entry& entry : entries) m_listed.push_back(entry.name);
+    return true;
+}
+
+bool tbPakWriter::IsListed(const std::string& path) const {
+    for (const std::string& name : m_listed) {
+        if (name == path) return true;
+    }
+    return false;
+}
+
 std::vector<uint8> tbPakWriter::Build() const {
     const size_t count = m_files.size();
     const size_t entryTable = kHeaderSize;
@@ -63,7 +83,7 @@ std::vector<uint8> tbPakWriter::Build() const {
         tbBytes::WriteU64(&out[secondTable + 8 * i], at);
         tbBytes::WriteU32(&out[at], uint32(file.data.size()));
         tbBytes::WriteU32(&out[at + 16], file.hash);
-        tbBytes::WriteU32(&out[at + 20], file.copy ? 1u : 0u);
+        tbBytes::WriteU32(&out[at + 20], (file.copy || IsListed(file.path)) ? 1u : 0u);
         if (!file.data.empty()) std::memcpy(&out[at + kEntryHeaderSize], file.data.data(), file.data.size());
     }
     return out;

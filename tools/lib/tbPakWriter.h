@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "tbAnimListWriter.h"
 
 /// Builds archives the engine's tbPakFile loads: one entry per path, found by the path's
 /// name hash. Two paths with one hash cannot share an archive, so AddFile refuses the second.
@@ -12,6 +13,9 @@ public:
     /// `copy` marks the entry so every whole-file read gets a private copy.
     bool AddFile(const std::string& path, const std::vector<uint8>& data, bool copy, std::string* error);
     bool AddFile(const std::string& path, const std::string& text, bool copy, std::string* error);
+    /// The archive's animation list, once. A listed bundle packed in this archive is written as
+    /// a copy entry: it stays resident after the archive is let go.
+    bool AddAnimList(const std::vector<tbAnimListWriter::Entry>& entries, std::string* error);
 
     size_t GetFileCount() const { return m_files.size(); }
     std::vector<uint8> Build() const;
@@ -24,5 +28,8 @@ private:
         bool copy;
         std::vector<uint8> data;
     };
+    bool IsListed(const std::string& path) const;
+
     std::vector<File> m_files;
+    std::vector<std::string> m_listed;
 };

@@ -3,9 +3,11 @@
 #include <lodepng.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/tbStringTableFormat.h"
+#include "framework/AchievementDefines.h"
 #include "framework/GameStateTable.h"
 #include "framework/PaletteTable.h"
 #include "tbPakWriter.h"
@@ -66,7 +68,7 @@ std::vector<uint8> TextTable(const std::vector<std::pair<std::string, std::strin
 bool WriteNoteArchive(const std::string& folder, const std::string& name, std::string* error) {
     tbPakWriter pak;
     return pak.AddFile("sample/" + name + ".txt", "Sample data archive " + name + "\n", false, error) &&
-           pak.WriteFile(folder + "/" + name, error);
+           pak.AddAnimList({}, error) && pak.WriteFile(folder + "/" + name, error);
 }
 
 }  // namespace
@@ -96,6 +98,12 @@ bool Write(const std::string& folder, std::string* error) {
     tbPakWriter loctext;
     std::vector<std::pair<std::string, std::string>> menus;
     for (int state = 0; state < kGameStateCount; ++state) menus.push_back({g_gameStates[state].enumName, g_gameStates[state].displayName});
+    // The saving icon's text and the achievement pop-ups' title and names (the store names).
+    menus.push_back({"save_display_small", "Saving"});
+    menus.push_back({"achievement_all_title", "Achievement: "});
+    for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
+        menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
+    }
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", TextTable({{"DIALOGUE_NONE", " "}}), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {

@@ -17,6 +17,7 @@ constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kGold = 0xff30c0f0u;
 constexpr uint32 kGrey = 0xff808080u;
 constexpr uint32 kDark = 0xff303030u;
+constexpr uint32 kGrass = 0xff30c040u;
 
 /// A picture whose pixels are set where `inside(x, y)` holds.
 Writer::Picture Draw(int32 w, int32 h, uint32 colour, const std::function<bool(int32, int32)>& inside) {
@@ -94,6 +95,20 @@ std::vector<uint8> SavingIcon() {
     return w.Build();
 }
 
+std::vector<uint8> MovingGrass() {
+    // Blades of one tile leaning left, upright and right in turn.
+    Writer w;
+    std::vector<int32> frames;
+    for (int32 lean : {-1, 0, 1, 0}) {
+        const Writer::Picture blades = Draw(16, 16, kGrass, [=](int32 x, int32 y) {
+            return y >= 6 && ((x - (lean * (15 - y)) / 5) & 3) == 1;
+        });
+        frames.push_back(w.AddFrame(blades, 0.0f, 0.0f));
+    }
+    AddLoop(w, "wave", frames, 0.2f);
+    return w.Build();
+}
+
 bool MakeDir(const std::string& path, std::string* error) {
     if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
     *error = "cannot create " + path;
@@ -105,9 +120,13 @@ bool MakeDir(const std::string& path, std::string* error) {
 namespace tbSampleBundles {
 
 bool Write(const std::string& folder, std::string* error) {
+    const std::string tiles = folder + "/levels/tilesets/vale_of_wandering";
     return MakeDir(folder + "/menus", error) && MakeDir(folder + "/HUD", error) &&
            tbToolFiles::Write(folder + "/menus/cursors.anb", Cursors(), error) &&
-           tbToolFiles::Write(folder + "/HUD/savingIcon.anb", SavingIcon(), error);
+           tbToolFiles::Write(folder + "/HUD/savingIcon.anb", SavingIcon(), error) &&
+           MakeDir(folder + "/levels", error) && MakeDir(folder + "/levels/tilesets", error) &&
+           MakeDir(tiles, error) && MakeDir(tiles + "/animatedTiles", error) &&
+           tbToolFiles::Write(folder + "/" + kMovingGrassPath, MovingGrass(), error);
 }
 
 }  // namespace tbSampleBundles

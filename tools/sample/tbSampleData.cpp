@@ -56,12 +56,25 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
     return true;
 }
 
-bool WriteArchive(const std::string& folder, const std::string& name, std::string* error) {
+/// An archive holding a note naming it and its animation list.
+bool WriteArchive(const std::string& folder, const std::string& name, std::string* error,
+                  const std::vector<tbAnimListWriter::Entry>& anims = {}) {
     tbPakWriter pak;
     const std::string stem = name.substr(0, name.size() - 4);
     return pak.AddFile("sample/" + stem + ".txt", "Sample data archive " + name + "\n", false, error) &&
-           pak.WriteFile(folder + "/" + name, error);
+           pak.AddAnimList(anims, error) && pak.WriteFile(folder + "/" + name, error);
 }
+
+/// Palette mode of bundles kept without a palette.
+constexpr int32 kPlainAnim = 1;
+
+/// The archives the level preload names that the sample data can give: the heroes' archives
+/// that boot preloads, and the challenge mode's.
+const char* const kPreloadArchives[] = {
+    "gorvinPlayer.pak",           "gorvinPlayer_bottom.pak", "devedidPlayer.pak",      "devovePlayer.pak",
+    "zovaPlayer.pak",             "zovaDevedidCampaign.pak", "devedidPlayerCampaign.pak", "zovaPlayerCampaign.pak",
+    "zovaNPC.pak",                "devovePlayerObj.pak",     "devovePlayerCampaign.pak", "challenge_global.pak",
+};
 
 /// The event project, holding every group and event of the game's tables in table order.
 bool WriteSoundProject(const std::string& folder, std::string* error) {
@@ -104,14 +117,15 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     }
     if (!MakeDirs(folder, error)) return false;
     // The archives boot loads before anything else; each holds a note naming it so a
-    // look at the folder shows what made it.
-    for (const char* name : {"global_vram", "global_free"}) {
-        tbPakWriter pak;
-        const std::string note = std::string("sample/") + name + ".txt";
-        if (!pak.AddFile(note, std::string("Sample data archive ") + name + ".pak\n", false, error) ||
-            !pak.WriteFile(folder + "/" + name + ".pak", error)) {
-            return false;
-        }
+    // look at the folder shows what made it. Boot keeps the menus' and the saving icon's
+    // bundles resident.
+    if (!WriteArchive(folder, "global_vram.pak", error,
+                      {{"menus/cursors.anb", kPlainAnim}, {"HUD/savingIcon.anb", kPlainAnim}}) ||
+        !WriteArchive(folder, "global_free.pak", error)) {
+        return false;
+    }
+    for (const char* name : kPreloadArchives) {
+        if (!WriteArchive(folder, name, error)) return false;
     }
     if (!tbSampleAssets::Write(folder, error)) return false;
     if (!WriteActionMap(folder, error)) return false;

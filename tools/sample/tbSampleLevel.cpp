@@ -4,10 +4,12 @@
 
 #include <cerrno>
 
+#include <string>
 #include <vector>
 
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbPakWriter.h"
 
 namespace {
 
@@ -105,6 +107,168 @@ tbLayerWriter Layers() {
     return w;
 }
 
+// --- The first stage and the versus arena ------------------------------------------------------
+
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
+constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
+/// Room 2's rise in pixels (10 pixels a unit).
+constexpr int32 kRaisedRoomPixels = 17;
+
+/// A grass and a sky tile, as the first sample level draws them.
+uint32 AddTileSheet(tbLayerWriter& w) {
+    tbLayerWriter::Image sheet;
+    sheet.width = 32;
+    sheet.height = 16;
+    sheet.compress = true;
+    for (uint32 y = 0; y < 16; ++y) {
+        for (uint32 x = 0; x < 32; ++x) {
+            const bool grass = x < 16;
+            sheet.pixels.push_back(grass ? (y < 3 ? 0xff30c040u : 0xff205080u) : 0xffe0b070u + ((x ^ y) & 1) * 0x101010u);
+        }
+    }
+    return w.AddImage(sheet);
+}
+
+/// A layer of `across` x `down` rooms whose origin tile is centred at the top-left room's
+/// first tile; `tileOf(room, column, row)` gives each tile value.
+template <typename TileFn>
+tbLayerWriter::Layer GridLayer(const char* name, uint32 kind, uint32 image, uint32 uvBase, uint32 across, uint32 down,
+                               f32 left, f32 top, TileFn tileOf) {
+    tbLayerWriter::Layer layer;
+    layer.name = name;
+    layer.batches = {{kind, image, 0, 0, uvBase}};
+    layer.roomsAcross = across;
+    layer.roomsDown = down;
+    layer.originX = left + 0.8f;
+    layer.originY = top - 0.8f;
+    for (uint32 r = 0; r < across * down; ++r) {
+        std::vector<uint16> room(kRoomW * kRoomH, 0);
+        for (uint32 y = 0; y < kRoomH; ++y) {
+            for (uint32 x = 0; x < kRoomW; ++x) room[y * kRoomW + x] = tileOf(r, x, y);
+        }
+        layer.rooms.push_back(room);
+    }
+    return layer;
+}
+
+constexpr uint16 kGrassTile = 0x8001;
+constexpr uint16 kSkyTile = 0x8002;
+
+tbLevelWriter::SpawnPoint Point(const char* name, f32 x, f32 y, uint16 type, uint16 mode) {
+    tbLevelWriter::SpawnPoint p;
+    p.name = name;
+    p.x = x;
+    p.y = y;
+    p.type = type;
+    p.mode = mode;
+    return p;
+}
+
+/// Four rooms: 0 at the origin, 1 right of it, 2 right of 1 and 1.7 units higher, 3 above 0.
+/// Each room's value word names its own collision layer (1 to 4); layer 0 is the ground.
+tbLevelWriter StageLevel() {
+    tbLevelWriter w;
+    w.AddProperty("Music", tbSampleLevel::kStageMusic);
+    w.AddProperty("RirozudoGroup", "1");
+    const int32 x0 = -kRoomPixelsW / 2, y0 = -kRoomPixelsH / 2;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, {{x0, y0 + kRoomPixelsH - 32, 3 * kRoomPixelsW, 32, 0, 0}}});
+    struct Room {
+        int32 x, y;
+    };
+    const Room rooms[] = {{x0, y0},
+                          {x0 + kRoomPixelsW, y0},
+                          {x0 + 2 * kRoomPixelsW, y0 - kRaisedRoomPixels},
+                          {x0, y0 - kRoomPixelsH}};
+    std::vector<tbLevelWriter::Shape> roomShapes;
+    for (uint32 i = 0; i < 4; ++i) {
+        const Room& r = rooms[i];
+        // A ledge in every room, in the room's own collision layer.
+        w.AddCollisionLayer({"room" + std::to_string(i) + "_collision", 0x1, 0x2,
+                             {{r.x + 160, r.y + 144, 96, 16, 0, 0}}});
+        roomShapes.push_back({r.x, r.y, kRoomPixelsW, kRoomPixelsH, 0, i + 1});
+    }
+    w.AddCollisionLayer({"rooms", 0, 0x4, roomShapes});
+
+    w.AddSpawnPoint(Point("player", f32(x0 + 64), f32(y0 + 200), 1, 3));
+    tbLevelWriter::SpawnPoint first = Point("torch_1", f32(x0 + 96), f32(y0 + 200), 25, 1);
+    first.properties = {{"ORDER", "1"}};
+    w.AddSpawnPoint(first);
+    tbLevelWriter::SpawnPoint second = Point("torch_2", f32(x0 + kRoomPixelsW + 200), f32(y0 + 200), 25, 1);
+    second.properties = {{"ORDER", "2"}};
+    w.AddSpawnPoint(second);
+
+    const char* const markers[] = {"alt_cam",   "interlude_start", "locket_start", "zova_bed",   "marker_enter",
+                                   "marker_respawn", "catapult_0", "catapult_1",   "catapult_c", "cardia_gone"};
+    for (uint32 i = 0; i < TB_ARRAY_SIZE(markers); ++i) {
+        w.AddMarker(Point(markers[i], f32(x0 + 48 + 32 * int32(i)), f32(y0 + 192), 0, 0));
+    }
+    return w;
+}
+
+tbLayerWriter StageLayers() {
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 image = AddTileSheet(w);
+    const uint32 uvBase = w.AddUvs({0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f});
+    // Three rooms across and two down, the top row above rooms 0 to 2.
+    const f32 left = -20.0f, top = 36.0f;
+    w.AddLayer(GridLayer("PF_MAIN", 1, image, uvBase, 3, 2, left, top, [](uint32 room, uint32, uint32 y) -> uint16 {
+        return (room >= 3 && y >= kRoomH - 2) ? kGrassTile : 0;
+    }));
+    tbLayerWriter::Layer sky = GridLayer("BG_SKY", 2, image, uvBase, 3, 2, left, top,
+                                         [](uint32, uint32, uint32) -> uint16 { return kSkyTile; });
+    sky.depth = 60.0f;
+    w.AddLayer(sky);
+    tbLayerWriter::Layer water = GridLayer("BGWATERFALL", 0, image, uvBase, 3, 2, left, top,
+                                           [](uint32 room, uint32 x, uint32) -> uint16 {
+                                               return (room == 5 && x >= kRoomW - 3) ? kSkyTile : 0;
+                                           });
+    water.depth = 30.0f;
+    water.cycleSpeed = 1.0f;
+    w.AddLayer(water);
+    return w;
+}
+
+/// One screen-sized room with the arena's hazard collision layers and three lava bodies.
+tbLevelWriter ArenaLevel() {
+    tbLevelWriter w;
+    w.AddProperty("Music", "MUSIC_CINDERCITADEL");
+    const int32 x0 = 5300, y0 = -kRoomPixelsH / 2;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, {{x0, y0 + kRoomPixelsH - 32, kRoomPixelsW, 32, 0, 0}}});
+    w.AddCollisionLayer({"collision_hard_hazard", 0x20, 0x2, {{x0 + 40, y0 + 180, 32, 16, 0, 0}}});
+    w.AddCollisionLayer({"collision_soft_hazard", 0x20, 0x2, {{x0 + 320, y0 + 180, 32, 16, 0, 0}}});
+    std::vector<tbLevelWriter::Shape> lava;
+    // Two pixels wide, so each body's centre lies on its x position.
+    for (const float x : tbSampleLevel::kLavaX) lava.push_back({int32(x * 10.0f + 0.5f) - 1, y0 + 200, 2, 8, 0, 0});
+    w.AddCollisionLayer({"death_lava", 0x20, 0x2, lava});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{x0, y0, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    w.AddSpawnPoint(Point("player", f32(x0 + 64), f32(y0 + 200), 1, 3));
+    return w;
+}
+
+tbLayerWriter ArenaLayers() {
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 image = AddTileSheet(w);
+    const uint32 uvBase = w.AddUvs({0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f});
+    const f32 left = 530.0f, top = 12.0f;
+    w.AddLayer(GridLayer("PF_MAIN", 1, image, uvBase, 1, 1, left, top,
+                         [](uint32, uint32, uint32 y) -> uint16 { return y >= kRoomH - 2 ? kGrassTile : 0; }));
+    for (const char* name : {"PF_HAZARD", "BGWATERFALL_HAZARD", "PF_SOFT_HAZARD", "PF_Water_NOHAZARD"}) {
+        w.AddLayer(GridLayer(name, 0, image, uvBase, 1, 1, left, top,
+                             [](uint32, uint32, uint32 y) -> uint16 { return y == kRoomH - 3 ? kSkyTile : 0; }));
+    }
+    return w;
+}
+
+/// An archive holding one level file and its layer file.
+bool WriteLevelPak(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
+                   const tbLevelWriter& level, const tbLayerWriter& layers, std::string* error) {
+    std::vector<uint8> layerBytes = layers.Build(error);
+    if (layerBytes.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(levelPath, level.Build(), false, error) && pak.AddFile(layerPath, layerBytes, false, error) &&
+           pak.WriteFile(folder + "/" + pakName, error);
+}
+
 bool MakeDir(const std::string& path, std::string* error) {
     if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
         *error = "cannot create " + path;
@@ -117,9 +281,18 @@ bool MakeDir(const std::string& path, std::string* error) {
 
 namespace tbSampleLevel {
 
+bool WriteStages(const std::string& folder, std::string* error) {
+    const tbLevelWriter stage = StageLevel();
+    const tbLayerWriter stageLayers = StageLayers();
+    return WriteLevelPak(folder, kStagePak, kStageLevelPath, kStageLayerPath, stage, stageLayers, error) &&
+           WriteLevelPak(folder, kStageV2Pak, kStageV2LevelPath, kStageV2LayerPath, stage, stageLayers, error) &&
+           WriteLevelPak(folder, kArenaPak, kArenaLevelPath, kArenaLayerPath, ArenaLevel(), ArenaLayers(), error);
+}
+
 bool Write(const std::string& folder, std::string* error) {
     if (!MakeDir(folder + "/levels", error) || !MakeDir(folder + "/levels/sample", error)) return false;
-    return Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+    return Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error) &&
+           WriteStages(folder, error);
 }
 
 }  // namespace tbSampleLevel

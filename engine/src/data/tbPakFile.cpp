@@ -126,6 +126,27 @@ tbPakFile* tbPakFile::Acquire(const char* path, tbHeap* heap) { return GetCache(
 
 void tbPakFile::Release(tbPakFile* pak) { GetCache().Release(pak); }
 
+namespace {
+
+void ReadEntry(const uint8* entry, tbPakFile::Entry* out) {
+    if (!out) return;
+    out->size = tbBytes::ReadU32(entry);
+    out->flags = tbBytes::ReadU32(entry + 20);
+    out->data = entry + tbPakFile::kEntryHeaderSize;
+}
+
+}  // namespace
+
+bool tbPakFile::FindOwnEntry(const char* path, Entry* out) const {
+    const uint32 hash = tbReferenceCounted::HashPath(path);
+    for (uint32 i = 0; i < m_recordCount; ++i) {
+        if (m_records[i].hash != hash) continue;
+        ReadEntry(m_records[i].entry, out);
+        return true;
+    }
+    return false;
+}
+
 bool tbPakFile::FindEntry(const char* path, Entry* out) {
     return FindEntryByHash(tbReferenceCounted::HashPath(path), out);
 }
@@ -135,11 +156,7 @@ bool tbPakFile::FindEntryByHash(uint32 hash, Entry* out) {
          node = node->GetNext()) {
         const Record* record = node->Get<Record>();
         if (record->hash != hash) continue;
-        if (out) {
-            out->size = tbBytes::ReadU32(record->entry);
-            out->flags = tbBytes::ReadU32(record->entry + 20);
-            out->data = record->entry + kEntryHeaderSize;
-        }
+        ReadEntry(record->entry, out);
         return true;
     }
     return false;

@@ -44,6 +44,9 @@ public:
     static void Release(tbPakFile* pak);
     static tbReferenceHash<tbPakFile>& GetCache();
 
+    /// An entry of this archive alone, whatever other archives register under the same path.
+    bool FindOwnEntry(const char* path, Entry* out) const;
+
     /// The first registered entry with the path's hash.
     static bool FindEntry(const char* path, Entry* out);
     static bool FindEntryByHash(uint32 hash, Entry* out);

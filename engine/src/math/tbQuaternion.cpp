@@ -35,3 +35,14 @@ tbQuaternion QuatFromAxisAngle(f32 angle, const tbVector3& axis) {
     const f32 s = std::sin(half);
     return tbQuaternion(std::cos(half), axis.x * s, axis.y * s, axis.z * s);
 }
+
+tbQuaternion QuatMultiply(const tbQuaternion& a, const tbQuaternion& b) {
+    return tbQuaternion(a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                        a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w);
+}
+
+tbQuaternion QuatNormalize(const tbQuaternion& q) {
+    const f32 length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    if (!(length > 0.0f)) return tbQuaternion();
+    return tbQuaternion(q.w / length, q.x / length, q.y / length, q.z / length);
+}

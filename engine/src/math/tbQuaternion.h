@@ -21,3 +21,8 @@ struct tbQuaternion {
 
 /// The rotation of angle radians about axis (the axis is expected to be unit length).
 tbQuaternion QuatFromAxisAngle(f32 angle, const tbVector3& axis);
+/// The Hamilton product a b: the rotation b, then a.
+tbQuaternion QuatMultiply(const tbQuaternion& a, const tbQuaternion& b);
+/// q scaled to unit length (the identity for a zero quaternion), so that products of many
+/// small turns stay rotations.
+tbQuaternion QuatNormalize(const tbQuaternion& q);

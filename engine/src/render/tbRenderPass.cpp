@@ -180,6 +180,8 @@ void tbRenderPass::SetScreenClearColor(uint32 colour) {
     passBackground.m_clearColourFlag = true;
 }
 
+void tbRenderPass::SetPostProcessScaleMode(bool on) { postScaleObject.SetPixelPerfect(on); }
+
 uint32 tbRenderPass::GetScreenClearColor() { return passBackground.m_clearColour; }
 
 void tbRenderPass::SetupPasses() {

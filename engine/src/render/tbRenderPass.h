@@ -54,6 +54,8 @@ public:
     /// Binds the game camera into the world passes and the screen camera into the HUD.
     static void ResetCameras();
     static void SetScreenClearColor(uint32 colour);
+    /// On: the finished picture is shown at 1:1, centred (the screen scaling's mode 2); off: fitted.
+    static void SetPostProcessScaleMode(bool on);
     static uint32 GetScreenClearColor();
     /// The pass being drawn, or null outside the pass walk.
     static tbRenderPass* GetCurrent();

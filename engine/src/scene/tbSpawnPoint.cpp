@@ -33,6 +33,7 @@ void tbSpawnPoint::Init(tbEnv* env, const tbVector3& position, const tbVector3& 
     m_gameFlag = 1;
     m_releasesContents = 0;
     m_insertAtFront = 1;
+    m_kept[0] = m_kept[1] = 0.0f;
     SetExtents(GetPropertyFloat("spawnExtentX", 0.0f) * kExtentScale,
                GetPropertyFloat("spawnExtentY", 0.0f) * kExtentScale);
     if (!m_hasExtents) m_state.m_y += kPointLift;

@@ -106,6 +106,12 @@ public:
     int32 GetPropertyInt(const char* name, int32 defaultValue) const;
     f32 GetPropertyFloat(const char* name, f32 defaultValue) const;
 
+    /// Two values the game keeps with the point across a restart of its level.
+    f32 GetKeptValue(uint32 index) const { return index < 2 ? m_kept[index] : 0.0f; }
+    void SetKeptValue(uint32 index, f32 value) {
+        if (index < 2) m_kept[index] = value;
+    }
+
     tbListNode& GetNode() { return m_node; }
 
 private:
@@ -127,4 +133,5 @@ private:
     uint8 m_releasesContents = 0;
     uint8 m_insertAtFront = 1;
     uint8 m_hasExtents = 0;
+    f32 m_kept[2] = {0.0f, 0.0f};
 };

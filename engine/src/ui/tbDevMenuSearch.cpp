@@ -7,7 +7,10 @@
 #include "app/tbGameFlow.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbShape.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "ui/tbDevMenu.h"
 #include "ui/tbDevMenuLine.h"
 #include "ui/tbDevMenuStates.h"
@@ -36,8 +39,38 @@ bool Contains(const char* haystack, const char* needle) {
 
 int32 Key(SDL_Keycode code) { return tbKeyboard::FindKeyForKeycode(code); }
 
+// Rows and the field are laid out from the panel position; their glyphs hang one line height
+// below their positions.
+constexpr f32 kNameX = -10.4f;
+constexpr f32 kCategoryX = 2.6f;
+constexpr f32 kFirstRowY = 8.8f;
+constexpr f32 kFieldY = 10.0f;
+constexpr f32 kTextZ = 0.2f;
+constexpr f32 kFrameLeft = -10.8f;
+constexpr f32 kFrameRight = 16.4f;
+constexpr f32 kPanelTop = 9.0f;
+constexpr f32 kFieldTop = 10.4f;
+constexpr f32 kFieldBottom = 9.2f;
+constexpr f32 kLineHeight = 1.0f;  // of the panel's font
+// The HUD pass draws in ascending depth and keeps the first colour of every pixel (its stencil),
+// so the shapes come after the texts to lie behind them.
+constexpr f32 kShapeZ = 0.3f;
+
+/// The same box at depth 0: the shapes' own translation carries their depth, which is what
+/// the pass sorts by.
+tbShape Flat(const tbShape& box) {
+    const tbVector3& c = box.GetCenterRef();
+    const tbVector3& h = box.GetHalfExtentsRef();
+    return tbShape(tbVector3(c.x, c.y, 0.0f), h.x, h.y, 0.0f);
+}
+
+tbShape BoxFromEdges(f32 left, f32 right, f32 top, f32 bottom, f32 z) {
+    return tbShape(tbVector3((left + right) * 0.5f, (top + bottom) * 0.5f, z), (right - left) * 0.5f,
+                   (top - bottom) * 0.5f, 0.0f);
+}
+
 void InitText(tbTextComponent& text) {
-    text.Init(&passHud, tbDevMenuLine::kFont, "", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 0.1f, 0.1f, 0.1f, 0,
+    text.Init(&passHud, tbDevMenuLine::kFont, "", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
               0, false, 0);
     text.SetFollowLanguage(false);
 }
@@ -55,17 +88,77 @@ tbDevMenuSearch::tbDevMenuSearch(tbDevMenu* menu) : m_position(0.0f, 0.0f, 1.0f)
         m_categories[i].SetVisible(false);
     }
     InitText(m_field);
-    m_field.SetPosition(tbVector3(m_position.x - 10.4f, m_position.y + 10.0f, m_position.z + 0.2f));
+    m_field.SetPosition(tbVector3(m_position.x + kNameX, m_position.y + kFieldY, m_position.z + kTextZ));
     m_field.SetVisible(false);
 }
 
-tbDevMenuSearch::~tbDevMenuSearch() {}
+tbDevMenuSearch::~tbDevMenuSearch() {
+    delete m_panelShapes;
+    delete m_fieldShapes;
+}
 
 void tbDevMenuSearch::Show(bool visible) {
     m_visible = visible;
     m_field.SetVisible(visible);
     m_selection = -1;
     PlaceRows();
+    ShowShapes(visible);
+}
+
+void tbDevMenuSearch::ShowShapes(bool shown) {
+    if (m_panelShapes) m_panelShapes->SetRenderPass(shown ? &passHud : nullptr);
+    if (m_fieldShapes) m_fieldShapes->SetRenderPass(shown ? &passHud : nullptr);
+}
+
+tbShape tbDevMenuSearch::GetPanelFrame() const {
+    // A selection past the view keeps its row in the slot after the last one.
+    const f32 lastRowBottom = kFirstRowY - f32(kRowsInView) * kRowStep - kLineHeight;
+    return BoxFromEdges(m_position.x + kFrameLeft, m_position.x + kFrameRight, m_position.y + kPanelTop,
+                        m_position.y + lastRowBottom - 0.2f, m_position.z + kShapeZ);
+}
+
+tbShape tbDevMenuSearch::GetFieldFrame() const {
+    return BoxFromEdges(m_position.x + kFrameLeft, m_position.x + kFrameRight, m_position.y + kFieldTop,
+                        m_position.y + kFieldBottom, m_position.z + kShapeZ);
+}
+
+bool tbDevMenuSearch::GetTextCursor(tbVector3* top, tbVector3* bottom) const {
+    if (m_selection >= 0 || (int32(m_blink * 60.0f) % kBlinkPeriod) >= kBlinkShown) return false;
+    const tbVector3& field = m_field.GetPosition();
+    const f32 x = field.x + (m_cursor > 0 ? m_field.GetCharPositionOrEnd(m_cursor).x : 0.0f);
+    *top = tbVector3(x, field.y, m_position.z + kShapeZ);
+    *bottom = tbVector3(x, field.y - kLineHeight, m_position.z + kShapeZ);
+    return true;
+}
+
+bool tbDevMenuSearch::GetSelectionBar(tbShape* bar) const {
+    if (m_selection < 0 || m_selection >= m_resultCount || !m_rowsShown) return false;
+    const f32 y = m_names[m_selection].GetPosition().y;
+    *bar = BoxFromEdges(m_position.x + kFrameLeft, m_position.x + kFrameRight, y, y - kRowStep,
+                        m_position.z + kShapeZ);
+    return true;
+}
+
+void tbDevMenuSearch::Draw(f32 dt) {
+    // Outlines only need a device; the panel itself works without one.
+    if (!m_panelShapes) {
+        if (!tbRenderDevice::Exists()) return;
+        m_panelShapes = new tbShapeDraw(&passHud, 2, 4);
+        m_fieldShapes = new tbShapeDraw(&passHud, 0, 5);
+        const tbVector3 depth(0.0f, 0.0f, m_position.z + kShapeZ);
+        m_panelShapes->SetPosition(depth);
+        m_fieldShapes->SetPosition(depth);
+    }
+    m_panelShapes->AddRect(Flat(GetPanelFrame()), kFrameColour, false);
+    tbShape bar;
+    if (GetSelectionBar(&bar)) m_panelShapes->AddRect(Flat(bar), kSelectionColour, true);
+    m_fieldShapes->AddRect(Flat(GetFieldFrame()), kFrameColour, false);
+    tbVector3 top, bottom;
+    if (GetTextCursor(&top, &bottom)) {
+        m_fieldShapes->AddLine(tbVector3(top.x, top.y, 0.0f), tbVector3(bottom.x, bottom.y, 0.0f), kCursorColour);
+    }
+    m_panelShapes->Update(dt);
+    m_fieldShapes->Update(dt);
 }
 
 void tbDevMenuSearch::SetText(const char* text) {
@@ -96,13 +189,14 @@ void tbDevMenuSearch::Filter() {
 }
 
 void tbDevMenuSearch::PlaceRows() {
-    const f32 top = m_selection >= kRowsInView ? m_position.y + 8.8f - f32(kRowsInView - m_selection) * kRowStep
-                                               : m_position.y + 8.8f;
+    const f32 top = m_selection >= kRowsInView
+                        ? m_position.y + kFirstRowY - f32(kRowsInView - m_selection) * kRowStep
+                        : m_position.y + kFirstRowY;
     for (int32 i = 0; i < kResultMax; ++i) {
         const bool shown = m_visible && m_rowsShown && i < m_resultCount;
         const f32 y = top - kRowStep * f32(i);
-        m_names[i].SetPosition(tbVector3(m_position.x - 10.4f, y, m_position.z + 0.2f));
-        m_categories[i].SetPosition(tbVector3(m_position.x + 2.6f, y, m_position.z + 0.2f));
+        m_names[i].SetPosition(tbVector3(m_position.x + kNameX, y, m_position.z + kTextZ));
+        m_categories[i].SetPosition(tbVector3(m_position.x + kCategoryX, y, m_position.z + kTextZ));
         m_names[i].SetColor(i == m_selection ? tbDevMenuLine::kColourHighlight : 0xFFFFFFFFu);
         m_names[i].SetVisible(shown);
         m_categories[i].SetVisible(shown);
@@ -255,4 +349,5 @@ void tbDevMenuSearch::Update(f32 dt) {
         m_names[i].Update(dt);
         m_categories[i].Update(dt);
     }
+    Draw(dt);
 }

@@ -6,6 +6,8 @@
 #include "text/tbTextComponent.h"
 
 class tbDevMenu;
+class tbShape;
+class tbShapeDraw;
 
 /// The developer menu's search panel: lists every state whose name or category contains the
 /// typed text; the highlighted result can be started, pinned or unpinned from the keyboard.
@@ -18,6 +20,11 @@ public:
     static constexpr f32 kRepeatDelay = 0.4f;
     static constexpr f32 kRepeatStep = 0.04f;
     static constexpr uint32 kFrameColour = 0xFF202020u;
+    static constexpr uint32 kCursorColour = 0xFFFFFFFFu;
+    static constexpr uint32 kSelectionColour = 0xFF805830u;
+    /// The text cursor shows for the first 50 of every 100 sixtieths of a second.
+    static constexpr int32 kBlinkPeriod = 100;
+    static constexpr int32 kBlinkShown = 50;
 
     explicit tbDevMenuSearch(tbDevMenu* menu);
     ~tbDevMenuSearch();
@@ -40,6 +47,16 @@ public:
     int32 GetResult(int32 i) const { return m_results[i]; }
     const tbTextComponent& GetNameRow(int32 i) const { return m_names[i]; }
     bool AreRowsShown() const { return m_rowsShown; }
+    /// Seconds the panel has been shown (the cursor's blink follows it).
+    f32 GetBlinkClock() const { return m_blink; }
+
+    /// Where the panel draws, in world units: the outline round the result rows, the one round
+    /// the text field, the text cursor (a vertical line; false while it blinks off or a result
+    /// is selected) and the bar behind the selected row (false without a selection).
+    tbShape GetPanelFrame() const;
+    tbShape GetFieldFrame() const;
+    bool GetTextCursor(tbVector3* top, tbVector3* bottom) const;
+    bool GetSelectionBar(tbShape* bar) const;
 
     /// One fired key of the key table, by key number.
     void HandleKey(int32 key, bool shift);
@@ -52,6 +69,8 @@ private:
     void Type(char c);
     void Edited();
     void StartSelected();
+    void Draw(f32 dt);
+    void ShowShapes(bool shown);
 
     bool m_visible = false;
     char m_text[kTextMax + 1];
@@ -67,5 +86,7 @@ private:
     tbVector3 m_position;
     f32 m_held[tbKeyboard::kKeyCount];
     bool m_rowsShown = true;
+    tbShapeDraw* m_panelShapes = nullptr;
+    tbShapeDraw* m_fieldShapes = nullptr;
     tbDevMenu* m_menu;
 };

@@ -30,6 +30,7 @@ public:
     void SetGameCamera(tbGameCamera* camera) { m_gameCamera = camera; }
     void SetLayerManager(tbLayerManager* manager) { m_layerManager = manager; }
     void SetUpdateActors(bool update) { m_updateActors = update; }
+    bool IsUpdatingActors() const { return m_updateActors; }
     void SetUseTimeScale(bool use) { m_useTimeScale = use; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
     float GetTimeScale() const { return m_timeScale; }

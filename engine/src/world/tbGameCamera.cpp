@@ -50,9 +50,7 @@ void tbGameCamera::Reset() {
     m_boundsOverride = tbShape();
     m_ignoreBounds = 0;
     m_alignFlags = 0;
-    m_freeCameraMode = 0;
-    m_freeFollowsGameCamera = 0;
-    m_freeZoom = 1.0f;
+    m_free.Reset();
     m_viewWidth = tbRenderDevice::kBaseWidth * 0.1f;
     m_viewHeight = tbRenderDevice::kBaseHeight * 0.1f;
 }
@@ -60,7 +58,7 @@ void tbGameCamera::Reset() {
 void tbGameCamera::GetPosition(tbVector3* out) const { *out = m_position - m_shakeOffset; }
 
 void tbGameCamera::GetViewCentre(tbVector3* out) const {
-    *out = m_freeCameraMode != 0 ? m_freePosition : m_snappedPosition;
+    *out = m_free.GetMode() != tbFreeCamera::kMode_Off ? m_free.GetPosition() : m_snappedPosition;
 }
 
 void tbGameCamera::AddTarget(tbCameraTarget* target) {
@@ -136,7 +134,26 @@ void tbGameCamera::Update(f32 dt) {
         m_position += m_shakeOffset;
     }
     UpdateRenderPosition();
-    if (m_freeCameraMode != 0 && m_freeFollowsGameCamera) m_freePosition = m_position;
+    if (m_free.GetMode() != tbFreeCamera::kMode_Off) {
+        tbFreeCameraInput input;
+        m_free.ReadControls(&input);
+        m_free.Step(dt, input, m_position);
+        BuildFreeCameraMatrices();
+    }
+}
+
+void tbGameCamera::BuildFreeCameraMatrices() {
+    const tbVector3 eye = m_snappedEye, position = m_snappedPosition, up = m_up;
+    const f32 zoom = m_zoom;
+    m_snappedPosition = m_free.GetPosition();
+    m_snappedEye = m_snappedPosition - m_free.GetForward() * (m_eyeDistance * zoom);
+    m_up = m_free.GetUp();
+    m_zoom = zoom * m_free.GetZoom();
+    BuildMatrices();
+    m_snappedEye = eye;
+    m_snappedPosition = position;
+    m_up = up;
+    m_zoom = zoom;
 }
 
 void tbGameCamera::UpdateShakes(f32 dt) {

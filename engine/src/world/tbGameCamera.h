@@ -5,6 +5,7 @@
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "render/tbCamera.h"
+#include "render/tbFreeCamera.h"
 
 class tbCameraShake;
 class tbCameraShakeRandom;
@@ -99,11 +100,13 @@ public:
     bool IsBelowView(f32 y, f32 margin, f32 factor, bool withoutShake) const;
 
     void SetPixelSnap(bool on) { m_pixelSnap = on ? 1 : 0; }
-    /// 0 off, 1 pans in the view plane, 2 moves in 3D (a debugging aid).
-    void SetFreeCameraMode(uint32 mode) { m_freeCameraMode = mode; }
-    uint32 GetFreeCameraMode() const { return m_freeCameraMode; }
-    void SetFreeCameraPosition(const tbVector3& p) { m_freePosition = p; }
-    void SetFreeCameraFollowsGameCamera(bool follow) { m_freeFollowsGameCamera = follow ? 1 : 0; }
+    /// 0 off, 1 pans in the view plane, 2 moves in 3D (a debugging aid): while on, the first
+    /// player's controls move it each update and the camera draws through it.
+    void SetFreeCameraMode(uint32 mode) { m_free.SetMode(mode); }
+    uint32 GetFreeCameraMode() const { return m_free.GetMode(); }
+    void SetFreeCameraPosition(const tbVector3& p) { m_free.SetPosition(p); }
+    void SetFreeCameraFollowsGameCamera(bool follow) { m_free.SetFollowsGameCamera(follow); }
+    const tbFreeCamera& GetFreeCamera() const { return m_free; }
 
     void ClampToBounds(tbVector3& position, f32& zoom) const;
     void UpdateRenderPosition();
@@ -118,6 +121,8 @@ public:
 
 private:
     tbVector3 ViewCentreFor(bool withoutShake) const;
+    /// The matrices of the free camera's view, leaving the game camera's own values as they are.
+    void BuildFreeCameraMatrices();
     void UpdateShakes(f32 dt);
 
     uint8 m_followTargets = 1;
@@ -142,10 +147,7 @@ private:
     tbList m_shakes;
     tbCameraShake* m_currentShake = nullptr;
     uint8 m_pixelSnap = 0;
-    uint32 m_freeCameraMode = 0;
-    tbVector3 m_freePosition;
-    f32 m_freeZoom = 1.0f;
-    uint8 m_freeFollowsGameCamera = 0;
+    tbFreeCamera m_free;
 
     static uint8 s_shakeEnabled;
     static tbVector3 s_upVector;

@@ -140,6 +140,7 @@ bool tbLayerManager::Load(const char* path) {
         out.m_width = tbBytes::ReadU32(r + 8);
         out.m_height = tbBytes::ReadU32(r + 12);
         std::memcpy(&out.m_cycleLength, r + 16, 4);
+        out.m_sequenceLength = tbBytes::ReadU32(r + 20);
         std::memcpy(out.m_palettes, r + 24, sizeof(out.m_palettes));
     }
     m_batchRecords.resize(m_batches);
@@ -237,6 +238,7 @@ void tbLayerManager::SetupBatches(const tbLayerFormat& file) {
             batch->m_texture = m_textures[record.m_imageIndex];
             batch->m_imageIndex = record.m_imageIndex;
             batch->m_palette = m_defaultPalettes[record.m_imageIndex];
+            batch->m_sequence = FindSequence(record.m_imageIndex, &batch->m_sequenceCount);
             batch->m_modeEnabled = m_states[i].m_modeEnabled;
             batch->m_firstVertex = 0;
             batch->m_vertexCount = 0;
@@ -261,6 +263,21 @@ void tbLayerManager::SetupBatches(const tbLayerFormat& file) {
             }
         }
     }
+}
+
+const tbTexture* const* tbLayerManager::FindSequence(uint32 image, uint32* count) const {
+    *count = 0;
+    const uint32 length = m_imageRecords[image].m_sequenceLength;
+    if (length == 0) return nullptr;
+    bool usable = length < m_images - image;
+    for (uint32 f = 1; usable && f <= length; ++f) usable = m_imageRecords[image + f].m_palettes[0] < 0;
+    if (!usable) {
+        tbLog("Layer image %u: its animated sequence of %u frames names missing or indexed images; not played\n",
+              image, length);
+        return nullptr;
+    }
+    *count = length;
+    return m_textures.data() + image + 1;
 }
 
 bool tbLayerManager::CheckIndex(int32 index) const {

@@ -62,6 +62,9 @@ public:
         uint32 m_width;
         uint32 m_height;
         f32 m_cycleLength;
+        /// Images after this one that are its animated texture sequence (pre-coloured frames
+        /// played on its palette's cycle clock); 0 for none.
+        uint32 m_sequenceLength;
         int32 m_palettes[13];
     };
 
@@ -106,6 +109,14 @@ public:
     void SetLayerPalette(int32 index, const tbTexture* palette);
     void SetLayerPaletteSwap(int32 index, uint32 swap);
     void SetLayerBuildEnabled(int32 index, bool enabled);
+    void SetLayerFlag(int32 index, uint8 flag) {
+        if (CheckIndex(index)) m_states[uint32(index)].m_flag = flag;
+    }
+    uint8 GetLayerFlag(int32 index) const { return CheckIndex(index) ? m_states[uint32(index)].m_flag : 0; }
+    /// Scales the palette cycle speed in the layer's header (reduced water motion).
+    void ScaleLayerCycleSpeed(int32 index, f32 factor) {
+        if (CheckIndex(index)) m_headers[uint32(index)].m_paletteCycleSpeed *= factor;
+    }
     void SetLayerVertexCallback(int32 index, tbLayerState::VertexCallback fn);
     void SetLayerClipY(int32 index, f32 minimum, f32 maximum);
     const tbVector3& SetLayerOffset(int32 index, f32 x, f32 y, f32 z);
@@ -150,6 +161,9 @@ private:
     void CreateTextures(const tbLayerFormat& file);
     void SetupBatches(const tbLayerFormat& file);
     void ApplyModeFilters();
+    /// The frames of image i's animated texture sequence, or null (logged) when its record
+    /// names frames that do not exist or are not direct-colour images.
+    const tbTexture* const* FindSequence(uint32 image, uint32* count) const;
     /// The tile cell of a point, or false when it lies outside every room of the layer.
     uint16* FindTile(int32 index, f32 x, f32 y);
     void BuildLayer(uint32 layer, int32 batchBase, bool clipped, int32 vertStart[kVertBufferCount],

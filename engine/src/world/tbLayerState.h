@@ -23,4 +23,6 @@ struct tbLayerState {
     uint32 m_paletteSwap = 0;
     VertexCallback m_vertexCallback = nullptr;
     uint8 m_buildEnabled = 1;
+    /// A byte the game keeps with the layer (it marks which layers a layer swap shows).
+    uint8 m_flag = 0;
 };

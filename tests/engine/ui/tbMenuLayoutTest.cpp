@@ -6,6 +6,7 @@
 #include "framework/TiledRectAnim.h"
 #include "tbGLTestContext.h"
 #include "tbMenuLayoutWriter.h"
+#include "tbSoundTestProject.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "text/tbRenderObjectFont.h"
@@ -15,6 +16,7 @@
 #include "ui/tbMenuImplementor.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "sound/tbSoundManager.h"
 
 namespace {
 
@@ -106,4 +108,25 @@ TEST_F(tbMenuLayoutTest, CursorFollowsTheSelectionAnchor) {
     EXPECT_EQ(cursor.GetMoveSoundCount(), 1);
     menu.RemovePage(nullptr);
     EXPECT_FALSE(cursor.IsAttached());
+}
+
+TEST_F(tbMenuLayoutTest, CursorMovesPlayTheirSoundInTheFirstSceneUnlessSilent) {
+    tbSoundTestProject::Init();
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    struct Menu : tbMenuImplementor {} implementor;
+    tbMenuManager menu(&implementor);
+    CornerCursor cursor(menu.GetRoot());
+    menu.SetListener(&cursor);
+    menu.SetLayout("layout.mnb", nullptr);
+    menu.LoadPage("main");
+    menu.SetSelection(2, false, false);
+    EXPECT_FALSE(sound.IsEventPlaying(tbSoundTestProject::kSelect, 0)) << "no sound set";
+    cursor.m_moveSound = tbSoundTestProject::kSelect;
+    menu.SetSelection(1, true, false);  // silent
+    EXPECT_FALSE(sound.IsEventPlaying(tbSoundTestProject::kSelect, 0));
+    menu.SetSelection(2, false, false);
+    sound.UpdateEventSystem(1.0f / 60.0f);
+    EXPECT_TRUE(sound.IsEventPlaying(tbSoundTestProject::kSelect, 0));
+    EXPECT_FALSE(sound.IsEventPlaying(tbSoundTestProject::kSelect, 1));
+    sound.Shutdown();
 }

@@ -1,11 +1,13 @@
 // The level camera: following, rooms and their clamping, dead zone, ease, shakes and the
 // scripted mover that shares its Part of the engine.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbActorComponent.h"
 #include "scene/tbActor.h"
+#include "tbInputTestScope.h"
 #include "world/tbCameraShakeRandom.h"
 #include "world/tbCameraTarget.h"
 #include "world/tbGameCamera.h"
@@ -193,6 +195,38 @@ TEST(tbGameCameraTest, PixelSnapRoundsTheRenderedPositionOnly) {
     EXPECT_FLOAT_EQ(1.0f, centre.x);
     EXPECT_FLOAT_EQ(0.3f, centre.y);
     EXPECT_FLOAT_EQ(1.04f, camera.GetPosition().x);
+}
+
+TEST(tbGameCameraTest, TheFreeCameraMovesWithTheControlsAndTheViewFollowsIt) {
+    tbInputTestScope input;
+    ASSERT_TRUE(input.Ok());
+    tbGameCamera camera;
+    camera.SetPosition(tbVector3(3.0f, 4.0f, 0.0f));
+    camera.SetFreeCameraPosition(tbVector3(3.0f, 4.0f, 0.0f));
+    camera.SetFreeCameraMode(tbFreeCamera::kMode_Pan);
+    // Right held for half a second: 30 units (20 a second, tripled); the game camera stays.
+    input.Key(SDL_SCANCODE_RIGHT, true);
+    for (int32 frame = 0; frame < 30; ++frame) {
+        input.Frame();
+        camera.Update(1.0f / 60.0f);
+    }
+    input.Key(SDL_SCANCODE_RIGHT, false);
+    input.Frame();
+    camera.Update(1.0f / 60.0f);
+    tbVector3 centre;
+    camera.GetViewCentre(&centre);
+    EXPECT_NEAR(centre.x, 33.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(centre.y, 4.0f);
+    EXPECT_FLOAT_EQ(camera.GetPosition().x, 3.0f);
+    // The view looks at the free camera: its translation undoes the free position.
+    EXPECT_NEAR(camera.GetView().m[3], -33.0f, 1e-3f);
+    EXPECT_NEAR(camera.GetView().m[7], -4.0f, 1e-3f);
+
+    camera.SetFreeCameraMode(tbFreeCamera::kMode_Off);
+    camera.Update(1.0f / 60.0f);
+    camera.GetViewCentre(&centre);
+    EXPECT_FLOAT_EQ(centre.x, 3.0f);
+    EXPECT_NEAR(camera.GetView().m[3], -3.0f, 1e-3f);
 }
 
 TEST(tbGameCameraDeathTest, RoomListIsBounded) {

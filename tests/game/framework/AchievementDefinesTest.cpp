@@ -19,6 +19,7 @@
 #include "tbLogCapture.h"
 #include "tbStringTableWriter.h"
 #include "tbTempFolder.h"
+#include "text/tbFont.h"
 
 #include <sys/stat.h>
 
@@ -56,6 +57,7 @@ protected:
     }
     void TearDown() override {
         service().ClearNotifications();
+        tbFont::FreeAll();  // the pop-ups' texts load their font, as in a run
         tbStore::Shutdown();
         tbStoreClient::Install(nullptr);
     }

@@ -16,6 +16,7 @@
 #include "framework/SaveRecord.h"
 #include "input/tbInput.h"
 #include "platform/tbStoreClient.h"
+#include "render/tbRenderObjectPostScale.h"
 #include "sound/tbSoundManager.h"
 #include "system/tbPlatform.h"
 #include "system/tbStore.h"
@@ -318,6 +319,18 @@ TEST_F(GameTest, SavedLanguageOrTheFirstAvailableOne) {
     SaveManager::GetSaveData().sLanguage = 40;
     Game::ApplyOptions();
     EXPECT_EQ(platform.GetLanguage(), 2);
+}
+
+TEST_F(GameTest, TheSavedScreenScaleModeShowsThePictureAtOneToOne) {
+    postScaleObject.SetPixelPerfect(false);
+    SaveManager::GetSaveData().uScreenScaleMode = 0;
+    Game::ApplyOptions();
+    EXPECT_FALSE(postScaleObject.IsPixelPerfect());
+    SaveManager::GetSaveData().uScreenScaleMode = 1;
+    Game::ApplyOptions();
+    EXPECT_TRUE(postScaleObject.IsPixelPerfect());
+    postScaleObject.SetPixelPerfect(false);
+    SaveManager::GetSaveData().uScreenScaleMode = 0;
 }
 
 TEST_F(GameTest, LastStageEntersTheSplashState) {

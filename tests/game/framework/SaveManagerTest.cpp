@@ -1,5 +1,6 @@
 #include "framework/SaveManager.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,18 +14,28 @@
 #include <sstream>
 #include <string>
 
+#include "anim/tbAnimComponent.h"
 #include "core/tbCommandLine.h"
 #include "data/tbFileReader.h"
 #include "data/tbFileSettings.h"
+#include "framework/AssetManager.h"
 #include "framework/SaveHooks.h"
 #include "framework/SaveStorage.h"
 #include "platform/tbRemoteStorage.h"
 #include "platform/tbStoreClient.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbRenderTarget.h"
 #include "system/tbPlatform.h"
 #include "system/tbStorageErrorReporter.h"
 #include "system/tbStore.h"
+#include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbSampleBundles.h"
+#include "tbSampleData.h"
 #include "tbTempFolder.h"
+#include "text/tbFont.h"
+#include "text/tbTextComponent.h"
 
 namespace {
 
@@ -609,6 +620,134 @@ TEST_F(SaveManagerTest, BootSwitches) {
     char* plain[] = {program};
     tbCommandLine::Set(1, plain);
     g_saveManager.Init();
+}
+
+/// The saving icon on a real device over the sample data: its animation and text in the
+/// saving pass, at the top right of the screen.
+class SavingIconTest : public SaveManagerTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+        // As at boot: the asset manager holds the localized texts the icon reads.
+        AssetManager::Create();
+        AssetManager::GetInstance()->LoadLocalizedText();
+        SaveManagerTest::SetUp();
+    }
+    void TearDown() override {
+        SaveManagerTest::TearDown();
+        g_saveManager.DestroySavingIcon();
+        AssetManager::Destroy();
+        tbFont::FreeAll();
+    }
+    /// Drawn, white and dark-grey pixels of the saving pass inside a world rectangle of the screen camera.
+    struct Count {
+        int32 lit = 0, white = 0, dark = 0;
+        std::vector<size_t> whiteAt;
+    };
+    Count Draw(f32 left, f32 top, f32 right, f32 bottom) {
+        tbRenderTarget::Bind(0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        tbRenderPass::RenderPass(&passSaving);
+        uint32 w = 0, h = 0;
+        tbRenderTarget::GetTargetSize(0, &w, &h);
+        const std::vector<uint32> pixels = tbGLTestContext::ReadPixels(0, 0, int32(w), int32(h));
+        const f32 perUnit = f32(w) / 40.0f;
+        Count count;
+        for (int32 y = int32((bottom + 12.0f) * perUnit); y < int32((top + 12.0f) * perUnit); ++y) {
+            for (int32 x = int32((left + 20.0f) * perUnit); x < int32((right + 20.0f) * perUnit); ++x) {
+                const size_t at = size_t(y) * w + size_t(x);
+                const uint32 c = pixels[at] & 0xFFFFFFu;
+                if (c != 0) ++count.lit;
+                if (c == 0xFFFFFFu) {
+                    ++count.white;
+                    count.whiteAt.push_back(at);
+                } else if (c == 0x303030u) {
+                    ++count.dark;
+                }
+            }
+        }
+        return count;
+    }
+    // The sample icon is a ring of dark dots, one lit; it sits 0.6 left of and 0.9 below the
+    // anchor (15.3, 11.3) on the 40 x 24 screen, its text 1.8 right of it; all of it moves with
+    // the device's screen offset.
+    f32 OffsetY() const {
+        tbVector3 offset;
+        m_gl.Device()->GetScreenOffset(&offset);
+        return offset.y;
+    }
+    Count DrawIcon() { return Draw(13.8f, 11.3f + OffsetY(), 15.6f, 9.5f + OffsetY()); }
+    Count DrawText() { return Draw(17.0f, 11.4f + OffsetY(), 20.0f, 10.0f + OffsetY()); }
+
+    tbGLTestContext m_gl;
+};
+
+TEST_F(SavingIconTest, ShowsWhileAWriteIsPendingAndTurnsItsLitDot) {
+    ASSERT_TRUE(g_saveManager.HasSavingIcon());
+    EXPECT_STREQ(g_saveManager.GetIconText()->GetText(), "Saving");
+    EXPECT_EQ(DrawIcon().dark, 0);
+
+    BlockingStorage storage;
+    SaveStorage::Install(&storage);
+    g_saveManager.Save(false);
+    ASSERT_TRUE(storage.WaitEntered());
+    g_saveManager.Update(1.0f / 60.0f);
+    g_saveManager.Update(1.0f / 60.0f);
+    const Count first = DrawIcon();
+    EXPECT_GT(first.dark, 0);
+    EXPECT_GT(first.white, 0);
+    EXPECT_GT(DrawText().lit, 0);
+
+    // Each of the eight frames lasts 0.08 s: a tenth of a second later another dot is lit.
+    for (int32 i = 0; i < 6; ++i) g_saveManager.Update(1.0f / 60.0f);
+    const Count later = DrawIcon();
+    EXPECT_GT(later.white, 0);
+    EXPECT_NE(first.whiteAt, later.whiteAt);
+
+    // Still shown long after the last save while the write is held; gone 0.75 s after it ends.
+    g_saveManager.Update(2.0f);
+    EXPECT_TRUE(g_saveManager.IsSavingIconShown());
+    EXPECT_GT(DrawIcon().dark, 0);
+    storage.Release(1);
+    ASSERT_TRUE(WaitIdle());
+    g_saveManager.Update(1.0f / 60.0f);
+    EXPECT_FALSE(g_saveManager.IsSavingIconShown());
+    const Count gone = DrawIcon();
+    EXPECT_EQ(gone.lit, 0);
+    EXPECT_EQ(DrawText().lit, 0);
+}
+
+TEST_F(SavingIconTest, LanguagesWithoutThePixelFontUseTheOtherTextAndAStillIcon) {
+    const struct { int32 language; bool alternative; } cases[] = {{0, false}, {7, false}, {9, true}, {11, true}};
+    for (const auto& c : cases) {
+        tbPlatform::GetInstance().SetLanguage(c.language);
+        g_saveManager.SaveInput();
+        g_saveManager.Update(0.0f);
+        g_saveManager.Update(0.0f);
+        EXPECT_TRUE(g_saveManager.IsSavingIconShown()) << c.language;
+        EXPECT_EQ(g_saveManager.GetIconAlternativeText()->IsVisible(), c.alternative) << c.language;
+        EXPECT_EQ(g_saveManager.GetIconText()->IsVisible(), !c.alternative) << c.language;
+        EXPECT_STREQ(g_saveManager.GetIconText()->GetText(), "Saving");  // the table follows the language
+        const int32 frame = g_saveManager.GetIconAnim()->GetFrame();
+        g_saveManager.Update(0.2f);
+        EXPECT_EQ(g_saveManager.GetIconAnim()->GetFrame() == frame, c.alternative) << c.language;
+        Settle();
+    }
+}
+
+TEST_F(SaveManagerTest, WithoutTheGamesTextsTheIconShowsNoText) {
+    tbGLTestContext gl;
+    std::string error;
+    ASSERT_TRUE(tbSampleBundles::Write(gl.Folder().Path(), &error)) << error;  // the icon's animation only
+    tbLogCapture log;
+    g_saveManager.Update(0.0f);
+    ASSERT_TRUE(g_saveManager.HasSavingIcon());
+    EXPECT_STREQ(g_saveManager.GetIconText()->GetText(), "");
+    EXPECT_TRUE(log.Contains("the saving icon shows no text")) << log.Text();
+    g_saveManager.DestroySavingIcon();
+    tbFont::FreeAll();
 }
 
 TEST(SaveManagerDeathTest, SlotIndexIsBounded) {

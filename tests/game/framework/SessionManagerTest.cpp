@@ -205,7 +205,7 @@ TEST_F(SessionTest, PlayersTakeTheSlotHeroAndItsSpeakerPrefix) {
     g_saveSlot.uPlayerType = kPlayerType_Zova;
     g_sessionManager.SetPlayersHero();
     for (int32 i = 0; i < SessionManager::kMaxPlayers; ++i) EXPECT_EQ(g_sessionManager.GetPlayerHero(i), 3);
-    EXPECT_EQ(s_prefix, 3);
+    EXPECT_EQ(s_prefix, 5);
 }
 
 TEST_F(SessionTest, OwnedBuffersAndListsAreFreedAndReplaced) {

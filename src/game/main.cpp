@@ -5,6 +5,7 @@
 #include "core/tbCommandLine.h"
 #include "framework/CrashReport.h"
 #include "framework/Game.h"
+#include "game/GameAreas.h"
 
 namespace {
 // Before main, so that a crash anywhere in start-up is reported.
@@ -19,9 +20,8 @@ void RaiseProcessPriority() {
 int main(int argc, char** argv) {
     RaiseProcessPriority();
     tbCommandLine::Set(argc, argv);
-    if (tbCommandLine::HasSwitch("ppscale")) {
-        // tbRenderPass::SetPostProcessScaleMode(true) once the render passes are part of the engine.
-    }
+    if (tbCommandLine::HasSwitch("ppscale")) Game::SetPostProcessScaleMode(true);
+    GameAreas::Install();
     tbMain& app = tbMain::GetInstance();
     tbMain::Hooks hooks;
     Game::FillHooks(hooks);

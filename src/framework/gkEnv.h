@@ -1,0 +1,355 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "physics/tbPhysicsShape.h"
+#include "world/tbEnv.h"
+
+class AchievementCounterComponent;
+class SwitchManager;
+class gkEnvBanner;
+class gkEnvBattle;
+class gkEnvChallenge;
+class gkEnvCombat;
+class gkEnvHud;
+class gkEnvPlayer;
+class gkEnvTimer;
+class tbGameCamera;
+class tbLayerManager;
+class tbPhysicsWorldComponent;
+class tbSpawnManager;
+class tbSpawnPoint;
+
+/// The screen on which one level is played: its players, its physics world and spawn manager,
+/// the registries of its level objects, the managers of the versus and challenge modes, and the
+/// per-frame rules of a level (time scaling, freezes, rooms and their transitions, screen walls,
+/// the death of the last player). While it exists it is the current screen (`g_currentEnv`).
+class gkEnv : public tbEnv {
+public:
+    static constexpr int32 kPlayerMax = 8;
+    /// Players above 3 share the HUD of slot 3.
+    static constexpr int32 kLastHudSlot = 3;
+    static constexpr int32 kLayerHideCount = 128;
+    static constexpr int32 kTorchType = 25;
+    static constexpr int32 kMaxTorches = 24;
+    static constexpr int32 kMoneyBagType = 89;
+    static constexpr int32 kDefaultWaterPalette = 745;
+    static constexpr f32 kGravity = -32.0f;
+    static constexpr uint32 kCategoryMask = 0x420;
+    static constexpr uint32 kClearColor = 0xff0c0c0cu;
+    static constexpr f32 kRoundTime = 5.0f;
+    static constexpr f32 kTimedRunTime = 180.0f;
+    static constexpr f32 kTilePeriodA = 0.13333334f;
+    static constexpr f32 kTilePeriodB = 0.11666667f;
+    /// Room centres and extents closer than this are the same room.
+    static constexpr f32 kSameRoomTolerance = 0.001f;
+    /// Centres further apart in y than this make a transition vertical.
+    static constexpr f32 kVerticalRoomStep = 1.6f;
+    /// The checkpoint class's respawn offset from a torch.
+    static const tbVector3 kCheckpointRespawnOffset;
+
+    enum Mode : int32 {
+        kMode_Stage = 0,
+        kMode_Event = 1,
+        kMode_Encounter = 2,
+        kMode_Challenge = 3,
+        kMode_Battle = 4,
+        kMode_PassBy = 5,
+        kMode_Cinematic = 6,
+    };
+    /// How the level was entered: the session's checkpoint word.
+    enum EntryKind : int32 {
+        kEntry_FirstJoin = 0,
+        kEntry_LevelExit = 1,
+        kEntry_Restart = 2,
+        kEntry_LostEncounter = 3,
+    };
+    /// One list per class of level object; each object links itself in its constructor.
+    enum Registry : int32 {
+        kRegistry_GrindRails,
+        kRegistry_ConveyorBelts,
+        kRegistry_Enemies,
+        kRegistry_Rowboats,
+        kRegistry_AnglerFish,
+        kRegistry_VariableBlocks,
+        kRegistry_Fairies,
+        kRegistry_Treasure,
+        kRegistry_NPCs,
+        kRegistry_HeadStones,
+        kRegistry_Checkpoints,
+        kRegistry_DigPiles,
+        kRegistry_InfiniteSlash,
+        kRegistry_Chests,
+        kRegistry_Scarabs,
+        kRegistry_BattleTargets,
+        kRegistry_Debris,
+        kRegistry_CardBossProjectiles,
+        kRegistry_CardBossCrystals,
+        kRegistry_Blobs,
+        kRegistry_BigBlobs,
+        kRegistry_LavaGooPools,
+        kRegistry_Count,
+    };
+    enum WallSide : int32 { kWall_Bottom = 1, kWall_Top = 2, kWall_Left = 4, kWall_Right = 8 };
+
+    /// A spawn point's state as a restart keeps it, in the spawn manager's list order.
+    struct StoredSpawnState {
+        uint16 index;
+        uint8 flag;
+        f32 values[2];
+    };
+    /// A money bag dropped before a restart.
+    struct StoredMoneyBag {
+        int32 identifier;
+        int32 value;
+        int16 kind;
+        f32 x, y, z;
+        uint8 bytes[2];
+    };
+
+    explicit gkEnv(int32 mode);
+    ~gkEnv() override;
+
+    void Update(float dt) override;
+    /// The gameplay world's layer manager of that index; the screen's own without a world.
+    tbLayerManager* GetLayerManager(int32 index) override;
+
+    int32 GetMode() const { return m_mode; }
+    bool IsModeStage() const { return m_mode == kMode_Stage; }
+    bool IsModeEvent() const { return m_mode == kMode_Event; }
+    bool IsModeEncounter() const { return m_mode == kMode_Encounter; }
+    bool IsModeChallenge() const { return m_mode == kMode_Challenge; }
+    bool IsModeBattle() const { return m_mode == kMode_Battle; }
+    bool IsModePassBy() const { return m_mode == kMode_PassBy; }
+    bool IsModeCinematic() const { return m_mode == kMode_Cinematic; }
+
+    // Players.
+    void AddPlayer(gkEnvPlayer* player);
+    void RemovePlayer(gkEnvPlayer* player);
+    void ReleasePlayer(gkEnvPlayer* player);
+    void SetPlayerActive(gkEnvPlayer* player, bool active, bool force);
+    void ReplacePlayer(gkEnvPlayer* player, int32 index);
+    void SetPlayerAttachments(int32 index, tbActor* object);
+    gkEnvPlayer* GetPlayer(int32 index) const { return IsPlayerIndex(index) ? m_pPlayer[index] : nullptr; }
+    int32 GetPlayerCount() const { return m_playerCount; }
+    gkEnvPlayer* GetActivePlayer(int32 entry) const { return IsPlayerIndex(entry) ? m_activePlayers[entry] : nullptr; }
+    int32 GetActiveCount() const { return m_activeCount; }
+    gkEnvHud* GetHud(int32 slot) const { return IsPlayerIndex(slot) ? m_hud[slot] : nullptr; }
+    tbActor* GetPlayerAttachment(int32 index, int32 entry) const;
+
+    // Managers and registries.
+    tbPhysicsWorldComponent* GetPhysicsWorld() const { return m_pPhysicsWorld; }
+    gkEnvCombat* GetCombatEnv() const { return m_pCombatEnv; }
+    tbSpawnManager* GetSpawnManager() const { return m_pSpawnManager; }
+    gkEnvBattle* GetBattleManager() const { return m_pBattleManager; }
+    gkEnvChallenge* GetChallengeManager() const { return m_pChallengeManager; }
+    SwitchManager* GetSwitchManager() const { return m_pSwitchManager; }
+    gkEnvTimer* GetCountdownTimer() const { return m_pCountdownTimer; }
+    AchievementCounterComponent* GetAchievementCounter() const { return m_pAchievementCounter; }
+    gkEnvBanner* GetIntroBanner() const { return m_pIntroBanner; }
+    tbList& GetRegistry(Registry registry) { return m_registries[registry]; }
+
+    // Time.
+    f32 GetTime() const { return m_time; }
+    f32 GetFrameDelta() const { return m_frameDelta; }
+    f32 GetUnscaledDelta() const { return m_unscaledDelta; }
+    f32 GetScaledDelta() const { return m_scaledDelta; }
+    void SetSpeedFactor(f32 factor) { m_speedFactor = factor; }
+    f32 GetSpeedFactor() const { return m_speedFactor; }
+    void SetFreezeTimer(f32 seconds) { m_freezeTimer = seconds; }
+    f32 GetFreezeTimer() const { return m_freezeTimer; }
+    void SetSlowMotionTimer(f32 seconds) { m_slowMotionTimer = seconds; }
+    f32 GetSlowMotionTimer() const { return m_slowMotionTimer; }
+    int32 GetTileFrameA() const { return m_tileFrame[0]; }
+    int32 GetTileFrameB() const { return m_tileFrame[1]; }
+    f32 GetTileClock() const { return m_tileClock; }
+    int32 GetRoomEntryCounter() const { return m_roomEntryCounter; }
+
+    // Level words.
+    void IncrementEnemyCount() { ++m_enemyCount; }
+    void DecrementEnemyCount() { --m_enemyCount; }
+    uint16 GetEnemyCount() const { return m_enemyCount; }
+    f32 GetRoundTimer() const { return m_roundTimer; }
+    void TickRoundTimer(f32 dt) { m_roundTimer -= dt; }
+    void RequestStageClear() { m_stageClearRequested = 1; }
+    bool IsStageClearRequested() const { return m_stageClearRequested != 0; }
+    void RequestStopMusic() { m_stopMusicRequested = 1; }
+    void SetDeathHandlingSuppressed(bool on) { m_deathHandlingSuppressed = on ? 1 : 0; }
+    void SetDialogueWait(bool on) { m_dialogueWait = on ? 1 : 0; }
+    void SetHeroSceneFlag(bool on) { m_heroSceneFlag = on ? 1 : 0; }
+    bool IsHeroSceneFlagClear() const { return m_heroSceneFlag == 0; }
+    int32 GetEntryKind() const { return m_entryKind; }
+    int32 GetTreasureGroup() const { return m_treasureGroup; }
+    int32 GetWaterPalette() const { return m_waterPalette; }
+    bool IsLightColorFound() const { return m_lightColorFound; }
+    uint32 GetVisitRandom() const { return m_visitRandom; }
+    uint8 GetKingRandomByte() const { return m_kingRandomByte; }
+    /// Indices of 128 and more are ignored.
+    void SetLayerHidden(int32 layer, bool hidden);
+    bool IsLayerHideSet(int32 layer) const { return layer >= 0 && layer < kLayerHideCount && m_layerHide[layer]; }
+    void SetCheckpointByte(bool on) { m_checkpointByte = on ? 1 : 0; }
+
+    // Level load and player placement.
+    void LoadLevel(const char* path);
+    void RestoreLevelState();
+    void RegisterPlayer(gkEnvPlayer* player, bool force);
+    void SetCheckpointToTorch(int32 index, bool restart, bool quick);
+
+    // Rooms, camera moves and screen walls.
+    void UpdateRooms(f32 dt);
+    void MoveCameraTo(const tbVector3& point);
+    void TeleportCameraTo(const tbVector3& point);
+    void OnRoomChanged();
+    void RefreshRoomCollision();
+    /// The camera's room of the current room index, or its bounds override without one.
+    const tbShape& GetCurrentRoom() const;
+    int32 GetRoomKey(bool raw) const;
+    int32 GetCurrentRoomIndex() const { return m_currentRoomIndex; }
+    int32 GetPreviousRoomIndex() const { return m_previousRoomIndex; }
+    void GetTransitionDirection(tbVector3* out) const { *out = m_transitionDirection; }
+    bool IsRoomTransitionRunning() const { return m_transitionRemaining > 0.0f; }
+    f32 GetRoomTransitionRemaining() const { return m_transitionRemaining; }
+    bool IsTransitionFrame() const { return m_transitionThisFrame != 0; }
+    int32 GetLeadPlayerIndex() const { return m_leadPlayer; }
+    const tbVector3& GetLeadTarget() const { return m_leadTarget; }
+    const tbVector3& GetCameraTarget() const { return m_cameraTarget; }
+    void SetRoomTransitionsEnabled(bool on) { m_transitionsEnabled = on ? 1 : 0; }
+    void SetKeepBoundsOnce(bool on) { m_keepBoundsOnce = on ? 1 : 0; }
+    void SetOverlapCut(bool on) { m_overlapCut = on ? 1 : 0; }
+    void SetAllPlayersTrigger(bool on) { m_allPlayersTrigger = on ? 1 : 0; }
+    void SetCameraFollowAfter(bool on) { m_cameraFollowAfter = on ? 1 : 0; }
+    void IncrementRoomCounter() { ++m_roomCounter; }
+    int32 GetRoomCounter() const { return m_roomCounter; }
+    void SetViewOffset(f32 x, f32 y, f32 z, bool cameraOnly);
+    const tbVector3& GetPreviousViewOffset() const { return m_previousViewOffset; }
+    void AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness, uint32 collisionData,
+                        f32 bottomExtension);
+    void AddScreenWallsAt(int32 sides, f32 xOffset, f32 extraHeight, f32 thickness, uint32 collisionData) {
+        AddScreenWalls(sides, xOffset, 0.0f, extraHeight, thickness, collisionData, 0.0f);
+    }
+    void RemoveScreenWalls(int32 sides);
+    const tbPhysicsShape& GetScreenWall(int32 side) const;
+
+    // Level components, physics step and intro banner.
+    void CreateLevelComponents();
+    /// The step callback of the screen's physics world; the context is the screen.
+    static void OnPhysicsStep(void* context);
+    /// The platform that carries the players across a room change, linked through its list of
+    /// carried links; a null platform only unlinks.
+    void SetCarrierPlatform(tbActor* platform, tbList* links);
+    tbActor* GetCarrierPlatform() const { return m_carrierPlatform; }
+    void UpdateIntroBanner(f32 dt);
+    void SuppressIntroBanner();
+    void RemoveIntroBanner();
+    /// The step the gameplay world runs while it holds the level for the challenge.
+    void UpdateChallengeStep(f32 dt);
+
+    /// True (and the colour written) when the game state has a level lighting colour.
+    static bool GetLevelLightColor(int32 state, uint32* colour);
+
+private:
+    static bool IsPlayerIndex(int32 index) { return index >= 0 && index < kPlayerMax; }
+    void CreateManagers();
+    void ApplyLightColor();
+    void ApplyBattleArena();
+    void ScaleDelta(f32 dt);
+    void UpdateFreezeAndSlowMotion();
+    void AdvanceTilePhases();
+    void CheckLastPlayerDeath();
+    void RecordCheckpoint(const tbVector3& position, int32 order, int32 word);
+    void AddHudFor(gkEnvPlayer* player, bool introAllowed);
+
+    // Rooms.
+    bool TryStartTransition(gkEnvPlayer* player, int32 playerIndex, bool raised);
+    void StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate, const tbVector3& direction,
+                         bool shortcut);
+    void RunTransition(f32 dt);
+    void EndTransition();
+    void InstantSwitch(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate);
+    void EnterRoomArea(const tbShape& room);
+    void SetRoomIndices(const tbShape& room);
+    void SetLayerCollision(int32 room, bool enabled);
+
+    int32 m_mode;
+
+    gkEnvPlayer* m_pPlayer[kPlayerMax] = {};
+    int32 m_playerCount = 0;
+    gkEnvPlayer* m_activePlayers[kPlayerMax] = {};
+    int32 m_activeCount = 0;
+    gkEnvHud* m_hud[kPlayerMax] = {};
+    tbActor* m_attachments[kPlayerMax][2] = {};
+
+    tbPhysicsWorldComponent* m_pPhysicsWorld = nullptr;
+    gkEnvCombat* m_pCombatEnv = nullptr;
+    tbSpawnManager* m_pSpawnManager = nullptr;
+    gkEnvBattle* m_pBattleManager = nullptr;
+    gkEnvChallenge* m_pChallengeManager = nullptr;
+    SwitchManager* m_pSwitchManager = nullptr;
+    gkEnvTimer* m_pCountdownTimer = nullptr;
+    AchievementCounterComponent* m_pAchievementCounter = nullptr;
+    gkEnvBanner* m_pIntroBanner = nullptr;
+    tbList m_registries[kRegistry_Count];
+
+    f32 m_time = 0.0f;
+    f32 m_unscaledDelta = 0.0f;
+    f32 m_scaledDelta = 0.0f;
+    f32 m_frameDelta = 0.0f;
+    f32 m_speedFactor = 1.0f;
+    f32 m_freezeTimer = 0.0f;
+    f32 m_slowMotionTimer = 0.0f;
+    bool m_slowMotion = false;
+    f32 m_tileTimer[2] = {0.0f, 0.0f};
+    int32 m_tileFrame[2] = {0, 0};
+    f32 m_tileClock = 0.0f;
+    int32 m_roomEntryCounter = 1;
+    uint16 m_enemyCount = 0;
+    f32 m_roundTimer = 0.0f;
+    uint8 m_stageClearRequested = 0;
+    uint8 m_stopMusicRequested = 0;
+    uint8 m_deathHandlingSuppressed = 0;
+    uint8 m_dialogueWait = 0;
+    uint8 m_heroSceneFlag = 0;
+    uint8 m_checkpointByte = 1;
+    int32 m_entryKind = kEntry_FirstJoin;
+    int32 m_treasureGroup = 0;
+    int32 m_waterPalette = kDefaultWaterPalette;
+    bool m_lightColorFound = false;
+    uint32 m_visitRandom = 0;
+    uint8 m_kingRandomByte = 0;
+    uint8 m_layerHide[kLayerHideCount] = {};
+
+    // Rooms.
+    tbShape m_currentRoom;
+    int32 m_currentRoomIndex = -1;
+    int32 m_previousRoomIndex = -1;
+    f32 m_transitionRemaining = 0.0f;
+    f32 m_transitionElapsed = 0.0f;
+    uint8 m_constantSpeed = 0;
+    int32 m_leadPlayer = 0;
+    tbVector3 m_transitionDirection;
+    tbVector3 m_playerStart[kPlayerMax];
+    tbVector3 m_leadStart;
+    tbVector3 m_leadTarget;
+    tbVector3 m_cameraStart;
+    tbVector3 m_cameraTarget;
+    tbShape m_transitionRoom;
+    uint8 m_transitionsEnabled = 1;
+    uint8 m_transitionThisFrame = 0;
+    uint8 m_transitionStarted = 0;
+    uint8 m_keepBoundsOnce = 0;
+    uint8 m_overlapCut = 0;
+    uint8 m_allPlayersTrigger = 0;
+    uint8 m_cameraFollowAfter = 1;
+    tbListNode m_carrierNode;
+    tbActor* m_carrierPlatform = nullptr;
+    int32 m_roomCounter = 0;
+    tbVector3 m_viewOffset;
+    tbVector3 m_previousViewOffset;
+    bool m_viewOffsetCameraOnly = false;
+    tbPhysicsShape m_walls[4];
+};
+
+/// The gameplay screen from the start of its construction to its destruction; null otherwise.
+extern gkEnv* g_currentEnv;

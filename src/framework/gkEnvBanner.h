@@ -1,0 +1,12 @@
+#pragma once
+
+#include "scene/tbComponent.h"
+
+/// The level intro banner as the gameplay screen sees it: a component of the screen that
+/// reports when its display time has run out.
+class gkEnvBanner : public tbComponent {
+public:
+    virtual bool IsDone() const = 0;
+    /// Keeps the banner from showing.
+    virtual void Suppress() = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "scene/tbComponent.h"
+
+class gkEnvHud;
+class gkEnvPlayer;
+class tbLevel;
+class tbSpawnManager;
+
+/// The challenge run manager as the gameplay screen and world drive it: a component of the
+/// screen.
+class gkEnvChallenge : public tbComponent {
+public:
+    virtual void SetupLevel(tbSpawnManager* spawnManager, tbLevel* level) = 0;
+    virtual void AddPlayer(gkEnvPlayer* player) = 0;
+    virtual void SetHUD(gkEnvHud* hud) = 0;
+    /// The challenge's title for the intro banner.
+    virtual const char* GetTitleText() const = 0;
+    virtual void Fail() = 0;
+    virtual int32 GetAttemptCount() const = 0;
+    /// The step the gameplay world runs while it holds the level for the challenge.
+    virtual void UpdateHeld(f32 dt) = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class gkEnvChallenge;
+class gkEnvPlayer;
+
+/// What the gameplay screen asks of a player's HUD; the screen owns one per player slot.
+class gkEnvHud {
+public:
+    virtual ~gkEnvHud() = default;
+
+    virtual void Update(f32 dt) = 0;
+    /// Re-reads its player's values into the display.
+    virtual void Refresh() = 0;
+    /// The actor whose values it shows (the vehicle levels swap the hero for the vehicle).
+    virtual void SetTarget(gkEnvPlayer* player) = 0;
+    virtual void StartRunTimer(f32 seconds) = 0;
+    virtual void SetChallengeManager(gkEnvChallenge* manager) = 0;
+    virtual void EnterDemoDisplay() = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class gkEnv;
+class gkEnvBanner;
+class gkEnvBattle;
+class gkEnvChallenge;
+class gkEnvCombat;
+class gkEnvHud;
+class gkEnvPlayer;
+class gkEnvTimer;
+class tbLayerManager;
+class tbLevel;
+
+/// What the gameplay world and screen take from the game's areas, which sit above the
+/// framework: the parts a level builds and the area tables it reads. The game installs them
+/// at start; a part left null is not built and a table left null knows no state.
+struct gkLevelHooks {
+    /// The combat registry of a screen.
+    gkEnvCombat* (*createCombatEnv)() = nullptr;
+    /// A player's HUD: kind 0, 1 (the local-exchange battleground) or 7 (co-op), the intro
+    /// display flag and the HUD slot 0 to 3.
+    gkEnvHud* (*createPlayerHud)(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 slot) = nullptr;
+    /// The level intro banner; a null title shows the level's own title.
+    gkEnvBanner* (*createTitleBanner)(const char* title) = nullptr;
+    /// The countdown timer of the timed switch blocks, by name.
+    gkEnvTimer* (*createCountdownTimer)(tbLevel* level, tbLayerManager* layers, const char* name) = nullptr;
+    gkEnvBattle* (*createBattleManager)() = nullptr;
+    /// A challenge manager; rule kind 0 for a challenge stage, 4 for a timed run of `time` seconds.
+    gkEnvChallenge* (*createChallengeManager)(int32 ruleKind, f32 time) = nullptr;
+    /// The hero type a challenge state is played with, -1 for any other state.
+    int32 (*getChallengeHero)(int32 state) = nullptr;
+    /// The size class (0 small, 1 medium, 2 large) of a versus stage, -1 for any other state.
+    int32 (*getBattleStageSize)(int32 state) = nullptr;
+    /// The versus adventure's current story scene (0 to 19), -1 when none.
+    int32 (*getBattleStoryScene)() = nullptr;
+    /// The versus adventure's current step (0 to 19), 0 when unknown.
+    int32 (*getBattleAdventureStep)() = nullptr;
+    /// The character name of the versus adventure's current step, empty when unknown.
+    const char* (*getBattleAdventureName)() = nullptr;
+
+    static gkLevelHooks& Get();
+};

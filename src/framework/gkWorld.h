@@ -1,0 +1,191 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "sound/tbSoundHandle.h"
+#include "world/tbWorld.h"
+
+class MessagePrompt;
+class gkEnv;
+class tbComponent;
+class tbEnv;
+class tbGameCamera;
+class tbLayerManager;
+class tbShapeDraw;
+
+/// The world of every game state of world type 1 (levels, events, encounters, challenges,
+/// versus arenas, cinematics): it turns the state's level path into the campaign's file names,
+/// builds the gameplay screen with its layers and camera, counts play time, holds the level in
+/// the pause states of menus, prompts and scripts, and owns the level music. One at a time.
+class gkWorld : public tbWorld {
+public:
+    static constexpr int32 kPauseComponentCount = 2;
+    static constexpr int32 kNameLength = 512;
+    static constexpr f32 kStartDelay = 0.6f;
+    /// Transition frames hold the world while the start delay lies below this.
+    static constexpr f32 kTransitionHoldBelow = 0.55f;
+    static constexpr f32 kDemoLimit = 480.0f;
+    static constexpr f32 kDemoLongLimit = 600.0f;
+    static constexpr f32 kDemoNoticeTime = 360.0f;
+    static constexpr int32 kMusicScene = 2;
+
+    enum PauseState : int32 {
+        kPause_None = 0,
+        kPause_Menu = 1,
+        kPause_Inventory = 2,
+        kPause_Dialogue = 3,
+        kPause_ItemInfo = 4,
+        kPause_Transition = 5,
+        kPause_RoundOver = 6,
+        kPause_Travel = 7,
+        kPause_Challenge = 8,
+        kPause_Card = 9,
+    };
+
+    /// The files one game state loads, rewritten for the campaign.
+    struct FileNames {
+        char layerFile[kNameLength];
+        char levelFile[kNameLength];
+        /// Also the stem of the level archive; empty when the state loads none.
+        char levelName[kNameLength];
+    };
+
+    gkWorld(const char* levelPath, int32 screenMode);
+    ~gkWorld() override;
+
+    void Update(const float& dt) override;
+
+    static gkWorld* GetInstance();
+    static bool Exists() { return s_singleton != nullptr; }
+    /// Registers the world as the builder of world type 1.
+    static void Install();
+    static tbWorld* Create(const char* levelPath, int32 screenMode);
+
+    /// The layer file, level file and level name of a state for a hero type. False (logged, the
+    /// names left empty) when a name would not fit its buffer.
+    static bool MakeFileNames(int32 state, const char* levelPath, const char* shortName, uint32 heroType,
+                              FileNames* out);
+
+    /// Whether a frame holds the level (the screens do not advance) in a pause state.
+    static bool HoldsLevel(int32 pauseState, bool dialoguePause, bool pauseHold, bool unheldTransitionFrame);
+    /// The music a level plays for its event: with the session's tune swap in an edition that
+    /// holds the reaper campaign, the other version of a core stage tune.
+    static int32 SelectMusicVersion(int32 id, int32 edition, bool swap);
+
+    gkEnv* GetEnv() const { return m_env; }
+    tbGameCamera* GetCamera() const { return m_camera; }
+    tbEnv* GetOverlayEnv() const { return m_overlayEnv; }
+    tbLayerManager* GetLayerManager(int32 index) const;
+    tbGameCamera* GetCopyCamera() const { return m_copyCamera; }
+    const FileNames& GetFileNames() const { return m_files; }
+    int32 GetScreenMode() const { return m_screenMode; }
+    bool IsBattleScreenEnlarged() const { return m_enlargedBattleScreen != 0; }
+
+    void SetCamera(tbGameCamera* camera);
+    void CreateCopyCamera();
+    void UseCopyCamera();
+
+    void SetPauseState(int32 state, tbComponent* component);
+    void SetPauseStateOnly(int32 state) { m_pauseState = state; }
+    void ClosePause();
+    int32 GetPauseState() const { return m_pauseState; }
+    bool IsPaused() const { return m_pauseState != kPause_None; }
+    tbComponent* GetPauseComponent() const { return m_pauseComponent; }
+    void ForgetPauseComponent(tbComponent* object);
+    /// Index 2 or more asserts "uIndex < kPauseComponentCount" and stores nothing.
+    void SetPauseComponent(int32 index, tbComponent* object);
+    tbComponent* GetPauseComponent(int32 index) const;
+    void SetExtraPauseObject(tbComponent* object) { m_extraPauseObject = object; }
+    void SetPauseHold(bool on) { m_pauseHold = on ? 1 : 0; }
+    bool IsPauseHold() const { return m_pauseHold != 0; }
+    void SetPauseAllowed(bool on) { m_pauseAllowed = on ? 1 : 0; }
+    bool IsPauseAllowed() const;
+    void SetMenuGateFlag(bool on) { m_menuGate = on ? 1 : 0; }
+    bool IsMenuGateOpen() const;
+    void SetDialoguePause(bool on) { m_dialoguePause = on ? 1 : 0; }
+    bool GetDialoguePause() const { return m_dialoguePause != 0; }
+    bool IsTransitionHoldEnabled() const { return m_transitionHold != 0; }
+    f32 GetHeldTime() const { return m_heldTime; }
+    f32 GetTimeSinceStart() const { return m_timeSinceStart; }
+    void SetCountPlayTime(bool on) { m_countPlayTime = on ? 1 : 0; }
+    void DisableRoomEdgeOverlay() { m_roomEdgeOverlayAllowed = 0; }
+    bool IsRoomEdgeOverlayAllowed() const { return m_roomEdgeOverlayAllowed != 0; }
+    bool IsDialogueBusy() const;
+    static bool IsSepiaState(int32 state);
+    /// True in the frame the held branch ran (the screens did not advance).
+    bool WasHeld() const { return m_wasHeld; }
+
+    // Music.
+    void PlayLevelMusic();
+    void PlayMusic(int32 id);
+    void StopMusic();
+    bool HasMusic() const { return !m_music.IsEmpty(); }
+    bool IsMusicPlaying(int32 id) const { return HasMusic() && m_musicId == id; }
+    bool IsMusicReady() const;
+    /// A new counted reference to the held music (empty when none).
+    void GetMusicEventRef(tbSoundHandle& out) const;
+    void PauseMusic();
+    void ResumeMusic();
+    void PauseGameSounds();
+    void ResumeGameSounds();
+    void SetMusicParameter(int32 index, f32 value);
+    void ReapplyMusicParameter();
+    int32 GetMusicId() const { return m_musicId; }
+    int32 GetLevelMusicChoice() const { return m_levelMusicChoice; }
+    void SetMusicAllowed(bool on) { m_musicAllowed = on ? 1 : 0; }
+    void SetKeepMusicOnExit(bool on) { m_keepMusicOnExit = on ? 1 : 0; }
+    void SetPendingMusicPosition(int32 position) { m_pendingMusicPosition = position; }
+
+private:
+    void SetupBattleScreen(int32 state);
+    void CreateLayers(int32 state);
+    void CreateCamera();
+    void ApplyStateLayers(int32 state);
+    void ChooseLevelMusic();
+    void UpdateDemo(f32 dt);
+    bool CheckTransition(f32 dt);
+    void UpdateHeld(f32 dt);
+    void UpdateNormal(f32 dt);
+    void RefreshRoomEdgeOverlay(f32 dt);
+    void BindCamera(tbGameCamera* camera, int32 slot);
+    void HoldMusic(int32 id);
+
+    uint8 m_roomEdgeOverlayAllowed = 1;
+    tbShapeDraw* m_shapeDraw = nullptr;
+    int32 m_musicId = -1;
+    int32 m_levelMusicChoice = -1;
+    int32 m_pendingMusicPosition = 0;
+    FileNames m_files = {};
+    uint8 m_pauseAllowed = 1;
+    f32 m_heldTime = 0.0f;
+    uint8 m_transitionHold = 1;
+    tbLayerManager* m_layers = nullptr;
+    tbLayerManager* m_secondLayers = nullptr;
+    gkEnv* m_env = nullptr;
+    tbEnv* m_overlayEnv = nullptr;
+    tbGameCamera* m_camera = nullptr;
+    tbGameCamera* m_copyCamera = nullptr;
+    tbSoundHandle m_music;
+    uint8 m_pauseHold = 0;
+    uint8 m_menuGate = 1;
+    uint8 m_dialoguePause = 0;
+    uint8 m_pauseComponentOwned = 0;
+    int32 m_pauseState = kPause_None;
+    tbComponent* m_pauseComponent = nullptr;
+    tbComponent* m_extraPauseObject = nullptr;
+    tbComponent* m_pauseComponents[kPauseComponentCount] = {};
+    int32 m_screenMode;
+    uint8 m_recorderHeld = 0;
+    f32 m_startDelay = kStartDelay;
+    uint8 m_countPlayTime = 1;
+    f32 m_timeSinceStart = 0.0f;
+    uint8 m_keepMusicOnExit = 0;
+    int32 m_checkpointWord = 0;
+    int32 m_musicParameterIndex = -1;
+    f32 m_musicParameterValue = 0.0f;
+    uint8 m_musicAllowed = 1;
+    uint8 m_enlargedBattleScreen = 0;
+    MessagePrompt* m_demoPrompt = nullptr;
+    bool m_wasHeld = false;
+
+    static gkWorld* s_singleton;
+};

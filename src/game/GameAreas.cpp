@@ -1,0 +1,52 @@
+#include "game/GameAreas.h"
+
+#include <new>
+
+#include "framework/gkLevelHooks.h"
+#include "menus/TitleBanner.h"
+#include "minigames/ChallengeManager.h"
+#include "minigames/ChallengeTable.h"
+#include "objects/CountdownTimerComponent.h"
+#include "player/CombatEnv.h"
+#include "player/PlayerHUD.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleStageTable.h"
+
+namespace {
+
+gkEnvCombat* CreateCombatEnv() { return new (std::nothrow) CombatEnv(); }
+
+gkEnvHud* CreatePlayerHud(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 slot) {
+    return new (std::nothrow) PlayerHUD(player, kind, introDisplay, slot);
+}
+
+gkEnvBanner* CreateTitleBanner(const char* title) { return new (std::nothrow) TitleBanner(title); }
+
+gkEnvTimer* CreateCountdownTimer(tbLevel* level, tbLayerManager* layers, const char* name) {
+    return new (std::nothrow) CountdownTimerComponent(level, layers, name);
+}
+
+gkEnvBattle* CreateBattleManager() { return new (std::nothrow) BattleManager(); }
+
+gkEnvChallenge* CreateChallengeManager(int32 ruleKind, f32 time) {
+    return new (std::nothrow) ChallengeManager(ruleKind, time);
+}
+
+int32 GetChallengeHero(int32 state) {
+    const ChallengeEntry* entry = ChallengeTable::FindByState(state);
+    return entry ? entry->heroType : -1;
+}
+
+}  // namespace
+
+void GameAreas::Install() {
+    gkLevelHooks& level = gkLevelHooks::Get();
+    level.createCombatEnv = &CreateCombatEnv;
+    level.createPlayerHud = &CreatePlayerHud;
+    level.createTitleBanner = &CreateTitleBanner;
+    level.createCountdownTimer = &CreateCountdownTimer;
+    level.createBattleManager = &CreateBattleManager;
+    level.createChallengeManager = &CreateChallengeManager;
+    level.getChallengeHero = &GetChallengeHero;
+    level.getBattleStageSize = &BattleStageTable::GetSizeClass;
+}

@@ -1,0 +1,29 @@
+#include "minigames/ChallengeManager.h"
+
+#include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
+#include "minigames/ChallengeTable.h"
+
+ChallengeManager::ChallengeManager(int32 ruleKind, f32 time)
+    : m_ruleKind(ruleKind), m_time(time), m_entry(ChallengeTable::FindByState(tbGameFlow::GetState())) {
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("ChallengeManager: challenge rules are not played yet\n");
+    }
+}
+
+void ChallengeManager::SetupLevel(tbSpawnManager* spawnManager, tbLevel* level) {
+    m_spawnManager = spawnManager;
+    m_level = level;
+}
+
+void ChallengeManager::AddPlayer(gkEnvPlayer* player) {
+    TB_ASSERT(player, "pPlayer");
+    if (!player || m_playerCount >= kPlayerMax) return;
+    m_players[m_playerCount++] = player;
+}
+
+const char* ChallengeManager::GetTitleText() const { return m_entry ? m_entry->nameKey : ""; }
+
+void ChallengeManager::UpdateHeld(f32) {}
