@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tbToolFiles.h"
 #include "tbActionMapWriter.h"
 
 namespace {
@@ -17,21 +18,11 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
-
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
-    if ((argc != 2 && argc != 3) || !IsPath(argv[1]) || (argc == 3 && !IsPath(argv[2]))) return Usage(argv[0], false);
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if ((argc != 2 && argc != 3) || !tbToolFiles::IsPath(argv[1]) || (argc == 3 && !tbToolFiles::IsPath(argv[2]))) return Usage(argv[0], false);
     std::vector<tbActionMapWriter::Action> actions = tbActionMapWriter::DefaultActions();
     std::string error;
     if (argc == 3) {

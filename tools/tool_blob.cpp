@@ -20,15 +20,7 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
 
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
 
 void Dump(const tbSceneNode& node, int depth) {
     std::printf("%*s@%u type %u, %u children\n", depth * 2, "", node.GetOffset(), node.GetType(), node.GetSize());
@@ -41,10 +33,10 @@ void Dump(const tbSceneNode& node, int depth) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
     const std::string command = argc > 1 ? argv[1] : "";
     std::string error;
-    if (command == "dump" && argc == 3 && IsPath(argv[2])) {
+    if (command == "dump" && argc == 3 && tbToolFiles::IsPath(argv[2])) {
         std::vector<uint8> blob;
         if (!tbToolFiles::Read(argv[2], &blob, &error)) {
             std::fprintf(stderr, "tool_blob: %s\n", error.c_str());
@@ -58,7 +50,7 @@ int main(int argc, char** argv) {
         Dump(tbSceneNode(blob.data(), uint32(blob.size()), tbSceneFormat::kRootOffset), 0);
         return 0;
     }
-    if (command != "anb" || argc < 3 || !IsPath(argv[2])) return Usage(argv[0], false);
+    if (command != "anb" || argc < 3 || !tbToolFiles::IsPath(argv[2])) return Usage(argv[0], false);
     std::vector<std::vector<uint8>> frames;
     std::vector<std::string> sequences;
     bool names = false;
@@ -68,7 +60,7 @@ int main(int argc, char** argv) {
             names = true;
         } else if (names) {
             sequences.push_back(arg);
-        } else if (!IsPath(argv[i])) {
+        } else if (!tbToolFiles::IsPath(argv[i])) {
             return Usage(argv[0], false);
         } else {
             frames.emplace_back();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "tbToolFiles.h"
 #include "tbFontBuilder.h"
 
 namespace {
@@ -19,15 +20,7 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
 
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
 
 // A whole decimal number; "12px" or "" is not one.
 bool ParseInt(const char* arg, int32* out) {
@@ -41,8 +34,8 @@ bool ParseInt(const char* arg, int32* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
-    if ((argc != 2 && argc < 6) || !IsPath(argv[1])) return Usage(argv[0], false);
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if ((argc != 2 && argc < 6) || !tbToolFiles::IsPath(argv[1])) return Usage(argv[0], false);
     const std::string folder = argv[1];
     std::string error;
     if (argc == 2) {
@@ -56,7 +49,7 @@ int main(int argc, char** argv) {
     }
     tbFontBuilder::Options font;
     font.name = argv[2];
-    if (!IsPath(argv[2]) || !ParseInt(argv[3], &font.lineHeight) || !ParseInt(argv[4], &font.base) ||
+    if (!tbToolFiles::IsPath(argv[2]) || !ParseInt(argv[3], &font.lineHeight) || !ParseInt(argv[4], &font.base) ||
         !ParseInt(argv[5], &font.pixelScale)) {
         return Usage(argv[0], false);
     }

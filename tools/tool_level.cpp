@@ -23,15 +23,7 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
 
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
 
 bool EndsWith(const std::string& s, const char* tail) {
     const size_t n = std::strlen(tail);
@@ -81,8 +73,8 @@ int Info(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
-    if (argc != 3 || !IsPath(argv[2])) return Usage(argv[0], false);
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (argc != 3 || !tbToolFiles::IsPath(argv[2])) return Usage(argv[0], false);
     const std::string command = argv[1];
     if (command == "info") return Info(argv[2]);
     if (command == "sample") {

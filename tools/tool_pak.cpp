@@ -21,15 +21,7 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
 
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
 
 bool AddFolder(tbPakWriter& writer, const std::string& root, const std::string& relative, bool copy,
                std::string* error) {
@@ -63,8 +55,8 @@ bool AddFolder(tbPakWriter& writer, const std::string& root, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
-    if (argc < 3 || !IsPath(argv[1])) return Usage(argv[0], false);
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (argc < 3 || !tbToolFiles::IsPath(argv[1])) return Usage(argv[0], false);
     tbPakWriter writer;
     std::string error;
     bool copy = false;
@@ -73,9 +65,9 @@ int main(int argc, char** argv) {
         bool ok = true;
         if (arg == "-copy") {
             copy = true;
-        } else if (arg == "-dir" && i + 1 < argc && IsPath(argv[i + 1])) {
+        } else if (arg == "-dir" && i + 1 < argc && tbToolFiles::IsPath(argv[i + 1])) {
             ok = AddFolder(writer, argv[++i], "", copy, &error);
-        } else if (!IsPath(argv[i])) {
+        } else if (!tbToolFiles::IsPath(argv[i])) {
             return Usage(argv[0], false);
         } else {
             const size_t equals = arg.find('=');

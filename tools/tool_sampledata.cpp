@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tbToolFiles.h"
 #include "tbSampleData.h"
 
 namespace {
@@ -18,22 +19,12 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
-
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
     int edition = tbSampleData::kFullCollection;
-    bool usage = (argc != 2 && argc != 4) || !IsPath(argv[1]);
+    bool usage = (argc != 2 && argc != 4) || !tbToolFiles::IsPath(argv[1]);
     if (argc == 4 && !usage) {
         char* end = nullptr;
         edition = int(std::strtol(argv[3], &end, 10));

@@ -18,23 +18,13 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
-
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
     const std::string command = argc > 1 ? argv[1] : "";
     std::string error;
-    if (command == "dump" && argc == 3 && IsPath(argv[2])) {
+    if (command == "dump" && argc == 3 && tbToolFiles::IsPath(argv[2])) {
         std::vector<uint8> bytes;
         if (!tbToolFiles::Read(argv[2], &bytes, &error)) {
             std::fprintf(stderr, "tool_settings: %s\n", error.c_str());
@@ -52,7 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool compress = argc == 5 && std::string(argv[2]) == "-z";
-    if (command != "write" || !(argc == 4 || compress) || !IsPath(argv[argc - 2]) || !IsPath(argv[argc - 1])) {
+    if (command != "write" || !(argc == 4 || compress) || !tbToolFiles::IsPath(argv[argc - 2]) || !tbToolFiles::IsPath(argv[argc - 1])) {
         return Usage(argv[0], false);
     }
     std::vector<uint8> text;

@@ -18,15 +18,7 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
 
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
 
 std::vector<std::string> Split(const std::string& line) {
     std::vector<std::string> fields(1);
@@ -39,9 +31,9 @@ std::vector<std::string> Split(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
     const std::string kind = argc == 4 ? argv[1] : "";
-    if ((kind != "table" && kind != "segment") || !IsPath(argv[2]) || !IsPath(argv[3])) return Usage(argv[0], false);
+    if ((kind != "table" && kind != "segment") || !tbToolFiles::IsPath(argv[2]) || !tbToolFiles::IsPath(argv[3])) return Usage(argv[0], false);
     std::vector<uint8> text;
     std::string error;
     if (!tbToolFiles::Read(argv[2], &text, &error)) {

@@ -16,22 +16,12 @@ int Usage(const char* self, bool asked) {
     return asked ? 0 : 2;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return true;
-    }
-    return false;
-}
-
-// A path that starts with a dash is an option this tool does not have, never a file to make.
-bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AskedForHelp(argc, argv)) return Usage(argv[0], true);
-    if (argc != 4 || (std::string(argv[1]) != "c" && std::string(argv[1]) != "d") || !IsPath(argv[2]) ||
-        !IsPath(argv[3])) {
+    if (tbToolFiles::AskedForHelp(argc, argv)) return Usage(argv[0], true);
+    if (argc != 4 || (std::string(argv[1]) != "c" && std::string(argv[1]) != "d") || !tbToolFiles::IsPath(argv[2]) ||
+        !tbToolFiles::IsPath(argv[3])) {
         return Usage(argv[0], false);
     }
     std::vector<uint8> input, output;

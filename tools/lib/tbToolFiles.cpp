@@ -37,4 +37,13 @@ bool Write(const std::string& path, const std::vector<uint8>& data, std::string*
     return true;
 }
 
+bool AskedForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    }
+    return false;
+}
+
+bool IsPath(const char* arg) { return arg[0] != '\0' && arg[0] != '-'; }
+
 }  // namespace tbToolFiles

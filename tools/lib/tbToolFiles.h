@@ -5,8 +5,12 @@
 
 #include "core/tbTypes.h"
 
-/// Whole-file helpers shared by the tools.
+/// Whole-file and argument helpers shared by the tools.
 namespace tbToolFiles {
 bool Read(const std::string& path, std::vector<uint8>* out, std::string* error);
 bool Write(const std::string& path, const std::vector<uint8>& data, std::string* error);
+/// "--help" anywhere among the arguments.
+bool AskedForHelp(int argc, char** argv);
+/// A path that starts with a dash is an option the tool does not have, never a file to make.
+bool IsPath(const char* arg);
 }  // namespace tbToolFiles
