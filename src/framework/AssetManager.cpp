@@ -17,6 +17,8 @@
 #include "data/tbPakFile.h"
 #include "data/tbStringTable.h"
 #include "data/tbStringTableFormat.h"
+#include "framework/BodySwap.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameEdition.h"
 #include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
@@ -31,7 +33,6 @@
 #include "world/tbSpawnManager.h"
 
 AssetManager* AssetManager::s_singleton = nullptr;
-AssetManager::VariantNameFn AssetManager::s_variantName = nullptr;
 
 namespace {
 
@@ -149,6 +150,7 @@ AssetManager::AssetManager() {
 }
 
 AssetManager::~AssetManager() {
+    DialogueManager::GetInstance().Unload();
     for (LocalizedText& text : m_texts) {
         tbStringTableFormat::Release(text.table);
         tbFileReader::FreeBuffer(text.mainBuffer);
@@ -167,6 +169,7 @@ AssetManager::~AssetManager() {
     for (tbStringTable*& table : m_held) ReleaseTable(table);
     ReleaseObjectPaks();
     while (m_loadedPakCount > 0) RemovePakAt(m_loadedPakCount - 1);
+    ReleaseHeldLevelArchive();
 }
 
 // ---- archives ----------------------------------------------------------------------------------
@@ -245,7 +248,7 @@ void AssetManager::LoadAnim(int32 group, const char* name, int32 palette, int32 
         bool wanted = false;
         for (int32 player = 0; player < 2 && !wanted; ++player) {
             if (m_playerFilter != -1 && m_playerFilter != player) continue;
-            const char* variant = s_variantName ? s_variantName(name, player) : name;
+            const char* variant = BodySwap::GetVariantPathAnyForm(name, player);
             wanted = variant && strcmp(variant, name) == 0;
         }
         if (!wanted) return;
@@ -481,6 +484,7 @@ void AssetManager::ReleaseLevelAssets(int32 nextState) {
         current == GAMESTATE_CHALLENGE_DIZADIDDVK || g_saveSlot.uPlayerType == 3) {
         if (palettes) palettes->ClearOverride();
         ResetDrawResources();
+        DialogueManager::GetInstance().ReleaseBoxTiles();
     }
     if (HasBattleMode() && current != GAMESTATE_DEVINIT && IsBattleCategory(current)) {
         if (palettes) palettes->ClearOverride();
@@ -495,6 +499,7 @@ void AssetManager::ReleaseLevelAssets(int32 nextState) {
         m_endingResident = false;
     }
     UnloadPaksByGroup(kPakGroup_Level);
+    ReleaseHeldLevelArchive();
     m_residentState = -1;
 }
 
@@ -625,7 +630,7 @@ void AssetManager::PreloadLevelAssets(tbEnv* env, const int32* levelTypes, int32
     const int32 state = tbGameFlow::GetState();
     const bool changed = m_forceReload || UpdatePlayerAppearance(false) || m_bodySwapChange || m_reaperNpcChange;
     if (!changed && (state == GAMESTATE_MENU_DEATHTALLY || state == m_residentState)) {
-        if (levelPakName) UnloadPak(levelPakName);
+        if (levelPakName) UnmountLevelArchive(levelPakName);
     } else {
         const int32 mode = ScreenModeOf(state);
         if (mode == kScreenMode_Cinematic && state != GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST &&
@@ -643,7 +648,7 @@ void AssetManager::PreloadLevelAssets(tbEnv* env, const int32* levelTypes, int32
         if (levelPakName) {
             const PakEntry* level = FindPak(tbHash::HashString(levelPakName));
             if (level && level->pak) PreloadArchiveList(*level->pak, levelPakName, kAnimGroup_Level, env);
-            UnloadPak(levelPakName);
+            UnmountLevelArchive(levelPakName);
         }
         m_paletteMode = 0;
         for (int32 i = 0; i < typeCount; ++i) PreloadEntityAssets(levelTypes[i], kAnimGroup_Level);
@@ -653,6 +658,21 @@ void AssetManager::PreloadLevelAssets(tbEnv* env, const int32* levelTypes, int32
     m_residentState = state;
     m_bodySwapChange = false;
     m_reaperNpcChange = false;
+}
+
+void AssetManager::UnmountLevelArchive(const char* name) {
+    const PakEntry* mounted = FindPak(tbHash::HashString(name));
+    if (mounted && mounted->pak) {
+        tbPakFile* held = tbPakFile::Acquire(name);
+        ReleaseHeldLevelArchive();
+        m_heldLevelArchive = held;
+    }
+    UnloadPak(name);
+}
+
+void AssetManager::ReleaseHeldLevelArchive() {
+    if (m_heldLevelArchive) tbPakFile::Release(m_heldLevelArchive);
+    m_heldLevelArchive = nullptr;
 }
 
 void AssetManager::PreloadLevelAssets(tbEnv* env, const tbSpawnManager& spawns, const char* levelPakName) {

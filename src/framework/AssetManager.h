@@ -110,11 +110,6 @@ public:
     const char* ChooseEatingBoss(uint32 roll) const;
     bool AreEndingAssetsResident() const { return m_endingResident; }
 
-    /// The body-swap variant of an animation name for one player; until body swapping is
-    /// wired every name is its own variant.
-    using VariantNameFn = const char* (*)(const char* name, int32 player);
-    static void SetVariantNameHook(VariantNameFn fn) { s_variantName = fn; }
-
     tbStringTableFormat* GetMenusText() const { return m_texts[0].table; }
     tbStringTableFormat* GetDialogueText() const { return m_texts[1].table; }
     bool IsTextSegmented(int32 index) const { return m_texts[index].segmented; }
@@ -151,6 +146,9 @@ private:
     void PreloadEntityAssets(int32 type, int32 group, int32 depth);
     void ReleaseObjectPaks();
     void LoadText(LocalizedText& text);
+    /// Unmounts the level archive but keeps it in memory while the level runs.
+    void UnmountLevelArchive(const char* name);
+    void ReleaseHeldLevelArchive();
 
     static constexpr int32 kHeldStringTables = 12;
     tbStringTable* m_held[kHeldStringTables] = {};
@@ -175,7 +173,9 @@ private:
     /// Set once the table is full: the rest of the preload is left out.
     bool m_animTableFull = false;
     bool m_playerPaksDone[kPlayerPakEntries] = {};
+    /// The level reads its level and layer files in place from their archive, so the archive
+    /// outlives its mount until the level's assets are released.
+    tbPakFile* m_heldLevelArchive = nullptr;
 
     static AssetManager* s_singleton;
-    static VariantNameFn s_variantName;
 };

@@ -13,6 +13,7 @@
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvPlayer.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
@@ -70,6 +71,14 @@ int32 CurrentScreenMode(tbEnv* env) {
 void RegisterWithCurrentScreen(tbEnv* env, gkEnvPlayer* player, bool force) {
     if (gkEnv* screen = AsGameplayScreen(env)) screen->RegisterPlayer(player, force);
 }
+void SetCurrentScreenCoop(tbEnv* env) {
+    if (gkEnv* screen = AsGameplayScreen(env)) screen->SetCoop(true);
+}
+int32 GetCurrentChallengeSecondStart(tbEnv* env) {
+    const gkEnv* screen = AsGameplayScreen(env);
+    const gkEnvChallenge* challenge = screen ? screen->GetChallengeManager() : nullptr;
+    return challenge ? challenge->GetSecondStart() : 0;
+}
 
 tbActor* EngineFactory(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVector3& position,
                        const tbVector3& extents, f32 rotation, uint32 storedValue, int32 noRedirect) {
@@ -102,6 +111,8 @@ void EntityFactory::Install() {
     ScreenHooks hooks;
     hooks.getMode = &CurrentScreenMode;
     hooks.registerPlayer = &RegisterWithCurrentScreen;
+    hooks.setCoop = &SetCurrentScreenCoop;
+    hooks.getChallengeSecondStart = &GetCurrentChallengeSecondStart;
     SetScreenHooks(hooks);
     tbEntityFactory::SetCreateFunction(&EngineFactory);
 }

@@ -19,6 +19,7 @@
 #include "framework/GameEdition.h"
 #include "framework/MessagePrompt.h"
 #include "framework/ObjectUtil.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SoundTables.h"
@@ -180,10 +181,7 @@ void InstallMenuTextRefresh() {
 void PrepareBattleUnlocks() {
     // BattleUnlocks::PrepareTable();
 }
-void SetupSinglePlayerSession() {
-    // PlayerUtil::SetupSinglePlayerSession();
-    if (tbInput::Exists()) tbInput::SetSinglePlayerMode();
-}
+void SetupSinglePlayerSession() { PlayerUtil::SetupSinglePlayerSession(); }
 void UnloadCardData() {
     // CardDataManager unload.
 }

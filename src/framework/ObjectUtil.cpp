@@ -12,6 +12,7 @@
 #include "framework/InputButtonAnim.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnvCombatCore.h"
 #include "math/tbRandom.h"
 #include "math/tbVector3.h"
 #include "physics/tbActorComponent.h"
@@ -27,6 +28,8 @@
 namespace {
 constexpr uint32 kActorHiddenFlagBit = 2;
 constexpr uint32 kRenderHiddenFlag = 0x10;
+/// An actor out of the screen wrap.
+constexpr uint32 kActorNoWrapFlagBit = 2;
 }  // namespace
 
 namespace ObjectUtil {
@@ -340,5 +343,24 @@ void SetActorVisibleRecursive(tbActor* actor, bool visible) {
     }
     count = actor->FindComponents(ObjectUtil::kMaxComponentsPerType, found, tbTextComponent::GetStaticTypeId());
     for (uint32 i = 0; i < count; ++i) static_cast<tbTextComponent*>(found[i])->SetVisible(visible);
+    count = actor->FindComponents(ObjectUtil::kMaxComponentsPerType, found, gkEnvCombatCore::GetStaticTypeId());
+    for (uint32 i = 0; i < count; ++i) static_cast<gkEnvCombatCore*>(found[i])->SetVisible(visible);
     actor->GetChildren().ForEach<tbActor>([visible](tbActor* child) { SetActorVisibleRecursive(child, visible); });
+}
+
+void SetActorScreenWrapRecursive(tbActor* actor, bool wraps) {
+    if (!actor) return;
+    if (wraps) {
+        actor->ClearFlag(kActorNoWrapFlagBit);
+    } else {
+        actor->SetFlag(kActorNoWrapFlagBit);
+    }
+    const uint32 once = tbRenderObject::kFlag_NoRepeat;
+    auto mark = [wraps, once](uint32& flags) { flags = wraps ? (flags & ~once) : (flags | once); };
+    tbComponent* found[ObjectUtil::kMaxComponentsPerType];
+    uint32 count = actor->FindComponents(ObjectUtil::kMaxComponentsPerType, found, tbAnimComponent::GetStaticTypeId());
+    for (uint32 i = 0; i < count; ++i) mark(static_cast<tbAnimComponent*>(found[i])->GetRenderObject().m_flags);
+    count = actor->FindComponents(ObjectUtil::kMaxComponentsPerType, found, tbTextComponent::GetStaticTypeId());
+    for (uint32 i = 0; i < count; ++i) mark(static_cast<tbTextComponent*>(found[i])->GetRenderObject().m_flags);
+    actor->GetChildren().ForEach<tbActor>([wraps](tbActor* child) { SetActorScreenWrapRecursive(child, wraps); });
 }

@@ -70,3 +70,6 @@ tbActorComponent* SpawnSimpleActor(tbEnv* screen, const tbVector3& position, con
 
 /// Shows or hides an actor and every descendant, with their sprites, texts and hit boxes.
 void SetActorVisibleRecursive(tbActor* actor, bool visible);
+/// Takes an actor and every descendant out of the screen wrap of wrapping arenas (false) or
+/// back into it (true): a sprite or text out of it is drawn once, not also at the far edge.
+void SetActorScreenWrapRecursive(tbActor* actor, bool wraps);

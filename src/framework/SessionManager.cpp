@@ -9,7 +9,9 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "framework/BodySwap.h"
 #include "framework/CheatTable.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameEdition.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/HighScoreTable.h"
@@ -140,7 +142,7 @@ void SessionManager::Reset() {
         m_playerFlag[i] = false;
         m_playerByte[i] = 0;
     }
-    if (SessionHooks::Get().clearBodySwapTexts) SessionHooks::Get().clearBodySwapTexts();
+    BodySwap::ResetVariants();
     m_ropeAnimCount = 0;
     m_hubState = 0;
     m_hubBytes[0] = m_hubBytes[1] = 0;
@@ -619,9 +621,7 @@ uint32 SessionManager::GetSlotHeroType() const { return g_saveSlot.uPlayerType; 
 void SessionManager::SetPlayersHero() {
     const uint32 type = g_saveSlot.uPlayerType;
     for (int32& hero : m_playerHero) hero = int32(type);
-    if (SessionHooks::Get().setSpeakerPrefix) {
-        SessionHooks::Get().setSpeakerPrefix(HeroTypeDefs::GetHeroDef(type).m_dialogueSet);
-    }
+    DialogueManager::GetInstance().SetSpeakerPrefix(HeroTypeDefs::GetHeroDef(type).m_dialogueSet);
 }
 
 int32 SessionManager::GetNextStateAfterStage(bool skipTally) const {
@@ -802,5 +802,6 @@ void SessionManager::InstallSaveHooks() {
     hooks.onSlotActivated = [](const SaveData&) {
         g_sessionManager.SetPlayersHero();
         g_sessionManager.ApplyCheatName();
+        BodySwap::LoadFromSave();
     };
 }

@@ -145,6 +145,12 @@ public:
     CardMultiplayerSettings& RefCardMultiplayer() { return m_cardMultiplayer; }
     void ResetCardMultiplayer() { m_cardMultiplayer.Reset(); }
     LevelState& GetLevelState() { return m_levelState; }
+    /// The two statistics floats (180.0 and 0.0 after a reset) that the HUD, NPCs and the
+    /// dialogue's placeholders read; index 0 or 1.
+    f32 GetStatFloat(int32 index) const { return index == 0 ? m_hudTime : m_hudTime2; }
+    /// Set by NPC behaviours; the dialogue then shows the slot's whole death count.
+    bool GetNpcFlag() const { return m_npcFlag; }
+    void SetNpcFlag(bool on) { m_npcFlag = on; }
     void RollNpcDelay();
 
     // Airship hub.

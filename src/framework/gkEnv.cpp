@@ -8,12 +8,16 @@
 #include "core/tbAssert.h"
 #include "framework/AchievementCounterComponent.h"
 #include "framework/AssetManager.h"
+#include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/LevelLightTable.h"
 #include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
+#include "framework/ScreenWrapArea.h"
 #include "framework/SessionManager.h"
 #include "framework/SwitchManager.h"
 #include "framework/gkEnvBanner.h"
@@ -23,6 +27,7 @@
 #include "framework/gkEnvHud.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkEnvTimer.h"
+#include "framework/gkPostTransformObject.h"
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
@@ -55,6 +60,8 @@ constexpr int32 kFlag_NoSoftCategories = 170;
 constexpr int32 kFlag_DemoMode = 233;
 constexpr int32 kFlag_TimedRun = 266;
 
+/// The entity type key of every hero.
+constexpr int32 kPlayerTypeKey = 1;
 constexpr int32 kPlayerState_Ladder = 33;
 constexpr int32 kPlayerState_CatapultFlight = 64;
 constexpr int32 kPlayerState_RoomEntry = 89;
@@ -165,6 +172,7 @@ bool LightColorOfRow(const LevelLightRow& row, uint32* colour) {
 // --- Construction ------------------------------------------------------------------------------
 
 gkEnv::gkEnv(int32 mode) : m_mode(mode), m_carrierNode(this) {
+    if (gkLevelHooks::Get().resetLayerTriggers) gkLevelHooks::Get().resetLayerTriggers();
     g_currentEnv = this;
     m_currentRoom = tbShape(tbVector3(), -1.0f, -1.0f, -1.0f);
     m_visitRandom = tbRandom::Next();
@@ -194,6 +202,7 @@ gkEnv::gkEnv(int32 mode) : m_mode(mode), m_carrierNode(this) {
     g_sessionManager.RollNpcDelay();
 
     CreateManagers();
+    DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
 
     const gkLevelHooks& hooks = gkLevelHooks::Get();
     if (m_mode == kMode_Challenge) {
@@ -249,14 +258,21 @@ void gkEnv::ApplyLightColor() {
 }
 
 gkEnv::~gkEnv() {
+    BodySwap::LoadFromSave();
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    dialogue.Stop();
+    dialogue.ResetBoxValues();
     for (gkEnvHud*& hud : m_hud) {
         delete hud;
         hud = nullptr;
     }
+    BodySwap::LoadFromSave();
     if (gkWorld::Exists() && m_pChallengeManager) gkWorld::GetInstance()->ForgetPauseComponent(m_pChallengeManager);
     g_currentEnv = nullptr;
     // The level's actors go while the screen's lists and managers still stand.
     while (tbListNode* node = GetRootActor()->GetChildren().GetHead()) node->Get<tbActor>()->DeleteActor();
+    // Objects that outlive the screen must not keep a pointer to it.
+    while (tbListNode* node = m_postTransformObjects.GetHead()) RemovePostTransformObject(node->Get<gkPostTransformObject>());
     if (AssetManager::Exists()) AssetManager::GetInstance()->ReleaseLevelAssets(tbGameFlow::GetNextState());
     m_carrierNode.Unlink();
     m_carrierPlatform = nullptr;
@@ -293,6 +309,9 @@ void gkEnv::AddPlayer(gkEnvPlayer* player) {
 }
 
 void gkEnv::RemovePlayer(gkEnvPlayer* player) {
+    for (gkEnvPlayer*& queued : m_fighterQueue) {
+        if (queued == player) queued = nullptr;
+    }
     for (int32 i = 0; i < kPlayerMax; ++i) {
         if (m_pPlayer[i] != player || !player) continue;
         m_pPlayer[i] = nullptr;
@@ -346,6 +365,12 @@ void gkEnv::ReplacePlayer(gkEnvPlayer* player, int32 index) {
     if (m_hud[index]) m_hud[index]->SetTarget(player);
 }
 
+void gkEnv::QueueFighterStep(gkEnvPlayer* fighter) {
+    if (!fighter) return;
+    const int32 index = fighter->GetPlayerIndex();
+    if (IsPlayerIndex(index)) m_fighterQueue[index] = fighter;
+}
+
 void gkEnv::SetPlayerAttachments(int32 index, tbActor* object) {
     if (!object || !IsPlayerIndex(index)) return;
     for (tbActor*& entry : m_attachments[index]) {
@@ -376,6 +401,12 @@ void gkEnv::Update(float dt) {
             }
         }
         m_viewOffset = tbVector3();
+    }
+
+    for (gkEnvPlayer*& fighter : m_fighterQueue) {
+        gkEnvPlayer* queued = fighter;
+        fighter = nullptr;
+        if (queued) queued->RunDeferredFighterStep();
     }
 
     if (tbLayerManager* layers = GetLayerManager(0)) {
@@ -420,15 +451,33 @@ void gkEnv::Update(float dt) {
         }
     }
 
+    if (m_pBattleManager) {
+        for (int32 i = 0; i < PlayerUtil::GetPlayerCount() && i < kPlayerMax; ++i) {
+            if (m_pPlayer[i]) m_pPlayer[i]->UpdateFighter(m_scaledDelta);
+        }
+    }
+
     m_time += m_slowMotion ? m_scaledDelta * GetTimeScale() : m_scaledDelta;
     m_frameDelta = m_scaledDelta;
     tbEnv::Update(m_scaledDelta);
 
     if (m_roomEntryCounter > 0) --m_roomEntryCounter;
+    if (m_mode == kMode_Battle) {
+        for (gkEnvPlayer* fighter : m_pPlayer) {
+            if (fighter) fighter->UpdateFighterHud(m_unscaledDelta);
+        }
+    }
     UpdateRooms(m_scaledDelta);
     if (!IsRoomTransitionRunning() && !m_transitionThisFrame) AdvanceTilePhases();
 
-    if (m_pCombatEnv) m_pCombatEnv->UpdateRegistry(m_scaledDelta);
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    dialogue.Update(m_scaledDelta);
+    if (m_dialogueWait && dialogue.IsFinished()) {
+        m_dialogueWait = 0;
+        PlayerUtil::SetInputEnabledAllActive(true);
+    }
+
+    if (m_pCombatEnv) m_pCombatEnv->UpdateDebugDraw(m_scaledDelta);
     if (m_pIntroBanner && m_pIntroBanner->IsDone()) RemoveIntroBanner();
     for (gkEnvHud* hud : m_hud) {
         if (hud) hud->Update(m_scaledDelta);
@@ -1121,7 +1170,7 @@ void gkEnv::OnRoomChanged() {
             g_sessionManager.RequestInterlude(3, m_previousRoomIndex);
         }
     }
-    if (m_pCountdownTimer) m_pCountdownTimer->Reset(0.0f);
+    if (m_pCountdownTimer) m_pCountdownTimer->SetTime(0.0f);
 }
 
 void gkEnv::SetLayerCollision(int32 roomIndex, bool enabled) {
@@ -1145,6 +1194,7 @@ void gkEnv::RefreshRoomCollision() {
     if (m_previousRoomIndex >= 0) SetLayerCollision(m_previousRoomIndex, false);
     if (m_currentRoomIndex >= 0) SetLayerCollision(m_currentRoomIndex, true);
     if (m_pSwitchManager) m_pSwitchManager->Clear();
+    if (gkLevelHooks::Get().resetLayerTriggers) gkLevelHooks::Get().resetLayerTriggers();
     ++m_roomEntryCounter;
 }
 
@@ -1248,7 +1298,9 @@ void gkEnv::CreateLevelComponents() {
 
 void gkEnv::OnPhysicsStep(void* context) {
     gkEnv* env = static_cast<gkEnv*>(context);
-    if (env && env->m_pCombatEnv) env->m_pCombatEnv->ResolveHits();
+    if (!env || !env->m_pCombatEnv) return;
+    if (ScreenWrapArea::AnyActive()) env->m_pCombatEnv->RefreshWrapOffsets();
+    env->m_pCombatEnv->ResolveManual();
 }
 
 void gkEnv::SetCarrierPlatform(tbActor* platform, tbList* links) {
@@ -1274,6 +1326,44 @@ void gkEnv::RemoveIntroBanner() {
 
 void gkEnv::UpdateChallengeStep(f32 dt) {
     if (m_pChallengeManager) m_pChallengeManager->UpdateHeld(dt);
+}
+
+// --- Post-transform objects ----------------------------------------------------------------------
+
+void gkEnv::AddPostTransformObject(gkPostTransformObject* object) {
+    if (!object) {
+        TB_ASSERT_TEXT("pPostTransformObject", "a null post-transform object");
+        return;
+    }
+    if (object->m_env) object->m_env->RemovePostTransformObject(object);
+    m_postTransformObjects.PushBack(&object->m_node);
+    object->m_env = this;
+}
+
+void gkEnv::RemovePostTransformObject(gkPostTransformObject* object) {
+    if (!object) {
+        TB_ASSERT_TEXT("pPostTransformObject", "a null post-transform object");
+        return;
+    }
+    if (object->m_node.GetList() == &m_postTransformObjects) object->m_node.Unlink();
+    if (object->m_env == this) object->m_env = nullptr;
+}
+
+void gkEnv::UpdatePostTransformObjects(f32 dt) {
+    if (IsUpdatingActors()) {
+        const f32 step = m_slowMotion ? dt * GetTimeScale() : dt;
+        m_postTransformObjects.ForEach<gkPostTransformObject>(
+            [step](gkPostTransformObject* object) { object->PostTransformUpdate(step); });
+        return;
+    }
+    if (!IsRoomTransitionRunning()) return;
+    // During a room transition only what stays through it follows the moving camera.
+    m_postTransformObjects.ForEach<gkPostTransformObject>([](gkPostTransformObject* object) {
+        const tbActor* owner = object->GetOwnerActor();
+        if (!owner || owner->GetTypeKey() == kPlayerTypeKey) return;
+        const int32 cull = owner->GetCullMode();
+        if (cull == 0 || cull == 1 || cull == 6) object->PostTransformUpdate(0.0f);
+    });
 }
 
 // --- Level light colours -------------------------------------------------------------------------

@@ -16,6 +16,7 @@ class gkEnvCombat;
 class gkEnvHud;
 class gkEnvPlayer;
 class gkEnvTimer;
+class gkPostTransformObject;
 class tbGameCamera;
 class tbLayerManager;
 class tbPhysicsWorldComponent;
@@ -138,6 +139,15 @@ public:
     int32 GetActiveCount() const { return m_activeCount; }
     gkEnvHud* GetHud(int32 slot) const { return IsPlayerIndex(slot) ? m_hud[slot] : nullptr; }
     tbActor* GetPlayerAttachment(int32 index, int32 entry) const;
+    /// Set when a co-op session's heroes are built for the level.
+    void SetCoop(bool on) { m_coop = on ? 1 : 0; }
+    bool IsCoop() const { return m_coop != 0; }
+    /// While set (from construction), a celebration reaches every player of the array that is
+    /// active or lies dead; some boss scenes clear it so only the active players celebrate.
+    void SetCelebrateAllPlayers(bool on) { m_celebrateAllPlayers = on ? 1 : 0; }
+    bool IsCelebrateAllPlayers() const { return m_celebrateAllPlayers != 0; }
+    /// A versus fighter's deferred step, run at the start of the next update; ignored for null.
+    void QueueFighterStep(gkEnvPlayer* fighter);
 
     // Managers and registries.
     tbPhysicsWorldComponent* GetPhysicsWorld() const { return m_pPhysicsWorld; }
@@ -246,6 +256,13 @@ public:
     /// The step the gameplay world runs while it holds the level for the challenge.
     void UpdateChallengeStep(f32 dt);
 
+    // Objects updated again after the camera and the layers have moved.
+    void AddPostTransformObject(gkPostTransformObject* object);
+    void RemovePostTransformObject(gkPostTransformObject* object);
+    /// The gameplay world calls it after its layer update.
+    void UpdatePostTransformObjects(f32 dt);
+    int32 GetPostTransformObjectCount() const { return m_postTransformObjects.GetSize(); }
+
     /// True (and the colour written) when the game state has a level lighting colour.
     static bool GetLevelLightColor(int32 state, uint32* colour);
 
@@ -280,6 +297,9 @@ private:
     int32 m_activeCount = 0;
     gkEnvHud* m_hud[kPlayerMax] = {};
     tbActor* m_attachments[kPlayerMax][2] = {};
+    gkEnvPlayer* m_fighterQueue[kPlayerMax] = {};
+    uint8 m_coop = 0;
+    uint8 m_celebrateAllPlayers = 1;
 
     tbPhysicsWorldComponent* m_pPhysicsWorld = nullptr;
     gkEnvCombat* m_pCombatEnv = nullptr;
@@ -349,6 +369,7 @@ private:
     tbVector3 m_previousViewOffset;
     bool m_viewOffsetCameraOnly = false;
     tbPhysicsShape m_walls[4];
+    tbList m_postTransformObjects;
 };
 
 /// The gameplay screen from the start of its construction to its destruction; null otherwise.

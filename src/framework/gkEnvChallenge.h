@@ -18,6 +18,9 @@ public:
     virtual const char* GetTitleText() const = 0;
     virtual void Fail() = 0;
     virtual int32 GetAttemptCount() const = 0;
+    /// Positive once the challenge has recorded where a second player starts (in the session's
+    /// player record 1); 0 or less while it has not.
+    virtual int32 GetSecondStart() const = 0;
     /// The step the gameplay world runs while it holds the level for the challenge.
     virtual void UpdateHeld(f32 dt) = 0;
 };

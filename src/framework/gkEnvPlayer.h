@@ -3,6 +3,8 @@
 #include "core/tbTypes.h"
 
 class tbActor;
+class tbController;
+class tbPhysicsComponentBox2D;
 struct CheckpointRecord;
 struct PlayerStageRecord;
 struct tbVector3;
@@ -58,4 +60,150 @@ public:
     /// Places the player, makes the position its respawn point and takes the spawn state.
     virtual void PlaceAtRespawnPoint(const tbVector3& position, bool faceRight) = 0;
     virtual void StartCatapultLanding() = 0;
+
+    // What the player utilities ask of every player.
+    /// 0 first hero, 1 alchemist, 2 reaper, 3 king, the versus fighters their own numbers.
+    virtual int32 GetCharacterType() const = 0;
+    virtual f32 GetTimeInState() const = 0;
+    /// The character body; null before the player has one.
+    virtual tbPhysicsComponentBox2D* GetBody() const = 0;
+    /// The controller that feeds the player's input; null when none does.
+    virtual tbController* GetController() const = 0;
+    /// Leaving the stage (state 30).
+    virtual bool IsExitingStage() const = 0;
+    /// The player has control.
+    virtual bool IsInputEnabled() const = 0;
+    virtual bool IsActiveAndAlive() const = 0;
+    virtual bool IsInScriptedState() const = 0;
+    /// Celebrating (47) or dead (27 to 29).
+    virtual bool IsDeadOrCelebrating() const = 0;
+    /// In 47 or 27 to 29 longer than `seconds`; 0 asks for the celebration's own length.
+    virtual bool IsDeathOrCelebrationDone(f32 seconds) const = 0;
+    virtual bool IsInDownwardAttack() const = 0;
+    virtual bool IsInDashSlash() const = 0;
+    /// A partner may re-enter beside it; `requireHealthy` asks for more than 1 health and control.
+    virtual bool CanHostRespawn(bool requireHealthy) const = 0;
+    virtual const tbVector3& GetRespawnPoint() const = 0;
+    /// The x at the start of the current frame.
+    virtual f32 GetFrameStartX() const = 0;
+    /// 0 on foot, 1 riding the crossover bike, 2 rappelling.
+    virtual int32 GetMovementMode() const = 0;
+    /// The object holding the player (a catapult, a carrier); null when none.
+    virtual tbActor* GetHolder() const = 0;
+    /// The chest the player is opening.
+    virtual tbActor* GetChestLink() const = 0;
+    /// How long the player has waited beside a floating gem, and which one.
+    virtual f32 GetGemWaitTime() const = 0;
+    virtual tbActor* GetGemWaitTarget() const = 0;
+    virtual void SetGemWait(f32 seconds, tbActor* gem) = 0;
+
+    // The condition word.
+    virtual void SetConditionFlags(uint32 mask) = 0;
+    virtual void ClearConditionFlags(uint32 mask) = 0;
+    virtual bool HasAnyConditionFlag(uint32 mask) const = 0;
+
+    // Control and scripted input.
+    /// Enabling clears the scripted buttons, the press counter and the horizontal speed.
+    virtual void SetInputEnabled(bool enabled) = 0;
+    /// Buttons 0 to 138; 44 left, 47 right, 66 up.
+    virtual void SetScriptedInput(int32 button, bool pressed) = 0;
+    /// Releases all 139 and clears the press counter.
+    virtual void ClearScriptedInput() = 0;
+    virtual void ClearJumpBuffer() = 0;
+    /// Scripts may lock this player.
+    virtual bool IsScriptLockable() const = 0;
+    /// A script takes control.
+    virtual void OnScriptLock() = 0;
+
+    // State requests.
+    virtual void ReturnToIdle(bool force) = 0;
+    /// State 0 unless already in it.
+    virtual void RequestIdle() = 0;
+    /// Clears the contacts, stops the body and requests state 0.
+    virtual void StopAndIdle() = 0;
+    virtual void ClearContactFlags() = 0;
+    /// State 47 unless already in it; an airborne player high up only marks it pending.
+    virtual void StartCelebrate(bool fancy, f32 delay, bool flag) = 0;
+    virtual void EndCelebrate() = 0;
+    /// Makes the player count as celebrating.
+    virtual void SetCelebrateOverride(bool on) = 0;
+    virtual void StartCampfireRest() = 0;
+    virtual void StartCampfireSleep(bool withBubble) = 0;
+    virtual void StartCatapultFling(bool flag) = 0;
+    /// Walks to a point over `seconds` (state 82).
+    virtual void MoveToPoint(const tbVector3& target, f32 seconds, bool flag) = 0;
+    /// A hit of the scripts, through the player's own combat listener.
+    virtual void TakeScriptedHit(bool clearFlags) = 0;
+    virtual void PlayAnim(const char* name, int32 loops, f32 rate, uint32 flags) = 0;
+
+    // Body and look.
+    /// Moves the player, its companion and, when asked, its animation trail.
+    virtual void SetPosition(const tbVector3& position, bool moveTrail) = 0;
+    virtual void SetHorizontalSpeed(f32 speed) = 0;
+    /// Category 8, mask 35559.
+    virtual void RestoreCollisionFilter() = 0;
+    /// Category 0, mask 0x140.
+    virtual void SetGhostCollisionFilter() = 0;
+    /// Tint of its sprites and its fairy's.
+    virtual void SetTint(uint32 colour) = 0;
+    virtual const tbVector3& GetSpriteOffset() const = 0;
+    virtual void SetSpriteOffset(const tbVector3& offset) = 0;
+    virtual void SetSpriteDepth(f32 depth) = 0;
+    /// While off, the player starts no sound events.
+    virtual void SetSoundEnabled(bool enabled) = 0;
+    virtual void SetRailsEnabled(bool enabled) = 0;
+
+    // The fairy companion; the fairy operations do nothing without one.
+    virtual bool HasFairy() const = 0;
+    virtual void SetFairyFlags(uint8 a, uint8 b) = 0;
+    virtual void SetFairyHold(bool hold) = 0;
+    virtual void SetFairySpriteOffsetZ(f32 z) = 0;
+    virtual void SetFairySpriteDepth(f32 depth) = 0;
+
+    // Resources.
+    virtual int32 GetMaxHealth() const = 0;
+    virtual void SetHealth(uint8 health, bool refreshHud) = 0;
+    /// The health of its combat core.
+    virtual f32 GetCombatHealth() const = 0;
+    virtual void SetCombatHealth(f32 health) = 0;
+    virtual int32 GetMaxMagic() const = 0;
+    /// Capped at the maximum.
+    virtual void SetMagic(int32 magic) = 0;
+    /// Raises the non-blinking invulnerability time.
+    virtual void ExtendInvulnerability(f32 seconds) = 0;
+    /// Clears the money-pickup run.
+    virtual void ResetMoneyStreak() = 0;
+    /// ORs the mask into the upgrades and, with `save`, into the slot's upgrades.
+    virtual void AddUpgrades(uint32 mask, bool save) = 0;
+
+    // Bytes that bosses, scenes and hero code set through the utilities.
+    virtual void SetEnterFlag(bool on) = 0;
+    virtual void SetAuxFlag(bool on) = 0;
+    virtual void SetItemUseFlag(bool on) = 0;
+    /// While blocked, the relic-use routine does nothing.
+    virtual void SetRelicBlocked(bool blocked) = 0;
+    virtual void SetBossFlag(bool on) = 0;
+    virtual void SetBossFightFlag(bool on) = 0;
+    virtual void SetHeroModeFlag(bool on) = 0;
+    virtual void SetSceneFlag(bool on) = 0;
+    virtual void SetDisplaceFlag(bool on) = 0;
+    virtual void SetInputOverride(bool on) = 0;
+    virtual void SetActiveMark(bool on) = 0;
+    /// Left alone while session modifier flag 107 is set.
+    virtual void SetScriptFlag(bool on) = 0;
+    virtual void SetControlMark(bool on) = 0;
+    /// While set, the death-drop routine does nothing.
+    virtual void SetNoDeathDrop(bool on) = 0;
+    /// The settled-death test waits 0.1 s instead of 1.0 s.
+    virtual void SetQuickDeath(bool on) = 0;
+    /// The down button counts as held while set.
+    virtual void SetForceDown(bool on) = 0;
+
+    // The versus fighters' steps; other players have none.
+    /// The step a fighter queued for itself (`gkEnv::QueueFighterStep`).
+    virtual void RunDeferredFighterStep() {}
+    /// Every frame of a versus match, with the scaled time.
+    virtual void UpdateFighter(f32 dt) { (void)dt; }
+    /// The fighter's HUD and effects, with the unscaled time.
+    virtual void UpdateFighterHud(f32 dt) { (void)dt; }
 };

@@ -3,9 +3,9 @@
 #include "scene/tbComponent.h"
 
 /// The countdown timer that the timed switch blocks of a level share, as the gameplay screen
-/// resets it on every room change.
+/// stops it on every room change.
 class gkEnvTimer : public tbComponent {
 public:
-    /// Sets the remaining and the start value.
-    virtual void Reset(f32 value) = 0;
+    /// Starts the countdown with this many seconds; 0 stops it without a sound.
+    virtual void SetTime(f32 seconds) = 0;
 };

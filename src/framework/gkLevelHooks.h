@@ -26,6 +26,9 @@ struct gkLevelHooks {
     gkEnvBanner* (*createTitleBanner)(const char* title) = nullptr;
     /// The countdown timer of the timed switch blocks, by name.
     gkEnvTimer* (*createCountdownTimer)(tbLevel* level, tbLayerManager* layers, const char* name) = nullptr;
+    /// Empties what the layer triggers of a level share; run when a screen is made and on
+    /// every room collision refresh.
+    void (*resetLayerTriggers)() = nullptr;
     gkEnvBattle* (*createBattleManager)() = nullptr;
     /// A challenge manager; rule kind 0 for a challenge stage, 4 for a timed run of `time` seconds.
     gkEnvChallenge* (*createChallengeManager)(int32 ruleKind, f32 time) = nullptr;

@@ -8,6 +8,9 @@
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
 #include "framework/AssetManager.h"
+#include "framework/BodySwap.h"
+#include "framework/BodySwapVariantTable.h"
+#include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
@@ -44,6 +47,10 @@ namespace {
 constexpr int32 kFlag_CameraShake = 197;
 constexpr int32 kFlag_SwapCoreMusic = 210;
 constexpr int32 kFlag_DemoMode = 233;
+constexpr int32 kFlag_ReaperCostume = 236;
+/// The reaper's costume armour and its body-swap character, whose costume column it wears.
+constexpr uint32 kReaperCostumeArmor = 7;
+constexpr int32 kReaperCharacter = 6;
 constexpr uint32 kDemoNoticeBit = 0x10u;
 constexpr int32 kDemoNoticeKind = 34;
 constexpr int32 kDemoNoticePass = 9;
@@ -209,6 +216,12 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
         g_saveSlot.uPlayerType = uint32(challengeHero);
         g_sessionManager.SetPlayersHero();
     }
+    if (g_saveSlot.uPlayerType == kPlayerType_Devedid) {
+        const bool costume = g_sessionManager.IsFlagSet(kFlag_ReaperCostume) || g_saveSlot.uPlayerArmor == kReaperCostumeArmor ||
+                             IsSepiaState(state);
+        BodySwap::SetPendingVariant(kReaperCharacter, costume ? BodySwapVariantTable::kColumn_Costume : -1, 0);
+    }
+    BodySwap::LoadFromSave();
     if (AssetManager::Exists()) {
         AssetManager::GetInstance()->CommitPlayerAppearance();
         AssetManager::GetInstance()->ApplySepiaOverride(state);
@@ -221,9 +234,9 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
 
     const char* shortName = (state >= 0 && state < kGameStateCount) ? g_gameStates[state].shortName : "";
     MakeFileNames(state, levelPath, shortName, g_saveSlot.uPlayerType, &m_files);
-    if (m_files.levelName[0] && AssetManager::Exists()) {
-        char pak[kNameLength + 8];
-        std::snprintf(pak, sizeof(pak), "%s.pak", m_files.levelName);
+    char pak[kNameLength + 8] = {};
+    if (m_files.levelName[0]) std::snprintf(pak, sizeof(pak), "%s.pak", m_files.levelName);
+    if (pak[0] && AssetManager::Exists()) {
         // A level whose archive is missing loads what the data folder has of it.
         if (tbFileReader::Exists(pak)) {
             AssetManager::GetInstance()->LoadPak(pak, AssetManager::kPakGroup_Level);
@@ -241,6 +254,10 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
     if (m_files.levelFile[0]) m_env->LoadLevel(m_files.levelFile);
     ApplyStateLayers(state);
     m_env->CreateLevelComponents();
+    // After everything read from the level archive: the preload unmounts it.
+    if (AssetManager::Exists() && m_env->GetSpawnManager()) {
+        AssetManager::GetInstance()->PreloadLevelAssets(m_env, *m_env->GetSpawnManager(), pak[0] ? pak : nullptr);
+    }
     ChooseLevelMusic();
 }
 
@@ -475,7 +492,9 @@ bool gkWorld::IsMenuGateOpen() const {
     return m_menuGate != 0;
 }
 
-bool gkWorld::IsDialogueBusy() const { return m_pauseState == kPause_Travel; }
+bool gkWorld::IsDialogueBusy() const {
+    return !DialogueManager::GetInstance().IsFinished() || m_pauseState == kPause_Travel;
+}
 
 bool gkWorld::IsSepiaState(int32 state) { return InRange(state, 126, 129) || state == 245; }
 
@@ -581,10 +600,12 @@ void gkWorld::UpdateHeld(f32 dt) {
         case kPause_ItemInfo:
             if (m_overlayEnv) m_overlayEnv->Update(dt);
             break;
-        case kPause_Dialogue:
-            // Without a running dialogue the catch's hold ends at once.
-            SetPauseState(kPause_None, nullptr);
+        case kPause_Dialogue: {
+            DialogueManager& dialogue = DialogueManager::GetInstance();
+            dialogue.Update(dt);
+            if (dialogue.IsFinished()) SetPauseState(kPause_None, nullptr);
             break;
+        }
         default: break;
     }
     if (m_pauseState == kPause_RoundOver) {
@@ -628,6 +649,7 @@ void gkWorld::UpdateNormal(f32 dt) {
     }
     if (m_layers && m_layers->IsSetup()) m_layers->Update(dt);
     if (m_secondLayers && m_secondLayers->IsSetup()) m_secondLayers->Update(dt);
+    if (m_env) m_env->UpdatePostTransformObjects(dt);
     if (m_env && m_env->GetBattleManager()) m_env->GetBattleManager()->UpdateMatch(dt);
 }
 

@@ -2,12 +2,13 @@
 
 #include <new>
 
+#include "combat/CombatEnv.h"
 #include "framework/gkLevelHooks.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
 #include "objects/CountdownTimerComponent.h"
-#include "player/CombatEnv.h"
+#include "objects/ObjectClasses.h"
 #include "player/PlayerHUD.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleStageTable.h"
@@ -49,4 +50,5 @@ void GameAreas::Install() {
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;
+    ObjectClasses::Register();
 }

@@ -25,6 +25,7 @@ public:
     const char* GetTitleText() const override;
     void Fail() override { m_failed = true; }
     int32 GetAttemptCount() const override { return m_attempts; }
+    int32 GetSecondStart() const override { return m_secondStart; }
     void UpdateHeld(f32 dt) override;
 
     int32 GetRuleKind() const { return m_ruleKind; }
@@ -45,5 +46,6 @@ private:
     int32 m_playerCount = 0;
     gkEnvHud* m_hud = nullptr;
     int32 m_attempts = 0;
+    int32 m_secondStart = 0;
     bool m_failed = false;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "-devmenu" boots into the developer menu, whose pinned state in "devmenu.bin" is then entered
-# by itself: the sample data's first stage (state 13), whose frame is read back from a virtual X
-# server and must show the level's scenery. A plain boot still opens on the splash state.
+# by itself: the sample data's first stage (state 13), whose frames are read back from a virtual X
+# server and must show the level's scenery, its clouds drifting left under their auto-scroll. A
+# plain boot still opens on the splash state.
 set -euo pipefail
 build="$1"
 for tool in Xvfb xwd python3; do
@@ -43,6 +44,8 @@ grep -q "World for game state 449" "$work/devmenu_log.txt" || { cat "$work/devme
 # Past the fade-in of the level.
 sleep 2.0
 xwd -root -silent -out "$work/screen.xwd"
+sleep 0.5
+xwd -root -silent -out "$work/later.xwd"
 kill -TERM "$game"
 status=0
 wait "$game" || status=$?
@@ -51,24 +54,38 @@ game=""
 if grep -q "tbAssert!" "$work/devmenu_log.txt"; then cat "$work/devmenu_log.txt"; echo "an assertion fired"; exit 1; fi
 
 # The stage's sky tiles are light blue; a frame of only the clear colour has none.
-python3 - "$work/screen.xwd" <<'PY' || { cat "$work/devmenu_log.txt"; exit 1; }
+# The clouds are white; half a second later each puff has moved left.
+python3 - "$work/screen.xwd" "$work/later.xwd" <<'PY' || { cat "$work/devmenu_log.txt"; exit 1; }
 import struct, sys
-data = open(sys.argv[1], 'rb').read()
-# The XWD header: 25 big-endian words, the window name, then the colour map.
-h = struct.unpack('>25I', data[:100])
-header, width, height, order, bpp, stride, ncolours = h[0], h[4], h[5], h[7], h[11], h[12], h[19]
-size = bpp // 8
-pixels = data[header + 12 * ncolours:]
-sky = 0
-for y in range(0, height, 2):
-    line = pixels[y * stride:y * stride + width * size]
-    for x in range(0, width * size - size + 1, 2 * size):
-        v = int.from_bytes(line[x:x + size], 'little' if order == 0 else 'big')
-        r, g, b = (v >> 16) & 255, (v >> 8) & 255, v & 255
-        if 90 < r < 150 and 150 < g < 210 and b > 200:
-            sky += 1
-print("sky pixels:", sky)
-sys.exit(0 if sky > 5000 else 1)
+def read(path):
+    data = open(path, 'rb').read()
+    # The XWD header: 25 big-endian words, the window name, then the colour map.
+    h = struct.unpack('>25I', data[:100])
+    header, width, height, order, bpp, stride, ncolours = h[0], h[4], h[5], h[7], h[11], h[12], h[19]
+    size = bpp // 8
+    pixels = data[header + 12 * ncolours:]
+    sky, cloud = 0, []
+    for y in range(0, height, 2):
+        line = pixels[y * stride:y * stride + width * size]
+        for x in range(0, width * size - size + 1, 2 * size):
+            v = int.from_bytes(line[x:x + size], 'little' if order == 0 else 'big')
+            r, g, b = (v >> 16) & 255, (v >> 8) & 255, v & 255
+            if 90 < r < 150 and 150 < g < 210 and b > 200:
+                sky += 1
+            elif min(r, g, b) > 235:
+                cloud.append((x // size, y))
+    return sky, set(cloud)
+sky, first = read(sys.argv[1])
+_, later = read(sys.argv[2])
+print("sky pixels:", sky, "cloud pixels:", len(first), len(later))
+if sky <= 5000 or not first or not later:
+    sys.exit(1)
+# The best horizontal shift that carries the first frame's clouds onto the later frame's.
+def overlap(dx):
+    return sum((x - dx, y) in later for (x, y) in first)
+best = max(range(0, 400, 2), key=overlap)
+print("clouds moved left by", best, "pixels")
+sys.exit(0 if best > 0 and overlap(best) > overlap(0) else 1)
 PY
 
 # Runs the game headless with the given switches until the log shows the wanted line.

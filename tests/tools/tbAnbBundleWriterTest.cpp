@@ -75,6 +75,8 @@ TEST(tbAnbBundleWriterTest, BadDescriptionsNameTheLine) {
         {"node bundle circle c 1\n", "unknown node kind"},
         {"jump\n", "unknown statement jump"},
         {"palette 1 2\n", "unexpected 2"},
+        {"node bundle rect r 0 0 1 1 turn\n", "rect angle is not a number: turn"},
+        {"node bundle rect r 0 0 1 1 0.5 9\n", "unexpected 9"},
     };
     for (const Case& c : cases) {
         tbAnbBundleWriter writer;
@@ -82,6 +84,30 @@ TEST(tbAnbBundleWriterTest, BadDescriptionsNameTheLine) {
         EXPECT_FALSE(writer.ReadDescription(c.text, folder.Path(), &error)) << c.text;
         EXPECT_NE(std::string::npos, error.find(c.error)) << c.text << " gave " << error;
     }
+}
+
+TEST(tbAnbBundleWriterTest, RectNodesCarryTheirTurn) {
+    tbTempFolder folder;
+    tbAnbBundleWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.ReadDescription("node bundle rect turned 10 -5 4 2 0.5\nnode bundle rect flat 1 2 3 4\n"
+                                       "node bundle point spot 1 1\n",
+                                       folder.Path(), &error))
+        << error;
+    folder.WriteFile("turn.anb", writer.Build());
+    tbAnimComponent anim(&passMenu);
+    anim.SetAnimResource("turn.anb");
+    tbAnimComponent::RectNodeFields rect = {};
+    ASSERT_TRUE(tbAnimComponent::ReadRectNode(anim.GetNodeProperty("turned"), &rect));
+    EXPECT_EQ(rect.x, 10.0f);
+    EXPECT_EQ(rect.y, -5.0f);
+    EXPECT_EQ(rect.extentX, 4.0f);
+    EXPECT_EQ(rect.extentY, 2.0f);
+    EXPECT_EQ(rect.angle, 0.5f);
+    ASSERT_TRUE(tbAnimComponent::ReadRectNode(anim.GetNodeProperty("flat"), &rect));
+    EXPECT_EQ(rect.angle, 0.0f);
+    EXPECT_FALSE(tbAnimComponent::ReadRectNode(anim.GetNodeProperty("spot"), &rect));
+    EXPECT_FALSE(tbAnimComponent::ReadRectNode(anim.GetNodeProperty("missing"), &rect));
 }
 
 TEST(tbAnbBundleWriterTest, PicturesComeAfterAllMetadata) {

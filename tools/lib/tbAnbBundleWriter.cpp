@@ -50,6 +50,7 @@ int AddNamedList(tbSceneWriter& writer, const std::vector<tbAnbBundleWriter::Nod
                 writer.SetF32(node, 20, n.y);
                 writer.SetF32(node, 28, n.extentX);
                 writer.SetF32(node, 32, n.extentY);
+                writer.SetF32(node, 36, n.angle);
                 break;
         }
         writer.AddChild(list, node);
@@ -84,11 +85,13 @@ tbAnbBundleWriter::Node tbAnbBundleWriter::Node::PointValue(const std::string& n
     return n;
 }
 
-tbAnbBundleWriter::Node tbAnbBundleWriter::Node::Rect(const std::string& name, f32 x, f32 y, f32 extentX, f32 extentY) {
+tbAnbBundleWriter::Node tbAnbBundleWriter::Node::Rect(const std::string& name, f32 x, f32 y, f32 extentX, f32 extentY,
+                                                      f32 angle) {
     Node n = Point(name, x, y);
     n.kind = kRect;
     n.extentX = extentX;
     n.extentY = extentY;
+    n.angle = angle;
     return n;
 }
 
@@ -279,7 +282,14 @@ bool tbAnbBundleWriter::ReadDescription(const std::string& text, const std::stri
             } else if (kind == "value" && words >> a >> b >> c) {
                 node = Node::PointValue(name, a, b, c);
             } else if (kind == "rect" && words >> a >> b >> c >> d) {
-                node = Node::Rect(name, a, b, c, d);
+                f32 angle = 0.0f;
+                std::string turn;
+                if (words >> turn) {
+                    std::istringstream number(turn);
+                    char rest = 0;
+                    if (!(number >> angle) || number >> rest) return fail("rect angle is not a number: " + turn);
+                }
+                node = Node::Rect(name, a, b, c, d, angle);
             } else if (kind == "bool" && words >> a) {
                 node = Node::Bool(name, a != 0.0f);
             } else {

@@ -30,12 +30,13 @@ public:
         f32 x = 0.0f, y = 0.0f;  ///< pixels, y up
         f32 value = 0.0f;        ///< the extra value of kPointValue
         f32 extentX = 0.0f, extentY = 0.0f;
+        f32 angle = 0.0f;  ///< kRect: radians, counter-clockwise
         bool flag = false;
 
         static Node Bool(const std::string& name, bool value);
         static Node Point(const std::string& name, f32 x, f32 y);
         static Node PointValue(const std::string& name, f32 x, f32 y, f32 value);
-        static Node Rect(const std::string& name, f32 x, f32 y, f32 extentX, f32 extentY);
+        static Node Rect(const std::string& name, f32 x, f32 y, f32 extentX, f32 extentY, f32 angle = 0.0f);
     };
 
     /// A frame that shows the whole picture with its top-left corner at (left, top).
@@ -65,7 +66,8 @@ public:
     ///   show <frame> <seconds>         appends a frame entry to the current sequence
     ///   node <on> <kind> <name> <values>  on: bundle, sequence, entry (the last one shown)
     ///                                  or frame (the last one added); kinds: point x y,
-    ///                                  value x y v, rect x y extentX extentY, bool 0|1
+    ///                                  value x y v, rect x y extentX extentY [angle in
+    ///                                  radians], bool 0|1
     /// False with the line number and what is wrong on the first bad line.
     bool ReadDescription(const std::string& text, const std::string& folder, std::string* error);
 

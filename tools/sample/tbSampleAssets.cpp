@@ -11,6 +11,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/PaletteTable.h"
 #include "tbPakWriter.h"
+#include "tbSampleDialogue.h"
 #include "tbStringTableWriter.h"
 
 namespace {
@@ -87,7 +88,7 @@ bool Write(const std::string& folder, std::string* error) {
         if (seen) continue;
         if (!global.AddFile(path, EncodeRow(PaletteRow(i)), false, error)) return false;
     }
-    if (!global.AddFile("dialogue/speakers.stb", TextTable({{"SPEAKER_NONE", " "}}), false, error) ||
+    if (!global.AddFile("dialogue/speakers.stb", tbSampleDialogue::SpeakerTable(), false, error) ||
         !global.AddFile("dialogue/passerby.stb", TextTable({{"PASSERBY_NONE", " "}}), false, error) ||
         !global.AddFile("battle/characterEntry.stb", TextTable({{"CHARACTER_NONE", " "}}), false, error) ||
         !global.AddFile("battle/characterAttributes.stb", TextTable({{"ATTRIBUTE_NONE", " "}}), false, error) ||
@@ -105,7 +106,7 @@ bool Write(const std::string& folder, std::string* error) {
         menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
     }
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
-        !loctext.AddFile("loctext/dialogue.stb", TextTable({{"DIALOGUE_NONE", " "}}), false, error) ||
+        !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {
         return false;
     }

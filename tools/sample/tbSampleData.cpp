@@ -14,6 +14,7 @@
 #include "tbPakWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
+#include "tbSampleDialogue.h"
 #include "tbSampleLevel.h"
 #include "tbSoundProjectWriter.h"
 
@@ -130,6 +131,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleAssets::Write(folder, error)) return false;
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
+    if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
     if (!MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {

@@ -10,6 +10,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleLevelGym.h"
 
 namespace {
 
@@ -153,6 +154,37 @@ tbLayerWriter::Layer GridLayer(const char* name, uint32 kind, uint32 image, uint
 
 constexpr uint16 kGrassTile = 0x8001;
 constexpr uint16 kSkyTile = 0x8002;
+/// A cloud tile drawn with its transparent corners.
+constexpr uint16 kCloudTile = 0x0001;
+/// Clouds repeat every this many tiles, so the cloud layer scrolls by one period and wraps.
+constexpr uint32 kCloudPeriodTiles = 10;
+constexpr uint32 kCloudRoomsAcross = 5;
+/// The auto-scroll rectangle's spawnExtentX gives half its width in units of 1.6, and its
+/// full width is the distance after which the layer repeats.
+constexpr const char* kCloudWrapExtent = "5";
+
+/// A white puff on a transparent 16 x 16 tile.
+tbLayerWriter::Image CloudImage() {
+    tbLayerWriter::Image cloud;
+    cloud.width = 16;
+    cloud.height = 16;
+    for (int32 y = 0; y < 16; ++y) {
+        for (int32 x = 0; x < 16; ++x) {
+            const int32 dx = 2 * x - 15, dy = 2 * y - 15;
+            cloud.pixels.push_back(dx * dx + dy * dy <= 15 * 15 ? 0xfff8f8f8u : 0x00000000u);
+        }
+    }
+    return cloud;
+}
+
+/// Two rows of clouds in every room, their columns counted across the whole layer.
+uint16 CloudTileAt(uint32 room, uint32 x, uint32 y) {
+    const uint32 column = (room % kCloudRoomsAcross) * kRoomW + x;
+    const uint32 phase = column % kCloudPeriodTiles;
+    const bool puff = (y == 3 && phase >= 2 && phase <= 4) || (y == 4 && phase >= 1 && phase <= 5) ||
+                      (y == 9 && phase >= 6 && phase <= 7) || (y == 10 && phase >= 5 && phase <= 8);
+    return puff ? kCloudTile : 0;
+}
 
 tbLevelWriter::SpawnPoint Point(const char* name, f32 x, f32 y, uint16 type, uint16 mode) {
     tbLevelWriter::SpawnPoint p;
@@ -190,6 +222,11 @@ tbLevelWriter StageLevel() {
     w.AddCollisionLayer({"rooms", 0, 0x4, roomShapes});
 
     w.AddSpawnPoint(Point("player", f32(x0 + 64), f32(y0 + 200), 1, 3));
+    // The clouds drift from the start of the level (mode 3: spawned at once, never culled).
+    tbLevelWriter::SpawnPoint clouds = Point("clouds_scroll", f32(x0 + 200), f32(y0 + 40), 21, 3);
+    clouds.properties = {{"LAYER", "BG_CLOUDS"}, {"XSPEED", "-4"}, {"spawnExtentX", kCloudWrapExtent},
+                         {"spawnExtentY", "1"}};
+    w.AddSpawnPoint(clouds);
     tbLevelWriter::SpawnPoint first = Point("torch_1", f32(x0 + 96), f32(y0 + 200), 25, 1);
     first.properties = {{"ORDER", "1"}};
     w.AddSpawnPoint(first);
@@ -218,6 +255,13 @@ tbLayerWriter StageLayers() {
                                          [](uint32, uint32, uint32) -> uint16 { return kSkyTile; });
     sky.depth = 60.0f;
     w.AddLayer(sky);
+    // One room more on each side than the sky, so the drifting clouds never show an edge.
+    const uint32 cloudImage = w.AddImage(CloudImage());
+    const uint32 cloudUvs = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    tbLayerWriter::Layer clouds = GridLayer("BG_CLOUDS", 1, cloudImage, cloudUvs, kCloudRoomsAcross, 2, left - 40.0f,
+                                            top, &CloudTileAt);
+    clouds.depth = 55.0f;
+    w.AddLayer(clouds);
     tbLayerWriter::Layer water = GridLayer("BGWATERFALL", 0, image, uvBase, 3, 2, left, top,
                                            [](uint32 room, uint32 x, uint32) -> uint16 {
                                                return (room == 5 && x >= kRoomW - 3) ? kSkyTile : 0;
@@ -292,7 +336,7 @@ bool WriteStages(const std::string& folder, std::string* error) {
 bool Write(const std::string& folder, std::string* error) {
     if (!MakeDir(folder + "/levels", error) || !MakeDir(folder + "/levels/sample", error)) return false;
     return Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error) &&
-           WriteStages(folder, error);
+           WriteStages(folder, error) && tbSampleLevelGym::Write(folder, error);
 }
 
 }  // namespace tbSampleLevel

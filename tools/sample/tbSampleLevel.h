@@ -6,7 +6,8 @@
 /// spawn points, music) and its scenery "levels/sample/sample.ltb" (a play field and a parallax
 /// sky), written under the data folder; the first stage (four rooms, checkpoint torches, the
 /// level markers the gameplay screen places heroes at, its music) in its archive and in the
-/// archive of its second version; and a versus arena with its hazard layers and lava.
+/// archive of its second version; a versus arena with its hazard layers and lava; and the level
+/// gym (tbSampleLevelGym).
 namespace tbSampleLevel {
 
 constexpr const char* kLevelPath = "levels/sample/sample.lvb";

@@ -25,6 +25,7 @@ constexpr uint32 kNodeYField = 20;
 constexpr uint32 kNodeValueField = 28;
 constexpr uint32 kRectExtentXField = 28;
 constexpr uint32 kRectExtentYField = 32;
+constexpr uint32 kRectAngleField = 36;
 constexpr f32 kPixelsToUnits = 0.1f;
 
 tbSceneNode FindInList(const tbSceneNode& list, uint32 hash) {
@@ -565,6 +566,16 @@ tbVector3 tbAnimComponent::GetRectNodePosition(const char* name, int32 frameInde
     if (!RectNode(name, frameIndex, &node)) return tbVector3();
     return tbVector3(node.GetF32(kNodeXField) * m_scale.x * kPixelsToUnits,
                      node.GetF32(kNodeYField) * m_scale.y * kPixelsToUnits, 0.0f);
+}
+
+bool tbAnimComponent::ReadRectNode(const tbSceneNode& node, RectNodeFields* out) {
+    if (!node.IsValid() || node.GetType() != kNodeType_Rect || !out) return false;
+    out->x = node.GetF32(kNodeXField);
+    out->y = node.GetF32(kNodeYField);
+    out->extentX = node.GetF32(kRectExtentXField);
+    out->extentY = node.GetF32(kRectExtentYField);
+    out->angle = node.GetF32(kRectAngleField);
+    return true;
 }
 
 tbShape tbAnimComponent::GetRectNodeShape(const char* name, int32 frameIndex) const {

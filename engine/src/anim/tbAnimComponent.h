@@ -101,6 +101,15 @@ public:
     tbVector3 GetRectNodePosition(const char* name, int32 frameIndex = -1) const;
     tbShape GetRectNodeShape(const char* name, int32 frameIndex = -1) const;
 
+    static constexpr uint32 kNodeType_Rect = 7;
+    /// A rectangle node as stored: centre and half extents in pixels (y up), unscaled, and its
+    /// turn in radians (counter-clockwise).
+    struct RectNodeFields {
+        f32 x, y, extentX, extentY, angle;
+    };
+    /// False (and out untouched) for an invalid node or one of another type.
+    static bool ReadRectNode(const tbSceneNode& node, RectNodeFields* out);
+
     tbAnimRenderObject& GetRenderObject() { return m_renderObject; }
     const tbAnimRenderObject& GetRenderObject() const { return m_renderObject; }
     tbAnimFrameSet* GetFrameSet() const { return m_frameSet; }

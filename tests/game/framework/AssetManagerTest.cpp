@@ -176,6 +176,21 @@ TEST_F(AssetManagerPreload, ReEnteringTheStateOnlyUnmounts) {
     EXPECT_GT(m_assets->GetLoadedAnimCount(), count);
 }
 
+TEST_F(AssetManagerPreload, TheUnmountedLevelArchiveLivesAsLongAsItsLevel) {
+    // A level reads its level and layer files in place from their archive.
+    EnterState(GAMESTATE_PLAINS);
+    Preload({});
+    EXPECT_EQ(nullptr, m_assets->FindPak(tbHash::HashString("level.pak")));
+    tbPakFile::Entry entry;
+    EXPECT_TRUE(tbPakFile::FindEntry("level/skip.anb", &entry));
+    // Re-entry unmounts the archive the new level mounted again and still keeps one.
+    m_assets->ReleaseLevelAssets(GAMESTATE_PLAINS);
+    Preload({});
+    EXPECT_TRUE(tbPakFile::FindEntry("level/skip.anb", &entry));
+    m_assets->ReleaseLevelAssets(GAMESTATE_CARTING);
+    EXPECT_FALSE(tbPakFile::FindEntry("level/skip.anb", &entry)) << "gone with the level's assets";
+}
+
 TEST_F(AssetManagerPreload, ALoadedLevelGivesEachOfItsTypesOnce) {
     EnterState(GAMESTATE_CARTING);
     tbEnv env;

@@ -19,7 +19,12 @@
 #include "framework/EntityTypeTable.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
+#include "framework/ControllerLight.h"
 #include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvChallenge.h"
+#include "framework/gkLevelHooks.h"
+#include "game/GameAreas.h"
 #include "framework/gkEnvPlayer.h"
 #include "player/Player.h"
 #include "scene/tbActor.h"
@@ -27,6 +32,7 @@
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
+#include "tbInputTestScope.h"
 #include "tbLayerWriter.h"
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
@@ -767,6 +773,37 @@ TEST_F(EntityFactoryTest, SpawnPointsBuildThroughTheInstalledFactory) {
     EXPECT_EQ(Canonical("screen, spawn point, position, extents"), g_calls[0].args);
     m_env.RemoveActor(actor);
     delete actor;  // before its spawn point goes
+}
+
+TEST_F(EntityFactoryTest, TheInstalledHooksAskTheGameplayScreen) {
+    tbInputTestScope input;
+    ControllerLight::Reset();
+    EntityFactory::Install();
+    GameAreas::Install();
+    g_sessionManager.SetCoop(true);
+    EnterState(GAMESTATE_PLAINS);
+    {
+        gkEnv screen(gkEnv::kMode_Stage);
+        tbActor* first = EntityFactory::Create(&screen, nullptr, 1, tbVector3(4, 0, 0), tbVector3(), 0.0f, 0, 0);
+        ASSERT_EQ(2u, g_heroCalls.size());
+        EXPECT_EQ(first, g_heroCalls[0].actor);
+        EXPECT_TRUE(screen.IsCoop());
+        EXPECT_EQ(screen.GetPlayer(1), g_heroCalls[1].player) << "the second hero joins the screen";
+        delete first;
+        g_heroCalls.clear();
+    }
+    {
+        // A challenge that has recorded no start for a second player builds one hero.
+        gkEnv challenge(gkEnv::kMode_Challenge);
+        ASSERT_NE(challenge.GetChallengeManager(), nullptr);
+        EXPECT_EQ(0, challenge.GetChallengeManager()->GetSecondStart());
+        tbActor* first = EntityFactory::Create(&challenge, nullptr, 1, tbVector3(), tbVector3(), 0.0f, 0, 0);
+        EXPECT_EQ(1u, g_heroCalls.size());
+        EXPECT_TRUE(challenge.IsCoop());
+        delete first;
+        g_heroCalls.clear();
+    }
+    gkLevelHooks::Get() = gkLevelHooks();
 }
 
 TEST_F(EntityFactoryTest, LayerAutoScrollNeedsItsLayer) {

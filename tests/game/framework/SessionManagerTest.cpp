@@ -9,6 +9,7 @@
 #include "core/tbHash.h"
 #include "data/tbFileReader.h"
 #include "framework/CheatTable.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameEdition.h"
 #include "framework/HighScoreTable.h"
 #include "framework/SaveData.h"
@@ -200,12 +201,13 @@ TEST(SessionStageIndex, MasksPerCampaign) {
 }
 
 TEST_F(SessionTest, PlayersTakeTheSlotHeroAndItsSpeakerPrefix) {
-    static int32 s_prefix = -1;
-    SessionHooks::Get().setSpeakerPrefix = [](int32 prefix) { s_prefix = prefix; };
     g_saveSlot.uPlayerType = kPlayerType_Zova;
     g_sessionManager.SetPlayersHero();
     for (int32 i = 0; i < SessionManager::kMaxPlayers; ++i) EXPECT_EQ(g_sessionManager.GetPlayerHero(i), 3);
-    EXPECT_EQ(s_prefix, 5);
+    EXPECT_EQ(DialogueManager::GetInstance().GetSpeakerPrefix(), DialogueManager::kPrefix_ZVK);
+    g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+    g_sessionManager.SetPlayersHero();
+    EXPECT_EQ(DialogueManager::GetInstance().GetSpeakerPrefix(), DialogueManager::kPrefix_GKM);
 }
 
 TEST_F(SessionTest, OwnedBuffersAndListsAreFreedAndReplaced) {

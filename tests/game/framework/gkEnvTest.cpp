@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "app/tbGameFlow.h"
 #include "framework/ControllerLight.h"
@@ -687,6 +688,54 @@ TEST(gkEnvLightColors, ByStateAndCampaign) {
         }
     }
     gkLevelHooks::Get().getBattleStoryScene = nullptr;
+}
+
+TEST_F(gkEnvTest, BattleStepsReachTheFightersOfTheSessionsPlayers) {
+    class Fighter : public TestPlayer {
+    public:
+        using TestPlayer::TestPlayer;
+        void RunDeferredFighterStep() override { ++deferred; }
+        void UpdateFighter(f32 dt) override { frameDts.push_back(dt); }
+        void UpdateFighterHud(f32 dt) override { hudDts.push_back(dt); }
+        int32 deferred = 0;
+        std::vector<f32> frameDts, hudDts;
+    };
+    gkEnv& env = MakeEnv(gkEnv::kMode_Battle);
+    ASSERT_NE(env.GetBattleManager(), nullptr);
+    g_sessionManager.SetPlayerCount(2);
+    Fighter* fighters[3];
+    for (int32 i = 0; i < 3; ++i) {
+        fighters[i] = new Fighter(&env, i, tbVector3(f32(i), 0, 0));
+        env.AddActor(fighters[i]);
+        env.AddPlayer(fighters[i]);
+    }
+    env.QueueFighterStep(fighters[1]);
+    env.QueueFighterStep(nullptr);
+    env.SetSpeedFactor(0.5f);
+    env.Update(0.1f);
+    env.Update(0.1f);
+    EXPECT_EQ(fighters[0]->deferred, 0);
+    EXPECT_EQ(fighters[1]->deferred, 1) << "a queued step runs once";
+    // The per-frame hook reaches the session's players with the scaled time, the HUD hook every
+    // fighter of the array with the unscaled time.
+    EXPECT_EQ(fighters[0]->frameDts, std::vector<f32>({0.05f, 0.05f}));
+    EXPECT_EQ(fighters[1]->frameDts.size(), 2u);
+    EXPECT_TRUE(fighters[2]->frameDts.empty()) << "beyond the session's player count";
+    for (Fighter* fighter : fighters) EXPECT_EQ(fighter->hudDts, std::vector<f32>({0.1f, 0.1f}));
+    // A queued fighter that goes before the next update is forgotten.
+    env.QueueFighterStep(fighters[2]);
+    fighters[2]->DeleteActor();
+    env.Update(0.1f);
+    EXPECT_EQ(fighters[0]->hudDts.size(), 3u);
+
+    // Outside the versus arenas no fighter step runs.
+    gkEnv& stage = MakeEnv(gkEnv::kMode_Stage);
+    auto* player = new Fighter(&stage, 0, tbVector3());
+    stage.AddActor(player);
+    stage.AddPlayer(player);
+    stage.Update(0.1f);
+    EXPECT_TRUE(player->frameDts.empty());
+    EXPECT_TRUE(player->hudDts.empty());
 }
 
 }  // namespace

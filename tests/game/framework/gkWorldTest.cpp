@@ -7,8 +7,10 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
+#include "data/tbPakFile.h"
 #include "framework/AssetManager.h"
 #include "framework/ControllerLight.h"
+#include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
@@ -23,6 +25,7 @@
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
+#include "tbSampleBundles.h"
 #include "tbSampleData.h"
 #include "tbSampleLevel.h"
 #include "tbTempFolder.h"
@@ -202,9 +205,17 @@ TEST_F(gkWorldTest, EveryLevelStateBuildsItsWorldInEveryCampaign) {
 }
 
 TEST_F(gkWorldTest, TheFirstStageLoadsFromItsArchiveWithRoomZeroInView) {
+    EntityFactory::Install();
     gkWorld* world = Enter(GAMESTATE_PLAINS);
     ASSERT_NE(world, nullptr);
-    EXPECT_NE(AssetManager::GetInstance()->FindPak(tbHash::HashString(tbSampleLevel::kStagePak)), nullptr);
+    // The preload ran after the level's files were read: their archive is unmounted, the
+    // state's bundle is resident, and the files the level reads in place stay readable.
+    AssetManager* assets = AssetManager::GetInstance();
+    EXPECT_EQ(assets->FindPak(tbHash::HashString(tbSampleLevel::kStagePak)), nullptr);
+    EXPECT_EQ(assets->GetResidentState(), GAMESTATE_PLAINS);
+    EXPECT_EQ(assets->CountResident(tbSampleBundles::kMovingGrassPath, AssetManager::kAnimGroup_Level), 1);
+    tbPakFile::Entry entry;
+    EXPECT_TRUE(tbPakFile::FindEntry(tbSampleLevel::kStageLayerPath, &entry));
     gkEnv* env = world->GetEnv();
     ASSERT_TRUE(world->GetLayerManager(0)->IsSetup());
     EXPECT_GE(world->GetLayerManager(0)->GetLayerIndex("BG_SKY"), 0);
@@ -225,13 +236,22 @@ TEST_F(gkWorldTest, TheFirstStageLoadsFromItsArchiveWithRoomZeroInView) {
     const tbShape& raised = camera->GetRoom(2)->m_box;
     EXPECT_NEAR(raised.GetCenterRef().y - camera->GetRoom(1)->m_box.GetCenterRef().y, tbSampleLevel::kRaisedRoomStep, 0.001f);
 
+    // The clouds drift left under their auto-scroll from the level's type-21 spawn point.
+    tbLayerManager* layers = world->GetLayerManager(0);
+    const int32 clouds = layers->GetLayerIndex("BG_CLOUDS");
+    ASSERT_GE(clouds, 0);
+    const f32 before = layers->GetLayerOffset(clouds).x;
+    for (int32 i = 0; i < 10; ++i) world->Update(1.0f / 60);
+    EXPECT_LT(layers->GetLayerOffset(clouds).x, before);
+
     // The reaper's campaign loads the second version's archive and files.
     tbGameFlow::DestroyWorlds();
+    EXPECT_FALSE(tbPakFile::FindEntry(tbSampleLevel::kStageLayerPath, &entry)) << "gone with its level";
     g_saveSlot.uPlayerType = kPlayerType_Devedid;
     world = Enter(GAMESTATE_PLAINS);
     ASSERT_NE(world, nullptr);
     EXPECT_STREQ(world->GetFileNames().levelFile, tbSampleLevel::kStageV2LevelPath);
-    EXPECT_NE(AssetManager::GetInstance()->FindPak(tbHash::HashString(tbSampleLevel::kStageV2Pak)), nullptr);
+    EXPECT_EQ(AssetManager::GetInstance()->FindPak(tbHash::HashString(tbSampleLevel::kStageV2Pak)), nullptr);
     EXPECT_TRUE(world->GetLayerManager(0)->IsSetup());
     EXPECT_EQ(world->GetCamera()->GetRoomCount(), 4u);
 }

@@ -1,0 +1,194 @@
+#include "tbSampleDialogue.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "core/tbHash.h"
+#include "data/tbStringTableFormat.h"
+#include "tbAnbBundleWriter.h"
+#include "tbStringTableWriter.h"
+#include "tbToolFiles.h"
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+struct DialogueRow {
+    const char* key;
+    const char* speaker;
+    const char* branch;
+    const char* next[3];
+    const char* trigger;
+    const char* text;
+};
+
+const DialogueRow kDialogueRows[] = {
+    // One speaker over two rows, then the hero answers.
+    {"DEF_ElderWelcome", "Elder", "", {"DEF_ElderWelcome_2", "", ""}, "", "Welcome to the vale, traveller."},
+    {"DEF_ElderWelcome_2", "Elder", "", {"DEF_ElderWelcome_3", "", ""}, "", "The road east is long, so rest a while."},
+    {"DEF_ElderWelcome_3", "Hero", "", {"", "", ""}, "", "Thank you. I will."},
+    // A question of three answers; the third answer is a trigger word.
+    {"DEF_ElderQuestion", "Elder", "DEF_ElderQuestion_A1",
+     {"DEF_ElderAnswerHelp", "DEF_ElderAnswerWait", "TriggerElderLeave"}, "", "Will you help us with the mill?"},
+    {"DEF_ElderQuestion_A1", "Blank", "", {"DEF_ElderQuestion_A2", "", ""}, "", "Help"},
+    {"DEF_ElderQuestion_A2", "Blank", "", {"DEF_ElderQuestion_A3", "", ""}, "", "Wait"},
+    {"DEF_ElderQuestion_A3", "Blank", "", {"", "", ""}, "", "Leave"},
+    {"DEF_ElderAnswerHelp", "Elder", "", {"", "", ""}, "TriggerElderThanks", "Bless you! The mill is past the bridge."},
+    {"DEF_ElderAnswerWait", "Elder", "", {"", "", ""}, "", "Take your time."},
+    // The same line for the first hero, the alchemist and everyone else.
+    {"GKM_ElderGreeting", "Elder", "", {"", "", ""}, "", "Good day, sir knight."},
+    {"DVK_ElderGreeting", "Elder", "", {"", "", ""}, "", "Good day, alchemist."},
+    {"DEF_ElderGreeting", "Elder", "", {"", "", ""}, "", "Good day, stranger."},
+    // Seven lines in the box: three pages.
+    {"DEF_ElderStory", "Elder", "", {"", "", ""}, "",
+     "Long ago the vale was a lake, and the mill stood on an island in the middle of it. The miller "
+     "rowed to the shore every morning with flour for the village, and every evening he rowed back "
+     "with the news. One winter the lake froze solid, and the miller walked across the ice instead. "
+     "In spring the water ran away under the mountain, and the island became a hill. Now the old mill "
+     "turns in the wind on top of it, the children sled down its slopes when the snow comes, and the "
+     "miller's grandson still rows a boat across the meadow every morning, out of habit."},
+    // Pronoun tokens and an insertion of a speaker's name.
+    {"DEF_ElderAboutDevove", "Elder", "", {"", "", ""}, "",
+     "Have you met [!DvK]? [DvK]he is brave, and [DvK]his potions are strong."},
+    {"DEF_ElderPlayTime", "Elder", "", {"", "", ""}, "", "You have walked for @t."},
+    // Trigger words with effects of their own, and the dialogues they start.
+    {"DEF_PainterOffer", "Painter", "", {"", "", ""}, "TriggerPainter", "A painting for your hall? Let me start."},
+    {"DEF_PainterRevision", "Painter", "Question_painterRevYesNo_1",
+     {"TriggerPainterRev1", "TriggerPainterRev2", "DEF_painter_nocash"}, "", "Which part shall I paint again?"},
+    {"Question_painterRevYesNo_1", "Blank", "", {"Question_painterRevYesNo_2", "", ""}, "", "Sky"},
+    {"Question_painterRevYesNo_2", "Blank", "", {"Question_painterRevYesNo_3", "", ""}, "", "Sea"},
+    {"Question_painterRevYesNo_3", "Blank", "", {"", "", ""}, "", "Hills"},
+    {"DEF_painter_nocash", "Painter", "", {"", "", ""}, "", "Come back when you can pay."},
+    {"DEF_painter_rev_fedup", "Painter", "", {"", "", ""}, "", "No more changes!"},
+    {"DEF_ElderDonation", "Elder", "", {"", "", ""}, "TriggerCurioDonate", "Would you give to the jar?"},
+    {"DEF_curioUpgrade_jar_needmore", "Elder", "", {"", "", ""}, "", "The jar needs more coins."},
+    {"DEF_ElderCard", "Elder", "", {"", "", ""}, "TriggerCard_elderDuel", "A game of cards?"},
+};
+
+struct SpeakerRow {
+    const char* rowKey;
+    const char* speaker;
+    const char* wildcard;
+    const char* portrait;
+    const char* voice;
+    const char* palette;
+    const char* name;
+    const char* swapName;
+    const char* neutralName;
+};
+
+const SpeakerRow kSpeakerRows[] = {
+    {"Hero_GKM", "Hero", "GKM_", tbSampleDialogue::kHeroPortrait, "VO_PLAYER", "", "Gorvin", "", ""},
+    {"Hero_DVK", "Hero", "DVK_", tbSampleDialogue::kAlchemistPortrait, "VO_PLAYER", "", "Devove", "", ""},
+    {"Hero_DEF", "Hero", "DEF_", tbSampleDialogue::kHeroPortrait, "VO_PLAYER", "", "Hero", "", ""},
+    {"GorK", "GorK", "", tbSampleDialogue::kHeroPortrait, "VO_PLAYER", "", "Gorvin", "Gorvina", "Gor"},
+    {"DvK", "DvK", "", tbSampleDialogue::kAlchemistPortrait, "VO_DEFAULT", "", "Devove", "Devova", "Dev"},
+    {"Elder", "Elder", "", tbSampleDialogue::kElderPortrait, "VO_E", "gkFancy", "Elder", "", ""},
+    {"Painter", "Painter", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Painter", "", ""},
+    {"Blank", "Blank", "", "", "", "", "", "", ""},
+};
+
+uint32 Hash(const std::string& text) { return text.empty() ? 0 : tbHash::HashString(text.c_str()); }
+
+std::vector<uint32> Hashes(const std::vector<std::string>& cells) {
+    std::vector<uint32> values;
+    for (const std::string& cell : cells) values.push_back(Hash(cell));
+    return values;
+}
+
+/// A face of two eyes and a mouth on a coloured disc, 32 pixels across.
+std::vector<uint8> Portrait(uint32 colour) {
+    Writer w;
+    Writer::Picture p = Writer::SolidPicture(32, 32, 0);
+    for (int32 y = 0; y < 32; ++y) {
+        for (int32 x = 0; x < 32; ++x) {
+            const int32 dx = x - 16, dy = y - 16;
+            if (dx * dx + dy * dy > 15 * 15) continue;
+            const bool eye = (y >= 10 && y <= 13) && ((x >= 9 && x <= 12) || (x >= 20 && x <= 23));
+            const bool mouth = y >= 21 && y <= 22 && x >= 11 && x <= 21;
+            p.pixels[size_t(y * 32 + x)] = eye || mouth ? 0xff202020u : colour;
+        }
+    }
+    const int32 frame = w.AddFrame(p, -16.0f, -16.0f);
+    const int32 sequence = w.AddSequence("Default");
+    w.AddSequenceFrame(sequence, frame, 1.0f);
+    return w.Build();
+}
+
+}  // namespace
+
+namespace tbSampleDialogue {
+
+std::vector<std::string> DialogueColumns() {
+    std::vector<std::string> columns = {"Speaker", "Branch", "NextID", "NextID2", "NextID3", "Trigger"};
+    for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
+        columns.push_back(tbStringTableFormat::GetLanguageName(language));
+    }
+    return columns;
+}
+
+std::vector<std::string> SpeakerColumns() {
+    std::vector<std::string> columns = {"Speaker", "Wildcard", "Portrait", "PortraitZova", "Anim", "VO", "Palette"};
+    for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
+        const std::string name = tbStringTableFormat::GetLanguageName(language);
+        columns.push_back(name);
+        columns.push_back(name + "Swap");
+        columns.push_back(name + "SwapNeutral");
+    }
+    return columns;
+}
+
+std::vector<uint8> DialogueTable() {
+    tbStringTableWriter writer(DialogueColumns());
+    std::string error;
+    for (const DialogueRow& row : kDialogueRows) {
+        std::vector<std::string> cells = {row.speaker, row.branch, row.next[0], row.next[1], row.next[2], row.trigger};
+        for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) cells.push_back(row.text);
+        writer.AddRow(row.key, cells, &error, Hashes(cells));
+    }
+    return writer.BuildTable();
+}
+
+std::vector<uint8> SpeakerTable() {
+    const std::vector<std::string> columns = SpeakerColumns();
+    tbStringTableWriter writer(columns);
+    std::string error;
+    // Row 0 names the columns, as the table's header row.
+    writer.AddRow("Speaker", columns, &error, Hashes(columns));
+    for (const SpeakerRow& row : kSpeakerRows) {
+        std::vector<std::string> cells = {row.speaker, row.wildcard, row.portrait, "", "", row.voice, row.palette};
+        for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
+            cells.push_back(row.name);
+            cells.push_back(row.swapName);
+            cells.push_back(row.neutralName);
+        }
+        writer.AddRow(row.rowKey, cells, &error, Hashes(cells));
+    }
+    return writer.BuildTable();
+}
+
+bool WritePortraits(const std::string& folder, std::string* error) {
+    const std::string dir = folder + "/dialogue";
+    if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+        *error = "cannot create " + dir;
+        return false;
+    }
+    const struct {
+        const char* path;
+        uint32 colour;
+    } portraits[] = {
+        {kHeroPortrait, 0xff3060e0u},
+        {kHeroSwapPortrait, 0xffe06090u},
+        {kAlchemistPortrait, 0xff40c060u},
+        {"dialogue/charPortraitsDvKBSwap.anb", 0xff60a0e0u},
+        {kElderPortrait, 0xff70b0d0u},
+    };
+    for (const auto& portrait : portraits) {
+        if (!tbToolFiles::Write(folder + "/" + portrait.path, Portrait(portrait.colour), error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleDialogue

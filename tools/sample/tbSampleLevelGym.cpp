@@ -1,0 +1,308 @@
+#include "tbSampleLevelGym.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleLevelGym {
+
+const char* const kLayerNames[kLayerCount] = {"PF_MAIN",       "BG_SKY", "BG_HILLS", "BG_CLOUDS", "PF_TOGGLE_ON",
+                                              "PF_TOGGLE_OFF", "PF_LINE", "PF_HIDE"};
+
+namespace {
+
+// One screen a room: 25 x 15 tiles of 16 pixels, 10 pixels a unit, room 0 centred on the origin.
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr uint32 kRoomCount = 1;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
+constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
+constexpr int32 kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+
+/// A spawn point without extents spawns this far below its stored place; a tile sits this far
+/// left of its spawn position.
+constexpr float kPointLift = 0.8f;
+constexpr float kTileShift = 0.8f;
+
+// The tile sheet: one 16-pixel tile per kind, in this order.
+constexpr uint16 kNoTile = 0;
+constexpr uint16 kGrass = 0x8001;
+constexpr uint16 kSky = kGrass + 1;
+constexpr uint16 kHill = kGrass + 2;
+constexpr uint16 kCloud = kGrass + 3;
+constexpr uint16 kToggleOn = kGrass + 4;
+constexpr uint16 kToggleOff = kGrass + 5;
+constexpr uint16 kLine = kGrass + 6;
+constexpr uint16 kHidden = kGrass + 7;
+constexpr uint32 kSheetTiles = 8;
+
+using Writer = tbAnbBundleWriter;
+
+bool MakeDir(const std::string& path, std::string* error) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    *error = "cannot create " + path;
+    return false;
+}
+
+// --- Decor ---------------------------------------------------------------------------------------
+
+Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colourAt) {
+    Writer::Picture p = Writer::SolidPicture(w, h, 0);
+    for (int32 y = 0; y < h; ++y) {
+        for (int32 x = 0; x < w; ++x) p.pixels[size_t(y * w + x)] = colourAt(x, y);
+    }
+    return p;
+}
+
+/// A torch: a dark stick and a flame `height` pixels tall in `colour`.
+Writer::Picture Torch(int32 height, uint32 colour) {
+    return Draw(16, 16, [=](int32 x, int32 y) -> uint32 {
+        if (y >= 11 && x >= 7 && x <= 8) return 0xff203040u;
+        const f32 dx = (x - 7.5f) / 3.5f, dy = (y - (11.0f - height * 0.5f)) / (height * 0.5f);
+        return (y < 11 && dx * dx + dy * dy <= 1.0f) ? colour : 0u;
+    });
+}
+
+/// A gear of eight teeth turned by `turn` of a tooth.
+Writer::Picture Gear(f32 turn) {
+    return Draw(16, 16, [=](int32 x, int32 y) -> uint32 {
+        const f32 dx = x - 7.5f, dy = y - 7.5f;
+        const f32 r = std::sqrt(dx * dx + dy * dy);
+        const f32 a = std::atan2(dy, dx) / 6.2831853f * 8.0f + turn;
+        const bool tooth = a - std::floor(a) < 0.5f;
+        return (r >= 2.0f && (r <= 5.0f || (r <= 7.5f && tooth))) ? kGearColor : 0u;
+    });
+}
+
+/// A gate of bars, `raised` pixels lifted out of its 32-pixel height.
+Writer::Picture Gate(int32 raised) {
+    return Draw(16, 32, [=](int32 x, int32 y) -> uint32 {
+        if (y >= 32 - raised || y < 2) return y < 2 ? kGateColor : 0u;
+        return (x % 4 == 1 || x % 4 == 2) ? kGateColor : 0u;
+    });
+}
+
+int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+
+void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds) {
+    const int32 s = w.AddSequence(name);
+    for (int32 f : frames) w.AddSequenceFrame(s, f, seconds);
+}
+
+std::vector<uint8> Decor() {
+    Writer w;
+    std::vector<int32> flame, flare, gear;
+    for (int32 height : {8, 10, 9, 11}) flame.push_back(AddCentred(w, Torch(height, kFlameColor)));
+    for (int32 height : {11, 13, 11}) flare.push_back(AddCentred(w, Torch(height, kHitTileColor)));
+    for (int32 i = 0; i < 4; ++i) {
+        gear.push_back(AddCentred(w, Gear(i * 0.125f)));
+        w.AddFrameNode(gear.back(), Writer::Node::Point("gear", 0.0f, 0.0f));
+    }
+    const int32 closed = AddCentred(w, Gate(0));
+    const int32 half = AddCentred(w, Gate(14));
+    const int32 open = AddCentred(w, Gate(28));
+    const int32 banner = AddCentred(w, Draw(16, 24, [](int32 x, int32 y) -> uint32 {
+        return (y < 20 || (x + y) % 4 < 2) ? 0xff3030c0u : 0u;
+    }));
+    w.AddFrameNode(banner, Writer::Node::Point("scaleHack", 0.0f, 0.0f));
+
+    AddLoop(w, "idle", flame, 0.1f);
+    AddLoop(w, "hit", flare, 0.08f);
+    AddLoop(w, "gear", gear, 0.1f);
+    AddLoop(w, "closed", {closed}, 1.0f);
+    const int32 opening = w.AddSequence("open");
+    w.AddSequenceFrame(opening, half, 0.2f);
+    w.AddSequenceFrame(opening, open, 1.0f);
+    AddLoop(w, "banner", {banner}, 1.0f);
+    // A hero within this of the gate, either side, opens it.
+    w.AddBundleNode(Writer::Node::Rect("trigger", 0.0f, 0.0f, 24.0f, 16.0f));
+    return w.Build();
+}
+
+// --- Layers --------------------------------------------------------------------------------------
+
+uint32 TileColour(uint32 tile, uint32 x, uint32 y) {
+    switch (tile) {
+        case 0: return y < 3 ? 0xff30c040u : 0xff205080u;
+        case 1: return 0xffe0b070u + ((x ^ y) & 1) * 0x101010u;
+        case 2: return kHillColor;
+        case 3: return kCloudColor;
+        case 4: return kToggleOnColor;
+        case 5: return kToggleOffColor;
+        case 6: return kLineColor;
+        default: return (x == 0 || y == 0 || x == 15 || y == 15) ? 0xff101010u : kHiddenColor;
+    }
+}
+
+template <typename TileFn>
+tbLayerWriter::Layer GridLayer(Layer index, uint32 image, uint32 uvBase, TileFn tileOf) {
+    tbLayerWriter::Layer layer;
+    layer.name = kLayerNames[index];
+    layer.batches = {{1, image, 0, 0, uvBase}};
+    layer.roomsAcross = kRoomCount;
+    layer.roomsDown = 1;
+    layer.originX = kLeft + 0.8f;
+    layer.originY = kTop - 0.8f;
+    for (uint32 r = 0; r < kRoomCount; ++r) {
+        std::vector<uint16> room(kRoomW * kRoomH, 0);
+        for (uint32 y = 0; y < kRoomH; ++y) {
+            for (uint32 x = 0; x < kRoomW; ++x) room[y * kRoomW + x] = tileOf(r, x, y);
+        }
+        layer.rooms.push_back(room);
+    }
+    return layer;
+}
+
+/// A run of tiles on one row of room 0.
+std::function<uint16(uint32, uint32, uint32)> Run(uint16 tile, uint32 row, uint32 first, uint32 last) {
+    return [=](uint32 room, uint32 x, uint32 y) -> uint16 {
+        return (room == 0 && y == row && x >= first && x <= last) ? tile : kNoTile;
+    };
+}
+
+tbLayerWriter Layers() {
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    tbLayerWriter::Image sheet;
+    sheet.width = kTilePixels * kSheetTiles;
+    sheet.height = kTilePixels;
+    sheet.compress = true;
+    for (uint32 y = 0; y < kTilePixels; ++y) {
+        for (uint32 x = 0; x < sheet.width; ++x) sheet.pixels.push_back(TileColour(x / kTilePixels, x % kTilePixels, y));
+    }
+    const uint32 image = w.AddImage(sheet);
+    std::vector<f32> uvs;
+    for (uint32 t = 0; t < kSheetTiles; ++t) uvs.insert(uvs.end(), {f32(t) / kSheetTiles, 0.0f, f32(t + 1) / kSheetTiles, 1.0f});
+    const uint32 uvBase = w.AddUvs(uvs);
+
+    w.AddLayer(GridLayer(kLayer_Main, image, uvBase,
+                         [](uint32, uint32, uint32 y) -> uint16 { return y >= kRoomH - 2 ? kGrass : kNoTile; }));
+    tbLayerWriter::Layer sky = GridLayer(kLayer_Sky, image, uvBase, [](uint32, uint32, uint32) -> uint16 { return kSky; });
+    sky.depth = 60.0f;
+    sky.parallaxX = sky.parallaxY = 0.5f;
+    w.AddLayer(sky);
+    // Rolling hills: a band along the bottom that rises in the middle.
+    tbLayerWriter::Layer hills = GridLayer(kLayer_Hills, image, uvBase, [](uint32, uint32 x, uint32 y) -> uint16 {
+        const uint32 top = (x >= 8 && x <= 16) ? 9 : 11;
+        return (y >= top && y < kRoomH - 2) ? kHill : kNoTile;
+    });
+    hills.depth = 30.0f;
+    hills.parallaxX = hills.parallaxY = 0.5f;
+    w.AddLayer(hills);
+    tbLayerWriter::Layer clouds = GridLayer(kLayer_Clouds, image, uvBase, [](uint32, uint32 x, uint32 y) -> uint16 {
+        return ((y == 1 && x >= 15 && x <= 20) || (y == 2 && x >= 14 && x <= 21)) ? kCloud : kNoTile;
+    });
+    clouds.depth = 45.0f;
+    clouds.parallaxX = clouds.parallaxY = 0.25f;
+    w.AddLayer(clouds);
+    w.AddLayer(GridLayer(kLayer_ToggleOn, image, uvBase, Run(kToggleOn, 4, 2, 3)));
+    w.AddLayer(GridLayer(kLayer_ToggleOff, image, uvBase, Run(kToggleOff, 4, 5, 6)));
+    w.AddLayer(GridLayer(kLayer_Line, image, uvBase, Run(kLine, 4, 8, 9)));
+    w.AddLayer(GridLayer(kLayer_Hidden, image, uvBase, Run(kHidden, 4, 11, 12)));
+    return w;
+}
+
+// --- The level -----------------------------------------------------------------------------------
+
+using Property = tbLevelWriter::Property;
+
+/// A spawn point whose object stands at (x, y) in units: the level stores points in pixels
+/// downward, and the tiles sit left of their spawn position.
+tbLevelWriter::SpawnPoint Object(const char* name, uint16 type, uint16 mode, float x, float y, Layer layer,
+                                 std::vector<Property> properties, bool tile) {
+    tbLevelWriter::SpawnPoint p;
+    p.name = name;
+    p.x = (x + (tile ? kTileShift : 0.0f)) * 10.0f;
+    p.y = -(y + kPointLift) * 10.0f;
+    p.type = type;
+    p.mode = mode;
+    p.layer = uint8(layer);
+    p.properties = std::move(properties);
+    return p;
+}
+
+constexpr uint16 kTypePlayer = 1;
+constexpr uint16 kTypeAnimTile = 46;
+constexpr uint16 kTypeSequenceTrigger = 47;
+constexpr uint16 kTypeLayerMotion = 214;
+constexpr uint16 kTypeLayerToggle = 257;
+constexpr uint16 kTypeHitTile = 410;
+constexpr uint16 kTypeLayerHide = 467;
+/// Spawned with the level and never culled. Room 0's objects use it: until a hero brings the
+/// camera its room, objects of the other modes would wait for one.
+constexpr uint16 kModePermanent = 3;
+
+/// Room 0: decor tiles and the layer objects.
+void DecorRoom(tbLevelWriter& w) {
+    const Property decor = {"animResource", kDecorPath};
+    const std::vector<Property> torch = {decor, {"animSequence", "idle"}, {"envTime", "1"}};
+    w.AddSpawnPoint(Object("torch_west", kTypeAnimTile, kModePermanent, -12.0f, -8.0f, kLayer_Main, torch, true));
+    w.AddSpawnPoint(Object("torch_east", kTypeAnimTile, kModePermanent, -4.0f, -8.0f, kLayer_Main, torch, true));
+    w.AddSpawnPoint(Object("gear", kTypeAnimTile, kModePermanent, 4.0f, -2.0f, kLayer_Main,
+                           {decor, {"animSequence", "gear"}}, true));
+    // On the parallax hills: a banner and a torch that move with them.
+    w.AddSpawnPoint(Object("hill_banner", kTypeAnimTile, kModePermanent, -8.0f, -1.6f, kLayer_Hills,
+                           {decor, {"animSequence", "banner"}}, true));
+    w.AddSpawnPoint(Object("hill_torch", kTypeAnimTile, kModePermanent, 0.0f, -3.2f, kLayer_Hills, torch, true));
+    w.AddSpawnPoint(Object("hit_torch", kTypeHitTile, kModePermanent, 12.0f, -8.0f, kLayer_Main, {decor}, true));
+    w.AddSpawnPoint(Object("gate", kTypeSequenceTrigger, kModePermanent, 16.0f, -7.2f, kLayer_Main,
+                           {decor, {"animSequence", "closed"}, {"animSequenceTrigger", "open"},
+                            {"triggerSFX", "EFFECT_CHEST_OPEN"}, {"USE_Y", "1"}},
+                           true));
+
+    // The camera has not been above this one, so its layer stays hidden.
+    w.AddSpawnPoint(Object("hide", kTypeLayerHide, kModePermanent, 0.0f, 0.0f, kLayer_Main, {{"LAYER1", "PF_HIDE"}}, false));
+    // A box over the whole room: its layer shown, its other layer hidden, the lights coloured.
+    tbLevelWriter::SpawnPoint box = Object("toggle_box", kTypeLayerToggle, kModePermanent, 0.0f, 0.0f, kLayer_Main,
+                                           {{"LAYER1", "PF_TOGGLE_ON"}, {"LAYEROFF1", "PF_TOGGLE_OFF"},
+                                            {"COLOR_R", std::to_string(kToggleLight & 0xff)},
+                                            {"COLOR_G", std::to_string((kToggleLight >> 8) & 0xff)},
+                                            {"COLOR_B", std::to_string((kToggleLight >> 16) & 0xff)}},
+                                           false);
+    box.param0 = float(kRoomPixelsW + 20);
+    box.param1 = float(kRoomPixelsH + 20);
+    w.AddSpawnPoint(box);
+    // Two line triggers for one layer, both left of the view: the one further right decides,
+    // and it hides the layer the other shows.
+    w.AddSpawnPoint(Object("line_show", kTypeLayerToggle, kModePermanent, -25.0f, 0.0f, kLayer_Main,
+                           {{"LAYER1", "PF_LINE"}, {"START_ON", "1"}}, false));
+    w.AddSpawnPoint(Object("line_hide", kTypeLayerToggle, kModePermanent, -23.0f, 0.0f, kLayer_Main,
+                           {{"LAYER1", "PF_LINE"}}, false));
+    w.AddSpawnPoint(Object("clouds", kTypeLayerMotion, kModePermanent, 0.0f, 8.0f, kLayer_Main,
+                           {{"layer", "BG_CLOUDS"}}, false));
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer(
+        {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * int32(kRoomCount), 32, 0, 0}}});
+    std::vector<tbLevelWriter::Shape> rooms;
+    for (uint32 r = 0; r < kRoomCount; ++r) {
+        rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    }
+    w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
+    w.AddSpawnPoint(Object("player", kTypePlayer, kModePermanent, -18.0f, -8.0f, kLayer_Main, {}, false));
+    tbLevelWriter::SpawnPoint entry = Object("entry", 0, 0, -18.0f, -8.0f, kLayer_Main, {}, false);
+    w.AddMarker(entry);
+    DecorRoom(w);
+    return w;
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    return MakeDir(folder + "/levels", error) && MakeDir(folder + "/levels/gyms", error) &&
+           MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kDecorPath, Decor(), error) &&
+           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+}
+
+}  // namespace tbSampleLevelGym

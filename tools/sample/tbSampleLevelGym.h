@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+/// The level gym of the sample data ("levels/gyms/level_gym", the developer menu's
+/// "Gyms|Level#Gym"): ground, a player start and one room per family of level objects, left to
+/// right. Room 0 holds the decor tiles and the layer objects: a parallax layer with tiles on
+/// it, a turning gear, two torches on the screen's clock, a tile that reacts to hits, a gate
+/// that opens for a hero, a layer the camera has not yet revealed, a toggle box with its
+/// colour, two line triggers on one layer and a bobbing cloud layer. Its decor comes from
+/// kDecorPath, written with it.
+namespace tbSampleLevelGym {
+
+constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";
+constexpr const char* kLayerPath = "levels/gyms/level_gym.ltb";
+constexpr const char* kDecorPath = "objects/gymDecor.anb";
+
+/// Layers of the gym by index (the spawn points' layer word).
+enum Layer : int {
+    kLayer_Main = 0,
+    kLayer_Sky,
+    kLayer_Hills,
+    kLayer_Clouds,
+    kLayer_ToggleOn,
+    kLayer_ToggleOff,
+    kLayer_Line,
+    kLayer_Hidden,
+    kLayerCount,
+};
+extern const char* const kLayerNames[kLayerCount];
+
+/// The colours the gym draws with (red in the lowest byte), which tests look for on screen.
+constexpr unsigned kFlameColor = 0xff1090ffu;
+constexpr unsigned kGearColor = 0xffc0a080u;
+constexpr unsigned kHitTileColor = 0xffc040a0u;
+constexpr unsigned kGateColor = 0xff204070u;
+constexpr unsigned kHillColor = 0xff307050u;
+constexpr unsigned kCloudColor = 0xfff0f0f0u;
+constexpr unsigned kToggleOnColor = 0xffe0e020u;
+constexpr unsigned kToggleOffColor = 0xff2020e0u;
+constexpr unsigned kLineColor = 0xffe020e0u;
+constexpr unsigned kHiddenColor = 0xff20e0e0u;
+/// The light colour of the toggle box (red lowest).
+constexpr unsigned kToggleLight = 0xff30a0ffu;
+
+/// The gym's level and layer files and its decor bundle under the data folder. The bundle
+/// holds "idle" (a torch flame, 4 frames of 0.1 s), "hit" (its flare), "closed" and "open"
+/// (the gate and the sequence it swaps to), "gear" (4 frames with the "gear" node), "banner"
+/// (with "scaleHack") and the bundle's "trigger" rectangle.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleLevelGym
