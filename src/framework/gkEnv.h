@@ -173,8 +173,11 @@ public:
     void SetSlowMotionTimer(f32 seconds) { m_slowMotionTimer = seconds; }
     f32 GetSlowMotionTimer() const { return m_slowMotionTimer; }
     int32 GetTileFrameA() const { return m_tileFrame[0]; }
+    /// Phase B (a step every 7/60 s) is also the frame every gear of the level shows.
     int32 GetTileFrameB() const { return m_tileFrame[1]; }
     f32 GetTileClock() const { return m_tileClock; }
+    /// Above 0 in the frames that follow a room collision refresh: what refreshes with the
+    /// room (the line triggers) applies itself then.
     int32 GetRoomEntryCounter() const { return m_roomEntryCounter; }
 
     // Level words.

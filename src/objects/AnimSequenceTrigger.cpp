@@ -4,8 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
-#include "framework/gkEnv.h"
-#include "framework/gkEnvPlayer.h"
+#include "framework/PlayerUtil.h"
 #include "math/tbShape.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-/// The scene-node type of a rectangle node.
-constexpr uint32 kRectNodeType = 7;
 constexpr int32 kSoundScene = 0;
 
 }  // namespace
@@ -36,7 +33,7 @@ AnimSequenceTrigger::AnimSequenceTrigger(tbEnv* env, tbSpawnPoint* spawnPoint, c
     const tbSceneNode node = m_pAnim->GetFrameCount() > 0 || m_pAnim->GetSequenceNameHash() == 0
                                  ? m_pAnim->GetNodeProperty("trigger")
                                  : tbSceneNode();
-    if (!node.IsValid() || node.GetType() != kRectNodeType) {
+    if (!node.IsValid() || node.GetType() != tbAnimComponent::kNodeType_Rect) {
         tbLog("AnimSequenceTrigger %08x: its animation has no \"trigger\" rectangle; the default zone is used\n",
               spawnPoint ? spawnPoint->GetNameHash() : 0u);
         return;
@@ -51,17 +48,6 @@ AnimSequenceTrigger::~AnimSequenceTrigger() = default;
 
 tbShape AnimSequenceTrigger::GetZone() const {
     return tbShape(GetPosition() + m_offset, m_halfExtents.x, m_halfExtents.y, m_halfExtents.z);
-}
-
-bool AnimSequenceTrigger::IsHeroInZone() const {
-    const gkEnv* screen = GetGameplayScreen();
-    if (!screen) return false;
-    const tbShape zone = GetZone();
-    for (int32 i = 0; i < screen->GetActiveCount(); ++i) {
-        gkEnvPlayer* player = screen->GetActivePlayer(i);
-        if (player && zone.ContainsPoint(player->GetActor()->GetPosition())) return true;
-    }
-    return false;
 }
 
 void AnimSequenceTrigger::LoopTriggeredSequence() {
@@ -87,6 +73,6 @@ void AnimSequenceTrigger::Trigger() {
 }
 
 void AnimSequenceTrigger::Update(float dt) {
-    if (!m_fired && IsHeroInZone()) Trigger();
+    if (!m_fired && PlayerUtil::IsAnyActivePlayerInShape(GetZone())) Trigger();
     AnimTile::Update(dt);
 }

@@ -32,8 +32,6 @@ public:
 
 private:
     void LoopTriggeredSequence();
-    /// Whether an active hero of the gameplay screen stands in the zone.
-    bool IsHeroInZone() const;
 
     tbVector3 m_halfExtents;
     tbVector3 m_offset;

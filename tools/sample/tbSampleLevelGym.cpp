@@ -126,6 +126,8 @@ std::vector<uint8> Decor() {
     AddLoop(w, "banner", {banner}, 1.0f);
     // A hero within this of the gate, either side, opens it.
     w.AddBundleNode(Writer::Node::Rect("trigger", 0.0f, 0.0f, 24.0f, 16.0f));
+    // Where the torch that flares when struck can be hit.
+    w.AddBundleNode(Writer::Node::Rect("defense_collision", 0.0f, 0.0f, 8.0f, 8.0f));
     return w.Build();
 }
 

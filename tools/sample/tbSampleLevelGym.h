@@ -46,7 +46,7 @@ constexpr unsigned kToggleLight = 0xff30a0ffu;
 /// The gym's level and layer files and its decor bundle under the data folder. The bundle
 /// holds "idle" (a torch flame, 4 frames of 0.1 s), "hit" (its flare), "closed" and "open"
 /// (the gate and the sequence it swaps to), "gear" (4 frames with the "gear" node), "banner"
-/// (with "scaleHack") and the bundle's "trigger" rectangle.
+/// (with "scaleHack") and the bundle's "trigger" and "defense_collision" rectangles.
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleLevelGym
