@@ -29,6 +29,8 @@ public:
     /// The next value of the global attack-id counter.
     void RenewId() { m_timeout.m_id = NextId(); }
     int32 GetId() const { return m_timeout.m_id; }
+    /// Attacks of one volley share an id, so that they strike a target once between them.
+    void SetId(int32 id) { m_timeout.m_id = id; }
 
     const AttackDef& GetDef() const { return m_def; }
     f32 GetDamage() const { return m_def.m_damage; }

@@ -186,7 +186,7 @@ public:
     void RegisterClash(CombatCore* other, const AttackData& otherAttack, uint32 flags);
     bool IsLethalHit(const AttackData& attack) const;
     /// Enters the entry for its seconds plus extra; with every entry in use the one closest to
-    /// running out makes room.
+    /// running out makes room. Public for the shields that absorb an attack for their owner.
     void AddDamageTimeout(const AttackData::TimeoutEntry& entry, f32 extraSeconds);
 
 private:

@@ -4,35 +4,44 @@
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
+class gkEnvBattle;
+class tbAnimComponent;
 class tbEnv;
 
-/// A spark of the 24-row spark table at a point. The spark art and its player are not built
-/// yet: the actor keeps what it was asked to show, draws nothing and leaves after its first
-/// update.
+/// The hit spark: one short contact animation of the spark table where an attack lands,
+/// optionally after a delay, removed once it has played. In a versus battle the sparks of the
+/// finishing blow keep playing, slowed, while the screen runs in slow motion.
 class SpakEffect : public tbActor {
 public:
-    static constexpr int32 kRowCount = 24;
+    static constexpr int32 kRowCount = 23;
 
-    SpakEffect(tbEnv* screen, const tbVector3& position, f32 facing, int32 row, f32 delay);
+    SpakEffect(tbEnv* screen, const tbVector3& position, f32 direction, int32 kind, f32 delay);
 
     void Update(float dt) override;
 
-    void SetMirrored(bool on) { m_mirrored = on; }
-    void SetUpsideDown(bool on) { m_upsideDown = on; }
+    /// Faces left (a turned kind is never mirrored).
+    void SetMirrored(bool on);
+    void SetUpsideDown(bool on);
+    /// The spark of a hit that decides a versus round.
     void SetLethal(bool on) { m_lethal = on; }
 
-    int32 GetRow() const { return m_row; }
-    f32 GetFacing() const { return m_facing; }
+    int32 GetRow() const { return m_kind; }
+    int32 GetKind() const { return m_kind; }
+    f32 GetFacing() const { return m_direction; }
     f32 GetDelay() const { return m_delay; }
     bool IsMirrored() const { return m_mirrored; }
     bool IsUpsideDown() const { return m_upsideDown; }
     bool IsLethal() const { return m_lethal; }
+    tbAnimComponent* GetAnim() const { return m_anim; }
 
 private:
-    int32 m_row;
-    f32 m_facing;
+    gkEnvBattle* GetBattle() const;
+
+    tbAnimComponent* m_anim = nullptr;
     f32 m_delay;
+    int32 m_kind;
+    bool m_lethal = false;
+    f32 m_direction;
     bool m_mirrored = false;
     bool m_upsideDown = false;
-    bool m_lethal = false;
 };

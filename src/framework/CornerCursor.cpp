@@ -1,23 +1,242 @@
 #include "framework/CornerCursor.h"
 
-#include "scene/tbTransformComponent.h"
-#include "sound/tbSoundManager.h"
+#include "anim/tbAnimComponent.h"
+#include "core/tbString.h"
+#include "framework/MenuAnim.h"
+#include "render/tbRenderPass.h"
+#include "text/tbFont.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
 
-CornerCursor::CornerCursor(const tbTransformComponent* anchor) : m_anchor(anchor) {}
+namespace {
 
-void CornerCursor::SetVisible(bool visible) { m_visible = visible; }
+constexpr f32 kSnapStep = 1.0f / 60.0f;
+constexpr f32 kPulseReach = 0.1f;
+constexpr uint32 kFollowPositionScale =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+constexpr uint32 kAlignLeft = 0x1, kAlignRight = 0x2, kAlignCentre = 0x4, kAlignTop = 0x10, kAlignBottom = 0x20;
+constexpr const char* kTargetNode = "world_collision";
 
-void CornerCursor::OnSelectionChanged(tbMenuItem* item, bool immediate) {
-    if (!immediate) {
-        ++m_moveSounds;
-        tbSoundManager& sound = tbSoundManager::GetInstance();
-        if (m_moveSound >= 0 && sound.IsInitialised() && sound.GetSceneCount() > 0) {
-            sound.Play(m_moveSound, sound.GetScene(0));
-        }
-    }
-    m_target = item;
+/// Lower left, lower right, upper left, upper right.
+const tbVector3 kDirections[CornerCursor::kCornerCount] = {
+    {-1.0f, -1.2f, 0.0f}, {1.0f, -1.2f, 0.0f}, {-1.0f, 0.8f, 0.0f}, {1.0f, 0.8f, 0.0f}};
+
+struct CornerStyle {
+    const char* bundle;
+    const char* sequences[CornerCursor::kCornerCount];
+    int32 palette;
+    uint32 follow;
+    f32 angles[CornerCursor::kCornerCount];
+    tbVector3 spread;
+    f32 lowerRaise;
+    tbVector3 styleOffset;
+};
+
+const CornerStyle kStyles[] = {
+    {"menus/cornerCursor.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, CornerCursor::kPalette_Default,
+     kFollowPositionScale, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
+    {"menus/inventoryZova.anb", {"cursor", "cursor", "cursor", "cursor"}, -1,
+     tbTransformFollowerComponent::kFollow_Position, {1.5707964f, 3.1415927f, 0.0f, -1.5707964f}, {1.0f, 1.0f, 1.0f},
+     0.0f, {0.0f, 0.35f, 0.0f}},
+    {"menus/cornerCursorBlackAndWhite.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, -1,
+     kFollowPositionScale, {0.0f, 0.0f, 0.0f, 0.0f}, {0.6f, 0.9f, 1.0f}, 0.1f, {0.0f, 0.0f, 0.0f}},
+};
+
+const CornerStyle& StyleOf(int32 style) {
+    return (style >= 0 && style < int32(sizeof(kStyles) / sizeof(kStyles[0]))) ? kStyles[style] : kStyles[0];
 }
 
-tbVector3 CornerCursor::GetPosition() const {
-    return m_target && m_anchor ? m_anchor->GetPosition() : tbVector3();
+f32 Sign(f32 v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+
+bool HasTargetNode(const tbAnimComponent* anim, tbVector3* centre, tbVector3* halfSize) {
+    if (!anim) return false;
+    const tbVector3 size = anim->GetRectNodeSize(kTargetNode);
+    if (size.x == 0.0f && size.y == 0.0f) return false;
+    *centre = anim->GetRectNodePosition(kTargetNode);
+    *halfSize = size;
+    return true;
+}
+
+}  // namespace
+
+CornerCursor::CornerCursor(int32 style) { SetStyle(style); }
+
+CornerCursor::~CornerCursor() { DeleteCorners(); }
+
+void CornerCursor::DeleteCorners() {
+    for (tbAnimComponent*& corner : m_corners) {
+        delete corner;
+        corner = nullptr;
+    }
+}
+
+void CornerCursor::SetStyle(int32 style) {
+    DeleteCorners();
+    m_style = style;
+    const CornerStyle& s = StyleOf(style);
+    m_spread = s.spread;
+    m_styleOffset = s.styleOffset;
+    tbRenderPass* pass = m_renderPass ? m_renderPass : &passMenu;
+    for (int32 i = 0; i < kCornerCount; ++i) {
+        tbAnimComponent* corner = new tbAnimComponent(pass);
+        m_cornerExtra[i] = tbVector3(0.0f, i <= kCorner_LowerRight ? s.lowerRaise : 0.0f, 0.0f);
+        if (MenuAnim::Load(corner, s.bundle)) {
+            MenuAnim::SetPalette(corner, s.palette);
+            corner->PlaySequence(s.sequences[i], -1, 1.0f, false);
+        }
+        corner->SetAngle(s.angles[i]);
+        corner->SetFollowTarget(this, s.follow);
+        corner->SetVisible(m_visible);
+        m_corners[i] = corner;
+    }
+}
+
+void CornerCursor::Update(float dt) {
+    UpdateBase(dt);
+    if (m_timeRunning) m_time += dt;
+    // The brackets spread for 49 of every 100 frames.
+    m_pulse = !m_noPulse && int32(m_time * 60.0f) % 100 > 50;
+    for (int32 i = 0; i < kCornerCount; ++i) {
+        tbAnimComponent* corner = m_corners[i];
+        if (!corner) continue;
+        const tbVector3& d = kDirections[i];
+        tbVector3 offset = m_offset + m_styleOffset + m_cornerExtra[i] +
+                           tbVector3(d.x * m_halfSize.x * m_spread.x, d.y * m_halfSize.y * m_spread.y,
+                                     d.z * m_halfSize.z * m_spread.z);
+        if (m_pulse) offset += tbVector3(kPulseReach * Sign(d.x), kPulseReach * Sign(d.y), 0.0f);
+        corner->SetOffset(offset);
+        corner->Update(dt);
+    }
+}
+
+void CornerCursor::MoveToItem(tbMenuItem* item) {
+    if (!item) return;
+    tbVector3 hookOffset, hookHalf;
+    item->GetCursorPlacement(&hookOffset, &hookHalf);
+    hookHalf = hookHalf * m_scale;
+    if (hookHalf.x != 0.0f || hookHalf.y != 0.0f || hookHalf.z != 0.0f) {
+        SetFollowTarget(item->GetVisual(), kFollowPositionScale);
+        SetOffset(hookOffset);
+        m_halfSize = hookHalf;
+    } else if (tbAnimComponent* anim = item->FindComponent<tbAnimComponent>()) {
+        tbVector3 centre, half;
+        if (HasTargetNode(anim, &centre, &half)) {
+            SetFollowTarget(anim, kFollowPositionScale);
+            SetOffset(anim->GetOffset() + centre + hookOffset);
+            m_halfSize = tbVector3(half.x * m_scale, half.y * m_scale, m_halfSize.z);
+        } else if (tbTextComponent* text = item->FindComponent<tbTextComponent>()) {
+            MoveToText(text, -1);
+            return;
+        } else {
+            m_halfSize = m_defaultHalfSize * m_scale;
+        }
+    } else if (tbTextComponent* text = item->FindComponent<tbTextComponent>()) {
+        MoveToText(text, -1);
+        return;
+    } else {
+        m_halfSize = m_defaultHalfSize * m_scale;
+    }
+    Update(kSnapStep);
+}
+
+void CornerCursor::MoveToText(tbTextComponent* text, int32 line) {
+    if (!text) return;
+    const tbFont* font = text->GetFont();
+    const char* name = font ? font->GetPath() : "";
+    const bool kanji = tbString::Contains(name, "kanji");
+    const bool chinese = tbString::Contains(name, "chinese");
+    const bool korean = tbString::Contains(name, "korean");
+    f32 h = text->GetLineHeight();
+    if (kanji) h -= 0.2f;
+    if (chinese) h -= 0.8f;
+    if (korean) h -= 0.4f;
+
+    const bool wholeText = line < 0 || line >= text->GetLineCount();
+    const f32 halfWidth = (wholeText ? text->GetTextWidth() : text->GetLineWidth(line)) * 0.5f;
+    m_halfSize = tbVector3((halfWidth > m_minHalfSize ? halfWidth : m_minHalfSize) + m_padding.x,
+                           (h * 0.5f > m_minHalfSize ? h * 0.5f : m_minHalfSize) + m_padding.y, m_halfSize.z);
+
+    tbVector3 offset = m_useTargetOffset ? text->GetOffset() : tbVector3();
+    SetFollowTarget(text, kFollowPositionScale);
+    if (m_addTargetPosition) offset += text->GetPosition();
+    if (chinese) {
+        offset.y -= 0.25f;
+    } else if (korean) {
+        offset.y -= 0.05f;
+    } else if (!kanji) {
+        offset.y += 0.1f;
+    }
+
+    if (!wholeText) {
+        offset.y = text->GetLinePosition(line).y + offset.y - 0.4f;
+    } else {
+        const uint32 align = text->GetAlignFlags();
+        if (!(align & kAlignCentre)) {
+            if (align & kAlignLeft) offset.x += halfWidth;
+            if (align & kAlignRight) offset.x -= halfWidth;
+        }
+        if (m_multiLineText) {
+            text->Update(0.0f);
+            const int32 lines = text->GetLineCount();
+            m_halfSize.y += f32(lines - 1) * h * 0.5f;
+            offset.x -= text->GetBoxWidth() * 0.5f;
+            if (lines > 1) offset.y -= h * 0.25f;
+        }
+        if (align & kAlignBottom) {
+            offset.y += h * 0.5f;
+        } else if (align & kAlignTop) {
+            offset.y -= h * 0.5f;
+        }
+    }
+    SetOffset(offset);
+    Update(kSnapStep);
+}
+
+void CornerCursor::MoveToAnim(tbAnimComponent* anim) {
+    if (!anim) return;
+    tbVector3 centre, half;
+    if (HasTargetNode(anim, &centre, &half)) {
+        SetFollowTarget(anim, kFollowPositionScale);
+        SetOffset(anim->GetOffset() + centre);
+        m_halfSize = tbVector3(half.x * m_scale, half.y * m_scale, m_halfSize.z);
+    } else {
+        m_halfSize = m_defaultHalfSize * m_scale;
+    }
+    Update(kSnapStep);
+}
+
+void CornerCursor::SetRenderPass(tbRenderPass* pass) {
+    m_renderPass = pass;
+    for (tbAnimComponent* corner : m_corners) {
+        if (corner) corner->SetRenderPass(pass);
+    }
+}
+
+void CornerCursor::SetPalette(int32 index) {
+    for (tbAnimComponent* corner : m_corners) MenuAnim::SetPalette(corner, index);
+}
+
+void CornerCursor::SetPaletteDefault() { SetPalette(kPalette_Default); }
+void CornerCursor::SetPaletteRed() { SetPalette(kPalette_Red); }
+void CornerCursor::SetPaletteGreen() { SetPalette(kPalette_Green); }
+
+void CornerCursor::SetVisible(bool visible) {
+    m_visible = visible;
+    for (tbAnimComponent* corner : m_corners) {
+        if (corner) corner->SetVisible(visible);
+    }
+}
+
+void CornerCursor::SetOffset(f32 x, f32 y, f32 z) { m_offset = tbVector3(x, y, z); }
+
+void CornerCursor::Snap() { Update(0.0f); }
+
+void CornerCursor::OnSelectionChanged(tbMenuItem* item, bool silent) {
+    PlayMoveSound(silent);
+    if (!item) {
+        // The brackets stay where they were.
+        SetFollowTarget(nullptr, 0);
+        return;
+    }
+    MoveToItem(item);
 }

@@ -32,5 +32,7 @@ const char* DevMenuStates::GetCategory(int32 state) const {
 void DevMenuStates::Install() {
     static const DevMenuStates s_states;
     tbDevMenu::SetStates(&s_states);
-    GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, &CreateDevMenuWorld);
+    // The game's own developer menu, when its area installed one first, stays.
+    if (!GameStatePopulator::GetWorldBuilder(kWorldType_DevMenu))
+        GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, &CreateDevMenuWorld);
 }

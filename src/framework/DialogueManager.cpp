@@ -1075,6 +1075,7 @@ void DialogueManager::UpdateStep(f32 dt) {
         for (Choice& choice : m_choices) {
             if (choice.text) choice.text->Update(dt);
         }
+        if (m_cursor) m_cursor->Update(dt);
 
         if (m_promptBuilt && m_choiceCount > 0) {
             const int32 before = m_selection;
@@ -1267,13 +1268,15 @@ void DialogueManager::BuildChoicePrompt(const DialogueLine& page) {
     if (m_choiceCount == 2 && m_choices[0].target && std::strcmp(m_choices[0].target, kSecondChoiceFirst) == 0) {
         m_selection = 1;
     }
-    m_cursor = new CornerCursor(&m_cursorAnchor);
+    m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
+    m_cursor->SetRenderPass(m_renderPass);
     MoveCursorToSelection();
 }
 
 void DialogueManager::MoveCursorToSelection() {
     if (m_selection < 0 || m_selection >= m_choiceCount || !m_choices[m_selection].text) return;
     m_cursorAnchor.SetPosition(m_choices[m_selection].text->GetPosition());
+    if (m_cursor) m_cursor->MoveToText(m_choices[m_selection].text, -1);
 }
 
 // --- Voice -----------------------------------------------------------------------------------------

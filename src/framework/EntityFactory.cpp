@@ -183,6 +183,22 @@ tbActor* EntityFactory::Build(const EntityTypeRow& row, const EntityRequest& req
     return slot.fn(EntityCreateArgs(request, row));
 }
 
+tbActor* EntityFactory::CreateItemPickup(tbEnv* env, tbSpawnPoint* point, int32 itemId, const tbVector3& position) {
+    // The song scroll's row: it builds the item class with its item id last, which a gift or
+    // a catch replaces with its own.
+    constexpr int32 kItemRow = 72;
+    EntityTypeRow row = *GetRow(kItemRow);
+    int32 last = 0;
+    while (last + 1 < kMaxEntityArgs && row.args[last + 1].kind != kEntityArg_None) ++last;
+    row.args[last] = EntityArg{kEntityArg_Int, itemId, 0.0f};
+    EntityRequest request;
+    request.env = env;
+    request.point = point;
+    request.typeId = kItemRow;
+    request.position = position;
+    return Build(row, request);
+}
+
 tbActor* EntityFactory::Create(tbEnv* env, tbSpawnPoint* point, int32 typeId, tbVector3 position, tbVector3 extents,
                                f32 rotation, int32 storedValue, int32 noRedirect) {
     EntityRequest request;

@@ -71,6 +71,9 @@ public:
 
     /// The row of an id, null outside 1..468.
     static const EntityTypeRow* GetRow(int32 typeId);
+    /// An item pickup of any item id, made at run time (a gift, a catch); null while the item
+    /// class is not registered.
+    static tbActor* CreateItemPickup(tbEnv* env, tbSpawnPoint* point, int32 itemId, const tbVector3& position);
 
 private:
     static gkEnvPlayer* CreateHero(int32 heroType, int32 playerIndex, const EntityRequest& request);

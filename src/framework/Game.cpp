@@ -17,7 +17,8 @@
 #include "core/tbCommandLine.h"
 #include "data/tbFileReader.h"
 #include "framework/GameEdition.h"
-#include "framework/MessagePrompt.h"
+#include "framework/gkMessagePrompt.h"
+#include "framework/gkPauseHooks.h"
 #include "framework/ObjectUtil.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -93,12 +94,12 @@ constexpr const char* kBootWaitGroups[] = {"EFFECT_UI", "MUSIC", "EFFECT_M_UI"};
 
 const char* const kPresenceGameNames[] = {"Emberfall", "Ashvale", "Duskmere", "Crownhollow", "Clashmoor"};
 
-constexpr int32 kSaveErrorPromptPass = 9;
-constexpr int32 kStorageErrorPromptPass = 12;
+/// The storage-error prompts draw in the system pass, the 14th fixed pass (index 13).
+tbRenderPass* StoragePromptPass() { return &passSystem; }
 constexpr int32 kSessionFlagCameraSpin = 254;
 
 struct GameRuntime {
-    MessagePrompt* storagePrompt = nullptr;
+    gkMessagePrompt* storagePrompt = nullptr;
     f32 focusTime = 0.0f;
     bool focusHoldArmed = false;
     /// Set while this object holds play for a lost focus.
@@ -246,26 +247,26 @@ bool BootStage1() {
 }
 
 bool BootStage2() {
-    if (s_game.storagePrompt) s_game.storagePrompt->Update(tbMain::GetInstance().GetClampedFrameTime());
-    if (IsFirstReadPending()) return false;
-    const int32 result = GetFirstReadResult();
-    if (result <= 0) {
-        delete s_game.storagePrompt;
-        s_game.storagePrompt = nullptr;
-        return true;
-    }
-    if (s_game.storagePrompt && s_game.storagePrompt->IsConfirmed()) {
-        // Dismissed: the game goes on from the defaults; an unusable file of the save folder is
-        // kept aside at the next save.
+    if (s_game.storagePrompt) {
+        // The load-error prompt retries the read itself; boot goes on once it has closed,
+        // retried to success or given up (then from the defaults: an unusable file of the save
+        // folder is kept aside at the next save).
+        s_game.storagePrompt->Update(tbMain::GetInstance().GetClampedFrameTime());
+        if (!s_game.storagePrompt->IsFinished()) return false;
         delete s_game.storagePrompt;
         s_game.storagePrompt = nullptr;
         g_saveManager.ClearLoadResult();
         return true;
     }
-    if (s_game.storagePrompt) return false;
+    if (IsFirstReadPending()) return false;
+    const int32 result = GetFirstReadResult();
+    if (result <= 0) return true;
     s_game.storagePrompt =
-        new MessagePrompt(0.0f, 0.0f, 0.0f, MessagePrompt::GetKindForStorageError(result), kSaveErrorPromptPass);
-    return false;
+        gkMessagePrompt::Create(0.0f, 0.0f, 0.0f, gkMessagePrompt::StorageKindForCode(result, true), StoragePromptPass());
+    if (s_game.storagePrompt) return false;
+    tbLog("Game: no prompt can show the load error %d; the game goes on from the defaults\n", result);
+    g_saveManager.ClearLoadResult();
+    return true;
 }
 
 bool BootStage4() {
@@ -352,7 +353,7 @@ void Game::Update(f32 dt) {
     s_game.focusTime += dt;
     if (s_game.focusTime > kFocusHoldArmTime) s_game.focusHoldArmed = true;
     tbMain& main = tbMain::GetInstance();
-    if (options.uPauseOnLostFocus != 0 && !main.HasFocus() && s_game.focusHoldArmed) {
+    if (g_holdOnFocusLoss && options.uPauseOnLostFocus != 0 && !main.HasFocus() && s_game.focusHoldArmed) {
         tbSoundManager::GetInstance().SetPaused(true);
         main.SetHeld(true);
         s_game.held = true;
@@ -506,21 +507,23 @@ void Game::ClearPresence() {
 int32 Game::ShowStorageError(int32 code) {
     delete s_game.storagePrompt;
     s_game.storagePrompt =
-        new MessagePrompt(0.0f, 0.0f, 0.0f, MessagePrompt::GetKindForStorageError(code), kStorageErrorPromptPass);
-    return 0;
+        gkMessagePrompt::Create(0.0f, 0.0f, 0.0f, gkMessagePrompt::StorageKindForCode(code, false), StoragePromptPass());
+    if (s_game.storagePrompt) return 0;
+    tbLog("Game: no prompt can show the storage error %d\n", code);
+    return 2;
 }
 
 bool Game::UpdateStorageError(f32 dt) {
-    MessagePrompt* prompt = s_game.storagePrompt;
+    gkMessagePrompt* prompt = s_game.storagePrompt;
     if (!prompt) return true;
     prompt->Update(dt);
-    if (!prompt->IsConfirmed()) return false;
+    if (!prompt->IsFinished()) return false;
     delete prompt;
     s_game.storagePrompt = nullptr;
     return true;
 }
 
-MessagePrompt* Game::GetStoragePrompt() { return s_game.storagePrompt; }
+gkMessagePrompt* Game::GetStoragePrompt() { return s_game.storagePrompt; }
 
 // ---- options ----------------------------------------------------------------------------
 

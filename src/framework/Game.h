@@ -3,7 +3,7 @@
 #include "app/tbMain.h"
 #include "core/tbTypes.h"
 
-class MessagePrompt;
+class gkMessagePrompt;
 class tbController;
 
 /// The game's side of the application object: the eight hooks, the boot stages, the edition
@@ -79,7 +79,7 @@ public:
     // Storage errors.
     static int32 ShowStorageError(int32 code);
     static bool UpdateStorageError(f32 dt);
-    static MessagePrompt* GetStoragePrompt();
+    static gkMessagePrompt* GetStoragePrompt();
 
     /// Stage 3: volumes, language and the scale mode from the options.
     static void ApplyOptions();

@@ -1,29 +1,218 @@
 #include "framework/InputButtonAnim.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "framework/InputGlyphTables.h"
+#include "framework/MenuAnim.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "input/tbController.h"
+#include "input/tbControllerDevicePC.h"
+#include "input/tbInput.h"
+#include "input/tbKeyboard.h"
+#include "text/tbRenderObjectFont.h"
+
+int32 g_glyphPlayer = 0;
+
 namespace {
-const tbTextTagAttribute kAttributes[] = {
-    {"key", InputButtonAnim::kKey},       {"action", InputButtonAnim::kAction},
-    {"menuaction", InputButtonAnim::kMenuAction}, {"anim", InputButtonAnim::kAnim},
-    {"seq", InputButtonAnim::kSeq},       {"x", InputButtonAnim::kX},
-    {"y", InputButtonAnim::kY},           {"rate", InputButtonAnim::kRate},
-    {"frame", InputButtonAnim::kFrame},   {"ignoretint", InputButtonAnim::kIgnoreTint},
-    {"button", InputButtonAnim::kButton}, {"split", InputButtonAnim::kSplit},
-    {"round", InputButtonAnim::kRound},   {"", -1},
-};
-}  // namespace
 
-InputButtonAnim::InputButtonAnim() : tbTextTag(kType_Game) { m_attributes = kAttributes; }
+constexpr uint32 kWhite = 0xFFFFFFFFu;
+constexpr int32 kKeyCount = 139;
+constexpr int32 kLeftButton = 6;   // the face button the swap rule looks at
+constexpr int32 kRightButton = 7;  // and the one it turns it into
+constexpr const char* kAltAction = "buttonC";
+constexpr const char* kKeypadWord = "Keypad ";
+constexpr f32 kLabelOffsetGeneric = 0.55f;
+constexpr f32 kLabelOffset = 0.7f;
 
-void InputButtonAnim::SetAttribute(int32 index, const char* value, int32 valueLength) {
-    if ((index != kAction && index != kMenuAction) || !value || valueLength < 0) return;
-    const int32 length = valueLength < kMaxName - 1 ? valueLength : kMaxName - 1;
-    std::memcpy(m_action, value, size_t(length));
-    m_action[length] = '\0';
+/// Removes every "Keypad " from a key name, in place.
+void DropKeypadWord(char* name) {
+    const size_t n = std::strlen(kKeypadWord);
+    while (char* at = std::strstr(name, kKeypadWord)) std::memmove(at, at + n, std::strlen(at + n) + 1);
 }
 
-uint32 InputButtonAnim::GetDrawColor(uint32 lineColour) const {
-    if (m_white) return 0xFFFFFFFFu;
-    return m_forceColour ? m_forcedColour : lineColour;
+}  // namespace
+
+InputButtonAnim::InputButtonAnim(tbRenderPass* pass, const tbVector3& position, int32 code, bool keepHidden)
+    : m_keepHidden(keepHidden), m_code(code), m_glyphSet(InputGlyphs::kSet_Keyboard) {
+    // Nothing shows until an input is shown.
+    m_anim = new tbAnimComponent(pass);
+    MenuAnim::Load(m_anim, InputGlyphs::GetBundle(m_glyphSet));
+    m_anim->SetVisible(false);
+    AddComponent(m_anim, true);
+    m_label.Init(pass, kLabelFont, " ", kWhite, false, 0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Centre, 1.0f,
+                 1.0f, 1.0f, 0, 0, false, 0);
+    m_label.SetVisible(false);
+    AddComponent(&m_label, false);
+    SetPosition(position.x, position.y, position.z);
+}
+
+InputButtonAnim::~InputButtonAnim() { RemoveComponent(&m_label); }
+
+void InputButtonAnim::SetPosition(f32 x, f32 y, f32 z) {
+    m_anim->SetPosition(tbVector3(x, y - 1.4f, z - 0.1f));
+    const f32 labelX = m_glyphSet == InputGlyphs::kSet_Generic ? kLabelOffsetGeneric : kLabelOffset;
+    m_label.SetPosition(tbVector3(x + labelX, y - 0.3f, z));
+}
+
+void InputButtonAnim::SetVisible(bool visible) {
+    m_anim->SetVisible(visible);
+    m_label.SetVisible(visible && m_textMode);
+}
+
+void InputButtonAnim::ShowLabel(bool shown) { m_label.SetVisible(shown); }
+
+void InputButtonAnim::SetGlyphSet(int32 set) {
+    if (set == m_glyphSet) return;
+    m_glyphSet = set;
+    MenuAnim::Load(m_anim, InputGlyphs::GetBundle(set));
+}
+
+tbController* InputButtonAnim::GetController() const {
+    if (!tbInput::Exists()) return nullptr;
+    if (m_playerIndex >= 0) return tbInput::GetControllerForPlayer(m_playerIndex);
+    return tbInput::GetControllerForPlayer(g_glyphPlayer);
+}
+
+void InputButtonAnim::RefreshGlyphSet(bool force) {
+    if (!tbInput::Exists()) return;
+    tbController* controller = tbInput::GetControllerForPlayer(g_glyphPlayer);
+    if (m_playerIndex >= 0) {
+        if (tbController* own = tbInput::GetControllerForPlayer(m_playerIndex)) controller = own;
+    }
+    int32 set = InputGlyphs::kSet_Keyboard;
+    if (controller && (force || controller->IsUsingPad())) {
+        // The device that drives the controller now: its own channel unless it merges them.
+        const tbControllerDevicePC* device = tbInput::GetDevice();
+        const int32 kind = device ? device->GetControllerKind(controller->GetActiveChannel()) : 0;
+        set = InputGlyphs::GetSetForDeviceKind(kind);
+    }
+    if (set == m_glyphSet) return;
+    SetGlyphSet(set);
+    Rebuild();
+}
+
+bool InputButtonAnim::SetAction(const char* name) {
+    if (!name) name = "";
+    const size_t length = std::strlen(name);
+    if (length >= size_t(kActionLength)) {
+        // Cut short it would name another action; nothing is shown instead.
+        tbLog("InputButtonAnim: the action \"%s\" is longer than %i characters; no glyph\n", name, kActionLength - 1);
+        m_action[0] = '\0';
+        m_hasInput = false;
+        m_anim->SetVisible(false);
+        ShowLabel(false);
+        return false;
+    }
+    std::memcpy(m_action, name, length + 1);
+    Rebuild();
+    return true;
+}
+
+void InputButtonAnim::SetPlayer(int32 player, bool refresh) {
+    m_playerIndex = player;
+    if (!refresh) return;
+    RefreshGlyphSet(false);
+    Rebuild();
+}
+
+int32 InputButtonAnim::FindBoundCode() const {
+    const tbController* controller = GetController();
+    if (!controller || !m_action[0]) return -1;
+    return controller->GetBindingCode(m_action, m_glyphSet == InputGlyphs::kSet_Keyboard, 0);
+}
+
+void InputButtonAnim::Rebuild() {
+    const tbController* controller = GetController();
+    int32 code = FindBoundCode();
+    const bool pad = m_glyphSet != InputGlyphs::kSet_Keyboard;
+    if (controller && m_menuAction && pad && code == kLeftButton &&
+        SaveManager::GetSaveData().uInputConfirmCancelSwap == 1) {
+        if (controller->GetBindingCode(m_action, false, 1) == kRightButton ||
+            controller->GetBindingCode(kAltAction, false, 0) == kRightButton ||
+            controller->GetBindingCode(kAltAction, false, 1) == kRightButton) {
+            code = kRightButton;
+        }
+    }
+    if (!m_showBinding) return;
+    if (code >= 0) {
+        ShowInput(code);
+    } else {
+        m_hasInput = false;
+        m_anim->SetVisible(false);
+    }
+}
+
+void InputButtonAnim::RefreshBinding() {
+    if (FindBoundCode() != m_code) Rebuild();
+}
+
+void InputButtonAnim::PlayGlyph(const char* sequence) { m_anim->PlaySequence(sequence, -1, 1.0f, false); }
+
+void InputButtonAnim::ShowInput(int32 code) {
+    if (!m_keepHidden) m_anim->SetVisible(true);
+    m_code = code;
+    m_hasInput = true;
+    if (m_glyphSet == InputGlyphs::kSet_Keyboard) {
+        if (code < 0 || code >= kKeyCount) {
+            // No such key: nothing to picture.
+            m_hasInput = false;
+            m_anim->SetVisible(false);
+            m_textMode = false;
+            ShowLabel(false);
+            return;
+        }
+        if (const char* sequence = InputGlyphs::FindKeySequence(code)) {
+            PlayGlyph(sequence);
+            ShowLabel(false);
+            m_textMode = false;
+            return;
+        }
+        PlayGlyph(InputGlyphs::kBlankKey);
+        m_textMode = true;
+        char name[64] = {};
+        tbKeyboard::GetKeyName(name, sizeof(name), code);
+        DropKeypadWord(name);
+        m_label.SetText(name);
+        m_label.Relayout();
+        ShowLabel(!m_keepHidden);
+        return;
+    }
+    m_textMode = false;
+    ShowLabel(false);
+    if (InputGlyphs::IsTableSet(m_glyphSet)) {
+        if (const char* sequence = InputGlyphs::FindPadSequence(m_glyphSet, code)) {
+            PlayGlyph(sequence);
+        } else {
+            m_hasInput = false;
+            m_anim->SetVisible(false);
+        }
+        return;
+    }
+    if (const char* sequence = InputGlyphs::FindPadSequence(m_glyphSet, code)) {
+        PlayGlyph(sequence);
+        return;
+    }
+    PlayGlyph(InputGlyphs::kBlankButton);
+    m_label.SetTextF("%i", InputGlyphs::GetBlankNumber(code));
+    m_label.Relayout();
+    m_textMode = true;
+    ShowLabel(!m_keepHidden);
+}
+
+void InputButtonAnim::SetBundle(const char* path) {
+    MenuAnim::Load(m_anim, path);
+    PlayGlyph("Default");
+    m_action[0] = '\0';
+    m_hasInput = true;
+}
+
+f32 InputButtonAnim::GetFrameWidth() const { return m_anim->GetFrameWidth(); }
+
+void InputButtonAnim::Update(float dt) {
+    if (m_action[0]) RefreshGlyphSet(false);
+    UpdateComponents(dt);
 }

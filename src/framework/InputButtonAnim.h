@@ -1,52 +1,88 @@
 #pragma once
 
-#include "text/tbTextTag.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbComponent.h"
+#include "scene/tbComponentContainer.h"
+#include "text/tbTextComponent.h"
 
-/// The inline input-button glyph of texts (<b action=jump>): names the input whose current
-/// binding it shows. Drawing the glyph belongs to the menus.
-class InputButtonAnim : public tbTextTag {
+class tbAnimComponent;
+class tbController;
+class tbRenderPass;
+
+/// The player whose controller the glyphs without a player of their own follow (0 at start;
+/// the versus screens set it).
+extern int32 g_glyphPlayer;
+
+/// The picture of a controller button or keyboard key. Given an action of the input map it
+/// shows the input bound to it, from the glyph bundle of the controller family in use: keys
+/// without a picture of their own are a blank cap with the key's name, buttons of the
+/// generic families a blank button with a number. The family follows the player's last
+/// input between keyboard and pad.
+class InputButtonAnim : public tbComponentContainer, public tbComponent {
+    TB_COMPONENT_TYPE(InputButtonAnim)
+
 public:
-    static constexpr int32 kMaxName = 32;
+    /// The action field holds 31 characters and the terminator.
+    static constexpr int32 kActionLength = 32;
+    static constexpr int32 kNoPlayer = -1;
+    static constexpr const char* kLabelFont = "fonts/04b_03_10.fnt";
 
-    InputButtonAnim();
+    InputButtonAnim(tbRenderPass* pass, const tbVector3& position, int32 code, bool keepHidden);
+    ~InputButtonAnim() override;
 
-    void SetAttribute(int32 index, const char* value, int32 valueLength) override;
+    void Update(float dt) override;
 
-    /// The attribute ids of the tag.
-    enum Attribute {
-        kKey, kAction, kMenuAction, kAnim, kSeq, kX, kY, kRate, kFrame, kIgnoreTint, kButton, kSplit, kRound,
-    };
+    void SetPosition(f32 x, f32 y, f32 z);
+    void SetVisible(bool visible);
+    /// Loads the set's bundle when it changes (no rebuild).
+    void SetGlyphSet(int32 set);
+    /// Takes the set of the device in use; on a change loads it and rebuilds.
+    void RefreshGlyphSet(bool force);
+    /// Shows the input bound to `name`. A name too long for the action field is refused: the
+    /// glyph hides and the refusal is logged (false).
+    bool SetAction(const char* name);
+    void SetPlayer(int32 player, bool refresh);
+    void Rebuild();
+    /// Rebuilds only when the bound input is no longer the one shown.
+    void RefreshBinding();
+    /// One input code (pad) or key index (keyboard set) in the current set.
+    void ShowInput(int32 code);
+    /// Another bundle, playing its "Default" sequence; the action is cleared.
+    void SetBundle(const char* path);
+
+    /// The width of the glyph's current frame.
+    f32 GetFrameWidth() const;
+    tbAnimComponent* GetAnim() const { return m_anim; }
+    tbTextComponent& GetLabel() { return m_label; }
+    const tbTextComponent& GetLabel() const { return m_label; }
+    int32 GetCode() const { return m_code; }
+    int32 GetGlyphSet() const { return m_glyphSet; }
     const char* GetAction() const { return m_action; }
+    int32 GetPlayer() const { return m_playerIndex; }
+    bool IsTextMode() const { return m_textMode; }
+    /// An input (or a bundle's picture) is shown: false while the action is bound to nothing,
+    /// refused, or the set has no glyph for the input.
+    bool HasInput() const { return m_hasInput; }
+    /// The controller whose bindings the glyph shows, or null.
+    tbController* GetController() const;
 
-    static constexpr int32 kDefaultInput = -1;
-    /// Which player's bindings the glyph shows; kDefaultInput for the default input.
-    void SetInputIndex(int32 input) { m_inputIndex = input; }
-    int32 GetInputIndex() const { return m_inputIndex; }
-    /// Draw in this colour instead of the colour of the line.
-    void SetForcedColor(uint32 colour) {
-        m_forceColour = true;
-        m_forcedColour = colour;
-    }
-    bool IsColorForced() const { return m_forceColour; }
-    uint32 GetForcedColor() const { return m_forcedColour; }
-    /// Draw in opaque white whatever the colour of the line.
-    void SetWhite(bool on) { m_white = on; }
-    bool IsWhite() const { return m_white; }
-    /// The colour the glyph draws in on a line of the given colour.
-    uint32 GetDrawColor(uint32 lineColour) const;
-    /// Asks for the binding to be read again: the glyph's owner rebuilds it when it changed.
-    void Refresh() { ++m_refreshCount; }
-    /// Forgets the binding shown, so the next build starts over.
-    void Reset() { ++m_resetCount; ++m_refreshCount; }
-    uint32 GetRefreshCount() const { return m_refreshCount; }
-    uint32 GetResetCount() const { return m_resetCount; }
+    bool m_menuAction = false;
+    bool m_showBinding = true;
+    bool m_keepHidden;
 
 private:
-    char m_action[kMaxName] = {};
-    int32 m_inputIndex = kDefaultInput;
-    uint32 m_forcedColour = 0xFFFFFFFFu;
-    uint32 m_refreshCount = 0;
-    uint32 m_resetCount = 0;
-    bool m_forceColour = false;
-    bool m_white = false;
+    /// The first bound input of the action for the current family, -1 when none.
+    int32 FindBoundCode() const;
+    void PlayGlyph(const char* sequence);
+    void ShowLabel(bool shown);
+
+    int32 m_playerIndex = kNoPlayer;
+    tbAnimComponent* m_anim = nullptr;
+    tbTextComponent m_label;
+    int32 m_code;
+    bool m_textMode = false;
+    bool m_hasInput = false;
+    int32 m_glyphSet;
+    char m_action[kActionLength] = {};
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
 #include "framework/AssetManager.h"
 #include "framework/ControllerLight.h"
 #include "framework/GameStateTable.h"
@@ -14,6 +15,9 @@
 uint8 g_menuMusicRestart = 1;
 
 namespace {
+
+MenuWorld::ScreenBuilder s_screenBuilders[MenuWorld::kMaxScreenBuilders] = {};
+int32 s_screenBuilderCount = 0;
 
 constexpr uint32 kLightNone = 0;
 constexpr int32 kDemoModeFlag = 233;
@@ -110,13 +114,32 @@ void MenuWorld::CreateScreen(int32 state) {
     if (row.lightColour != kLightNone) ControllerLight::SetColorAll(row.lightColour, ControllerLight::kPriority_Normal);
     m_countPlayTime = row.countPlayTime ? 1 : 0;
 
-    tbEnv* screen = new StateNameEnv(state);
+    tbEnv* screen = nullptr;
+    for (int32 i = 0; i < s_screenBuilderCount && !screen; ++i) screen = s_screenBuilders[i](state);
+    if (!screen) screen = new StateNameEnv(state);
     if (state == GAMESTATE_MENU_LEVELMAP) {
         if (g_sessionManager.IsFlagSet(kDemoModeFlag)) m_countPlayTime = 0;
         m_startDelay = kLevelMapStartDelay;
         screen->Update(0.0f);
     }
     AddEnv(screen);
+}
+
+void MenuWorld::AddScreenBuilder(ScreenBuilder builder) {
+    if (!builder) return;
+    for (int32 i = 0; i < s_screenBuilderCount; ++i) {
+        if (s_screenBuilders[i] == builder) return;
+    }
+    if (s_screenBuilderCount >= kMaxScreenBuilders) {
+        tbLog("MenuWorld: no room for another screen builder; it is not used\n");
+        return;
+    }
+    s_screenBuilders[s_screenBuilderCount++] = builder;
+}
+
+void MenuWorld::ClearScreenBuilders() {
+    for (ScreenBuilder& builder : s_screenBuilders) builder = nullptr;
+    s_screenBuilderCount = 0;
 }
 
 MenuWorld::~MenuWorld() {

@@ -9,6 +9,7 @@
 #include "core/tbHash.h"
 #include "core/tbList.h"
 #include "core/tbReferenceCounted.h"
+#include "framework/ButtonGlyphTag.h"
 #include "framework/InputButtonAnim.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
@@ -132,7 +133,7 @@ void ForEachTag(tbTextComponent* text, uint32 type, Fn&& fn) {
 }
 template <typename Fn>
 void ForEachButton(tbTextComponent* text, Fn&& fn) {
-    ForEachTag(text, tbTextTag::kType_Game, [&](tbTextTag* tag) { fn(static_cast<InputButtonAnim*>(tag)); });
+    ForEachTag(text, tbTextTag::kType_Game, [&](tbTextTag* tag) { fn(static_cast<ButtonGlyphTag*>(tag)); });
 }
 
 void Layout(tbTextComponent* text, const char* string) {
@@ -186,22 +187,19 @@ void SetTextColorTags(tbTextComponent* text, uint32 colour, bool overrideOn) {
 }
 
 void SetTextButtonColor(tbTextComponent* text, uint32 colour) {
-    ForEachButton(text, [&](InputButtonAnim* button) { button->SetForcedColor(colour); });
+    ForEachButton(text, [&](ButtonGlyphTag* button) { button->SetTintOverride(colour); });
 }
 
 void SetTextButtonsWhite(tbTextComponent* text) {
-    ForEachButton(text, [](InputButtonAnim* button) { button->SetWhite(true); });
+    ForEachButton(text, [](ButtonGlyphTag* button) { button->SetIgnoreTint(true); });
 }
 
 void RefreshTextButtons(tbTextComponent* text) {
-    ForEachButton(text, [](InputButtonAnim* button) { button->Refresh(); });
+    ForEachButton(text, [](ButtonGlyphTag* button) { button->GetGlyph()->RefreshBinding(); });
 }
 
 void SetTextButtonInput(tbTextComponent* text, int32 inputIndex, bool refreshNow) {
-    ForEachButton(text, [&](InputButtonAnim* button) {
-        button->SetInputIndex(inputIndex);
-        if (refreshNow) button->Reset();
-    });
+    ForEachButton(text, [&](ButtonGlyphTag* button) { button->GetGlyph()->SetPlayer(inputIndex, refreshNow); });
 }
 
 int32 GetPaletteCycleIndex(const tbTexture* palette, f32 start, f32 phase) {

@@ -644,8 +644,7 @@ void JoinCoopFromPressedController() {
 // --- Text glyphs ----------------------------------------------------------------------------------
 
 void SetTextGlyphsPlayer(tbTextComponent* text, int32 playerIndex) {
-    ObjectUtil::SetTextButtonInput(text, playerIndex, false);
-    ObjectUtil::RefreshTextButtons(text);
+    ObjectUtil::SetTextButtonInput(text, playerIndex, true);
 }
 
 void SetTextGlyphsForPlayer(tbTextComponent* text, const gkEnvPlayer* player) {

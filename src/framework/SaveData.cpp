@@ -10,6 +10,10 @@ namespace {
 constexpr uint32 kSongScrollCount = 47;
 constexpr uint32 kNpcOwnedPairs = 30;
 constexpr uint32 kDefaultHealthUpgradeTotal = 6;
+constexpr uint32 kStageCollectableMask = (1u << 30) - 1;
+constexpr uint32 kPotionCapacity = 5;
+constexpr uint32 kLargePotionCapacity = 10;
+constexpr int32 kLastStageBitOutsideZova = 24;
 
 uint32 CountBits(uint64 bits, uint32 first, uint32 last) {
     const uint64 width = uint64(last - first + 1);
@@ -64,6 +68,13 @@ bool SaveData::HasProgressFlags(uint64 mask) const {
     return (uint32(uProgressFlags) & low) == low && (uint32(uProgressFlags >> 32) & high) == high;
 }
 
+int32 SaveData::FirstMissingProgressBit() const {
+    for (int32 bit = 0; bit < 64; ++bit) {
+        if ((uProgressFlags & (uint64(1) << bit)) == 0) return bit;
+    }
+    return 64;
+}
+
 uint32 SaveData::CountProgressFlags(uint64 mask, uint64 extra) const {
     return uint32(__builtin_popcountll(mask & (uProgressFlags | extra)));
 }
@@ -77,6 +88,40 @@ uint32 SaveData::CountStageCollectables() const {
     for (uint32 word : rStageCollectables) count += uint32(__builtin_popcount(word));
     if (uPlayerType == kPlayerType_Zova && (rRirozudoFlags[0] & 8u)) ++count;
     return count;
+}
+
+uint32 SaveData::CountStageCollectablesIn(int32 stageIndex) const {
+    if (stageIndex < 0 || stageIndex >= kStageCount) return 0;
+    return uint32(__builtin_popcount(rStageCollectables[stageIndex] & kStageCollectableMask));
+}
+
+bool SaveData::HasAnyStageCollectable() const {
+    for (uint32 word : rStageCollectables) {
+        if (word & kStageCollectableMask) return true;
+    }
+    return uPlayerType == kPlayerType_Zova && (rRirozudoFlags[0] & 8u) != 0;
+}
+
+bool SaveData::HasChalice() const { return (uSubWeaponCollected & ((uint64(1) << 11) | (uint64(1) << 12))) != 0; }
+
+uint32 SaveData::GetMaxPotions() const {
+    return uPlayerType == kPlayerType_Zova || uMealsToServe != 0 ? kLargePotionCapacity : kPotionCapacity;
+}
+
+uint32 SaveData::CountSongScrollsCollected() const { return CountBits(uSongScrollsCollected, 0, kSongScrollCount - 1); }
+
+uint32 SaveData::CountSongScrollsTurnedIn() const { return CountBits(uSongScrollsTurnedIn, 0, kSongScrollCount - 1); }
+
+void SaveData::UpgradeRelic(int32 slot) {
+    if (slot < 0 || slot >= int32(TB_ARRAY_SIZE(rSubWeaponUpgradeLevel))) return;
+    if (rSubWeaponUpgradeLevel[slot] < 1) ++rSubWeaponUpgradeLevel[slot];
+}
+
+int32 SaveData::StageBitToIndex(uint64 stageBit) {
+    if (stageBit == 0) return -1;
+    const int32 index = __builtin_ctzll(stageBit);
+    if (index > kLastStageBitOutsideZova && !IsZovaCampaign()) return -1;
+    return index;
 }
 
 void SaveData::SetCardBattleWon(uint32 index) {

@@ -113,9 +113,26 @@ struct SaveData {
 
     // Progress queries of the working slot.
     bool HasProgressFlags(uint64 mask) const;
+    /// The index of the lowest bit of uProgressFlags that is not set; 64 when every bit is.
+    int32 FirstMissingProgressBit() const;
     uint32 CountProgressFlags(uint64 mask, uint64 extra) const;
     uint32 CountSongScrollsToTurnIn() const;
     uint32 CountStageCollectables() const;
+    /// Set bits among the low 30 bits of a stage's collectables word; 0 outside 0 to 44.
+    uint32 CountStageCollectablesIn(int32 stageIndex) const;
+    /// Any stage collectable found, or in the king's campaign the house's coin.
+    bool HasAnyStageCollectable() const;
+    bool HasChalice() const;
+    /// The alchemist's tonic capacity: 10 for the king or once meals are served, else 5.
+    uint32 GetMaxPotions() const;
+    /// Song scrolls (bits 0 to 46) collected, and turned in.
+    uint32 CountSongScrollsCollected() const;
+    uint32 CountSongScrollsTurnedIn() const;
+    /// Raises a relic's upgrade level by one while it is below 1.
+    void UpgradeRelic(int32 slot);
+    /// The stage index of a stage bit: its lowest set bit; -1 for none or, outside the king's
+    /// campaign, a bit above 24.
+    static int32 StageBitToIndex(uint64 stageBit);
     void SetCardBattleWon(uint32 index);
     /// The slot holds a copy of the card: a count, a positive lost count or a card an NPC
     /// keeps for the player.

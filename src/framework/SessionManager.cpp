@@ -177,6 +177,10 @@ void SessionManager::Reset() {
     m_checkpointWord = 0;
     DestroyRecorders();
     std::memset(m_afterFlagsWords, 0, sizeof(m_afterFlagsWords));
+    m_moneyDoubling = 0;
+    m_hallOfLaurelsWord = 0;
+    m_guestDeathWord = 0;
+    std::memset(m_guestCheckpoints, 0, sizeof(m_guestCheckpoints));
 }
 
 // --- Players ---------------------------------------------------------------------------------

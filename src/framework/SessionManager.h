@@ -116,6 +116,8 @@ public:
     void SetCheckpoint(const CheckpointRecord& record);
     const CheckpointRecord& GetCheckpoint() const { return m_checkpoint; }
     void CopyCheckpoint(CheckpointRecord* out) const { *out = m_checkpoint; }
+    /// The checkpoint itself, for changing its fields without the lift of SetCheckpoint.
+    CheckpointRecord& RefCheckpoint() { return m_checkpoint; }
     void ClearCheckpoint();
     bool IsCheckpointSet() const { return m_checkpoint.m_valid; }
     void SetCheckpointWord(int32 value) { m_checkpointWord = value; }
@@ -142,15 +144,37 @@ public:
     SceneBlock& GetSceneBlock() { return m_sceneBlock; }
     void CopySceneBlock(SceneBlock* out) const { *out = m_sceneBlock; }
     void ClearSceneBlock();
+    /// The ball game's bumper record lives in the scene block: its score, and its running
+    /// flag, while which the bumpers stand out and score.
+    bool IsBumperGameRunning() const { return m_sceneBlock.m_short != 0; }
+    void SetBumperGameRunning(bool on) { m_sceneBlock.m_short = on ? 1 : 0; }
+    int32 GetBumperScore() const { return m_sceneBlock.m_word0; }
+    void AddBumperScore(int32 points) { m_sceneBlock.m_word0 += points; }
     CardMultiplayerSettings& RefCardMultiplayer() { return m_cardMultiplayer; }
     void ResetCardMultiplayer() { m_cardMultiplayer.Reset(); }
     LevelState& GetLevelState() { return m_levelState; }
+    /// While not 0 every money value counts twice; cleared at start and by every reset.
+    uint8 GetMoneyDoubling() const { return m_moneyDoubling; }
+    void SetMoneyDoubling(uint8 value) { m_moneyDoubling = value; }
+    /// 0 to 8: how far the Hall of Laurels' events have gone; its NPCs, the ghost hunt rooms
+    /// and the guard enemies set it, and from 3 on a death restarts the level.
+    int32 GetHallOfLaurelsWord() const { return m_hallOfLaurelsWord; }
+    void SetHallOfLaurelsWord(int32 word) { m_hallOfLaurelsWord = word; }
+    /// Written by the guest crossover levels; 1 in the bike encounter sends a player who keeps
+    /// dying in one room to the fort level instead.
+    int32 GetGuestDeathWord() const { return m_guestDeathWord; }
+    void SetGuestDeathWord(int32 word) { m_guestDeathWord = word; }
+    /// One flag byte per checkpoint of a guest crossover level.
+    uint8& RefGuestCheckpoint(int32 number) { return m_guestCheckpoints[number]; }
     /// The two statistics floats (180.0 and 0.0 after a reset) that the HUD, NPCs and the
     /// dialogue's placeholders read; index 0 or 1.
     f32 GetStatFloat(int32 index) const { return index == 0 ? m_hudTime : m_hudTime2; }
     /// Set by NPC behaviours; the dialogue then shows the slot's whole death count.
     bool GetNpcFlag() const { return m_npcFlag; }
     void SetNpcFlag(bool on) { m_npcFlag = on; }
+    /// The demo level (0 to 2) that the demo screens show, set by a demo loadout.
+    uint8 GetDemoLevel() const { return m_demoLevel; }
+    void SetDemoLevel(uint8 level) { m_demoLevel = level; }
     void RollNpcDelay();
 
     // Airship hub.
@@ -297,6 +321,7 @@ private:
     int32 m_npcInteraction;
     int32 m_npcWord;
     bool m_npcFlag;
+    uint8 m_demoLevel = 0;
     int32 m_ratCompareWord;
     int32 m_balloonCompareWord;
     int32 m_spareWord;
@@ -350,6 +375,11 @@ private:
     uint8 m_hubBytes[2];
 
     int32 m_lastWords[2];
+
+    uint8 m_moneyDoubling = 0;
+    int32 m_hallOfLaurelsWord = 0;
+    int32 m_guestDeathWord = 0;
+    uint8 m_guestCheckpoints[kCheckpointTableSize] = {};
 };
 
 extern SessionManager g_sessionManager;

@@ -1,5 +1,5 @@
 // The inline tags the game's texts use, by the name they are written with.
-#include "framework/InputButtonAnim.h"
+#include "framework/ButtonGlyphTag.h"
 #include "framework/TextTagTables.h"
 #include "text/tbTextTagAlternate.h"
 #include "text/tbTextTagBreak.h"
@@ -12,7 +12,7 @@ tbTextTagFactoryOf<tbTextTagColor> s_colorFactory;
 tbTextTagFactoryOf<tbTextTagShake> s_shakeFactory;
 tbTextTagFactoryOf<tbTextTagWave> s_waveFactory;
 tbTextTagFactoryOf<tbTextTagAlternate> s_bounceFactory;
-tbTextTagFactoryOf<InputButtonAnim> s_buttonFactory;
+ButtonGlyphTag::Factory s_buttonFactory;
 tbTextTagFactoryOf<tbTextTagBreak> s_breakFactory;
 }  // namespace
 

@@ -1,19 +1,25 @@
 #include "framework/gkEnv.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/tbGameFlow.h"
+#include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
 #include "framework/AchievementCounterComponent.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
+#include "framework/EntityFactory.h"
+#include "framework/EnemyHitPoint.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/LevelLightTable.h"
+#include "framework/LevelProgressTable.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -23,8 +29,12 @@
 #include "framework/gkEnvBanner.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvChallenge.h"
+#include "framework/gkEnvCarrier.h"
 #include "framework/gkEnvCombat.h"
 #include "framework/gkEnvHud.h"
+#include "framework/gkEnvMoneyBag.h"
+#include "framework/gkEnvNpc.h"
+#include "framework/gkEnvPickup.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkEnvTimer.h"
 #include "framework/gkPostTransformObject.h"
@@ -38,6 +48,7 @@
 #include "scene/tbActor.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
+#include "scene/tbTransformFollowerComponent.h"
 #include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
@@ -174,6 +185,7 @@ bool LightColorOfRow(const LevelLightRow& row, uint32* colour) {
 gkEnv::gkEnv(int32 mode) : m_mode(mode), m_carrierNode(this) {
     if (gkLevelHooks::Get().resetLayerTriggers) gkLevelHooks::Get().resetLayerTriggers();
     g_currentEnv = this;
+    g_lastEnemyHitPoint = tbVector3();
     m_currentRoom = tbShape(tbVector3(), -1.0f, -1.0f, -1.0f);
     m_visitRandom = tbRandom::Next();
 
@@ -214,6 +226,7 @@ gkEnv::gkEnv(int32 mode) : m_mode(mode), m_carrierNode(this) {
         g_saveSlot.uPlayerType = challengeHero;
         if (hooks.createChallengeManager) m_pChallengeManager = hooks.createChallengeManager(0, 0.0f);
         if (m_pChallengeManager) AddComponent(m_pChallengeManager, true);
+        if (gkWorld::Exists()) gkWorld::GetInstance()->SetChallengeByte(false);
     } else if (m_mode == kMode_Battle) {
         g_sessionManager.ResetPlayerRecords();
         if (hooks.createBattleManager) m_pBattleManager = hooks.createBattleManager();
@@ -258,6 +271,8 @@ void gkEnv::ApplyLightColor() {
 }
 
 gkEnv::~gkEnv() {
+    g_layerWobbleCallback = nullptr;
+    if (tbGameFlow::GetState() != GAMESTATE_HALL_OF_LAURELS) g_sessionManager.SetHallOfLaurelsWord(0);
     BodySwap::LoadFromSave();
     DialogueManager& dialogue = DialogueManager::GetInstance();
     dialogue.Stop();
@@ -294,6 +309,8 @@ void gkEnv::AddPlayer(gkEnvPlayer* player) {
         TB_ASSERT_TEXT("uPlayerIndex < BattleDefines::kPlayerMax", "player index %i", index);
         return;
     }
+    // A hero enters the table from its own constructor; adding it again changes nothing.
+    if (m_pPlayer[index] == player) return;
     if (m_pPlayer[index] != nullptr) {
         TB_ASSERT_TEXT("m_pPlayer[uPlayerIndex] == NULL", "player slot %i is taken", index);
         return;
@@ -389,7 +406,23 @@ void gkEnv::SetLayerHidden(int32 layer, bool hidden) {
 
 // --- Per-frame update ----------------------------------------------------------------------------
 
+uint8 gkEnv::s_blockSounds[kBlockSoundKinds] = {};
+
+bool gkEnv::TakeBlockSound(int32 kind) {
+    if (kind < 0 || kind >= kBlockSoundKinds) return true;
+    if (s_blockSounds[kind]) return false;
+    s_blockSounds[kind] = 1;
+    return true;
+}
+
+bool gkEnv::WasBlockSoundPlayed(int32 kind) { return kind >= 0 && kind < kBlockSoundKinds && s_blockSounds[kind] != 0; }
+
+void gkEnv::ClearBlockSounds() {
+    for (uint8& played : s_blockSounds) played = 0;
+}
+
 void gkEnv::Update(float dt) {
+    ClearBlockSounds();
     m_previousViewOffset = m_viewOffset;
     if (m_viewOffset.x != 0.0f || m_viewOffset.y != 0.0f || m_viewOffset.z != 0.0f) {
         if (tbGameCamera* camera = GetGameCamera()) {
@@ -400,8 +433,10 @@ void gkEnv::Update(float dt) {
                 camera->SetBoundsOverride(room);
             }
         }
+        ShiftWorld(m_viewOffset, GetRootActor());
         m_viewOffset = tbVector3();
     }
+    UpdateGift(dt);
 
     for (gkEnvPlayer*& fighter : m_fighterQueue) {
         gkEnvPlayer* queued = fighter;
@@ -414,6 +449,10 @@ void gkEnv::Update(float dt) {
         for (int32 i = 0; i < kLayerHideCount && i < count; ++i) {
             if (m_layerHide[i]) layers->SetLayerVisible(i, false);
         }
+    }
+
+    if (m_stageClearRequested && (!tbAchievements::Exists() || tbAchievements::GetInstance()->GetQueuedCount() == 0)) {
+        CompleteStage();
     }
 
     const f32 previousScaled = m_scaledDelta;
@@ -450,6 +489,8 @@ void gkEnv::Update(float dt) {
             m_slowMotion = false;
         }
     }
+    if (m_cardPromptPending) UpdateCardCountPrompt();
+    UpdateLayerSwap();
 
     if (m_pBattleManager) {
         for (int32 i = 0; i < PlayerUtil::GetPlayerCount() && i < kPlayerMax; ++i) {
@@ -460,6 +501,8 @@ void gkEnv::Update(float dt) {
     m_time += m_slowMotion ? m_scaledDelta * GetTimeScale() : m_scaledDelta;
     m_frameDelta = m_scaledDelta;
     tbEnv::Update(m_scaledDelta);
+    // The blocks of a boss's grid are struck by the frame's attacks once the registry has run.
+    if (m_pCombatEnv && gkLevelHooks::Get().hitBlockGrid) gkLevelHooks::Get().hitBlockGrid(m_pCombatEnv);
 
     if (m_roomEntryCounter > 0) --m_roomEntryCounter;
     if (m_mode == kMode_Battle) {
@@ -533,11 +576,14 @@ void gkEnv::CheckLastPlayerDeath() {
     }
     if (m_mode == kMode_Encounter) {
         g_saveSlot.uPlayerHealthSpecial = 0;
-        g_sessionManager.GetPlayerRecord(0).m_conditions[8] = true;
+        g_sessionManager.GetPlayerRecord(0).m_conditions[9] = true;
         g_sessionManager.SetCheckpointWord(kEntry_LostEncounter);
+        StoreLevelState();
         tbGameFlow::ChangeState(GAMESTATE_MENU_DEATHTALLY, 2, 12, -1.0f, -1.0f, 0.0f);
     } else if (first->WantsReturnToMap()) {
         tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 13, 16, -1.0f, -1.0f, 0.0f);
+    } else {
+        OnLastPlayerDied(false);
     }
 }
 
@@ -557,6 +603,7 @@ void gkEnv::LoadLevel(const char* path) {
 
     const tbPropertyList* properties = level->GetPropertyList();
     if (properties && properties->Has("RirozudoGroup")) m_treasureGroup = properties->GetInt("RirozudoGroup");
+    AssignRirozudoIds();
 
     const int32 state = tbGameFlow::GetState();
     const int32 previous = tbGameFlow::GetPreviousState();
@@ -682,8 +729,11 @@ void gkEnv::RestoreLevelState() {
     const int32 bagCount = bags ? size / int32(sizeof(StoredMoneyBag)) : 0;
     for (int32 i = 0; i < bagCount; ++i) {
         const StoredMoneyBag& bag = bags[i];
-        m_pSpawnManager->AddSpawnPoint(tbVector3(bag.x, bag.y, bag.z), tbVector3(f32(bag.value), f32(bag.kind), 0.0f),
-                                       0.0f, kMoneyBagType, 0, 2, nullptr, 0, uint32(bag.identifier));
+        tbSpawnPoint* point = m_pSpawnManager->AddSpawnPoint(tbVector3(bag.x, bag.y, bag.z),
+                                                             tbVector3(f32(bag.value), f32(bag.kind), 0.0f), 0.0f,
+                                                             kMoneyBagType, 0, 2, nullptr, 0, uint32(bag.identifier));
+        // The bag's owner, where the bag operations look for it.
+        if (point) point->SetKeptValue(1, f32(bag.identifier));
     }
     g_sessionManager.FreeRestartBuffer2();
 }
@@ -780,6 +830,11 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
 void gkEnv::AddHudFor(gkEnvPlayer* player, bool introAllowed) {
     const int32 index = player->GetPlayerIndex();
     const int32 slot = index > kLastHudSlot ? kLastHudSlot : index;
+    if (slot == 0 && m_standaloneHud) {
+        delete m_hud[0];
+        m_hud[0] = nullptr;
+        m_standaloneHud = false;
+    }
     if (m_hud[slot]) return;
     const int32 state = tbGameFlow::GetState();
     const uint32 hero = g_saveSlot.uPlayerType;
@@ -882,8 +937,6 @@ void gkEnv::AddHudFor(gkEnvPlayer* player, bool introAllowed) {
 }
 
 void gkEnv::SetCheckpointToTorch(int32 index, bool restart, bool quick) {
-    (void)restart;
-    (void)quick;
     tbSpawnPoint* torches[kMaxTorches] = {};
     const int32 count = m_pSpawnManager->FindSpawnPointsOfType(torches, kMaxTorches, kTorchType);
     if (index < 0 || index >= count) {
@@ -893,6 +946,7 @@ void gkEnv::SetCheckpointToTorch(int32 index, bool restart, bool quick) {
     const tbSpawnPoint* torch = torches[index];
     const int32 order = torch->GetPropertyInt("ORDER", 0);
     RecordCheckpoint(torch->GetPosition() + kCheckpointRespawnOffset, order, g_sessionManager.GetCheckpoint().m_word);
+    if (restart) RestartLevel(quick);
 }
 
 // --- Rooms, camera moves and screen walls --------------------------------------------------------
@@ -1084,6 +1138,7 @@ void gkEnv::RunTransition(f32 dt) {
     }
     m_transitionElapsed += dt;
     lead->MoveBetweenPoints(dt, false, m_leadStart, m_leadTarget, t);
+    if (m_transitionCarrier) m_transitionCarrier->FollowRoomTransition(lead, false, m_leadStart, m_leadTarget, t);
     for (gkEnvPlayer* other : m_pPlayer) {
         if (!other || other == lead) continue;
         if (other->IsActive()) {
@@ -1164,9 +1219,10 @@ void gkEnv::SetRoomIndices(const tbShape& room) {
 
 void gkEnv::OnRoomChanged() {
     if (m_previousRoomIndex != m_currentRoomIndex && m_mode != kMode_Challenge) {
+        // The record's stage word and count are the room of the last deaths and their number.
         PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(0);
-        if (record.m_deaths > 1) {
-            record.m_deaths = 0;
+        if (record.m_stageWord == m_previousRoomIndex && record.m_stageCount > 1) {
+            record.m_stageCount = 0;
             g_sessionManager.RequestInterlude(3, m_previousRoomIndex);
         }
     }
@@ -1294,13 +1350,25 @@ void gkEnv::CreateLevelComponents() {
     AddComponent(m_pSwitchManager, true);
     m_pAchievementCounter = new AchievementCounterComponent();
     AddComponent(m_pAchievementCounter, true);
+    // Until a hero joins, player 0 still has a HUD: it owns the stage's pause menu.
+    if (!m_hud[0] && m_mode != kMode_Battle && hooks.createPlayerHud) {
+        m_hud[0] = hooks.createPlayerHud(nullptr, 0, false, 0);
+        m_standaloneHud = m_hud[0] != nullptr;
+    }
 }
 
 void gkEnv::OnPhysicsStep(void* context) {
     gkEnv* env = static_cast<gkEnv*>(context);
-    if (!env || !env->m_pCombatEnv) return;
+    if (!env) return;
+    if (gkLevelHooks::Get().displaceCharacters) gkLevelHooks::Get().displaceCharacters(env->m_frameDelta);
+    if (!env->m_pCombatEnv) return;
     if (ScreenWrapArea::AnyActive()) env->m_pCombatEnv->RefreshWrapOffsets();
     env->m_pCombatEnv->ResolveManual();
+}
+
+void gkEnv::SetTransitionCarrier(gkEnvCarrier* carrier) {
+    m_transitionCarrier = carrier;
+    if (carrier) m_transitionsEnabled = 1;
 }
 
 void gkEnv::SetCarrierPlatform(tbActor* platform, tbList* links) {
@@ -1364,6 +1432,877 @@ void gkEnv::UpdatePostTransformObjects(f32 dt) {
         const int32 cull = owner->GetCullMode();
         if (cull == 0 || cull == 1 || cull == 6) object->PostTransformUpdate(0.0f);
     });
+}
+
+// --- Level completion, exits and restarts ------------------------------------------------------
+
+namespace {
+
+constexpr int32 kFlag_NoTorches = 70;
+/// Spawn persistence modes: back on every room entry, and gone for good.
+constexpr uint32 kPersist_RoomRespawn = 5;
+constexpr uint32 kPersist_Gone = 13;
+constexpr int32 kFlag_ClearSubWeapons = 152;
+constexpr uint32 kEncounter_TowerOfEnd = 0xc0u;
+constexpr uint32 kEncounter_Fenmok = 0x80u;
+constexpr uint32 kReaperTowerMapNode = 6;
+constexpr f64 kTimedRunPlayTime = 180.0;
+/// The stage result's flag word: a card house won with the bonus, and one won without it.
+constexpr uint32 kResultFlag_CardBonus = 0x2u;
+constexpr uint32 kResultFlag_CardHouse = 0x4u;
+/// The first card house's introduction is done (low byte of uDialogueFlags).
+constexpr uint32 kDialogue_CardHouseIntro = 0x10u;
+/// The player state of the king's house clear.
+constexpr int32 kPlayerState_HouseClear = 135;
+constexpr uint32 kWhiteWipeColour = 0xffb4e0fcu;
+constexpr uint32 kWhiteColour = 0xffffffffu;
+constexpr f32 kQuickRestartTime = 0.083333336f;
+constexpr f32 kSlowExitHold = 0.13333334f;
+constexpr int32 kDeathCountCap = 100;
+/// From this word on a death restarts the level; the word then becomes the last.
+constexpr int32 kHallOfLaurelsRestartWord = 3;
+constexpr int32 kHallOfLaurelsLastWord = 8;
+constexpr int32 kGuestBikeDeaths = 4;
+constexpr int32 kMaxStoredBags = 25;
+/// The money-bag spawn records a removal looks at.
+constexpr uint8 kMaxBagRecords = 24;
+/// Bags looked at before the stored ones are chosen; a bag beyond these is not seen.
+constexpr uint32 kMaxLiveBags = 256;
+constexpr int32 kMaxFoundPickups = 256;
+constexpr int32 kMaxNamedObjects = 32;
+constexpr int32 kNpcType = 90;
+constexpr int32 kPickupType_King = 446;
+constexpr int32 kPickupType_KingGamePlus = 441;
+constexpr int32 kPickupState_Held = 26;
+constexpr int32 kCardPromptCards = 148;
+constexpr int32 kCardPrompt = 189;
+constexpr f32 kCardPromptDelay = 0.033333335f;
+constexpr uint32 kDialogue_CardPromptSeen = 0x20000000u;
+constexpr int32 kGiftSound = 384;
+constexpr int32 kItem_MealTicketA = 141;
+constexpr int32 kItem_MealTicketB = 142;
+constexpr int32 kItem_WithObject = 170;
+constexpr f32 kBagLift = 0.8f;
+/// Actors with this flag stay where they are when the view moves for the camera alone.
+constexpr uint32 kActorFlag_FixedOnCameraShift = 6;
+constexpr uint32 kMaxShiftTransforms = 256;
+constexpr uint64 kFirstHubMask = 0x800000ull;
+
+bool IsBalloonState(int32 state) {
+    return InRange(state, GAMESTATE_ZVK_BALLOON_PLAINS_MORNING, GAMESTATE_ZVK_BALLOON_TOWER);
+}
+
+/// The king table's record of a state: in the king campaign the card boss's encounter counts
+/// as the airship.
+const ZovaLevelRecord* FindKingRecord(int32 state) {
+    if (g_saveSlot.uPlayerType == kPlayerType_Zova && state == GAMESTATE_ZVK_ENCOUNTER_GIGACARDIA) {
+        state = GAMESTATE_ZVK_AIRSHIP;
+    }
+    return LevelProgressTable::FindZovaRecord(state);
+}
+
+void ChangeWithTransitions(int32 state, int32 kindA, f32 timeA, f32 holdA, int32 kindB, f32 timeB, f32 holdB,
+                           uint32 colour = tbGameFlowTransitionFade::kDefaultColor) {
+    auto* first = new tbGameFlowTransitionFade(kindA, timeA, holdA);
+    auto* second = new tbGameFlowTransitionFade(kindB, timeB, holdB);
+    first->SetColor(colour);
+    second->SetColor(colour);
+    tbGameFlow::ChangeStateWithTransitions(state, first, second);
+}
+
+void ClearWorldChallengeByte() {
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetChallengeByte(false);
+}
+
+/// The campaign bits of a finished campaign, saved.
+void RecordCampaignCleared(uint32 hero) {
+    SaveRecord& record = SaveManager::GetSaveData();
+    const uint32 bit = HeroTypeDefs::GetHeroDef(hero).m_campaignBit;
+    record.uCampaignsCleared |= bit;
+    if (g_saveSlot.uGameCompleteCount != 0) record.uGamePlusCampaignsCleared |= bit;
+    g_saveManager.Save(true);
+}
+
+void ToEnding(uint32 hero) {
+    if (hero == kPlayerType_Devove) {
+        ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 9, 1.0f, 0.0f, 12, 1.0f, 2.4f);
+    } else {
+        ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 18, 2.0f, 0.0f, 19, 4.0f, 2.4f);
+    }
+}
+
+bool IsStatsOnlyState(int32 state) {
+    return state == GAMESTATE_SEPIA_INTRO || state == GAMESTATE_SEPIA_DIZADI ||
+           InRange(state, GAMESTATE_ZVK_WORLD1_RELIC_1, GAMESTATE_ZVK_WORLD1_RELIC_3) ||
+           InRange(state, GAMESTATE_ZVK_WORLD2_RELIC_1, GAMESTATE_ZVK_WORLD2_RELIC_3) ||
+           state == GAMESTATE_ZVK_WORLD3_RELIC_1;
+}
+
+/// A bag that a restart keeps.
+struct KeptBag {
+    int32 identifier;
+    int32 value;
+    int16 kind;
+    tbVector3 position;
+};
+
+int32 AddSaturated(int32 a, int32 b) {
+    const int64 sum = int64(a) + int64(b);
+    return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : int32(sum));
+}
+
+/// Merges bags until `limit` are left: the two smallest bags of one owner become one, so no
+/// money is lost when a level holds more bags than a restart keeps.
+void MergeSmallestBags(std::vector<KeptBag>& bags, size_t limit) {
+    while (bags.size() > limit) {
+        size_t a = bags.size(), b = bags.size();
+        int64 best = INT64_MAX;
+        for (size_t i = 0; i < bags.size(); ++i) {
+            for (size_t j = i + 1; j < bags.size(); ++j) {
+                if (bags[i].identifier != bags[j].identifier) continue;
+                const int64 sum = int64(bags[i].value) + int64(bags[j].value);
+                if (sum < best) {
+                    best = sum;
+                    a = i;
+                    b = j;
+                }
+            }
+        }
+        if (a == bags.size()) {
+            // Every bag has an owner of its own: the two smallest merge whoever owns them.
+            a = 0;
+            b = 1;
+            for (size_t i = 0; i < bags.size(); ++i) {
+                if (bags[i].value < bags[a].value) a = i;
+            }
+            if (b == a) b = 0;
+            for (size_t i = 0; i < bags.size(); ++i) {
+                if (i != a && bags[i].value < bags[b].value) b = i;
+            }
+        }
+        const size_t keep = bags[a].value >= bags[b].value ? a : b;
+        const size_t drop = keep == a ? b : a;
+        bags[keep].value = AddSaturated(bags[keep].value, bags[drop].value);
+        bags.erase(bags.begin() + std::ptrdiff_t(drop));
+    }
+}
+
+}  // namespace
+
+int32 gkEnv::GetCurrentState() { return tbGameFlow::GetState(); }
+
+uint64 gkEnv::GetLevelProgressMask(int32 state) {
+    if (g_saveSlot.uPlayerType != kPlayerType_Zova) return LevelProgressTable::GetFixedMask(state);
+    const ZovaLevelRecord* record = FindKingRecord(state);
+    return (record && record->kind == ZovaLevelRecord::kKind_Progress) ? record->mask : 0;
+}
+
+bool gkEnv::IsCurrentLevelCompleted() {
+    const uint64 mask = GetCurrentLevelProgressMask();
+    return mask != 0 && (g_saveSlot.uProgressFlags & mask) == mask;
+}
+
+bool gkEnv::IsLevelCompleted(int32 state) {
+    if (g_saveSlot.uGameCompleteCount != 0) return true;
+    const uint64 mask = GetLevelProgressMask(state);
+    return (g_saveSlot.uProgressFlags & mask) == mask;
+}
+
+void gkEnv::MarkLevelProgress(SaveData* slotRecord, int32 state) {
+    const ZovaLevelRecord* record = FindKingRecord(state);
+    if (!slotRecord || !record) return;
+    if (record->kind == ZovaLevelRecord::kKind_Progress) {
+        slotRecord->uProgressFlags |= record->mask;
+        slotRecord->uProgressSecretFlags |= record->mask;
+    } else {
+        slotRecord->uMapEncounterFlags |= uint32(record->mask);
+    }
+}
+
+void gkEnv::CompleteStage() {
+    if (m_stageClearDone) return;
+    const uint32 hero = g_saveSlot.uPlayerType;
+    if (hero == kPlayerType_Zova) {
+        CompleteLevel(true, false, true);
+        return;
+    }
+    bool normal = true;
+    bool ending = false;
+    StageResultRecord& result = g_sessionManager.GetStageResult();
+    if (m_mode == kMode_Encounter) {
+        result.m_kind = StageResultRecord::kStageLeft;
+        normal = false;
+    }
+    if (m_mode == kMode_Challenge) {
+        if (m_pChallengeManager) m_pChallengeManager->ShowClear();
+        return;
+    }
+    const int32 state = GetCurrentState();
+    if (m_mode == kMode_Stage) {
+        const uint64 mask = GetLevelProgressMask(state);
+        uint64& progress = g_saveSlot.uProgressFlags;
+        if (state == GAMESTATE_PLAINS && hero == kPlayerType_Devove) normal = false;
+        if (state == GAMESTATE_TOWER_OF_END_1) {
+            g_saveSlot.uMapEncounterFlags |= kEncounter_TowerOfEnd;
+            if (hero == kPlayerType_Devedid && (progress & mask) != mask) g_saveSlot.uPreviousMapNode = kReaperTowerMapNode;
+            normal = false;
+        }
+        if (state == GAMESTATE_TOWER_OF_END_3) normal = false;
+        if (state == GAMESTATE_TOWER_OF_END_4) {
+            normal = false;
+            ending = true;
+        }
+        if (mask != 0 && (progress & mask) == mask) {
+            // A replay: the map shows no new clear.
+            if (hero == kPlayerType_Devedid) g_saveSlot.uMapActionState = 1;
+            normal = false;
+        } else {
+            result.m_stageBits[0] |= mask;
+        }
+        progress |= mask;
+        g_sessionManager.GetLevelState().m_stageMask = mask;
+    }
+    if (state == GAMESTATE_ENCOUNTER_FENMOK_RUZEZE && hero == kPlayerType_Devove) {
+        g_saveSlot.uMapEncounterFlags |= kEncounter_Fenmok;
+        normal = true;
+    }
+
+    if (g_sessionManager.IsFlagSet(kFlag_DemoMode)) {
+        const int32 target = (g_sessionManager.IsCoop() && hero == kPlayerType_Gorvin)
+                                 ? GAMESTATE_MENU_STAGE_TALLY
+                                 : (hero == kPlayerType_Devedid ? GAMESTATE_MENU_DEMOEND : GAMESTATE_MENU_HIGHSCORE);
+        tbGameFlow::ChangeState(target, 6, 5, -1.0f, -1.0f, 0.0f);
+    } else {
+        if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
+        if (g_sessionManager.IsFlagSet(kFlag_TimedRun)) {
+            StoreLevelState();
+            ClearWorldChallengeByte();
+            g_saveSlot.fPlayTime = kTimedRunPlayTime;
+            ChangeWithTransitions(GAMESTATE_MENU_DEATHTALLY, 18, 1.0f, 0.0f, 19, 1.0f, 0.0f);
+        } else if (ending) {
+            RecordCampaignCleared(hero);
+            ClearWorldChallengeByte();
+            ToEnding(hero);
+        } else if (normal) {
+            ClearWorldChallengeByte();
+            int32 next = g_sessionManager.GetNextStateAfterStage(false);
+            if (hero == kPlayerType_Devedid) g_saveManager.Save(true);
+            if (state == GAMESTATE_SEPIA_DIZADI) {
+                ExitWithWhiteWipe();
+            } else {
+                if (hero == kPlayerType_Devove && state != GAMESTATE_ALCHEMY_LAB) next = GAMESTATE_VILLAGE;
+                if (hero == kPlayerType_Gorvin) next = GAMESTATE_DREAM_SEQUENCE;
+                ChangeWithTransitions(next, 18, 2.0f, 0.0f, 19, 3.0f, 1.0f);
+            }
+        } else {
+            if (hero == kPlayerType_Devedid) g_saveManager.Save(true);
+            ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(m_mode == kMode_Event || m_mode == kMode_Encounter),
+                                  4, 0.75f, 0.0f, 19, 2.0f, 1.0f);
+        }
+    }
+    m_stageClearDone = 1;
+}
+
+void gkEnv::CompleteLevel(bool markProgress, bool secret, bool wipe) {
+    if (m_completionLock) return;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
+    StageResultRecord& result = g_sessionManager.GetStageResult();
+    if (m_mode == kMode_Encounter) result.m_kind = StageResultRecord::kStageLeft;
+    if (m_mode == kMode_Challenge) {
+        if (m_pChallengeManager) m_pChallengeManager->ShowClear();
+        return;
+    }
+    const uint32 hero = g_saveSlot.uPlayerType;
+    if (g_sessionManager.IsFlagSet(kFlag_DemoMode)) {
+        tbGameFlow::ChangeState(hero == kPlayerType_Zova ? GAMESTATE_MENU_HIGHSCORE : GAMESTATE_MENU_DEMOEND, 6, 5,
+                                -1.0f, -1.0f, 0.0f);
+        return;
+    }
+
+    const int32 state = GetCurrentState();
+    const ZovaLevelRecord* row = FindKingRecord(state);
+    const uint64 mask = row ? row->mask : 0;
+    const bool encounter = row && row->kind == ZovaLevelRecord::kKind_Encounter;
+    uint64 before;
+    if (encounter) {
+        before = g_saveSlot.uMapEncounterFlags;
+    } else {
+        before = secret ? g_saveSlot.uProgressSecretFlags : g_saveSlot.uProgressFlags;
+    }
+    bool firstClear = markProgress && (before & mask) == 0;
+    if (mask != 0 && markProgress) {
+        const uint64 after = before | mask;
+        if (encounter) {
+            g_saveSlot.uMapEncounterFlags = uint32(after);
+        } else if (secret) {
+            g_saveSlot.uProgressSecretFlags = after;
+        } else {
+            g_saveSlot.uProgressFlags = after;
+        }
+        if (after != before) {
+            if (encounter) {
+                result.m_stageBits[2] |= mask & 0xffffffffull;
+            } else {
+                result.m_stageBits[secret ? 1 : 0] |= mask;
+            }
+        }
+    }
+    g_sessionManager.GetLevelState().m_stageMask = mask;
+
+    int32 next = g_sessionManager.GetNextStateAfterStage(m_mode == kMode_Event || m_mode == kMode_Encounter);
+    bool scene = row && row->sceneAfterFirstClear != 0;
+    if (firstClear && row && row->kind == ZovaLevelRecord::kKind_Progress) {
+        // The first clear of each world's last levels also brings its balloon scene, until
+        // the scene has played.
+        const uint32 seen = g_saveSlot.uMapEncounterFlags;
+        if ((mask & 0x640ull) && !(seen & 0x10000000u)) scene = true;
+        if ((mask & 0x46000ull) && !(seen & 0x20000000u)) scene = true;
+        if ((mask & (0x30000000ull | (1ull << 33))) && !(seen & 0x40000000u)) scene = true;
+    }
+    if (state == GAMESTATE_ZVK_HOUSE) {
+        gkEnvPlayer* first = m_pPlayer[0];
+        if (first && (first->IsHoldingFlaggedObject() || first->GetPlayerState() == kPlayerState_HouseClear)) {
+            firstClear = true;
+        } else {
+            scene = false;
+        }
+    }
+    if (m_kingBonus) scene = true;
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    if (hooks.isCardHouseLevel && hooks.isCardHouseLevel(state)) {
+        if (m_kingBonus) {
+            if (state != GAMESTATE_ZVK_WORLD1_CARD_1) firstClear = true;
+            result.m_flags |= kResultFlag_CardBonus;
+        } else if (state != GAMESTATE_ZVK_WORLD1_CARD_1) {
+            result.m_flags |= kResultFlag_CardHouse;
+        }
+    }
+    const bool introPending = state == GAMESTATE_ZVK_WORLD1_CARD_1 &&
+                              (g_saveSlot.uDialogueFlags & kDialogue_CardHouseIntro) == 0;
+    if (introPending || (firstClear && scene)) next = row ? row->next : GAMESTATE_ZVK_BALLOON_PLAINS;
+
+    if (state == GAMESTATE_ZVK_WORLD4_TOWER_4) {
+        RecordCampaignCleared(hero);
+        ClearWorldChallengeByte();
+        if (hero == kPlayerType_Devove) {
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 6, 2.0f, 0.0f, 5, 5.0f, 2.4f);
+        } else if (hero == kPlayerType_Zova) {
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 11, 0.75f, 0.0f, 10, 0.75f, 0.0f);
+        } else {
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 18, 2.0f, 0.0f, 19, 4.0f, 2.4f);
+        }
+    } else if (wipe) {
+        ChangeWithTransitions(next, 4, 0.75f, 0.0f, 19, 2.0f, 1.0f);
+    } else if (IsBalloonState(next)) {
+        tbGameFlow::ChangeState(next, 15, 14, 1.0f, 1.5f, 1.0f);
+    } else {
+        tbGameFlow::ChangeState(next, 6, 5, 1.0f, 1.5f, 1.0f);
+    }
+}
+
+void gkEnv::ExitLevel(int32 state, bool carry, bool instant, bool slow) {
+    for (int32 i = 0; i < m_activeCount && i < kPlayerMax; ++i) {
+        gkEnvPlayer* player = m_activePlayers[i];
+        if (!player) continue;
+        PlayerStageRecord record;
+        g_sessionManager.CopyPlayerRecord(&record, 0);
+        player->WriteCarriedValues(record, carry);
+        g_sessionManager.SetPlayerRecord(record, i);
+    }
+    g_sessionManager.SetCheckpointWord(kEntry_LevelExit);
+    if (instant) {
+        tbGameFlow::ChangeState(state, 1, 0, -1.0f, -1.0f, 0.0f);
+    } else if (slow) {
+        tbGameFlow::ChangeState(state, 6, 5, 1.0f, 1.0f, kSlowExitHold);
+    } else {
+        tbGameFlow::ChangeState(state, 4, 3, -1.0f, -1.0f, 0.0f);
+    }
+}
+
+void gkEnv::OnLevelExit() {
+    if (m_levelExitDone) return;
+    m_levelExitDone = 1;
+    if (m_mode == kMode_Stage) {
+        g_sessionManager.EvaluateStageEnd();
+        if (g_sessionManager.IsFlagSet(kFlag_ClearSubWeapons)) g_saveSlot.uSubWeaponCollected = 0;
+    } else if (IsStatsOnlyState(GetCurrentState())) {
+        g_sessionManager.RecordStageStats();
+    }
+    if (m_mode != kMode_Challenge) g_sessionManager.RequestInterlude(1, GetRoomKey(false));
+}
+
+void gkEnv::RestartLevel(bool quick) {
+    g_sessionManager.SetCheckpointWord(kEntry_Restart);
+    const f32 time = quick ? kQuickRestartTime : -1.0f;
+    tbGameFlow::ChangeState(GetCurrentState(), 1, 0, time, time, 0.0f);
+    StoreLevelState();
+}
+
+void gkEnv::OnLastPlayerDied(bool quick) {
+    g_saveSlot.uPlayerHealthSpecial = 0;
+    // The record's stage word and count are the room of the last deaths and how many there were.
+    PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(0);
+    const int32 room = GetRoomKey(false);
+    if (room != record.m_stageWord) {
+        record.m_stageWord = room;
+        record.m_stageCount = 1;
+    } else if (record.m_stageCount <= kDeathCountCap) {
+        ++record.m_stageCount;
+    }
+    record.m_conditions[9] = true;
+    if (m_respawnKind) g_sessionManager.SetCheckpointWord(kEntry_Restart);
+    StoreLevelState();
+
+    const int32 state = GetCurrentState();
+    if (g_sessionManager.GetHallOfLaurelsWord() >= kHallOfLaurelsRestartWord) {
+        g_sessionManager.SetHallOfLaurelsWord(kHallOfLaurelsLastWord);
+        tbGameFlow::ChangeState(state, 4, 3, -1.0f, -1.0f, 0.0f);
+        return;
+    }
+    if (state == GAMESTATE_ENCOUNTER_BR && g_sessionManager.GetGuestDeathWord() == 1 &&
+        record.m_stageCount >= kGuestBikeDeaths) {
+        record.m_stageCount = 0;
+        tbGameFlow::ChangeState(GAMESTATE_BR_GROUND, 4, 3, -1.0f, -1.0f, 0.0f);
+        return;
+    }
+    tbGameFlow::ChangeState(GAMESTATE_MENU_DEATHTALLY, 2, quick ? 2 : 12, -1.0f, -1.0f, 0.0f);
+}
+
+void gkEnv::StoreLevelState() {
+    const tbList& points = m_pSpawnManager->GetSpawnPoints();
+    const int32 count = points.GetSize();
+    StoredSpawnState* states =
+        count > 0 ? static_cast<StoredSpawnState*>(std::malloc(sizeof(StoredSpawnState) * size_t(count))) : nullptr;
+    if (count > 0 && !states) tbLog("gkEnv: no memory to keep the state of %d spawn points\n", count);
+    int32 stored = 0;
+    for (tbListNode* node = points.GetHead(); node && states && stored < count; node = node->GetNext(), ++stored) {
+        const tbSpawnPoint* point = node->Get<tbSpawnPoint>();
+        StoredSpawnState& s = states[stored];
+        s.index = uint16(stored);
+        s.flag = point->GetFlag() ? 1 : 0;
+        s.values[0] = point->GetKeptValue(0);
+        s.values[1] = point->GetKeptValue(1);
+    }
+    g_sessionManager.SetRestartBuffer(states, stored * int32(sizeof(StoredSpawnState)));
+    g_sessionManager.SetPendingReturnState(GetCurrentState());
+
+    StoreMoneyBags();
+
+    if (!m_checkpointByte) return;
+    g_sessionManager.ClearRestartData();
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    int32 recorded = 0;
+    for (tbListNode* node = points.GetHead(); node; node = node->GetNext()) {
+        const tbSpawnPoint* point = node->Get<tbSpawnPoint>();
+        if (point->GetType() != uint32(kTorchType) || point->GetPersistMode() == kPersist_Gone) continue;
+        if (recorded >= SessionManager::kCheckpointTableSize) {
+            // The session keeps ten checkpoints; the level's later torches start unlit.
+            tbLog("gkEnv: the level has more than %d checkpoint torches; the later ones are not kept\n",
+                  SessionManager::kCheckpointTableSize);
+            break;
+        }
+        if (!hooks.storeCheckpointRecord) break;
+        hooks.storeCheckpointRecord(point, recorded++);
+    }
+    g_sessionManager.SetRestartFlag(recorded > 0);
+}
+
+void gkEnv::StoreMoneyBags() {
+    std::vector<KeptBag> bags;
+    tbActor* actors[kMaxLiveBags];
+    const uint32 found = FindActorsByType(kMaxLiveBags, actors, kMoneyBagType);
+    for (uint32 i = 0; i < found; ++i) {
+        const gkEnvMoneyBag* bag = dynamic_cast<const gkEnvMoneyBag*>(actors[i]);
+        if (!bag || bag->IsTaken()) continue;
+        bool kept = bag->GetIdentifier() == 0;
+        for (int32 p = 0; p < kPlayerMax && !kept; ++p) {
+            for (const tbActor* attachment : m_attachments[p]) kept = kept || (attachment && bag->BelongsTo(attachment));
+        }
+        if (!kept) continue;
+        tbVector3 position = actors[i]->GetPosition();
+        if (!bag->IsOnGround()) position.y -= kBagLift;
+        bags.push_back({bag->GetIdentifier(), bag->GetValue(), int16(bag->GetKind()), position});
+    }
+    if (g_sessionManager.IsCoop()) {
+        // Bags that wait in their spawn points were kept by the last restart already.
+        for (tbListNode* node = m_pSpawnManager->GetSpawnPoints().GetHead(); node; node = node->GetNext()) {
+            const tbSpawnPoint* point = node->Get<tbSpawnPoint>();
+            if (point->GetType() != uint32(kMoneyBagType) || point->IsSpawned() || point->IsRemoved()) continue;
+            const tbVector3& creation = point->GetCreationVector();
+            bags.push_back({int32(point->GetKeptValue(1)), int32(creation.x), int16(creation.y), point->GetPosition()});
+        }
+    }
+    MergeSmallestBags(bags, size_t(kMaxStoredBags));
+    StoredMoneyBag* records =
+        bags.empty() ? nullptr : static_cast<StoredMoneyBag*>(std::malloc(sizeof(StoredMoneyBag) * bags.size()));
+    if (!bags.empty() && !records) tbLog("gkEnv: no memory to keep %zu money bags\n", bags.size());
+    const int32 count = records ? int32(bags.size()) : 0;
+    for (int32 i = 0; i < count; ++i) {
+        const KeptBag& bag = bags[size_t(i)];
+        records[i] = StoredMoneyBag{bag.identifier, bag.value, bag.kind, bag.position.x, bag.position.y,
+                                    bag.position.z, {0, 0}};
+    }
+    g_sessionManager.SetRestartBuffer2(records, count * int32(sizeof(StoredMoneyBag)));
+}
+
+void gkEnv::SetBossReward(int32 value, bool onlyFirst) {
+    if (onlyFirst && IsCurrentLevelCompleted()) value = 0;
+    g_sessionManager.GetLevelState().m_bossReward = value;
+}
+
+void gkEnv::ExitWithWhiteWipe() {
+    ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(false), 20, 2.0f, 0.0f, 21, 3.0f, 1.0f,
+                          kWhiteWipeColour);
+}
+
+void gkEnv::ExitToZovaScene(bool toGlade) {
+    ChangeWithTransitions(toGlade ? GAMESTATE_ZVK_WORLD3_FAIRY_GLADE : GAMESTATE_ZVK_HOUSE, 20, toGlade ? 2.0f : 4.0f,
+                          0.0f, 21, 4.0f, 0.0f, kWhiteColour);
+}
+
+bool gkEnv::AreAllCheckpointsBroken() const {
+    tbSpawnPoint* torches[kMaxTorches] = {};
+    const int32 count = m_pSpawnManager->FindSpawnPointsOfType(torches, kMaxTorches, kTorchType);
+    for (int32 i = 0; i < count; ++i) {
+        const tbSpawnPoint* torch = torches[i];
+        if (torch->GetKeptValue(0) >= 0.0f && torch->GetPersistMode() != kPersist_Gone &&
+            !torch->GetPropertyBool("UNBREAKABLE")) {
+            return false;
+        }
+    }
+    return count > 0;
+}
+
+bool gkEnv::AreAllCheckpointsBrokenNow() { return g_currentEnv && g_currentEnv->AreAllCheckpointsBroken(); }
+
+void gkEnv::SetGuestCheckpointCount(int32 count) {
+    m_checkpointByte = 0;
+    CheckpointRecord& checkpoint = g_sessionManager.RefCheckpoint();
+    checkpoint.m_order = count;
+    checkpoint.m_word = count;
+    for (int32 i = 0; i < count && i < SessionManager::kCheckpointTableSize; ++i) g_sessionManager.RefGuestCheckpoint(i) = 1;
+}
+
+// --- Collectables, money bags and item gifts -----------------------------------------------------
+
+int32 gkEnv::GetCollectableLevelIndex() {
+    const uint64 mask = GetCurrentLevelProgressMask();
+    if (mask == 0) return -1;
+    // The hubs (the village and the tower at 0x800000, the armorer at 0x1000000) number
+    // nothing outside the king campaign.
+    if (g_saveSlot.uPlayerType != kPlayerType_Zova && mask >= kFirstHubMask) return -1;
+    return 63 - __builtin_clzll(mask);
+}
+
+bool gkEnv::IsTreasureHeld(const tbSpawnPoint& point) const {
+    constexpr int32 kGroupCount = int32(sizeof(g_saveSlot.rRirozudoFlags) / sizeof(g_saveSlot.rRirozudoFlags[0]));
+    const int32 id = point.GetPropertyInt("RIROZUDOID", -1);
+    if (m_treasureGroup < 0 || m_treasureGroup >= kGroupCount) {
+        tbLog("gkEnv: treasure group %d is not one of the slot's %d; treasure %d counts as not held\n",
+              m_treasureGroup, kGroupCount, id);
+        return false;
+    }
+    if (id < 0 || id >= 32) {
+        tbLog("gkEnv: treasure id %d lies beyond the 32 of its group word; it counts as not held\n", id);
+        return false;
+    }
+    return (g_saveSlot.rRirozudoFlags[m_treasureGroup] >> id) & 1u;
+}
+
+void gkEnv::AssignRirozudoIds() {
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const bool king = hero == kPlayerType_Zova;
+    const bool gamePlus = g_saveSlot.uGameCompleteCount > 0;
+    const int32 levelIndex = GetCollectableLevelIndex();
+    uint32 coinType = 0;
+    const char* coinName = nullptr;
+    switch (hero) {
+        case kPlayerType_Devove:
+            coinType = 196;
+            coinName = "devoveCoin";
+            break;
+        case kPlayerType_Devedid:
+            coinType = 242;
+            coinName = "devedidSkull";
+            break;
+        case kPlayerType_Zova:
+            coinType = 269;
+            coinName = "crownCoin";
+            break;
+        default: break;
+    }
+    const int32 laurels = g_sessionManager.GetHallOfLaurelsWord();
+    auto held = [levelIndex](int32 number) {
+        return levelIndex < SaveData::kStageCount && number >= 0 && number < 32 &&
+               ((g_saveSlot.rStageCollectables[levelIndex] >> number) & 1u) != 0;
+    };
+    auto notGamePlus = [](const tbSpawnPoint* point) {
+        return point->HasProperty("GAMEPLUS") && !point->GetPropertyBool("GAMEPLUS");
+    };
+
+    int32 running = 0;
+    for (tbListNode* node = m_pSpawnManager->GetSpawnPoints().GetHead(); node; node = node->GetNext()) {
+        tbSpawnPoint* point = node->Get<tbSpawnPoint>();
+        const uint32 type = point->GetType();
+        if (type == 113 || type == 127 || type == 138) {
+            point->SetPersistMode(kPersist_RoomRespawn);
+        } else if (type == uint32(kTorchType)) {
+            if (g_sessionManager.IsFlagSet(kFlag_NoTorches) || (gamePlus && notGamePlus(point))) {
+                point->SetPersistMode(kPersist_Gone);
+            }
+        } else if (type == 174 && laurels != 1) {
+            g_saveSlot.uGhostRoomsCleared = 0;
+        } else if (InRange(int32(type), 201, 203) && laurels != 1) {
+            point->SetKeptValue(1, 0.0f);
+        } else {
+            if (gamePlus && king && (type == 31 || type == 32) && notGamePlus(point)) point->SetPersistMode(kPersist_Gone);
+            if (type == 137 && point->GetOwner() && point->HasProperty("RIROZUDOID") && IsTreasureHeld(*point)) {
+                // Taken before: the treasure stays gone.
+                point->SetPersistMode(kPersist_Gone);
+                point->SetFlag(false);
+            }
+        }
+
+        if (levelIndex >= 0) {
+            if (coinType != 0 && type == coinType) {
+                int32 number = running;
+                if (king) {
+                    const int32 order = point->GetPropertyInt("ORDER", 0);
+                    if (order >= 1) number = order - 1;
+                }
+                point->SetKeptValue(0, f32(number));
+                if (held(number)) point->SetKeptValue(1, 1.0f);
+                ++running;
+            } else if (type == 104 && coinName && point->HasProperty("FISH") &&
+                       std::strcmp(point->GetProperty("FISH"), coinName) == 0) {
+                point->SetKeptValue(0, f32(running));
+                point->SetKeptValue(1, held(running) ? 1.0f : 0.0f);
+                ++running;
+            } else if (king && type == 20 && point->HasProperty("MERIT")) {
+                ++running;
+                if (held(running)) point->SetKeptValue(1, 1.0f);
+            }
+        }
+
+        // What an owner gives out once it is opened is gone with it.
+        if (tbSpawnPoint* owner = point->GetOwner(); owner && !point->GetFlag()) owner->SetReleasesContents(false);
+    }
+}
+
+gkEnvPlayer* gkEnv::GetGiftReceiver() const {
+    const gkEnv* screen = this;
+    if (gkWorld::Exists() && gkWorld::GetInstance()->GetEnv()) screen = gkWorld::GetInstance()->GetEnv();
+    return screen->GetPlayer(0);
+}
+
+void gkEnv::UpdateGift(f32 dt) {
+    if (m_giftTimer <= 0.0f) return;
+    m_giftTimer -= dt;
+    if (m_giftTimer <= 0.0f) GiveItem(m_giftItem, m_giftExtra, m_giftValue, 0.0f);
+}
+
+void gkEnv::GiveItem(int32 itemId, int32 extra, int32 value, f32 delay) {
+    m_giftItem = itemId;
+    m_giftExtra = extra;
+    m_giftValue = value;
+    m_giftTimer = delay > 0.0f ? delay : 0.0f;
+    if (delay > 0.0f) return;
+
+    gkEnvPlayer* player = GetGiftReceiver();
+    if (!player) {
+        tbLog("gkEnv: item %d has no first player to go to; the gift is dropped\n", itemId);
+        return;
+    }
+    tbActor* body = player->GetActor();
+    const bool ticket = itemId == kItem_MealTicketA || itemId == kItem_MealTicketB;
+    tbVector3 offset;
+    player->GetItemOffset(&offset);
+    if (ticket) offset += tbVector3(body->IsFacingLeft() ? 0.8f : -0.8f, -0.4f, 0.0f);
+    const tbVector3 at = body->GetPosition() + offset;
+    tbActor* actor = EntityFactory::CreateItemPickup(this, nullptr, itemId, at);
+    gkEnvPickup* pickup = dynamic_cast<gkEnvPickup*>(actor);
+    if (!pickup) {
+        tbLog("gkEnv: no pickup of item %d could be made; the gift is dropped\n", itemId);
+        delete actor;
+        return;
+    }
+    pickup->SetValue(value);
+    AddActor(actor);
+    if (itemId == kItem_WithObject) pickup->SetExtra(extra);
+    if (ticket) {
+        if (body->IsFacingLeft()) actor->FlipFacing();
+        if (extra >= 0 && extra < 32) {
+            g_saveSlot.uMealTicketCollected |= 1u << extra;
+        } else {
+            tbLog("gkEnv: meal ticket %d lies beyond the 32 the slot records\n", extra);
+        }
+        pickup->SetHolder(player, at);
+    } else {
+        pickup->TryCollectBy(player);
+    }
+    player->PresentItem(itemId);
+    PlayEffect(kGiftSound);
+}
+
+void gkEnv::CollectPickupsOfType446() {
+    gkEnvPlayer* player = m_activePlayers[0];
+    if (!player) return;
+    tbActor* actors[kMaxFoundPickups];
+    const uint32 found = FindActorsByType(kMaxFoundPickups, actors, kPickupType_King);
+    for (uint32 i = 0; i < found; ++i) {
+        if (gkEnvPickup* pickup = dynamic_cast<gkEnvPickup*>(actors[i])) pickup->OnTouchedBy(player, true);
+    }
+}
+
+void gkEnv::CollectPickupsOfType441(gkEnvPlayer* player) {
+    if (!player || g_saveSlot.uPlayerType != kPlayerType_Zova || g_saveSlot.uGameCompleteCount == 0) return;
+    tbActor* actors[kMaxFoundPickups];
+    const uint32 found = FindActorsByType(kMaxFoundPickups, actors, kPickupType_KingGamePlus);
+    for (uint32 i = 0; i < found; ++i) {
+        gkEnvPickup* pickup = dynamic_cast<gkEnvPickup*>(actors[i]);
+        if (!pickup) continue;
+        if (pickup->GetPickupState() == kPickupState_Held) {
+            pickup->Detach();
+        } else {
+            pickup->OnTouchedBy(player, true);
+        }
+    }
+}
+
+void gkEnv::CollectMoneyBags(gkEnvPlayer* player) {
+    if (!player) return;
+    tbActor* actors[kMaxFoundPickups];
+    const uint32 found = FindActorsByType(kMaxFoundPickups, actors, kMoneyBagType);
+    for (uint32 i = 0; i < found; ++i) {
+        if (gkEnvPickup* pickup = dynamic_cast<gkEnvPickup*>(actors[i])) pickup->OnTouchedBy(player, true);
+    }
+}
+
+void gkEnv::RemoveMoneyBags(int32 identifier, bool destroy) {
+    tbActor* actors[kMaxFoundPickups];
+    const uint32 found = FindActorsByType(kMaxFoundPickups, actors, kMoneyBagType);
+    for (uint32 i = 0; i < found; ++i) {
+        gkEnvMoneyBag* bag = dynamic_cast<gkEnvMoneyBag*>(actors[i]);
+        if (bag && (identifier < 0 || bag->GetIdentifier() == identifier)) bag->Vanish();
+    }
+    tbSpawnPoint* records[kMaxBagRecords] = {};
+    const int32 count = m_pSpawnManager->FindSpawnPointsOfType(records, kMaxBagRecords, kMoneyBagType);
+    for (int32 i = 0; i < count; ++i) {
+        tbSpawnPoint* record = records[i];
+        if (identifier >= 0 && int32(record->GetKeptValue(1)) != identifier) continue;
+        if (record->IsSpawned()) continue;
+        if (destroy) {
+            tbSpawnManager::FreeSpawnPoint(record);
+        } else {
+            record->SetPersistMode(kPersist_Gone);
+        }
+    }
+}
+
+void gkEnv::FlagCollectables() {
+    static constexpr int32 kTypes[] = {kMoneyBagType, 135, 137};
+    tbActor* actors[kMaxFoundPickups];
+    const uint32 found = FindActorsByTypes(kMaxFoundPickups, actors, kTypes, TB_ARRAY_SIZE(kTypes));
+    // Flag bit 0: they leave the screen at the end of its update.
+    for (uint32 i = 0; i < found; ++i) actors[i]->SetFlag(tbActor::kFlag_DestroyPending);
+}
+
+void gkEnv::UpdateCardCountPrompt() {
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    const int32 cards = hooks.getCardCollectionCount ? hooks.getCardCollectionCount() : 0;
+    if (g_saveSlot.uPlayerType != kPlayerType_Zova || (g_saveSlot.uDialogueFlags & kDialogue_CardPromptSeen) != 0 ||
+        cards < kCardPromptCards || GetCurrentState() == GAMESTATE_ZVK_ENCOUNTER_GIGACARDIA) {
+        m_cardPromptPending = 0;
+        return;
+    }
+    gkEnvHud* hud = m_hud[0];
+    if ((hud && hud->HasPromptOpen()) || !DialogueManager::GetInstance().IsFinished()) {
+        m_cardPromptPending = 1;
+        return;
+    }
+    m_cardPromptPending = 0;
+    if (hud) hud->ShowItemInfoPrompt(kCardPrompt, kCardPromptDelay);
+}
+
+bool gkEnv::HasIntroPlayer() const {
+    const tbPropertyList* properties = m_mode == kMode_Event ? GetLevel()->GetPropertyList() : nullptr;
+    return properties && properties->Has("IntroPlayer");
+}
+
+tbActor* gkEnv::FindObjectByName(const char* name) {
+    if (!name) return nullptr;
+    tbActor* actors[kMaxNamedObjects];
+    const uint32 found = FindActorsByType(kMaxNamedObjects, actors, kNpcType);
+    for (uint32 i = 0; i < found; ++i) {
+        const gkEnvNpc* npc = dynamic_cast<const gkEnvNpc*>(actors[i]);
+        if (npc && npc->IsNamed(name)) return actors[i];
+    }
+    return nullptr;
+}
+
+// --- Layer swap, wobble and the world shift ------------------------------------------------------
+
+void gkEnv::StartLayerSwap(bool active, bool restart, f32 duration) {
+    m_layerSwap.Start(active, restart, duration, GetLayerManager(0));
+}
+
+void gkEnv::UpdateLayerSwap() { m_layerSwap.Update(m_frameDelta, GetLayerManager(0)); }
+
+void gkEnv::SetLayerSwap(bool showMain, bool wobble) { m_layerSwap.Apply(showMain, wobble, GetLayerManager(0)); }
+
+void gkEnv::ShiftWorld(const tbVector3& offset, tbActor* parent) {
+    if (!parent) return;
+    const int32 transformType = tbTransformComponent::GetStaticTypeId();
+    tbListIterator it(parent->GetChildren());
+    while (tbActor* actor = it.NextItem<tbActor>()) {
+        if (m_viewOffsetCameraOnly && actor->HasFlag(kActorFlag_FixedOnCameraShift)) continue;
+        tbTransformComponent* own = &actor->GetTransform();
+        own->GetPositionRef() += offset;
+
+        tbComponent* found[kMaxShiftTransforms];
+        const uint32 count = actor->FindComponents(kMaxShiftTransforms, found, transformType);
+        const tbTransformComponent* moved[kMaxShiftTransforms + 1];
+        uint32 movedCount = 0;
+        moved[movedCount++] = own;
+        tbTransformFollowerComponent* followers[kMaxShiftTransforms];
+        uint32 followerCount = 0;
+        for (uint32 i = 0; i < count; ++i) {
+            auto* transform = static_cast<tbTransformComponent*>(found[i]);
+            if (auto* follower = dynamic_cast<tbTransformFollowerComponent*>(transform)) {
+                followers[followerCount++] = follower;
+            } else if (transform != own) {
+                transform->GetPositionRef() += offset;
+                moved[movedCount++] = transform;
+            }
+        }
+        // A follower copies its target's position: moving the target moves it too.
+        const tbTransformComponent* parents[kMaxShiftTransforms];
+        uint32 parentCount = 0;
+        for (uint32 i = 0; i < followerCount; ++i) {
+            const tbTransformComponent* target = followers[i]->GetFollowTarget();
+            if (!target) {
+                followers[i]->GetPositionRef() += offset;
+                continue;
+            }
+            bool known = false;
+            for (uint32 m = 0; m < movedCount && !known; ++m) known = moved[m] == target;
+            for (uint32 p = 0; p < parentCount && !known; ++p) known = parents[p] == target;
+            if (known) continue;
+            if (parentCount >= kMaxShiftTransforms) {
+                TB_ASSERT_TEXT("transformCount < uMaxSize", "more than %u follower targets", kMaxShiftTransforms);
+                break;
+            }
+            parents[parentCount++] = target;
+        }
+        const uint32 bodies = actor->FindComponents(kMaxShiftTransforms, found, tbPhysicsComponentBox2D::GetStaticTypeId());
+        for (uint32 i = 0; i < bodies; ++i) {
+            auto* body = static_cast<tbPhysicsComponentBox2D*>(found[i]);
+            body->SetPosition(body->GetPosition() + offset);
+        }
+        for (uint32 i = 0; i < parentCount; ++i) const_cast<tbTransformComponent*>(parents[i])->GetPositionRef() += offset;
+        actor->OffsetStoredPositions(offset);
+        ShiftWorld(offset, actor);
+    }
 }
 
 // --- Level light colours -------------------------------------------------------------------------

@@ -2,15 +2,18 @@
 
 #include "core/tbList.h"
 #include "core/tbTypes.h"
+#include "framework/gkLayerSwap.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbPhysicsShape.h"
+#include "scene/tbActorRef.h"
 #include "world/tbEnv.h"
 
 class AchievementCounterComponent;
 class SwitchManager;
 class gkEnvBanner;
 class gkEnvBattle;
+class gkEnvCarrier;
 class gkEnvChallenge;
 class gkEnvCombat;
 class gkEnvHud;
@@ -22,6 +25,7 @@ class tbLayerManager;
 class tbPhysicsWorldComponent;
 class tbSpawnManager;
 class tbSpawnPoint;
+struct SaveData;
 
 /// The screen on which one level is played: its players, its physics world and spawn manager,
 /// the registries of its level objects, the managers of the versus and challenge modes, and the
@@ -184,6 +188,9 @@ public:
     void IncrementEnemyCount() { ++m_enemyCount; }
     void DecrementEnemyCount() { --m_enemyCount; }
     uint16 GetEnemyCount() const { return m_enemyCount; }
+    /// The ghosts that head stones have raised on this screen.
+    int32 GetGraveGhostCount() const { return m_graveGhostCount; }
+    void AddGraveGhost() { ++m_graveGhostCount; }
     f32 GetRoundTimer() const { return m_roundTimer; }
     void TickRoundTimer(f32 dt) { m_roundTimer -= dt; }
     void RequestStageClear() { m_stageClearRequested = 1; }
@@ -203,6 +210,17 @@ public:
     void SetLayerHidden(int32 layer, bool hidden);
     bool IsLayerHideSet(int32 layer) const { return layer >= 0 && layer < kLayerHideCount && m_layerHide[layer]; }
     void SetCheckpointByte(bool on) { m_checkpointByte = on ? 1 : 0; }
+    /// Set by a bonus warp once it has carried the players to its target.
+    void SetWarpFlag(bool on) { m_warpFlag = on ? 1 : 0; }
+    bool IsWarpFlagSet() const { return m_warpFlag != 0; }
+    /// Raised by a camera switch marker of the level, and when it switches the camera back.
+    void RaiseCameraSwitchFlag() { m_cameraSwitchFlag = 1; }
+    bool IsCameraSwitchFlagSet() const { return m_cameraSwitchFlag != 0; }
+    void RaiseReturnFlag() { m_returnFlag = 1; }
+    bool IsReturnFlagSet() const { return m_returnFlag != 0; }
+    /// The ghost room whose room the camera holds; null once that room is gone.
+    void SetGhostRoom(tbActor* room) { m_ghostRoom.Set(room); }
+    tbActor* GetGhostRoom() const { return m_ghostRoom.Get(); }
 
     // Level load and player placement.
     void LoadLevel(const char* path);
@@ -253,6 +271,10 @@ public:
     /// carried links; a null platform only unlinks.
     void SetCarrierPlatform(tbActor* platform, tbList* links);
     tbActor* GetCarrierPlatform() const { return m_carrierPlatform; }
+    /// The platform that hauls a player through room transitions (an anchor lift), told of
+    /// every transition step; null for none. Setting one allows room transitions.
+    void SetTransitionCarrier(gkEnvCarrier* carrier);
+    gkEnvCarrier* GetTransitionCarrier() const { return m_transitionCarrier; }
     void UpdateIntroBanner(f32 dt);
     void SuppressIntroBanner();
     void RemoveIntroBanner();
@@ -266,8 +288,96 @@ public:
     void UpdatePostTransformObjects(f32 dt);
     int32 GetPostTransformObjectCount() const { return m_postTransformObjects.GetSize(); }
 
+    // Level completion, exits and restarts.
+    /// The slot's progress bits of a game state: the king table in the king campaign, else the
+    /// fixed masks; 0 for a state of neither.
+    static uint64 GetLevelProgressMask(int32 state);
+    static uint64 GetCurrentLevelProgressMask() { return GetLevelProgressMask(GetCurrentState()); }
+    /// The current state has progress bits and the slot holds all of them.
+    static bool IsCurrentLevelCompleted();
+    /// The campaign was finished once, or the slot holds every bit of the state's mask (an
+    /// empty mask counts as held).
+    static bool IsLevelCompleted(int32 state);
+    /// The king table's bits of a state into a slot (none for a state without a record).
+    static void MarkLevelProgress(SaveData* slotRecord, int32 state);
+    /// Run by the update once a stage clear is requested and no achievement pop-up waits.
+    void CompleteStage();
+    /// The king campaign's completion of a level, an event or a card house.
+    void CompleteLevel(bool markProgress, bool secret, bool wipe);
+    /// Leaves through an exit into another level with what the players carry.
+    void ExitLevel(int32 state, bool carry, bool instant, bool slow);
+    /// The end-of-level statistics; once per screen.
+    void OnLevelExit();
+    void RestartLevel(bool quick);
+    /// The death of the last player outside encounters: the room's death count, the session's
+    /// records and the death tally (or a restart once the Hall of Laurels has gone far enough).
+    void OnLastPlayerDied(bool quick);
+    /// What a restart or a return keeps of the level: every spawn point's state, the money bags
+    /// and the checkpoint torches.
+    void StoreLevelState();
+    /// The boss's money reward; with `onlyFirst` none on a replay of a completed stage.
+    void SetBossReward(int32 value, bool onlyFirst);
+    void ExitWithWhiteWipe();
+    void ExitToZovaScene(bool toGlade);
+    /// Every torch that could break is broken (and the level has one).
+    bool AreAllCheckpointsBroken() const;
+    /// The same of the current screen; false without one.
+    static bool AreAllCheckpointsBrokenNow();
+    void SetCheckpointsEnabled(bool on) { m_checkpointByte = on ? 1 : 0; }
+    bool AreCheckpointsEnabled() const { return m_checkpointByte != 0; }
+    /// A guest crossover level keeps its own checkpoints: `count` of them (at most 10).
+    void SetGuestCheckpointCount(int32 count);
+    /// While set, a level completion is ignored.
+    void SetCompletionLock(bool on) { m_completionLock = on ? 1 : 0; }
+    /// The king campaign's bonus: the balloon scene follows the completion.
+    void SetKingBonus(bool on) { m_kingBonus = on ? 1 : 0; }
+    /// While set (from construction), the last player's death restarts at the checkpoint.
+    void SetRespawnKind(bool on) { m_respawnKind = on ? 1 : 0; }
+    bool IsStageClearDone() const { return m_stageClearDone != 0; }
+    bool IsLevelExitDone() const { return m_levelExitDone != 0; }
+
+    // Collectables, money bags and item gifts.
+    /// Numbers the level's collectables, marks the ones the slot holds and hides what is gone.
+    void AssignRirozudoIds();
+    int32 GetRirozudoGroup() const { return m_treasureGroup; }
+    /// The bit index of the current state's progress mask that numbers its collectables; -1
+    /// for none.
+    static int32 GetCollectableLevelIndex();
+    /// Gives an item to the first player now, or once `delay` seconds have passed.
+    void GiveItem(int32 itemId, int32 extra, int32 value, f32 delay);
+    f32 GetGiftTimer() const { return m_giftTimer; }
+    void CollectPickupsOfType446();
+    void CollectPickupsOfType441(gkEnvPlayer* player);
+    void CollectMoneyBags(gkEnvPlayer* player);
+    /// The bags of one identifier, or of all for a negative one, leave; their spawn points stay
+    /// gone (mode 13) or, with `destroy`, are freed.
+    void RemoveMoneyBags(int32 identifier, bool destroy);
+    void FlagCollectables();
+    void UpdateCardCountPrompt();
+    bool IsCardCountPromptPending() const { return m_cardPromptPending != 0; }
+    bool HasIntroPlayer() const;
+    /// The first of up to 32 NPCs that answers to the name; null when none does.
+    tbActor* FindObjectByName(const char* name);
+
+    // Layer swap, wobble and the world shift.
+    void StartLayerSwap(bool active, bool restart, f32 duration);
+    void UpdateLayerSwap();
+    void SetLayerSwap(bool showMain, bool wobble);
+    gkLayerSwap& GetLayerSwap() { return m_layerSwap; }
+    /// Moves the parent's children, and theirs, by the offset: positions, transforms, bodies
+    /// and whatever they keep for later.
+    void ShiftWorld(const tbVector3& offset, tbActor* parent);
+
     /// True (and the colour written) when the game state has a level lighting colour.
     static bool GetLevelLightColor(int32 state, uint32* colour);
+
+    /// One byte per block kind: whether that kind's break sound has played this frame, so that
+    /// many blocks broken together play it once. The update clears them every frame.
+    static constexpr int32 kBlockSoundKinds = 24;
+    /// True the first time a kind asks in a frame (kinds outside the table always play).
+    static bool TakeBlockSound(int32 kind);
+    static bool WasBlockSoundPlayed(int32 kind);
+    static void ClearBlockSounds();
 
 private:
     static bool IsPlayerIndex(int32 index) { return index >= 0 && index < kPlayerMax; }
@@ -280,6 +390,13 @@ private:
     void CheckLastPlayerDeath();
     void RecordCheckpoint(const tbVector3& position, int32 order, int32 word);
     void AddHudFor(gkEnvPlayer* player, bool introAllowed);
+    static int32 GetCurrentState();
+    /// Player 0 of the gameplay world's screen.
+    gkEnvPlayer* GetGiftReceiver() const;
+    void UpdateGift(f32 dt);
+    void StoreMoneyBags();
+    /// The treasure with a "RIROZUDOID" is in the slot's word of the level's treasure group.
+    bool IsTreasureHeld(const tbSpawnPoint& point) const;
 
     // Rooms.
     bool TryStartTransition(gkEnvPlayer* player, int32 playerIndex, bool raised);
@@ -299,6 +416,9 @@ private:
     gkEnvPlayer* m_activePlayers[kPlayerMax] = {};
     int32 m_activeCount = 0;
     gkEnvHud* m_hud[kPlayerMax] = {};
+    /// HUD 0 was made before any hero joined (it owns the pause menu); a joining player 0
+    /// gets a HUD of its own in its place.
+    bool m_standaloneHud = false;
     tbActor* m_attachments[kPlayerMax][2] = {};
     gkEnvPlayer* m_fighterQueue[kPlayerMax] = {};
     uint8 m_coop = 0;
@@ -328,6 +448,7 @@ private:
     f32 m_tileClock = 0.0f;
     int32 m_roomEntryCounter = 1;
     uint16 m_enemyCount = 0;
+    int32 m_graveGhostCount = 0;
     f32 m_roundTimer = 0.0f;
     uint8 m_stageClearRequested = 0;
     uint8 m_stopMusicRequested = 0;
@@ -342,6 +463,10 @@ private:
     uint32 m_visitRandom = 0;
     uint8 m_kingRandomByte = 0;
     uint8 m_layerHide[kLayerHideCount] = {};
+    uint8 m_warpFlag = 0;
+    uint8 m_cameraSwitchFlag = 0;
+    uint8 m_returnFlag = 0;
+    tbActorRef m_ghostRoom;
 
     // Rooms.
     tbShape m_currentRoom;
@@ -367,12 +492,30 @@ private:
     uint8 m_cameraFollowAfter = 1;
     tbListNode m_carrierNode;
     tbActor* m_carrierPlatform = nullptr;
+    gkEnvCarrier* m_transitionCarrier = nullptr;
     int32 m_roomCounter = 0;
     tbVector3 m_viewOffset;
     tbVector3 m_previousViewOffset;
     bool m_viewOffsetCameraOnly = false;
     tbPhysicsShape m_walls[4];
     tbList m_postTransformObjects;
+    static uint8 s_blockSounds[kBlockSoundKinds];
+
+    // Level end.
+    uint8 m_stageClearDone = 0;
+    uint8 m_levelExitDone = 0;
+    uint8 m_completionLock = 0;
+    uint8 m_kingBonus = 0;
+    uint8 m_respawnKind = 1;
+
+    // The delayed item gift.
+    int32 m_giftItem = 0;
+    int32 m_giftExtra = 0;
+    int32 m_giftValue = 0;
+    f32 m_giftTimer = 0.0f;
+    uint8 m_cardPromptPending = 0;
+
+    gkLayerSwap m_layerSwap;
 };
 
 /// The gameplay screen from the start of its construction to its destruction; null otherwise.

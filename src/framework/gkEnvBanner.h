@@ -9,4 +9,6 @@ public:
     virtual bool IsDone() const = 0;
     /// Keeps the banner from showing.
     virtual void Suppress() = 0;
+    /// Lets a banner that waits for the screen (the reaper's intro) run.
+    virtual void Release() = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tbTypes.h"
 #include "scene/tbComponent.h"
 
 class gkEnv;
@@ -18,4 +19,20 @@ public:
     virtual bool IsNoHazards() const = 0;
     /// The match's per-frame update, run by the gameplay world after the layers.
     virtual void UpdateMatch(f32 dt) = 0;
+    /// With a negative slot the sudden-death flag; with a slot index, true while that slot's
+    /// entry is clear and the flag is set.
+    virtual bool IsSlotInactive(int32 slot) const {
+        (void)slot;
+        return false;
+    }
+    /// The match's state word.
+    virtual int32 GetBattleState() const { return 0; }
+    /// The match's result flag (a round has been decided).
+    virtual bool HasResult() const { return false; }
+    /// The state in which the match shows a decided round, slowed.
+    static constexpr int32 kState_Result = 6;
+    /// In the result state with the result flag set.
+    bool IsShowingResult() const { return GetBattleState() == kState_Result && HasResult(); }
+    /// The flag byte of the stage's background manager.
+    virtual bool IsBackgroundFlagSet() const { return false; }
 };

@@ -16,6 +16,8 @@ public:
     virtual void SetHUD(gkEnvHud* hud) = 0;
     /// The challenge's title for the intro banner.
     virtual const char* GetTitleText() const = 0;
+    /// The stage was cleared.
+    virtual void ShowClear() = 0;
     virtual void Fail() = 0;
     virtual int32 GetAttemptCount() const = 0;
     /// Positive once the challenge has recorded where a second player starts (in the session's

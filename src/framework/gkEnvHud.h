@@ -18,4 +18,11 @@ public:
     virtual void StartRunTimer(f32 seconds) = 0;
     virtual void SetChallengeManager(gkEnvChallenge* manager) = 0;
     virtual void EnterDemoDisplay() = 0;
+    /// One prompt at a time; a HUD without prompts has none open.
+    virtual bool HasPromptOpen() const { return false; }
+    /// Opens item information prompt `prompt` after `delay` seconds.
+    virtual void ShowItemInfoPrompt(int32 prompt, f32 delay) {
+        (void)prompt;
+        (void)delay;
+    }
 };

@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 
 class tbActor;
+class tbAnimComponent;
 class tbController;
 class tbPhysicsComponentBox2D;
 struct CheckpointRecord;
@@ -38,6 +39,14 @@ public:
     virtual void KeepBufferedInput(f32 dt) = 0;
 
     // Room changes.
+    /// A conveyor belt under the player pushes it at the belt's surface speed; true when the
+    /// player took the push itself. By default it does not, and the belt moves it as it moves
+    /// any character.
+    virtual bool ApplyConveyor(tbActor* belt, f32 speed) {
+        (void)belt;
+        (void)speed;
+        return false;
+    }
     virtual bool AllowsRoomChange() const = 0;
     virtual bool StateAllowsRoomChange() const = 0;
     virtual bool AllowsInstantRoomChange() const = 0;
@@ -175,6 +184,14 @@ public:
     virtual void ResetMoneyStreak() = 0;
     /// ORs the mask into the upgrades and, with `save`, into the slot's upgrades.
     virtual void AddUpgrades(uint32 mask, bool save) = 0;
+    /// The largest health, clamped to the hero table's cap; the health stays within it.
+    virtual void SetMaxHealth(int32 health) = 0;
+    virtual void SetMaxMagic(int32 magic) = 0;
+    virtual void Heal(int32 amount) = 0;
+    /// Wears that armour number and applies the equipment it brings.
+    virtual void SetArmor(int32 armor) = 0;
+    /// The hero re-selects its relic after relics were granted.
+    virtual void RefreshSubWeapon() = 0;
 
     // Bytes that bosses, scenes and hero code set through the utilities.
     virtual void SetEnterFlag(bool on) = 0;
@@ -198,6 +215,70 @@ public:
     virtual void SetQuickDeath(bool on) = 0;
     /// The down button counts as held while set.
     virtual void SetForceDown(bool on) = 0;
+
+    // Level exits and item gifts.
+    /// Writes what the player carries into the next level (health, magic, money) into a
+    /// stage record; `carry` keeps the values of the run.
+    virtual void WriteCarriedValues(PlayerStageRecord& record, bool carry) {
+        (void)record;
+        (void)carry;
+    }
+    /// Where an item given to the player appears, from the player's position; left as it is
+    /// (the caller's zero) by a player without an offset.
+    virtual void GetItemOffset(tbVector3* offset) const { (void)offset; }
+    /// The item pose; meal tickets 141 and 142 are held.
+    virtual void PresentItem(int32 itemId) { (void)itemId; }
+    /// The player holds its special object and that object's flag is set.
+    virtual bool IsHoldingFlaggedObject() const { return false; }
+
+    // Warps, doors and camera marks. A player without the ride or the mark ignores the call.
+    /// The player's sprite: riders hang by its nodes, doors draw the player in its palette.
+    virtual tbAnimComponent* GetAnim() const { return nullptr; }
+    /// The king's grab of a bonus warp that he stands under; true when he took hold of it.
+    virtual bool GrabBonusWarp(tbActor* warp) {
+        (void)warp;
+        return false;
+    }
+    /// Swings the player through a flip door toward its exit point (state 57); in co-op the
+    /// partner follows.
+    virtual void EnterFlipDoor(tbActor* door, const tbVector3& exitPoint) {
+        (void)door;
+        (void)exitPoint;
+    }
+    /// The exit point of the door ride the player is on; left as it is (the caller's zero) by
+    /// a player that rides no door.
+    virtual void GetFlipDoorTarget(tbVector3* out) const { (void)out; }
+    /// Thrown back (state 51).
+    virtual void StartKnockback() {}
+    /// The point the player's camera holds to while the anchor is on, and the anchor's timer.
+    virtual void SetCameraAnchor(const tbVector3& point, bool on, f32 timer) {
+        (void)point;
+        (void)on;
+        (void)timer;
+    }
+    virtual void SetCameraAnchorTimer(f32 seconds) { (void)seconds; }
+    /// The campaign's own sound of the player's hero.
+    virtual void PlayCampaignSound() {}
+    /// The displacer that pushes other bodies out of the player.
+    virtual void SetDisplacerEnabled(bool enabled) { (void)enabled; }
+
+    // Pushes of level objects.
+    /// Whether the player takes a push of that direction (a goo block's); every player does
+    /// unless it says otherwise.
+    virtual bool CanBePushed(f32 x, f32 y, f32 z) const {
+        (void)x;
+        (void)y;
+        (void)z;
+        return true;
+    }
+    /// A push off a struck object; a player without its own push ignores it.
+    virtual void ApplyImpulse(f32 x, f32 y, f32 z) {
+        (void)x;
+        (void)y;
+        (void)z;
+    }
+    /// Driven by the versus computer opponent rather than a controller.
+    virtual bool IsComputerControlled() const { return false; }
 
     // The versus fighters' steps; other players have none.
     /// The step a fighter queued for itself (`gkEnv::QueueFighterStep`).

@@ -10,8 +10,12 @@ class gkEnvCombat;
 class gkEnvHud;
 class gkEnvPlayer;
 class gkEnvTimer;
+class tbActor;
 class tbLayerManager;
+class tbEnv;
 class tbLevel;
+class tbSpawnPoint;
+struct tbVector3;
 
 /// What the gameplay world and screen take from the game's areas, which sit above the
 /// framework: the parts a level builds and the area tables it reads. The game installs them
@@ -29,6 +33,9 @@ struct gkLevelHooks {
     /// Empties what the layer triggers of a level share; run when a screen is made and on
     /// every room collision refresh.
     void (*resetLayerTriggers)() = nullptr;
+    /// Once per physics step, before the world steps: the characters that keep apart from each
+    /// other push themselves out of one another.
+    void (*displaceCharacters)(f32 dt) = nullptr;
     gkEnvBattle* (*createBattleManager)() = nullptr;
     /// A challenge manager; rule kind 0 for a challenge stage, 4 for a timed run of `time` seconds.
     gkEnvChallenge* (*createChallengeManager)(int32 ruleKind, f32 time) = nullptr;
@@ -42,6 +49,24 @@ struct gkLevelHooks {
     int32 (*getBattleAdventureStep)() = nullptr;
     /// The character name of the versus adventure's current step, empty when unknown.
     const char* (*getBattleAdventureName)() = nullptr;
+    /// Writes checkpoint number `index` of the session's checkpoint table from a torch's spawn
+    /// point (its value, order and state bytes).
+    void (*storeCheckpointRecord)(const tbSpawnPoint* torch, int32 index) = nullptr;
+    /// The card houses of the king campaign, by game state.
+    bool (*isCardHouseLevel)(int32 state) = nullptr;
+    /// The cards the slot holds; none while unset.
+    int32 (*getCardCollectionCount)() = nullptr;
+    /// The catch kind (0 to 15, 16 for none) that a fishing point's spawn keys select.
+    int32 (*getFishingCatchKind)(const tbSpawnPoint* point) = nullptr;
+    /// Every frame after the combat registry has run: the frame's attacks against the blocks of
+    /// a boss's block grid, while one exists.
+    void (*hitBlockGrid)(gkEnvCombat* combat) = nullptr;
+    /// Scatters money of that amount as gems at a point (the pickups' money drop); without it
+    /// a money drop pays nothing.
+    void (*dropMoney)(tbEnv* env, const tbVector3& position, int32 amount) = nullptr;
+
+    /// A valve actor's turn value (0 at rest); null while no valve class is installed.
+    f32 (*getValveTurn)(const tbActor* valve) = nullptr;
 
     static gkLevelHooks& Get();
 };

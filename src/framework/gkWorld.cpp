@@ -6,6 +6,7 @@
 
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "core/tbHash.h"
 #include "data/tbFileReader.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
@@ -15,8 +16,9 @@
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
-#include "framework/MessagePrompt.h"
+#include "framework/gkMessagePrompt.h"
 #include "framework/SaveManager.h"
+#include "framework/SongTables.h"
 #include "framework/SessionHooks.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -53,7 +55,6 @@ constexpr uint32 kReaperCostumeArmor = 7;
 constexpr int32 kReaperCharacter = 6;
 constexpr uint32 kDemoNoticeBit = 0x10u;
 constexpr int32 kDemoNoticeKind = 34;
-constexpr int32 kDemoNoticePass = 9;
 constexpr int32 kDemoEndState = 292;
 constexpr uint32 kDebugLineColor = 0xff00ff00u;
 constexpr f32 kEdgeInset = 1.6f;
@@ -196,6 +197,7 @@ bool gkWorld::MakeFileNames(int32 state, const char* levelPath, const char* shor
 void gkWorld::Install() {
     GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, &gkWorld::Create);
     SessionHooks::Get().isBattleScreen = &IsBattleScreen;
+    SessionHooks::Get().areAllCheckpointsBroken = &gkEnv::AreAllCheckpointsBrokenNow;
 }
 
 tbWorld* gkWorld::Create(const char* levelPath, int32 screenMode) { return new gkWorld(levelPath, screenMode); }
@@ -355,10 +357,19 @@ void gkWorld::ApplyStateLayers(int32 state) {
 }
 
 void gkWorld::ChooseLevelMusic() {
+    const tbLevel* level = m_env->GetLevel();
+    // A level that names a weighted stage playlist draws from it; the draw becomes the versus
+    // screen's choice when the battle music option asks for stage music, and is logged always.
+    if (const char* playlist = level->GetMusicTheme()) {
+        const int32 pick = SongTables::PickStageMusic(tbHash::HashString(playlist));
+        tbLog("Level music: playlist \"%s\" picks music %d\n", playlist, int(pick));
+        if (m_screenMode == kScreenMode_Battle && g_saveRecord.uBattleStageMusic == 1 && pick != -1) {
+            m_levelMusicChoice = pick;
+            return;
+        }
+    }
     if (m_screenMode != kScreenMode_Battle) return;
-    // The versus stages' weighted music lists belong to the versus data; without them the
-    // level's own music name decides.
-    const char* music = m_env->GetLevel()->GetMusic();
+    const char* music = level->GetMusic();
     if (!music) return;
     m_levelMusicChoice = tbSoundManager::GetInstance().FindEvent(music);
 }
@@ -547,11 +558,11 @@ void gkWorld::UpdateDemo(f32 dt) {
         flags |= kDemoNoticeBit;
         tbVector3 offset;
         if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
-        m_demoPrompt = new MessagePrompt(0.0f, offset.y + 12.0f - 0.6f, -9.5f, kDemoNoticeKind, kDemoNoticePass);
+        m_demoPrompt = gkMessagePrompt::Create(0.0f, offset.y + 12.0f - 0.6f, -9.5f, kDemoNoticeKind, &passScreenOverlay);
     }
     if (m_demoPrompt) {
         m_demoPrompt->Update(dt);
-        if (m_demoPrompt->IsConfirmed()) {
+        if (m_demoPrompt->IsFinished()) {
             delete m_demoPrompt;
             m_demoPrompt = nullptr;
         }

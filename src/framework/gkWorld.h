@@ -4,7 +4,7 @@
 #include "sound/tbSoundHandle.h"
 #include "world/tbWorld.h"
 
-class MessagePrompt;
+class gkMessagePrompt;
 class gkEnv;
 class tbComponent;
 class tbEnv;
@@ -100,7 +100,13 @@ public:
     void SetPauseAllowed(bool on) { m_pauseAllowed = on ? 1 : 0; }
     bool IsPauseAllowed() const;
     void SetMenuGateFlag(bool on) { m_menuGate = on ? 1 : 0; }
+    /// Kept by the players as their control is switched on and off.
+    void SetPlayersHaveControl(bool on) { m_playersHaveControl = on ? 1 : 0; }
+    bool DoPlayersHaveControl() const { return m_playersHaveControl != 0; }
     bool IsMenuGateOpen() const;
+    /// A byte the challenge manager sets; a stage clear and the challenge screen clear it.
+    void SetChallengeByte(bool on) { m_challengeByte = on ? 1 : 0; }
+    bool GetChallengeByte() const { return m_challengeByte != 0; }
     void SetDialoguePause(bool on) { m_dialoguePause = on ? 1 : 0; }
     bool GetDialoguePause() const { return m_dialoguePause != 0; }
     bool IsTransitionHoldEnabled() const { return m_transitionHold != 0; }
@@ -167,7 +173,9 @@ private:
     tbSoundHandle m_music;
     uint8 m_pauseHold = 0;
     uint8 m_menuGate = 1;
+    uint8 m_playersHaveControl = 1;
     uint8 m_dialoguePause = 0;
+    uint8 m_challengeByte = 0;
     uint8 m_pauseComponentOwned = 0;
     int32 m_pauseState = kPause_None;
     tbComponent* m_pauseComponent = nullptr;
@@ -184,7 +192,7 @@ private:
     f32 m_musicParameterValue = 0.0f;
     uint8 m_musicAllowed = 1;
     uint8 m_enlargedBattleScreen = 0;
-    MessagePrompt* m_demoPrompt = nullptr;
+    gkMessagePrompt* m_demoPrompt = nullptr;
     bool m_wasHeld = false;
 
     static gkWorld* s_singleton;

@@ -3,15 +3,25 @@
 #include <new>
 
 #include "combat/CombatEnv.h"
+#include "devscreens/DevScreens.h"
+#include "effects/EffectClasses.h"
 #include "framework/gkLevelHooks.h"
+#include "game/PauseScreens.h"
+#include "menus/MenuClasses.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
+#include "minigames/FishingDefines.h"
+#include "objects/Checkpoint.h"
 #include "objects/CountdownTimerComponent.h"
 #include "objects/ObjectClasses.h"
+#include "pickups/PickupClasses.h"
+#include "player/PlayerClasses.h"
 #include "player/PlayerHUD.h"
+#include "towns/CardHouse.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleStageTable.h"
+#include "versus/VersusClasses.h"
 
 namespace {
 
@@ -50,5 +60,15 @@ void GameAreas::Install() {
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;
+    level.storeCheckpointRecord = &Checkpoint::StoreRecord;
+    level.isCardHouseLevel = &CardHouse::IsCardHouseLevel;
+    level.getFishingCatchKind = &FishingDefines::GetCatchKind;
+    MenuClasses::Register();
     ObjectClasses::Register();
+    PickupClasses::Register();
+    PlayerClasses::Register();
+    VersusClasses::Register();
+    DevScreens::Register();
+    EffectClasses::Register();
+    PauseScreens::Install();
 }

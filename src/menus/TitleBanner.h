@@ -1,29 +1,87 @@
 #pragma once
 
-#include <string>
+#include <initializer_list>
 
 #include "core/tbTypes.h"
+#include "data/tbStringTable.h"
+#include "framework/TextFormat.h"
 #include "framework/gkEnvBanner.h"
+#include "math/tbVector3.h"
 
-/// The level intro banner: a title text (a challenge's title, or the level's own title when
-/// none is given) and its display byte. It is not drawn yet and so is done at once.
+class tbTextComponent;
+
+/// One line of text in the middle of the screen for a while, blinking: the level intro line
+/// when a stage starts, a level's own title and the short announcements of camp fires,
+/// challenges and mini-games. Its owner updates it, asks IsFinished and deletes it.
 class TitleBanner : public gkEnvBanner {
     TB_COMPONENT_TYPE(TitleBanner)
 
 public:
-    /// Null shows the level's own title.
+    static constexpr int32 kTextLength = 128;
+    static constexpr f32 kDuration = 2.5f;
+    static constexpr f32 kHeldDuration = 5.0f / 3.0f;
+    /// A held banner that nobody releases runs by itself after this long, so the menus it
+    /// holds back open in the end.
+    static constexpr f32 kMaxHeldTime = 3.0f;
+    static constexpr const char* kStrings = "loctext/menus.stb";
+    static constexpr const char* kFont = "fonts/pressStart_8.fnt";
+
+    /// Literal: the text as it stands; else a key of the menu strings (null: an empty line).
+    TitleBanner(const char* text, bool literal);
+    /// The gameplay screen's banner: a null title picks a level intro line, any other is a key.
     explicit TitleBanner(const char* title);
+    /// The level intro: a random line of the campaign.
+    TitleBanner();
+    ~TitleBanner() override;
 
-    void Update(float) override {}
-    bool IsDone() const override { return true; }
-    void Suppress() override { m_display = 0; }
+    void Update(float dt) override;
+    bool IsDone() const override { return IsFinished(); }
+    void Suppress() override {
+        m_suppressed = true;
+        SetVisible(false);
+    }
 
-    const std::string& GetTitle() const { return m_title; }
+    /// The key's string formatted with the arguments; conversions that do not match them show
+    /// the string unformatted.
+    template <typename... Args>
+    void SetText(const char* key, Args... args) {
+        SetFormattedText(key, {TextFormat::Arg(args)...});
+    }
+    void SetOffset(f32 x, f32 y, f32 z);
+    void SetBlink(bool on) { m_bBlink = on ? 1 : 0; }
+    void SetVisible(bool visible);
+    bool IsFinished() const { return m_elapsed > m_duration; }
+    /// Lets a held banner run (the gameplay screen releases the reaper's intro).
+    void Release() override { m_bHeld = 0; }
+
+    const char* GetTitle() const { return m_buffer; }
     bool IsLevelTitle() const { return m_levelTitle; }
-    bool IsShown() const { return m_display != 0; }
+    bool IsShown() const;
+    bool IsHeld() const { return m_bHeld != 0; }
+    f32 GetElapsed() const { return m_elapsed; }
+    f32 GetDuration() const { return m_duration; }
+    const tbVector3& GetOffset() const { return m_offset; }
+    tbTextComponent* GetText() const { return m_text; }
+
+    f32 m_duration = kDuration;
 
 private:
-    std::string m_title;
-    bool m_levelTitle;
-    uint8 m_display = 1;
+    void Build();
+    /// Copies (bounded) the text after the body-swap replacement and shows it.
+    void Show(const char* text);
+    void LoadStrings();
+    void SetFormattedText(const char* key, std::initializer_list<TextFormat::Arg> args);
+    void PickIntroLine();
+
+    uint32 m_colour = 0xFFFFFFFFu;
+    tbTextComponent* m_text = nullptr;
+    f32 m_elapsed = 0.0f;
+    tbStringTable m_strings;
+    char m_buffer[kTextLength] = {};
+    uint8 m_bBlink = 1;
+    uint8 m_bHeld = 0;
+    f32 m_heldTime = 0.0f;
+    tbVector3 m_offset;
+    bool m_levelTitle = false;
+    bool m_suppressed = false;
 };

@@ -27,3 +27,15 @@ void ChallengeManager::AddPlayer(gkEnvPlayer* player) {
 const char* ChallengeManager::GetTitleText() const { return m_entry ? m_entry->nameKey : ""; }
 
 void ChallengeManager::UpdateHeld(f32) {}
+
+void ChallengeManager::ShowClear() {
+    if (m_cleared) return;
+    m_cleared = true;
+    tbLog("ChallengeManager: the challenge of state %d is cleared\n", tbGameFlow::GetState());
+}
+
+void ChallengeManager::Fail() {
+    if (m_failed) return;
+    m_failed = true;
+    tbLog("ChallengeManager: the challenge of state %d failed\n", tbGameFlow::GetState());
+}

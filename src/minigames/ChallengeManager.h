@@ -23,7 +23,10 @@ public:
     void SetHUD(gkEnvHud* hud) override { m_hud = hud; }
     /// The name key of the state's challenge, empty when the state has none.
     const char* GetTitleText() const override;
-    void Fail() override { m_failed = true; }
+    /// Logged once a run; the clear's banner and tally are not shown yet.
+    void ShowClear() override;
+    /// Logged once a run.
+    void Fail() override;
     int32 GetAttemptCount() const override { return m_attempts; }
     int32 GetSecondStart() const override { return m_secondStart; }
     void UpdateHeld(f32 dt) override;
@@ -32,6 +35,7 @@ public:
     f32 GetTime() const { return m_time; }
     const ChallengeEntry* GetEntry() const { return m_entry; }
     bool HasFailed() const { return m_failed; }
+    bool IsCleared() const { return m_cleared; }
     gkEnvHud* GetHUD() const { return m_hud; }
     int32 GetPlayerCount() const { return m_playerCount; }
     tbLevel* GetLevel() const { return m_level; }
@@ -48,4 +52,5 @@ private:
     int32 m_attempts = 0;
     int32 m_secondStart = 0;
     bool m_failed = false;
+    bool m_cleared = false;
 };

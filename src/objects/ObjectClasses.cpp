@@ -6,12 +6,48 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "framework/gkLevelHooks.h"
+#include "objects/AnchorPlatform.h"
+#include "objects/AngleBouncer.h"
 #include "objects/AnimSequenceTrigger.h"
 #include "objects/AnimTile.h"
+#include "objects/BallBumper.h"
+#include "objects/BastionBlock.h"
+#include "objects/Bimben.h"
+#include "objects/BlockObject.h"
+#include "objects/Bomb.h"
+#include "objects/BonusWarp.h"
+#include "objects/BreakBlock.h"
+#include "objects/BuriedPlatform.h"
+#include "objects/CameraSwitchEntity.h"
+#include "objects/Cannonball.h"
+#include "objects/CatapultWarp.h"
+#include "objects/ConveyorBelt.h"
+#include "objects/CorkPotion.h"
+#include "objects/DarknessWell.h"
+#include "objects/DevoveBlockManager.h"
+#include "objects/DrawBridge.h"
+#include "objects/ExplodingBarrel.h"
+#include "objects/FallingBlock.h"
+#include "objects/FlipDoor.h"
+#include "objects/FloorMirror.h"
+#include "objects/FloatingPlatform.h"
+#include "objects/FlyingSkiff.h"
+#include "objects/GhostHuntRoom.h"
+#include "objects/GhostOrb.h"
+#include "objects/GhostlyGas.h"
+#include "objects/GoalMarker.h"
+#include "objects/HeadStone.h"
 #include "objects/HitAnimTile.h"
+#include "objects/InfiniteSlashObject.h"
+#include "objects/LaunchRock.h"
+#include "objects/LayerLauncher.h"
 #include "objects/LayerHideEntity.h"
 #include "objects/LayerMotionEntity.h"
 #include "objects/LayerToggleTrigger.h"
+#include "objects/Lilypad.h"
+#include "objects/SecretPFDirt.h"
+#include "objects/Valve.h"
+#include "player/GrindRail.h"
 
 namespace {
 
@@ -28,17 +64,110 @@ tbActor* MakeAt(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+/// (screen, spawn point, position, extents): the extents are the spawn point's size or scale.
+template <typename T>
+tbActor* MakeSized(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
+/// (screen, spawn point, position, type id).
+template <typename T>
+tbActor* MakeTyped(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
+}
+
+/// (screen, spawn point, position, lit, player index, kind).
+tbActor* MakeBomb(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        Bomb(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3) != 0, args.GetInt(4), args.GetInt(5));
+}
+
+/// (screen, spawn point, position, extents, rotation).
+tbActor* MakeBonusWarp(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        BonusWarp(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4));
+}
+
+/// (screen, spawn point, position, kind, variant, dynamic mode, instanced renderer): level
+/// blocks are never dynamic and draw themselves.
+tbActor* MakeBlock(const EntityCreateArgs& args) {
+    return new (std::nothrow) BlockObject(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3),
+                                          args.GetInt(4), uint32(args.GetInt(5)), nullptr);
+}
+
+/// (screen, spawn point, position, extents, value, kind).
+tbActor* MakeGrindRail(const EntityCreateArgs& args) {
+    return new (std::nothrow) GrindRail(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
+                                        args.GetInt(4), args.GetInt(5));
+}
+
+/// (screen, spawn point, position, size, extents, rotation): the extents' x gives the facing.
+tbActor* MakeCannonball(const EntityCreateArgs& args) {
+    return new (std::nothrow) Cannonball(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3),
+                                         args.GetVector(4).x, args.GetFloat(5));
+}
+
+/// (screen, spawn point, position, extents, summoned).
+tbActor* MakeAngleBouncer(const EntityCreateArgs& args) {
+    return new (std::nothrow) AngleBouncer(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
+                                           args.GetInt(4) != 0);
+}
+
+/// The rail steers by any valve's turn value; the valve class checks the actor is one.
+f32 ValveTurn(const tbActor* actor) {
+    return (actor && actor->GetTypeKey() == Valve::kTypeKey) ? static_cast<const Valve*>(actor)->GetTurnValue() : 0.0f;
+}
+
+/// (screen, spawn point, position, rotation in radians).
+tbActor* MakeCork(const EntityCreateArgs& args) {
+    return new (std::nothrow) CorkPotion(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetFloat(3));
+}
+
 struct ObjectClassRow {
     const char* className;
     EntityFactory::CreateFn create;
 };
 
 constexpr ObjectClassRow kObjectClasses[] = {
+    {"BlockObject", &MakeBlock},                                 // 3, 4, 50, 51, 66-78, 229, 254, 262, ...
+    {"LaunchRock", &MakeAt<LaunchRock>},                         // 5
+    {"Bimben", &MakeAt<Bimben>},                                 // 30
     {"AnimTile", &MakeOnLayer<AnimTile>},                        // 46
     {"AnimSequenceTrigger", &MakeOnLayer<AnimSequenceTrigger>},  // 47
+    {"Cannonball", &MakeCannonball},                             // 43, 44
+    {"Bomb", &MakeBomb},                                         // 52
+    {"AngleBouncer", &MakeAngleBouncer},                         // 58
+    {"BuriedPlatform", &MakeAt<BuriedPlatform>},                 // 80
+    {"AnchorPlatform", &MakeAt<AnchorPlatform>},                 // 82
+    {"FlipDoor", &MakeAt<FlipDoor>},                             // 92
+    {"ConveyorBelt", &MakeSized<ConveyorBelt>},                  // 113
+    {"DrawBridge", &MakeSized<DrawBridge>},                      // 118
+    {"GoalMarker", &MakeAt<GoalMarker>},                         // 103
+    {"HeadStone", &MakeSized<HeadStone>},                        // 134
+    {"SecretPFDirt", &MakeTyped<SecretPFDirt>},                  // 162, 219
+    {"LayerLauncher", &MakeAt<LayerLauncher>},                   // 163
+    {"BastionBlock", &MakeAt<BastionBlock>},                     // 164
+    {"BreakBlock", &MakeAt<BreakBlock>},                         // 165
+    {"GhostHuntRoom", &MakeAt<GhostHuntRoom>},                   // 174
+    {"GhostOrb", &MakeSized<GhostOrb>},                          // 175
+    {"CatapultWarp", &MakeSized<CatapultWarp>},                  // 178
+    {"FallingBlock", &MakeAt<FallingBlock>},                     // 182
+    {"BallBumper", &MakeSized<BallBumper>},                      // 190
+    {"CameraSwitchEntity", &MakeAt<CameraSwitchEntity>},         // 200
     {"LayerMotionEntity", &MakeAt<LayerMotionEntity>},           // 214
+    {"ExplodingBarrel", &MakeAt<ExplodingBarrel>},               // 217
+    {"FloatingPlatform", &MakeAt<FloatingPlatform>},             // 265
+    {"GrindRail", &MakeGrindRail},                               // 272
+    {"FlyingSkiff", &MakeSized<FlyingSkiff>},                    // 276
     {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},    // 257
+    {"InfiniteSlashObject", &MakeSized<InfiniteSlashObject>},    // 246
+    {"GhostlyGas", &MakeSized<GhostlyGas>},                      // 305
+    {"DarknessWell", &MakeSized<DarknessWell>},                  // 308
+    {"Lilypad", &MakeAt<Lilypad>},                               // 339
+    {"CorkPotion", &MakeCork},                                   // 347
+    {"BonusWarp", &MakeBonusWarp},                               // 366
     {"HitAnimTile", &MakeOnLayer<HitAnimTile>},                  // 410
+    {"FloorMirror", &MakeOnLayer<FloorMirror>},                  // 419
     {"LayerHideEntity", &MakeOnLayer<LayerHideEntity>},          // 467
 };
 
@@ -47,4 +176,6 @@ constexpr ObjectClassRow kObjectClasses[] = {
 void ObjectClasses::Register() {
     for (const ObjectClassRow& row : kObjectClasses) EntityFactory::RegisterClass(row.className, row.create);
     gkLevelHooks::Get().resetLayerTriggers = &LayerToggleTrigger::ResetShared;
+    gkLevelHooks::Get().hitBlockGrid = &DevoveBlockManager::HitBlocksOfScreen;
+    gkLevelHooks::Get().getValveTurn = &ValveTurn;
 }

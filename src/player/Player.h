@@ -1,35 +1,90 @@
 #pragma once
 
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
+#include "core/tbList.h"
 #include "core/tbTypes.h"
+#include "data/tbStringTable.h"
+#include "effects/LightningFlashComponent.h"
 #include "framework/gkEnvPlayer.h"
+#include "input/tbControllerActRecorder.h"
 #include "math/tbVector3.h"
+#include "physics/tbCollisionListener.h"
+#include "player/DepenetrationResolver.h"
 #include "player/FlagsComponent.h"
+#include "player/KnockbackComponent.h"
+#include "player/PlayerCameraTarget.h"
+#include "player/PlayerMovement.h"
+#include "player/ProximityDisplacerListener.h"
+#include "player/RailListener.h"
+#include "player/VelocityFadeComponent.h"
+#include "player/ViewEdgeKeeper.h"
+#include "player/WindReceiver.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
 
+class CrushDetector;
+class OxygenBubbleComponent;
+class gkEnv;
+class tbAnimComponent;
+class tbController;
+class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
+class tbShape;
+class tbTextComponent;
+struct AttackDef;
 
-/// The base of every controllable character: its player number, its state machine and
-/// condition word, its body, and the queries and requests by state number that the gameplay
-/// screen and the level code make of any player. The heroes and fighters derive from it and
-/// give the states their behaviour.
-class Player : public tbActor, public tbStateListener, public gkEnvPlayer {
+/// The base of every controllable character: the four campaign heroes, the guest riders and the
+/// versus fighters. It owns the character's body and feet sensor, its combat core, its sprite,
+/// its state machine and condition word, its input (a controller and the scripted buttons), its
+/// camera target and the physics listeners that push, carry and squeeze it, and it runs the
+/// per-frame update in a fixed order. Heroes derive from it and give the states their moves.
+class Player : public tbActor, public CombatListener, public tbStateListener, public tbCollisionListener, public gkEnvPlayer {
 public:
-    /// The shared states; the heroes' own states start at 90.
+    /// The shared states; heroes number their own from 90.
     enum PlayerState : int32 {
         kPlayerState_Idle = 0,
         kPlayerState_Run = 1,
+        kPlayerState_Skid = 2,
+        kPlayerState_PitRescue = 3,
         kPlayerState_Fall = 4,
+        kPlayerState_Jump = 6,
+        kPlayerState_Launch = 7,
+        kPlayerState_Hurt = 8,
+        kPlayerState_Stagger = 9,
+        kPlayerState_HurtJolt = 10,
+        kPlayerState_HurtLaunched = 11,
+        kPlayerState_HurtSlam = 12,
+        kPlayerState_SpikeHit = 13,
+        kPlayerState_Revived = 14,
+        kPlayerState_Stunned = 16,
+        kPlayerState_Buried = 17,
+        kPlayerState_FloatUp = 18,
         kPlayerState_DeathFall = 19,
+        kPlayerState_DeathDown = 20,
+        kPlayerState_DeathPit = 21,
+        kPlayerState_DeathLaunched = 22,
+        kPlayerState_DeathCrush = 23,
         kPlayerState_Dead = 27,
         kPlayerState_DeadWait = 28,
         kPlayerState_Ghost = 29,
         kPlayerState_ExitStage = 30,
         kPlayerState_HiddenRespawn = 32,
         kPlayerState_Ladder = 33,
+        kPlayerState_SpringJump = 34,
         kPlayerState_Spawn = 35,
+        kPlayerState_PassByIntro = 36,
+        kPlayerState_EnterOffscreen = 37,
+        kPlayerState_EnterJumpIn = 38,
+        kPlayerState_Respawn = 45,
+        kPlayerState_BattleDrop = 46,
         kPlayerState_Celebrate = 47,
+        kPlayerState_ChestRummage = 49,
+        kPlayerState_ThrownBack = 51,
+        kPlayerState_Grabbed = 56,
         kPlayerState_CatapultFlight = 64,
         kPlayerState_CatapultFling = 65,
         kPlayerState_CatapultLanding = 66,
@@ -37,47 +92,433 @@ public:
         kPlayerState_AlchemistCatapultLanding = 69,
         kPlayerState_CampfireRest = 71,
         kPlayerState_CampfireSleep = 72,
+        kPlayerState_HurtLoop = 74,
+        kPlayerState_Tossed = 77,
+        kPlayerState_FallThrough = 78,
+        kPlayerState_Carried = 79,
+        kPlayerState_Shaken = 80,
+        kPlayerState_WaitHidden = 81,
         kPlayerState_MoveToPoint = 82,
         kPlayerState_RoomEntry = 89,
         kPlayerState_FirstOwn = 90,
     };
-    /// Condition bits that the gameplay screen's room changes read.
+    /// The number of shared states, each with its capability word.
+    static constexpr int32 kSharedStateCount = 90;
+    /// Bits of the condition word that the base itself sets or reads.
     enum Condition : uint32 {
+        kCondition_CatapultClear = 0x4,
+        kCondition_JumpAllowed = 0x8,
         kCondition_ClimbUp = 0x100,
         kCondition_Bounce = 0x200,
         kCondition_Contacts = 0x380,
+        kCondition_ControlReturned = 1104,
+        kCondition_Chest = 0x800,
+        kCondition_Presenting = 4096,
+        kCondition_Unsafe = 8192,
+        kCondition_CanCollect = 0x400000,
+        kCondition_ForcedStateMask = 0x80000C7F,
+    };
+    /// Bits of m_moveFlags.
+    enum MoveFlag : uint8 {
+        kMove_InWater = 1,
+        kMove_WaterJump = 2,
+        kMove_OnIce = 8,
+        kMove_DeepGround = 16,
+    };
+    /// Scripted buttons the base gives a meaning.
+    enum ScriptedButton : int32 {
+        kScripted_JumpPressed = 6,
+        kScripted_LeftHeld = 44,
+        kScripted_RightHeld = 47,
+        kScripted_AttackHeld = 53,
+        kScripted_AttackPressed = 54,
+        kScripted_DownHeld = 62,
+        kScripted_UpHeld = 66,
+        kScripted_JumpOnce = 67,
+    };
+    /// What a replayed recording tells the player besides its buttons.
+    enum RecordedAct : int32 {
+        kAct_SubWeapon = 5,
+        kAct_Magic = 6,
+        kAct_Armor = 7,
+        kAct_Weapon = 8,
+        kAct_Upgrades = 9,
+        kAct_RelicBinding = 10,
     };
     static constexpr int32 kPlayerMax = 8;
     static constexpr f32 kDeadSettleTime = 1.0f;
     static constexpr f32 kQuickDeadSettleTime = 0.1f;
     static constexpr int32 kScriptedButtonCount = 139;
-    /// The character type of a player that no hero or fighter has set.
+    /// Frames a press stays buffered.
+    static constexpr int32 kPressBufferFrames = 5;
+    /// The character number of a player that no hero or fighter has set.
     static constexpr int32 kDefaultCharacterType = 22;
-    /// Health and largest health until the hero table gives a hero its own.
-    static constexpr int32 kDefaultMaxHealth = 4;
+    static constexpr int32 kNoSubWeapon = 38;
+    /// The palette index that is never restored after a palette flash.
+    static constexpr int32 kNoPaletteIndex = 1421;
+    static constexpr f32 kGravity = -96.0f;
+    static constexpr f32 kMaxFallSpeed = -34.0f;
+    static constexpr int32 kMoneyCap = 99999;
+    static constexpr f32 kCoopArrowHeight = 3.15f;
+    static constexpr f32 kCameraLagSpeedX = 15.0f;
+    static constexpr f32 kCameraLagSpeedY = 35.0f;
+    static constexpr f32 kTagDepth = -19.0f;
+    static constexpr uint32 kBodyCategory = 8u;
+    static constexpr uint32 kBodyMask = 35559u;
+    static constexpr uint32 kFeetSensorMask = 320u;
+    static constexpr uint32 kGhostMask = 0x140u;
+    static constexpr const char* kCollisionShape = "world_collision";
+    static constexpr const char* kMenuStringsPath = "loctext/menus.stb";
+    static constexpr const char* kNameTagFont = "fonts/pressStart_8.fnt";
+    static constexpr const char* kCoopArrowBundle = "HUD/HUD.anb";
+    static constexpr const char* kCoopArrowSequence = "coopArrow";
 
-    Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 playerIndex);
+    /// `env` the gameplay screen (a player on any other screen has no body, physics listeners or
+    /// place in a screen's player table); `spawnPoint` the spawn record or null; `facing` negative for
+    /// facing left; `animResource` the hero's animation bundle; `paletteIndex` its palette (1421
+    /// for none); `movement` copied; `playerIndex` 0 to 7 (a spawn point's "PLAYERNUM" wins).
+    Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
+           int32 paletteIndex, const PlayerMovement& movement, int32 playerIndex);
+    /// A player of no hero: the first hero's movement, facing right, without a sprite bundle and
+    /// so without a body until one is given (SetBody). For code that drives the player base
+    /// itself rather than a hero.
+    Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 playerIndex)
+        : Player(env, spawnPoint, position, 1.0f, nullptr, 0, kFirstHeroMovement, playerIndex) {}
     ~Player() override;
 
-    /// Keeps the frame's start x, then updates the components and children.
+    /// The per-frame update: PreUpdate, then (with a hit stop, at a step of 0) UpdateControl,
+    /// the components and children, and PostUpdate.
     void Update(float dt) override;
+    void OffsetStoredPositions(const tbVector3& offset) override;
     using tbActor::SetPosition;
 
-    // gkEnvPlayer.
-    tbActor* GetActor() override { return this; }
-    int32 GetPlayerIndex() const override { return m_playerIndex; }
-    int32 GetPlayerState() const override { return m_state.GetState(); }
-    void RequestPlayerState(int32 state) override { m_state.SetState(state); }
-    bool IsActive() const override { return m_isActive; }
+    // --- The player's own operations, in table order ------------------------------------------
+    /// The step used for the frame.
+    virtual f32 PreUpdate(f32 dt) { return dt; }
+    virtual void UpdateControl(f32 dt);
+    virtual void PostUpdate(f32 dt);
+    virtual void UpdateRoomTransition(f32 step) { (void)step; }
+    virtual uint32 ComputeHitFlags(const AttackData& attack);
+    virtual bool UsesPlainDownPose() const { return m_downPoseFlag; }
+    virtual bool CanLookUp() const { return false; }
+    /// A hero's own idle pose for the held direction; false when the hero has none.
+    virtual bool StartHeroIdlePose(f32 time, bool up);
+    virtual void OnDownHeld(f32 time, bool up);
+    virtual void OnDownReleased();
+    /// Money with its limits, the save write-through and the co-op forwarding; `source` the
+    /// pickup it came from (or null).
+    virtual void AddMoney(int32 amount, bool showNumber = false, bool refund = false, bool countSound = false,
+                          bool noStatistic = false, const tbVector3& offset = tbVector3(), tbActor* source = nullptr);
+    virtual void SpendMoney(int32 amount, bool showNumber = false, f32 height = 0.0f);
+    /// Only raises the money when `onlyIfHigher`; capped, written to the save outside versus.
+    void SetMoney(int32 value, bool onlyIfHigher);
+    /// The money a co-op partner other than player 0 shares with player 0.
+    int32 GetSharedMoney() const;
+    virtual void OnMoneyCollected(int32 amount, int32 value) { (void)amount, (void)value; }
+    virtual void OnMoneySpent(int32 amount, int32 source) { (void)amount, (void)source; }
+    virtual void OnMoneyPickup(tbActor* source) { (void)source; }
+    virtual void OnDeathDrop(tbActor* bag) { (void)bag; }
+    virtual void OnMoneyChanged() {}
+    /// Returns the sum before the cap.
+    virtual int32 AddMagic(int32 amount);
+    virtual bool SpendMagicForRelic(int32 relic);
+    virtual bool SpendMagic(int32 amount);
+    void AddMaxMagic(int32 amount);
+    /// The relic's magic cost for this player with the session's cost modifiers; 0 with free magic.
+    int32 GetRelicCostOf(int32 relic) const;
+    int32 GetRelicCost() const { return GetRelicCostOf(m_subWeaponType); }
+    void Heal(int32 amount) override;
+    virtual void AddMaxHealth(int32 amount, bool refill, bool notify);
+    virtual void SetMaxHealthBonus(int32 amount);
+    void AddHealthUpgrade(int32 amount);
+    bool IsAtFullHealth() const { return m_combat.GetMaxHealth() <= m_combat.GetHealth(); }
+    int32 GetHealthBonus() const { return m_healthBonus; }
+    void CollectSubWeapon(int32 relic, bool save);
+    /// The shoulder-button relic cycling and the direct relic inputs.
+    void UpdateRelicSelection(f32 dt);
+    void SetArmorOnly(int32 armor);
+    void SetWeapon(int32 weapon);
+    void AddUpgradeFlags(uint32 flags, bool save);
+    void OrUpgradeFlags(uint32 flags) { m_upgradeFlags |= flags; }
+    void SetPlayerFlags(int32 word) { m_playerFlags = word; }
+    bool HasPlayerFlag(int32 mask) const { return (m_playerFlags & mask) != 0; }
+    void SetPlayerFlagByte(bool on);
+    /// False (logged, nothing written) for a card outside the collection.
+    bool AdjustCardCount(int32 card, bool notify, bool remove);
+    virtual bool RefillsOnHealthUpgrade() const { return true; }
+    virtual int32 GetSubWeapon(bool fromSave) const;
+    virtual void SetSubWeapon(int32 type, bool check, bool clear, bool notify);
+    virtual bool HasAnySubWeapon(bool fromSave) const;
+    virtual bool HasSubWeapon(int32 type) const;
+    bool IsInScriptedState() const override;
     bool IsDeadSettled() const override;
     bool IsInDeathState() const override { return IsDeathStateId(m_state.GetState()); }
+    virtual bool IsDying() const;
+    virtual bool IsInDeathRest() const { return m_state.GetState() == kPlayerState_DeadWait; }
+    virtual bool IsDeathStateId(int32 id) const { return id >= 19 && id <= 29; }
+    virtual bool IsFatalHazardStateId(int32 id) const { return id == 20 || id == 21 || (id >= 23 && id <= 26); }
     bool IsInHurtState() const override { return IsHurtStateId(m_state.GetState()); }
+    virtual bool IsHurtStateId(int32 id) const { return id >= 19 && id <= 27; }
+    virtual bool IsPlayingDead() const;
+    virtual bool IsStunStateId(int32 id) const { return id == 8 || id == 9 || id == 13 || (id >= 19 && id <= 23); }
+    /// Crown and hub decorations stay idle while it is true.
+    virtual bool IsOccupied() const { return false; }
+    virtual bool IsSpecialStateId(int32 id) const { return id == 15 || (id >= 83 && id <= 88); }
+    virtual void AdjustBodyShape() {}
+    virtual bool CanCollectPickup(const tbActor* pickup) const;
+    virtual bool IsDownHeld() const;
+    virtual bool IsUpHeld() const;
+    virtual bool IsOnLadder() const { return m_state.GetState() == kPlayerState_Ladder; }
+    virtual bool IsRidingRail() const { return m_rail.IsRiding(); }
+    virtual bool WantsToEnter() const;
+    virtual bool IsPlayingMusic() const { return false; }
+    virtual bool IsWhistling() const;
+    virtual bool IsDownThrusting() const { return false; }
+    virtual bool IsInHeroSpecialState() const { return false; }
+    virtual void StartAttack() {}
+    virtual bool TryChargedAttack(f32 heldTime) { return (void)heldTime, false; }
+    virtual bool StartDownThrust() { return false; }
+    virtual void UseSubWeapon(int32 kind) { (void)kind; }
+    void ClearContactFlags() override;
+    virtual void ResetToIdle();
+    virtual void CancelHeroAction() {}
+    /// False: a fall out of the level is fatal.
+    virtual bool TrySurvivePit() { return false; }
+    virtual void RespawnAboveCamera();
+    virtual void StartKnockback() { m_state.SetState(kPlayerState_ThrownBack, true); }
+    virtual bool IsAttackStarting() const { return false; }
+    virtual bool IsComputerControlled() const { return false; }
+    void PlayAnim(const char* name, int32 loops, f32 rate, uint32 restart) override;
+    void RefreshSubWeapon() override {}
+    virtual bool IsArmorFiveWorn() const { return false; }
+    virtual tbVector3 GetThrowVelocity(bool strong) const;
+    virtual void Jolt(f32 speedY, f32 seconds);
+    virtual void EnterFloatMode() {}
+    virtual void LeaveFloatMode() {}
+    bool IsActiveAndAlive() const override { return IsActive() && !IsInDeathState(); }
+    virtual void Activate() { SetActive(true); }
+    virtual void Deactivate() { SetActive(false); }
+    bool IsActive() const override { return m_isActive; }
+    void SetVisible(bool visible) override;
+    virtual void UpdateHeroResources(f32 dt) { (void)dt; }
+    virtual void RefreshHeroGear() {}
+    virtual bool ShowsNameTag() const { return !m_hideTag; }
+    virtual bool AcceptsPush(f32 x, f32 y, f32 z) const { return (void)x, (void)y, (void)z, true; }
+    virtual void ApplyImpulse(f32 x, f32 y, f32 z);
+    virtual bool IsGrabbable() const;
+    virtual void UpdateIdlePose();
+    virtual bool IsInHeroSpecialStateB() const { return false; }
+    virtual bool HasActorFlag1() const { return HasFlag(kFlag_UnscaledTime); }
+    virtual void HitBySpikes(int32 direction) { (void)direction, m_state.SetState(kPlayerState_SpikeHit); }
+    virtual void ProcessInput(f32 dt);
+    virtual void UpdateMovementPhysics(f32 dt);
+    virtual void OnLand();
+    virtual void ResetAirActions() { m_airJumpCount = 0; }
+    virtual void StopKnockback();
+    /// An anchor lift took hold of the hero to haul it up; the heroes answer with their own
+    /// lift pose, the base does nothing.
+    virtual void OnLiftGrab() {}
+    /// Set while an anchor lift hauls the hero.
+    void SetLiftHeld(bool held) { m_liftHeld = held ? 1 : 0; }
+    bool IsLiftHeld() const { return m_liftHeld != 0; }
+    virtual int32 GetDeathDropCount() const { return 1; }
+    /// Computes the death loss, spends it and leaves it where the player fell.
+    virtual void DropOnDeath(bool moveUp = false);
+    virtual void ResetHeroAction() {}
+    virtual void ApplyEquipment() {}
+    virtual void OnInvulnerabilityEnd(bool early) { (void)early; }
+    virtual void SetupCombatCore(const AttackDef& attackDef, bool keepId);
+
+    // --- CombatListener ---------------------------------------------------------------------
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    void OnInvulnerableStart() override;
+    void OnInvulnerableEnd() override;
+
+    // --- tbStateListener ----------------------------------------------------------------------
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // --- tbCollisionListener ------------------------------------------------------------------
+    void OnCollision(const tbCollisionContact& contact) override;
+    void OnCollisionEnd(const tbCollisionContact& contact) override;
+
+    // --- Movement --------------------------------------------------------------------------------
+    void DecelerateX(f32 amount);
+    void ApplyFriction(f32 amount);
+    void SlowDown(f32 decelX, f32 brakeY);
+    void AccelerateX(f32 accel, f32 maxSpeed, bool horizontal);
+    void TryTurnAround();
+    void ApplyGravity();
+    void ResetGravity();
+    void RestoreFeetSensorFilter();
+    void ResetMaxFallSpeed() { m_maxFallSpeed = kMaxFallSpeed; }
+    void LandOrFall();
+    void AlignSpriteToBody();
+    void LeaveWater();
+    bool IsAtLadderTop() const;
+    bool IsBelowLadderBottom(f32 margin) const;
+    void StopAtViewEdge();
+    /// A box of the body's half extents just below the player overlaps something it collides with.
+    bool IsGroundBelow() const;
+    /// A vertical ray of `depth` (negative: upward) beside the player meets nothing solid; an
+    /// `xOffset` of 0 looks one unit to the side given by `left`.
+    bool IsClearAt(f32 depth, f32 xOffset, bool left) const;
+    /// The point `xOffset` beside the player lies past the view's right (dir > 0) or left edge.
+    bool IsBeyondViewEdge(int32 dir, f32 xOffset) const;
+    /// The player lies above the view's top (dir > 0) or below its bottom (dir < 0).
+    bool IsBeyondViewTopOrBottom(int32 dir) const;
+    tbShape GetBodyShape() const;
+    /// The body shape grown by the hero's collect padding, for pickups.
+    tbShape GetCollectBox() const;
+    tbShape GetFeetBox() const;
+    void SetCollectPadding(const tbVector3& padding) { m_collectPadding = padding; }
+    /// The level's second and third hard collision layers stop blocking anything.
+    void MakeLayersPassable();
+
+    // --- Combat reactions ------------------------------------------------------------------------
+    void EndInvulnerability();
+    void PlayHurtFeedback(bool countHit, bool heavy);
+    /// True when the body touched `category` on a side that counts in the last physics step.
+    bool TouchesHazard(uint32 category) const;
+    /// "all", or "0" to "3" for an active player by number; anything else does nothing.
+    static void Kill(const char* event);
+    /// Kills this player with a hit of 100000.
+    void Kill();
+    void BeginDeath(bool dropNow);
+    void FallOutOfLevel(bool force);
+    /// The death loss of `money` by the player's equipment and the session's rules.
+    int32 ComputeDeathLoss(int32 money) const;
+
+    // --- Input ---------------------------------------------------------------------------------
+    bool IsJumpPressed() const;
+    bool IsJumpHeld() const;
+    bool IsAttackPressed() const;
+    bool IsAttackHeld(bool ignoreControl) const;
+    bool IsHoldingLeft() const;
+    bool IsHoldingRight() const;
+    bool IsHoldingDown() const;
+    bool IsHoldingUp() const;
+    bool IsLeftPressed() const;
+    bool IsRightPressed() const;
+    bool IsDownPressed() const;
+    bool IsUpPressed() const;
+    bool IsRelicPressed() const;
+    bool IsRelicHeld() const;
+    tbController* GetController() const override { return m_controller; }
+    bool IsInputEnabled() const override { return m_hasControl; }
+    /// Turning control on clears the scripted buttons and the run speed.
+    void SetInputEnabled(bool enabled) override;
+    /// Indices outside 0..138 are logged and ignored.
+    void SetScriptedInput(int32 index, bool on) override;
+    bool GetScriptedInput(int32 index) const;
+    void ClearScriptedInput() override;
+    void UpdateInputBuffers(f32 dt);
+    void ClearJumpBuffer() override { m_jumpBuffer = 0; }
+    void RearmJumpBuffer() { Rearm(&m_jumpBuffer); }
+    void RearmAttackBuffer() { Rearm(&m_attackBuffer); }
+    void RearmRelicBuffer() { Rearm(&m_relicBuffer); }
+    int32 GetJumpBuffer() const { return m_jumpBuffer; }
+    int32 GetAttackBuffer() const { return m_attackBuffer; }
+    int32 GetRelicBuffer() const { return m_relicBuffer; }
+    /// While the act recorder runs: it advances and presses are buffered (never lowered).
+    void UpdateRecordedInput(f32 dt);
+    /// The act recorder's callback for every replayed act that is not a button; the value stored.
+    int32 ApplyRecordedAct(int32 kind, int32 value);
+    /// The form the recorder calls (user data: the player).
+    static void OnRecordedAct(void* player, int32 kind, int32 value);
+    /// Takes the input system's controller for the player's number again, unless the player
+    /// made its own or replays input (a pad connected or reassigned during play takes effect).
+    void RefetchController();
+    tbControllerActRecorder& GetActRecorder() { return m_actRecorder; }
+    void SetRecordInput(bool on) { m_recordInput = on; }
+    bool OwnsController() const { return m_ownsController; }
+
+    // --- Small queries and setters other subsystems call -------------------------------------
+    int32 GetPlayerIndex() const override { return m_playerIndex; }
+    int32 GetTeam() const { return m_team; }
+    bool IsSameTeam(const Player& other) const { return m_team == other.m_team; }
+    /// A co-op partner other than player 0 answers with player 0's money.
+    int32 GetMoney() const { return GetSharedMoney(); }
+    int32 GetMaxMagic() const override { return m_maxMagic; }
+    int32 GetMagic() const { return m_magic; }
+    int32 GetMaxHealth() const override { return int32(m_combat.GetMaxHealth()); }
+    const tbVector3& GetCollisionOffset() const { return m_collisionOffset; }
+    const tbVector3& GetRespawnPoint() const override { return m_respawnPoint; }
+    bool IsDead() const;
+    bool IsExitingStage() const override { return m_state.GetState() == kPlayerState_ExitStage; }
+    bool IsDeadOrCelebrating() const override;
+    bool IsInCelebrateState() const { return m_state.GetState() == kPlayerState_Celebrate || m_celebrating; }
+    bool IsDoubleSize() const;
+    void AllowAirJumpIfLeft();
+    bool CanAirJump() const;
+    void AdvanceDeathClock();
+    void SetHitImmune(bool on);
+    void AddExchangeGem() { m_exchangeGems = m_exchangeGems < 5 ? m_exchangeGems + 1 : 5; }
+    int32 GetExchangeGems() const { return m_exchangeGems; }
+    bool IsInWater() const { return (m_moveFlags & kMove_InWater) != 0; }
+    bool IsGhost() const { return m_state.GetState() == kPlayerState_Ghost; }
+    /// False for an entity of type 30, 77, 78, 80, 82, 99, 138, 141 or 182.
+    static bool IsSafeContactType(const tbActor* entity, int32 type);
+    bool IsJumpAllowed() const { return m_flags.HasAnyFlag(kCondition_JumpAllowed); }
+    bool HasClimbOrEntranceContact() const { return m_flags.HasAnyFlag(kCondition_Contacts); }
+    bool HasChestFlag() const { return m_flags.HasAnyFlag(kCondition_Chest); }
+    void ClearLadderTopFlag() { m_flags.ClearFlags(kCondition_ClimbUp); }
+    void ClearForcedStateFlags() { m_flags.ClearFlags(kCondition_ForcedStateMask); }
+    void ClearJumpAllowed() { m_flags.ClearFlags(kCondition_JumpAllowed); }
+    bool HasClimbOrEntranceContactWithControl() const;
+    bool HasBounceContactWithControl() const;
+    void SetLadder(tbPhysicsComponentBox2D* ladder);
+    tbPhysicsComponentBox2D* GetLadder() const { return m_ladder; }
+    RailListener& GetRailListener() { return m_rail; }
+    void KeepAttackHeldTime();
+    void SetCelebrating(bool on) { m_celebrating = on; }
+    bool IsJumpStarting() const;
+    void ResetJumpHoldTime();
+    tbVector3 GetBodyVelocity() const;
+    tbVector3 GetBodyLastMove() const;
+    void SetDisplacerEnabled(bool on) { m_displacer.SetEnabled(on); }
+    void SetFighterTimer(f32 seconds) { m_fighterTimer = seconds; }
+    f32 GetTagDepth() const { return kTagDepth; }
+    f32 GetArrowHeight() const { return m_coopArrowHeight; }
+    tbList* GetScreenList() const { return m_envLink.GetList(); }
+    bool ShowsDeathPosition() const;
+    const tbVector3& GetDeathPosition() const { return m_deathPosition; }
+    void SetDeathPosition(const tbVector3& position) { m_deathPosition = position; }
+    bool CanHostRespawn(bool strict) const override;
+    /// The level-clear "menu_player_short" or, for a computer fighter, "menu_ai_short" with the
+    /// player number.
+    void SetNameTagText();
+
+    // --- Hit stop and palette flash -------------------------------------------------------------
+    /// Stops the player for `seconds` (1/3 s for 0 or less): its components run with a step of
+    /// 0 while the sprite shakes.
+    void StartHitStop(f32 seconds);
+    f32 GetHitStopTime() const { return m_hitStopTime; }
+    /// The money gain shown now (null once its moment has passed).
+    tbActor* GetMoneyNumber() const { return m_moneyNumberTime > 0.0f ? m_moneyNumber.Get() : nullptr; }
+    void StartPaletteFlash(f32 seconds) { m_paletteFlashTime = seconds; }
+    f32 GetPaletteFlashTime() const { return m_paletteFlashTime; }
+    f32 GetFlashStrength() const { return m_flashStrength; }
+    void SetInvulnerableBlink(f32 seconds) { m_invulnBlinkTime = seconds; }
+    f32 GetInvulnerableBlink() const { return m_invulnBlinkTime; }
+    f32 GetInvulnerability() const { return m_invulnTime; }
+    void SetProtectTime(f32 seconds) { m_protectTime = seconds; }
+    f32 GetProtectTime() const { return m_protectTime; }
+
+    // --- What the gameplay screen asks of a player (gkEnvPlayer) ------------------------------
+    tbActor* GetActor() override { return this; }
+    int32 GetPlayerState() const override { return m_state.GetState(); }
+    void RequestPlayerState(int32 state) override { m_state.SetState(state); }
     bool IsOnGround() const override;
     bool WantsReturnToMap() const override { return m_returnToMap; }
     void StartFalling() override;
     void StartHiddenPose(tbActor* leader) override;
-    void SetVisible(bool visible) override { m_visible = visible; }
-    void KeepBufferedInput(f32 dt) override;
+    void KeepBufferedInput(f32 dt) override { UpdateRecordedInput(dt); }
     bool AllowsRoomChange() const override;
     bool StateAllowsRoomChange() const override { return m_flags.HasAnyFlag(kCondition_Contacts); }
     bool AllowsInstantRoomChange() const override { return m_flags.HasAnyFlag(kCondition_Bounce); }
@@ -86,59 +527,21 @@ public:
     void EndRoomTransition(bool follower) override;
     void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
     void SnapToRoom(bool force) override;
-    void SetCarrier(tbActor* platform) override { m_carrier = platform; }
-    tbActor* GetCarrier() const override { return m_carrier; }
+    bool ApplyConveyor(tbActor* belt, f32 speed) override;
+    void SetCarrier(tbActor* platform) override { m_carrier.Set(platform); }
+    tbActor* GetCarrier() const override { return m_carrier.Get(); }
     void TakeCarriedValues(const PlayerStageRecord& record) override;
     void RespawnAtCheckpoint(const CheckpointRecord& checkpoint) override;
     void PlaceAtRespawnPoint(const tbVector3& position, bool faceRight) override;
     void StartCatapultLanding() override;
-
-    // State numbers.
-    static bool IsDeathStateId(int32 id) { return id >= 19 && id <= 29; }
-    static bool IsHurtStateId(int32 id) { return id >= 19 && id <= 27; }
-    static bool IsStunStateId(int32 id) { return id == 8 || id == 9 || id == 13 || (id >= 19 && id <= 23); }
-    static bool IsFatalHazardStateId(int32 id) { return id == 20 || id == 21 || (id >= 23 && id <= 26); }
-    static bool IsSpecialStateId(int32 id) { return id == 15 || (id >= 83 && id <= 88); }
-    bool IsInScriptedState() const override;
-    bool IsDying() const;
-    bool IsInDeathRest() const { return m_state.GetState() == kPlayerState_DeadWait; }
-    bool IsOnLadder() const { return m_state.GetState() == kPlayerState_Ladder; }
-    bool IsExitingStage() const override { return m_state.GetState() == kPlayerState_ExitStage; }
-    bool IsDeadOrCelebrating() const override;
     void ReturnToIdle(bool force) override { m_state.SetState(kPlayerState_Idle, force); }
     void RequestIdle() override;
-
-    /// Enters or leaves the screen's active list.
-    void SetActive(bool active);
-    bool IsInRoomTransition() const { return m_inRoomTransition; }
-    int32 GetRoomTransitionState() const { return m_roomTransitionState; }
-    bool IsVisible() const { return m_visible; }
-    void SetReturnToMap(bool on) { m_returnToMap = on; }
-    void SetHasControl(bool on) { m_hasControl = on; }
-    bool HasControl() const { return m_hasControl; }
-    void SetReplayInput(bool on) { m_replayInput = on; }
-    void SetQuickDeath(bool on) override { m_quickDeath = on; }
-    /// While set (above 0), an upward room change needs the player above it.
-    void SetRoomUpHeight(f32 height) { m_roomUpHeight = height; }
-    const tbVector3& GetRespawnPoint() const override { return m_respawnPoint; }
-
-    /// The character body; owned by the player from then on.
-    void SetBody(tbPhysicsComponentBox2D* body);
-    tbPhysicsComponentBox2D* GetBody() const override { return m_body; }
-    tbStateComponent& GetState() { return m_state; }
-    const tbStateComponent& GetState() const { return m_state; }
-    FlagsComponent& GetFlags() { return m_flags; }
-
-    // What the player utilities ask of a player.
-    int32 GetCharacterType() const override { return m_characterType; }
+    int32 GetCharacterType() const override { return m_characterId; }
     f32 GetTimeInState() const override { return m_state.GetTimeInState(); }
-    tbController* GetController() const override;
-    bool IsInputEnabled() const override { return m_hasControl; }
-    bool IsActiveAndAlive() const override { return m_isActive && !IsInDeathState(); }
+    tbPhysicsComponentBox2D* GetBody() const override { return m_body; }
     bool IsDeathOrCelebrationDone(f32 seconds) const override;
-    bool IsInDownwardAttack() const override { return false; }
+    bool IsInDownwardAttack() const override { return IsDownThrusting(); }
     bool IsInDashSlash() const override { return false; }
-    bool CanHostRespawn(bool requireHealthy) const override;
     f32 GetFrameStartX() const override { return m_frameStartX; }
     int32 GetMovementMode() const override { return m_movementMode; }
     tbActor* GetHolder() const override { return m_holder; }
@@ -149,14 +552,9 @@ public:
     void SetConditionFlags(uint32 mask) override { m_flags.SetFlags(mask); }
     void ClearConditionFlags(uint32 mask) override { m_flags.ClearFlags(mask); }
     bool HasAnyConditionFlag(uint32 mask) const override { return m_flags.HasAnyFlag(mask); }
-    void SetInputEnabled(bool enabled) override;
-    void SetScriptedInput(int32 button, bool pressed) override;
-    void ClearScriptedInput() override;
-    void ClearJumpBuffer() override { m_jumpBuffer = 0.0f; }
     bool IsScriptLockable() const override { return m_scriptLockable != 0; }
     void OnScriptLock() override {}
     void StopAndIdle() override;
-    void ClearContactFlags() override;
     void StartCelebrate(bool fancy, f32 delay, bool flag) override;
     void EndCelebrate() override;
     void SetCelebrateOverride(bool on) override { m_celebrateOverride = on; }
@@ -165,7 +563,6 @@ public:
     void StartCatapultFling(bool flag) override;
     void MoveToPoint(const tbVector3& target, f32 seconds, bool flag) override;
     void TakeScriptedHit(bool clearFlags) override;
-    void PlayAnim(const char* name, int32 loops, f32 rate, uint32 flags) override;
     void SetPosition(const tbVector3& position, bool moveTrail) override;
     void SetHorizontalSpeed(f32 speed) override { m_speedX = speed; }
     void RestoreCollisionFilter() override;
@@ -182,12 +579,13 @@ public:
     void SetFairyHold(bool) override {}
     void SetFairySpriteOffsetZ(f32) override {}
     void SetFairySpriteDepth(f32) override {}
-    int32 GetMaxHealth() const override { return m_maxHealth; }
     void SetHealth(uint8 health, bool refreshHud) override;
-    f32 GetCombatHealth() const override { return m_health; }
-    void SetCombatHealth(f32 health) override { m_health = health; }
-    int32 GetMaxMagic() const override { return m_maxMagic; }
-    void SetMagic(int32 magic) override { m_magic = magic < m_maxMagic ? magic : m_maxMagic; }
+    f32 GetCombatHealth() const override { return m_combat.GetHealth(); }
+    void SetCombatHealth(f32 health) override { m_combat.SetHealth(health); }
+    void SetMagic(int32 magic) override;
+    void SetMaxMagic(int32 magic) override;
+    void SetMaxHealth(int32 health) override;
+    void SetArmor(int32 armor) override;
     void ExtendInvulnerability(f32 seconds) override;
     void ResetMoneyStreak() override;
     void AddUpgrades(uint32 mask, bool save) override;
@@ -205,7 +603,101 @@ public:
     void SetScriptFlag(bool on) override;
     void SetControlMark(bool on) override { m_controlMark = on; }
     void SetNoDeathDrop(bool on) override { m_noDeathDrop = on; }
-    void SetForceDown(bool on) override { m_forceDown = on; }
+    void SetQuickDeath(bool on) override { m_quickDeath = on; }
+    void SetForceDown(bool on) override { m_forceDownHeld = on; }
+
+    /// Enters or leaves the screen's active list.
+    void SetActive(bool active);
+    bool IsInRoomTransition() const { return m_inRoomTransition; }
+    int32 GetRoomTransitionState() const { return m_roomTransitionState; }
+    bool IsVisible() const { return m_visible; }
+    void SetReturnToMap(bool on) { m_returnToMap = on; }
+    void SetHasControl(bool on) { m_hasControl = on; }
+    bool HasControl() const { return m_hasControl; }
+    void SetReplayInput(bool on) { m_replayInput = on; }
+    /// While set (above 0), an upward room change needs the player above it.
+    void SetRoomUpHeight(f32 height) { m_roomUpHeight = height; }
+
+    /// Replaces the character body (a hero's own body, a test's); the player owns it.
+    void SetBody(tbPhysicsComponentBox2D* body);
+    tbPhysicsComponentBox2D* GetFeetSensor() const { return m_feetSensor; }
+    tbStateComponent& GetState() { return m_state; }
+    const tbStateComponent& GetState() const { return m_state; }
+    FlagsComponent& GetFlags() { return m_flags; }
+    CombatCore& GetCombat() { return m_combat; }
+    tbAnimComponent* GetAnim() const { return m_anim; }
+    CrushDetector* GetCrushDetector() const { return m_crushDetector; }
+    DepenetrationResolver& GetDepenetration() { return m_depenetration; }
+    ProximityDisplacerListener& GetDisplacer() { return m_displacer; }
+    PlayerCameraTarget& GetCameraFocus() { return m_cameraFocus; }
+    KnockbackComponent& GetKnockback() { return m_knockback; }
+    VelocityFadeComponent& GetVelocityFade() { return m_velocityFade; }
+    WindReceiver& GetWind() { return m_wind; }
+    OxygenBubbleComponent* GetOxygen() const { return m_oxygen; }
+    LightningFlashComponent& GetLightning() { return m_lightning; }
+    ViewEdgeKeeper& GetViewKeeper(int32 index) { return m_viewKeepers[index & 1]; }
+    tbTextComponent* GetNameTag() const { return m_nameTag; }
+    tbAnimComponent* GetCoopArrow() const { return m_coopArrow; }
+    const tbStringTable& GetMenuStrings() const { return m_menuStrings; }
+    const PlayerMovement& GetMovement() const { return m_move; }
+    void SetMovement(const PlayerMovement& movement) { m_move = movement; }
+    int32 GetPaletteIndex() const { return m_paletteIndex; }
+    bool UsesRelicOnButtonC() const { return m_relicOnButtonC; }
+    int32 GetArmor() const { return m_armor; }
+    int32 GetWeapon() const { return m_weapon; }
+    uint32 GetUpgradeFlags() const { return m_upgradeFlags; }
+    int32 GetSubWeaponType() const { return m_subWeaponType; }
+    int32 GetRelicBindingMask() const { return m_relicBindingMask; }
+    f32 GetAliveTime() const { return m_aliveTime; }
+    f32 GetDamageTakenFactor() const { return m_damageTakenFactor; }
+    bool IsHardMode() const { return m_hardMode; }
+    bool IsHitImmune() const { return m_hitImmune; }
+    bool IsExchangePlayer() const { return m_exchangePlayer; }
+    bool IsStreetGhost() const { return m_streetGhost; }
+    bool IsCameraTracked() const { return m_cameraTracked; }
+    const tbVector3& GetHurtKnockVelocity() const { return m_hurtKnockVelocity; }
+    const tbVector3& GetLevelStartPosition() const { return m_levelStartPos; }
+    const tbVector3& GetLastGroundPosition() const { return m_lastGroundPos; }
+    const tbVector3& GetLastSafeGroundPosition() const { return m_lastSafeGroundPos; }
+    const tbVector3& GetLastStandPosition() const { return m_lastStandPos; }
+    const tbVector3& GetLastPosition() const { return m_lastPos; }
+    const tbVector3& GetPreviousPosition() const { return m_prevPos; }
+    bool IsFrameSafe() const { return m_frameSafe; }
+    uint8 GetMoveFlags() const { return m_moveFlags; }
+    void SetPendingMoveFlags(uint8 flags) { m_pendingMoveFlags = flags; }
+    uint8 GetPendingMoveFlags() const { return m_pendingMoveFlags; }
+    f32 GetGravity() const { return m_gravity; }
+    f32 GetMaxFallSpeed() const { return m_maxFallSpeed; }
+    int32 GetMoneyCap() const { return m_moneyCap; }
+    bool IsDownPoseActive() const { return m_downPoseActive; }
+    bool IsSweatActive() const { return m_sweatActive; }
+    bool IsLookUpActive() const { return m_lookUpActive; }
+    f32 GetDownPoseTime() const { return m_downPoseTime; }
+    bool HasFrameContact() const { return m_frameContact; }
+    f32 GetStaggerTime() const { return m_staggerTime; }
+    const tbVector3& GetHurtLaunchVelocity() const { return m_hurtLaunchVelocity; }
+    int32 GetDeathCount() const { return m_deathCount; }
+    int32 GetEnteredFromState() const { return m_enteredFromState; }
+    f32 GetJumpHoldTime() const { return m_jumpHoldTime; }
+    uint8 GetAirJumpCount() const { return m_airJumpCount; }
+    f32 GetCoyoteTime() const { return m_coyoteTime; }
+    int32 GetWaterContacts() const { return m_waterContacts; }
+    bool IsTouchingLadder() const { return m_touchingLadder; }
+    tbActor* GetContactEntity() const { return m_contactEntity.Get(); }
+    int32 GetContactType() const { return m_contactType; }
+    /// The last sound event the player started (0 for none).
+    int32 GetLastSound() const { return m_lastSound; }
+    int32 GetMoneyLostTotal() const { return int32(m_lastDeathLoss); }
+    void SetInputProcessing(bool on) { m_inputProcessing = on ? 1 : 0; }
+    void SetSlideAllowed(bool on) { m_slideAllowed = on; }
+    void SetKeepMomentum(bool on) { m_keepMomentum = on; }
+    void SetSpikesKill(bool on) { m_spikesKill = on; }
+    void SetReducedDeathLoss(bool on) { m_reducedDeathLoss = on; }
+    void SetPitRescue(bool on) { m_pitRescue = on; }
+    void SetUntouchable(bool on) { m_untouchable = on; }
+    void SetStrongAttack(bool on) { m_strongAttack = on; }
+    void SetLaunchTarget(const tbVector3& target) { m_launchTarget = target; }
+    void SetHurtLaunchVelocity(const tbVector3& v) { m_hurtLaunchVelocity = v; }
 
     /// What the utilities set, read back by the player's own code.
     struct ScriptBytes {
@@ -213,7 +705,7 @@ public:
             activeMark, script, controlMark, noDeathDrop, quickDeath, forceDown, celebrateOverride;
     };
     ScriptBytes GetScriptBytes() const;
-    bool IsScriptedButtonHeld(int32 button) const;
+    bool IsScriptedButtonHeld(int32 button) const { return GetScriptedInput(button); }
     int32 GetScriptedPressCount() const { return m_scriptedPressCount; }
     f32 GetHorizontalSpeed() const { return m_speedX; }
     bool IsCelebratePending() const { return m_celebratePending; }
@@ -223,52 +715,222 @@ public:
     f32 GetSpriteDepth() const { return m_spriteDepth; }
     bool IsSoundEnabled() const { return m_soundEnabled; }
     bool AreRailsEnabled() const { return m_railsEnabled; }
-    int32 GetMagic() const { return m_magic; }
-    uint32 GetUpgrades() const { return m_upgrades; }
-    f32 GetInvulnerability() const { return m_invulnTime; }
+    uint32 GetUpgrades() const { return m_upgradeFlags; }
     /// The name hash of the last animation asked for; 0 before any.
     uint32 GetLastAnimHash() const { return m_lastAnimHash; }
     uint32 GetLastScriptedHitFlags() const { return m_lastScriptedHitFlags; }
-    void SetCharacterType(int32 type) { m_characterType = type; }
+    void SetCharacterType(int32 type) { m_characterId = type; }
     void SetMovementMode(int32 mode) { m_movementMode = mode; }
     void SetHolder(tbActor* holder) { m_holder = holder; }
     void SetChestLink(tbActor* chest) { m_chestLink = chest; }
     /// The frame's safe-position byte that lets a partner re-enter beside the player.
-    void SetPlaced(bool placed) { m_placed = placed; }
-    void SetBattleWord(int32 word) { m_battleWord = word; }
+    void SetPlaced(bool placed) { m_frameSafe = placed; }
+    void SetBattleWord(int32 word) { m_battleMode = word; }
 
 protected:
+    friend class PlayerCameraTarget;
+
+    static bool IsPlayerIndex(int32 index) { return index >= 0 && index < kPlayerMax; }
+    gkEnv* GetScreen() const { return m_screen; }
+    /// A controller query that counts when above 0; false without a controller.
+    bool ActionPressed(const char* action) const;
+    bool ActionHeld(const char* action) const;
+    bool ActionHeldOrPressed(const char* action) const;
+    static void Rearm(int32* buffer) {
+        if (*buffer > 0) *buffer = kPressBufferFrames;
+    }
+    void ChooseController();
+    void AdvancePaletteFlash(f32 dt);
+    void SetFlashStrength(f32 strength);
+    void AdvanceHitStopShake(f32 dt);
+    void UpdateBlink(f32 dt);
+    void UpdateProtectTime(f32 dt);
+    void UpdateControllerLight(f32 dt);
+    void UpdateDemoMode(f32 dt);
+    void UpdateExtraBodies();
+    void UpdateBattlegroundClock(f32 dt);
+    void UpdateSafePosition();
+    void RemoveEmbeddedComponents();
+
+    gkEnv* m_screen;
+    tbListNode m_envLink;
     tbStateComponent m_state;
     FlagsComponent m_flags;
-    tbPhysicsComponentBox2D* m_body = nullptr;
-    int32 m_playerIndex;
+    tbSoundComponent m_sound;
     bool m_hasControl = true;
-    bool m_replayInput = false;
-    bool m_isActive = true;
+    tbControllerActRecorder m_actRecorder;
+    tbAnimComponent* m_anim = nullptr;
+    tbAnimComponent* m_sleepBubble = nullptr;
+    PlayerCameraTarget m_cameraFocus;
+    bool m_cameraTracked = true;
+    LightningFlashComponent m_lightning;
+    tbPhysicsComponentBox2D* m_body = nullptr;
+    tbPhysicsComponentBox2D* m_feetSensor = nullptr;
+    tbPhysicsComponentBox2D* m_extraBody = nullptr;
+    tbVector3 m_extraBodyOffset;
+    ViewEdgeKeeper m_viewKeepers[2];
+    CrushDetector* m_crushDetector = nullptr;
+    CombatCore m_combat;
+    f32 m_invulnBlinkTime = 0.0f;
+    f32 m_blinkPhase = 0.0f;
+    f32 m_invulnTime = 0.0f;
+    KnockbackComponent m_knockback;
+    PlayerMovement m_move;
+    f32 m_speedX = 0.0f;
+    f32 m_slideTime = 0.0f;
+    f32 m_jumpHoldTime = 0.0f;
+    VelocityFadeComponent m_velocityFade;
+    uint8 m_moveFlags = 0;
+    uint8 m_pendingMoveFlags = 0;
+    f32 m_damageTakenFactor = 1.0f;
+    bool m_hasGroundRecord = false;
+    tbVector3 m_lastGroundPos;
+    tbVector3 m_lastSafeGroundPos;
+    tbVector3 m_respawnPoint;
+    tbPhysicsComponentBox2D* m_ladder = nullptr;
+    tbVector3 m_ladderLastPos;
+    tbVector3 m_ladderDelta;
+    tbVector3 m_ladderCarry;
+    int32 m_magic = 0;
+    int32 m_maxMagic = 0;
+    int32 m_money = 0;
+    int32 m_moneyCap = kMoneyCap;
     bool m_quickDeath = false;
+    bool m_downPoseFlag = true;
+    int32 m_playerIndex;
+    int32 m_battleMode = 0;
+    bool m_isActive = true;
+    bool m_freeMagic = false;
+    int32 m_subWeaponType = 0;
+    int32 m_prevSubWeaponType = -1;
+    int32 m_armor = 0;
+    int32 m_weapon = 0;
+    uint32 m_upgradeFlags = 0;
+    int32 m_scriptedPressCount = 0;
+    uint8 m_scriptedInput[kScriptedButtonCount] = {};
+    tbController* m_controller = nullptr;
+    bool m_ownsController = false;
+    WindReceiver m_wind;
+    RailListener m_rail;
+    OxygenBubbleComponent* m_oxygen = nullptr;
+    DepenetrationResolver m_depenetration;
+    ProximityDisplacerListener m_displacer;
+    f32 m_aliveTime = 100.0f;
+    f32 m_coyoteTime = 0.0f;
+    int32 m_lastGroundContact = 0;
+    tbVector3 m_hurtKnockVelocity{-8.0f, 20.0f, 0.0f};
+    uint8 m_airJumpCount = 0;
+    f32 m_maxFallSpeed = kMaxFallSpeed;
+    f32 m_gravity = kGravity;
+    tbActor* m_poseProp = nullptr;
+    tbComponent* m_trail = nullptr;
+    tbVector3 m_collisionOffset;
+    tbTextComponent* m_nameTag = nullptr;
+    tbAnimComponent* m_coopArrow = nullptr;
+    f32 m_coopArrowHeight = kCoopArrowHeight;
+    tbStringTable m_menuStrings;
+    f32 m_paletteFlashTime = 0.0f;
+    f32 m_flashStrength = 0.0f;
+    f32 m_hitStopTime = 0.0f;
+    f32 m_hitStopTotal = 0.0f;
+    int32 m_paletteIndex;
+    bool m_relicOnButtonC = false;
+    int32 m_team = 0;
+    tbVector3 m_lastStandPos;
+    tbVector3 m_lastPos;
+    tbVector3 m_prevPos;
+    bool m_canCollect = true;
+    bool m_doubleSize = false;
+    bool m_airJumpLocked = false;
+    int32 m_exchangeGems = 0;
+    bool m_celebrating = false;
+    f32 m_deathClock = 0.0f;
+    bool m_showDeathPosition = true;
+    int32 m_characterId = kDefaultCharacterType;
+    bool m_isVehicle = false;
+    tbVector3 m_cameraHoldPoint;
+
+    // Input (the press buffers count frames).
+    int32 m_jumpBuffer = 0;
+    int32 m_attackBuffer = 0;
+    int32 m_relicBuffer = 0;
+    bool m_replayInput = false;
+    bool m_recordInput = false;
+    bool m_forceDownHeld = false;
+    bool m_downPoseActive = false;
+    f32 m_downPoseTime = 0.0f;
+    bool m_sweatActive = false;
+    bool m_lookUpActive = false;
+    bool m_iconMode = false;
+    int32 m_relicBindingMask = 0;
+    f32 m_turnSpeed = 0.0f;
+    f32 m_attackHeldTime = 0.0f;
+    f32 m_attackHeldTimePrev = 0.0f;
+    /// The player's own always-enter byte, the entrance contact and the touched entity's type.
+    bool m_alwaysEnter = false;
+    bool m_entranceContact = false;
+    int32 m_contactType = 0;
+    /// What the player stands on; a reference, so an entity deleted underfoot leaves nothing.
+    tbActorRef m_contactEntity;
+    bool m_contactReleased = false;
+
+    // The camera target's lag (read and written by PlayerCameraTarget and the states).
+    tbVector3 m_cameraLag;
+    uint8 m_cameraLagBoth = 0;
+    uint8 m_cameraLagXDone = 0;
+    f32 m_cameraLagSpeed[2] = {kCameraLagSpeedX, kCameraLagSpeedY};
+    tbVector3 m_deathPosition;
+
+    // Hit stop, protection, death and resources.
+    bool m_hitStopShake = false;
+    tbVector3 m_hitStopSpriteOffset;
+    tbVector3 m_collectPadding;
+    tbActorRef m_moneyNumber;
+    f32 m_moneyNumberTime = 0.0f;
+    bool m_moneyNumberPinned = false;
+    tbVector3 m_moneyNumberOffset;
+    f32 m_protectTime = 0.0f;
+    bool m_hardMode = false;
+    bool m_hitImmune = false;
+    bool m_deathMarker = false;
+    f32 m_ladderEnterFlag = 0.0f;
+    f32 m_ladderRegrabDelay = 0.0f;
+    bool m_lightActive = false;
+    uint32 m_deathLightColor = 0;
+    f32 m_deathFade = 0.0f;
+    int32 m_healthBonus = 0;
+    bool m_hideTag = false;
+    bool m_exchangePlayer = false;
+    bool m_streetGhost = false;
+    tbVector3 m_levelStartPos;
+    bool m_frameContact = false;
+    bool m_frameSafe = false;
+    int32 m_conveyorFrames = 0;
+    f32 m_conveyorSpeed = 0.0f;
+    bool m_conveyorSound = false;
+    f32 m_animSlowTime = 0.0f;
+    f32 m_demoHoldTime = 0.0f;
+    bool m_demoSoundPlayed = false;
+    f32 m_demoIdleTime = 0.0f;
+    bool m_hiddenPosePending = false;
+    int32 m_forcedState = -1;
+    f32 m_fighterTimer = 0.0f;
+
+    // Set and read through the player utilities and the screen.
     bool m_visible = true;
     bool m_returnToMap = false;
     bool m_inRoomTransition = false;
     int32 m_roomTransitionState = 0;
     f32 m_roomUpHeight = 0.0f;
-    tbActor* m_carrier = nullptr;
-    tbVector3 m_respawnPoint;
-
-    // Set and read through the player utilities.
-    int32 m_characterType = kDefaultCharacterType;
+    tbActorRef m_carrier;
     int32 m_movementMode = 0;
     f32 m_frameStartX = 0.0f;
     tbActor* m_holder = nullptr;
     tbActor* m_chestLink = nullptr;
     f32 m_gemWaitTime = 0.0f;
     tbActor* m_gemWaitTarget = nullptr;
-    uint8 m_scriptedButtons[kScriptedButtonCount] = {};
-    int32 m_scriptedPressCount = 0;
-    f32 m_jumpBuffer = 0.0f;
-    f32 m_speedX = 0.0f;
     uint8 m_scriptLockable = 1;
-    bool m_placed = false;
-    int32 m_battleWord = 0;
+    uint8 m_liftHeld = 0;
     bool m_celebratePending = false;
     bool m_celebrateRequested = false;
     bool m_celebrateFancy = false;
@@ -282,15 +944,9 @@ protected:
     f32 m_spriteDepth = 0.0f;
     bool m_soundEnabled = true;
     bool m_railsEnabled = true;
-    f32 m_health = f32(kDefaultMaxHealth);
-    int32 m_maxHealth = kDefaultMaxHealth;
-    int32 m_magic = 0;
-    int32 m_maxMagic = 0;
-    f32 m_invulnTime = 0.0f;
     int32 m_moneyStreakCount = 0;
     f32 m_moneyStreakTimer = 0.0f;
     bool m_moneyStreakFlag = false;
-    uint32 m_upgrades = 0;
     uint32 m_lastAnimHash = 0;
     uint32 m_lastScriptedHitFlags = 0;
     bool m_enterFlag = false;
@@ -307,6 +963,114 @@ protected:
     bool m_scriptFlag = false;
     bool m_controlMark = false;
     bool m_noDeathDrop = false;
-    bool m_forceDown = false;
     bool m_celebrateOverride = false;
+
+    // Movement (the ground, air and contact rules).
+    void UpdateGroundRecord();
+    void UpdateIceSlide(f32 dt);
+    void UpdateLadderCarry();
+    void UpdateHazards();
+    void PlaySound(int32 event, f32 volume = 1.0f);
+    void SetBodyGravity(f32 gravity);
+    void StopBody();
+    void StopBodyX();
+    f32 BodyVY() const;
+    /// The ladder body if its entity still lives; a ladder whose entity is gone is dropped.
+    tbPhysicsComponentBox2D* LiveLadder();
+    void RequestState(int32 state, bool force = false) { m_state.SetState(state, force); }
+    void UpdateRiseState(bool jumpState);
+    void UpdateHurtState();
+    void UpdateMashOut(bool buried);
+    void ProcessRequests(f32 dt);
+    /// The PassBy rounds' recorders: relic and binding changes go into a recording, replays step.
+    void StepPassByRecorders(f32 dt);
+    /// The keys that pick a relic of the campaign's range directly.
+    void SelectRelicByKey(int32 first);
+    /// The splash where the feet cross the surface of `water`.
+    void SpawnSplash(const tbPhysicsComponentBox2D* water);
+    /// A money gain's number: a new one, or the one still shown gains `amount` and stays beside
+    /// the player.
+    void ShowMoneyNumber(int32 amount, const tbVector3& offset);
+    void UpdateMoneyNumber(f32 dt);
+    /// On a moving room's ladder: spikes overlap the box above the feet.
+    bool IsLadderHazardAt() const;
+    void ProcessRiseControl(f32 dt);
+    void ProcessHorizontal(bool requestMade, f32 dt);
+
+    bool m_sliding = false;
+    bool m_slideAllowed = false;
+    int32 m_unsafeGroundMask = 0;
+    bool m_crushable = true;
+    int32 m_waterContacts = 0;
+    bool m_touchingLadder = false;
+    tbActorRef m_ladderEntity;
+    bool m_ladderHasEntity = false;
+    tbPhysicsComponentBox2D* m_carriedLadder = nullptr;
+    int32 m_sideContactFlags = 0;
+    int32 m_groundRecordMode = 0;
+    bool m_keepMomentum = false;
+    int32 m_landSound = 305;
+    f32 m_landVolume = 1.0f;
+    int32 m_lastSound = 0;
+    bool m_wasOnGround = false;
+    f32 m_fadeStartY = 0.0f;
+    f32 m_fadeStartX = 0.0f;
+    uint32 m_hazardSides = 0;
+
+    // The state machine.
+    int32 m_enteredFromState = -1;
+    bool m_groundJumpGrant = false;
+    bool m_skipRunStart = false;
+    int32 m_animRefreshState = -1;
+    bool m_jumpHeld = false;
+    bool m_jumpHoldActive = false;
+    f32 m_hoverTime = 0.0f;
+    int32 m_jumpSoundId = 304;
+    f32 m_jumpSoundVolume = 1.0f;
+    f32 m_turnDustTimer = 0.0f;
+    bool m_idleTimeoutEnabled = true;
+    bool m_autoMove = false;
+    bool m_mirrorInput = false;
+
+    // Input processing.
+    uint8 m_inputProcessing = 1;
+    bool m_prevRelicOnButtonC = false;
+    f32 m_doubleTapTimer = 0.0f;
+    bool m_doubleTap = false;
+    uint32 m_blockedActions = 0;
+    bool m_attacksBlocked = false;
+    bool m_relicSelectLocked = false;
+
+    // Hurt states and combat reactions.
+    tbVector3 m_hurtLaunchVelocity;
+    tbVector3 m_launchTarget;
+    f32 m_staggerTime = -1.0f;
+    f32 m_spikeDamage = 8.0f;
+    f32 m_stateTimer = 0.0f;
+    int32 m_lastMashInput = -1;
+    f32 m_shakeTimer = 0.0f;
+    bool m_quickRecovery = false;
+    bool m_railAllowed = true;
+    bool m_slammed = false;
+    bool m_carriedHop = false;
+    bool m_killInProgress = false;
+    bool m_untouchable = false;
+    bool m_ignoreInvulnerability = false;
+    bool m_protectBlinkShort = false;
+    bool m_freezeActive = false;
+    uint8 m_freezeCount = 0;
+    f32 m_freezeGravity = 0.0f;
+    tbVector3 m_freezeVelocity;
+    uint32 m_freezeFlags = 0;
+    bool m_spikesKill = true;
+    bool m_spikeSides = false;
+    bool m_pitDeathEnabled = true;
+    bool m_pitRescue = false;
+    bool m_reducedDeathLoss = false;
+    bool m_strongAttack = false;
+    int32 m_deathCount = 0;
+    int32 m_pitDeathCount = 0;
+    int64 m_lastDeathLoss = 0;
+    int32 m_playerFlags = 0;
+    bool m_playerFlagByte = false;
 };

@@ -1,6 +1,8 @@
 #include "player/PlayerHUD.h"
 
 #include "core/tbAssert.h"
+#include "framework/gkPauseHooks.h"
+#include "scene/tbComponent.h"
 
 PlayerHUD::PlayerHUD(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 slot)
     : m_player(player), m_kind(kind), m_introDisplay(introDisplay), m_slot(slot) {
@@ -9,6 +11,12 @@ PlayerHUD::PlayerHUD(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 s
         s_told = true;
         tbLog("PlayerHUD: the player displays are not drawn yet\n");
     }
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    if (slot == 0 && hooks.createPauseMenu) m_pauseMenu = hooks.createPauseMenu(0, true);
 }
 
-void PlayerHUD::Update(f32) {}
+PlayerHUD::~PlayerHUD() { delete m_pauseMenu; }
+
+void PlayerHUD::Update(f32 dt) {
+    if (m_pauseMenu) m_pauseMenu->Update(dt);
+}

@@ -3,6 +3,8 @@
 #include "core/tbTypes.h"
 #include "framework/gkEnvHud.h"
 
+class tbComponent;
+
 /// The HUD of one player. It keeps what the gameplay screen hands it (its player, its kind,
 /// the intro display, its slot, the run timer and the challenge it reports to); the displays
 /// themselves are not drawn yet.
@@ -11,6 +13,7 @@ public:
     enum Kind : int32 { kKind_Normal = 0, kKind_Battleground = 1, kKind_Coop = 7 };
 
     PlayerHUD(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 slot);
+    ~PlayerHUD() override;
 
     void Update(f32 dt) override;
     void Refresh() override { ++m_refreshCount; }
@@ -27,6 +30,8 @@ public:
     gkEnvChallenge* GetChallengeManager() const { return m_challenge; }
     bool IsInDemoDisplay() const { return m_demoDisplay; }
     int32 GetRefreshCount() const { return m_refreshCount; }
+    /// The first player's HUD owns the stage's pause menu (null without the menus).
+    tbComponent* GetPauseMenu() const { return m_pauseMenu; }
 
 private:
     gkEnvPlayer* m_player;
@@ -37,4 +42,5 @@ private:
     gkEnvChallenge* m_challenge = nullptr;
     bool m_demoDisplay = false;
     int32 m_refreshCount = 0;
+    tbComponent* m_pauseMenu = nullptr;
 };

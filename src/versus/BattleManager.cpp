@@ -1,6 +1,10 @@
 #include "versus/BattleManager.h"
 
 #include "core/tbAssert.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "versus/BattleBGManager.h"
+#include "versus/BattleSettings.h"
 
 BattleManager::BattleManager() {
     static bool s_told = false;
@@ -34,6 +38,25 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
     m_env = env;
     m_spawnManager = spawnManager;
     m_level = level;
+    // The match starts here: a random hazards option picks its side now.
+    BattleSettings::ResolveHazards();
+}
+
+bool BattleManager::IsNoHazards() const { return m_noHazards || !BattleSettings::AreHazardsOn(); }
+
+bool BattleManager::IsSlotInactive(int32 slot) const {
+    if (slot < 0) return m_suddenDeath;
+    if (!m_suddenDeath) return false;
+    for (const gkEnvPlayer* player : m_players) {
+        if (player && player->GetPlayerIndex() == slot) return false;
+    }
+    return true;
+}
+
+bool BattleManager::IsBackgroundFlagSet() const {
+    if (!m_env) return false;
+    const auto* background = static_cast<const BattleBGManager*>(m_env->FindActorByType(BattleBGManager::kTypeKey));
+    return background && background->IsBackgroundFlagSet();
 }
 
 void BattleManager::UpdateMatch(f32) {}

@@ -4,7 +4,8 @@
 #include "framework/gkEnvBattle.h"
 
 /// The versus match manager of an arena. It keeps the players the screen reports, the arena it
-/// was set up with and the match's no-hazards setting; no match is run yet.
+/// was set up with, the hazards in force, its state word and its sudden-death flag; no match
+/// is run yet.
 class BattleManager : public gkEnvBattle {
     TB_COMPONENT_TYPE(BattleManager)
 
@@ -17,10 +18,19 @@ public:
     void OnPlayerAdded(gkEnvPlayer* player) override;
     void OnPlayerRemoved(gkEnvPlayer* player) override;
     void SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel* level) override;
-    bool IsNoHazards() const override { return m_noHazards; }
+    /// This manager's own switch, or the hazards in force switched off.
+    bool IsNoHazards() const override;
     void UpdateMatch(f32 dt) override;
+    bool IsSlotInactive(int32 slot) const override;
+    int32 GetBattleState() const override { return m_state; }
+    /// The flag of the stage's background manager on the arena's screen.
+    bool IsBackgroundFlagSet() const override;
 
     void SetNoHazards(bool on) { m_noHazards = on; }
+    void SetBattleState(int32 state) { m_state = state; }
+    /// Set when a round's time runs out on a tie with sudden death switched on.
+    void SetSuddenDeath(bool on) { m_suddenDeath = on; }
+    bool IsSuddenDeath() const { return m_suddenDeath; }
     int32 GetPlayerCount() const { return m_playerCount; }
     gkEnv* GetArenaEnv() const { return m_env; }
     tbLevel* GetArenaLevel() const { return m_level; }
@@ -32,4 +42,6 @@ private:
     tbSpawnManager* m_spawnManager = nullptr;
     tbLevel* m_level = nullptr;
     bool m_noHazards = false;
+    int32 m_state = 0;
+    bool m_suddenDeath = false;
 };

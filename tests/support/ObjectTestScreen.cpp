@@ -37,9 +37,11 @@ ObjectTestScreen::ObjectTestScreen(int32 mode, const std::vector<LayerSpec>& spe
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     const uint32 plain = w.AddImage(Solid(0xff30c040u, 16, 16));
     const uint32 palette = w.AddImage(Solid(0xff0000ffu, 4, 1));
+    const uint32 swap = w.AddImage(Solid(kSwapColour, 4, 1));
     tbLayerWriter::Image indexedImage = Solid(0xff0000ffu, 16, 16);
     indexedImage.compress = true;
     indexedImage.palettes[0] = int32(palette);
+    indexedImage.palettes[1] = int32(swap);
     const uint32 indexed = w.AddImage(indexedImage);
     const uint32 uvBase = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     for (const LayerSpec& spec : specs) {

@@ -27,10 +27,14 @@ public:
         const char* name;
         f32 parallax;
         f32 depth;
-        /// Tiles drawn from a palette-indexed image, so that the layer has a palette image.
+        /// Tiles drawn from a palette-indexed image, so that the layer has a palette image and
+        /// a swap palette.
         bool indexed;
     };
-    /// "PF_MAIN" (fixed), "BG_HILLS" (half parallax, depth 30), "PF_SECRET", "BG_PAL" (indexed).
+    /// The colour of the indexed layers' palette swap 1.
+    static constexpr uint32 kSwapColour = 0xff00ff00u;
+    /// "PF_MAIN" (fixed), "BG_HILLS" (half parallax, depth 30), "PF_SECRET", "BG_PAL" (indexed,
+    /// with palette swap 1).
     static std::vector<LayerSpec> DefaultLayers();
     using Properties = std::vector<std::pair<std::string, std::string>>;
 

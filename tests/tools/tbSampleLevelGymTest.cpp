@@ -21,9 +21,7 @@
 #include "objects/AnimTile.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
-#include "tbGLTestContext.h"
-#include "tbInputTestScope.h"
-#include "tbLogCapture.h"
+#include "SampleGameTest.h"
 #include "tbSampleData.h"
 #include "tbSampleLevelGym.h"
 #include "tbTempFolder.h"
@@ -32,32 +30,12 @@
 
 namespace {
 
-int32 Factory(int32 previous, int32 next) {
-    GameStatePopulator::CreateWorldForState(previous, next);
-    return 0;
-}
+using tbSampleLevelGymTest = SampleGameTest;
 
-TEST(tbSampleLevelGym, ItsObjectsStandInTheGym) {
-    tbGLTestContext gl;
-    tbInputTestScope input;
-    std::string error;
-    ASSERT_TRUE(tbSampleData::Build(gl.Folder().Path(), &error)) << error;
-    AssetManager::Create();
-    ControllerLight::Reset();
-    GameAreas::Install();
-    EntityFactory::Install();
-    gkWorld::Install();
-    g_sessionManager.Reset();
-    g_saveSlot = SaveData();
-    tbLogCapture log;
-
-    tbGameFlow::SetWorldFactory(&Factory);
-    tbGameFlow::ChangeState(GAMESTATE_LEVEL_GYM, 0, 0, 0.0f, 0.0f, 0.0f);
-    for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != GAMESTATE_LEVEL_GYM || tbGameFlow::IsChangingState()); ++i) {
-        tbGameFlow::Update(0.05f);
-    }
-    ASSERT_TRUE(gkWorld::Exists());
-    gkWorld* world = gkWorld::GetInstance();
+TEST_F(tbSampleLevelGymTest, ItsObjectsStandInTheGym) {
+    Enter(GAMESTATE_LEVEL_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
     gkEnv* env = world->GetEnv();
     tbLayerManager* layers = world->GetLayerManager(0);
     ASSERT_TRUE(layers->IsSetup());
@@ -95,15 +73,8 @@ TEST(tbSampleLevelGym, ItsObjectsStandInTheGym) {
     }
     EXPECT_EQ(torchFrames.size(), 1u);
     EXPECT_EQ(gears, 1);
-    EXPECT_FALSE(log.Contains("tbAssert!")) << log.Text();
+    EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
 
-    tbGameFlow::Reset();
-    tbEntityFactory::SetCreateFunction(nullptr);
-    EntityFactory::ClearRegistry();
-    AssetManager::Destroy();
-    tbFont::FreeAll();
-    GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
-    gkLevelHooks::Get() = gkLevelHooks();
 }
 
 }  // namespace

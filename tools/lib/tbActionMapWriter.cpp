@@ -106,6 +106,10 @@ std::vector<Action> DefaultActions() {
         {"cancelMenu", {{Pad(7)}, {Key(kKeyEscape)}, {Key(Letter('j'))}}},
         {"dropDown", {{Pad(1), Pad(5)}, {Key(kKeyDown), Key(Letter('k'))}}},
         {"mouseSelect", {{Key(tbKeyboard::kMouseLeft)}}},
+        // Menus whose "start" cancels read select from here: without Return, which is "start".
+        {"selectMenuBPadOnly", {{Pad(5)}, {Key(Letter('k'))}, {Key(kKeySpace)}}},
+        {"upMenu", {{Pad(0)}, {Pad(17)}, {Key(kKeyUp)}, {Key(Letter('w'))}}},
+        {"downMenu", {{Pad(1)}, {Pad(18)}, {Key(kKeyDown)}, {Key(Letter('s'))}}},
     };
 }
 

@@ -1,4 +1,5 @@
 #include "tbSampleAssets.h"
+#include "tbSampleDevScreens.h"
 
 #include <lodepng.h>
 
@@ -12,6 +13,9 @@
 #include "framework/PaletteTable.h"
 #include "tbPakWriter.h"
 #include "tbSampleDialogue.h"
+#include "tbSampleItems.h"
+#include "tbSampleOptions.h"
+#include "tbSamplePrompts.h"
 #include "tbStringTableWriter.h"
 
 namespace {
@@ -90,7 +94,7 @@ bool Write(const std::string& folder, std::string* error) {
     }
     if (!global.AddFile("dialogue/speakers.stb", tbSampleDialogue::SpeakerTable(), false, error) ||
         !global.AddFile("dialogue/passerby.stb", TextTable({{"PASSERBY_NONE", " "}}), false, error) ||
-        !global.AddFile("battle/characterEntry.stb", TextTable({{"CHARACTER_NONE", " "}}), false, error) ||
+        !global.AddFile("battle/characterEntry.stb", tbSampleDevScreens::CharacterEntryTable(), false, error) ||
         !global.AddFile("battle/characterAttributes.stb", TextTable({{"ATTRIBUTE_NONE", " "}}), false, error) ||
         !global.WriteFile(folder + "/global.pak", error)) {
         return false;
@@ -101,10 +105,23 @@ bool Write(const std::string& folder, std::string* error) {
     for (int state = 0; state < kGameStateCount; ++state) menus.push_back({g_gameStates[state].enumName, g_gameStates[state].displayName});
     // The saving icon's text and the achievement pop-ups' title and names (the store names).
     menus.push_back({"save_display_small", "Saving"});
+    // The players' name tags, with the player number.
+    menus.push_back({"menu_player_short", "P%d"});
+    menus.push_back({"menu_ai_short", "CPU%d"});
+    // The confirm prompt's and the confirm button's texts.
+    menus.push_back({"confirm", "Are you sure?"});
+    menus.push_back({"yes", "Yes"});
+    menus.push_back({"no", "No"});
+    menus.push_back({"confirm_ok", "OK"});
+    // The prompts' texts: message kinds, default names, intro lines, join and display texts.
+    for (const auto& row : tbSamplePrompts::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleOptions::MenuStrings()) menus.push_back(row);
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
         menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
     }
+    for (const auto& row : tbSampleDevScreens::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleItems::MenuStrings()) menus.push_back(row);
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {

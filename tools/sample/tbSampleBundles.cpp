@@ -62,12 +62,16 @@ std::vector<uint8> Cursors() {
     const int32 frameLit = AddCentred(w, Draw(24, 24, kWhite, [](int32 x, int32 y) {
         return x < 2 || y < 2 || x > 21 || y > 21;
     }));
+    const int32 wide = AddCentred(w, Draw(48, 24, kGold, [](int32 x, int32 y) {
+        return x < 2 || y < 2 || x > 45 || y > 21;
+    }));
     const int32 knob = AddCentred(w, Draw(6, 10, kWhite, [](int32, int32) { return true; }));
     const int32 back = AddCentred(w, Draw(16, 4, kGrey, [](int32, int32 y) { return y > 0 && y < 3; }));
     AddLoop(w, "arrow_right", {right, rightLit}, 0.25f);
     AddLoop(w, "arrow_left", {left, leftLit}, 0.25f);
     AddLoop(w, "arrow_dialogue", {down}, 0.5f);
     AddLoop(w, "selectionFrame", {frame, frameLit}, 0.2f);
+    AddLoop(w, "selectionFrameWide", {wide}, 0.2f);
     AddLoop(w, "slider", {knob}, 1.0f);
     AddLoop(w, "slider_back", {back}, 1.0f);
     return w.Build();

@@ -1,4 +1,5 @@
 #include "tbSampleData.h"
+#include "tbSampleDevScreens.h"
 
 #include <sys/stat.h>
 
@@ -16,6 +17,12 @@
 #include "tbSampleBundles.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleLevel.h"
+#include "tbSamplePlayer.h"
+#include "tbSampleMenus.h"
+#include "tbSampleOptions.h"
+#include "tbSamplePrompts.h"
+#include "tbSampleEffects.h"
+#include "tbSampleItems.h"
 #include "tbSoundProjectWriter.h"
 
 namespace {
@@ -131,8 +138,16 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleAssets::Write(folder, error)) return false;
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
+    if (!tbSamplePlayer::Write(folder, error)) return false;
+    if (!tbSampleDevScreens::Write(folder, error)) return false;
+    if (!tbSampleMenus::Write(folder, error)) return false;
+    if (!tbSamplePrompts::Write(folder, error)) return false;
+    if (!tbSampleItems::Write(folder, error)) return false;
+    if (!tbSampleOptions::Write(folder, error)) return false;
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
+    // Last: the effect bundles fill in what the other writers have not made.
+    if (!tbSampleEffects::Write(folder, error)) return false;
     if (!MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

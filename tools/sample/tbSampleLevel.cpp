@@ -10,7 +10,10 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleLevelEvents.h"
 #include "tbSampleLevelGym.h"
+#include "tbSamplePickups.h"
+#include "tbSampleSimpleGym.h"
 
 namespace {
 
@@ -196,11 +199,48 @@ tbLevelWriter::SpawnPoint Point(const char* name, f32 x, f32 y, uint16 type, uin
     return p;
 }
 
+/// The first stage's treasures: chests that pay money, a merit medal or a decree (one holding a
+/// numbered treasure), a loose numbered treasure and each campaign's coins, numbered by "ORDER".
+void AddCollectables(tbLevelWriter& w, int32 x0, int32 y0) {
+    tbLevelWriter::SpawnPoint money = Point("chest_money", f32(x0 + 200), f32(y0 + 200), 20, 1);
+    money.properties = {{"MONEYDROP", "500"}};
+    const uint16 moneyChest = w.AddSpawnPoint(money);
+    tbLevelWriter::SpawnPoint inside = Point("treasure_chest", f32(x0 + 200), f32(y0 + 184), 137, 9);
+    inside.ownerLink = moneyChest;
+    inside.properties = {{"TYPE", "5"}, {"RIROZUDOID", "0"}, {"CONTENTSSPAWNTYPE", "SINGLE"}};
+    w.AddSpawnPoint(inside);
+    tbLevelWriter::SpawnPoint merit = Point("chest_merit", f32(x0 + kRoomPixelsW + 80), f32(y0 + 200), 20, 1);
+    merit.properties = {{"MONEYDROP", "500"}, {"MERIT", "1"}};
+    w.AddSpawnPoint(merit);
+    tbLevelWriter::SpawnPoint decree = Point("chest_decree", f32(x0 + kRoomPixelsW + 300), f32(y0 + 200), 20, 1);
+    decree.properties = {{"MONEYDROP", "250"}, {"LOOTDROP", "decreeHeal"}};
+    w.AddSpawnPoint(decree);
+    tbLevelWriter::SpawnPoint loose = Point("treasure_loose", f32(x0 + 240), f32(y0 + 120), 137, 1);
+    loose.properties = {{"TYPE", "3"}, {"RIROZUDOID", "1"}};
+    w.AddSpawnPoint(loose);
+    // Each campaign sees only its own coins (the variant bits of campaigns 2 to 4).
+    const struct {
+        const char* name;
+        uint16 type;
+        uint8 variant;
+    } coins[] = {{"coin_alchemist", 196, 0x8}, {"coin_reaper", 242, 0x10}, {"coin_king", 269, 0x20}};
+    for (int32 i = 0; i < int32(TB_ARRAY_SIZE(coins)); ++i) {
+        for (int32 order = 1; order <= 2; ++order) {
+            tbLevelWriter::SpawnPoint coin =
+                Point(coins[i].name, f32(x0 + 280 + 24 * order), f32(y0 + 176 - 24 * i), coins[i].type, 1);
+            coin.flags = coins[i].variant;
+            coin.properties = {{"ORDER", std::to_string(3 - order)}};
+            w.AddSpawnPoint(coin);
+        }
+    }
+}
+
 /// Four rooms: 0 at the origin, 1 right of it, 2 right of 1 and 1.7 units higher, 3 above 0.
 /// Each room's value word names its own collision layer (1 to 4); layer 0 is the ground.
 tbLevelWriter StageLevel() {
     tbLevelWriter w;
     w.AddProperty("Music", tbSampleLevel::kStageMusic);
+    w.AddProperty("MusicTheme", tbSampleLevel::kStagePlaylist);
     w.AddProperty("RirozudoGroup", "1");
     const int32 x0 = -kRoomPixelsW / 2, y0 = -kRoomPixelsH / 2;
     w.AddCollisionLayer({"ground", 0x1, 0x2, {{x0, y0 + kRoomPixelsH - 32, 3 * kRoomPixelsW, 32, 0, 0}}});
@@ -221,18 +261,27 @@ tbLevelWriter StageLevel() {
     }
     w.AddCollisionLayer({"rooms", 0, 0x4, roomShapes});
 
-    w.AddSpawnPoint(Point("player", f32(x0 + 64), f32(y0 + 200), 1, 3));
+    tbLevelWriter::SpawnPoint player = Point("player", f32(x0 + 64), f32(y0 + 200), 1, 3);
+    player.properties = {{"PLAYERNUM", "0"}};
+    w.AddSpawnPoint(player);
     // The clouds drift from the start of the level (mode 3: spawned at once, never culled).
     tbLevelWriter::SpawnPoint clouds = Point("clouds_scroll", f32(x0 + 200), f32(y0 + 40), 21, 3);
     clouds.properties = {{"LAYER", "BG_CLOUDS"}, {"XSPEED", "-4"}, {"spawnExtentX", kCloudWrapExtent},
                          {"spawnExtentY", "1"}};
     w.AddSpawnPoint(clouds);
     tbLevelWriter::SpawnPoint first = Point("torch_1", f32(x0 + 96), f32(y0 + 200), 25, 1);
-    first.properties = {{"ORDER", "1"}};
+    first.properties = {{"ORDER", "1"}, {"VALUE", "0"}};
     w.AddSpawnPoint(first);
     tbLevelWriter::SpawnPoint second = Point("torch_2", f32(x0 + kRoomPixelsW + 200), f32(y0 + 200), 25, 1);
-    second.properties = {{"ORDER", "2"}};
+    second.properties = {{"ORDER", "2"}, {"VALUE", "3"}};
     w.AddSpawnPoint(second);
+    tbLevelWriter::SpawnPoint third =
+        Point("torch_3", f32(x0 + 2 * kRoomPixelsW + 120), f32(y0 - kRaisedRoomPixels + 200), 25, 1);
+    third.properties = {{"ORDER", "3"}, {"VALUE", "5"}, {"UNBREAKABLE", "TRUE"}};
+    w.AddSpawnPoint(third);
+    AddCollectables(w, x0, y0);
+    // Gems of every kind along the first room's floor, with timed and sparkle-in ones.
+    tbSamplePickups::AddGems(w, f32(x0 + 10) * 0.1f, -f32(y0 + kRoomPixelsH - 32) * 0.1f);
 
     const char* const markers[] = {"alt_cam",   "interlude_start", "locket_start", "zova_bed",   "marker_enter",
                                    "marker_respawn", "catapult_0", "catapult_1",   "catapult_c", "cardia_gone"};
@@ -336,7 +385,10 @@ bool WriteStages(const std::string& folder, std::string* error) {
 bool Write(const std::string& folder, std::string* error) {
     if (!MakeDir(folder + "/levels", error) || !MakeDir(folder + "/levels/sample", error)) return false;
     return Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error) &&
-           WriteStages(folder, error) && tbSampleLevelGym::Write(folder, error);
+           WriteStages(folder, error) && tbSamplePickups::WriteBundles(folder, error) &&
+           tbSampleLevelGym::Write(folder, error) &&
+           tbSampleSimpleGym::Write(folder, error) &&
+           tbSampleLevelEvents::Write(folder, error);
 }
 
 }  // namespace tbSampleLevel

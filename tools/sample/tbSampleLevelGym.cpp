@@ -10,6 +10,13 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleBlocks.h"
+#include "tbSampleKingObjects.h"
+#include "tbSampleLanterns.h"
+#include "tbSamplePlatforms.h"
+#include "tbSampleRiders.h"
+#include "tbSampleStruckObjects.h"
+#include "tbSampleWarpGym.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleLevelGym {
@@ -22,7 +29,15 @@ namespace {
 // One screen a room: 25 x 15 tiles of 16 pixels, 10 pixels a unit, room 0 centred on the origin.
 constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
-constexpr uint32 kRoomCount = 1;
+constexpr uint32 kRoomCount = 6;
+/// The room of the blocks and tile objects.
+constexpr uint32 kBlockRoom = 2;
+/// The room of the riding platforms.
+constexpr uint32 kPlatformRoom = 3;
+/// The room of the belts, bridges and rails.
+constexpr uint32 kRiderRoom = 4;
+/// The room of the lanterns, the floor mirror and the cork potion.
+constexpr uint32 kLanternRoom = 5;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -210,6 +225,9 @@ tbLayerWriter Layers() {
     w.AddLayer(GridLayer(kLayer_ToggleOff, image, uvBase, Run(kToggleOff, 4, 5, 6)));
     w.AddLayer(GridLayer(kLayer_Line, image, uvBase, Run(kLine, 4, 8, 9)));
     w.AddLayer(GridLayer(kLayer_Hidden, image, uvBase, Run(kHidden, 4, 11, 12)));
+    tbSampleWarpGym::AddLayers(w);
+    tbSampleBlocks::AddLayer(w, kRoomCount, kBlockRoom, kLeft, kTop);
+    tbSampleKingObjects::AddLayers(w, kRoomCount, kLanternRoom, kLeft, kTop);
     return w;
 }
 
@@ -296,6 +314,21 @@ tbLevelWriter Level() {
     tbLevelWriter::SpawnPoint entry = Object("entry", 0, 0, -18.0f, -8.0f, kLayer_Main, {}, false);
     w.AddMarker(entry);
     DecorRoom(w);
+    // Room 0 also: the warps, doors and room controllers.
+    tbSampleWarpGym::AddObjects(w);
+    // Room 1: the struck objects.
+    tbSampleStruckObjects::AddGymRoom(w, kLeft + f32(kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 2: the blocks and the tile objects.
+    tbSampleBlocks::AddGymRoom(w, kLeft + f32(kBlockRoom * kRoomPixelsW) * 0.1f, kTop,
+                               kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 3: the anchors, the buried platform, the chandelier, the raft and the lilypads.
+    tbSamplePlatforms::AddGymRoom(w, kLeft + f32(kPlatformRoom * kRoomPixelsW) * 0.1f, kTop,
+                                  kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 4: the belts, the draw bridges and the grind rails.
+    tbSampleRiders::AddGymRoom(w, kLeft + f32(kRiderRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 5: the hanging and floating lanterns, the floor mirror, a darkness well and the cork potion.
+    tbSampleKingObjects::AddGymRoom(w, kLeft + f32(kLanternRoom * kRoomPixelsW) * 0.1f, kTop,
+                                    kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     return w;
 }
 
@@ -304,6 +337,10 @@ tbLevelWriter Level() {
 bool Write(const std::string& folder, std::string* error) {
     return MakeDir(folder + "/levels", error) && MakeDir(folder + "/levels/gyms", error) &&
            MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kDecorPath, Decor(), error) &&
+           tbSampleStruckObjects::WriteBundles(folder, error) &&
+           tbSampleBlocks::WriteBundles(folder, error) && tbSamplePlatforms::WriteBundles(folder, error) &&
+           tbSampleRiders::WriteBundles(folder, error) &&
+           tbSampleLanterns::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

@@ -8,7 +8,12 @@
 /// it, a turning gear, two torches on the screen's clock, a tile that reacts to hits, a gate
 /// that opens for a hero, a layer the camera has not yet revealed, a toggle box with its
 /// colour, two line triggers on one layer and a bobbing cloud layer. Its decor comes from
-/// kDecorPath, written with it.
+/// kDecorPath, written with it. Room 0 also holds the warps, doors and room controllers
+/// (tbSampleWarpGym). Room 1 holds the struck objects (tbSampleStruckObjects), room 2 the
+/// blocks and the tile objects over their "PF" layer (tbSampleBlocks), room 3 the riding
+/// platforms under a ceiling and over a pool (tbSamplePlatforms), room 4 the belts, draw bridges
+/// and grind rails (tbSampleRiders), room 5 the lanterns, the floor mirror and the cork potion
+/// (tbSampleKingObjects), with a darkness well.
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";

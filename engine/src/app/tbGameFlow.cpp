@@ -118,6 +118,8 @@ bool tbGameFlow::IsFadeHolding() {
 }
 
 bool tbGameFlow::HasTransition() { return s_flow.transitions[kOut] || s_flow.transitions[kIn]; }
+const tbGameFlowTransition* tbGameFlow::GetCoveringTransition() { return s_flow.transitions[kOut]; }
+const tbGameFlowTransition* tbGameFlow::GetUncoveringTransition() { return s_flow.transitions[kIn]; }
 
 float tbGameFlow::GetTransitionElapsed() {
     tbGameFlowTransition* t = s_flow.transitions[s_flow.active];

@@ -30,6 +30,10 @@ public:
     static bool IsChangingState();
     static bool IsFadeHolding();
     static bool HasTransition();
+    /// The transition that covers the screen before the change, and the one that uncovers it
+    /// after; null when there is none.
+    static const tbGameFlowTransition* GetCoveringTransition();
+    static const tbGameFlowTransition* GetUncoveringTransition();
     static float GetTransitionElapsed();
     static int32 GetChangeStep();
 

@@ -423,6 +423,14 @@ bool tbPhysicsCharacterBox2D::Cast(const tbVector3& m, uint32 flags, const Filte
         if (hit.softPass) {
             softPassed = true;
             if (i == query.count - 1 && !blockedEarlier) {
+                // Passing through still touches: the listeners and the contact categories learn
+                // of it (a death zone is found so), but no contact side is kept.
+                if (!(flags & kCastNoContacts)) {
+                    const uint8 bits = m_contactBits;
+                    if (hit.component) hit.component->OnContact(d, this, own, hit.fixture);
+                    OnContact(towardSelf, hit.component, hit.fixture, own);
+                    m_contactBits = bits;
+                }
                 m_workingPosition += m;
                 return false;
             }

@@ -127,6 +127,10 @@ public:
     uint8 GetContactBits() const { return m_contactBits; }
     uint8 GetPreviousContactBits() const { return m_prevContactBits; }
     void AddContactBits(uint8 bits) { m_contactBits |= bits; }
+    /// Forgets the contacts reported so far, as an awake body's update does every frame: for
+    /// the owner of a static body (never awake) that reads what moving characters touch it with
+    /// each step.
+    void ClearContacts() { ResetContacts(); }
     void ClearContactBits(uint8 bits) { m_contactBits &= static_cast<uint8>(~bits); }
 
     /// Records one contact: normal points from the other object toward this one.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "physics/tbPhysicsBodyDef.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -14,7 +15,42 @@ constexpr f32 kOwnerLift = 0.001f;
 constexpr int32 kFlagSensorReport = 0;
 constexpr f32 kTinyGravity = 1e-6f;
 
+constexpr f32 kPixelsToUnits = 0.1f;
+constexpr f32 kShapeDepth = 0.5f;
+
 void PlaceOwner(tbActor* owner, const tbVector3& position) { owner->SetPosition(position); }
+
+/// The box of an animation's rectangle node in world units: half extents and the node's
+/// offset from the sprite's origin. False when the current frame has no such rectangle.
+bool ReadAnimShape(const tbAnimComponent* anim, const tbActor* owner, const char* shapeName, tbVector3* half,
+                   tbVector3* offset) {
+    if (!anim || !shapeName) return false;
+    tbAnimComponent::RectNodeFields rect;
+    if (!tbAnimComponent::ReadRectNode(anim->GetNodeProperty(shapeName), &rect)) return false;
+    const tbVector3 scale = owner ? owner->GetTransform().GetScale() : tbVector3(1.0f, 1.0f, 1.0f);
+    // Both half extents follow the x scale: a mirrored or stretched owner keeps a box of its width.
+    *half = tbVector3(std::fabs(rect.extentX * kPixelsToUnits * scale.x), std::fabs(rect.extentY * kPixelsToUnits * scale.x),
+                      kShapeDepth);
+    *offset = tbVector3(rect.x * kPixelsToUnits * scale.x, rect.y * kPixelsToUnits * scale.y, 0.0f);
+    const f32 angle = anim->GetAngle();
+    if (angle != 0.0f) {
+        const f32 c = std::cos(angle), s = std::sin(angle);
+        const tbVector3 h = *half, o = *offset;
+        *half = tbVector3(std::fabs(c * h.x - s * h.y), std::fabs(s * h.x + c * h.y), h.z);
+        *offset = tbVector3(c * o.x - s * o.y, s * o.x + c * o.y, 0.0f);
+    }
+    if (tbPhysicsUtils::ArePositiveShapeOffsets()) {
+        offset->x = std::fabs(offset->x);
+        offset->y = std::fabs(offset->y);
+    }
+    return true;
+}
+
+/// A bundle whose frame lacks the rectangle is bad data: it is reported, and the caller gets no body.
+void ReportMissingShape(const tbAnimComponent* anim, const char* shapeName) {
+    tbLog("tbPhysicsUtils: Collision shape not supported: no rectangle \"%s\" in \"%s\"\n", shapeName ? shapeName : "",
+          anim ? anim->GetPath() : "");
+}
 
 // A component with a body of fixed rotation: the shape every factory below starts from.
 tbPhysicsComponentBox2D* NewComponentWithBody(tbPhysicsWorldComponent* world, int32 type,
@@ -52,6 +88,37 @@ tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(const tbVector3& po
         character->SetPosition(centre);
     character->m_acceleration.y = kStandardGravity * gravityFactor;
     return character;
+}
+
+bool tbPhysicsUtils::s_positiveShapeOffsets = false;
+
+tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
+                                                                      tbPhysicsWorldComponent* world, tbActor* owner,
+                                                                      tbVector3* outHalfExtents, f32 gravityFactor,
+                                                                      uint32 priority, const char* shapeName) {
+    tbVector3 half, offset;
+    if (!ReadAnimShape(anim, owner, shapeName, &half, &offset)) {
+        ReportMissingShape(anim, shapeName);
+        return nullptr;
+    }
+    if (outHalfExtents) *outHalfExtents = half;
+    tbPhysicsCharacterBox2D* character = CreateCharacterBody(position, half, world, owner, gravityFactor, priority, true);
+    if (character) anim->SetOffset(anim->GetOffset() - offset);
+    return character;
+}
+
+tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBodyFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
+                                                                 tbPhysicsWorldComponent* world, tbActor* owner,
+                                                                 f32 gravityScale, uint32 category, uint32 mask,
+                                                                 bool isStatic, const char* shapeName) {
+    tbVector3 half, offset;
+    if (!ReadAnimShape(anim, owner, shapeName, &half, &offset)) {
+        ReportMissingShape(anim, shapeName);
+        return nullptr;
+    }
+    tbPhysicsComponentBox2D* body = CreateBoxBody(position, half, world, owner, gravityScale, category, mask, isStatic);
+    if (body) anim->SetOffset(anim->GetOffset() - offset);
+    return body;
 }
 
 tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(const tbVector3& position, const tbVector3& halfExtents,

@@ -4,6 +4,7 @@
 #include "math/tbVector3.h"
 
 class tbActor;
+class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
 class tbPhysicsWorldComponent;
@@ -15,6 +16,24 @@ public:
     static tbPhysicsCharacterBox2D* CreateCharacterBody(const tbVector3& position, const tbVector3& halfExtents,
                                                         tbPhysicsWorldComponent* world, tbActor* owner,
                                                         f32 gravityFactor, uint32 priority, bool placeBody);
+    /// A character whose box is the rectangle node `shapeName` of the animation's current frame
+    /// (pixels x 0.1, scaled by the owner's x scale); the animation's draw offset loses the
+    /// node's offset so the picture stays on the body. Null, with a log line, when the frame
+    /// has no such rectangle.
+    static tbPhysicsCharacterBox2D* CreateCharacterFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
+                                                                 tbPhysicsWorldComponent* world, tbActor* owner,
+                                                                 tbVector3* outHalfExtents, f32 gravityFactor,
+                                                                 uint32 priority, const char* shapeName);
+    /// The same box as a plain rigid body (CreateBoxBody).
+    static tbPhysicsComponentBox2D* CreateBodyFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
+                                                            tbPhysicsWorldComponent* world, tbActor* owner,
+                                                            f32 gravityScale, uint32 category, uint32 mask,
+                                                            bool isStatic, const char* shapeName);
+    /// While set, the shape factories above keep both parts of the node's offset non-negative;
+    /// game code sets it around one object's construction.
+    static void SetPositiveShapeOffsets(bool on) { s_positiveShapeOffsets = on; }
+    static bool ArePositiveShapeOffsets() { return s_positiveShapeOffsets; }
+
     static tbPhysicsComponentBox2D* CreateBoxBody(const tbVector3& position, const tbVector3& halfExtents,
                                                   tbPhysicsWorldComponent* world, tbActor* owner, f32 gravityScale,
                                                   uint32 category, uint32 mask, bool isStatic);
@@ -34,4 +53,7 @@ public:
     static tbVector3 DisplacementAfterTime(const tbVector3& velocity, const tbVector3& acceleration, f32 time);
     static tbVector3 Extrapolate(const tbVector3& position, const tbVector3& velocity, f32 time);
     static tbVector3 RateOfChange(const tbVector3& from, const tbVector3& to, f32 time);
+
+private:
+    static bool s_positiveShapeOffsets;
 };

@@ -10,6 +10,9 @@
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbVertexFormat.h"
 
+static_assert(tbVertexBuffer::kUsage_Static == GL_STATIC_DRAW && tbVertexBuffer::kUsage_Dynamic == GL_DYNAMIC_DRAW,
+              "usage words are GL's");
+
 namespace {
 constexpr int32 kLockNoUpload = 4;
 constexpr size_t kSlack = 20;

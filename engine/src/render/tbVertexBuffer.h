@@ -8,6 +8,9 @@
 /// re-creation can re-upload it. Dynamic buffers upload only the vertices in use.
 class tbVertexBuffer : public tbRenderResource {
 public:
+    /// The GL usage words, for owners that do not include GL themselves.
+    enum Usage : uint32 { kUsage_Static = 0x88E4, kUsage_Dynamic = 0x88E8 };
+
     tbVertexBuffer();
     tbVertexBuffer(int32 format, int32 vertexCount, uint32 usage);
     ~tbVertexBuffer() override;

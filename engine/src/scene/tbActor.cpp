@@ -121,6 +121,18 @@ void tbActor::AttachPhysicsComponent(tbActorBody* c, bool owned) {
     AddComponent(c, owned);
 }
 
+void tbActor::DetachPhysicsComponent(tbActorBody* c) {
+    if (!c) return;
+    if (m_body == c) {
+        tbVector3 p = c->GetPosition();
+        p.z = m_transform.GetPosition().z;
+        m_transform.SetPosition(p);
+        c->SetTargetTransform(nullptr);
+        m_body = nullptr;
+    }
+    RemoveComponent(c);
+}
+
 float tbActor::GetX() const { return m_body ? m_body->GetPosition().x : m_transform.GetPosition().x; }
 
 bool tbActor::IsFacingLeft() const {

@@ -56,6 +56,9 @@ public:
     void Translate(const tbVector3& offset);
     /// The first body attached owns the actor's position from then on.
     void AttachPhysicsComponent(tbActorBody* c, bool owned);
+    /// Takes the body out of the actor's components, owned or not: the actor keeps the body's
+    /// last position and the caller has the body from then on.
+    void DetachPhysicsComponent(tbActorBody* c);
     tbActorBody* GetActorBody() const { return m_body; }
     tbTransformComponent& GetTransform() { return m_transform; }
     const tbTransformComponent& GetTransform() const { return m_transform; }

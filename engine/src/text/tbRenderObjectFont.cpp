@@ -314,6 +314,30 @@ void tbRenderObjectFont::Layout() {
     if (m_chars.empty()) m_chars.push_back(tbRenderChar());
 }
 
+void tbRenderObjectFont::SetCharAdvance(int32 index, int32 line, f32 advance) {
+    if (index < 0 || index >= (int32)m_chars.size()) return;
+    tbRenderChar& c = m_chars[(size_t)index];
+    if (m_formatResults && line >= 0 && (uint32)line < m_formatResults->numLines) {
+        m_lines[line].width += advance - c.advance;
+    }
+    c.advance = advance;
+}
+
+bool tbRenderObjectFont::IsCharRevealed(int32 index, int32 line) const {
+    if (!m_enabled || index < 0 || index >= (int32)m_chars.size()) return false;
+    if (line < 0 || (uint32)line < m_firstVisibleLine || (uint32)line >= m_firstVisibleLine + m_visibleLineCount) {
+        return false;
+    }
+    if (m_firstVisibleChar < 0 || index < m_firstVisibleChar) return false;
+    if (m_visibleCharLimit == kAllChars) return true;
+    uint32 before = 0;
+    for (int32 i = m_firstVisibleChar; i < index; ++i) {
+        if (m_chars[(size_t)i].counted) ++before;
+    }
+    // Draw stops at the first counted character past the limit; uncounted ones before it draw.
+    return m_chars[(size_t)index].counted ? before < m_visibleCharLimit : before <= m_visibleCharLimit;
+}
+
 void tbRenderObjectFont::GetBoxOffset(f32* x, f32* y) const {
     *x = *y = 0.0f;
     if (!m_boxEnabled || (m_alignFlags & kAlign_IgnoreBox)) return;

@@ -116,6 +116,12 @@ public:
     int32 GetFirstVisibleChar() const { return m_firstVisibleChar; }
     int32 GetVisibleCharCount() const { return m_visibleChars; }
     bool HasMissingGlyph() const;
+    /// A tag whose room changed after the layout: the character's advance becomes `advance`
+    /// and its line widens by the change (the next build aligns the line to it).
+    void SetCharAdvance(int32 index, int32 line, f32 advance);
+    /// Whether a laid-out character of a shown line is drawn: the object is enabled and the
+    /// character lies within the visible character limit (the typewriter reveal).
+    bool IsCharRevealed(int32 index, int32 line) const;
     /// The prepared buffer of static mode, else null.
     const tbVertexBuffer* GetVertexBuffer() const { return m_vertexBuffer; }
     /// Where the box puts the lines' origin (box enabled, 0x40 clear), else zero.

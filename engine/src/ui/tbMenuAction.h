@@ -32,6 +32,9 @@ public:
     /// The manager's selection bookkeeping.
     void Activate(bool held);
 
+    /// A word of the menu's own (what choosing the item answers, for example).
+    uint32 m_data = 0;
+
 private:
     bool m_inputTaken = false;
     f32 m_repeatDelay = kPressDelay;

@@ -9,8 +9,9 @@ class tbMenuFrame : public tbComponent {
     TB_COMPONENT_TYPE(tbMenuFrame)
 
 public:
-    /// Set before SetSize: the frame then keeps per-tile data (three words per tile).
-    bool m_keepTileData = false;
+    /// Set before SetSize: the frame then keeps each tile's reveal displacement (three floats
+    /// per tile).
+    bool m_useTileOffsets = false;
 
     virtual void SetSize(int32 widthTiles, int32 heightTiles, int32 mode) = 0;
     virtual void SetPosition(f32 x, f32 y, f32 z) = 0;

@@ -17,6 +17,12 @@ public:
     ~tbMenuItem() override = default;
 
     virtual void OnMenuEvent(int32, int32) {}
+    /// Where a cursor should bracket the item: menu objects fill an offset from their visual
+    /// and a half size; the plain item leaves both untouched.
+    virtual void GetCursorPlacement(tbVector3* offset, tbVector3* halfSize) const {
+        (void)offset;
+        (void)halfSize;
+    }
 
     void SetName(const char* name);
     const char* GetName() const { return m_name; }
@@ -40,6 +46,9 @@ public:
     void SetTextColor(uint32 colour);
 
     tbListNode& GetMenuNode() { return m_menuNode; }
+    /// The group that lays the item out with others (a scrolling list), or null.
+    void SetGroup(const void* group) { m_group = group; }
+    const void* GetGroup() const { return m_group; }
     uint32 m_spare[2] = {0, 0};
 
 private:
@@ -49,4 +58,5 @@ private:
     uint32 m_nameHash = 0;
     uint32 m_pageHash = 0;
     bool m_visible = true;
+    const void* m_group = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/tbTypes.h"
+
 class tbMenuItem;
 
 /// Follows a menu's selection (the menu cursor). The item may be null.
@@ -7,9 +9,17 @@ class tbMenuListener {
 public:
     virtual ~tbMenuListener() = default;
     virtual void SetVisible(bool visible) = 0;
-    virtual void Reserved0() {}
-    virtual void Reserved1() {}
+    /// An extra offset of the cursor's drawing.
+    virtual void SetOffset(f32 x, f32 y, f32 z) {
+        (void)x;
+        (void)y;
+        (void)z;
+    }
+    /// Brings the cursor's visuals to their target at once.
+    virtual void Snap() {}
+    /// The selection moved to `item` (null when the page holding it went); `immediate` asks
+    /// for no move sound (page loads and removals, and silent selection changes).
     virtual void OnSelectionChanged(tbMenuItem* item, bool immediate) = 0;
-    virtual void OnItemSelected(tbMenuItem* item) = 0;
-    virtual void OnItemSecondary(tbMenuItem* item) = 0;
+    virtual void OnItemSelected(tbMenuItem* item) { (void)item; }
+    virtual void OnItemSecondary(tbMenuItem* item) { (void)item; }
 };

@@ -426,7 +426,7 @@ void tbMenuManager::LoadPage(const char* name) {
                 item->AddComponent(rect, true);
             } else if (record.frameStyle != 0 && s_hooks.createFrame) {
                 if (tbMenuFrame* frame = s_hooks.createFrame(record.frameStyle)) {
-                    if (record.frameTileData > 0) frame->m_keepTileData = true;
+                    if (record.frameTileData > 0) frame->m_useTileOffsets = true;
                     frame->SetSize(int32(record.width), int32(record.height), 1);
                     f32 fx = position.x, fy = position.y;
                     if (record.flags & tbMenuFormat::kFlag_CentreX) fx -= record.width * 0.5f * kTileSize;

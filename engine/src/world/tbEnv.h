@@ -32,6 +32,7 @@ public:
     void SetUpdateActors(bool update) { m_updateActors = update; }
     bool IsUpdatingActors() const { return m_updateActors; }
     void SetUseTimeScale(bool use) { m_useTimeScale = use; }
+    bool IsUsingTimeScale() const { return m_useTimeScale; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
     float GetTimeScale() const { return m_timeScale; }
     void SetCullingEnabled(bool enabled) { m_cullingEnabled = enabled; }

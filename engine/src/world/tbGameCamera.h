@@ -65,6 +65,8 @@ public:
         m_easeActive = 1;
     }
     bool IsEasingHorizontally() const { return m_easeActive != 0; }
+    /// The view snaps to the desired x from the next update on.
+    void StopHorizontalEase() { m_easeActive = 0; }
 
     void AddRoomBounds(const tbShape& box, uint32 id, bool inactive);
     uint32 GetRoomCount() const { return m_boundsIndex; }

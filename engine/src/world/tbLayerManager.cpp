@@ -397,6 +397,16 @@ uint32 tbLayerManager::GetLayerAddColor(int32 index) const {
     return CheckIndex(index) ? m_states[uint32(index)].m_addColor : 0;
 }
 
+bool tbLayerManager::HasLayerPaletteSwap(int32 index, uint32 swap) const {
+    if (!CheckIndex(index) || swap >= tbLayerFormat::kPaletteSlots) return false;
+    if (swap == 0) return true;
+    TB_FOR_LAYER_BATCHES(index, batch) {
+        const int32 slot = m_imageRecords[batch->m_imageIndex].m_palettes[swap];
+        if (!(slot >= 0 && slot < s32(m_images))) return false;
+    }
+    return true;
+}
+
 uint32 tbLayerManager::GetLayerPaletteSwap(int32 index) const {
     return CheckIndex(index) ? m_states[uint32(index)].m_paletteSwap : 0;
 }

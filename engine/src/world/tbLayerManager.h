@@ -108,6 +108,8 @@ public:
     void SetLayerAddColor(int32 index, uint32 colour);
     void SetLayerPalette(int32 index, const tbTexture* palette);
     void SetLayerPaletteSwap(int32 index, uint32 swap);
+    /// Every batch of the layer has a palette for the swap (swap 0, its own, always).
+    bool HasLayerPaletteSwap(int32 index, uint32 swap) const;
     void SetLayerBuildEnabled(int32 index, bool enabled);
     void SetLayerFlag(int32 index, uint8 flag) {
         if (CheckIndex(index)) m_states[uint32(index)].m_flag = flag;
@@ -147,6 +149,9 @@ public:
     void SwapLayerVertexOrder(int32 position, int32 layerIndex);
     void Update(f32 dt);
     void RebuildAll();
+    /// The next update rebuilds every layer (after a change of vertex callbacks, say).
+    void RequestRebuild() { m_rebuildRequested = 1; }
+    bool IsRebuildRequested() const { return m_rebuildRequested != 0; }
     void RebuildFrom(uint32 orderPosition);
     uint32 GetRebuildCount() const { return m_rebuildCount; }
     const tbVector3& GetBuildOrigin() const { return m_buildOrigin; }

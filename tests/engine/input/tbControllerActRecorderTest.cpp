@@ -140,6 +140,7 @@ TEST(tbControllerActRecorderTest, RecordsTimedActsAndStartsWithTheHeldActions) {
     recorder.SetController(c);
     recorder.SetRecording(true, true);
     recorder.SetActDisabled(c->FindAction("selectMenu"), true);
+    recorder.SetActDisabled(c->FindAction("selectMenuBPadOnly"), true);
     for (int32 frame = 0; frame < 10; ++frame) {
         if (frame == 3) pad.SetButton(kBpadDown, false);
         if (frame == 5) pad.SetButton(kBpadDown, true);

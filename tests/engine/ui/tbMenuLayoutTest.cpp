@@ -74,7 +74,7 @@ TEST_F(tbMenuLayoutTest, ItemsGetTextsFramesAndOutlinesFromTheirRecords) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetWidth(), 5);
     EXPECT_EQ(frame->GetHeight(), 3);
-    EXPECT_EQ(frame->GetTileData().size(), size_t(5 * 3 * 3));
+    EXPECT_TRUE(frame->HasTileOffsets());
     EXPECT_FLOAT_EQ(frame->GetPosition().x, 2.0f - 5 * 0.5f * 1.6f);  // centred on the item
     EXPECT_FLOAT_EQ(frame->GetPosition().y, 4.0f + 3 * 0.5f * 1.6f);
     EXPECT_FLOAT_EQ(frame->GetDepth(), 7.0f);
@@ -93,21 +93,20 @@ TEST_F(tbMenuLayoutTest, ItemsGetTextsFramesAndOutlinesFromTheirRecords) {
     menu.Update(1.0f / 60.0f);
 }
 
-TEST_F(tbMenuLayoutTest, CursorFollowsTheSelectionAnchor) {
+TEST_F(tbMenuLayoutTest, CursorFollowsTheSelection) {
     struct Menu : tbMenuImplementor {} implementor;
     tbMenuManager menu(&implementor);
-    CornerCursor cursor(menu.GetRoot());
+    CornerCursor cursor;
     menu.SetListener(&cursor);
     menu.SetLayout("layout.mnb", nullptr);
     menu.LoadPage("main");
-    EXPECT_EQ(cursor.GetTarget(), menu.FindItemById(1));
-    EXPECT_EQ(cursor.GetMoveSoundCount(), 0);  // placed at once, silently
+    auto textOf = [&](uint32 id) { return menu.FindItemById(id)->FindComponent<tbTextComponent>(); };
+    EXPECT_EQ(cursor.GetFollowTarget(), textOf(1));
     menu.SetSelection(2, false, false);
-    EXPECT_EQ(cursor.GetTarget(), menu.FindItemById(2));
-    EXPECT_FLOAT_EQ(cursor.GetPosition().y, 3.0f);
-    EXPECT_EQ(cursor.GetMoveSoundCount(), 1);
+    EXPECT_EQ(cursor.GetFollowTarget(), textOf(2));
+    EXPECT_FLOAT_EQ(cursor.GetPosition().y, textOf(2)->GetPosition().y + cursor.GetOffset().y);
     menu.RemovePage(nullptr);
-    EXPECT_FALSE(cursor.IsAttached());
+    EXPECT_EQ(cursor.GetFollowTarget(), nullptr) << "detached when its page went";
 }
 
 TEST_F(tbMenuLayoutTest, CursorMovesPlayTheirSoundInTheFirstSceneUnlessSilent) {
@@ -115,7 +114,7 @@ TEST_F(tbMenuLayoutTest, CursorMovesPlayTheirSoundInTheFirstSceneUnlessSilent) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
     struct Menu : tbMenuImplementor {} implementor;
     tbMenuManager menu(&implementor);
-    CornerCursor cursor(menu.GetRoot());
+    CornerCursor cursor;
     menu.SetListener(&cursor);
     menu.SetLayout("layout.mnb", nullptr);
     menu.LoadPage("main");

@@ -19,6 +19,7 @@
 #include "system/tbAchievements.h"
 #include "tbGLTestContext.h"
 #include "tbSampleData.h"
+#include "tbSampleMenus.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "text/tbTextComponent.h"
@@ -68,14 +69,24 @@ protected:
         const int32 py = int32((y + m_offsetY + 12.0f) * perUnit);
         return m_pixels[size_t(py) * m_w + size_t(px)] & 0xFFFFFFu;
     }
-    /// Pixels across the middle of the frame's band in neither the frame's colour nor black:
-    /// the text's.
+    /// A colour of the frame's tile art (its pieces' borders and insides).
+    static bool IsFramePixel(uint32 c) {
+        for (const char* piece : {"black", "cornerOut", "barThin"}) {
+            if (c == (tbSampleMenus::PieceColour(piece) & 0xFFFFFFu) ||
+                c == (tbSampleMenus::PieceInnerColour(piece) & 0xFFFFFFu)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    /// Pixels across the middle of the frame's band in neither a colour of the frame nor
+    /// black: the text's.
     int32 TextPixels() const {
         int32 n = 0;
         for (f32 x = -19.0f; x < 19.0f; x += 0.05f) {
             for (f32 y = 10.0f; y < 10.8f; y += 0.05f) {
                 const uint32 c = At(x, y);
-                if (c != 0 && c != m_frameColour) ++n;
+                if (c != 0 && !IsFramePixel(c)) ++n;
             }
         }
         return n;
@@ -85,7 +96,6 @@ protected:
     f32 m_offsetY = 0.0f;
     uint32 m_w = 0, m_h = 0;
     std::vector<uint32> m_pixels;
-    uint32 m_frameColour = 0;
 };
 
 constexpr f32 kStep = 1.0f / 60.0f;
@@ -103,8 +113,7 @@ TEST_F(AchievementPopupTest, TheFrameOpensFromTheCentreThenTheTextShowsForTwoSec
 
     service().UpdateNotifications(kStep);
     Draw();
-    m_frameColour = At(0.0f, kRowY);
-    EXPECT_NE(m_frameColour, 0u) << "the centre columns come first";
+    EXPECT_TRUE(IsFramePixel(At(0.0f, kRowY))) << "the centre columns come first";
     EXPECT_EQ(At(kLeftX, kRowY), 0u);
     EXPECT_EQ(At(kQuarterX, kRowY), 0u);
     EXPECT_EQ(At(kRightX, kRowY), 0u);
@@ -120,7 +129,7 @@ TEST_F(AchievementPopupTest, TheFrameOpensFromTheCentreThenTheTextShowsForTwoSec
         }
     }
     EXPECT_EQ(frames, 14);
-    for (f32 x : {kLeftX, kQuarterX, 0.0f, kRightX}) EXPECT_EQ(At(x, kRowY), m_frameColour) << x;
+    for (f32 x : {kLeftX, kQuarterX, 0.0f, kRightX}) EXPECT_TRUE(IsFramePixel(At(x, kRowY))) << x;
     EXPECT_GT(TextPixels(), 0);
 
     // Gone after its two seconds, with the frame and the text.
@@ -140,8 +149,7 @@ TEST_F(AchievementPopupTest, APopUpAfterAnotherShowsOpenAtOnceAndTheCroppedScree
     ASSERT_EQ(service().GetQueuedCount(), 2);
     while (service().GetQueuedCount() == 2) service().UpdateNotifications(kStep);
     Draw();  // the second took its first step in the frame the first went
-    m_frameColour = At(0.0f, kRowY);
-    for (f32 x : {kLeftX, kQuarterX, kRightX}) EXPECT_EQ(At(x, kRowY), m_frameColour) << x;
+    for (f32 x : {kLeftX, kQuarterX, 0.0f, kRightX}) EXPECT_TRUE(IsFramePixel(At(x, kRowY))) << x;
     EXPECT_GT(TextPixels(), 0);
 
     // The layout follows the device's screen offset: 1.5 units lower while the picture is cropped.

@@ -32,6 +32,7 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleDialogue.h"
+#include "tbSampleMenus.h"
 #include "tbStringTableWriter.h"
 #include "tbToolFiles.h"
 #include "text/tbTextComponent.h"
@@ -466,20 +467,30 @@ TEST_F(DialogueManagerTest, TheBoxAndTheTextAreDrawn) {
         const int32 py = int32((y + 12.0f) / 24.0f * f32(h));
         return pixels[size_t(py) * w + size_t(px)] & 0xFFFFFFu;
     };
-    // The frame's tiles are darker greys; the white text is filtered into lighter ones.
+    // The frames' tiles are their pieces' colours; the text is anything else.
+    auto isFrame = [](uint32 c) {
+        for (const char* piece : {"black", "cornerOut", "cornerThinRounded", "barThin"}) {
+            if (c == (tbSampleMenus::PieceColour(piece) & 0xFFFFFFu) ||
+                c == (tbSampleMenus::PieceInnerColour(piece) & 0xFFFFFFu)) {
+                return true;
+            }
+        }
+        return false;
+    };
     int32 text = 0, frame = 0;
     for (f32 y = 7.4f; y < 11.9f; y += 0.1f) {
         for (f32 x = -15.0f; x < 19.9f; x += 0.1f) {
             const uint32 c = at(x, y);
-            if ((c & 0xFF) > 0x90) ++text;
-            else if (c != 0) ++frame;
+            if (isFrame(c)) ++frame;
+            else if (c != 0) ++text;
         }
     }
     EXPECT_GT(text, 150) << "no text in the box";
     EXPECT_GT(frame, 5000) << "no frame";
     EXPECT_EQ(at(0.0f, 0.0f), 0u) << "the box covers the middle of the screen";
-    // Box C's inner tile is the frame's lighter grey; the portrait covers its middle.
-    EXPECT_EQ(at(-19.5f, 9.6f), 0x3D3D3Du);
+    // Box C's left edge is the bar piece turned, its stripe outward; the portrait covers its middle.
+    EXPECT_EQ(at(-19.5f, 9.6f), tbSampleMenus::PieceInnerColour("barThin") & 0xFFFFFFu);
+    EXPECT_EQ(at(-19.95f, 9.6f), tbSampleMenus::PieceColour("barThin") & 0xFFFFFFu);
     const uint32 portrait = at(-17.6f, 9.6f);
     EXPECT_NE(portrait, 0x7A7A7Au) << "no portrait";
     EXPECT_NE(portrait, 0u) << "no portrait";

@@ -37,6 +37,7 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 #include "world/tbLayerAutoScroll.h"
 #include "world/tbLayerManager.h"
 
@@ -460,6 +461,8 @@ protected:
         g_screen = Screen();
         g_saveSlot.uPlayerType = 0;
         g_sessionManager.SetCoop(false);
+        // Every player keeps a camera target on its screen's camera.
+        m_env.SetGameCamera(&m_camera);
         m_point.Init(&m_env, tbVector3(), tbVector3(), 0.0f, 8, 0, 0, nullptr, 0, 0);
         g_request.env = &m_env;
         g_request.point = &m_point;
@@ -493,6 +496,7 @@ protected:
         g_heroCalls.clear();
     }
 
+    tbGameCamera m_camera;
     tbEnv m_env;
     tbSpawnPoint m_point;
 };
@@ -542,7 +546,7 @@ TEST_F(EntityFactoryTest, EveryIdBuildsItsRowsClassWithItsArguments) {
         delete actor;
     }
     EXPECT_TRUE(g_heroCalls.empty());
-    EXPECT_EQ("", log.Text()) << "ids without a class are not reported";
+    EXPECT_FALSE(log.Contains("EntityFactory")) << "ids without a class are not reported: " << log.Text();
     EXPECT_EQ(332u + 136u, expected.size() + 1 + empty.size());
 }
 
@@ -783,7 +787,9 @@ TEST_F(EntityFactoryTest, TheInstalledHooksAskTheGameplayScreen) {
     g_sessionManager.SetCoop(true);
     EnterState(GAMESTATE_PLAINS);
     {
+        tbGameCamera camera;
         gkEnv screen(gkEnv::kMode_Stage);
+        screen.SetGameCamera(&camera);
         tbActor* first = EntityFactory::Create(&screen, nullptr, 1, tbVector3(4, 0, 0), tbVector3(), 0.0f, 0, 0);
         ASSERT_EQ(2u, g_heroCalls.size());
         EXPECT_EQ(first, g_heroCalls[0].actor);
@@ -794,7 +800,9 @@ TEST_F(EntityFactoryTest, TheInstalledHooksAskTheGameplayScreen) {
     }
     {
         // A challenge that has recorded no start for a second player builds one hero.
+        tbGameCamera camera;
         gkEnv challenge(gkEnv::kMode_Challenge);
+        challenge.SetGameCamera(&camera);
         ASSERT_NE(challenge.GetChallengeManager(), nullptr);
         EXPECT_EQ(0, challenge.GetChallengeManager()->GetSecondStart());
         tbActor* first = EntityFactory::Create(&challenge, nullptr, 1, tbVector3(), tbVector3(), 0.0f, 0, 0);

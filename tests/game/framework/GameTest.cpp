@@ -11,12 +11,13 @@
 #include "data/tbFileReader.h"
 #include "framework/Game.h"
 #include "framework/GameEdition.h"
-#include "framework/MessagePrompt.h"
+#include "framework/gkMessagePrompt.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "input/tbInput.h"
 #include "platform/tbStoreClient.h"
 #include "render/tbRenderObjectPostScale.h"
+#include "render/tbRenderPass.h"
 #include "sound/tbSoundManager.h"
 #include "system/tbPlatform.h"
 #include "system/tbStore.h"
@@ -26,6 +27,28 @@
 
 namespace {
 
+/// Stands in for the menus' message prompt: records what it was opened with and closes when
+/// the test says so.
+class FakePrompt : public gkMessagePrompt {
+public:
+    FakePrompt(int32 kind, tbRenderPass* pass) : m_kind(kind), m_pass(pass) {}
+    void Update(float) override {}
+    bool IsFinished() const override { return m_closed; }
+    bool GetAnswer() const override { return false; }
+    int32 GetKind() const override { return m_kind; }
+    void Close() override { m_closed = true; }
+    tbRenderPass* Pass() const { return m_pass; }
+
+private:
+    int32 m_kind;
+    tbRenderPass* m_pass;
+    bool m_closed = false;
+};
+
+gkMessagePrompt* CreateFakePrompt(f32, f32, f32, int32 kind, tbRenderPass* pass) { return new FakePrompt(kind, pass); }
+
+FakePrompt* StoragePrompt() { return static_cast<FakePrompt*>(Game::GetStoragePrompt()); }
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,9 +56,11 @@ protected:
         m_saved = SaveManager::GetSaveData();
         SaveManager::GetSaveData().uPauseOnLostFocus = 1;
         SaveManager::GetSaveData().sLanguage = -1;
+        gkMessagePrompt::SetFactory(&CreateFakePrompt);
     }
     void TearDown() override {
         Game::ResetForTests();
+        gkMessagePrompt::SetFactory(nullptr);
         g_gameEdition = kGameEdition_Collection;
         tbMain::GetInstance().SetHeld(false);
         tbPlatform::GetInstance().Reset();
@@ -262,23 +287,27 @@ TEST_F(GameTest, ConfirmAndCancelHonourTheSwapOption) {
     }
 }
 
-TEST_F(GameTest, StorageErrorPromptShowsTheCodesKindAndClosesWhenConfirmed) {
+TEST_F(GameTest, StorageErrorPromptShowsAStorageKindInTheSystemPassUntilItCloses) {
+    // A write failure of any positive code shows a storage kind: never kind 0's text.
     struct Case { int32 code; int32 kind; };
-    const Case cases[] = {{6, 44}, {7, 43}, {8, 45}, {9, 0}};
+    const Case cases[] = {{6, 44}, {7, 43}, {8, 45}, {9, 44}, {1, 44}};
     for (const Case& c : cases) {
         EXPECT_EQ(Game::ShowStorageError(c.code), 0);
-        ASSERT_NE(Game::GetStoragePrompt(), nullptr);
-        EXPECT_EQ(Game::GetStoragePrompt()->GetKind(), c.kind) << c.code;
-        EXPECT_EQ(Game::GetStoragePrompt()->GetRenderPass(), 12);
+        ASSERT_NE(StoragePrompt(), nullptr);
+        EXPECT_EQ(StoragePrompt()->GetKind(), c.kind) << c.code;
+        EXPECT_EQ(StoragePrompt()->Pass(), &passSystem);
     }
     EXPECT_FALSE(Game::UpdateStorageError(0.1f));
-    Game::GetStoragePrompt()->SetAnswer(MessagePrompt::kAnswerConfirmed);
+    StoragePrompt()->Close();
     EXPECT_TRUE(Game::UpdateStorageError(0.1f));
     EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
     EXPECT_TRUE(Game::UpdateStorageError(0.1f));
+
+    gkMessagePrompt::SetFactory(nullptr);
+    EXPECT_NE(Game::ShowStorageError(6), 0) << "nobody can show it";
 }
 
-TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItIsDismissed) {
+TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItCloses) {
     tbTempFolder folder;
     g_saveManager.Init();
     std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << "uSaveID=5\n";
@@ -287,10 +316,11 @@ TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItIsDismissed) {
     ASSERT_FALSE(g_saveManager.IsLoadPending());
 
     EXPECT_FALSE(Game::OnBootStage(2));
-    ASSERT_NE(Game::GetStoragePrompt(), nullptr);
-    EXPECT_EQ(Game::GetStoragePrompt()->GetKind(), MessagePrompt::GetKindForStorageError(kSaveResult_LoadFailed));
+    ASSERT_NE(StoragePrompt(), nullptr);
+    EXPECT_EQ(StoragePrompt()->GetKind(), gkMessagePrompt::kKind_LoadError);
+    EXPECT_EQ(StoragePrompt()->Pass(), &passSystem);
     EXPECT_FALSE(Game::OnBootStage(2));
-    Game::GetStoragePrompt()->SetAnswer(MessagePrompt::kAnswerConfirmed);
+    StoragePrompt()->Close();
     EXPECT_TRUE(Game::OnBootStage(2));
     EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
     EXPECT_EQ(g_saveManager.GetLoadResult(), kSaveResult_Ok);

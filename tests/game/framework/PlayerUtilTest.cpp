@@ -656,11 +656,12 @@ TEST_F(PlayerUtilTest, WhatTheBroadcastsLeaveOnAPlayer) {
     PlayerUtil::StopHorizontalAllActive();
     EXPECT_EQ(p->GetHorizontalSpeed(), 0.0f);
 
-    // Scripted buttons count their presses; control given back releases them.
+    // The jump button counts its presses; control given back releases every button.
     PlayerUtil::SetAllActiveScriptedButton(44, true);
-    PlayerUtil::SetAllActiveScriptedButton(44, true);
+    PlayerUtil::SetAllActiveScriptedButton(6, true);
+    PlayerUtil::SetAllActiveScriptedButton(6, true);
     PlayerUtil::SetAllActiveScriptedButton(139, true);
-    EXPECT_EQ(p->GetScriptedPressCount(), 1);
+    EXPECT_EQ(p->GetScriptedPressCount(), 2);
     PlayerUtil::StopAndIdleAllActive();
     EXPECT_FALSE(p->IsInputEnabled());
     EXPECT_TRUE(p->IsScriptedButtonHeld(44)) << "taking control keeps the buttons";

@@ -252,6 +252,20 @@ TEST_F(gkEnvTest, HudSlotsForHighIndices) {
     EXPECT_EQ(static_cast<PlayerHUD*>(env.GetHud(3))->GetKind(), 0);
 }
 
+TEST_F(gkEnvTest, BeforeAHeroJoinsPlayerZerosHudOwnsThePauseMenu) {
+    gkEnv& env = MakeEnv(0);
+    env.CreateLevelComponents();
+    auto* standalone = static_cast<PlayerHUD*>(env.GetHud(0));
+    ASSERT_NE(standalone, nullptr);
+    EXPECT_EQ(standalone->GetTarget(), nullptr);
+    EXPECT_NE(standalone->GetPauseMenu(), nullptr);
+    // The joining hero gets a HUD of its own in that slot.
+    TestPlayer* hero = MakePlayer(0, tbVector3());
+    env.RegisterPlayer(hero, false);
+    ASSERT_NE(env.GetHud(0), nullptr);
+    EXPECT_EQ(static_cast<PlayerHUD*>(env.GetHud(0))->GetTarget(), hero);
+}
+
 TEST_F(gkEnvTest, AFreshStartRecordsAnAutomaticCheckpointAndARestartSkipsTheIntro) {
     {
         gkEnv& env = MakeEnv(0);
@@ -267,7 +281,9 @@ TEST_F(gkEnvTest, AFreshStartRecordsAnAutomaticCheckpointAndARestartSkipsTheIntr
         EXPECT_TRUE(static_cast<TitleBanner*>(env.GetIntroBanner())->IsLevelTitle());
         EXPECT_EQ(g_sessionManager.GetCheckpointWord(), 0);
         env.Update(1.0f / 60);
-        EXPECT_EQ(env.GetIntroBanner(), nullptr) << "the banner is done at once and removed";
+        EXPECT_NE(env.GetIntroBanner(), nullptr) << "the banner blinks for its 2.5 s";
+        for (int32 i = 0; i < 160 && env.GetIntroBanner(); ++i) env.Update(1.0f / 60);
+        EXPECT_EQ(env.GetIntroBanner(), nullptr) << "then it is removed";
     }
     g_sessionManager.SetCheckpointWord(gkEnv::kEntry_Restart);
     g_sessionManager.SetPendingReturnState(GAMESTATE_MOBILITY_GYM);  // the restart keeps the checkpoint
@@ -304,7 +320,7 @@ TEST_F(gkEnvTest, TheDeathCheck) {
         EXPECT_EQ(tbGameFlow::GetNextState(), c.expectedNext) << c.mode << " " << c.players;
         if (c.expectedNext == GAMESTATE_MENU_DEATHTALLY) {
             EXPECT_EQ(g_sessionManager.GetCheckpointWord(), gkEnv::kEntry_LostEncounter);
-            EXPECT_TRUE(g_sessionManager.GetPlayerRecord(0).m_conditions[8]);
+            EXPECT_TRUE(g_sessionManager.GetPlayerRecord(0).m_conditions[9]) << "c9: the player was hurt";
         }
     }
     GoToState(GAMESTATE_MOBILITY_GYM);
@@ -415,6 +431,8 @@ TEST_F(gkEnvTest, ATransitionTrace) {
     EXPECT_EQ(env.GetCurrentRoomIndex(), 0);
     m_camera.SetPosition(tbVector3(0, 0, 0));
     player->SetPosition(tbVector3(21, -3, 0));
+    // The first state's entry installs its own condition word: enter it before setting ours.
+    player->GetState().Update(0.0f);
     player->GetFlags().SetFlagWord(kContacts);
     env.Update(0.25f);  // starts and runs the first step at fraction 0
 

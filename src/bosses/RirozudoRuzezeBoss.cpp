@@ -1,0 +1,14 @@
+#include "bosses/RirozudoRuzezeBoss.h"
+
+#include "world/tbEnv.h"
+
+RirozudoRuzezeBoss::RirozudoRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
+    : tbActor(env, spawnPoint) {
+    SetTypeKey(kTypeKey);
+    SetCullMode(0);
+    SetPosition(position);
+}
+
+RirozudoRuzezeBoss* RirozudoRuzezeBoss::Find(tbEnv* env) {
+    return env ? static_cast<RirozudoRuzezeBoss*>(env->FindActorByType(kTypeKey)) : nullptr;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class ParticlePresetEffect;
+class tbEnv;
+class tbParticleEffectComponent;
+struct tbVector3;
+
+/// The game's code-built particle effects. Each preset describes one emitter, has the
+/// screen's particle system make the effect and hands back its component, not emitting yet;
+/// the caller attaches it, switches emission on and deletes it when done. Null (logged) when
+/// there is no screen. The setters change an effect a preset made.
+class ParticlePresets {
+public:
+    static tbParticleEffectComponent* GustSparkles(tbEnv* env, f32 halfWidth, f32 halfHeight);
+    static tbParticleEffectComponent* BlowSparkles(tbEnv* env, f32 halfWidth, f32 halfHeight);
+    static tbParticleEffectComponent* Leaves(tbEnv* env, f32 halfWidth, f32 halfHeight, bool local);
+    static tbParticleEffectComponent* FloorPieces(tbEnv* env, f32 depth);
+    /// Side is the x offset of the burst (and the sign of its throw).
+    static tbParticleEffectComponent* SweatBurst(tbEnv* env, f32 side, f32 depth);
+    static tbParticleEffectComponent* CoinFlip(tbEnv* env, f32 floorY);
+    /// Direction -1 or +1: one effect per side of the head.
+    static tbParticleEffectComponent* Sweat(tbEnv* env, f32 direction, f32 depth);
+    static tbParticleEffectComponent* SweatTrickle(tbEnv* env, f32 direction, f32 depth);
+    static tbParticleEffectComponent* SweatDrip(tbEnv* env, f32 direction);
+    static tbParticleEffectComponent* PickupSparkles(tbEnv* env, uint32 count);
+    static tbParticleEffectComponent* DreamStars(tbEnv* env, f32 depth);
+    static tbParticleEffectComponent* CreditsBubbles(tbEnv* env, f32 depth);
+    static tbParticleEffectComponent* CreditsBubblesMore(tbEnv* env, f32 depth);
+    static tbParticleEffectComponent* TowerDebris(tbEnv* env, f32 depth);
+    static tbParticleEffectComponent* JewelFragments(tbEnv* env);
+    static tbParticleEffectComponent* JewelFragmentBurst(tbEnv* env);
+    static tbParticleEffectComponent* JewelFragmentBurstSmall(tbEnv* env);
+    static tbParticleEffectComponent* JewelFragmentBurstMedium(tbEnv* env);
+    static tbParticleEffectComponent* SparkleBurst(tbEnv* env);
+    static tbParticleEffectComponent* SparkleBurstFast(tbEnv* env);
+    static tbParticleEffectComponent* SparkleBurstLong(tbEnv* env, bool shortBurst);
+    static tbParticleEffectComponent* SparkleBurstSlow(tbEnv* env);
+    static tbParticleEffectComponent* SparkleStream(tbEnv* env, f32 halfWidth, f32 halfHeight);
+    static tbParticleEffectComponent* Hearts(tbEnv* env);
+    /// The camera slot draws the particles; -1 keeps the renderer's default.
+    static tbParticleEffectComponent* RespawnStars(tbEnv* env, f32 halfWidth, f32 bound, f32 depth, int32 cameraSlot);
+    static tbParticleEffectComponent* DarkStars(tbEnv* env, f32 halfWidth, f32 bound, f32 depth, int32 cameraSlot);
+    static tbParticleEffectComponent* Snowflakes(tbEnv* env, f32 depth);
+    static tbParticleEffectComponent* LightningWarning(tbEnv* env, f32 depth);
+    static tbParticleEffectComponent* CreditStars(tbEnv* env, f32 depth);
+
+    /// Velocity base and range = v; the kill bound (when the effect has one) = the arguments.
+    static void SetDrift(tbParticleEffectComponent* effect, const tbVector3& v, uint32 killMode, f32 killBound);
+    /// As SetDrift, and the rate = |v| / 4, held to 1..10 per second.
+    static void SetVelocity(tbParticleEffectComponent* effect, const tbVector3& v, uint32 killMode, f32 killBound);
+    /// Velocity base v / 2, range v; kill above y 24.
+    static void SetStarDrift(tbParticleEffectComponent* effect, const tbVector3& v);
+    /// Velocity base v / 4, range v; kill above y 24.
+    static void SetEmitVector(tbParticleEffectComponent* effect, const tbVector3& v);
+    static void SetSpawnExtents(tbParticleEffectComponent* effect, f32 x, f32 y, f32 z);
+
+    /// The bomb's soap bubble, kept as a component of its own until it is drawn.
+    static constexpr int32 kPreset_Bubble = 10;
+    static constexpr int32 kPresetCount = 64;
+    /// A new, stopped bubble-style effect of the preset number, owned by the caller; null
+    /// (logged) for a number outside the table.
+    static ParticlePresetEffect* Create(int32 preset);
+};

@@ -1,0 +1,728 @@
+#include "enemies/EnemyEntity.h"
+
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDefs.h"
+#include "core/tbAssert.h"
+#include "effects/AnimEffect.h"
+#include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/RivalUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/HealthOrb.h"
+#include "pickups/PickupUtil.h"
+#include "pickups/RirozudoPickup.h"
+#include "player/CrushDetector.h"
+#include "player/KnockbackComponent.h"
+#include "player/VelocityFadeComponent.h"
+#include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+constexpr int32 kPlayerTypeKey = 1;
+constexpr f32 kHitStopShake = 0.2f;
+constexpr f32 kFlashStrength = 0.75f;
+constexpr f32 kKnockbackSpeed = 30.0f, kStrongKnockbackSpeed = 50.0f;
+constexpr f32 kKnockbackActive = 1.0f / 6.0f, kKnockbackDeceleration = 200.0f;
+constexpr f32 kStunnedTime = 3.0f;
+constexpr f32 kDefaultLock = 0.5f, kNoTargetLock = 0.1f, kAttackerLock = 2.0f;
+constexpr f32 kKingThreshold = 3.0f;
+constexpr f32 kDropSpeedX = 1.5f, kDropSpeedY = 24.0f;
+constexpr f32 kDeathTimeFactor = 1.0f;
+constexpr uint32 kHazardCategory = 0x20, kLavaCategory = 0x80;
+
+// Session modifier flags.
+constexpr int32 kFlag_FastEnemies = 187;
+constexpr int32 kFlag_OneHealth = 78;
+constexpr int32 kFlag_OneHealthAll = 80;
+constexpr int32 kFlag_HalfHealth = 79;
+constexpr int32 kFlag_DoubleSize = 191;
+constexpr int32 kFlag_QuadSize = 192;
+constexpr int32 kFlag_SureItems = 106;
+constexpr int32 kFlag_NoItems = 266;
+constexpr int32 kFlag_GemFlags9 = 154;
+constexpr int32 kFlag_GemFlag4 = 155;
+constexpr int32 kFlag_DoubleOrbs = 178;
+
+bool IsAltCampaign(uint32 hero) { return hero == kPlayerType_Devedid || hero == kPlayerType_Zova; }
+
+const tbTexture* Palette(int32 index) {
+    return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
+}
+
+}  // namespace
+
+EnemyEntity::EnemyEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
+    : tbActor(env, spawnPoint), m_envNode(this), m_state(this), m_combat(this) {
+    AddComponent(&m_state, false);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    m_combat.SetOwnerEntity(this);
+    AddComponent(&m_combat, false);
+    SetPosition(position);
+    m_fHeartThreshold =
+        (g_saveSlot.uPlayerType == kPlayerType_Zova && g_saveSlot.uGameCompleteCount == 0) ? kKingThreshold : 4.0f;
+    if (gkEnv* screen = GetScreen()) {
+        if (screen->IsModeChallenge()) {
+            screen->IncrementEnemyCount();
+            m_bChallengeCounted = true;
+        }
+        screen->GetRegistry(gkEnv::kRegistry_Enemies).PushBack(&m_envNode);
+    }
+    if (g_sessionManager.IsFlagSet(kFlag_FastEnemies)) SetTimeScale(1.5f);
+}
+
+EnemyEntity::~EnemyEntity() {
+    if (m_bChallengeCounted) {
+        if (gkEnv* screen = GetScreen()) screen->DecrementEnemyCount();
+    }
+    m_envNode.Unlink();
+    RemoveComponent(&m_combat);
+    RemoveComponent(&m_state);
+}
+
+gkEnv* EnemyEntity::GetScreen() const { return PickupUtil::GetGameplayScreen(GetEnv()); }
+
+bool EnemyEntity::IsBattleScreen() const {
+    const gkEnv* screen = GetScreen();
+    return screen && screen->IsModeBattle();
+}
+
+void EnemyEntity::PlaySound(int32 event, f32 volume) { PickupUtil::PlaySound(m_sound, event, volume); }
+
+void EnemyEntity::InitPhysics() {
+    if (!(m_uEnemyFlags & kEnemyFlag_NoCrush) && m_pBody) {
+        m_pCrushDetector = new CrushDetector(GetEnv(), m_pBody);
+        AddComponent(m_pCrushDetector, true);
+    }
+    if ((m_uEnemyFlags & kEnemyFlag_Jolts) && m_pBody) {
+        m_velocityFade = new VelocityFadeComponent(m_pBody);
+        AddComponent(m_velocityFade, true);
+    }
+    uint32 mask = (m_uEnemyFlags & kEnemyFlag_HazardProof) ? 0u : kHazardCategory;
+    if (m_uEnemyFlags & kEnemyFlag_LavaKills) mask |= kLavaCategory;
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+    if (mask == 0 || !world) return;
+    const tbVector3 half = m_pBody ? m_pBody->GetHalfExtents() : tbVector3(0.5f, 0.5f, 0.5f);
+    m_pHazardSensor = tbPhysicsUtils::CreateBoxComponent(GetPosition(), half, world, intptr_t(this), false);
+    if (!m_pHazardSensor) return;
+    m_pHazardSensor->SetCollisionFilter(0, mask);
+    m_pHazardSensor->SetContactListener(this);
+    AddComponent(m_pHazardSensor, true);
+}
+
+void EnemyEntity::SetTouchAttack(bool damageOne) {
+    AttackDef def = IsBattleScreen() ? AttackDefs::kEnemyTouchVersus : AttackDefs::kEnemyTouch;
+    if (damageOne) def.m_damage = 1.0f;
+    m_combat.SetAttack(def);
+}
+
+void EnemyEntity::Update(float dt) {
+    gkEnv* screen = GetScreen();
+    f32 flashStep = (screen && screen->GetSpeedFactor() != 0.0f) ? screen->GetUnscaledDelta() : dt;
+    if (m_fHitStopTime > 0.0f) {
+        UpdateHurtFlash(flashStep);
+        UpdateHitStop(dt);
+        if (m_uEnemyFlags & kEnemyFlag_TimeoutsInHitStop) m_combat.UpdateInvulnerability(0.0f);
+        dt = 0.0f;
+        flashStep = 0.0f;
+    }
+    m_fSavedHitStopTime = m_fHitStopTime;
+    m_fHitStopTime = 0.0f;
+    if (m_pWave && !(m_uEnemyFlags & kEnemyFlag_WaveStarted)) {
+        m_uEnemyFlags |= kEnemyFlag_WaveStarted;
+        OnWaveStart();
+    }
+    UpdateHurtFlash(flashStep);
+    if (m_fTargetLockTime > 0.0f) {
+        m_fTargetLockTime -= GetDeltaTime() * GetTimeScale();
+        if (m_fTargetLockTime < 0.0f) m_fTargetLockTime = 0.0f;
+    }
+    if (m_pCrushDetector && m_pCrushDetector->IsCrushed() && !m_combat.IsDead() && m_state.GetState() != kState_Death) {
+        Kill(kDeath_Crushed);
+    }
+    if (m_pHazardSensor) m_pHazardSensor->SetPosition(GetPosition());
+    const bool applied = ApplySizeCheat();
+    tbActor::Update(dt);
+    UndoSizeCheat(applied);
+    m_fHitStopTime = m_fSavedHitStopTime;
+}
+
+void EnemyEntity::Kill(uint32 deathFlag) {
+    m_uDeathFlags |= deathFlag;
+    m_state.SetState(kState_Death);
+}
+
+// Hit stop and hurt flash share one saved attack switch: whichever starts first saves it, and
+// it comes back only when neither still holds the attack off.
+void EnemyEntity::StartHitStop(f32 seconds) {
+    if (seconds <= 0.0f) seconds = kDefaultFlashTime;
+    if (m_fHitStopTime <= 0.0f && m_fSavedHitStopTime <= 0.0f) {
+        m_vSavedPosition = GetPosition();
+        if (m_pAnim) m_vSavedAnimOffset = m_pAnim->GetOffset();
+        if (m_fHurtFlashTime <= 0.0f && m_bHitStopDisablesAttack) m_bSavedAttackEnabled = m_combat.IsAttackEnabled();
+    }
+    if (!m_bKeepAttackWhenHurt && m_bHitStopDisablesAttack) m_combat.SetAttackEnabled(false);
+    m_fHitStopTime = seconds;
+    m_bHitStopShaking = true;
+}
+
+void EnemyEntity::StartHitStopSaved(f32 seconds) {
+    StartHitStop(seconds);
+    m_fSavedHitStopTime = m_fHitStopTime;
+}
+
+void EnemyEntity::UpdateHitStop(f32 dt) {
+    m_fHitStopTime -= dt;
+    if (m_fHitStopTime > 0.0f) {
+        if (m_pAnim) {
+            m_pAnim->SetOffset(m_vSavedAnimOffset + tbVector3(tbRandom::Range(-kHitStopShake, kHitStopShake),
+                                                              tbRandom::Range(-kHitStopShake, kHitStopShake), 0.0f));
+        }
+        return;
+    }
+    EndHitStop();
+}
+
+void EnemyEntity::EndHitStop() {
+    m_fHitStopTime = 0.0f;
+    if (m_bHitStopShaking && m_pAnim) m_pAnim->SetOffset(m_vSavedAnimOffset);
+    m_bHitStopShaking = false;
+    if (m_bHitStopDisablesAttack && m_fHurtFlashTime <= 0.0f) m_combat.SetAttackEnabled(m_bSavedAttackEnabled);
+}
+
+void EnemyEntity::StartHurtFlash(f32 seconds, int32 palette) {
+    if (m_fHurtFlashTime <= 0.0f && m_fHitStopTime <= 0.0f && m_fSavedHitStopTime <= 0.0f) {
+        m_bSavedAttackEnabled = m_combat.IsAttackEnabled();
+    }
+    if (!m_bKeepAttackWhenHurt) m_combat.SetAttackEnabled(false);
+    m_fHurtFlashTime = seconds > 0.0f ? seconds : kDefaultFlashTime;
+    if (m_uPalette == kNoPalette) return;
+    m_shownPalette = palette >= 0 ? palette : kHurtPalette;
+    if (m_pAnim) m_pAnim->SetOverridePalette(Palette(m_shownPalette));
+}
+
+void EnemyEntity::UpdateHurtFlash(f32 dt) {
+    if (m_fHurtFlashTime <= 0.0f) return;
+    m_fHurtFlashTime -= dt;
+    if (m_fHurtFlashTime > 0.0f) return;
+    EndHurtFlash();
+}
+
+void EnemyEntity::EndHurtFlash() {
+    m_fHurtFlashTime = 0.0f;
+    const bool hitStopHolds = m_bHitStopDisablesAttack && (m_fHitStopTime > 0.0f || m_fSavedHitStopTime > 0.0f);
+    if (!hitStopHolds) m_combat.SetAttackEnabled(m_bSavedAttackEnabled);
+    if (m_uPalette == kNoPalette) return;
+    m_shownPalette = m_uPalette;
+    if (m_pAnim) m_pAnim->SetOverridePalette(Palette(m_uPalette));
+}
+
+void EnemyEntity::Jolt(f32 strength, f32 seconds) {
+    if (m_velocityFade) m_velocityFade->SetY(strength, seconds);
+    PlaySound(kSound_Jolt, 0.7f);
+}
+
+bool EnemyEntity::CanSpawnHeart(f32* direction, tbVector3* position, int32 reason) {
+    (void)direction;
+    (void)position;
+    (void)reason;
+    return true;
+}
+
+gkEnvPlayer* EnemyEntity::GetTarget(bool option) {
+    return PlayerUtil::ChooseTrackedPlayer(m_iTargetIndex, m_fTargetLockTime, GetPosition(), option);
+}
+
+bool EnemyEntity::HasPersistentSpawn() const {
+    const tbSpawnPoint* point = GetSpawnPoint();
+    return point && point->GetFlag();
+}
+
+bool EnemyEntity::ApplySizeCheat() {
+    if (m_pAltAnim && m_pAltAnim->IsVisible()) return false;
+    f32 factor = 0.0f;
+    if (g_sessionManager.IsFlagSet(kFlag_DoubleSize)) {
+        factor = 2.0f;
+    } else if (g_sessionManager.IsFlagSet(kFlag_QuadSize)) {
+        factor = 4.0f;
+    }
+    if (factor == 0.0f) return false;
+    GetTransform().SetScale(GetTransform().GetScale() * factor);
+    return true;
+}
+
+void EnemyEntity::UndoSizeCheat(bool applied) {
+    if (!applied) return;
+    f32 factor = 1.0f;
+    if (g_sessionManager.IsFlagSet(kFlag_DoubleSize)) {
+        factor = 0.5f;
+    } else if (g_sessionManager.IsFlagSet(kFlag_QuadSize)) {
+        factor = 0.25f;
+    }
+    GetTransform().SetScale(GetTransform().GetScale() * factor);
+}
+
+uint32 EnemyEntity::GetHitFlags(const AttackData& attack) {
+    if (m_state.GetState() == kState_Death || m_combat.IsDead()) return 0;
+    const int32 type = attack.GetType();
+    if ((m_uEnemyFlags & kEnemyFlag_Type29Proof) && type == 29) return 0;
+    if (type == 46) return 0;
+    if (m_combat.IsLethalHit(attack)) return (m_uEnemyFlags & kEnemyFlag_SpecialOnKill) ? 0x141u : 0x41u;
+    return (m_uEnemyFlags & kEnemyFlag_SpecialOnHit) ? 0x145u : 0x45u;
+}
+
+void EnemyEntity::PrepareHit(AttackData& attack) {
+    const int32 type = attack.GetType();
+    if (m_uEnemyFlags & kEnemyFlag_FixedDamage) {
+        if (type == 18 || type == 10 || (type == 4 && attack.HasFlags(0x1000000))) {
+            attack.SetDamage(1.0f);
+        } else if (type == 31) {
+            attack.SetDamage(2.0f);
+        } else if (type == 39 || type == 43) {
+            attack.SetDamage(3.0f);
+        }
+    }
+    if (type == 44 && attack.GetDamage() == 0.0f) attack.SetDamage(1.0f);
+    if (attack.HasFlags(0x200)) attack.SetDamage(m_combat.GetMaxHealth());
+}
+
+void EnemyEntity::OnDamaged(const AttackData& attack) {
+    if (attack.IsFromPlayer()) {
+        g_lastEnemyHitPoint = GetPosition();
+        m_iLastAttacker = attack.GetPlayerIndex();
+    }
+    if (m_uEnemyFlags & kEnemyFlag_Knockback) ApplyKnockback(attack);
+    PlaySound(kSound_Hit);
+    if (attack.HasFlags(0x400000) && !(m_uEnemyFlags & kEnemyFlag_NoHitStop)) {
+        StartHitStop(kDefaultFlashTime);
+    } else if (attack.GetDamage() > 0.0f) {
+        StartHurtFlash(0.0f, -1);
+    }
+    OnHitExtras(attack);
+    ApplyDifficulty();
+}
+
+void EnemyEntity::OnKilled(const AttackData& attack) {
+    if (attack.IsFromPlayer()) {
+        g_lastEnemyHitPoint = GetPosition();
+        m_iLastAttacker = attack.GetPlayerIndex();
+    }
+    if (m_uEnemyFlags & kEnemyFlag_Knockback) ApplyKnockback(attack);
+    m_state.SetState(kState_Death);
+    SetDeathFlagsFrom(attack);
+    const f32 x = attack.GetKnockbackDir().x;
+    m_fDeathDirection = x != 0.0f ? x : 1.0f;
+}
+
+void EnemyEntity::SetDeathFlagsFrom(const AttackData& attack) {
+    const int32 type = attack.GetType();
+    if (type == 10) m_uDeathFlags |= kDeath_BonusMoney;
+    if (attack.GetSubKind() == 5 || attack.GetSubKind() == 6) m_uDeathFlags |= kDeath_Debris;
+    if (attack.HasFlags(0x1000000) && !m_bShowcaseReady) m_uDeathFlags |= kDeath_BeforeDisplay;
+    OnKillExtras(attack);
+    if (attack.HasFlags(0x4000) || g_sessionManager.IsFlagSet(kFlag_SureItems)) m_uDeathFlags |= kDeath_SureItem;
+    if (attack.HasFlags(0x10000)) m_uDeathFlags |= kDeath_BonusItem;
+    if (type == 39) m_uDeathFlags |= kDeath_GemFlag4;
+    if (type == 42) m_uDeathFlags |= kDeath_Scatter;
+    if (IsBattleScreen()) m_uDeathFlags &= ~(kDeath_BonusItem | kDeath_SureItem);
+}
+
+void EnemyEntity::OnAttackLanded(CombatCore* target, uint32 flags) {
+    (void)flags;
+    // The player learns nothing of the enemy that struck it until the player keeps such a link.
+    (void)target;
+}
+
+void EnemyEntity::ApplyKnockback(const AttackData& attack) {
+    if (attack.HasFlags(0x400000)) return;
+    if (attack.HasFlags(0x100000) && g_saveSlot.uPlayerType != kPlayerType_Gorvin) return;
+    if (!m_pBody) return;
+    const f32 speed = (m_uEnemyFlags & kEnemyFlag_StrongKnockback) ? kStrongKnockbackSpeed : kKnockbackSpeed;
+    f32 sign = attack.GetKnockbackDir().x < 0.0f ? -1.0f : 1.0f;
+    if (attack.HasFlags(0x2)) sign = attack.GetOrigin().x > GetPosition().x ? -1.0f : 1.0f;
+    if (auto* knockback = static_cast<KnockbackComponent*>(FindComponent(KnockbackComponent::GetStaticTypeId()))) {
+        knockback->Start(sign * speed, kKnockbackActive, sign * kKnockbackDeceleration);
+        return;
+    }
+    m_pBody->SetLinearVelocity(attack.GetKnockbackDir() * attack.GetForce());
+}
+
+void EnemyEntity::ApplyDifficulty() {
+    if (g_sessionManager.IsFlagSet(kFlag_OneHealth)) m_combat.SetHealthAndMax(1.0f);
+    if (g_sessionManager.IsFlagSet(kFlag_OneHealthAll)) {
+        m_combat.SetHealthAndMax(1.0f);
+        const f32 health = g_saveSlot.uPlayerType == kPlayerType_Zova ? 2.0f : 1.0f;
+        for (int32 i = 0; i < PlayerUtil::GetPlayerCount(); ++i) {
+            gkEnvPlayer* player = PlayerUtil::GetPlayer(i);
+            if (player && player->IsActive()) player->SetCombatHealth(health);
+        }
+    }
+    // Kept as the mode has always played: every hit halves health and maximum again.
+    if (g_sessionManager.IsFlagSet(kFlag_HalfHealth)) {
+        m_combat.SetHealth(std::trunc(m_combat.GetHealth() * 0.5f));
+        m_combat.SetMaxHealth(std::trunc(m_combat.GetMaxHealth() * 0.5f));
+    }
+}
+
+void EnemyEntity::TargetAttacker(const AttackData& attack) {
+    tbActor* attacker = attack.GetAttacker();
+    if (!attacker || attacker->GetTypeKey() != kPlayerTypeKey) return;
+    SetTarget(PickupUtil::FindPlayerOf(attacker));
+    if (m_iTargetIndex >= 0) m_fTargetLockTime = kAttackerLock;
+}
+
+// Targets.
+void EnemyEntity::SetTarget(gkEnvPlayer* player) {
+    if (!player) player = PlayerUtil::GetNearestActivePlayer(GetPosition());
+    if (!player) {
+        m_iTargetIndex = -1;
+        m_fTargetLockTime = kNoTargetLock;
+        return;
+    }
+    m_iTargetIndex = player->GetPlayerIndex();
+    m_fTargetLockTime = kDefaultLock;
+}
+
+tbVector3 EnemyEntity::GetTargetPosition() {
+    gkEnvPlayer* target = GetTarget();
+    return target ? target->GetActor()->GetPosition() : tbVector3();
+}
+
+f32 EnemyEntity::GetTargetDistance() {
+    if (!GetTarget()) return 0.0f;
+    return (GetPosition() - GetTargetPosition()).Length();
+}
+
+tbVector3 EnemyEntity::GetVectorFromTarget() {
+    if (!GetTarget()) return tbVector3();
+    return GetPosition() - GetTargetPosition();
+}
+
+tbVector3 EnemyEntity::GetOffsetFromTarget(const tbVector3& point) {
+    if (!GetTarget()) return tbVector3();
+    return point - GetTargetPosition();
+}
+
+bool EnemyEntity::IsTargetFacingRight() {
+    gkEnvPlayer* target = GetTarget();
+    return !target || !target->GetActor()->IsFacingLeft();
+}
+
+bool EnemyEntity::IsFacingTarget() {
+    if (!GetTarget()) return false;
+    return IsFacingX(GetTargetPosition().x);
+}
+
+void EnemyEntity::FaceTarget(f32 distance) {
+    if (!GetTarget()) return;
+    const f32 dx = GetTargetPosition().x - GetPosition().x;
+    if (distance != 0.0f && std::fabs(dx) < distance) return;
+    FaceDirection(dx);
+}
+
+f32 EnemyEntity::GetDirectionToTarget() {
+    if (!GetTarget()) return 0.0f;
+    const f32 dx = GetTargetPosition().x - GetPosition().x;
+    return dx < 0.0f ? -1.0f : (dx > 0.0f ? 1.0f : 0.0f);
+}
+
+bool EnemyEntity::IsBelowTarget(f32 offset) { return GetTarget() && GetPosition().y <= GetTargetPosition().y + offset; }
+
+bool EnemyEntity::IsAboveTarget(f32 offset) { return GetTarget() && GetPosition().y >= GetTargetPosition().y + offset; }
+
+namespace {
+
+bool InRangeX(f32 fromX, f32 targetX, f32 range, bool isSigned) {
+    const f32 d = fromX - targetX;
+    if (!isSigned) return std::fabs(d) <= range;
+    return range >= 0.0f ? (d >= -range && d <= 0.0f) : (d <= -range && d >= 0.0f);
+}
+
+}  // namespace
+
+bool EnemyEntity::IsTargetInRangeX(f32 range, bool isSigned) {
+    return GetTarget() && InRangeX(GetPosition().x, GetTargetPosition().x, range, isSigned);
+}
+
+bool EnemyEntity::IsTargetInRangeY(f32 range) {
+    return GetTarget() && std::fabs(GetPosition().y - GetTargetPosition().y) <= range;
+}
+
+bool EnemyEntity::IsTargetInRangeXY(f32 rangeX, f32 rangeY) {
+    return IsTargetInRangeX(rangeX, false) && IsTargetInRangeY(rangeY);
+}
+
+bool EnemyEntity::IsTargetNearSpawn(f32 range, bool isSigned) {
+    const tbSpawnPoint* point = GetSpawnPoint();
+    return point && GetTarget() && InRangeX(point->GetPosition().x, GetTargetPosition().x, range, isSigned);
+}
+
+bool EnemyEntity::IsOnScreen(f32 margin) const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const tbVector3 p = GetPosition();
+    return camera && camera->IsPointOnScreen(p.x, p.y, p.z, margin, false);
+}
+
+// Collisions.
+void EnemyEntity::OnCollision(const tbCollisionContact& contact) {
+    if (m_combat.IsDead() || m_state.GetState() == kState_Death) return;
+    const uint32 category = contact.otherShape.GetCategoryBits();
+    if ((category & kHazardCategory) && !(m_uEnemyFlags & kEnemyFlag_HazardProof)) {
+        Kill(kDeath_Hazard);
+        return;
+    }
+    if ((category & kLavaCategory) && (m_uEnemyFlags & kEnemyFlag_LavaKills)) Kill(kDeath_Lava);
+}
+
+// Base states.
+void EnemyEntity::OnEnterState() {
+    switch (m_state.GetState()) {
+        case kState_Stunned: m_combat.SetAttackMask(0); break;
+        case kState_Death: {
+            if (!(m_uEnemyFlags & kEnemyFlag_Silent)) PlaySound(kSound_Death);
+            SpawnDeathEffect();
+            OnDefeated(m_fDeathDirection, false);
+            m_combat.SetAttackMask(0);
+            m_bSavedAttackEnabled = false;
+            if (m_pAnim) m_pAnim->SetVisible(false);
+            if (!(m_uEnemyFlags & kEnemyFlag_KeepBodyOnDeath) && m_pBody) {
+                m_pBody->SetLinearVelocity(tbVector3());
+                m_pBody->SetCollisionFilter(0, 0);
+                if (!tbPhysicsCharacterBox2D::IsCharacter(m_pBody)) m_pBody->SetGravityScale(0.0f);
+            }
+            m_pWave = nullptr;
+            break;
+        }
+        case kState_Display:
+            m_fStateTimer = tbRandom::Range(5.0f, 10.0f);
+            m_bShowcaseReady = false;
+            break;
+        case kState_Hanging:
+            m_combat.SetMasks(0, 0);
+            if (m_pBody) {
+                m_pBody->SetLinearVelocity(tbVector3());
+                m_pBody->SetCollisionFilter(0x10, 0x82C7);
+            }
+            FaceRight();
+            if (m_pAnim) m_pAnim->SetVisible(false);
+            if (m_pAltAnim) m_pAltAnim->PlaySequence("hangOn", -1, 1.0f, true);
+            break;
+        case kState_Dialogue: break;
+        default: break;
+    }
+}
+
+void EnemyEntity::UpdateState() {
+    switch (m_state.GetState()) {
+        case kState_Stunned:
+            if (m_state.GetTimeInState() >= kStunnedTime && (!m_pBody || m_pBody->IsOnGround())) m_state.SetState(1);
+            break;
+        case kState_Death:
+            if (m_state.GetTimeInState() > kDeathRemoveTime) SetFlag(kFlag_DestroyPending);
+            break;
+        case kState_Display:
+            if (!m_bShowcaseReady && m_pAnim) {
+                m_bShowcaseReady = true;
+                m_combat.SetMasks(0, 0);
+                m_uEnemyFlags |= kEnemyFlag_LongDeath;
+                if (m_pAltAnim) m_pAltAnim->PlaySequence("idle", -1, 1.0f, true);
+                m_pAnim->SetVisible(false);
+            }
+            m_fStateTimer -= GetDeltaTime() * GetTimeScale();
+            if (m_fStateTimer <= 0.0f) {
+                if (m_pAltAnim) m_pAltAnim->PlaySequence("timeOut", 1, 1.0f, true);
+                m_fStateTimer = tbRandom::Range(10.0f, 20.0f);
+            }
+            break;
+        default: break;
+    }
+}
+
+void EnemyEntity::OnExitState() {
+    if (m_state.GetPreviousState() == kState_Stunned) m_combat.SetAttackMask(1);
+}
+
+// Defeat and drops.
+bool EnemyEntity::SuppressesDrops() const { return (m_uEnemyFlags & kEnemyFlag_LongDeath) != 0; }
+
+void EnemyEntity::RecordKill() {
+    if (m_iLastAttacker >= 0 && m_iLastAttacker < PlayerUtil::kSlotCount) {
+        ++g_sessionManager.GetPlayerRecord(m_iLastAttacker).m_enemiesDefeated;
+    }
+    if (g_saveSlot.uPlayerType == kPlayerType_Zova && g_saveSlot.uGameCompleteCount != 0) {
+        const gkEnv* screen = GetScreen();
+        if (screen && !screen->IsModeBattle() && !screen->IsModeCinematic()) {
+            SpawnHeart(GetEnv(), GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), 0.0f);
+        }
+    }
+}
+
+void EnemyEntity::SpawnDeathEffect() {
+    if ((m_uEnemyFlags & kEnemyFlag_AskedPuff) && !(m_uDeathFlags & kDeath_BonusMoney)) return;
+    if (!GetEnv()) return;
+    tbVector3 point = GetPosition();
+    if (m_pBody) point.y -= m_pBody->GetHalfExtents().y - 0.8f;
+    const bool raised = (m_uEnemyFlags & (kEnemyFlag_DoublePuff | kEnemyFlag_NoDrops)) != 0;
+    int32 type = -1;
+    if (m_uDeathFlags & kDeath_SureItem) {
+        type = (m_uEnemyFlags & kEnemyFlag_DoublePuff) ? 6 : 5;
+    } else if (m_uDeathFlags & kDeath_BonusMoney) {
+        type = (m_uEnemyFlags & kEnemyFlag_DoublePuff) ? 4 : 3;
+    }
+    if (type >= 0) {
+        if (raised) point.y += 0.8f;
+        auto* effect = new AnimEffect(GetEnv(), point, type, false);
+        effect->SetDepth(-1.5f);
+        GetEnv()->AddActor(effect);
+        return;
+    }
+    GetEnv()->AddActor(new AnimEffect(GetEnv(), point, 0, false));
+    if (m_uEnemyFlags & kEnemyFlag_DoublePuff) {
+        GetEnv()->AddActor(new AnimEffect(GetEnv(), point + tbVector3(0.0f, 1.6f, 0.0f), 0, false));
+    }
+}
+
+bool EnemyEntity::IsDeathFinished(int32 kind) {
+    if (kind < 0) {
+        const uint32 hero = g_saveSlot.uPlayerType;
+        kind = (hero >= 1 && hero <= 3) ? int32(hero) : 0;
+    }
+    f32 length = 2.5f;
+    const int32 type = GetTypeKey();
+    if (type == 28 || type == 109) {
+        length = SuppressesDrops() ? 2.5f : 0.6f;
+    } else if (type == 286) {
+        length = 1.0f / 12.0f;
+    }
+    const bool done = m_state.GetTimeInState() > length * kDeathTimeFactor;
+    if (done && kind == 1 && m_fHurtFlashTime > 0.0f) m_fHurtFlashTime = 0.0001f;
+    return done;
+}
+
+void EnemyEntity::OnDefeated(f32 direction, bool fewerItems) {
+    RecordKill();
+    gkEnv* screen = GetScreen();
+    const bool battle = screen && screen->IsModeBattle();
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const bool killerIsPlayer = m_iLastAttacker >= 0 && m_iLastAttacker < PlayerUtil::kSlotCount;
+    bool specialDrops = true;
+    if (IsAltCampaign(hero) && killerIsPlayer && screen && !battle) {
+        specialDrops = false;
+        const tbVector3 at =
+            GetPosition() + tbVector3(tbRandom::Range(-0.5f, 0.5f), 0.5f + tbRandom::Range(-1.0f, 1.0f), 0.0f);
+        GetEnv()->AddActor(new HealthOrb(GetEnv(), at, 1));
+    }
+    if (hero == kPlayerType_Zova && killerIsPlayer && m_combat.GetMaxHealth() >= 3.0f && screen && !battle &&
+        m_fHeartThreshold > 0.0f) {
+        m_fHeartCounter += 1.0f;
+        while (m_fHeartCounter >= m_fHeartThreshold) {
+            m_fHeartCounter = std::fmax(0.0f, m_fHeartCounter - m_fHeartThreshold);
+            tbVector3 at = GetPosition() + tbVector3(tbRandom::Range(-0.5f, 0.5f), tbRandom::Range(-1.0f, 1.0f), 0.0f);
+            f32 dir = direction;
+            if (CanSpawnHeart(&dir, &at, 0)) SpawnHeart(GetEnv(), at, dir);
+        }
+    }
+    if (m_uEnemyFlags & kEnemyFlag_NoDrops) return;
+
+    uint32 gemFlags = g_sessionManager.IsFlagSet(kFlag_GemFlags9) ? 9u : 0u;
+    if (g_sessionManager.IsFlagSet(kFlag_GemFlag4)) gemFlags |= 4;
+    if (m_uDeathFlags & kDeath_GemFlag4) gemFlags |= 4;
+    if (m_uDeathFlags & kDeath_Scatter) {
+        direction = (tbRandom::Next() & 1) ? 1.0f : -1.0f;
+        gemFlags |= 0x80;
+    }
+    gemFlags |= uint32(GetDropFlags());
+
+    tbVector3 dropPoint = GetPosition();
+    if (!battle && (m_uEnemyFlags & kEnemyFlag_LowerDrops)) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (camera && camera->IsAboveView(dropPoint.y + 4.64f, 0.4f, 1.0f, false)) dropPoint.y -= 3.2f;
+    }
+    const bool noItems = g_sessionManager.IsFlagSet(kFlag_NoItems) || (m_uDeathFlags & kDeath_Scatter);
+    const bool challenge = screen && screen->IsModeChallenge();
+    const uint32 roll = challenge ? 20u : (fewerItems ? tbRandom::Next() % 10 : tbRandom::Next() % 20);
+    if (specialDrops && !noItems && (roll < 6 || (m_uDeathFlags & kDeath_SureItem))) {
+        tbLog("EnemyEntity: an item drop of kind %d waits for the item pickups\n", roll == 0 ? 5 : 4);
+    }
+    if ((m_uDeathFlags & kDeath_BonusItem) && HasPersistentSpawn()) {
+        tbLog("EnemyEntity: a bonus item drop waits for the item pickups\n");
+    }
+    if (HasPersistentSpawn() || m_pWave || (m_uEnemyFlags & kEnemyFlag_AlwaysMoney)) {
+        if (tbSpawnPoint* point = GetSpawnPoint()) point->SetFlag(false);
+        const int32 value = RivalUtil::GetMoneyValue(GetTypeKey(), GetSpawnPoint());
+        RirozudoPickup::DropMoney(GetEnv(), dropPoint, uint32(value), direction, gemFlags, tbVector3(), -1);
+        if (m_uDeathFlags & kDeath_BonusMoney) {
+            const uint32 r = tbRandom::Next() % 10;
+            if (!noItems && r == 0) {
+                for (int32 i = 0; i < 2; ++i) RirozudoPickup::SpawnGem(GetEnv(), 4, dropPoint, direction, gemFlags, tbVector3());
+            } else if (!noItems && r > 4) {
+                for (int32 i = 0; i < 4; ++i) RirozudoPickup::SpawnGem(GetEnv(), 0, dropPoint, direction, gemFlags, tbVector3());
+            } else {
+                for (int32 i = 0; i < 3; ++i) RirozudoPickup::SpawnGem(GetEnv(), 3, dropPoint, direction, gemFlags, tbVector3());
+            }
+        }
+    }
+}
+
+void EnemyEntity::OnHitExtras(const AttackData& attack) {
+    if (attack.IsFromPlayer()) {
+        g_lastEnemyHitPoint = GetPosition();
+        m_iLastAttacker = attack.GetPlayerIndex();
+    }
+    const uint32 hero = g_saveSlot.uPlayerType;
+    if (attack.HasFlags(0x10000000) && hero != kPlayerType_Zova && GetEnv()) {
+        int32 count = int32(std::lround(attack.GetDamage()));
+        if (count > 4) count = 4;
+        if (g_sessionManager.IsFlagSet(kFlag_DoubleOrbs)) count *= 2;
+        tbVector3 from = GetPosition();
+        if ((m_uEnemyFlags & kEnemyFlag_MoneyAtOrigin) && attack.GetOrigin() != tbVector3()) from = attack.GetOrigin();
+        for (int32 i = 0; i < count; ++i) {
+            const tbVector3 at = from + tbVector3(tbRandom::Range(-0.5f, 0.5f), tbRandom::Range(-0.5f, 0.5f), 0.0f);
+            GetEnv()->AddActor(new HealthOrb(GetEnv(), at, 0));
+        }
+    }
+}
+
+void EnemyEntity::OnKillExtras(const AttackData& attack) { (void)attack; }
+
+void EnemyEntity::DropMoneyShower(f32 direction) {
+    uint32 gemFlags = g_sessionManager.IsFlagSet(kFlag_GemFlags9) ? 9u : 0u;
+    if (g_sessionManager.IsFlagSet(kFlag_GemFlag4)) gemFlags |= 4;
+    for (int32 i = 0; i < 3; ++i) RirozudoPickup::SpawnGem(GetEnv(), 3, GetPosition(), direction, gemFlags, tbVector3());
+}
+
+void EnemyEntity::SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction) {
+    (void)screen;
+    (void)direction;
+    // The king's hearts come with his campaign; until then a drop is only noted.
+    tbLog("EnemyEntity: a heart at (%.2f, %.2f) waits for the king's hearts\n", double(position.x), double(position.y));
+}
+
+void EnemyEntity::SpawnEssence() {
+    if (g_saveSlot.uPlayerType != kPlayerType_Devove) return;
+    StartHurtFlash(100.0f, 29);
+    tbLog("EnemyEntity: an essence waits for the alchemist's essences\n");
+}
+
+int32 EnemyEntity::TakeMoneyValue() {
+    if (!HasPersistentSpawn()) return 0;
+    GetSpawnPoint()->SetFlag(false);
+    return RivalUtil::GetMoneyValue(GetTypeKey(), nullptr);
+}
+
+int32 EnemyEntity::GetMoneyValue() const { return RivalUtil::GetMoneyValue(GetTypeKey(), nullptr); }

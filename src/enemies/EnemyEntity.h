@@ -1,0 +1,229 @@
+#pragma once
+
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "framework/EnemyHitPoint.h"
+#include "math/tbVector3.h"
+#include "physics/tbCollisionListener.h"
+#include "scene/tbActor.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+
+class CrushDetector;
+class gkEnv;
+class gkEnvPlayer;
+class tbAnimComponent;
+class tbPhysicsComponentBox2D;
+class tbSoundComponent;
+class VelocityFadeComponent;
+
+
+/// The base of every enemy and boss. It owns the per-frame flow (hit stop, hurt flash, crush
+/// and hazard deaths, the size cheat), the standard reactions to hits, the base states and the
+/// defeat with its drops; a subclass makes its sprite and body, sets its enemy flags, calls
+/// CombatCore::Init and InitPhysics, and runs its own states from kState_FirstOwn on.
+class EnemyEntity : public tbActor, public CombatListener, public tbStateListener, public tbCollisionListener {
+public:
+    enum State : int32 {
+        kState_Stunned = 3,
+        kState_Death = 4,
+        kState_Display = 5,
+        kState_Hanging = 7,
+        kState_Dialogue = 14,
+        kState_FirstOwn = 15,
+    };
+    enum EnemyFlag : uint32 {
+        kEnemyFlag_Knockback = 0x1,
+        kEnemyFlag_DoublePuff = 0x2,
+        kEnemyFlag_NoDrops = 0x4,
+        kEnemyFlag_AskedPuff = 0x8,
+        kEnemyFlag_Silent = 0x10,
+        kEnemyFlag_KeepBodyOnDeath = 0x20,
+        kEnemyFlag_NoCrush = 0x40,
+        kEnemyFlag_HazardProof = 0x80,
+        kEnemyFlag_LavaKills = 0x100,
+        kEnemyFlag_StrongKnockback = 0x200,
+        kEnemyFlag_SpecialOnHit = 0x400,
+        kEnemyFlag_SpecialOnKill = 0x800,
+        kEnemyFlag_LongDeath = 0x1000,
+        kEnemyFlag_WaveStarted = 0x2000,
+        kEnemyFlag_FixedDamage = 0x4000,
+        kEnemyFlag_NoHitStop = 0x8000,
+        kEnemyFlag_MoneyAtOrigin = 0x10000,
+        kEnemyFlag_Type29Proof = 0x40000,
+        kEnemyFlag_TimeoutsInHitStop = 0x80000,
+        kEnemyFlag_Jolts = 0x100000,
+        kEnemyFlag_JoltOnCategory200 = 0x200000,
+        kEnemyFlag_AlwaysMoney = 0x400000,
+        kEnemyFlag_LowerDrops = 0x800000,
+    };
+    enum DeathFlag : uint32 {
+        kDeath_Hazard = 0x1,
+        kDeath_Lava = 0x2,
+        kDeath_BonusItem = 0x4,
+        kDeath_SureItem = 0x8,
+        kDeath_BonusMoney = 0x10,
+        kDeath_Debris = 0x20,
+        kDeath_BeforeDisplay = 0x40,
+        kDeath_GemFlag4 = 0x80,
+        kDeath_Scatter = 0x100,
+        kDeath_Crushed = 0x200,
+    };
+    /// Palette value that means the enemy has no hurt-flash palette.
+    static constexpr uint16 kNoPalette = 1421;
+    static constexpr uint16 kHurtPalette = 9;
+    static constexpr f32 kDefaultFlashTime = 1.0f / 3.0f;
+    static constexpr f32 kDeathRemoveTime = 0.1f;
+    enum Sound : int32 { kSound_Jolt = 325, kSound_Hit = 191, kSound_Death = 192 };
+
+    EnemyEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~EnemyEntity() override;
+
+    // tbActor.
+    void Update(float dt) override;
+
+    // Own virtual operations.
+    virtual void Jolt(f32 strength, f32 seconds);
+    virtual void OnWaveStart() {}
+    virtual int32 GetDropFlags() { return 0; }
+    virtual bool CanSpawnHeart(f32* direction, tbVector3* position, int32 reason);
+    virtual gkEnvPlayer* GetTarget(bool option = false);
+    virtual void OnDefeated(f32 direction, bool fewerItems);
+    virtual bool HasPersistentSpawn() const;
+    virtual bool ApplySizeCheat();
+    virtual void UndoSizeCheat(bool applied);
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void PrepareHit(AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+
+    // tbStateListener: the base states; subclasses pass the states they do not handle.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // tbCollisionListener.
+    void OnCollision(const tbCollisionContact& contact) override;
+
+    // Set-up.
+    /// After the subclass made m_pBody: the crush detector, the velocity fade and the hazard sensor.
+    void InitPhysics();
+    void SetTouchAttack(bool damageOne);
+    tbPhysicsComponentBox2D* GetPhysicsCharacter() const { return m_pBody; }
+
+    // Reactions.
+    void ApplyKnockback(const AttackData& attack);
+    void StartHitStop(f32 seconds);
+    void StartHitStopSaved(f32 seconds);
+    void StartHurtFlash(f32 seconds, int32 palette = -1);
+    void ApplyDifficulty();
+    void TargetAttacker(const AttackData& attack);
+
+    // Targets.
+    void SetTarget(gkEnvPlayer* player);
+    void SetTargetLockTime(f32 seconds) { m_fTargetLockTime = seconds; }
+    f32 GetTargetDistance();
+    tbVector3 GetVectorFromTarget();
+    tbVector3 GetOffsetFromTarget(const tbVector3& point);
+    tbVector3 GetTargetPosition();
+    bool IsTargetFacingRight();
+    bool IsFacingTarget();
+    void FaceTarget(f32 distance);
+    f32 GetDirectionToTarget();
+    bool IsBelowTarget(f32 offset);
+    bool IsAboveTarget(f32 offset);
+    bool IsTargetInRangeX(f32 range, bool isSigned);
+    bool IsTargetInRangeY(f32 range);
+    bool IsTargetInRangeXY(f32 rangeX, f32 rangeY);
+    bool IsTargetNearSpawn(f32 range, bool isSigned);
+    bool IsOnScreen(f32 margin) const;
+
+    // Defeat and drops.
+    void RecordKill();
+    void SpawnDeathEffect();
+    bool IsDeathFinished(int32 kind);
+    bool SuppressesDrops() const;
+    void OnHitExtras(const AttackData& attack);
+    void OnKillExtras(const AttackData& attack);
+    void DropMoneyShower(f32 direction);
+    void SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction);
+    void SpawnEssence();
+    int32 TakeMoneyValue();
+    int32 GetMoneyValue() const;
+
+    // What tests and subclasses read.
+    int32 GetState() const { return m_state.GetState(); }
+    tbStateComponent& GetStateComponent() { return m_state; }
+    CombatCore& GetCombat() { return m_combat; }
+    uint32 GetEnemyFlags() const { return m_uEnemyFlags; }
+    void SetEnemyFlags(uint32 flags) { m_uEnemyFlags = flags; }
+    void AddEnemyFlags(uint32 flags) { m_uEnemyFlags |= flags; }
+    uint32 GetDeathFlags() const { return m_uDeathFlags; }
+    f32 GetDeathDirection() const { return m_fDeathDirection; }
+    int32 GetLastAttacker() const { return m_iLastAttacker; }
+    f32 GetHitStopTime() const { return m_fHitStopTime; }
+    f32 GetHurtFlashTime() const { return m_fHurtFlashTime; }
+    tbAnimComponent* GetAnim() const { return m_pAnim; }
+    int32 GetShownPalette() const { return m_shownPalette; }
+    void SetBoss(bool boss) { m_bIsBoss = boss; }
+    void SetPalette(uint16 palette) { m_uPalette = palette; }
+    void SetStateAfterDialogue(int32 state) { m_iStateAfterDialogue = state; }
+    f32 GetHeartThreshold() const { return m_fHeartThreshold; }
+
+protected:
+    /// The gameplay screen when the enemy lives on it, else null.
+    gkEnv* GetScreen() const;
+    bool IsBattleScreen() const;
+    void PlaySound(int32 event, f32 volume = -1.0f);
+    void EndHitStop();
+    void EndHurtFlash();
+    void UpdateHitStop(f32 dt);
+    void UpdateHurtFlash(f32 dt);
+    void SetDeathFlagsFrom(const AttackData& attack);
+    void Kill(uint32 deathFlag);
+
+    f32 m_fStateTimer = 0.0f;
+    tbListNode m_envNode;
+    tbStateComponent m_state;
+    tbPhysicsComponentBox2D* m_pBody = nullptr;
+    CrushDetector* m_pCrushDetector = nullptr;
+    tbPhysicsComponentBox2D* m_pHazardSensor = nullptr;
+    tbSoundComponent* m_sound = nullptr;
+    tbAnimComponent* m_pAnim = nullptr;
+    tbAnimComponent* m_pAltAnim = nullptr;
+    void* m_pWave = nullptr;
+    CombatCore m_combat;
+    int32 m_iTargetIndex = -1;
+    f32 m_fTargetLockTime = 0.0f;
+    uint16 m_uPalette = kNoPalette;
+    f32 m_fHurtFlashTime = 0.0f;
+    bool m_bSavedAttackEnabled = true;
+    uint32 m_uEnemyFlags = 0;
+    int32 m_iLastAttacker = -1;
+    f32 m_fDeathDirection = 1.0f;
+    f32 m_fHeartCounter = 0.0f;
+    uint32 m_uDeathFlags = 0;
+    bool m_bDropsEssence = false;
+    bool m_bIsBoss = false;
+    bool m_bKeepAttackWhenHurt = false;
+    bool m_bShowcaseReady = false;
+    bool m_bHitStopDisablesAttack = true;
+    f32 m_fHitStopTime = 0.0f;
+    tbVector3 m_vSavedAnimOffset;
+    tbVector3 m_vSavedPosition;
+    int32 m_iVariant = 0;
+    int32 m_iStateAfterDialogue = 0;
+    f32 m_fHeartThreshold = 4.0f;
+    f32 m_fSavedHitStopTime = 0.0f;
+    f32 m_fJoltFactor = 1.0f;
+    VelocityFadeComponent* m_velocityFade = nullptr;
+    /// The palette the main animation shows (kNoPalette for its own).
+    int32 m_shownPalette = -1;
+    bool m_bHitStopShaking = false;
+    bool m_bChallengeCounted = false;
+};

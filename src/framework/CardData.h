@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+struct SaveData;
+
+/// What the menus ask of the card collection kept in a save slot.
+class CardData {
+public:
+    /// The cards of which the record holds any (non-zero entries of rCardsCollected).
+    static uint32 CountCollected(const SaveData& record);
+};

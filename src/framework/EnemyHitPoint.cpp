@@ -1,0 +1,3 @@
+#include "framework/EnemyHitPoint.h"
+
+tbVector3 g_lastEnemyHitPoint;

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// One item type: its texts, its picture and what its pickup plays. A key of one blank and an
+/// empty key are distinct values; both mean the item has no such text.
+struct ItemDefinition {
+    const char* name;
+    const char* nameKey;
+    const char* descriptionKey;
+    const char* promptKey;
+    const char* iconAnim;
+    const char* sequence;
+    int32 frame;  ///< -1: frame 0
+    int32 collectSound;
+    int32 vanishParticle;
+    int32 animPalette;    ///< -1: none
+    int32 renderPalette;  ///< -1: none
+};
+
+/// The item definitions: every collectable, buyable, equippable or displayable thing of the
+/// campaigns, by item type.
+namespace ItemDefines {
+
+constexpr int32 kItemTypeCount = 254;
+
+enum ItemType : int32 {
+    kItem_None = 0,
+    kItem_HealthUpgrade = 10,
+    kItem_MagicUpgrade = 11,
+    kItem_GorvinBlue = 20,
+    kItem_DevoveBomb = 24,
+    kItem_SongScroll = 31,
+    kItem_MealTicket = 32,
+    kItem_RelicTrade = 33,
+    kItem_FireWand = 35,
+    kItem_PhaseOut = 36,
+    kItem_MidasCoin = 39,
+    kItem_Chalice = 45,
+    kItem_ChaliceSecond = 46,
+    kItem_SpecialPickup = 47,
+    kItem_IchorEmpty = 48,
+    kItem_DevoveCoin = 61,
+    kItem_DevoveHealthPotion = 62,
+    kItem_PotionBagBig = 68,
+    kItem_DevoveChalicePandemonium = 69,
+    kItem_CustomNone = 105,
+    kItem_BloodSkull = 137,
+    kItem_GearWill = 145,
+    kItem_GearDarkness = 146,
+    kItem_IdleArmCross = 147,
+    kItem_DevedidLocket = 148,
+    kItem_FirstCurio = 149,
+    kItem_SkeletonSummon = 159,
+    kItem_LastCurio = 160,
+    kItem_ArmorDevedidRail = 163,
+    kItem_CrownCoin = 184,
+    kItem_ZovaHealthUpgrade = 185,
+    kItem_ZovaMagicUpgrade = 186,
+    kItem_Decree = 200,
+    kItem_DecreeEmpty = 202,
+    kItem_FirstDecreeContent = 203,
+    kItem_LastDecreeContent = 205,
+    kItem_ZovaWeapon = 206,
+    kItem_ArmorZovaMagic = 209,
+    kItem_ZovaIdlePose = 217,
+    kItem_FancyCollection = 227,
+    kItem_RelicEmpty = 229,
+};
+
+/// The row of an item type; the empty row (type 0) for a type outside 0 to 253.
+const ItemDefinition& Get(int32 itemType);
+/// The lowest type whose name is `name` (level data refer to items by name); -1 when none.
+int32 FindByName(const char* name);
+
+}  // namespace ItemDefines

@@ -1,0 +1,47 @@
+#include "framework/MenuAnim.h"
+
+#include <vector>
+
+#include "anim/tbAnbFormat.h"
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "core/tbHash.h"
+#include "core/tbReferenceHash.h"
+#include "data/tbFileReader.h"
+#include "framework/PaletteManager.h"
+#include "render/tbRenderDevice.h"
+
+namespace MenuAnim {
+
+bool IsAvailable(const char* path) {
+    return path && path[0] && (tbAnbFormat::GetCache().Find(path) || tbFileReader::IsAvailable(path));
+}
+
+bool Load(tbAnimComponent* anim, const char* path) {
+    // Without a render device nothing can be drawn, and the frames would have no textures.
+    if (!anim || !tbRenderDevice::Exists()) return false;
+    if (IsAvailable(path)) {
+        anim->SetAnimResource(path);
+        return true;
+    }
+    static std::vector<uint32> s_reported;
+    const uint32 hash = tbHash::HashString(path ? path : "");
+    for (uint32 h : s_reported) {
+        if (h == hash) return false;
+    }
+    s_reported.push_back(hash);
+    tbLog("Menu anim \"%s\" is not in the data; it stays empty\n", path ? path : "");
+    return false;
+}
+
+const tbTexture* GetPalette(int32 index) {
+    if (index < 0 || !PaletteManager::Exists()) return nullptr;
+    return PaletteManager::GetInstance()->GetPalette(index, true);
+}
+
+void SetPalette(tbAnimComponent* anim, int32 index) {
+    if (!anim) return;
+    anim->GetRenderObject().m_palette = GetPalette(index);
+}
+
+}  // namespace MenuAnim

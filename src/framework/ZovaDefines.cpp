@@ -1,0 +1,68 @@
+#include "framework/ZovaDefines.h"
+
+#include "core/tbAssert.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+
+namespace {
+
+struct AbilityPrice {
+    int32 itemType;
+    int32 price;
+};
+constexpr AbilityPrice kAbilityPrices[] = {{213, 2800}, {214, 3000}, {215, 2200}, {218, 10000},
+                                           {219, 10000}, {220, 20000}, {221, 10000}, {223, 99999}};
+
+void TellInert(bool* told, const char* what) {
+    if (*told) return;
+    *told = true;
+    tbLog("ZovaDefines: the king's %s is not built; it stays 0\n", what);
+}
+
+}  // namespace
+
+namespace ZovaDefines {
+
+uint32 GetAbilityMask(int32 itemType) {
+    if (itemType < kFirstAbility || itemType > kLastAbility) return 0;
+    return 1u << (itemType - kFirstAbility);
+}
+
+bool IsAbilityOwnedInSlot(const SaveData& slot, int32 itemType) {
+    return (slot.uPlayerUpgrades & GetAbilityMask(itemType)) != 0;
+}
+
+bool IsAbilityOwned(int32 itemType) { return IsAbilityOwnedInSlot(SaveManager::GetSaveSlot(), itemType); }
+
+bool IsAbilityActive(int32 itemType) {
+    const SaveData& slot = SaveManager::GetSaveSlot();
+    if (slot.uPlayerType != kPlayerType_Zova) return false;
+    const uint32 mask = GetAbilityMask(itemType);
+    return (slot.uPlayerUpgrades & mask) != 0 && (slot.uPlayerUpgradesActive & mask) != 0;
+}
+
+int32 GetAbilityPrice(int32 itemType) {
+    for (const AbilityPrice& row : kAbilityPrices) {
+        if (row.itemType == itemType) return row.price;
+    }
+    return 0;
+}
+
+void CheckMapAchievement() {
+    static bool s_told = false;
+    TellInert(&s_told, "map achievement");
+}
+
+f32 GetMapCompletion() {
+    static bool s_told = false;
+    TellInert(&s_told, "map completion");
+    return 0.0f;
+}
+
+f32 GetCardCompletion() {
+    static bool s_told = false;
+    TellInert(&s_told, "card completion");
+    return 0.0f;
+}
+
+}  // namespace ZovaDefines

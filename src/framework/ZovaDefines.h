@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+struct SaveData;
+
+/// The king hero's abilities and cosmetics (item types 213 to 223), kept as bits of the save
+/// slot: owned in uPlayerUpgrades, switched on in uPlayerUpgradesActive.
+namespace ZovaDefines {
+
+constexpr int32 kFirstAbility = 213;
+constexpr int32 kLastAbility = 223;
+/// The ability items that dress the airship hub in its second and third style.
+constexpr int32 kAbility_FancyHub = 219;
+constexpr int32 kAbility_FancierHub = 220;
+constexpr int32 kAbility_FancyHUD = 218;
+constexpr int32 kAbility_FancyCards = 221;
+constexpr int32 kAchievement_CartographyZova = 89;
+
+/// 1 << (type - 213) for the ability types; 0 for any other type.
+uint32 GetAbilityMask(int32 itemType);
+bool IsAbilityOwnedInSlot(const SaveData& slot, int32 itemType);
+/// Owned in the current save slot.
+bool IsAbilityOwned(int32 itemType);
+/// Owned and switched on in the current save slot.
+bool IsAbilityActive(int32 itemType);
+int32 GetAbilityPrice(int32 itemType);
+
+/// The king's map and card completion are not built: the achievement is never granted and
+/// both fractions are 0 (each says so once in the log).
+void CheckMapAchievement();
+f32 GetMapCompletion();
+f32 GetCardCompletion();
+
+}  // namespace ZovaDefines

@@ -1,0 +1,3 @@
+#include "framework/gkEnvTargetPractice.h"
+
+gkEnvTargetPractice* g_targetPracticeManager = nullptr;

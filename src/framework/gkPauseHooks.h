@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class tbComponent;
+class tbEnv;
+
+/// Set while the game should hold everything (sound paused) when the window loses its focus
+/// and the "pause on lost focus" option is on; cleared while a pause menu can open by itself
+/// on the focus loss instead.
+extern bool g_holdOnFocusLoss;
+
+/// What the screens that run play take from the menus above the framework: the pause menu
+/// they own, and the achievements checklist the pause menu opens. The game installs them at
+/// start; a part left null is not built.
+struct gkPauseHooks {
+    /// A pause menu for `context` (0 a stage's HUD, 1 a level map, 2 a stage-exit warp, 3 and 4
+    /// versus, 5 and 6 card matches); the owner updates it as a component.
+    tbComponent* (*createPauseMenu)(int32 context, bool allowExitToMap) = nullptr;
+    /// The achievements checklist as reached from the pause menu.
+    tbEnv* (*createAchievements)() = nullptr;
+    /// Whether that checklist has been left.
+    bool (*isAchievementsExiting)(const tbEnv* env) = nullptr;
+
+    static gkPauseHooks& Get();
+};

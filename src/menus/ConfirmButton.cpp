@@ -1,0 +1,68 @@
+#include "menus/ConfirmButton.h"
+
+#include "data/tbStringTable.h"
+#include "framework/MenuSound.h"
+#include "framework/TiledRectAnim.h"
+#include "text/tbRenderObjectFont.h"
+#include "text/tbTextComponent.h"
+
+namespace {
+constexpr uint32 kWhite = 0xFFFFFFFFu;
+constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr int32 kFrameWidth = 4;
+constexpr int32 kFrameHeight = 2;
+constexpr f32 kFrameDepth = -4.0f;
+constexpr uint32 kLabelAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top;
+}  // namespace
+
+ConfirmButton::ConfirmButton(tbRenderPass* pass, f32 x, f32 y, f32 z, const tbStringTable* stringTable,
+                             const char* key)
+    : m_touchInput(this), m_position(x, y, z) {
+    m_frame = new TiledRectAnim(kFrameType);
+    m_frame->m_useTileOffsets = true;
+    m_frame->SetRenderList(pass);
+    m_frame->SetSize(kFrameWidth, kFrameHeight, true);
+    // The depth is the frame's own, whatever the button's z.
+    const tbVector3 centre = m_frame->GetCenterOffset();
+    m_frame->SetPosition(x - 4.0f, centre.y + y - 0.8f, kFrameDepth);
+    m_frame->SetVisible(true);
+    m_frame->StartGrowRows();
+    AddComponent(m_frame, true);
+
+    const char* text = stringTable && stringTable->IsLoaded() && key ? stringTable->GetString(key) : nullptr;
+    m_label = new tbTextComponent();
+    m_label->Init(pass, kFont, text ? text : (key ? key : ""), kWhite, false, 0.0f, 0.0f, nullptr, kLabelAlign, 1.0f,
+                  1.0f, 1.0f, 0, 0, false, 0);
+    m_label->SetPosition(tbVector3(x - 0.8f, y - 0.4f, z - 5.0f));
+    m_label->SetSpacing(0.2f);
+    m_label->SetVisible(true);
+    AddComponent(m_label, true);
+
+    // The area covers the frame exactly.
+    m_touchInput.AddRegion(0, x - 0.8f, y - 0.8f, z, 3.2f, 1.6f, 0.0f, false);
+    AddComponent(&m_touchInput, false);
+    AddComponent(&m_sound, false);
+    m_touchInput.SetEnabled(true);
+}
+
+ConfirmButton::~ConfirmButton() {
+    RemoveComponent(&m_touchInput);
+    RemoveComponent(&m_sound);
+}
+
+void ConfirmButton::Update(float dt) { UpdateComponents(dt); }
+
+void ConfirmButton::SetVisible(bool visible) {
+    m_visible = visible;
+    m_frame->SetVisible(visible);
+    m_label->SetVisible(visible);
+    m_touchInput.SetEnabled(visible);
+}
+
+void ConfirmButton::OnTouchArea(int32) {
+    if (!m_visible) return;
+    if (!m_pressed && m_pressSound >= 0) MenuSound::Play(m_sound, m_pressSound, MenuSound::kScene_Game);
+    m_pressed = true;
+    m_frame->SetVisible(false);
+    m_label->SetVisible(false);
+}

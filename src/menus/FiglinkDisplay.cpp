@@ -1,0 +1,149 @@
+#include "menus/FiglinkDisplay.h"
+
+#include <cstdio>
+
+#include "app/tbGameFlow.h"
+#include "data/tbStringTable.h"
+#include "framework/Game.h"
+#include "framework/PlayerUtil.h"
+#include "framework/TiledRectAnim.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "menus/FiglinkPrompt.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
+
+namespace {
+
+constexpr uint32 kWhite = 0xFFFFFFFFu;
+constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr int32 kKorean = 9, kChineseS = 10, kChineseT = 11;
+
+/// The second screen's copies go to pass 16, which this platform does not show.
+tbRenderPass* const kPasses[2] = {&passMenu, &passSpare2};
+
+int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+
+bool UsesSelect(int32 mode) { return mode == 0 || mode == 1 || mode == 2 || mode == 4; }
+
+tbTextComponent* MakeText(tbRenderPass* pass) {
+    tbTextComponent* text = new tbTextComponent();
+    text->Init(pass, kFont, "", kWhite, true, 9.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->SetVisible(false);
+    return text;
+}
+
+}  // namespace
+
+FiglinkDisplay::FiglinkDisplay(const tbStringTable* stringTable, int32 mode, bool showFrames)
+    : m_stringTable(stringTable), m_mode(mode), m_bShowFrames(showFrames ? 1 : 0) {
+    const bool coop = Game::HasCampaignGorvin();
+    for (int32 i = 0; i < 2; ++i) {
+        m_hintTexts[i] = MakeText(kPasses[i]);
+        AddComponent(m_hintTexts[i], true);
+        if (coop) {
+            m_coopTexts[i] = MakeText(kPasses[i]);
+            AddComponent(m_coopTexts[i], true);
+        }
+        m_frames[i] = new TiledRectAnim(kFrameType);
+        m_frames[i]->SetRenderList(kPasses[i]);
+        m_frames[i]->SetSize(7, 2, true);
+        m_frames[i]->SetVisible(false);
+        AddComponent(m_frames[i], true);
+    }
+    Layout();
+    ReadTexts();
+}
+
+FiglinkDisplay::~FiglinkDisplay() = default;
+
+const char* FiglinkDisplay::String(const char* key) const {
+    const char* text = (m_stringTable && m_stringTable->IsLoaded()) ? m_stringTable->GetString(key) : nullptr;
+    return text ? text : key;
+}
+
+const char* FiglinkDisplay::GetOpenAction() const {
+    return UsesSelect(m_mode) ? "select" : Game::GetCancelButtonName();
+}
+
+const char* FiglinkDisplay::GetHintKey() const { return UsesSelect(m_mode) ? "menu_button_select" : "menu_button_b"; }
+
+const char* FiglinkDisplay::GetCaptionKey() const {
+    return UsesSelect(m_mode) ? "figlink_taporpress_select" : "figlink_taporpress";
+}
+
+void FiglinkDisplay::SetActive(bool active) {
+    if (active && !m_bActive) ReadTexts();
+    m_bActive = active ? 1 : 0;
+}
+
+void FiglinkDisplay::Layout() {
+    m_language = Language();
+    tbVector3 offset;
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
+    const f32 y = offset.y + ((m_language == kChineseS || m_language == kChineseT) ? 11.84f : 11.44f);
+    const f32 hintX = offset.x + (m_mode == kMode_Versus ? -16.6f : -11.8f);
+    const f32 coopX = offset.x + (m_language == kKorean ? -16.4f : -16.8f);
+    const f32 frameX = offset.x + (m_mode == kMode_Versus ? -26.8f : -22.0f);
+    for (int32 i = 0; i < 2; ++i) {
+        m_hintTexts[i]->SetPosition(tbVector3(hintX, y, offset.z - 11.0f));
+        if (m_coopTexts[i]) m_coopTexts[i]->SetPosition(tbVector3(coopX, y, offset.z - 11.0f));
+        m_frames[i]->SetPosition(frameX, offset.y + 13.2f, offset.z - 10.0f);
+    }
+}
+
+void FiglinkDisplay::ReadTexts() {
+    std::snprintf(m_hint, sizeof(m_hint), "%s %s", String(GetHintKey()), String(GetCaptionKey()));
+    for (int32 i = 0; i < 2; ++i) {
+        m_hintTexts[i]->SetText(m_hint);
+        if (m_coopTexts[i]) m_coopTexts[i]->SetText(String("menu_coop_playcoop"));
+    }
+}
+
+void FiglinkDisplay::HideAll() {
+    for (int32 i = 0; i < 2; ++i) {
+        m_frames[i]->SetVisible(false);
+        m_hintTexts[i]->SetVisible(false);
+        if (m_coopTexts[i]) m_coopTexts[i]->SetVisible(false);
+    }
+}
+
+void FiglinkDisplay::Update(float dt) {
+    HideAll();
+    if (!m_bActive || (m_mode == kMode_Versus && !m_bCoopHidden)) {
+        UpdateComponents(dt);
+        return;
+    }
+    if (Language() != m_language) {
+        Layout();
+        ReadTexts();
+    }
+    if (m_pPrompt) {
+        m_pPrompt->Update(dt);
+        if (m_pPrompt->IsDone()) {
+            delete m_pPrompt;
+            m_pPrompt = nullptr;
+            ReadTexts();
+        }
+    } else {
+        if (m_bShowFrames) {
+            m_frames[0]->SetVisible(true);
+            m_hintTexts[0]->SetVisible(true);
+            if (m_coopTexts[0] && !m_bCoopHidden) m_coopTexts[0]->SetVisible(true);
+        }
+        if (tbInput::Exists() && !tbGameFlow::HasTransition()) {
+            const char* action = GetOpenAction();
+            for (int32 channel = 0; channel < kPadCount; ++channel) {
+                const tbController* pad = tbInput::GetController(channel);
+                if (!pad || pad->ActionPressed(action) == 0.0f) continue;
+                m_pPrompt = new FiglinkPrompt(0.0f, 0.0f, 0.0f, m_mode);
+                // The second player of a co-op session answers the prompt with its own pad.
+                if (PlayerUtil::IsCoop() && channel == tbInput::GetPlayerChannel(1)) m_pPrompt->SetPlayerIndex(1);
+                break;
+            }
+        }
+    }
+    UpdateComponents(dt);
+}

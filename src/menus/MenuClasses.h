@@ -1,0 +1,8 @@
+#pragma once
+
+/// The menus' parts that the framework reaches through its own interfaces.
+namespace MenuClasses {
+/// Installs the message prompt factory and the text display screen's builder;
+/// GameAreas::Install calls it once.
+void Register();
+}  // namespace MenuClasses

@@ -1,0 +1,943 @@
+#include "menus/OptionsMenu.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
+#include "core/tbHash.h"
+#include "core/tbReferenceHash.h"
+#include "data/tbFileReader.h"
+#include "data/tbStringTableFormat.h"
+#include "framework/CornerCursor.h"
+#include "framework/DialogueManager.h"
+#include "framework/Game.h"
+#include "framework/InputConfig.h"
+#include "framework/MenuSound.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/TiledRectAnim.h"
+#include "framework/gkMessagePrompt.h"
+#include "input/tbController.h"
+#include "input/tbControllerDevicePC.h"
+#include "input/tbInput.h"
+#include "menus/AlchemyQuickSelectOption.h"
+#include "menus/ButtonHoldBox.h"
+#include "menus/ControllerInputOption.h"
+#include "menus/MenuVScrollBar.h"
+#include "menus/MonitorOption.h"
+#include "menus/OptionMenuObject.h"
+#include "menus/RelicInputOption.h"
+#include "menus/RelicQuickSelectOption.h"
+#include "menus/SaveFlagOption.h"
+#include "menus/ScreenEffectOption.h"
+#include "menus/SliderMenuObject.h"
+#include "menus/VsyncOption.h"
+#include "menus/WindowModeOption.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "sound/tbSoundManager.h"
+#include "sound/tbSoundScene.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuAction.h"
+#include "ui/tbMenuFrame.h"
+#include "ui/tbMenuInput.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
+
+namespace {
+
+constexpr int32 kSound_Move = 72;
+constexpr int32 kSound_Back = 77;
+constexpr int32 kSound_Forward = 78;
+constexpr int32 kSound_Erased = 105;
+constexpr int32 kSound_Refused = 253;
+constexpr int32 kSound_HoldLoop = 449;
+constexpr int32 kMusicEvent = 52;
+constexpr int32 kMusicScene = 2;
+
+constexpr int32 kGameState_Title = 289;
+constexpr int32 kGameState_BattleTitle = 340;
+
+constexpr uint32 kWhite = 0xFFFFFFFFu;
+constexpr uint32 kGrey = 0xFF848078u;
+constexpr uint32 kHoldColour = 0xFF0038FCu;
+constexpr uint32 kOutline = 0xFF000000u;
+constexpr f32 kScrollTime = 0.1f;
+constexpr f32 kScrollUpAt = 4.41f;
+constexpr f32 kScrollDownAt = -6.41f;
+constexpr uint32 kHashSeed = 123456789u;
+
+constexpr const char* kLanguageNames[OptionsMenu::kLanguageCount] = {
+    "English", "French",  "Italian", "German", "Spanish", "Japanese - Kanji", "Japanese - Kana",
+    "Russian", "Brazilian Portuguese", "Korean", "Chinese - Simplified", "Chinese - Traditional",
+};
+
+uint32 NameHash(const char* name) { return tbHash::hashlittle(name, std::strlen(name), kHashSeed); }
+
+int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+
+bool AnyPadAttached() {
+    const tbControllerDevicePC* device = tbInput::GetDevice();
+    if (!device) return false;
+    for (int32 channel = 0; channel < tbInput::kKeyboardChannel; ++channel) {
+        if (device->IsPresent(channel)) return true;
+    }
+    return false;
+}
+
+const char* PageOf(int32 state, int32 mode) {
+    switch (state) {
+        case OptionsMenu::kState_Main: return "options";
+        case OptionsMenu::kState_Controls: return mode == OptionsMenu::kMode_Story ? "controls" : "controlsBattle";
+        case OptionsMenu::kState_BindEditor: return "controlsEdit";
+        case OptionsMenu::kState_SubweaponInputs: return "subweaponsEdit";
+        case OptionsMenu::kState_Game: return "game";
+        case OptionsMenu::kState_Video: return "video";
+        case OptionsMenu::kState_Audio: return "audio";
+        case OptionsMenu::kState_Accessibility: return "accessibility";
+        case OptionsMenu::kState_Language: return "language";
+        case OptionsMenu::kState_Resolution: return "resolution";
+        case OptionsMenu::kState_Data: return "data";
+        case OptionsMenu::kState_DataHold: return "data_hold";
+        case OptionsMenu::kState_DataErased:
+        case OptionsMenu::kState_BattleDataErased: return "data_deleted";
+        default: return nullptr;
+    }
+}
+
+tbAnimComponent* MakeArrow(const tbVector3& at, f32 angle) {
+    tbAnimComponent* arrow = new tbAnimComponent(&passMenu);
+    arrow->SetAnimResource("menus/cursors.anb");
+    arrow->PlaySequence("arrow_right", -1, 0.0f, true);
+    arrow->SetPosition(at);
+    arrow->SetAngle(angle);
+    arrow->SetVisible(false);
+    return arrow;
+}
+
+/// A missing layout or text table is reported once and leaves the menu without pages.
+void OpenLayout(tbMenuManager* menu, const char* layout, const char* strings) {
+    const bool haveStrings = tbStringTableFormat::GetCache().Find(strings) || tbFileReader::IsAvailable(strings);
+    if (haveStrings && tbFileReader::IsAvailable(layout)) {
+        menu->SetLayout(layout, strings);
+        return;
+    }
+    if (haveStrings) menu->LoadStringTable(strings);
+    tbLog("%s: no \"%s\" or \"%s\" in the data; the menu has no pages\n", "OptionsMenu", layout, strings);
+}
+
+void LoadPage(tbMenuManager* menu, const char* page) {
+    if (menu->GetLayout()) menu->LoadPage(page);
+}
+
+}  // namespace
+
+void OptionsMenu::LanguageRows(int32 entries, int32 currentPlace, int32* firstRow, int32* maxFirstRow) {
+    if (entries > kLanguageRows + 1) {
+        *maxFirstRow = entries - kLanguageRows;
+        // Seven rows show at once: the least scroll that shows the current entry.
+        int32 first = currentPlace > kLanguageRows ? currentPlace - kLanguageRows : 0;
+        if (first > *maxFirstRow - 1) first = *maxFirstRow - 1;
+        *firstRow = first < 0 ? 0 : first;
+    } else {
+        // Six or seven entries fit the window: nothing scrolls and no down arrow shows.
+        *firstRow = 0;
+        *maxFirstRow = 1;
+    }
+}
+
+void OptionsMenu::LanguageKey(int32 language, char* out, size_t size) {
+    const char* name = language >= 0 && language < kLanguageCount ? kLanguageNames[language] : "";
+    std::snprintf(out, size, "language_%s", name);
+    const size_t prefix = std::strlen("language_");
+    if (std::strlen(out) > prefix) out[prefix] = char(std::tolower(static_cast<unsigned char>(out[prefix])));
+}
+
+OptionsMenu::OptionsMenu(bool animated, int32 player, int32 mode)
+    : m_state(this), m_mode(mode), m_player(player < 0 ? 0 : player), m_animated(animated) {
+    AddComponent(&m_state, false);
+    AddComponent(&m_sound, false);
+
+    m_menu = new tbMenuManager(this);
+    OpenLayout(m_menu, kLayout, kStrings);
+    m_menu->SetRenderPass(&passMenu);
+    if (!animated) m_menu->SetStartCancels(true);
+    m_menu->SetVerticalFirst(true);
+    if (player >= 0) m_menu->SetPlayers(uint32(player), 1);
+    AddComponent(m_menu, true);
+
+    m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
+    m_cursor->m_moveSound = kSound_Move;
+    m_cursor->SetRenderPass(&passMenu);
+    m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
+                                                     tbTransformFollowerComponent::kFollow_Scale);
+    m_cursor->SetOffset(0.0f, 0.0f, -4.0f);
+    AddComponent(m_cursor, true);
+    m_menu->SetListener(m_cursor);
+
+    LoadPage(m_menu, "base");
+    if (tbMenuItem* base = m_menu->FindItemById(1)) {
+        m_frame = dynamic_cast<TiledRectAnim*>(base->FindComponent<tbMenuFrame>());
+    }
+    m_state.ForceState(animated ? kState_Opening : kState_Main);
+}
+
+OptionsMenu::~OptionsMenu() {
+    // The widgets of the page shown are the menu's items; they go with it.
+    delete m_scrollBar;
+    RemoveComponent(&m_sound);
+    RemoveComponent(&m_state);
+}
+
+bool OptionsMenu::IsCoopGuest() const { return !IsVersus() && PlayerUtil::IsCoop() && m_player > 0; }
+
+bool OptionsMenu::CanCancelFromOwner() const {
+    const int32 state = m_state.GetState();
+    if (state == kState_CalibrateFull || state == kState_Calibrate || state == kState_BindAll ||
+        state == kState_BindOne) {
+        return false;
+    }
+    return m_pMessagePrompt == nullptr;
+}
+
+void OptionsMenu::ShowMessagePrompt(gkMessagePrompt* prompt) {
+    TB_ASSERT(m_pMessagePrompt == NULL);
+    if (m_pMessagePrompt || !prompt) return;
+    m_pMessagePrompt = prompt;
+    AddComponent(prompt, true);
+}
+
+void OptionsMenu::Update(float dt) {
+    if (m_inputDelay > 0.0f) m_inputDelay = std::fmax(0.0f, m_inputDelay - dt);
+    if (m_pMessagePrompt && m_pMessagePrompt->IsFinished()) {
+        RemoveComponent(m_pMessagePrompt);
+        delete m_pMessagePrompt;
+        m_pMessagePrompt = nullptr;
+    }
+    if (m_vsync) {
+        m_vsync->m_promptShown = m_pMessagePrompt != nullptr;
+        if (m_vsync->m_wantsNote) {
+            m_vsync->m_wantsNote = false;
+            if (!m_pMessagePrompt) {
+                gkMessagePrompt* note = gkMessagePrompt::Create(0.0f, 0.8f, 0.0f, VsyncOption::kVariableNoteKind, &passTop);
+                if (note) ShowMessagePrompt(note);
+            }
+        }
+    }
+    UpdateComponents(dt);
+    if (m_scrollBar) m_scrollBar->Update(dt);
+}
+
+void OptionsMenu::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Interface); }
+
+const char* OptionsMenu::Text(const char* key) const {
+    const char* text = m_menu->GetStringTable().IsLoaded() ? m_menu->GetText(key) : nullptr;
+    return text ? text : key;
+}
+
+void OptionsMenu::SetItemText(uint32 id, const char* key) {
+    if (tbMenuItem* item = m_menu->FindItemById(id)) item->SetText(Text(key));
+}
+
+void OptionsMenu::HideItem(uint32 id) {
+    if (tbMenuItem* item = m_menu->FindItemById(id)) item->SetVisible(false, true, true);
+}
+
+void OptionsMenu::MoveItem(uint32 id, f32 dy) { m_menu->MoveItemVisual(id, tbVector3(0.0f, dy, 0.0f)); }
+
+f32 OptionsMenu::StartHeight() const { return Language() == kLanguage_JapaneseKanji ? 2.8f : 2.6f; }
+
+void OptionsMenu::AddWidget(tbMenuItem* widget, const char* page, uint32 above) {
+    widget->SetPage(page);
+    m_menu->AddItem(widget);
+    if (above != 0 && m_menu->FindActionById(above)) {
+        m_menu->AppendAction(widget->GetId(), above, kMenuInput_Down, kMenuInput_Up);
+    }
+}
+
+void OptionsMenu::ReturnSelection(uint32 id) {
+    if (m_menu->FindActionById(id)) m_menu->SetSelection(id, true, false);
+}
+
+void OptionsMenu::Go(int32 state) { m_state.SetState(state); }
+
+void OptionsMenu::Close() { Go(m_animated ? kState_Closing : kState_Closed); }
+
+void OptionsMenu::LogMissing(int32 state) {
+    const uint32 bit = 1u << uint32(state);
+    if (m_missingLogged & bit) return;
+    m_missingLogged |= bit;
+    tbLog("OptionsMenu: state %d has no screen of its own here; it ends at once\n", state);
+}
+
+// ---- implementor ---------------------------------------------------------------------------
+
+bool OptionsMenu::AcceptsSelectionInput() {
+    return !m_pMessagePrompt && m_state.GetState() != kState_DataHold && m_inputDelay <= 0.0f;
+}
+
+bool OptionsMenu::CanChangeSelection(uint32, uint32) {
+    const int32 state = m_state.GetState();
+    if (state == kState_BindAll || state == kState_BindOne) return false;
+    if (state == kState_Language && IsScrolling()) return false;
+    return !m_pMessagePrompt && m_inputDelay <= 0.0f;
+}
+
+void OptionsMenu::OnSelectAction(uint32 id) {
+    const int32 state = m_state.GetState();
+    if (state == kState_Language && id >= kFirstWidgetId && id < kFirstWidgetId + kLanguageCount) {
+        if (!tbGameFlow::IsChangingState()) ApplyLanguage(int32(id - kFirstWidgetId));
+        return;
+    }
+    if (state == kState_Audio && id == NameHash("SDEF")) {
+        g_saveRecord.fVolumeMusic = 0.5f;
+        g_saveRecord.fVolumeSfx = 0.5f;
+        for (SliderMenuObject* slider : m_sliders) {
+            if (slider) slider->ReloadFromSave();
+        }
+        PlaySound(kSound_Forward);
+        return;
+    }
+    const bool coopGuest = IsCoopGuest();
+    int32 sound = kSound_Forward;
+    switch (id) {
+        case 3:
+            Close();
+            sound = kSound_Back;
+            break;
+        case 4: Go(kState_Game); break;
+        case 5:
+            if (coopGuest) {
+                const tbController* controller = tbInput::GetControllerForPlayer(m_player);
+                m_editKeyboard = controller && !controller->IsUsingPad();
+                Go(kState_BindEditor);
+            } else {
+                Go(kState_Controls);
+            }
+            break;
+        case 6: Go(kState_Audio); break;
+        case 7: Go(kState_Video); break;
+        case 8: Go(kState_Accessibility); break;
+        case 9: break;
+        case 10: Go(kState_Data); break;
+        case 13:
+            if (PlayerUtil::IsCoop()) {
+                const tbController* controller = tbInput::GetControllerForPlayer(m_player);
+                m_editKeyboard = controller && !controller->IsUsingPad();
+                Go(kState_BindEditor);
+            } else if (AnyPadAttached() && g_saveManager.GetInputConfig().bControllerEnabled) {
+                m_editKeyboard = false;
+                Go(kState_BindEditor);
+            } else {
+                sound = kSound_Refused;
+            }
+            break;
+        case 14:
+            m_editKeyboard = true;
+            Go(kState_BindEditor);
+            break;
+        case 15: Go(kState_SubweaponInputs); break;
+        case 21:
+        case 27:
+            Go(coopGuest ? kState_Main : kState_Controls);
+            sound = kSound_Back;
+            break;
+        case 12:
+        case 17:
+        case 29:
+        case 32:
+        case 37:
+        case 43:
+        case 52:
+            Go(kState_Main);
+            sound = kSound_Back;
+            break;
+        case 22:
+        case 23: {
+            const int32 target = id == 22 ? kState_BindOne : kState_BindAll;
+            if (state != target) Go(target);
+            break;
+        }
+        case 24: LogMissing(kState_BindEditor); break;
+        case 30: Go(kState_Language); break;
+        case 33: Go(kState_CalibrateFull); break;
+        case 34: Go(kState_Calibrate); break;
+        case 35: Go(kState_Resolution); break;
+        case 39:
+            Go(kState_Video);
+            sound = kSound_Back;
+            break;
+        case 44: Go(kState_DataHold); break;
+        default: return;
+    }
+    PlaySound(sound);
+}
+
+void OptionsMenu::OnSecondaryAction(uint32) {
+    if (m_pMessagePrompt) return;
+    const bool coopGuest = IsCoopGuest();
+    switch (m_state.GetState()) {
+        case kState_Main: Close(); break;
+        case kState_Controls:
+        case kState_Game:
+        case kState_Video:
+        case kState_Audio:
+        case kState_Accessibility:
+        case kState_Data:
+        case kState_DataHold: Go(kState_Main); break;
+        case kState_BindEditor:
+        case kState_SubweaponInputs: Go(coopGuest ? kState_Main : kState_Controls); break;
+        case kState_Language: Go(kState_Game); break;
+        case kState_Resolution: Go(kState_Video); break;
+        default: return;
+    }
+    PlaySound(kSound_Back);
+}
+
+void OptionsMenu::OnCancelAction(uint32) {
+    if (!CanCancelFromOwner()) return;
+    m_state.SetState(kState_Closed);
+}
+
+void OptionsMenu::OnSelectionChanged(uint32 newId) {
+    if (m_state.GetState() != kState_Language || IsScrolling()) return;
+    tbMenuItem* item = m_menu->FindItemById(newId);
+    if (!item) return;
+    const f32 y = item->GetVisualPosition().y;
+    if (y >= kScrollUpAt && m_firstRow > 0) {
+        m_scrollDown = false;
+    } else if (y <= kScrollDownAt && m_firstRow + 1 < m_maxFirstRow) {
+        m_scrollDown = true;
+    } else {
+        return;
+    }
+    m_scrollTime = 0.0f;
+    m_scrollDone = 0.0f;
+    m_cursor->SetVisible(false);
+}
+
+void OptionsMenu::OnTextsRefreshed() {
+    if (m_state.GetState() == kState_Language) {
+        m_languageRebuild = true;
+        m_state.SetState(kState_Language, true);
+        const int32 current = Language();
+        char key[64];
+        for (int32 language = 0; language < kLanguageCount; ++language) {
+            OptionMenuObject* entry = static_cast<OptionMenuObject*>(m_languageItems[language]);
+            if (!entry) continue;
+            LanguageKey(language, key, sizeof(key));
+            entry->SetLabel(Text(key));
+            if (tbTextComponent* label = entry->GetLabel()) label->SetColor(language == current ? kWhite : kGrey);
+        }
+        m_cursor->OnSelectionChanged(nullptr, true);
+    }
+    const int32 gameState = tbGameFlow::GetState();
+    if (gameState == kGameState_Title && m_titleMenu) m_titleMenu->OnTextsRefreshed();
+    if (gameState == kGameState_BattleTitle && m_battleTitleMenu) m_battleTitleMenu->OnTextsRefreshed();
+}
+
+void OptionsMenu::ApplyLanguage(int32 language) {
+    tbPlatform& platform = tbPlatform::GetInstance();
+    if (language == platform.GetLanguage()) return;
+    platform.SetLanguage(language);
+    g_saveRecord.sLanguage = language;
+    // Every offered language's texts are resident from boot, so a refresh is enough.
+    m_menu->RefreshTexts();
+    DialogueManager::GetInstance().ReloadLanguage(true);
+}
+
+// ---- states --------------------------------------------------------------------------------
+
+void OptionsMenu::OnEnterState() {
+    const int32 state = m_state.GetState();
+    switch (state) {
+        case kState_Opening:
+            m_cursor->SetVisible(false);
+            if (m_frame) m_frame->StartGrowRows();
+            return;
+        case kState_Closing:
+            m_cursor->SetVisible(false);
+            if (m_frame) m_frame->StartShrinkRows();
+            return;
+        case kState_Closed: m_cursor->SetVisible(false); return;
+        case kState_Calibrate:
+        case kState_CalibrateFull:
+            m_cursor->SetVisible(false);
+            LogMissing(state);
+            return;
+        case kState_BindAll:
+        case kState_BindOne:
+            m_cursor->SetVisible(false);
+            m_cursor->m_timeRunning = false;
+            LogMissing(state);
+            return;
+        default: break;
+    }
+    const char* page = PageOf(state, m_mode);
+    if (page && !(state == kState_BindEditor &&
+                  (m_state.GetPreviousState() == kState_BindAll || m_state.GetPreviousState() == kState_BindOne))) {
+        LoadPage(m_menu, page);
+    }
+    m_cursor->SetVisible(true);
+    switch (state) {
+        case kState_Main: BuildMain(); break;
+        case kState_Controls: BuildControls(); break;
+        case kState_BindEditor: BuildBindEditor(); break;
+        case kState_SubweaponInputs: BuildSubweaponInputs(); break;
+        case kState_Game: BuildGame(); break;
+        case kState_Video: BuildVideo(); break;
+        case kState_Audio: BuildAudio(); break;
+        case kState_Accessibility: BuildAccessibility(); break;
+        case kState_Language: BuildLanguage(); break;
+        case kState_Resolution: BuildResolution(); break;
+        case kState_Data:
+        case kState_DataHold: BuildData(); break;
+        case kState_DataErased: EraseAll(); break;
+        case kState_BattleDataErased: EraseBattleData(); break;
+        default: break;
+    }
+    if (!(state == kState_Language && m_languageRebuild)) m_inputDelay = kInputDelay;
+    m_languageRebuild = false;
+}
+
+void OptionsMenu::UpdateState() {
+    const int32 state = m_state.GetState();
+    const f32 dt = m_state.GetDeltaTime();
+    switch (state) {
+        case kState_Opening:
+            if (!m_frame || !m_frame->IsAnimating()) Go(kState_Main);
+            break;
+        case kState_Closing:
+            if (!m_frame || !m_frame->IsAnimating()) Go(kState_Closed);
+            break;
+        case kState_Controls:
+            if (tbMenuItem* item = m_menu->FindItemById(13)) {
+                item->SetTextColor(AnyPadAttached() && g_saveManager.GetInputConfig().bControllerEnabled ? kWhite : kGrey);
+            }
+            break;
+        case kState_Calibrate:
+        case kState_CalibrateFull: Go(kState_Video); break;
+        case kState_BindAll:
+        case kState_BindOne: Go(kState_BindEditor); break;
+        case kState_Language: UpdateLanguageScroll(dt); break;
+        case kState_DataHold: UpdateHold(dt); break;
+        case kState_DataErased:
+            if (m_state.PassedTime(0.5f)) g_saveRecord.uPauseOnLostFocus = 1;
+            if (m_state.GetTimeInState() > 1.0f && !tbGameFlow::IsChangingState()) {
+                tbGameFlow::ChangeState(Game::kSplashState, 6, 5, -1.0f, -1.0f);
+            }
+            break;
+        case kState_BattleDataErased:
+            if (m_state.GetTimeInState() > 1.0f && !tbGameFlow::IsChangingState()) {
+                tbGameFlow::ChangeState(kGameState_BattleTitle, 6, 5, -1.0f, -1.0f);
+            }
+            break;
+        default: break;
+    }
+}
+
+void OptionsMenu::OnExitState() {
+    // The machine has switched already: the state left is the previous one.
+    const int32 state = m_state.GetPreviousState();
+    const int32 next = m_state.GetState();
+    if (state == kState_Video) m_vsync = nullptr;
+    switch (state) {
+        case kState_BindEditor:
+            if (next == kState_BindAll || next == kState_BindOne) return;
+            break;
+        case kState_Audio:
+            m_sliders[0] = m_sliders[1] = nullptr;
+            if (m_musicWasPaused && m_unpauseMusicOnAudio) {
+                if (tbSoundScene* music = tbSoundManager::GetInstance().GetScene(kMusicScene)) music->SetPaused(true);
+            }
+            m_musicWasPaused = false;
+            break;
+        case kState_Language:
+            for (tbAnimComponent*& arrow : m_scrollArrows) {
+                if (!arrow) continue;
+                RemoveComponent(arrow);
+                delete arrow;
+                arrow = nullptr;
+            }
+            delete m_scrollBar;
+            m_scrollBar = nullptr;
+            for (tbMenuItem*& item : m_languageItems) item = nullptr;
+            m_scrollTime = -1.0f;
+            if (next != kState_Language) m_cursor->SetOffset(0.0f, 0.0f, -4.0f);
+            break;
+        case kState_Calibrate:
+        case kState_CalibrateFull: m_cursor->SetVisible(true); return;
+        case kState_BindAll:
+        case kState_BindOne:
+            m_cursor->m_timeRunning = true;
+            if (next == kState_BindEditor) return;
+            m_menu->RemovePage("controlsEdit");
+            return;
+        case kState_Data: m_cursor->SetPaletteDefault(); break;
+        case kState_DataHold:
+            if (m_holdSoundOn) m_sound.Stop(kSound_HoldLoop, true);
+            m_holdSoundOn = false;
+            m_holdMeter = nullptr;
+            break;
+        default: break;
+    }
+    if (const char* page = PageOf(state, m_mode)) m_menu->RemovePage(page);
+}
+
+// ---- pages ---------------------------------------------------------------------------------
+
+void OptionsMenu::BuildMain() {
+    m_menu->RemoveAction(9, true);
+    const int32 gameState = tbGameFlow::GetState();
+    if (gameState == kGameState_Title || gameState == kGameState_BattleTitle) {
+        MoveItem(10, kRowStep);
+        if (gameState == kGameState_BattleTitle && !Game::IsSingleCampaignEdition()) {
+            SetItemText(10, "options_battle_data");
+        }
+    } else {
+        m_menu->RemoveAction(10, true);
+    }
+    static const struct {
+        int32 from;
+        uint32 id;
+    } kReturns[] = {{kState_Controls, 5}, {kState_BindEditor, 5}, {kState_Game, 4},  {kState_Video, 7},
+                    {kState_Audio, 6},    {kState_Accessibility, 8}, {kState_Data, 10}, {kState_DataHold, 10}};
+    uint32 select = 4;
+    for (const auto& r : kReturns) {
+        if (r.from == m_state.GetPreviousState()) select = r.id;
+    }
+    m_menu->SetSelection(select, true, false);
+}
+
+void OptionsMenu::BuildControls() {
+    const f32 x = kColumnX;
+    const f32 start = StartHeight();
+    if (IsVersus()) {
+        SaveFlagOption* config = new SaveFlagOption(m_menu, kFirstWidgetId + 1, "option_configAllowed",
+                                                    OptionMenuObject::kType_DisabledEnabled,
+                                                    &g_saveRecord.sBattleInputConfig, x, start, 0.0f, &passMenu);
+        config->AlignValueRight(24.0f);
+        AddWidget(config, "controlsBattle", 17);
+        SaveFlagOption* swap =
+            new SaveFlagOption(m_menu, kFirstWidgetId + 2, "option_confirmCancel", OptionMenuObject::kType_InputAB,
+                               &g_saveRecord.uInputConfirmCancelSwap, x, start - kRowStep, 0.0f, &passMenu);
+        swap->AlignValueRight(23.4f);
+        AddWidget(swap, "controlsBattle", kFirstWidgetId + 1);
+        m_menu->SetSelection(17, true, false);
+        return;
+    }
+    const bool coop = PlayerUtil::IsCoop();
+    if (coop) {
+        m_menu->RemoveAction(14, true);
+        SetItemText(13, "controls_edit");
+        MoveItem(15, kRowStep);
+    }
+    f32 y = start - (coop ? 3.2f : 4.8f);
+    uint32 above = 15;
+    auto add = [&](OptionMenuObject* widget) {
+        AddWidget(widget, "controls", above);
+        above = widget->GetId();
+        y -= kRowStep;
+    };
+    add(new RelicQuickSelectOption(m_menu, kFirstWidgetId + 1, x, y, 0.0f, &passMenu));
+    if (Game::HasCampaignDevedid()) add(new AlchemyQuickSelectOption(m_menu, kFirstWidgetId + 2, x, y, 0.0f, &passMenu));
+    if (!coop) add(new ControllerInputOption(m_menu, kFirstWidgetId + 3, x, y, 0.0f, &passMenu));
+    SaveFlagOption* swap = new SaveFlagOption(m_menu, kFirstWidgetId + 4, "option_confirmCancel",
+                                              OptionMenuObject::kType_InputAB, &g_saveRecord.uInputConfirmCancelSwap,
+                                              x, y, 0.0f, &passMenu);
+    swap->AlignValueRight(23.4f);
+    add(swap);
+    const int32 previous = m_state.GetPreviousState();
+    if (previous == kState_BindEditor) {
+        ReturnSelection(coop || !m_editKeyboard ? 13 : 14);
+    } else if (previous == kState_SubweaponInputs) {
+        ReturnSelection(15);
+    } else {
+        ReturnSelection(13);
+    }
+}
+
+void OptionsMenu::BuildBindEditor() {
+    HideItem(20);
+    HideItem(m_editKeyboard ? 19 : 18);
+    // The binding prompt is not part of this screen yet: its entries end at once.
+    LogMissing(kState_BindEditor);
+    const int32 previous = m_state.GetPreviousState();
+    ReturnSelection(previous == kState_BindOne ? 22 : previous == kState_BindAll ? 23 : 23);
+}
+
+void OptionsMenu::BuildSubweaponInputs() {
+    f32 y = StartHeight() - 0.64f;
+    uint32 above = 27;
+    uint32 id = kFirstWidgetId;
+    for (uint32 hero = 0; hero < 4; ++hero) {
+        if (!Game::HasCampaignForHero(hero)) continue;
+        RelicInputOption* widget = new RelicInputOption(m_menu, id++, hero, kColumnX, y, 0.0f, &passMenu);
+        AddWidget(widget, "subweaponsEdit", above);
+        above = widget->GetId();
+        y -= 2.24f;
+    }
+    ReturnSelection(27);
+}
+
+void OptionsMenu::BuildGame() {
+    f32 y = StartHeight() - kRowStep;
+    uint32 above = 30;
+    auto add = [&](uint32 id, const char* label, uint32* flag) {
+        SaveFlagOption* widget = new SaveFlagOption(m_menu, id, label, OptionMenuObject::kType_DisabledEnabled, flag,
+                                                    kColumnX, y, 0.0f, &passMenu);
+        if (Language() == kLanguage_BrazilianPortuguese) widget->AlignValueRight(24.0f);
+        AddWidget(widget, "game", above);
+        above = id;
+        y -= kRowStep;
+    };
+    add(kFirstWidgetId, "option_showAchievements", &g_saveRecord.uAchievementPopupAllowed);
+    add(kFirstWidgetId + 1, "option_pauseOnLostFocus", &g_saveRecord.uPauseOnLostFocus);
+    if (IsVersus()) {
+        add(kFirstWidgetId + 2, "option_HUDAllowed", &g_saveRecord.uBattleHUDEnabled);
+        add(kFirstWidgetId + 3, "option_miniHUDAllowed", &g_saveRecord.uBattleMiniHUDEnabled);
+    }
+    ReturnSelection(30);
+}
+
+void OptionsMenu::BuildVideo() {
+    f32 y = StartHeight() - 4.8f;
+    uint32 above = 35;
+    auto add = [&](OptionMenuObject* widget) {
+        AddWidget(widget, "video", above);
+        above = widget->GetId();
+        y -= kRowStep;
+    };
+    add(new OptionMenuObject(m_menu, kFirstWidgetId, "video_border", OptionMenuObject::kType_DisabledEnabled,
+                             tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->GetDisplaySettings().border > 0,
+                             kColumnX, y, 0.0f, &passMenu));
+    add(new WindowModeOption(m_menu, kFirstWidgetId + 1, kColumnX, y, 0.0f, &passMenu));
+    add(new MonitorOption(m_menu, kFirstWidgetId + 2, kColumnX, y, 0.0f, &passMenu));
+    m_vsync = new VsyncOption(m_menu, kFirstWidgetId + 3, kColumnX, y, 0.0f, &passMenu);
+    add(m_vsync);
+    const int32 previous = m_state.GetPreviousState();
+    ReturnSelection(previous == kState_Calibrate ? 34 : previous == kState_CalibrateFull ? 33 : 35);
+}
+
+void OptionsMenu::BuildAudio() {
+    f32 y = StartHeight();
+    uint32 above = 37;
+    m_sliders[0] = new SliderMenuObject(m_menu, NameHash("SFX"), kColumnX, y, 0.0f, SliderMenuObject::kKind_Sound);
+    AddWidget(m_sliders[0], "audio", above);
+    y -= kRowStep;
+    m_sliders[1] = new SliderMenuObject(m_menu, NameHash("BGM"), kColumnX, y, 0.0f, SliderMenuObject::kKind_Music);
+    AddWidget(m_sliders[1], "audio", m_sliders[0]->GetId());
+    y -= kRowStep;
+    OptionMenuObject* defaults = new OptionMenuObject(m_menu, NameHash("SDEF"), Text("settings_default"),
+                                                      OptionMenuObject::kType_None, 0, kColumnX, y, 0.0f, nullptr);
+    defaults->SetSelectToItem(false);
+    AddWidget(defaults, "audio", m_sliders[1]->GetId());
+    if (IsVersus()) {
+        y -= kRowStep;
+        SaveFlagOption* music =
+            new SaveFlagOption(m_menu, NameHash("BTBGM"), "battle_option_stagemusic", OptionMenuObject::kType_StageMusic,
+                               &g_saveRecord.uBattleStageMusic, kColumnX, y, 0.0f, &passMenu);
+        music->SetValueTextX(23.0f);
+        AddWidget(music, "audio", defaults->GetId());
+    }
+    if (m_unpauseMusicOnAudio) {
+        tbSoundScene* music = tbSoundManager::GetInstance().GetScene(kMusicScene);
+        if (music && music->IsPaused()) {
+            music->SetPaused(false);
+            m_musicWasPaused = true;
+        }
+    }
+    ReturnSelection(37);
+}
+
+void OptionsMenu::BuildAccessibility() {
+    f32 y = StartHeight();
+    ScreenEffectOption* effects =
+        new ScreenEffectOption(m_menu, kFirstWidgetId, "option_screenEffect", OptionMenuObject::kType_FullMinimal,
+                               ScreenEffectOption::kBit_Minimal, kColumnX, y, 0.0f, &passMenu);
+    AddWidget(effects, "accessibility", 52);
+    y -= kRowStep;
+    ScreenEffectOption* shake =
+        new ScreenEffectOption(m_menu, kFirstWidgetId + 1, "option_screenShake", OptionMenuObject::kType_OnOff,
+                               ScreenEffectOption::kBit_ShakeOff, kColumnX, y, 0.0f, &passMenu);
+    AddWidget(shake, "accessibility", effects->GetId());
+    if (Game::HasCampaignZova() && !IsVersus()) {
+        y -= kRowStep;
+        ScreenEffectOption* cards =
+            new ScreenEffectOption(m_menu, kFirstWidgetId + 2, "option_cardcolors_mode", OptionMenuObject::kType_Colorblind,
+                                   ScreenEffectOption::kBit_Colorblind, kColumnX, y, 0.0f, &passMenu);
+        AddWidget(cards, "accessibility", shake->GetId());
+    }
+    ReturnSelection(52);
+}
+
+void OptionsMenu::BuildLanguage() {
+    const tbPlatform& platform = tbPlatform::GetInstance();
+    const int32 current = platform.GetLanguage();
+    const f32 top = StartHeight() + kRowStep;
+    int32 entries = 0, currentPlace = 0;
+    tbMenuItem* previous = nullptr;
+    char key[64];
+    for (int32 language = 0; language < kLanguageCount; ++language) {
+        m_languageItems[language] = nullptr;
+        if (!platform.IsLanguageAvailable(language)) continue;
+        LanguageKey(language, key, sizeof(key));
+        OptionMenuObject* entry =
+            new OptionMenuObject(m_menu, kFirstWidgetId + uint32(language), Text(key), OptionMenuObject::kType_None, 0,
+                                 kColumnX, top - kRowStep * f32(entries), 1.0f, nullptr);
+        entry->SetSelectToItem(false);
+        if (tbTextComponent* label = entry->GetLabel()) label->SetColor(language == current ? kWhite : kGrey);
+        AddWidget(entry, "language", previous ? previous->GetId() : 0);
+        if (language == current) currentPlace = entries;
+        m_languageItems[language] = entry;
+        previous = entry;
+        ++entries;
+    }
+    // The column neither wraps at its top nor at its bottom.
+    for (tbMenuItem* item : m_languageItems) {
+        if (!item) continue;
+        if (tbMenuAction* action = m_menu->FindActionById(item->GetId())) {
+            if (item == previous) action->SetTarget(kMenuInput_Down, 0);
+        }
+    }
+    for (tbMenuItem* item : m_languageItems) {
+        if (!item) continue;
+        if (tbMenuAction* action = m_menu->FindActionById(item->GetId())) action->SetTarget(kMenuInput_Up, 0);
+        break;
+    }
+    m_cursor->SetOffset(0.0f, 0.0f, -1.0f);
+    if (!m_languageRebuild) LanguageRows(entries, currentPlace, &m_firstRow, &m_maxFirstRow);
+    if (!m_scrollArrows[0]) {
+        m_scrollArrows[0] = MakeArrow(tbVector3(-8.0f, 5.0f, -10.0f), 1.5707964f);
+        m_scrollArrows[1] = MakeArrow(tbVector3(-8.8f, -7.2f, -10.0f), -1.5707964f);
+        AddComponent(m_scrollArrows[0], true);
+        AddComponent(m_scrollArrows[1], true);
+    }
+    if (!m_scrollBar) {
+        m_scrollBar = new MenuVScrollBar(nullptr, &passMenu, 6.0f);
+        m_scrollBar->SetPosition(tbVector3(10.8f, 1.6f, -10.0f));
+    }
+    PlaceLanguageRows(kRowStep * f32(m_firstRow));
+    UpdateScrollArrows();
+    if (m_languageItems[current]) m_menu->SetSelection(m_languageItems[current]->GetId(), true, false);
+}
+
+void OptionsMenu::PlaceLanguageRows(f32 offset) {
+    for (tbMenuItem* item : m_languageItems) {
+        if (!item) continue;
+        if (offset != 0.0f) m_menu->MoveItemVisual(item->GetId(), tbVector3(0.0f, offset, 0.0f));
+        const f32 y = item->GetVisualPosition().y;
+        item->SetVisible(y > kLanguageBottom && y < kLanguageTop, true, true);
+    }
+}
+
+void OptionsMenu::UpdateScrollArrows() {
+    if (m_scrollArrows[0]) m_scrollArrows[0]->SetVisible(m_firstRow > 0);
+    if (m_scrollArrows[1]) m_scrollArrows[1]->SetVisible(m_maxFirstRow != m_firstRow + 1);
+    if (m_scrollBar) {
+        m_scrollBar->SetVisible(m_maxFirstRow > 1);
+        if (m_maxFirstRow > 1) m_scrollBar->SetScrollFraction(f32(m_firstRow) / f32(m_maxFirstRow - 1));
+    }
+}
+
+void OptionsMenu::UpdateLanguageScroll(float dt) {
+    if (!IsScrolling()) return;
+    m_scrollTime = std::fmin(kScrollTime, m_scrollTime + dt);
+    // The rows follow an eased curve from 0 to 1 over the scroll's time.
+    const f32 t = m_scrollTime / kScrollTime;
+    const f32 eased = t * t * (3.0f - 2.0f * t);
+    const f32 step = eased - m_scrollDone;
+    m_scrollDone = eased;
+    PlaceLanguageRows((m_scrollDown ? kRowStep : -kRowStep) * step);
+    m_cursor->SetVisible(false);
+    if (m_scrollTime >= kScrollTime) {
+        m_scrollTime = -1.0f;
+        m_firstRow += m_scrollDown ? 1 : -1;
+        m_cursor->SetVisible(true);
+        m_menu->UpdateCursorTarget();
+        UpdateScrollArrows();
+    }
+}
+
+void OptionsMenu::BuildResolution() {
+    // The resolution list is not part of this screen yet; its page offers the way back.
+    LogMissing(kState_Resolution);
+    ReturnSelection(39);
+}
+
+void OptionsMenu::BuildData() {
+    const bool hold = m_state.GetState() == kState_DataHold;
+    const uint32 title = hold ? 45 : 41, description = hold ? 46 : 42;
+    if (m_mode == kMode_BattleTitle) {
+        if (Game::IsSingleCampaignEdition()) {
+            SetItemText(description, "file_delete_all_battle_game_data_desc");
+        } else {
+            SetItemText(title, "data_battle_title");
+            SetItemText(description, "file_delete_all_battle_data_desc");
+        }
+    }
+    if (!hold) {
+        m_cursor->SetPaletteRed();
+        ReturnSelection(44);
+        return;
+    }
+    m_holdMeter = new ButtonHoldBox(&passMenu);
+    m_holdMeter->SetId(kFirstWidgetId);
+    m_holdMeter->SetPosition(tbVector3(-4.8f, -8.0f, 0.0f));
+    m_holdMeter->SetFillColour(kHoldColour);
+    m_holdMeter->SetShown(true);
+    AddWidget(m_holdMeter, "data_hold", 0);
+    m_cursor->SetVisible(false);
+}
+
+void OptionsMenu::UpdateHold(float) {
+    const tbController* controller = tbInput::GetControllerForPlayer(0);
+    const f32 held = controller ? controller->ActionHeldTime("select") : 0.0f;
+    if (m_holdMeter) {
+        f32 fill = held / kHoldFull;
+        m_holdMeter->SetAmount(fill < 0.0f ? 0.0f : fill > 1.0f ? 1.0f : fill);
+    }
+    if (held > 0.0f && !m_holdSoundOn) {
+        MenuSound::Play(m_sound, kSound_HoldLoop, MenuSound::kScene_Interface);
+        m_holdSoundOn = true;
+    } else if (held <= 0.0f && m_holdSoundOn) {
+        m_sound.Stop(kSound_HoldLoop, true);
+        m_holdSoundOn = false;
+    }
+    if (held >= kHoldErase) {
+        if (tbSoundScene* music = tbSoundManager::GetInstance().GetScene(kMusicScene)) music->Stop(kMusicEvent, true);
+        if (m_holdSoundOn) m_sound.Stop(kSound_HoldLoop, true);
+        m_holdSoundOn = false;
+        Go(m_mode == kMode_BattleTitle && !Game::IsSingleCampaignEdition() ? kState_BattleDataErased
+                                                                           : kState_DataErased);
+    }
+}
+
+void OptionsMenu::EraseAll() {
+    PlaySound(kSound_Erased);
+    g_saveManager.ResetAll();
+    if (Game::HasVersusMode()) tbLog("OptionsMenu: the versus settings are kept: no battle manager reaches this screen\n");
+    g_saveRecord.uPauseOnLostFocus = 0;
+    if (tbRenderDevice::Exists()) {
+        tbRenderDevice* device = tbRenderDevice::GetInstance();
+        device->SetMultiplier(1.0f);
+        device->SetGamma(0.5f);
+    }
+    SliderMenuObject::ApplyVolume(SliderMenuObject::kKind_Sound, g_saveRecord.fVolumeSfx);
+    SliderMenuObject::ApplyVolume(SliderMenuObject::kKind_Music, g_saveRecord.fVolumeMusic);
+    g_saveManager.Save(true);
+    m_cursor->SetVisible(false);
+}
+
+void OptionsMenu::EraseBattleData() {
+    SetItemText(50, "data_battle_title");
+    PlaySound(kSound_Erased);
+    g_saveManager.ResetBattleData();
+    g_saveManager.Save(true);
+    m_cursor->SetVisible(false);
+}

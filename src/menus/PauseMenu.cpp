@@ -1,0 +1,593 @@
+#include "menus/PauseMenu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/tbGameFlow.h"
+#include "app/tbMain.h"
+#include "core/tbAssert.h"
+#include "core/tbReferenceHash.h"
+#include "data/tbFileReader.h"
+#include "data/tbStringTableFormat.h"
+#include "framework/CornerCursor.h"
+#include "framework/GameStateTable.h"
+#include "framework/MenuSound.h"
+#include "framework/PlayerIndicator.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "framework/TextFormat.h"
+#include "framework/TiledRectAnim.h"
+#include "framework/gkEnv.h"
+#include "framework/gkPauseHooks.h"
+#include "framework/gkWorld.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "menus/OptionsMenu.h"
+#include "render/tbRenderPass.h"
+#include "scene/tbTransformComponent.h"
+#include "sound/tbSoundManager.h"
+#include "sound/tbSoundScene.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuFrame.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+constexpr int32 kSound_Move = 72;
+constexpr int32 kSound_Open = 74;
+constexpr int32 kSound_Back = 77;
+constexpr int32 kSound_Forward = 78;
+constexpr int32 kScene_Game = 0;
+constexpr int32 kScene_Interface = 1;
+constexpr int32 kScene_Music = 2;
+/// The raw key index of Escape in the engine's key table.
+constexpr int32 kKeyEscape = 5;
+constexpr int32 kGameState_Dream = 121;
+constexpr int32 kGameState_LevelMap = 116;
+constexpr int32 kGameState_TowerHub = 117;
+constexpr int32 kGameState_Challenges = 298;
+constexpr int32 kGameState_Title = 289;
+/// The card match in which giving up asks without the forfeit line.
+constexpr int32 kGameState_CardMatch = 80;
+constexpr f32 kBackDelay = 0.05f;
+constexpr f32 kReopenDelay = 1.0f / 15.0f;
+
+bool IsChallengeEnv() {
+    gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    return world && world->GetScreenMode() == kScreenMode_Challenge;
+}
+
+/// A missing layout or text table is reported once and leaves the menu without pages.
+void OpenLayout(tbMenuManager* menu, const char* layout, const char* strings) {
+    const bool haveStrings = tbStringTableFormat::GetCache().Find(strings) || tbFileReader::IsAvailable(strings);
+    if (haveStrings && tbFileReader::IsAvailable(layout)) {
+        menu->SetLayout(layout, strings);
+        return;
+    }
+    if (haveStrings) menu->LoadStringTable(strings);
+    tbLog("%s: no \"%s\" or \"%s\" in the data; the menu has no pages\n", "PauseMenu", layout, strings);
+}
+
+void LoadPage(tbMenuManager* menu, const char* page) {
+    if (menu->GetLayout()) menu->LoadPage(page);
+}
+
+}  // namespace
+
+std::vector<uint32> PauseMenu::RemovalList(const RemovalInputs& in) {
+    std::vector<uint32> out = {4};
+    if (!(in.heroType == 0 && !in.demo && in.pausingPlayer == 0)) out.push_back(6);
+    if (in.challenge || in.context == kContext_CardChallenge) {
+        out.insert(out.end(), {6, 7, 11});
+    } else {
+        out.insert(out.end(), {10, 8});
+    }
+    if (in.context != kContext_Cards) out.push_back(12);
+    if (in.coop && in.pausingPlayer == 1) {
+        out.push_back(7);
+        if (in.challenge || in.dreamState) out.push_back(9);
+    } else {
+        out.push_back(9);
+    }
+    if (in.noExtras) out.insert(out.end(), {5, 7, 10, 8});
+    return out;
+}
+
+f32 PauseMenu::ShiftFor(uint32 id, const std::vector<uint32>& removed) {
+    // An entry named twice in the list still left a single gap.
+    std::vector<uint32> distinct(removed);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    int32 below = 0;
+    for (uint32 gone : distinct) {
+        if (gone < id) ++below;
+    }
+    return kRowStep * f32(below);
+}
+
+PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
+    : m_state(this), m_context(context), m_allowExitToMap(allowExitToMap) {
+    AddComponent(&m_state, false);
+    AddComponent(&m_sound, false);
+    g_holdOnFocusLoss = false;
+
+    m_menu = new tbMenuManager(this);
+    OpenLayout(m_menu, kLayout, kStrings);
+    m_menu->SetRenderPass(&passTop);
+    m_menu->SetStartCancels(true);
+    AddComponent(m_menu, true);
+
+    m_playerIndicator = new PlayerIndicator(tbVector3(0.0f, 8.7f, 1.5f), &m_menu->GetStringTable(), IsVersus());
+    m_playerIndicator->Show(false, 0);
+    AddComponent(m_playerIndicator, true);
+
+    m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
+    m_cursor->m_moveSound = kSound_Move;
+    m_cursor->SetRenderPass(&passTop);
+    m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
+                                                     tbTransformFollowerComponent::kFollow_Scale);
+    m_cursor->SetOffset(0.0f, 0.0f, -4.0f);
+    m_cursor->SetVisible(false);
+    AddComponent(m_cursor, true);
+    m_menu->SetListener(m_cursor);
+
+    if (g_sessionManager.IsFlagSet(kDemoFlag) && context != kContext_Battle) {
+        tbLog("PauseMenu: the text-only demo pause is not part of this menu; the full menu opens\n");
+    }
+    if (context == kContext_StageExit) {
+        if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) world->SetPauseState(1, this);
+        PauseGameSounds(true, false);
+        PlaySound(kSound_Open, kScene_Interface);
+        m_confirmKind = 11;
+        m_state.ForceState(kState_Opening);
+    } else {
+        m_state.ForceState(kState_Closed);
+    }
+}
+
+PauseMenu::~PauseMenu() {
+    g_holdOnFocusLoss = true;
+    gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    // A menu that goes while open gives the level and its sounds back.
+    if (IsOpen() && (m_context == kContext_Stage || m_context == kContext_StageExit || IsVersus())) {
+        if (world && world->GetPauseState() == 1) {
+            world->ClosePause();
+            world->SetPauseHold(false);
+        }
+        PauseGameSounds(false, m_context != kContext_StageExit);
+    }
+    if (world) world->ForgetPauseComponent(this);
+    delete m_achievements;
+    RemoveComponent(&m_sound);
+    RemoveComponent(&m_state);
+}
+
+void PauseMenu::Update(float dt) {
+    m_dt = dt;
+    if (m_state.GetState() == kState_Closed && !m_state.IsStatePending()) {
+        m_state.Update(dt);
+        return;
+    }
+    UpdateComponents(dt);
+}
+
+void PauseMenu::PlaySound(int32 event, int32 scene) { MenuSound::Play(m_sound, event, scene); }
+
+void PauseMenu::PauseGameSounds(bool paused, bool music) {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (tbSoundScene* game = sound.GetScene(kScene_Game)) game->SetPaused(paused);
+    if (music) {
+        if (tbSoundScene* scene = sound.GetScene(kScene_Music)) scene->SetPaused(paused);
+    }
+}
+
+const char* PauseMenu::Text(const char* key) const {
+    const char* text = m_menu->GetStringTable().IsLoaded() ? m_menu->GetText(key) : nullptr;
+    return text ? text : key;
+}
+
+void PauseMenu::LogMissing(int32 state) {
+    const uint32 bit = 1u << uint32(state);
+    if (m_missingLogged & bit) return;
+    m_missingLogged |= bit;
+    tbLog("PauseMenu: state %d has no screen of its own here; it ends at once\n", state);
+}
+
+bool PauseMenu::IsChallengeStage() const { return IsChallengeEnv(); }
+
+bool PauseMenu::StartCloses() const {
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(m_playerIndex) : nullptr;
+    if (!controller || controller->IsUsingPad()) return true;
+    // On the keyboard "start" closes only while its first key differs from select's: while
+    // they share it, that key selects the entry instead.
+    return StartClosesOnKeyboard(controller->GetBindingCode("selectMenu", true, 0),
+                                 controller->GetBindingCode("start", true, 0));
+}
+
+// ---- opening -------------------------------------------------------------------------------
+
+int32 PauseMenu::FindPausePress() const {
+    if (!tbInput::Exists()) return -1;
+    const int32 players = std::max(1, g_sessionManager.GetPlayerCount());
+    for (int32 p = 0; p < players; ++p) {
+        const tbController* controller = tbInput::GetControllerForPlayer(p);
+        if (controller && controller->ActionPressed("start") != 0.0f) return p;
+    }
+    const tbController* first = tbInput::GetControllerForPlayer(0);
+    if (first && first->GetKeyDown(kKeyEscape) != 0.0f) return 0;
+    return -1;
+}
+
+bool PauseMenu::CanPause() const {
+    if (tbGameFlow::IsChangingState()) return false;
+    if (m_context == kContext_Map || m_context == kContext_Cards) return true;
+    if (!m_enabled) return false;
+    const gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    return !world || (world->IsPauseAllowed() && !world->IsPaused());
+}
+
+void PauseMenu::Open(int32 player) {
+    if (m_context == kContext_Stage || IsVersus()) {
+        if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) {
+            world->SetPauseState(1, this);
+            // The world holds the level and updates this menu in its place while it is open.
+            world->SetPauseHold(true);
+        }
+        PauseGameSounds(true, true);
+    }
+    PlaySound(kSound_Open, kScene_Interface);
+    m_playerIndex = player;
+    m_menu->SetPlayers(uint32(player), 1);
+    m_state.SetState(kState_Opening);
+}
+
+// ---- states --------------------------------------------------------------------------------
+
+void PauseMenu::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    switch (state) {
+        case kState_Closed:
+            m_leavingPlayer = -1;
+            m_playerIndicator->Show(false, m_playerIndex);
+            m_menu->RemovePage("base");
+            m_frame = nullptr;
+            m_cursor->SetVisible(false);
+            if ((previous == kState_Closing || previous == kState_Practice) && m_context != kContext_Map &&
+                m_context != kContext_Cards && m_context != kContext_CardChallenge) {
+                if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) {
+                    world->ClosePause();
+                    world->SetPauseHold(false);
+                }
+                PauseGameSounds(false, m_context != kContext_StageExit);
+            }
+            break;
+        case kState_Opening:
+            LoadPage(m_menu, "base");
+            if (tbMenuItem* base = m_menu->FindItemById(1)) {
+                m_frame = dynamic_cast<TiledRectAnim*>(base->FindComponent<tbMenuFrame>());
+            }
+            if (m_frame) m_frame->StartGrowRows();
+            break;
+        case kState_Closing:
+            m_cursor->SetVisible(false);
+            if (m_frame) m_frame->StartShrinkRows();
+            m_playerIndicator->Show(false, m_playerIndex);
+            break;
+        case kState_Main: BuildMain(); break;
+        case kState_Options:
+            m_cursor->SetVisible(false);
+            m_optionsMenu = new OptionsMenu(false, m_playerIndex, IsVersus() ? OptionsMenu::kMode_Battle : OptionsMenu::kMode_Story);
+            m_optionsMenu->SetCardGame(m_context == kContext_Cards || m_context == kContext_CardChallenge);
+            AddComponent(m_optionsMenu, true);
+            break;
+        case kState_Achievements: {
+            m_cursor->SetVisible(false);
+            const gkPauseHooks& hooks = gkPauseHooks::Get();
+            if (hooks.createAchievements) m_achievements = hooks.createAchievements();
+            if (!m_achievements) LogMissing(state);
+            break;
+        }
+        case kState_Confirm: BuildConfirm(); break;
+        default:
+            // The versus sub-menus and the body-swap settings are not part of this menu here.
+            m_cursor->SetVisible(false);
+            LogMissing(state);
+            break;
+    }
+}
+
+void PauseMenu::UpdateState() {
+    const int32 state = m_state.GetState();
+    switch (state) {
+        case kState_Closed: {
+            if (m_context == kContext_StageExit || !m_menu->GetLayout()) return;
+            m_controllerLost = false;
+            int32 player = FindPausePress();
+            const bool possible = CanPause();
+            if (possible) {
+                g_holdOnFocusLoss = false;
+                if (player < 0 && g_saveRecord.uPauseOnLostFocus != 0 && 
+                    !tbMain::GetInstance().HasFocus()) {
+                    player = 0;
+                }
+            } else {
+                g_holdOnFocusLoss = true;
+            }
+            if (m_enabled && player >= 0 && possible && !tbGameFlow::IsChangingState()) Open(player);
+            break;
+        }
+        case kState_Opening:
+            if (m_frame && m_frame->IsAnimating()) break;
+            m_state.SetState(m_context == kContext_StageExit ? int32(kState_Confirm) : int32(kState_Main));
+            break;
+        case kState_Closing:
+            if (!m_frame || !m_frame->IsAnimating()) m_state.SetState(kState_Closed);
+            break;
+        case kState_Main:
+            if (m_state.GetUpdateCount() == 2) g_holdOnFocusLoss = true;
+            break;
+        case kState_Options:
+            if (!m_optionsMenu || m_optionsMenu->IsIdle()) {
+                PlaySound(kSound_Back, kScene_Interface);
+                m_state.SetState(kState_Main);
+            }
+            break;
+        case kState_Achievements: {
+            const gkPauseHooks& hooks = gkPauseHooks::Get();
+            if (m_achievements) m_achievements->Update(m_dt);
+            if (!m_achievements || (hooks.isAchievementsExiting && hooks.isAchievementsExiting(m_achievements))) {
+                m_state.SetState(kState_Main);
+            }
+            break;
+        }
+        case kState_Confirm: break;
+        default: m_state.SetState(kState_Main); break;
+    }
+}
+
+void PauseMenu::OnExitState() {
+    const int32 state = m_state.GetPreviousState();
+    switch (state) {
+        case kState_Main:
+            m_menu->RemovePage("pause");
+            m_menu->RemovePage("battlePause");
+            break;
+        case kState_Options:
+            if (m_optionsMenu) {
+                RemoveComponent(m_optionsMenu);
+                delete m_optionsMenu;
+                m_optionsMenu = nullptr;
+            }
+            g_saveManager.Save(true);
+            break;
+        case kState_Achievements:
+            delete m_achievements;
+            m_achievements = nullptr;
+            break;
+        case kState_Confirm:
+            m_menu->RemovePage("confirm");
+            m_menu->RemovePage("confirmStage");
+            m_menu->RemovePage("confirm_ok");
+            break;
+        default: break;
+    }
+}
+
+void PauseMenu::BuildMain() {
+    const int32 previous = m_state.GetPreviousState();
+    PlayerUtil::IsCoop() ? m_playerIndicator->Show(true, m_playerIndex) : m_playerIndicator->Show(false, m_playerIndex);
+    if (previous == kState_Closed) LoadPage(m_menu, "base");
+    if (IsVersus()) {
+        LoadPage(m_menu, "battlePause");
+        m_removed.clear();
+        if (g_sessionManager.IsFlagSet(kDemoFlag)) m_removed = {27, 28, 29};
+    } else {
+        LoadPage(m_menu, "pause");
+        RemovalInputs in;
+        in.context = m_context;
+        in.heroType = SaveManager::GetSaveSlot().uPlayerType;
+        in.pausingPlayer = m_playerIndex;
+        in.demo = g_sessionManager.IsFlagSet(kDemoFlag);
+        in.challenge = IsChallengeStage();
+        in.coop = PlayerUtil::IsCoop();
+        in.dreamState = tbGameFlow::GetState() == kGameState_Dream;
+        in.noExtras = g_sessionManager.IsFlagSet(kNoExtrasFlag);
+        m_removed = RemovalList(in);
+    }
+    for (uint32 id : m_removed) {
+        if (m_menu->FindItemById(id)) m_menu->RemoveAction(id, true);
+    }
+    const uint32 first = IsVersus() ? 25 : 3;
+    for (uint32 id = first; id <= 30; ++id) {
+        tbMenuItem* item = m_menu->FindItemById(id);
+        const f32 shift = ShiftFor(id, m_removed);
+        if (!item || shift == 0.0f) continue;
+        m_menu->MoveItemVisual(id, tbVector3(0.0f, shift, 0.0f));
+    }
+    if (!IsVersus()) {
+        if (!m_allowExitToMap) {
+            if (m_menu->FindItemById(11)) m_menu->RemoveAction(11, true);
+        } else if (SaveManager::GetSaveSlot().uPlayerType == 2) {
+            if (tbMenuItem* item = m_menu->FindItemById(11)) item->SetText(Text("pause_exitMapDevedid"));
+        }
+    }
+    m_cursor->SetVisible(true);
+    uint32 select = first;
+    switch (previous) {
+        case kState_Confirm: select = uint32(m_confirmKind); break;
+        case kState_Options: select = IsVersus() ? 27 : 5; break;
+        case kState_Achievements: select = IsVersus() ? 28 : 7; break;
+        case kState_BodySwap: select = 6; break;
+        case kState_Moves: select = 26; break;
+        case kState_BattleOptions: select = 29; break;
+        default: break;
+    }
+    if (!m_menu->FindActionById(select)) select = first;
+    m_menu->SetSelection(select, true, false);
+}
+
+void PauseMenu::BuildConfirm() {
+    const char* page = "confirm";
+    if (m_confirmKind == 9) {
+        LoadPage(m_menu, page);
+        const int32 leaving = (m_leavingPlayer >= 0 ? m_leavingPlayer : m_playerIndex) + 1;
+        char text[256];
+        // The text's placeholders are checked: a broken translation shows the bare text.
+        if (!TextFormat::Format(text, sizeof text, Text("pause_leavegame_confirm"), {leaving, leaving})) {
+            std::strncpy(text, Text("pause_leavegame_confirm"), sizeof text - 1);
+            text[sizeof text - 1] = '\0';
+        }
+        if (tbMenuItem* item = m_menu->FindItemById(15)) item->SetText(text);
+    } else if (m_confirmKind == 12 && !m_giveUpForfeits) {
+        page = "confirm_ok";
+        LoadPage(m_menu, page);
+    } else if (m_confirmKind == 12) {
+        LoadPage(m_menu, page);
+        std::string text = Text("exit_confirm");
+        if (tbGameFlow::GetState() != kGameState_CardMatch) text += std::string("\n\n") + Text("pause_confirm_giveup");
+        if (tbMenuItem* item = m_menu->FindItemById(15)) item->SetText(text.c_str());
+    } else {
+        if (m_confirmKind != 12 && m_confirmKind != 30 &&
+            (m_context == kContext_Stage || m_context == kContext_StageExit) && !IsChallengeStage()) {
+            page = "confirmStage";
+        }
+        LoadPage(m_menu, page);
+    }
+    m_cursor->SetVisible(true);
+    const uint32 no = std::strcmp(page, "confirmStage") == 0 ? 20 : std::strcmp(page, "confirm_ok") == 0 ? 23 : 16;
+    m_menu->SetSelection(no, true, false);
+}
+
+// ---- implementor ---------------------------------------------------------------------------
+
+bool PauseMenu::CanChangeSelection(uint32, uint32) {
+    const int32 state = m_state.GetState();
+    return state == kState_Main || state == kState_Confirm;
+}
+
+void PauseMenu::OnSelectAction(uint32 id) {
+    if (m_optionsMenu) return;
+    const int32 state = m_state.GetState();
+    if (state != kState_Main && state != kState_Confirm) return;
+    const int32 previous = m_state.GetPreviousState();
+    const bool justLeft = m_state.GetTimeInState() < kReopenDelay;
+    int32 sound = kSound_Forward;
+    switch (id) {
+        case 3:
+        case 25:
+            m_state.SetState(kState_Closing);
+            sound = kSound_Back;
+            break;
+        case 5:
+        case 27: m_state.SetState(kState_Options); break;
+        case 6:
+            if (previous == kState_BodySwap && justLeft) return;
+            m_state.SetState(kState_BodySwap);
+            break;
+        case 7:
+        case 28:
+            if (previous == kState_Achievements && justLeft) return;
+            m_state.SetState(kState_Achievements);
+            break;
+        case 26: m_state.SetState(kState_Moves); break;
+        case 29: m_state.SetState(kState_BattleOptions); break;
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 30:
+            m_confirmKind = int32(id);
+            m_state.SetState(kState_Confirm);
+            break;
+        case 16:
+        case 20:
+            Back();
+            sound = kSound_Back;
+            break;
+        case 17:
+        case 21:
+            Confirmed();
+            if (m_confirmKind == 9 || m_confirmKind == 14) return;
+            break;
+        case 23: m_state.SetState(kState_Main); break;
+        default: return;
+    }
+    PlaySound(sound, kScene_Interface);
+}
+
+void PauseMenu::Back() {
+    if (m_context == kContext_StageExit) {
+        m_state.SetState(kState_Closing);
+        return;
+    }
+    m_state.SetState(kState_Main);
+}
+
+void PauseMenu::Confirmed() {
+    switch (m_confirmKind) {
+        case 8: tbGameFlow::ChangeState(tbGameFlow::GetState(), 6, 3, -1.0f, -1.0f); break;
+        case 9:
+            if (IsVersus()) {
+                // A versus fighter has no stage to leave: the session returns to one player.
+                tbLog("PauseMenu: a versus player leaves without the stage exit\n");
+            }
+            PlayerUtil::SetupSinglePlayerSession();
+            m_playerIndicator->Show(false, m_playerIndex);
+            m_state.SetState(kState_Closing);
+            if (tbGameFlow::GetState() == kGameState_LevelMap) {
+                tbGameFlow::ChangeState(kGameState_LevelMap, 6, 3, -1.0f, -1.0f);
+            }
+            break;
+        case 10: tbGameFlow::ChangeState(kGameState_Challenges, 6, 3, -1.0f, -1.0f); break;
+        case 11: {
+            // The stage's unsaved progress is dropped: the stored slot becomes the working one.
+            g_saveManager.RevertSlot();
+            g_sessionManager.GetJoinRecord(0).m_moneyMultiplier = 0;
+            const bool tower = SaveManager::GetSaveSlot().uPlayerType == 2;
+            tbGameFlow::ChangeState(tower ? kGameState_TowerHub : kGameState_LevelMap, 4, 3, -1.0f, -1.0f);
+            break;
+        }
+        case 12:
+            m_giveUpRequested = true;
+            m_state.SetState(kState_Closing);
+            break;
+        case 13: tbGameFlow::ChangeState(kGameState_Title, 6, 3, -1.0f, -1.0f); break;
+        case 14:
+            tbMain::RequestQuit();
+            break;
+        default: m_state.SetState(kState_Main); break;
+    }
+}
+
+void PauseMenu::OnSecondaryAction(uint32) {
+    if (m_optionsMenu) return;
+    const int32 state = m_state.GetState();
+    if (state == kState_Main && m_state.GetTimeInState() > kBackDelay) {
+        PlaySound(kSound_Back, kScene_Interface);
+        m_state.SetState(kState_Closing);
+    } else if (state == kState_Confirm) {
+        PlaySound(kSound_Back, kScene_Interface);
+        Back();
+    }
+}
+
+void PauseMenu::OnCancelAction(uint32) {
+    if (m_optionsMenu && !m_optionsMenu->CanCancelFromOwner()) return;
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    if ((previous == kState_Achievements || previous == kState_BodySwap) && m_state.GetUpdateCount() <= 1) return;
+    if (state == kState_Options || (state == kState_Main && StartCloses())) {
+        PlaySound(kSound_Back, kScene_Interface);
+        m_state.SetState(kState_Closing);
+    }
+}

@@ -1,0 +1,17 @@
+#include "menus/RelicQuickSelectOption.h"
+
+#include "framework/SaveRecord.h"
+#include "menus/BindActionTable.h"
+#include "menus/RelicInputOption.h"
+
+RelicQuickSelectOption::RelicQuickSelectOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z,
+                                               tbRenderPass* arrowPass)
+    : SaveFlagOption(menu, actionId, "option_subweaponQuickSelect", kType_OffOn, &g_saveRecord.uRelicQuickSelect, x, y,
+                     z, arrowPass) {}
+
+void RelicQuickSelectOption::OnValueChanged() {
+    SaveFlagOption::OnValueChanged();
+    if (g_saveRecord.uRelicQuickSelect == 0) return;
+    const uint32 ids[] = {BindActionTable::kBindId_SubWeaponR, BindActionTable::kBindId_SubWeaponL};
+    RelicInputOption::ResolveForPlayers(ids, 2);
+}

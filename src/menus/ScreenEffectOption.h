@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "menus/OptionMenuObject.h"
+
+/// One bit of the save data's screen-effect word (minimal effects, shake off, colour-blind
+/// card colours): index 1 sets it.
+class ScreenEffectOption : public OptionMenuObject {
+public:
+    enum Bit : uint32 { kBit_Minimal = 0x1, kBit_ShakeOff = 0x2, kBit_Colorblind = 0x4 };
+
+    ScreenEffectOption(tbMenuManager* menu, uint32 actionId, const char* labelKey, int32 type, uint32 bit, f32 x,
+                       f32 y, f32 z, tbRenderPass* arrowPass);
+
+    void OnValueChanged() override;
+
+private:
+    uint32 m_bit;
+};

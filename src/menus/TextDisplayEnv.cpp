@@ -1,0 +1,262 @@
+#include "menus/TextDisplayEnv.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "framework/Game.h"
+#include "framework/ItemDefines.h"
+#include "framework/MenuSound.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "menus/FiglinkDisplay.h"
+#include "menus/FiglinkPrompt.h"
+#include "menus/GameDataDisplay.h"
+#include "menus/ItemPreview.h"
+#include "menus/ItemTotalsDisplay.h"
+#include "menus/MessageKindTable.h"
+#include "menus/MessagePrompt.h"
+#include "menus/NameEntryPrompt.h"
+#include "menus/OptionsMenu.h"
+#include "render/tbRenderPass.h"
+#include "text/tbTextComponent.h"
+
+namespace {
+
+constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr uint32 kWhite = 0xFFFFFFFFu;
+constexpr uint32 kSelected = 0xFF38C0FCu;
+constexpr int32 kHeroCount = 4;
+constexpr int32 kSound_Move = 80;
+constexpr int32 kSound_Open = 78;
+constexpr int32 kSound_Close = 77;
+constexpr f32 kRowTop = 8.0f;
+constexpr f32 kRowStep = 1.2f;
+constexpr f32 kRowLeft = -18.0f;
+
+/// The list: the message kinds, then a name entry per hero, the join prompt of the level map
+/// and of the file select screen, and one game data display.
+constexpr int32 kFiglinkModes[] = {FiglinkDisplay::kMode_LevelMap, FiglinkDisplay::kMode_FileSelect};
+/// Then every item type but "no item", and the stages that hold song scrolls or coins.
+constexpr int32 kItemEntryCount = ItemDefines::kItemTypeCount - 1;
+constexpr int32 kTotalsStages[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 115, 117, 118, 119, 120, 132, 133, 134};
+constexpr int32 kTotalsStageCount = int32(sizeof(kTotalsStages) / sizeof(kTotalsStages[0]));
+/// The options screen in story, versus-title and versus-battle modes.
+constexpr int32 kOptionsModeCount = 3;
+constexpr int32 kEntryCount =
+    kMessageKindCount + kHeroCount + 2 + 1 + kItemEntryCount + kTotalsStageCount + kOptionsModeCount;
+
+/// A play time of 1 h 2 min 5 s and 12 feats.
+constexpr f32 kSamplePlaySeconds = 3725.0f;
+constexpr uint32 kSampleFeats = 12;
+
+tbTextComponent* MakeText(const char* text, const tbVector3& at) {
+    tbTextComponent* component = new tbTextComponent();
+    component->Init(&passMenu, kFont, text, kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    component->SetPosition(at);
+    component->SetVisible(true);
+    return component;
+}
+
+const char* ModeName(int32 mode) {
+    switch (mode) {
+        case kMessageMode_Timed: return "timed";
+        case kMessageMode_Ok: return "ok";
+        case kMessageMode_YesNo: return "yes/no";
+        default: return "mode";
+    }
+}
+
+}  // namespace
+
+tbEnv* TextDisplayEnv::CreateForState(int32 state) {
+    if (state != kGameState) return nullptr;
+    return new (std::nothrow) TextDisplayEnv();
+}
+
+int32 TextDisplayEnv::GetEntryCount() { return kEntryCount; }
+
+TextDisplayEnv::Entry TextDisplayEnv::GetEntry(int32 index) {
+    if (index < kMessageKindCount) return {kEntry_Message, index};
+    index -= kMessageKindCount;
+    if (index < kHeroCount) return {kEntry_NameEntry, index};
+    index -= kHeroCount;
+    if (index < 2) return {kEntry_Figlink, kFiglinkModes[index]};
+    index -= 2;
+    if (index < 1) return {kEntry_GameData, 0};
+    index -= 1;
+    if (index < kItemEntryCount) return {kEntry_Item, index + 1};
+    index -= kItemEntryCount;
+    if (index < kTotalsStageCount) return {kEntry_ItemTotals, kTotalsStages[index]};
+    index -= kTotalsStageCount;
+    return {kEntry_Options, index < kOptionsModeCount ? index : 0};
+}
+
+void TextDisplayEnv::DescribeEntry(int32 index, char* out, size_t size) {
+    const Entry entry = GetEntry(index);
+    switch (entry.kind) {
+        case kEntry_Message:
+            std::snprintf(out, size, "Message %2d  mode %d %s", entry.value, g_messageKinds[entry.value].mode,
+                          ModeName(g_messageKinds[entry.value].mode));
+            break;
+        case kEntry_NameEntry: std::snprintf(out, size, "Name entry  hero %d", entry.value); break;
+        case kEntry_Figlink: std::snprintf(out, size, "Figure prompt  mode %d", entry.value); break;
+        case kEntry_Item:
+            std::snprintf(out, size, "Item %3d  %s", entry.value, ItemDefines::Get(entry.value).name);
+            break;
+        case kEntry_ItemTotals: std::snprintf(out, size, "Item totals  stage %d", entry.value); break;
+        case kEntry_Options: std::snprintf(out, size, "Options  mode %d", entry.value); break;
+        default: std::snprintf(out, size, "Game data display"); break;
+    }
+}
+
+TextDisplayEnv::TextDisplayEnv() {
+    AddComponent(&m_sound, false);
+    m_title = MakeText("Prompt previews", tbVector3(kRowLeft, kRowTop + 2.0f, -1.0f));
+    AddComponent(m_title, true);
+    for (int32 row = 0; row < kVisibleRows; ++row) {
+        m_rows[row] = MakeText("", tbVector3(kRowLeft, kRowTop - kRowStep * f32(row), -1.0f));
+        AddComponent(m_rows[row], true);
+    }
+    RefreshRows();
+}
+
+TextDisplayEnv::~TextDisplayEnv() {
+    DeletePreview();
+    RemoveComponent(&m_sound);
+}
+
+void TextDisplayEnv::SetSelection(int32 index) {
+    if (index < 0) index = kEntryCount - 1;
+    if (index >= kEntryCount) index = 0;
+    m_selection = index;
+    if (m_selection < m_firstRow) m_firstRow = m_selection;
+    if (m_selection >= m_firstRow + kVisibleRows) m_firstRow = m_selection - kVisibleRows + 1;
+    RefreshRows();
+}
+
+void TextDisplayEnv::Move(int32 delta) {
+    SetSelection(m_selection + delta);
+    MenuSound::Play(m_sound, kSound_Move, MenuSound::kScene_Game);
+}
+
+void TextDisplayEnv::RefreshRows() {
+    const bool listShown = m_preview == nullptr;
+    m_title->SetVisible(listShown);
+    for (int32 row = 0; row < kVisibleRows; ++row) {
+        const int32 index = m_firstRow + row;
+        char line[64] = "";
+        if (index < kEntryCount) DescribeEntry(index, line, sizeof(line));
+        m_rows[row]->SetText(line);
+        m_rows[row]->SetColor(index == m_selection ? kSelected : kWhite);
+        m_rows[row]->SetVisible(listShown && index < kEntryCount);
+    }
+}
+
+void TextDisplayEnv::Open() {
+    if (m_preview) return;
+    const Entry entry = GetEntry(m_selection);
+    switch (entry.kind) {
+        case kEntry_Message: m_preview = new MessagePrompt(0.0f, 0.0f, 0.0f, entry.value, nullptr); break;
+        case kEntry_NameEntry: m_preview = new NameEntryPrompt(entry.value); break;
+        case kEntry_Figlink: m_preview = new FiglinkPrompt(0.0f, 0.0f, 0.0f, entry.value); break;
+        case kEntry_Item: m_preview = new ItemPreview(entry.value); break;
+        case kEntry_Options: m_preview = new OptionsMenu(true, 0, entry.value); break;
+        case kEntry_ItemTotals: {
+            ItemTotalsDisplay* totals = new ItemTotalsDisplay();
+            totals->SetStage(entry.value);
+            totals->SetVisible(true);
+            m_preview = totals;
+            break;
+        }
+        default: {
+            GameDataDisplay* display = new GameDataDisplay(tbVector3(-4.0f, 2.0f, -1.0f));
+            display->SetData(kSamplePlaySeconds, kSampleFeats);
+            m_preview = display;
+            break;
+        }
+    }
+    m_previewKind = entry.kind;
+    AddComponent(m_preview, true);
+    MenuSound::Play(m_sound, kSound_Open, MenuSound::kScene_Game);
+    RefreshRows();
+}
+
+void TextDisplayEnv::DeletePreview() {
+    if (!m_preview) return;
+    RemoveComponent(m_preview);
+    delete m_preview;
+    m_preview = nullptr;
+    m_previewKind = -1;
+    m_backFrames = 0;
+}
+
+void TextDisplayEnv::Close() {
+    if (!m_preview) return;
+    if (m_previewKind == kEntry_Message) {
+        static_cast<MessagePrompt*>(m_preview)->Close();
+        return;
+    }
+    DeletePreview();
+    MenuSound::Play(m_sound, kSound_Close, MenuSound::kScene_Game);
+    RefreshRows();
+}
+
+bool TextDisplayEnv::Repeats(const char* action, f32 dt, f32* held) {
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    const bool active =
+        controller && (controller->ActionPressed(action) != 0.0f || controller->ActionHeldTime(action) > 0.0f);
+    if (!active) {
+        *held = 0.0f;
+        return false;
+    }
+    const f32 before = *held;
+    *held += dt;
+    if (before == 0.0f) return true;
+    if (*held < kRepeatDelay) return false;
+    if (before < kRepeatDelay) return true;
+    return std::floor((*held - kRepeatDelay) / kRepeatInterval) > std::floor((before - kRepeatDelay) / kRepeatInterval);
+}
+
+void TextDisplayEnv::UpdatePreview() {
+    bool finished = false;
+    switch (m_previewKind) {
+        case kEntry_Message: finished = static_cast<MessagePrompt*>(m_preview)->IsFinished(); break;
+        case kEntry_NameEntry: finished = static_cast<NameEntryPrompt*>(m_preview)->IsDone(); break;
+        case kEntry_Figlink: finished = static_cast<FiglinkPrompt*>(m_preview)->IsDone(); break;
+        case kEntry_Options: finished = static_cast<OptionsMenu*>(m_preview)->IsIdle(); break;
+        default: break;
+    }
+    if (finished) {
+        DeletePreview();
+        RefreshRows();
+        return;
+    }
+    // The join prompt answers back itself. A message gets the frame after the press to take it
+    // as its answer; one that is still waiting then (its owner closes it, or only its touch
+    // buttons answer) is closed here, as are the other previews at once.
+    if (m_previewKind == kEntry_Figlink || m_previewKind == kEntry_Options) return;
+    if (m_backFrames > 0 && --m_backFrames == 0) {
+        if (static_cast<MessagePrompt*>(m_preview)->IsWaiting()) Close();
+        return;
+    }
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    if (!controller || !Game::IsCancelPressed(controller, false, false)) return;
+    if (m_previewKind == kEntry_Message) {
+        m_backFrames = 2;
+    } else {
+        Close();
+    }
+}
+
+void TextDisplayEnv::Update(float dt) {
+    if (m_preview) {
+        UpdatePreview();
+    } else if (tbInput::Exists()) {
+        if (Repeats("up", dt, &m_upHeld)) Move(-1);
+        if (Repeats("down", dt, &m_downHeld)) Move(1);
+        const tbController* controller = tbInput::GetControllerForPlayer(0);
+        if (controller && Game::IsConfirmPressed(controller, false, true, false)) Open();
+    }
+    tbEnv::Update(dt);
+}

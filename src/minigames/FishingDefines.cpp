@@ -1,0 +1,56 @@
+#include "minigames/FishingDefines.h"
+
+#include <cstring>
+
+#include "framework/SaveManager.h"
+#include "scene/tbSpawnPoint.h"
+
+const FishCatchDef s_fishCatchDefs[FishingDefines::kCatchCount] = {
+    {"small", "small", 0.8f, 5.0f, 0.8f, 1.25f, 0},
+    {"medium", "medium", 3.0f, 6.0f, 0.75f, 1.0f, 0},
+    {"large", "large", 5.0f, 7.5f, 0.7f, 0.9f, 0},
+    {"golden", "golden", 1.0f, 7.5f, 0.8f, 1.0f, 0},
+    {"ichorHealthMagic", "vevavuzu", 2.0f, 5.0f, 0.8f, 1.1f, 0},
+    {"ichorInvincibility", "vevavuzu", 2.0f, 5.0f, 0.8f, 1.1f, 0},
+    {"ichorCelerity", "vevavuzu", 2.0f, 5.0f, 0.8f, 1.1f, 0},
+    {"diamond", "small", 1.0f, 7.5f, 0.8f, 1.0f, 0},
+    {"songScroll", "small", 1.5f, 6.5f, 0.8f, 1.0f, 31},
+    {"trash", "trash", 0.8f, 8.0f, 1.25f, 1.5f, 0},
+    {"magicSmall", "small", 1.0f, 2.0f, 1.25f, 1.5f, 4},
+    {"magicLarge", "small", 2.0f, 3.0f, 1.25f, 1.5f, 5},
+    {"lava", "small", 0.8f, 5.0f, 0.8f, 1.25f, 0},
+    {"health", "health", 2.0f, 5.0f, 0.8f, 1.1f, 0},
+    {"devoveCoin", "idle", 2.0f, 5.0f, 0.8f, 1.1f, 61},
+    {"healthPotion", "idle", 2.0f, 5.0f, 0.8f, 1.1f, 65},
+};
+
+namespace {
+int32 FindRow(const char* name) {
+    if (!name) return FishingDefines::kCatch_None;
+    for (int32 i = 0; i < FishingDefines::kCatchCount; ++i) {
+        if (std::strcmp(s_fishCatchDefs[i].name, name) == 0) return i;
+    }
+    return FishingDefines::kCatch_None;
+}
+}  // namespace
+
+int32 FishingDefines::GetCatchKind(const tbSpawnPoint* spot) {
+    if (!spot) return kCatch_None;
+    if (spot->HasProperty("SONG")) return kCatch_SongScroll;
+    const bool alchemist = g_saveSlot.uPlayerType == kPlayerType_Devove;
+    if (alchemist && spot->HasProperty("DVK_FISH")) {
+        const int32 kind = FindRow(spot->GetProperty("DVK_FISH"));
+        if (kind != kCatch_None) return kind;
+    }
+    if (spot->HasProperty("FISH")) {
+        const int32 kind = FindRow(spot->GetProperty("FISH"));
+        if (kind == kCatch_None) return kind;
+        if (!alchemist && s_fishCatchDefs[kind].itemId == kHealthPotionItem) return kCatch_Golden;
+        return kind;
+    }
+    return kCatch_None;
+}
+
+const FishCatchDef* FishingDefines::GetCatchDef(int32 kind) {
+    return (kind >= 0 && kind < kCatchCount) ? &s_fishCatchDefs[kind] : nullptr;
+}

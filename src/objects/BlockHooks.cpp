@@ -1,0 +1,51 @@
+#include "objects/BlockHooks.h"
+
+#include "core/tbAssert.h"
+
+namespace {
+
+void TellOnce(bool& told, const char* text) {
+    if (told) return;
+    told = true;
+    tbLog("%s", text);
+}
+
+}  // namespace
+
+BlockHooks& BlockHooks::Get() {
+    static BlockHooks s_hooks;
+    return s_hooks;
+}
+
+tbActor* BlockHooks::ReleaseShadowKid(tbEnv* env, const tbVector3& position, f32 direction) {
+    static bool s_told = false;
+    if (!Get().releaseShadowKid) {
+        TellOnce(s_told, "BlockObject: shadow kids are not built; a devedid dirt block releases none\n");
+        return nullptr;
+    }
+    return Get().releaseShadowKid(env, position, direction);
+}
+
+bool BlockHooks::IsAlchemistBossPresent() { return Get().isAlchemistBossPresent && Get().isAlchemistBossPresent(); }
+
+bool BlockHooks::IsAlchemistBossReaperOrKing() {
+    return IsAlchemistBossPresent() && Get().isAlchemistBossReaperOrKing && Get().isAlchemistBossReaperOrKing();
+}
+
+void BlockHooks::NotifyAlchemistBossBlockBurst() {
+    static bool s_told = false;
+    if (!Get().notifyAlchemistBossBlockBurst || !IsAlchemistBossPresent()) {
+        TellOnce(s_told, "BlockObject: the alchemist boss is not built; no boss hears of a burst block\n");
+        return;
+    }
+    Get().notifyAlchemistBossBlockBurst(1);
+}
+
+void BlockHooks::ReelInFishingLine(tbActor* line) {
+    static bool s_told = false;
+    if (!Get().reelInFishingLine) {
+        TellOnce(s_told, "BlockObject: the fishing line is not built; a caught devove block reels nothing in\n");
+        return;
+    }
+    Get().reelInFishingLine(line);
+}

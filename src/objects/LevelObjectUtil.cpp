@@ -1,0 +1,128 @@
+#include "objects/LevelObjectUtil.h"
+
+#include "anim/tbAnimComponent.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
+#include "framework/gkEnvPlayer.h"
+#include "core/tbAssert.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "render/tbRenderPass.h"
+#include "scene/tbActor.h"
+#include "sound/tbSoundComponent.h"
+#include "sound/tbSoundEvent.h"
+#include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+namespace LevelObjectUtil {
+
+namespace {
+constexpr uint32 kFollowPositionScale =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+
+bool HasSoundScene() {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    return sound.IsInitialised() && sound.GetSceneCount() > kSoundScene;
+}
+}  // namespace
+
+tbPhysicsWorldComponent* GetPhysicsWorld(tbEnv* env) {
+    if (!env) return nullptr;
+    return static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
+}
+
+gkEnv* GetGameplayScreen(tbEnv* env) {
+    return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
+}
+
+bool IsBattleScreen(tbEnv* env) {
+    const gkEnv* screen = GetGameplayScreen(env);
+    return screen && screen->IsModeBattle();
+}
+
+gkEnvBattle* GetBattleManager(tbEnv* env) {
+    const gkEnv* screen = GetGameplayScreen(env);
+    return (screen && screen->IsModeBattle()) ? screen->GetBattleManager() : nullptr;
+}
+
+bool IsBattleInactive(tbEnv* env) {
+    const gkEnvBattle* battle = GetBattleManager(env);
+    return battle && battle->IsSlotInactive(-1);
+}
+
+uint32 GetHeroType() { return g_saveSlot.uPlayerType; }
+
+gkEnvPlayer* FindPlayerOf(const tbActor* actor) {
+    if (!actor) return nullptr;
+    for (int32 i = 0; i < PlayerUtil::kSlotCount; ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayer(i);
+        if (player && player->GetActor() == actor) return player;
+    }
+    return nullptr;
+}
+
+void PlaySound(tbSoundComponent* sound, int32 event, f32 volume, f32 pitch) {
+    if (!sound || event < 0 || !HasSoundScene()) return;
+    tbSoundHandle handle;
+    sound->Play(handle, event, kSoundScene);
+    if (!handle.IsEmpty()) {
+        if (volume >= 0.0f) handle->SetVolume(volume);
+        if (pitch >= 0.0f) handle->SetPitch(pitch);
+    }
+    handle.Release();
+}
+
+void StopSound(tbSoundComponent* sound, int32 event, bool fadeOut) {
+    if (sound) sound->Stop(event, fadeOut);
+}
+
+void StopSceneSound(int32 event, bool fadeOut) {
+    if (HasSoundScene()) tbSoundManager::GetInstance().StopEvent(event, kSoundScene, fadeOut);
+}
+
+void ShakeCamera(tbEnv* env, f32 magnitude, f32 seconds) {
+    tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (camera) camera->AddShake(magnitude, seconds);
+}
+
+tbAnimComponent* AddSprite(tbActor* actor, const char* bundle, const tbVector3& offset) {
+    tbAnimComponent* anim = new tbAnimComponent(&passWorld);
+    anim->SetAnimResource(bundle);
+    anim->SetFollowTarget(&actor->GetTransform(), kFollowPositionScale);
+    anim->SetOffset(offset);
+    actor->AddComponent(anim, true);
+    return anim;
+}
+
+bool IsSequenceDone(const tbAnimComponent* anim, const char* name) {
+    return !anim || !anim->IsPlaying(name) || anim->HasFinished(name);
+}
+
+tbPhysicsCharacterBox2D* AttachCharacter(tbActor* owner, const tbVector3& centre, const tbVector3& halfExtents,
+                                         uint32 priority) {
+    tbPhysicsWorldComponent* world = GetPhysicsWorld(owner->GetEnv());
+    if (!world) {
+        tbLog("LevelObjectUtil: a body was asked for on a screen without physics\n");
+        owner->SetPosition(centre);
+        return nullptr;
+    }
+    // The factory takes the bottom of the box and lifts the owner onto it.
+    const tbVector3 bottom(centre.x, centre.y - halfExtents.y, centre.z);
+    tbPhysicsCharacterBox2D* body =
+        tbPhysicsUtils::CreateCharacterBody(bottom, halfExtents, world, owner, 1.0f, priority, false);
+    if (body) owner->AttachPhysicsComponent(body, true);
+    return body;
+}
+
+tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body) {
+    if (!body) return tbVector3();
+    if (tbPhysicsCharacterBox2D::IsCharacter(body)) return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
+    return body->GetLinearVelocity();
+}
+
+}  // namespace LevelObjectUtil

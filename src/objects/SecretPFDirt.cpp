@@ -1,0 +1,27 @@
+#include "objects/SecretPFDirt.h"
+
+#include "core/tbAssert.h"
+#include "scene/tbSpawnPoint.h"
+
+namespace {
+constexpr uint32 kPersistGoneForVisit = 1;
+}
+
+SecretPFDirt::SecretPFDirt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 typeId)
+    : tbActor(env, spawnPoint) {
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("SecretPFDirt: dirt walls keep their flags but clear no tiles yet\n");
+    }
+    SetTypeKey(typeId == kBlockTypeKey ? kBlockTypeKey : kTypeKey);
+    SetCullModeFromSpawn();
+    SetPosition(position);
+}
+
+void SecretPFDirt::BreakOpen() {
+    if (m_broken) return;
+    m_broken = true;
+    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetPersistMode(kPersistGoneForVisit);
+    SetFlag(kFlag_DestroyPending);
+}

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "framework/gkEnvPickup.h"
+#include "math/tbVector3.h"
+#include "physics/tbCollisionListener.h"
+#include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+
+class BubbleDizadi;
+class CrushDetector;
+class Player;
+class SparkleEffect;
+class tbAnimComponent;
+class tbPhysicsComponentBox2D;
+class tbSoundComponent;
+
+/// The actor of everything a player collects. The base throws it into the world, lets it fall,
+/// land, bob, float in a bubble, drift and time out, and runs the whole path from a player's
+/// touch to the collect effect; a subclass grants its reward in ApplyTo, which runs once, at
+/// the moment the pickup accepts its collector.
+class Pickup : public tbActor, public tbStateListener, public tbCollisionListener, public gkEnvPickup {
+public:
+    static constexpr int32 kTypeKey = 135;
+    enum State : int32 {
+        kState_Resting = 0,
+        kState_Delayed = 1,
+        kState_Airborne = 2,
+        kState_Rising = 3,
+        kState_Hovering = 4,
+        kState_Sliding = 5,
+        kState_Bubble = 6,
+        kState_Drifting = 7,
+        kState_Parked = 8,
+        kState_BattleFirst = 9,
+        kState_BattleLast = 17,
+        kState_Carried = 18,
+        kState_Ring = 19,
+        kState_Unearthed = 20,
+        kState_Given = 21,
+        kState_GivenLand = 22,
+        kState_SubclassA = 23,
+        kState_SubclassB = 24,
+        kState_KnockedLoose = 25,
+        kState_Attracted = 26,
+        kState_Collected = 27,
+        kState_Held = 28,
+        kState_Vanishing = 29,
+        kState_WaitCarrierDeath = 30,
+        kState_GoingHome = 31,
+        kState_Stopped = 32,
+        kState_HeldBelow = 33,
+        kState_Attached = 34,
+    };
+    enum CollectStyle : int32 {
+        kCollect_Sparkle = 0,
+        kCollect_RiseBurst = 1,
+        kCollect_Carried = 2,
+        kCollect_CarriedFinal = 3,
+        kCollect_RiseDebris = 4,
+        kCollect_Absorb = 5,
+        kCollect_WallSlide = 6,
+        kCollect_Handed = 7,
+        kCollect_BattleWalker = 8,
+        kCollect_BattleEgg = 9,
+        kCollect_BattleCrack = 10,
+        kCollect_BattleAnvil = 11,
+        kCollect_Gem = 12,
+    };
+    enum PickupFlag : int32 {
+        kPickup_StopOnStatic = 0x1,
+        kPickup_PendingStop = 0x2,
+        kPickup_KeepLinks = 0x4,
+        kPickup_FallCap34 = 0x8,
+        kPickup_FallCap18 = 0x10,
+        kPickup_Bouncy = 0x20,
+        kPickup_Bounced = 0x40,
+        kPickup_WideBubbleDrift = 0x80,
+    };
+    static constexpr f32 kDropCollectDelay = 0.36666667f;
+    static constexpr f32 kGravity = 2.5f;
+    static constexpr f32 kRestDepth = 0.75f;
+    static constexpr f32 kBehindDepth = 2.5f;
+    static constexpr f32 kCollectDepth = -4.5f;
+    static constexpr f32 kRestHeight = 0.8f;
+    static constexpr uint32 kPlayerCategory = 0x8;
+    static constexpr uint32 kSolidMask = 0xc0c7;
+    static constexpr uint32 kAirMask = 0xe0c7;
+    static constexpr f32 kBlinkStart = 6.0f, kVanishTime = 8.0f;
+    static constexpr f32 kBattleBlinkStart = 22.0f, kBattleVanishTime = 25.0f;
+    static constexpr f32 kHoldTime = 1.2f;
+    static constexpr f32 kAttractSpeed = 22.0f, kAttractStop = 1.56f;
+
+    Pickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~Pickup() override;
+
+    /// Every subclass constructor calls it once: the sprite, the body, the crush detector and
+    /// how a spawn point starts the pickup.
+    void Setup(const char* animPath, const char* sequence, const tbVector3& halfExtents, int32 frame,
+               bool withCrushDetector, bool dropFromSpawn);
+
+    // tbActor.
+    void Update(float dt) override;
+
+    // Own virtual operations.
+    virtual void ShowCollectPrompt(f32 seconds) { (void)seconds; }
+    virtual void Disappear();
+    virtual void UpdateTimeout();
+    /// Grants the reward and answers true, or refuses with false (nothing is granted then).
+    virtual bool ApplyTo(Player* collector) = 0;
+    virtual int32 GetItemId() const { return 0; }
+    virtual void OnReturned(tbActor* collector) { (void)collector; }
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // tbCollisionListener.
+    void OnCollision(const tbCollisionContact& contact) override;
+    void OnCollisionEnd(const tbCollisionContact& contact) override;
+    bool CanCollide(const tbCollisionContact& contact) override;
+
+    // gkEnvPickup.
+    tbActor* GetActor() override { return this; }
+    void OnTouchedBy(gkEnvPlayer* player, bool forced) override;
+    void TryCollectBy(gkEnvPlayer* player) override { TryCollectBy(player, false); }
+    void SetHolder(gkEnvPlayer* player, const tbVector3& point) override;
+    void Detach() override;
+    int32 GetPickupState() const override { return m_state.GetState(); }
+    void SetValue(int32 value) override { (void)value; }
+    void SetExtra(int32 extra) override { (void)extra; }
+
+    // Movement requests.
+    void Launch(const tbVector3& velocity, bool behind = false);
+    void LaunchDelayed(f32 delay);
+    void LaunchToHeight(const tbVector3& velocity, f32 targetHeight, f32 delay);
+    void LaunchSliding(const tbVector3& velocity, bool behind = false);
+    void LaunchInBubble(const tbVector3& velocity);
+    void LaunchDrifting(const tbVector3& velocity);
+    void LaunchInRing(const tbVector3& centre, int32 index, int32 count);
+    void Unearth();
+    void GiveTo(const tbVector3& velocity, int32 playerIndex);
+    void GiveToAndLand(const tbVector3& velocity, int32 playerIndex);
+
+    // Collection.
+    void Hold();
+    void HoldBobbing();
+    void Stop() { m_state.SetState(kState_Stopped); }
+    bool AttractTo(tbActor* actor, bool force);
+    void TryCollectBy(gkEnvPlayer* player, bool force);
+    void AbsorbInto(gkEnvPlayer* player, bool force);
+    void CollectNow(tbActor* collector);
+    void AttachTo(tbActor* actor);
+    void SetTimed(bool timed) { m_timed = timed; }
+    bool IsTimed() const { return m_timed; }
+    void SetCollectDelay(f32 seconds);
+    f32 GetCollectDelay() const { return m_collectDelay; }
+    void SetVisible(bool visible);
+    bool CanBeTouched() const;
+    bool IsAvailable() const;
+
+    // What subclasses, droppers and tests read and set.
+    int32 GetState() const { return m_state.GetState(); }
+    bool IsStatePending(int32 state) const { return m_state.IsStatePending() && m_state.GetPendingState() == state; }
+    tbStateComponent& GetStateComponent() { return m_state; }
+    tbPhysicsComponentBox2D* GetPhysics() const { return m_pPhysics; }
+    tbAnimComponent* GetAnim() const { return m_anim; }
+    tbActor* GetCollector() const { return m_collector.Get(); }
+    BubbleDizadi* GetBubble() const { return m_bubble; }
+    int32 GetCollectStyle() const { return m_collectStyle; }
+    void SetCollectStyle(int32 style) { m_collectStyle = style; }
+    int32 GetIdleStyle() const { return m_idleStyle; }
+    void SetIdleStyle(int32 style) { m_idleStyle = style; }
+    int32 GetPickupFlags() const { return m_pickupFlags; }
+    void AddPickupFlags(int32 flags) { m_pickupFlags |= flags; }
+    f32 GetRingReleaseTime() const { return m_timer; }
+    const tbVector3& GetStoredVelocity() const { return m_velocity; }
+
+protected:
+    bool IsBattle() const;
+    /// The three tests of every player path, then the reward: true when the pickup was taken.
+    bool Accept(Player* collector);
+    /// The common part of states 27 and 29: hidden, no collision, body stopped.
+    void MakeIntangible(bool hide);
+    void StopBody();
+    void SetGravity(f32 scale);
+    void SetFilter(uint32 category, uint32 mask);
+    void SetDepth(f32 depth);
+    void UpdateResting();
+    void UpdateLanding();
+    void UpdateFloating();
+    void UpdateCollected();
+    void EnterCollected();
+    void EnsureSparkle(const tbVector3& size, uint8 count, f32 depth, const tbVector3& at);
+    void PlayCollectSound() ;
+    Player* CollectorPlayer() const;
+
+    tbActorRef m_collector;
+    f32 m_launchScale = 1.0f;
+    f32 m_solidDelay = 0.0f;
+    f32 m_riseTargetY = 0.0f;
+    tbStateComponent m_state;
+    tbPhysicsComponentBox2D* m_pPhysics = nullptr;
+    tbAnimComponent* m_anim = nullptr;
+    tbAnimComponent* m_anim2 = nullptr;
+    BubbleDizadi* m_bubble = nullptr;
+    f32 m_collectDelay = 0.0f;
+    f32 m_blinkTimer = 0.0f;
+    uint8 m_sparkleCount = 1;
+    SparkleEffect* m_sparkle = nullptr;
+    bool m_randomSide = false;
+    tbSoundComponent* m_sound = nullptr;
+    int32 m_collectSound = -1;
+    int32 m_idleStyle = 0;
+    bool m_timed = false;
+    f32 m_delay = 0.0f;
+    tbVector3 m_velocity;
+    CrushDetector* m_crushDetector = nullptr;
+    tbActorRef m_attractor;
+    f32 m_timer = 0.0f;
+    tbVector3 m_offset;
+    f32 m_angle = 0.0f;
+    bool m_noAttract = false;
+    bool m_landSound = false;
+    int32 m_collectStyle = kCollect_Sparkle;
+    int32 m_touchFlags = 0;
+    int32 m_pickupFlags = kPickup_StopOnStatic;
+    bool m_returnAfterHold = false;
+    tbVector3 m_spriteOffset;
+    f32 m_slideDirection = 0.0f;
+    f32 m_appearDelay = 0.0f;
+    f32 m_jitterTimer = 0.0f;
+    tbVector3 m_lastVelocity;
+    bool m_forceHold = false;
+    bool m_hiddenAfterHold = false;
+    bool m_loggedBattleStyle = false;
+};

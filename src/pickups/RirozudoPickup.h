@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "pickups/Pickup.h"
+
+/// The gem: money of six fixed values lying in levels, springing from chests and bursting from
+/// defeated enemies. A gem with a treasure id is remembered in its level's treasure group once
+/// taken; a timed gem appears at a level time, a sparkle-in gem when asked.
+class RirozudoPickup : public Pickup {
+public:
+    static constexpr int32 kTypeKey = 137;
+    static constexpr int32 kKindCount = 6;
+    /// The kind that reads "TYPE" from its spawn point.
+    static constexpr int32 kKindFromSpawn = 6;
+    static constexpr int32 kTreasureIdCount = 32;
+    enum State : int32 { kState_WaitAppear = 23, kState_Warning = 24, kState_Wrapped = 35 };
+    enum SpawnFlag : uint32 {
+        kSpawn_Bubble = 0x1,
+        kSpawn_Hover = 0x2,
+        kSpawn_HandToFirst = 0x4,
+        kSpawn_LowBubble = 0x8,
+        kSpawn_Slide = 0x10,
+        kSpawn_FixedThrow = 0x20,
+        kSpawn_Untimed = 0x40,
+        kSpawn_HandAfterLanding = 0x80,
+        kSpawn_ShortBubble = 0x100,
+        kSpawn_RandomRange = 0x200,
+    };
+    struct KindRow {
+        int32 value;
+        f32 halfX, halfY;
+        int32 collectSound;
+        uint8 sparkleCount;
+    };
+    static const KindRow& GetKindRow(int32 kind);
+    static constexpr const char* kBundle = "objects/gems.anb";
+    static constexpr const char* kBattleBundle = "objects/gemBattle.anb";
+    static constexpr f32 kWarningTime = 1.8f;
+    enum Sound : int32 { kSound_Appear = 293, kSound_AppearLand = 292, kSound_Warning = 285 };
+
+    RirozudoPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 kind);
+    ~RirozudoPickup() override;
+
+    bool ApplyTo(Player* collector) override;
+    void Disappear() override;
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    void SetSparkleIn(bool on);
+    /// Relaunches a versus gem drifting (level objects that push gems call it too).
+    void Relaunch();
+
+    int32 GetKind() const { return m_kind; }
+    int32 GetValue() const { return GetKindRow(m_kind).value; }
+    int32 GetRirozudoId() const { return m_rirozudoId; }
+    f32 GetAppearTime() const { return m_appearTime; }
+    bool HasGravity() const { return m_hasGravity != 0; }
+    bool IsSparkleIn() const { return m_sparkleIn != 0; }
+    bool HasSparkleWarning() const { return m_sparkleWarning != 0; }
+
+    // Money spawning. Amounts are 32-bit: large sums are split, never wrapped.
+    /// Splits the amount greedily into gems from the largest kind (200, or 50 with a bubble);
+    /// the last gem made, null when none.
+    static RirozudoPickup* DropMoney(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale, uint32 flags,
+                                     const tbVector3& velocityOverride, int32 playerIndex);
+    static RirozudoPickup* SpawnGem(tbEnv* env, int32 kind, const tbVector3& position, f32 xScale, uint32 flags,
+                                    const tbVector3& velocityOverride);
+    static void SpawnGemRing(tbEnv* env, f32 x, f32 y, f32 z, int32 kind, uint32 amount, uint32 flags);
+    /// One gem of a random allowed kind that fits the amount; its value (0 when none fits).
+    static int32 DropRandomGem(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale, uint32 flags,
+                               int32 richness, f32 collectDelay);
+    /// Reads "TYPE": 0 to 5, anything else 0.
+    static int32 ReadKind(const tbSpawnPoint* point);
+    /// Reads "RIROZUDOID": 0 to 31, anything else -1 (none).
+    static int32 ReadTreasureId(const tbSpawnPoint* point);
+    /// The money drop the framework's hook runs.
+    static void DropMoneyHook(tbEnv* env, const tbVector3& position, int32 amount);
+
+private:
+    static uint32 AdjustFlags(uint32 flags);
+    void Appear();
+    int32 TreasureGroup() const;
+
+    tbListNode m_treasureNode;
+    f32 m_battleFlashTimer = 0.0f;
+    int32 m_kind = 0;
+    int32 m_rirozudoId = -1;
+    f32 m_appearTime = 0.0f;
+    uint8 m_hasGravity = 1;
+    uint8 m_sparkleIn = 0;
+    uint8 m_sparkleWarning = 0;
+    f32 m_warningTime = kWarningTime;
+    f32 m_battleDriftSign = 0.0f;
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "scene/tbComponent.h"
+
+class GrindRail;
+class gkEnv;
+class tbActor;
+class tbPhysicsComponentBox2D;
+
+/// Lets its owner ride the grind rails of its screen: while enabled it looks for a rail the
+/// rider lands on (or touches), then each update moves the body along the rail's spline at the
+/// rail's speed, keeps its feet on the rail, and lets go when it no longer touches it.
+class RailListener : public tbComponent {
+public:
+    static constexpr f32 kReattachDelay = 1.0f / 15.0f;
+    /// The leave test waits this long after attaching.
+    static constexpr f32 kLeaveTestDelay = 1.0f / 30.0f;
+    static constexpr f32 kDefaultSlopeDrop = -0.4f;
+    static constexpr f32 kUphillDrop = 0.05f;
+    static constexpr f32 kDefaultHalfExtent = 1.6f;
+    /// How far along the rail (as a fraction) one unit of speed goes in a second.
+    static constexpr f32 kValuePerUnit = 0.025f;
+    static constexpr f32 kFootLift = 0.00075f;
+    static constexpr f32 kFlatStep = 0.0001f;
+    static constexpr f32 kAnyRailReach = -0.1f;
+
+    RailListener();
+    ~RailListener() override;
+
+    void Update(float dt) override;
+
+    /// Enables the listener with its body and rider box.
+    void Init(gkEnv* env, tbPhysicsComponentBox2D* body, f32 halfX, f32 halfY, f32 halfZ, const tbVector3& offset);
+    void SetHalfExtents(f32 x, f32 y, f32 z) { m_halfExtents = tbVector3(x, y, z); }
+    void SetTouchTolerance(f32 x, f32 y, f32 z) { m_touchTolerance = tbVector3(x, y, z); }
+    /// Disabling lets go of the rail.
+    void SetEnabled(bool on);
+    bool IsEnabled() const { return m_enabled != 0; }
+    /// The next search attaches to any rail touched.
+    void AttachOnTouch();
+    void SetSpeedOverride(bool on, f32 accel, f32 speed);
+
+    GrindRail* GetRail() const { return m_rail; }
+    bool IsRiding() const { return m_rail != nullptr; }
+    /// The body's position, else the entity's, else zero.
+    tbVector3 GetPosition() const;
+    /// The rider box: centred on the position minus the offset.
+    tbShape GetShape() const;
+    f32 GetRailPriority() const;
+    bool IsRailReversed() const;
+    f32 GetRailSpeedWithBonus() const;
+    f32 GetRailSpeed() const;
+    /// The step along the rail `distance` units ahead; zero without a rail.
+    tbVector3 GetDirectionAhead(f32 distance) const;
+    bool IsAtRailEnd() const;
+    bool TouchesAnyRail() const;
+    void Attach(GrindRail* rail);
+    void Detach();
+
+    const tbVector3& GetVelocity() const { return m_velocity; }
+    const tbVector3& GetDirection() const { return m_direction; }
+    f32 GetRailValue() const { return m_railValue; }
+    f32 GetPublishedSpeed() const { return m_publishedSpeed; }
+    f32 GetTimeOnRail() const { return m_timeOnRail; }
+    f32 GetReattachDelay() const { return m_reattachDelay; }
+
+    // Set by the owners directly.
+    f32 m_speedScale = 1.0f;
+    f32 m_slopeDrop = kDefaultSlopeDrop;
+    /// Publish the speed but do not move the body.
+    uint8 m_noMove = 0;
+    tbVector3 m_offset;
+    f32 m_speedBonus = 0.0f;
+    /// The speed jumps to the target.
+    uint8 m_instantSpeed = 0;
+    uint8 m_reverse = 0;
+    /// Updates left during which the leave test is skipped.
+    int32 m_attachGrace = 0;
+    /// Leaving zeroes a character body's vertical speed.
+    uint8 m_stopOnLeave = 0;
+    uint8 m_catchFlag = 0;
+    /// The rider moved as an actor when it has no body.
+    tbActor* m_entity = nullptr;
+
+private:
+    gkEnv* m_env = nullptr;
+    tbPhysicsComponentBox2D* m_pPhysics = nullptr;
+    tbVector3 m_halfExtents{kDefaultHalfExtent, kDefaultHalfExtent, kDefaultHalfExtent};
+    tbVector3 m_velocity;
+    tbVector3 m_direction;
+    GrindRail* m_rail = nullptr;
+    tbListNode m_riderNode;
+    uint8 m_enabled = 0;
+    f32 m_timeOnRail = 0.0f;
+    f32 m_reattachDelay = kReattachDelay;
+    f32 m_overrideAccel = 0.0f;
+    f32 m_overrideSpeed = 0.0f;
+    f32 m_railValue = -1.0f;
+    uint8 m_override = 0;
+    uint8 m_attachOnTouch = 0;
+    f32 m_publishedSpeed = 0.0f;
+    tbVector3 m_touchTolerance;
+
+    void HandOver(const tbVector3& position);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// The king campaign's card houses, where the card game is played for the house's prize.
+class CardHouse {
+public:
+    /// True for the game states of the four card houses.
+    static bool IsCardHouseLevel(int32 levelId);
+};

@@ -1,0 +1,95 @@
+#include "versus/BattleSettings.h"
+
+#include "math/tbRandom.h"
+
+int32 g_battleHazards = 1;
+int32 BattleSettings::s_hazardOption = BattleSettings::kHazards_On;
+
+void BattleSettings::SetHazardOption(int32 option) {
+    s_hazardOption = (option >= kHazards_Off && option <= kHazards_Random) ? option : kHazards_On;
+}
+
+void BattleSettings::ResolveHazards() {
+    g_battleHazards = s_hazardOption == kHazards_Random ? int32(tbRandom::Next() % 2) : s_hazardOption;
+}
+
+bool BattleSettings::AreHazardsOn() { return g_battleHazards != 0; }
+
+namespace {
+
+constexpr const char* kModeNames[BattleSettings::kModeCount] = {"Multiplayer", "Practice", "Targets", "Story"};
+constexpr uint32 kVersusColors[BattleSettings::kColorCount] = {0xfffc7800u, 0xff0010acu, 0xff00b800u, 0xff00b8fcu,
+                                                                0xff48a0fcu, 0xffe4e800u, 0xffd400dcu, 0xff9cf858u};
+
+int32 Wrap(int32 value, int32 count) { return ((value % count) + count) % count; }
+
+}  // namespace
+
+int32 BattleSettings::s_mode = 0;
+BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {{kNoCharacter, 0, 0, 0},
+                                                            {kNoCharacter, 0, 0, 1},
+                                                            {kNoCharacter, 0, 0, 2},
+                                                            {kNoCharacter, 0, 0, 3}};
+
+void BattleSettings::SetMode(int32 mode) { s_mode = Wrap(mode, kModeCount); }
+
+const char* BattleSettings::GetModeName(int32 mode) {
+    return (mode >= 0 && mode < kModeCount) ? kModeNames[mode] : "";
+}
+
+BattleSettings::Slot* BattleSettings::GetSlot(int32 index) {
+    return (index >= 0 && index < kSlotCount) ? &s_slots[index] : nullptr;
+}
+
+void BattleSettings::SetSlotCharacter(int32 index, int32 character) {
+    Slot* slot = GetSlot(index);
+    if (!slot) return;
+    slot->character = (character >= 0 && character < kCharacterCount) ? character : kNoCharacter;
+}
+
+void BattleSettings::SetSlotComputerLevel(int32 index, int32 level) {
+    Slot* slot = GetSlot(index);
+    if (slot) slot->computerLevel = (level >= 0 && level <= kMaxComputerLevel) ? level : 0;
+}
+
+void BattleSettings::SetSlotTeam(int32 index, int32 team) {
+    Slot* slot = GetSlot(index);
+    if (slot) slot->team = Wrap(team, kTeamCount);
+}
+
+void BattleSettings::NextColor(int32 index) {
+    Slot* slot = GetSlot(index);
+    if (slot) slot->color = Wrap(slot->color + 1, kColorCount);
+}
+
+void BattleSettings::StepSlot(int32 index) {
+    Slot* slot = GetSlot(index);
+    if (!slot) return;
+    SetSlotCharacter(index, slot->character);
+    SetSlotComputerLevel(index, slot->computerLevel);
+    SetSlotTeam(index, slot->team);
+}
+
+void BattleSettings::ApplyTeams() {
+    for (int32 i = 0; i < kSlotCount; ++i) SetSlotTeam(i, s_slots[i].team);
+}
+
+void BattleSettings::Reset() {
+    s_mode = 0;
+    for (int32 i = 0; i < kSlotCount; ++i) s_slots[i] = {kNoCharacter, 0, 0, i};
+}
+
+uint32 BattleSettings::GetPlayerColor(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return kVersusColors[slot ? Wrap(slot->color, kColorCount) : 0];
+}
+
+int32 BattleSettings::GetCharacterPalette(int32 character) {
+    (void)character;
+    return -1;
+}
+
+const BattleSettings::RivalRecord* BattleSettings::GetRivalTable(int32* count) {
+    if (count) *count = 0;
+    return nullptr;
+}

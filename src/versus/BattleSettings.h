@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// The versus set-up that lives for the whole run; here the stage-hazards option.
+class BattleSettings {
+public:
+    /// "battle_option_hazard": off, on, or one of the two picked when a match starts.
+    enum HazardOption : int32 { kHazards_Off = 0, kHazards_On = 1, kHazards_Random = 2 };
+
+    /// The set-up value; a value outside 0..2 counts as on.
+    static void SetHazardOption(int32 option);
+    static int32 GetHazardOption() { return s_hazardOption; }
+    /// At the start of a match: the hazards in force (`g_battleHazards`) from the option.
+    static void ResolveHazards();
+    static bool AreHazardsOn();
+
+    /// The battle modes, named "Multiplayer", "Practice", "Targets" and "Story".
+    static constexpr int32 kModeCount = 4;
+    static constexpr int32 kSlotCount = 4;
+    /// Fighters 0 to 19; -1 is no fighter.
+    static constexpr int32 kCharacterCount = 20;
+    static constexpr int32 kNoCharacter = -1;
+    static constexpr int32 kMaxComputerLevel = 9;
+    static constexpr int32 kTeamCount = 3;
+    static constexpr int32 kColorCount = 8;
+    /// One rival record of the versus mode: a slot, its fighter, its bonus field and up to five
+    /// candidate fighters (kNoCandidate = none).
+    static constexpr int32 kRivalCandidates = 5;
+    static constexpr int32 kNoCandidate = 20;
+    struct RivalRecord {
+        int32 kind;
+        int32 fighter;
+        int32 bonus;
+        int32 candidates[kRivalCandidates];
+    };
+
+    /// A player slot of the set-up: fighter, computer level (0 human), team and colour index.
+    struct Slot {
+        int32 character = kNoCharacter;
+        int32 computerLevel = 0;
+        int32 team = 0;
+        int32 color = 0;
+    };
+
+    static int32 GetMode() { return s_mode; }
+    /// Wraps into 0 to 3 and applies the mode.
+    static void SetMode(int32 mode);
+    static const char* GetModeName(int32 mode);
+    /// Null for an index outside 0 to 3.
+    static Slot* GetSlot(int32 index);
+    /// -1 to 19; anything else is no fighter.
+    static void SetSlotCharacter(int32 index, int32 character);
+    static void SetSlotComputerLevel(int32 index, int32 level);
+    static void SetSlotTeam(int32 index, int32 team);
+    static void NextColor(int32 index);
+    /// The set-up's second per-slot step; without the versus core it only keeps the slot's
+    /// values in range.
+    static void StepSlot(int32 index);
+    static void ApplyTeams();
+    /// Mode 0, no fighters, human slots, team 0 and each slot its own colour.
+    static void Reset();
+    /// The slot's colour from the versus colour table (entry 0 for a bad index).
+    static uint32 GetPlayerColor(int32 index);
+    /// The palette of a fighter; none (-1) until the fighters' data exists.
+    static int32 GetCharacterPalette(int32 character);
+    /// The versus mode's rival table, empty until the versus core supplies one.
+    static const RivalRecord* GetRivalTable(int32* count);
+
+private:
+    static int32 s_hazardOption;
+    static int32 s_mode;
+    static Slot s_slots[kSlotCount];
+};
+
+/// The hazards in force in the running match: 0 off, 1 on.
+extern int32 g_battleHazards;

@@ -1,0 +1,122 @@
+// The body factories that take their box from an animation's rectangle node.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "anim/tbAnimComponent.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "scene/tbActor.h"
+#include "tbAnbBundleWriter.h"
+#include "tbLogCapture.h"
+#include "tbTempFolder.h"
+
+namespace {
+
+/// What tbPhysicsShape reports beyond a box's own half extents.
+constexpr float kShapeMargin = 0.102f;
+
+/// One frame, with the rectangle "world_collision" 6 x 12 pixels either way, centred 4 right of
+/// and 12 above the origin.
+std::vector<uint8> ShapeBundle() {
+    tbAnbBundleWriter w;
+    const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(8, 8, 0xffffffffu), -4.0f, -8.0f);
+    const int32 s = w.AddSequence("idle");
+    w.AddSequenceFrame(s, frame, 1.0f);
+    w.AddBundleNode(tbAnbBundleWriter::Node::Rect("world_collision", 4.0f, 12.0f, 6.0f, 12.0f));
+    w.AddBundleNode(tbAnbBundleWriter::Node::Point("not_a_rect", 0.0f, 0.0f));
+    return w.Build();
+}
+
+class PhysicsUtilsTest : public ::testing::Test {
+protected:
+    PhysicsUtilsTest() : world(std::make_unique<tbPhysicsWorldComponent>(tbVector3(0.0f, -32.0f, 0.0f))) {
+        folder.WriteFile("shape.anb", ShapeBundle());
+        anim.SetAnimResource("shape.anb");
+        anim.PlaySequence("idle");
+    }
+    ~PhysicsUtilsTest() override {
+        bodies.clear();
+        world.reset();
+    }
+
+    tbTempFolder folder;
+    std::unique_ptr<tbPhysicsWorldComponent> world;
+    tbAnimComponent anim{nullptr};
+    tbActor owner{nullptr, nullptr};
+    std::vector<std::unique_ptr<tbPhysicsComponentBox2D>> bodies;
+};
+
+TEST_F(PhysicsUtilsTest, ACharacterTakesTheRectangleScaledByTheOwnersXScale) {
+    struct Case {
+        float scaleX, scaleY, angle;
+        bool positive;
+        tbVector3 half, offset;
+    } const cases[] = {
+        {1.0f, 1.0f, 0.0f, false, {0.6f, 1.2f, 0.5f}, {0.4f, 1.2f, 0.0f}},
+        {2.0f, 1.0f, 0.0f, false, {1.2f, 2.4f, 0.5f}, {0.8f, 1.2f, 0.0f}},
+        {-1.0f, 1.0f, 0.0f, false, {0.6f, 1.2f, 0.5f}, {-0.4f, 1.2f, 0.0f}},
+        {-1.0f, 1.0f, 0.0f, true, {0.6f, 1.2f, 0.5f}, {0.4f, 1.2f, 0.0f}},
+        {1.0f, 1.0f, 1.5707964f, false, {1.2f, 0.6f, 0.5f}, {-1.2f, 0.4f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scaleX << " " << c.angle << (c.positive ? " positive" : ""));
+        owner.GetTransform().SetScale(tbVector3(c.scaleX, c.scaleY, 1.0f));
+        anim.SetAngle(c.angle);
+        anim.SetOffset(tbVector3(0.0f, 0.0f, 5.0f));
+        tbPhysicsUtils::SetPositiveShapeOffsets(c.positive);
+        tbVector3 half;
+        tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            tbVector3(10.0f, 2.0f, 0.0f), &anim, world.get(), &owner, &half, 1.0f, 1, "world_collision");
+        tbPhysicsUtils::SetPositiveShapeOffsets(false);
+        ASSERT_NE(body, nullptr);
+        bodies.emplace_back(body);
+        EXPECT_NEAR(half.x, c.half.x, 1e-5f);
+        EXPECT_NEAR(half.y, c.half.y, 1e-5f);
+        EXPECT_NEAR(half.z, c.half.z, 1e-5f);
+        EXPECT_NEAR(body->GetHalfExtents().x - kShapeMargin, c.half.x, 1e-4f);
+        EXPECT_NEAR(body->GetHalfExtents().y - kShapeMargin, c.half.y, 1e-4f);
+        // The position is the bottom of the box; the owner sits at its centre.
+        EXPECT_NEAR(owner.GetLocalPosition().y, 2.0f + c.half.y + 0.001f, 1e-5f);
+        EXPECT_NEAR(anim.GetOffset().x, -c.offset.x, 1e-5f) << "the picture stays on the body";
+        EXPECT_NEAR(anim.GetOffset().y, -c.offset.y, 1e-5f);
+        EXPECT_FLOAT_EQ(anim.GetOffset().z, 5.0f);
+        EXPECT_FLOAT_EQ(body->m_acceleration.y, -32.0f);
+    }
+    anim.SetAngle(0.0f);
+}
+
+TEST_F(PhysicsUtilsTest, ARigidBodyTakesTheSameBoxAndFilter) {
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBodyFromAnimShape(tbVector3(0.0f, 0.0f, 0.0f), &anim, world.get(),
+                                                                            &owner, 0.0f, 0x10, 0x3, true, "world_collision");
+    ASSERT_NE(body, nullptr);
+    bodies.emplace_back(body);
+    EXPECT_FALSE(tbPhysicsCharacterBox2D::IsCharacter(body));
+    EXPECT_TRUE(body->IsStatic());
+    EXPECT_EQ(body->GetCategoryBits(), 0x10u);
+    EXPECT_EQ(body->GetMaskBits(), 0x3u);
+    EXPECT_NEAR(body->GetHalfExtents().x - kShapeMargin, 0.6f, 1e-4f);
+    EXPECT_NEAR(owner.GetLocalPosition().y, 1.2f, 1e-5f);
+}
+
+TEST_F(PhysicsUtilsTest, AMissingRectangleIsReportedAndGivesNoBody) {
+    tbLogCapture log;
+    for (const char* name : {"not_a_rect", "no_such_node"}) {
+        tbVector3 half(9.0f, 9.0f, 9.0f);
+        EXPECT_EQ(tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), &anim, world.get(), &owner, &half, 1.0f, 1, name),
+                  nullptr)
+            << name;
+        EXPECT_FLOAT_EQ(half.x, 9.0f) << "left untouched";
+        EXPECT_EQ(tbPhysicsUtils::CreateBodyFromAnimShape(tbVector3(), &anim, world.get(), &owner, 1.0f, 1, 1, false, name),
+                  nullptr);
+    }
+    EXPECT_NE(log.Text().find("Collision shape not supported"), std::string::npos);
+    EXPECT_EQ(tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), nullptr, world.get(), &owner, nullptr, 1.0f, 1,
+                                                           "world_collision"),
+              nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The options screen over the sample layout: where each entry and the back input lead, the
+// refused pad editor, the language page's opening scroll and arrows, and hold-to-erase.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "MenuTestScope.h"
+#include "anim/tbAnimComponent.h"
+#include "framework/SaveRecord.h"
+#include "menus/ButtonHoldBox.h"
+#include "menus/OptionsMenu.h"
+#include "system/tbPlatform.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
+
+namespace {
+
+constexpr f32 kStep = MenuTestScope::kStep;
+using Sounds = std::vector<MenuTestScope::Sound>;
+
+class OptionsMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_scope.Ok()) << m_scope.Error(); }
+    void TearDown() override {
+        tbPlatform& platform = tbPlatform::GetInstance();
+        for (int32 i = 0; i < kLanguage_Count; ++i) platform.SetLanguageAvailable(i, m_available[i]);
+    }
+    void Frames(OptionsMenu& menu, int32 count) {
+        for (int32 i = 0; i < count; ++i) {
+            m_scope.Frame();
+            menu.Update(kStep);
+        }
+    }
+    /// Enters `state` through the entries that lead there from the main page.
+    void Reach(OptionsMenu& menu, std::initializer_list<uint32> path) {
+        for (uint32 id : path) {
+            menu.OnSelectAction(id);
+            Frames(menu, 4);
+        }
+        m_scope.TakeSounds();
+    }
+    MenuTestScope m_scope;
+    bool m_available[kLanguage_Count] = {};
+    void SaveAvailability() {
+        for (int32 i = 0; i < kLanguage_Count; ++i) m_available[i] = tbPlatform::GetInstance().IsLanguageAvailable(i);
+    }
+};
+
+}  // namespace
+
+TEST_F(OptionsMenuTest, EntriesLeadToTheirPagesWithTheirSounds) {
+    const struct {
+        std::initializer_list<uint32> path;
+        uint32 id;
+        int32 state;
+        int32 sound;
+    } cases[] = {
+        {{}, 4, OptionsMenu::kState_Game, 78},
+        {{}, 5, OptionsMenu::kState_Controls, 78},
+        {{}, 6, OptionsMenu::kState_Audio, 78},
+        {{}, 7, OptionsMenu::kState_Video, 78},
+        {{}, 8, OptionsMenu::kState_Accessibility, 78},
+        {{}, 3, OptionsMenu::kState_Closed, 77},
+        {{4}, 30, OptionsMenu::kState_Language, 78},
+        {{4}, 29, OptionsMenu::kState_Main, 77},
+        {{5}, 14, OptionsMenu::kState_BindEditor, 78},
+        {{5}, 15, OptionsMenu::kState_SubweaponInputs, 78},
+        {{5}, 12, OptionsMenu::kState_Main, 77},
+        {{5, 15}, 27, OptionsMenu::kState_Controls, 77},
+        {{7}, 35, OptionsMenu::kState_Resolution, 78},
+        {{7, 35}, 39, OptionsMenu::kState_Video, 77},
+        {{7}, 32, OptionsMenu::kState_Main, 77},
+        {{6}, 37, OptionsMenu::kState_Main, 77},
+        {{8}, 52, OptionsMenu::kState_Main, 77},
+    };
+    for (const auto& c : cases) {
+        OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+        Frames(menu, 2);
+        ASSERT_EQ(menu.GetState(), OptionsMenu::kState_Main);
+        Reach(menu, c.path);
+        menu.OnSelectAction(c.id);
+        EXPECT_EQ(m_scope.TakeSounds(), (Sounds{{c.sound, 1}})) << c.id;
+        Frames(menu, 2);
+        EXPECT_EQ(menu.GetState(), c.state) << c.id;
+    }
+}
+
+TEST_F(OptionsMenuTest, BackReturnsOnePageUp) {
+    const struct {
+        std::initializer_list<uint32> path;
+        int32 state;
+    } cases[] = {
+        {{}, OptionsMenu::kState_Closed},
+        {{4}, OptionsMenu::kState_Main},
+        {{4, 30}, OptionsMenu::kState_Game},
+        {{5, 14}, OptionsMenu::kState_Controls},
+        {{5, 15}, OptionsMenu::kState_Controls},
+        {{7, 35}, OptionsMenu::kState_Video},
+        {{6}, OptionsMenu::kState_Main},
+    };
+    for (const auto& c : cases) {
+        OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+        Frames(menu, 2);
+        Reach(menu, c.path);
+        menu.OnSecondaryAction(0);
+        EXPECT_EQ(m_scope.TakeSounds(), (Sounds{{77, 1}}));
+        Frames(menu, 2);
+        EXPECT_EQ(menu.GetState(), c.state) << c.path.size();
+    }
+}
+
+TEST_F(OptionsMenuTest, PagesAreBuiltFromTheLayoutAndRemovedOnLeaving) {
+    OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+    Frames(menu, 2);
+    tbMenuManager* manager = menu.GetMenuManager();
+    // Entry 9 always goes; entry 10 (data) is kept only on the title screens.
+    EXPECT_EQ(manager->FindItemById(9), nullptr);
+    EXPECT_EQ(manager->FindItemById(10), nullptr);
+    ASSERT_NE(manager->FindItemById(4), nullptr);
+    Reach(menu, {4});
+    EXPECT_EQ(manager->FindItemById(4), nullptr);
+    ASSERT_NE(manager->FindItemById(1000), nullptr);
+    ASSERT_NE(manager->FindItemById(1001), nullptr);
+    // The widgets hang below the language entry.
+    Reach(menu, {29});
+    EXPECT_EQ(manager->FindItemById(1000), nullptr);
+    EXPECT_NE(manager->FindItemById(4), nullptr);
+}
+
+TEST_F(OptionsMenuTest, PadEditorWithoutAPadIsRefused) {
+    OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+    Frames(menu, 2);
+    Reach(menu, {5});
+    menu.OnSelectAction(13);
+    EXPECT_EQ(m_scope.TakeSounds(), (Sounds{{253, 1}}));
+    Frames(menu, 2);
+    EXPECT_EQ(menu.GetState(), OptionsMenu::kState_Controls);
+}
+
+TEST_F(OptionsMenuTest, LanguageRowsShowTheCurrentEntryWithinTheScroll) {
+    const struct {
+        int32 entries, place, first, max;
+    } cases[] = {
+        {12, 0, 0, 6}, {12, 6, 0, 6}, {12, 7, 1, 6}, {12, 11, 5, 6},
+        // Seven rows fit: six or seven entries neither scroll nor show the down arrow.
+        {7, 6, 0, 1}, {6, 5, 0, 1}, {1, 0, 0, 1}, {8, 7, 1, 2},
+    };
+    for (const auto& c : cases) {
+        int32 first = -1, max = -1;
+        OptionsMenu::LanguageRows(c.entries, c.place, &first, &max);
+        EXPECT_EQ(first, c.first) << c.entries << " " << c.place;
+        EXPECT_EQ(max, c.max) << c.entries << " " << c.place;
+    }
+    char key[64];
+    OptionsMenu::LanguageKey(kLanguage_JapaneseKana, key, sizeof key);
+    EXPECT_STREQ(key, "language_japanese - Kana");
+}
+
+TEST_F(OptionsMenuTest, LanguagePageOpensOnTheLastLanguageScrolled) {
+    SaveAvailability();
+    tbPlatform& platform = tbPlatform::GetInstance();
+    for (int32 i = 0; i < kLanguage_Count; ++i) platform.SetLanguageAvailable(i, true);
+    platform.SetLanguage(kLanguage_ChineseTraditional);
+    OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+    Frames(menu, 2);
+    Reach(menu, {4, 30});
+    ASSERT_EQ(menu.GetState(), OptionsMenu::kState_Language);
+    EXPECT_EQ(menu.GetFirstRow(), 5);
+    EXPECT_EQ(menu.GetMaxFirstRow(), 6);
+    EXPECT_TRUE(menu.GetScrollArrow(0)->IsVisible());
+    EXPECT_FALSE(menu.GetScrollArrow(1)->IsVisible());
+    ASSERT_NE(menu.GetLanguageItem(kLanguage_ChineseTraditional), nullptr);
+    EXPECT_TRUE(menu.GetLanguageItem(kLanguage_ChineseTraditional)->IsVisible());
+    EXPECT_FALSE(menu.GetLanguageItem(kLanguage_English)->IsVisible());
+    EXPECT_EQ(menu.GetMenuManager()->GetSelectedId(), 1000u + kLanguage_ChineseTraditional);
+
+    // Selecting English applies it and keeps it in the save data.
+    menu.OnSelectAction(1000u + kLanguage_English);
+    Frames(menu, 2);
+    EXPECT_EQ(platform.GetLanguage(), kLanguage_English);
+    EXPECT_EQ(g_saveRecord.sLanguage, kLanguage_English);
+    EXPECT_EQ(menu.GetState(), OptionsMenu::kState_Language);
+}
+
+TEST_F(OptionsMenuTest, HoldToEraseNeedsTheFullHold) {
+    OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+    Frames(menu, 2);
+    // The data page is reached from the main page only on the title screens.
+    menu.OnSelectAction(10);
+    Frames(menu, 4);
+    ASSERT_EQ(menu.GetState(), OptionsMenu::kState_Data);
+    menu.OnSelectAction(44);
+    Frames(menu, 4);
+    ASSERT_EQ(menu.GetState(), OptionsMenu::kState_DataHold);
+    ASSERT_NE(menu.GetHoldMeter(), nullptr);
+    m_scope.TakeSounds();
+
+    g_saveRecord.uPauseOnLostFocus = 1;
+    m_scope.Key(SDL_SCANCODE_M, true);
+    Frames(menu, 60);
+    EXPECT_NEAR(menu.GetHoldMeter()->GetAmount(), 0.5f, 0.05f);
+    m_scope.Key(SDL_SCANCODE_M, false);
+    Frames(menu, 3);
+    EXPECT_EQ(m_scope.TakeSounds(), (Sounds{{449, 1}}));
+    EXPECT_EQ(menu.GetState(), OptionsMenu::kState_DataHold);
+    EXPECT_EQ(g_saveRecord.uPauseOnLostFocus, 1u);
+
+    m_scope.Key(SDL_SCANCODE_M, true);
+    Frames(menu, 150);
+    m_scope.Key(SDL_SCANCODE_M, false);
+    EXPECT_EQ(menu.GetState(), OptionsMenu::kState_DataErased);
+    const Sounds sounds = m_scope.TakeSounds();
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_EQ(sounds.back(), (MenuTestScope::Sound{105, 1}));
+    EXPECT_EQ(g_saveRecord.uPauseOnLostFocus, 0u);
+}

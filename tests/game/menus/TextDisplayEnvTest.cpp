@@ -1,0 +1,119 @@
+// The text display state's preview list: its entries, the menu world's builder, choosing with
+// up and down, and every entry opening and answering or closing.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "MenuTestScope.h"
+#include "app/tbGameFlow.h"
+#include "framework/MenuWorld.h"
+#include "menus/FiglinkDisplay.h"
+#include "menus/FiglinkPrompt.h"
+#include "menus/MenuClasses.h"
+#include "menus/MessageKindTable.h"
+#include "menus/MessagePrompt.h"
+#include "menus/TextDisplayEnv.h"
+#include "text/tbTextComponent.h"
+
+namespace {
+
+class TextDisplayEnvTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_scope.Ok()) << m_scope.Error(); }
+    void Step(TextDisplayEnv& env, int32 frames = 1) {
+        for (int32 i = 0; i < frames; ++i) {
+            m_scope.Frame();
+            env.Update(MenuTestScope::kStep);
+        }
+    }
+    void Press(TextDisplayEnv& env, int32 scancode) {
+        m_scope.Key(scancode, true);
+        Step(env);
+        m_scope.Key(scancode, false);
+        Step(env);
+    }
+    MenuTestScope m_scope;
+};
+
+TEST_F(TextDisplayEnvTest, TheListHoldsEveryKindEachHeroBothJoinModesAndTheDataDisplay) {
+    std::set<int32> kinds, heroes, modes, options;
+    int32 data = 0;
+    for (int32 i = 0; i < TextDisplayEnv::GetEntryCount(); ++i) {
+        const TextDisplayEnv::Entry e = TextDisplayEnv::GetEntry(i);
+        if (e.kind == TextDisplayEnv::kEntry_Message) kinds.insert(e.value);
+        if (e.kind == TextDisplayEnv::kEntry_NameEntry) heroes.insert(e.value);
+        if (e.kind == TextDisplayEnv::kEntry_Figlink) modes.insert(e.value);
+        if (e.kind == TextDisplayEnv::kEntry_GameData) ++data;
+        if (e.kind == TextDisplayEnv::kEntry_Options) options.insert(e.value);
+    }
+    EXPECT_EQ(options, (std::set<int32>{0, 1, 2}));
+    EXPECT_EQ(int32(kinds.size()), kMessageKindCount);
+    EXPECT_EQ(heroes, (std::set<int32>{0, 1, 2, 3}));
+    EXPECT_EQ(modes, (std::set<int32>{FiglinkDisplay::kMode_LevelMap, FiglinkDisplay::kMode_FileSelect}));
+    EXPECT_EQ(data, 1);
+}
+
+TEST_F(TextDisplayEnvTest, TheMenuWorldAsksItsBuildersInTurn) {
+    EXPECT_EQ(TextDisplayEnv::CreateForState(331), nullptr);
+    MenuWorld::ClearScreenBuilders();
+    MenuClasses::Register();
+    MenuClasses::Register();  // added once
+    tbEnv* env = TextDisplayEnv::CreateForState(TextDisplayEnv::kGameState);
+    ASSERT_NE(env, nullptr);
+    EXPECT_NE(dynamic_cast<TextDisplayEnv*>(env), nullptr);
+    delete env;
+    MenuWorld::ClearScreenBuilders();
+}
+
+TEST_F(TextDisplayEnvTest, UpAndDownChooseWithRepeatAndWrap) {
+    TextDisplayEnv env;
+    Step(env);
+    Press(env, SDL_SCANCODE_DOWN);
+    EXPECT_EQ(env.GetSelection(), 1);
+    Press(env, SDL_SCANCODE_UP);
+    Press(env, SDL_SCANCODE_UP);
+    EXPECT_EQ(env.GetSelection(), TextDisplayEnv::GetEntryCount() - 1);
+    // Held: once, again after 0.3 s, then every 0.125 s.
+    env.SetSelection(0);
+    m_scope.Key(SDL_SCANCODE_DOWN, true);
+    Step(env, 60);
+    m_scope.Key(SDL_SCANCODE_DOWN, false);
+    Step(env);
+    EXPECT_EQ(env.GetSelection(), 1 + 1 + 5);
+    // The list follows the selection.
+    env.SetSelection(TextDisplayEnv::kVisibleRows + 3);
+    const tbTextComponent* last = env.GetRow(TextDisplayEnv::kVisibleRows - 1);
+    char line[64];
+    TextDisplayEnv::DescribeEntry(TextDisplayEnv::kVisibleRows + 3, line, sizeof(line));
+    EXPECT_STREQ(last->GetText(), line);
+}
+
+TEST_F(TextDisplayEnvTest, EveryEntryOpensAndIsAnsweredOrClosed) {
+    TextDisplayEnv env;
+    Step(env);
+    for (int32 i = 0; i < TextDisplayEnv::GetEntryCount(); ++i) {
+        env.SetSelection(i);
+        Press(env, SDL_SCANCODE_RETURN);
+        ASSERT_NE(env.GetPreview(), nullptr) << i;
+        // Let it open and pass its locks, then answer: back, confirm, back again.
+        Step(env, 90);
+        for (int32 scancode : {SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_J}) {
+            if (!env.GetPreview()) break;
+            if (env.GetPreviewKind() == TextDisplayEnv::kEntry_Figlink) {
+                // The join prompt leaves through its back entry.
+                auto* prompt = static_cast<FiglinkPrompt*>(env.GetPreview());
+                if (prompt->GetState() == FiglinkPrompt::kState_Active && prompt->GetPage() == FiglinkPrompt::kPage_Coop) {
+                    Press(env, SDL_SCANCODE_DOWN);
+                }
+            }
+            Press(env, scancode);
+            Step(env, 30);
+        }
+        for (int32 f = 0; f < 400 && env.GetPreview(); ++f) Step(env);
+        EXPECT_EQ(env.GetPreview(), nullptr) << "entry " << i;
+        if (env.GetPreview()) env.Close();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// Confetti pieces and the horns that blow them: launch, flutter and removal below the screen,
+// the bundles by screen, the hit answers, and the shared burst table of a volley of six horns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ObjectTestScreen.h"
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "combat/AttackData.h"
+#include "combat/CombatCore.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "objects/DoroDoduzuConfetti.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
+#include "objects/FairyConfetti.h"
+#include "tbAnbBundleWriter.h"
+#include "tbGLTestContext.h"
+#include "tbToolFiles.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+constexpr f32 kFrame = 1.0f / 60.0f;
+constexpr f32 kNodeX = 8.0f, kNodeY = 4.0f;  // pixels: the horn's "confetti" point
+
+int32 NoWorlds(int32, int32) { return 0; }
+
+void GoToState(int32 state) {
+    tbGameFlow::Reset();
+    tbGameFlow::SetWorldFactory(&NoWorlds);
+    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
+        tbGameFlow::Update(0.05f);
+    }
+}
+
+void WriteBundle(const std::string& path, const char* const* sequences, int32 count, int32 framesEach, bool node) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    tbAnbBundleWriter w;
+    for (int32 s = 0; s < count; ++s) {
+        const int32 seq = w.AddSequence(sequences[s]);
+        for (int32 f = 0; f < framesEach; ++f) {
+            const int32 frame = w.AddFrame(tbAnbBundleWriter::SolidPicture(4, 4, 0xff0000ffu | uint32(s * 40) << 8), -2, -2);
+            if (node) w.AddFrameNode(frame, tbAnbBundleWriter::Node::Point("confetti", kNodeX, kNodeY));
+            w.AddSequenceFrame(seq, frame, 0.1f);
+        }
+    }
+    std::string error;
+    EXPECT_TRUE(tbToolFiles::Write(path, w.Build(), &error)) << error;
+}
+
+class ConfettiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_sessionManager.Reset();
+        g_saveSlot.uPlayerType = 0;
+        GoToState(13);
+        m_screen = std::make_unique<ObjectTestScreen>();
+        m_screen->MoveCamera(0.0f, 0.0f);
+        const char* const fairy[] = {"confettiBlue", "confettiRed", "confettiGreen"};
+        const char* const king[] = {"blue", "red", "green"};
+        const char* const horn[] = {"intro", "settle", "idle", "Outro"};
+        WriteBundle("NPCs/zovaFairyA.anb", fairy, 3, 3, false);
+        for (const char* path : {"enemies/doroDoduzuConfetti.anb", "menus/confetti.anb", "battle/confetti.anb",
+                                 "playerZova/confetti.anb"}) {
+            WriteBundle(path, king, 3, 3, false);
+        }
+        for (const char* path : {"enemies/doroDoduzuTrumpet.anb", "menus/trumpet.anb", "battle/trumpet.anb"}) {
+            WriteBundle(path, horn, 4, 3, true);
+        }
+        DoroDoduzuConfettiHorn::ResetBurstTable();
+        tbRandom::Seed(1234);
+    }
+    void TearDown() override {
+        m_screen.reset();
+        DoroDoduzuConfettiHorn::ResetBurstTable();
+        tbGameFlow::Reset();
+    }
+    template <typename T>
+    T* Add(T* actor) {
+        m_screen->Env().AddActor(actor);
+        return actor;
+    }
+    void Run(f32 seconds) {
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += kFrame) m_screen->Frame(kFrame);
+    }
+    f32 ViewBottom() {
+        tbShape view;
+        m_screen->Camera().GetViewBounds(view);
+        return view.GetCenterRef().y - view.GetHalfExtentsRef().y;
+    }
+
+    tbGLTestContext m_gl;
+    std::unique_ptr<ObjectTestScreen> m_screen;
+};
+
+TEST_F(ConfettiTest, FairyPieceLaunchesThenFluttersFromTheCameraAndTurnsWithEachSwing) {
+    m_screen->MoveCamera(5.0f, 3.0f);
+    auto* piece = Add(new FairyConfetti(&m_screen->Env(), tbVector3(0, 0, 0), tbVector3(1, 2, 0), false, 0.2f, false));
+    EXPECT_EQ(piece->GetTypeKey(), FairyConfetti::kTypeKey);
+    EXPECT_EQ(piece->GetCullMode(), 0);
+    EXPECT_EQ(piece->GetSpriteFrame(), 2) << "a piece shot left starts on frame 2";
+    m_screen->Frame(kFrame);
+    ASSERT_EQ(piece->GetState(), ConfettiPiece::kState_Launch);
+    const tbVector3 v = piece->GetVelocity();
+    EXPECT_GE(v.x, -30.0f);
+    EXPECT_LT(v.x, -10.0f) << "side false flies left";
+    EXPECT_GE(v.y, 10.0f);
+    EXPECT_LT(v.y, 30.0f);
+    Run(0.5f);
+    EXPECT_LT(piece->GetPosition().x, 0.0f);
+    EXPECT_EQ(piece->GetState(), ConfettiPiece::kState_Launch) << "launch lasts delay + 0.6 s";
+    Run(0.4f);
+    ASSERT_EQ(piece->GetState(), ConfettiPiece::kState_Flutter);
+    // The target is relative to the camera.
+    EXPECT_NEAR(piece->GetSwingFrom().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(piece->GetSwingFrom().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(piece->GetSwingTo().x, piece->SwingsRightFirst() ? 14.0f : -2.0f, 1e-4f);
+    EXPECT_NEAR(piece->GetSwingTo().y, 5.0f - 3.8f, 1e-4f);
+    ASSERT_NE(piece->GetCombat()->GetCombatEnv(), nullptr) << "the attack is set up on entering the flutter";
+    EXPECT_EQ(piece->GetCombat()->GetAttackMask(), 2u);
+    EXPECT_EQ(piece->GetCombat()->GetDefenseMask(), 0u);
+    EXPECT_EQ(piece->GetCombat()->GetAttackData().GetType(), 2);
+
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(piece->GetSpriteFrame(), 1) << "turning for the first 0.2 s of a swing";
+    Run(0.3f);
+    EXPECT_EQ(piece->GetSpriteFrame(), piece->SwingsRightFirst() ? 2 : 0);
+    Run(0.45f);
+    // The second swing goes back and drops 3 more.
+    EXPECT_NEAR(piece->GetSwingTo().x, 6.0f, 1e-4f);
+    EXPECT_NEAR(piece->GetSwingTo().y, 5.0f - 3.8f - 3.0f, 1e-4f);
+    for (int32 i = 0; i < 600 && !piece->IsDestroyPending(); ++i) {
+        EXPECT_GT(piece->GetPosition().y, ViewBottom() - 2.0f - 3.0f);
+        m_screen->Frame(kFrame);
+    }
+    EXPECT_TRUE(piece->IsDestroyPending()) << "gone below the screen";
+}
+
+TEST_F(ConfettiTest, FairyPieceSentToATargetFliesThereAndAHarmlessOneSetsUpNoAttack) {
+    auto* piece = Add(new FairyConfetti(&m_screen->Env(), tbVector3(0, 0, 0), tbVector3(3, 1, 0), true, 0.0f, false));
+    piece->SetAttacks(false);
+    piece->SendToTarget(true);
+    Run(0.45f);
+    ASSERT_EQ(piece->GetState(), ConfettiPiece::kState_FlutterNear);
+    EXPECT_NEAR(piece->GetSwingFrom().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(piece->GetSwingTo().x, 7.0f, 1e-3f);
+    EXPECT_NEAR(piece->GetSwingTo().y, 1.0f - 1.9f, 1e-3f);
+    EXPECT_EQ(piece->GetCombat()->GetCombatEnv(), nullptr);
+    Run(0.75f);
+    EXPECT_NEAR(piece->GetSwingTo().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(piece->GetSwingTo().y, 1.0f - 1.9f - 2.0f, 1e-3f);
+}
+
+TEST_F(ConfettiTest, KingPieceBundlesFirstStateAndAbsoluteTarget) {
+    const struct {
+        int32 state;
+        uint32 hero;
+        const char* bundle;
+        bool menuPass;
+    } rows[] = {{13, 0, "enemies/doroDoduzuConfetti.anb", false}, {117, 0, "menus/confetti.anb", false},
+                {78, 0, "menus/confetti.anb", false},             {342, 0, "battle/confetti.anb", true},
+                {303, 0, "menus/confetti.anb", false},            {300, 0, "enemies/doroDoduzuConfetti.anb", false},
+                {342, 3, "playerZova/confetti.anb", false}};
+    for (const auto& r : rows) {
+        bool menu = !r.menuPass;
+        EXPECT_STREQ(DoroDoduzuConfetti::BundleFor(r.state, r.hero, &menu), r.bundle) << r.state << " " << r.hero;
+        EXPECT_EQ(menu, r.menuPass) << r.state;
+    }
+
+    m_screen->MoveCamera(10.0f, 0.0f);
+    auto* launched = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(1, 1, 0), tbVector3(2, 3, 0), true, 0.0f, false));
+    auto* shortLived = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(1, 1, 0), tbVector3(2, 3, 0), true, 0.0f, true));
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(launched->GetState(), ConfettiPiece::kState_Launch) << "outside the hub a piece at its target still launches";
+    EXPECT_EQ(launched->GetSpriteFrame(), 0);
+    EXPECT_GT(launched->GetVelocity().x, 0.0f);
+    EXPECT_EQ(launched->GetCombat()->GetCombatEnv(), nullptr);
+    Run(0.62f);
+    EXPECT_TRUE(shortLived->IsDestroyPending()) << "removed when its launch ends";
+    ASSERT_EQ(launched->GetState(), ConfettiPiece::kState_Flutter);
+    EXPECT_NEAR(launched->GetSwingFrom().x, 2.0f, 1e-4f) << "the king's target is absolute";
+    EXPECT_NEAR(std::fabs(launched->GetSwingTo().x - 2.0f), 7.0f, 1e-4f);
+    EXPECT_NEAR(launched->GetSwingTo().y, 3.0f - 4.0f, 1e-4f);
+    ASSERT_NE(launched->GetCombat()->GetCombatEnv(), nullptr);
+    EXPECT_EQ(launched->GetCombat()->GetAttackMask(), 1u);
+    EXPECT_EQ(launched->GetCombat()->GetDefenseMask(), 4u);
+
+    GoToState(117);
+    auto* falling = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(4, 4, 0), tbVector3(4, 4, 0), true, 0.0f, false));
+    auto* aimed = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(4, 4, 0), tbVector3(4, 5, 0), true, 0.0f, false));
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(falling->GetState(), ConfettiPiece::kState_Flutter) << "on the hub a piece at its target falls at once";
+    EXPECT_EQ(aimed->GetState(), ConfettiPiece::kState_Launch);
+    aimed->Release();
+    m_screen->Frame(kFrame);
+    EXPECT_EQ(aimed->GetState(), ConfettiPiece::kState_Flutter);
+}
+
+TEST_F(ConfettiTest, PiecesFallToAFixedBottomOnTheResultsScreens) {
+    GoToState(303);
+    m_screen->MoveCamera(0.0f, -40.0f);
+    auto* piece = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(0, 0, 0), tbVector3(0, 0, 0), true, 0.0f, false));
+    piece->Release();
+    f32 lowest = 0.0f;
+    for (int32 i = 0; i < 600 && !piece->IsDestroyPending(); ++i) {
+        m_screen->Frame(kFrame);
+        lowest = piece->GetPosition().y;
+    }
+    EXPECT_TRUE(piece->IsDestroyPending());
+    EXPECT_LE(lowest, -14.0f);
+    EXPECT_GT(lowest, -14.0f - 1.0f) << "removed at -12 - 2, not at the camera's bottom";
+}
+
+TEST_F(ConfettiTest, HitAnswersZeroDamageAndRemoveThePiece) {
+    auto* fairy = Add(new FairyConfetti(&m_screen->Env(), tbVector3(), tbVector3(), true, 0.0f, false));
+    auto* king = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(), tbVector3(), true, 0.0f, false));
+    for (ConfettiPiece* piece : {static_cast<ConfettiPiece*>(fairy), static_cast<ConfettiPiece*>(king)}) {
+        const struct {
+            int32 type;
+            uint32 flags;
+        } rows[] = {{27, 0x40001u}, {2, 1u}, {0, 1u}, {26, 1u}};
+        for (const auto& r : rows) {
+            AttackData attack;
+            attack.SetType(r.type);
+            EXPECT_EQ(piece->GetHitFlags(attack), r.flags) << r.type;
+        }
+        AttackData attack;
+        attack.SetType(27);
+        attack.SetDamage(5.0f);
+        piece->PrepareHit(attack);
+        EXPECT_EQ(attack.GetDamage(), 0.0f);
+        EXPECT_FALSE(piece->IsDestroyPending());
+        piece->OnDamaged(attack);
+        EXPECT_TRUE(piece->IsDestroyPending());
+    }
+}
+
+TEST_F(ConfettiTest, HornSlidesInBlowsAndSlidesOut) {
+    auto* horn = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(0, 0, 0), true, 2, 0.5f));
+    EXPECT_NEAR(horn->GetStart().x, -10.0f, 1e-5f);
+    EXPECT_NEAR(horn->GetStart().y, -10.0f, 1e-5f);
+    EXPECT_NEAR(horn->GetEnd().x, -1.4f, 1e-5f);
+    EXPECT_NEAR(horn->GetEnd().y, -1.4f, 1e-5f);
+    EXPECT_EQ(horn->GetCullMode(), 0);
+    Run(0.45f);
+    EXPECT_EQ(horn->GetState(), DoroDoduzuConfettiHorn::kState_Wait);
+    Run(0.1f);
+    EXPECT_EQ(horn->GetState(), DoroDoduzuConfettiHorn::kState_SlideIn);
+    Run(0.45f);
+    EXPECT_EQ(horn->GetState(), DoroDoduzuConfettiHorn::kState_Settle);
+    EXPECT_NEAR(horn->GetPosition().x, -1.4f, 1e-4f);
+    Run(0.35f);
+    ASSERT_EQ(horn->GetState(), DoroDoduzuConfettiHorn::kState_Blow);
+    EXPECT_GE(horn->GetBurstCount(), 6);
+    EXPECT_LE(horn->GetBurstCount(), 10);
+    // Aimed over the camera's top, 4 x (slot + 1) toward the horn's side.
+    EXPECT_NEAR(horn->GetBurstTarget().x, -12.0f, 1e-4f);
+    const tbVector3 node = horn->GetAnim()->GetNodePosition("confetti");
+    EXPECT_NEAR(horn->GetFirstSpawn().x, horn->GetPosition().x + node.x, 1.0f);
+    Run(1.05f);
+    EXPECT_EQ(horn->GetState(), DoroDoduzuConfettiHorn::kState_SlideOut);
+    Run(0.5f);
+    EXPECT_TRUE(horn->IsDestroyPending());
+}
+
+TEST_F(ConfettiTest, AVolleyOfSixHornsSharesOneTableOfDelaysAndOrders) {
+    GoToState(303);
+    DoroDoduzuConfettiHorn* horns[6];
+    for (int32 i = 0; i < 6; ++i) {
+        horns[i] = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), i < 3, uint32(i % 3 + 1), 0.0f));
+    }
+    Run(1.0f);
+    const DoroDoduzuConfettiHorn::BurstTable& table = DoroDoduzuConfettiHorn::GetBurstTable();
+    std::set<int32> orders;
+    for (int32 i = 0; i < 6; ++i) {
+        ASSERT_EQ(horns[i]->GetBursts(), 1) << i;
+        EXPECT_FLOAT_EQ(table.delay[i], 1.0f * f32(i)) << "one second apart on the results screens";
+        orders.insert(table.order[i]);
+        const f32 x = 2.5f * f32(horns[i]->GetSlot() + 1);
+        EXPECT_NEAR(horns[i]->GetBurstTarget().x, horns[i]->GetSide() ? -x : x, 1e-5f);
+        EXPECT_NEAR(horns[i]->GetBurstTarget().y, 12.0f, 1e-5f);
+    }
+    EXPECT_EQ(orders.size(), 6u) << "the orders are a shuffle of 0..5";
+    EXPECT_EQ(table.counter, 0) << "six horns wrap the counter";
+
+    // A seventh horn starts a new volley.
+    auto* next = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), true, 1, 0.0f));
+    Run(1.0f);
+    EXPECT_EQ(next->GetBursts(), 1);
+    EXPECT_EQ(table.counter, 1);
+}
+
+TEST_F(ConfettiTest, FirstTwoPiecesOfAHornTakeTheTableDelaysOfItsSlot) {
+    // Two horns of one slot on opposite sides read the same two entries.
+    auto* left = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), false, 3, 0.0f));
+    auto* right = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), true, 3, 0.0f));
+    Run(1.0f);
+    ASSERT_EQ(left->GetBursts(), 1);
+    ASSERT_EQ(right->GetBursts(), 1);
+    const DoroDoduzuConfettiHorn::BurstTable& table = DoroDoduzuConfettiHorn::GetBurstTable();
+    for (int32 i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(table.delay[i], 1.2f * f32(i));
+    EXPECT_EQ(table.counter, 2);
+    EXPECT_TRUE(left->IsFacingLeft() != right->IsFacingLeft());
+}
+
+TEST_F(ConfettiTest, HornSlotOutsideOneToThreeIsClampedAndOtherModesMakeNoPieces) {
+    const struct {
+        uint32 slot, clamped;
+    } rows[] = {{0, 1}, {1, 1}, {3, 3}, {4, 3}, {100, 3}};
+    for (const auto& r : rows) {
+        auto* horn = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), true, r.slot, 0.0f));
+        EXPECT_EQ(horn->GetSlot(), r.clamped) << r.slot;
+    }
+    DoroDoduzuConfettiHorn::ResetBurstTable();
+    auto* rats = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), true, 1, 0.0f));
+    rats->SetMode(DoroDoduzuConfettiHorn::kMode_FlyingRats);
+    auto* cards = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), false, 2, 0.0f));
+    cards->SetMode(DoroDoduzuConfettiHorn::kMode_Cards);
+    m_screen->MoveCamera(3.0f, 0.0f);
+    Run(1.0f);
+    ASSERT_EQ(rats->GetBursts(), 1);
+    ASSERT_EQ(cards->GetBursts(), 1);
+    EXPECT_EQ(rats->GetBurstCount(), 0);
+    EXPECT_EQ(cards->GetBurstCount(), 0);
+    // Cards aim 4 x slot from the camera, the other modes 4 x (slot + 1).
+    EXPECT_NEAR(cards->GetBurstTarget().x, 3.0f + 8.0f, 1e-4f);
+    EXPECT_NEAR(rats->GetBurstTarget().x, 3.0f - 8.0f, 1e-4f);
+}
+
+TEST_F(ConfettiTest, InTheCreditsAHornKeepsBlowingUnseenWithLiftedConfetti) {
+    GoToState(300);
+    auto* horn = Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), true, 1, 0.0f));
+    Run(1.0f);
+    ASSERT_EQ(horn->GetBursts(), 1);
+    const f32 firstY = horn->GetFirstSpawn().y - horn->GetPosition().y;
+    Run(1.0f);
+    ASSERT_EQ(horn->GetState(), DoroDoduzuConfettiHorn::kState_SlideOut);
+    Run(5.05f);
+    EXPECT_EQ(horn->GetState(), DoroDoduzuConfettiHorn::kState_Blow);
+    EXPECT_EQ(horn->GetBursts(), 2);
+    EXPECT_FALSE(horn->GetAnim()->IsVisible());
+    EXPECT_FALSE(horn->IsDestroyPending());
+    EXPECT_NEAR(horn->GetFirstSpawn().y - horn->GetPosition().y, firstY + 24.0f, 2.0f + 1e-3f)
+        << "later bursts spawn 24 higher";
+    Run(6.0f);
+    EXPECT_EQ(horn->GetBursts(), 3) << "again every 6 s";
+}
+
+}  // namespace

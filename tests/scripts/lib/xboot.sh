@@ -1,0 +1,67 @@
+# Sourced by the script tests that run the game on a virtual X server through the real window
+# path: a private work folder with the game and freshly built sample data, a private save
+# folder, and one Xvfb for the whole test, all removed when the test ends.
+
+# xboot_setup BUILD [TOOL ...]: the work folder ("$work"), the save folder ("$save") and the
+# display; the tools named are required besides Xvfb, xwd and python3.
+xboot_setup() {
+  build="$1"
+  shift
+  local tool
+  for tool in Xvfb xwd python3 "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+  done
+  work="$(mktemp -d)"
+  trap xboot_cleanup EXIT
+  mkdir -p "$work/bin"
+  cp "$build/bin/game" "$work/bin/game"
+  "$build/bin/tool_sampledata" "$work/data"
+  export XDG_DATA_HOME="$work/home"
+  # Mesa's GL driver leaks a few bytes when EGL unloads it; these tests are about the game.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  save="$work/home/Tamberlow Games/Gorvin Ruzeze"
+  mkdir -p "$save"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+xboot_cleanup() {
+  [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# xboot_pin NAME: the developer menu's pinned state in "devmenu.bin", entered by "-devmenu".
+xboot_pin() {
+  printf 'uAutoBootGameState=%s\n' "$1" >"$work/devmenu.txt"
+  "$build/bin/tool_settings" write "$work/devmenu.txt" "$save/devmenu.bin"
+}
+
+# xboot_start LOG STATE [SWITCH ...]: starts the game in a window with the switches and waits
+# until the log shows the world of that game state built.
+xboot_start() {
+  local log="$1" line="World for game state $2"
+  shift 2
+  (cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TB_HEADLESS=1 exec ./bin/game -window "$@") >"$log" 2>&1 &
+  game=$!
+  for _ in $(seq 1 300); do
+    grep -q "$line\$" "$log" && return 0
+    kill -0 "$game" 2>/dev/null || { cat "$log"; echo "the game ended before: $line"; exit 1; }
+    sleep 0.1
+  done
+  cat "$log"
+  echo "never reached: $line"
+  exit 1
+}
+
+# xboot_stop LOG: ends the game with SIGTERM; it must exit cleanly with no assertion logged.
+xboot_stop() {
+  local log="$1" status=0
+  kill -TERM "$game"
+  wait "$game" || status=$?
+  game=""
+  [ "$status" -eq 0 ] || { cat "$log"; echo "exit code $status"; exit 1; }
+  if grep -q "tbAssert!" "$log"; then cat "$log"; echo "an assertion fired"; exit 1; fi
+}

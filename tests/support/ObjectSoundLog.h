@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "core/tbTypes.h"
+
+/// A sound project of as many events as the game's table, each half a second of silence
+/// that several instances may play at once, started with a callback that records every
+/// event id played; for level objects that play their sounds by index.
+namespace ObjectSoundLog {
+
+constexpr int32 kEventCount = 900;
+
+/// Starts the sound manager with the project and empties the record.
+void Start();
+/// Shuts the sound manager down.
+void Stop();
+const std::vector<int32>& Played();
+void Clear();
+/// How many times the event was played since the last Clear.
+int32 Count(int32 event);
+
+}  // namespace ObjectSoundLog

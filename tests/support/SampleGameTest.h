@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/tbTypes.h"
+#include "tbGLTestContext.h"
+#include "tbInputTestScope.h"
+#include "tbLogCapture.h"
+
+class gkEnv;
+class gkWorld;
+
+/// A test that runs the game over freshly generated sample data, set up as the executable sets
+/// itself up: the asset manager with the boot texts, the areas, the entity factory and the world
+/// builders, an empty session and save slot, the game flow building worlds by state. Everything
+/// is torn down again so that the next test starts clean.
+class SampleGameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Changes to `state` and runs frames of `step` seconds, at most `frames`, until the game
+    /// stands in it with no change under way.
+    static void Enter(int32 state, int32 frames = 20, f32 step = 0.05f);
+    /// Runs frames of `step` seconds, at most `frames`, until the game stands in `state`.
+    static void RunUntil(int32 state, int32 frames, f32 step = 0.05f);
+    /// The gameplay world and its screen; null while no level runs.
+    static gkWorld* World();
+    static gkEnv* Screen();
+    /// Moves the camera into the room of 20 x 12 half-extents about `centreX`, as a hero
+    /// walking there would take it.
+    static void ShowRoom(f32 centreX);
+
+    tbGLTestContext m_gl;
+    tbInputTestScope m_input;
+    tbLogCapture m_log;
+};

@@ -1,0 +1,139 @@
+#include "tbSampleDevScreens.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "data/tbStringTableFormat.h"
+#include "framework/AchievementDefines.h"
+#include "tbAnbBundleWriter.h"
+#include "tbSampleItems.h"
+#include "tbStringTableWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleDevScreens {
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+struct BundleRow {
+    const char* path;
+    uint32 colour;
+};
+
+// The body-swap variant table's spellings: bundle names are hashed case by case.
+constexpr BundleRow kHeroBundles[] = {
+    {"playerDevove/ridizoZedove.anb", 0xff00b800u},   {"playerDevedid/daveravEruzar.anb", 0xff78f8dcu},
+    {"playerZova/doroDoduzu.anb", 0xff00b8fcu},       {"menus/gkMapMarker.anb", 0xfffcc038u},
+    {"menus/dvkMapMarker.anb", 0xff00b800u},          {"menus/ddvkMapMarker.anb", 0xff78f8dcu},
+    {"menus/zvkMapMarker.anb", 0xff00b8fcu},          {"HUD/gkArmor.anb", 0xfffcc038u},
+    {"HUD/dvkArmor.anb", 0xff00b800u},                {"HUD/ddvkArmor.anb", 0xff78f8dcu},
+    {"HUD/zvkArmor.anb", 0xff00b8fcu},                {"menus/bottomScreenGorvin.anb", 0xff604020u},
+    {"menus/bottomScreenDevove.anb", 0xff206040u},    {"menus/bottomScreenDevedid.anb", 0xff406060u},
+    {"menus/bottomScreenZova.anb", 0xff204060u},      {kFighterIcon, 0xffc0c0c0u},
+};
+constexpr const char* kIconBundles[] = {"menus/featsIcons.anb", "menus/featsIconsDevove.anb",
+                                        "menus/featsIconsDevedid.anb", "menus/featsIconsZova.anb"};
+
+Writer::Picture Box(int32 w, int32 h, uint32 colour, int32 inset) {
+    Writer::Picture p = Writer::SolidPicture(w, h, 0);
+    for (int32 y = inset; y < h - inset; ++y)
+        for (int32 x = inset; x < w - inset; ++x) p.pixels[size_t(y * w + x)] = colour;
+    return p;
+}
+
+int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+
+bool MakeDirs(const std::string& folder, const std::string& path) {
+    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string dir = folder + "/" + path.substr(0, slash);
+        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8> HeroLikeBundle(uint32 colour, const char* path) {
+    Writer w;
+    const int32 stand = AddCentred(w, Box(16, 24, colour, 0));
+    const int32 breathe = AddCentred(w, Box(16, 24, colour, 1));
+    const int32 step = AddCentred(w, Box(20, 22, colour, 0));
+    const int32 jump = AddCentred(w, Box(14, 26, colour, 0));
+    int32 s = w.AddSequence("idle");
+    w.AddSequenceFrame(s, stand, 0.3f);
+    w.AddSequenceFrame(s, breathe, 0.3f);
+    s = w.AddSequence("walk");
+    w.AddSequenceFrame(s, step, 0.15f);
+    w.AddSequenceFrame(s, stand, 0.15f);
+    s = w.AddSequence("jump");
+    w.AddSequenceFrame(s, jump, 0.5f);
+    // The armour bundles among these are also the item icons' armour pictures.
+    if (path) tbSampleItems::AddIconSequences(path, &w, stand);
+    return w.Build();
+}
+
+std::vector<uint8> IconBundle(const char* bundle) {
+    Writer w;
+    const int32 empty = AddCentred(w, Box(12, 12, 0xff404040u, 3));
+    int32 s = w.AddSequence("empty");
+    w.AddSequenceFrame(s, empty, 1.0f);
+    s = w.AddSequence("JPN");
+    w.AddSequenceFrame(s, AddCentred(w, Box(12, 12, 0xff0000ffu, 0)), 1.0f);
+    std::vector<std::string> seen;
+    for (const AchievementDef& def : AchievementDefines::kAchievementTable) {
+        if (std::strcmp(def.iconBundle, bundle) != 0) continue;
+        bool known = false;
+        for (const std::string& name : seen) known = known || name == def.iconSequence;
+        if (known) continue;
+        seen.push_back(def.iconSequence);
+        const uint32 shade = 0xff000000u | ((uint32(seen.size()) * 0x3b1d27u) & 0xffffffu) | 0x404040u;
+        s = w.AddSequence(def.iconSequence);
+        w.AddSequenceFrame(s, AddCentred(w, Box(12, 12, shade, 0)), 1.0f);
+    }
+    return w.Build();
+}
+
+std::vector<uint8> CharacterEntryTable() {
+    tbStringTableWriter writer({"IconAnim"});
+    std::string error;
+    writer.AddRow("CHARACTER_NONE", {""}, &error);
+    for (int32 i = 0; i < kFighterCount; ++i)
+        writer.AddRow("CHARACTER_" + std::to_string(i), {kFighterIcon}, &error);
+    return writer.BuildTable();
+}
+
+std::vector<std::pair<std::string, std::string>> MenuStrings() {
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {"achievements_checklist_title", "Achievements"},
+        {"achievements_checklist_subtitle", "%i / %i (%i%%)"},
+        {"achievements_checklist_subtitletotal", "Total %i / %i (%i%%)"},
+        {"battle_achivement_title", "Battle"},
+        {"steam_sync_start", "F4: Sync"},
+        {"steam_sync_syncing", "Syncing..."},
+        {"steam_sync_done", "Synced"},
+    };
+    for (int32 i = 0; i < AchievementDefines::kAchievementCount; ++i) {
+        rows.push_back({"achievement_description_" + std::to_string(i + 1),
+                        "Feat " + std::to_string(i + 1)});
+    }
+    return rows;
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    for (const BundleRow& row : kHeroBundles) {
+        if (!MakeDirs(folder, row.path)) {
+            *error = std::string("cannot make the folders of ") + row.path;
+            return false;
+        }
+        if (!tbToolFiles::Write(folder + "/" + row.path, HeroLikeBundle(row.colour, row.path), error)) return false;
+    }
+    for (const char* bundle : kIconBundles) {
+        if (!MakeDirs(folder, bundle) || !tbToolFiles::Write(folder + "/" + bundle, IconBundle(bundle), error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleDevScreens

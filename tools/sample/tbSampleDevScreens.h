@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
+
+/// What the developer and checklist screens draw: the heroes' bundles of the other three
+/// campaigns, the map markers, the achievement icon bundles, armour icons and lower panels, a
+/// fighter icon, and the versus character entries.
+namespace tbSampleDevScreens {
+
+constexpr const char* kFighterIcon = "battle/fighterIcon.anb";
+constexpr int32 kFighterCount = 20;
+
+/// A sprite bundle with "idle" and two more sequences ("walk", "jump"), drawn in one colour.
+/// Given its path, it also holds the item icons' sequences of that bundle.
+std::vector<uint8> HeroLikeBundle(uint32 colour, const char* path = nullptr);
+/// One sequence for every icon an achievement names in `bundle`, with "empty" and "JPN".
+std::vector<uint8> IconBundle(const char* bundle);
+/// "battle/characterEntry.stb": a row for no fighter, then 20 rows whose "IconAnim" names the
+/// fighter icon.
+std::vector<uint8> CharacterEntryTable();
+/// The checklist's menu texts: title, subtitles, store sync and every description.
+std::vector<std::pair<std::string, std::string>> MenuStrings();
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleDevScreens

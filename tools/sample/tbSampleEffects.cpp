@@ -1,0 +1,153 @@
+#include "tbSampleEffects.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "effects/AnimEffectTable.h"
+#include "effects/SpakEffectTable.h"
+#include "tbAnbBundleWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleEffects {
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+bool MakeDirs(const std::string& folder, const std::string& relative, std::string* error) {
+    for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+        const std::string dir = folder + "/" + relative.substr(0, slash);
+        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+            *error = "cannot create " + dir;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+uint32 ColourOf(const std::string& path) {
+    uint32 h = 2166136261u;
+    for (char c : path) h = (h ^ uint8(c)) * 16777619u;
+    return 0xff000000u | (h & 0x00ffffffu) | 0x00404040u;
+}
+
+Writer::Picture Disc(int32 size, int32 radius, uint32 colour) {
+    Writer::Picture p = Writer::SolidPicture(size, size, 0);
+    const f32 c = (size - 1) * 0.5f;
+    for (int32 y = 0; y < size; ++y) {
+        for (int32 x = 0; x < size; ++x) {
+            if ((x - c) * (x - c) + (y - c) * (y - c) <= f32(radius * radius)) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    return p;
+}
+
+/// A digit as a 5 x 7 seven-segment figure, scaled up 2.
+Writer::Picture Digit(int32 digit, uint32 colour) {
+    static const uint8 kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const uint8 s = kSegments[digit];
+    Writer::Picture p = Writer::SolidPicture(10, 14, 0);
+    auto fill = [&](int32 x0, int32 y0, int32 x1, int32 y1) {
+        for (int32 y = y0; y <= y1; ++y)
+            for (int32 x = x0; x <= x1; ++x) p.pixels[size_t(y * 10 + x)] = colour;
+    };
+    if (s & 0x01) fill(1, 0, 8, 1);
+    if (s & 0x02) fill(8, 0, 9, 6);
+    if (s & 0x04) fill(8, 7, 9, 13);
+    if (s & 0x08) fill(1, 12, 8, 13);
+    if (s & 0x10) fill(0, 7, 1, 13);
+    if (s & 0x20) fill(0, 0, 1, 6);
+    if (s & 0x40) fill(1, 6, 8, 7);
+    return p;
+}
+
+int32 Centred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+
+void AddShrinking(Writer& w, const char* name, uint32 colour) {
+    const int32 s = w.AddSequence(name);
+    for (int32 i = 0; i < kEffectFrames; ++i) w.AddSequenceFrame(s, Centred(w, Disc(16, 7 - 2 * i, colour)), kEffectFrameSeconds);
+}
+
+std::vector<uint8> Digits(const char* sequence, bool signs, uint32 colour) {
+    Writer w;
+    const int32 s = w.AddSequence(sequence);
+    for (int32 d = 0; d < 10; ++d) w.AddSequenceFrame(s, Centred(w, Digit(d, colour)), 1.0f);
+    if (signs) {
+        Writer::Picture minus = Writer::SolidPicture(10, 14, 0);
+        for (int32 x = 1; x < 9; ++x) minus.pixels[size_t(6 * 10 + x)] = minus.pixels[size_t(7 * 10 + x)] = colour;
+        w.AddSequenceFrame(w.AddSequence("Minus"), Centred(w, minus), 1.0f);
+        Writer::Picture times = Writer::SolidPicture(10, 14, 0);
+        for (int32 i = 1; i < 9; ++i) times.pixels[size_t((i + 2) * 10 + i)] = times.pixels[size_t((i + 2) * 10 + 9 - i)] = colour;
+        w.AddSequenceFrame(w.AddSequence("Multiply"), Centred(w, times), 1.0f);
+    }
+    return w.Build();
+}
+
+std::vector<uint8> Creature() {
+    Writer w;
+    const uint32 colour = 0xff60a0e0u;
+    AddShrinking(w, "wings", colour);
+    AddShrinking(w, "wingsFall", 0xff4080c0u);
+    w.AddSequenceFrame(w.AddSequence("wingsDown"), Centred(w, Disc(16, 6, 0xff2060a0u)), 0.1f);
+    w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, 0.0f, kCreatureHalfW, kCreatureHalfH));
+    return w.Build();
+}
+
+std::vector<uint8> Loop(const char* sequence, int32 frames, uint32 colour) {
+    Writer w;
+    const int32 s = w.AddSequence(sequence);
+    for (int32 i = 0; i < frames; ++i) w.AddSequenceFrame(s, Centred(w, Disc(12, 5 - i, colour)), 0.1f);
+    return w.Build();
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    std::map<std::string, std::vector<uint8>> special = {
+        {"NPCs/kinesk.anb", Creature()},
+        {"effects/musicNote.anb", Loop("Default", 2, 0xff40e0ffu)},
+        {"effects/moneyNums.anb", Digits("Default", true, 0xff30d0ffu)},
+        {"objects/Checkpoint.anb", Digits("nums", false, 0xffffffffu)},
+        {"HUD/timeClockHUD.anb", Loop("Default", 1, 0xffe0e0e0u)},
+    };
+    // Every bundle the tables name, with the sequences they play from it.
+    std::map<std::string, std::set<std::string>> bundles;
+    for (int32 type = 0; type < AnimEffectTable::kRowCount; ++type) {
+        const AnimEffectRow* row = AnimEffectTable::GetRow(type);
+        bundles[row->bundle].insert(row->sequence);
+    }
+    for (int32 kind = 0; kind < SpakEffectTable::kRowCount; ++kind) {
+        const SpakEffectRow* row = SpakEffectTable::GetRow(kind);
+        bundles[row->bundle].insert(row->sequence);
+    }
+    bundles["effects/pickupSparkle.anb"].insert("sparkle");
+    for (const auto& entry : special) bundles[entry.first];
+
+    for (const auto& entry : bundles) {
+        const std::string path = folder + "/" + entry.first;
+        if (Exists(path)) continue;
+        if (!MakeDirs(folder, entry.first, error)) return false;
+        std::vector<uint8> data;
+        auto found = special.find(entry.first);
+        if (found != special.end()) {
+            data = found->second;
+        } else {
+            Writer w;
+            for (const std::string& sequence : entry.second) AddShrinking(w, sequence.c_str(), ColourOf(entry.first + sequence));
+            data = w.Build();
+        }
+        if (!tbToolFiles::Write(path, data, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace tbSampleEffects

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+/// The effect bundles of the sample data: every bundle of the effect and spark tables with the
+/// sequences the tables play (a shrinking disc of three frames, 0.05 s each, in a colour of the
+/// bundle's own), the music note ("Default", two frames), the digit sets ("effects/moneyNums.anb"
+/// "Default" with the frames 0-9, "Minus" and "Multiply"; "objects/Checkpoint.anb" "nums"), the
+/// clock glyph and the falling creature ("NPCs/kinesk.anb": "wings", "wingsFall", "wingsDown"
+/// and a "world_collision" rectangle). A bundle another writer already made is left as it is.
+namespace tbSampleEffects {
+
+/// The creature's collision rectangle, half extents in pixels.
+constexpr float kCreatureHalfW = 6.0f, kCreatureHalfH = 5.0f;
+constexpr int kEffectFrames = 3;
+constexpr float kEffectFrameSeconds = 0.05f;
+
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleEffects

@@ -1,0 +1,149 @@
+#include "tbSampleLevelEvents.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "tbPakWriter.h"
+#include "tbSampleWarpBundles.h"
+
+namespace tbSampleLevelEvents {
+
+namespace {
+
+// One screen: 25 x 15 tiles of 16 pixels, 10 pixels a unit, centred on the origin.
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
+constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
+constexpr int32 kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+
+constexpr uint16 kTypePlayer = 1;
+constexpr uint16 kTypeGoal = 103;
+constexpr uint16 kTypeCatapult = 178;
+constexpr uint16 kModePermanent = 3;
+
+constexpr uint16 kGround = 0x8001;
+constexpr uint16 kLadder = 0x8002;
+constexpr uint32 kGroundColor = 0xff306040u;
+constexpr uint32 kLadderColor = 0xff40a0e0u;
+/// The hidden ladder stands in this tile column, from the ground up this many tiles.
+constexpr uint32 kLadderColumn = 20, kLadderTiles = 6;
+
+using Property = tbLevelWriter::Property;
+
+/// A point whose object stands at (x, y) in units.
+tbLevelWriter::SpawnPoint Object(const char* name, uint16 type, float x, float y, std::vector<Property> properties) {
+    tbLevelWriter::SpawnPoint p;
+    p.name = name;
+    p.x = x * 10.0f;
+    p.y = -y * 10.0f;
+    p.type = type;
+    p.mode = kModePermanent;
+    // Facing right and at its drawn size.
+    p.param0 = 1.0f;
+    p.param1 = 1.0f;
+    p.properties = std::move(properties);
+    return p;
+}
+
+tbLevelWriter MakeLevel(bool armorer, bool challenge) {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW, 32, 0, 0}}});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    if (armorer) {
+        const int32 x = kLeftPixels + int32(kLadderColumn * kTilePixels);
+        const int32 height = int32(kLadderTiles * kTilePixels);
+        w.AddCollisionLayer({"ladder_hidden", 0x1, 0x2, {{x, kTopPixels + kRoomPixelsH - 32 - height, 16, height, 0, 0}}});
+    }
+    w.AddSpawnPoint(Object("player", kTypePlayer, -14.0f, kGroundY, {}));
+    if (challenge) {
+        w.AddSpawnPoint(Object("goal", kTypeGoal, kGoalX, kGroundY, {}));
+    } else {
+        w.AddSpawnPoint(Object("catapult", kTypeCatapult, kCatapultX, kGroundY, {}));
+    }
+    // Where players enter and where the catapult drops them.
+    const char* const markers[] = {"marker_enter", "marker_respawn", "catapult_0", "catapult_1", "catapult_c"};
+    float x = -14.0f;
+    for (const char* name : markers) {
+        tbLevelWriter::SpawnPoint marker;
+        marker.name = name;
+        marker.x = x * 10.0f;
+        marker.y = -kGroundY * 10.0f;
+        w.AddMarker(marker);
+        x += 2.0f;
+    }
+    return w;
+}
+
+tbLayerWriter MakeLayers(bool armorer) {
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    tbLayerWriter::Image sheet;
+    sheet.width = kTilePixels * 2;
+    sheet.height = kTilePixels;
+    for (uint32 y = 0; y < kTilePixels; ++y) {
+        for (uint32 x = 0; x < sheet.width; ++x) sheet.pixels.push_back(x < kTilePixels ? kGroundColor : kLadderColor);
+    }
+    const uint32 image = w.AddImage(sheet);
+    const uint32 uvBase = w.AddUvs({0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f});
+    auto layer = [&](const char* name, uint16 tile, auto inside) {
+        tbLayerWriter::Layer l;
+        l.name = name;
+        l.batches = {{1, image, 0, 0, uvBase}};
+        l.roomsAcross = 1;
+        l.roomsDown = 1;
+        l.originX = kLeft + 0.8f;
+        l.originY = kTop - 0.8f;
+        std::vector<uint16> room(kRoomW * kRoomH, 0);
+        for (uint32 y = 0; y < kRoomH; ++y) {
+            for (uint32 x = 0; x < kRoomW; ++x) {
+                if (inside(x, y)) room[y * kRoomW + x] = tile;
+            }
+        }
+        l.rooms.push_back(room);
+        w.AddLayer(l);
+    };
+    layer("PF_MAIN", kGround, [](uint32, uint32 y) { return y >= kRoomH - 2; });
+    if (armorer) {
+        layer("LADDER_HIDE", kLadder, [](uint32 x, uint32 y) {
+            return x == kLadderColumn && y < kRoomH - 2 && y >= kRoomH - 2 - kLadderTiles;
+        });
+    }
+    return w;
+}
+
+bool WritePak(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
+              const tbLevelWriter& level, const tbLayerWriter& layers, std::string* error) {
+    const std::vector<uint8> layerBytes = layers.Build(error);
+    if (layerBytes.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(levelPath, level.Build(), false, error) && pak.AddFile(layerPath, layerBytes, false, error) &&
+           pak.WriteFile(folder + "/" + pakName, error);
+}
+
+bool MakeDir(const std::string& path, std::string* error) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    *error = "cannot create " + path;
+    return false;
+}
+
+}  // namespace
+
+tbLevelWriter BuildLevel(Level level) { return MakeLevel(level == kLevel_Armorer, level == kLevel_Challenge); }
+
+tbLayerWriter BuildLayers(Level level) { return MakeLayers(level == kLevel_Armorer); }
+
+bool Write(const std::string& folder, std::string* error) {
+    return MakeDir(folder + "/objects", error) && tbSampleWarpBundles::Write(folder, error) &&
+           WritePak(folder, kVillagePak, kVillageLevelPath, kVillageLayerPath, BuildLevel(kLevel_Village),
+                    BuildLayers(kLevel_Village), error) &&
+           WritePak(folder, kArmorerPak, kArmorerLevelPath, kArmorerLayerPath, BuildLevel(kLevel_Armorer),
+                    BuildLayers(kLevel_Armorer), error) &&
+           WritePak(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, BuildLevel(kLevel_Challenge),
+                    BuildLayers(kLevel_Challenge), error);
+}
+
+}  // namespace tbSampleLevelEvents

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+
+/// The small levels of the catapult route and of the first challenge, each in its archive: the
+/// village (game state 115) and the armorer's (118), one screen with ground, the catapult
+/// markers and a catapult each (the armorer's also the hidden ladder the catapult stands for),
+/// and challenge 01 (147) with its goal. Writes the art of the warps, doors and goals too.
+namespace tbSampleLevelEvents {
+
+constexpr const char* kVillagePak = "village.pak";
+constexpr const char* kVillageLevelPath = "levels/event/village.lvb";
+constexpr const char* kVillageLayerPath = "levels/event/village.ltb";
+constexpr const char* kArmorerPak = "armorer.pak";
+constexpr const char* kArmorerLevelPath = "levels/event/armorer.lvb";
+constexpr const char* kArmorerLayerPath = "levels/event/armorer.ltb";
+constexpr const char* kChallengePak = "challenge_01.pak";
+constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_01.lvb";
+constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_01.ltb";
+
+/// Where the catapult and the goal stand, in units.
+constexpr float kCatapultX = 6.0f;
+constexpr float kGoalX = 12.0f;
+constexpr float kGroundY = -8.8f;
+
+enum Level : int { kLevel_Village, kLevel_Armorer, kLevel_Challenge };
+/// One level's files as the archives hold them.
+tbLevelWriter BuildLevel(Level level);
+tbLayerWriter BuildLayers(Level level);
+
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleLevelEvents

@@ -1,0 +1,304 @@
+#include "tbSampleMenus.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "core/tbHash.h"
+#include "framework/InputGlyphTables.h"
+#include "framework/TiledRectStyles.h"
+#include "tbAnbBundleWriter.h"
+#include "tbToolFiles.h"
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+constexpr uint32 kClear = 0u;
+constexpr int32 kStripe = 3;
+
+/// Which sides of a piece's cell carry its border stripe.
+enum Edge : uint32 { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8, kMiddle = 16, kSolid = 32 };
+
+struct PieceShape {
+    const char* name;
+    uint32 edges;
+};
+// A corner or bar is drawn for the top-left corner or the top edge and turned for the others;
+// overrides are drawn for the place they take.
+const PieceShape kShapes[] = {
+    {"black", kSolid},
+    {"center", kSolid},
+    {"corner", kTop | kLeft},
+    {"bar", kTop},
+    {"cornerOut", kTop | kLeft},
+    {"cornerIn", kTop | kLeft},
+    {"cornerThin", kTop | kLeft},
+    {"cornerThinRounded", kTop | kLeft},
+    {"cornerShort", kTop | kLeft},
+    {"cornerShortUL", kTop | kLeft},
+    {"cornerShortUR", kTop | kRight},
+    {"cornerOutL", kTop | kRight},
+    {"cornerThin2", kBottom | kLeft},
+    {"fenmok", kBottom | kRight},
+    {"barThin", kTop},
+    {"barNorth", kTop},
+    {"barSouth", kBottom},
+    {"barEast", kRight},
+    {"barWest", kLeft},
+    {"tileBarHCenter", kMiddle},
+    {"tileBarHLeft", kMiddle | kLeft},
+    {"tileBarHRight", kMiddle | kRight},
+};
+
+uint32 EdgesOf(const std::string& piece) {
+    for (const PieceShape& s : kShapes) {
+        if (piece == s.name) return s.edges;
+    }
+    return kTop | kLeft | kRight | kBottom;
+}
+
+/// A bright colour of its own for every name.
+uint32 NameColour(const std::string& name) {
+    const uint32 h = tbHash::HashString(name.c_str());
+    const uint32 r = 0x50 + ((h >> 0) & 0xAF), g = 0x50 + ((h >> 8) & 0xAF), b = 0x50 + ((h >> 16) & 0xAF);
+    return 0xFF000000u | (b << 16) | (g << 8) | r;
+}
+
+uint32 Half(uint32 c) { return 0xFF000000u | ((c >> 1) & 0x7F7F7Fu); }
+
+/// A picture whose pixels are set where `inside(x, y)` holds.
+Writer::Picture Draw(int32 w, int32 h, uint32 colour, const std::function<bool(int32, int32)>& inside) {
+    Writer::Picture p = Writer::SolidPicture(w, h, kClear);
+    for (int32 y = 0; y < h; ++y) {
+        for (int32 x = 0; x < w; ++x) {
+            if (inside(x, y)) p.pixels[size_t(y * w + x)] = colour;
+        }
+    }
+    return p;
+}
+
+void Blit(Writer::Picture& atlas, const Writer::Picture& piece, int32 atX, int32 atY) {
+    for (int32 y = 0; y < piece.height; ++y) {
+        for (int32 x = 0; x < piece.width; ++x) {
+            atlas.pixels[size_t((atY + y) * atlas.width + atX + x)] = piece.pixels[size_t(y * piece.width + x)];
+        }
+    }
+}
+
+Writer::Picture PiecePicture(const std::string& piece) {
+    const int32 n = tbSampleMenus::kTilePixels;
+    const uint32 edges = EdgesOf(piece), border = tbSampleMenus::PieceColour(piece);
+    const uint32 inner = tbSampleMenus::PieceInnerColour(piece);
+    Writer::Picture p = Writer::SolidPicture(n, n, edges & kSolid ? border : inner);
+    for (int32 y = 0; y < n; ++y) {
+        for (int32 x = 0; x < n; ++x) {
+            const bool on = ((edges & kTop) && y < kStripe) || ((edges & kBottom) && y >= n - kStripe) ||
+                            ((edges & kLeft) && x < kStripe) || ((edges & kRight) && x >= n - kStripe) ||
+                            ((edges & kMiddle) && y >= n / 2 - 2 && y < n / 2 + 2);
+            if (on) p.pixels[size_t(y * n + x)] = border;
+        }
+    }
+    return p;
+}
+
+const Writer::Picture& Dot() {
+    static const Writer::Picture dot = Writer::SolidPicture(1, 1, kClear);
+    return dot;
+}
+
+/// Sequences of one frame each; every frame after the first reuses the first's texture.
+std::vector<uint8> SingleTextureBundle(const std::vector<std::string>& names,
+                                       const std::function<Writer::Picture(const std::string&)>& draw, int32 size,
+                                       f32 left, f32 top,
+                                       const std::function<void(Writer&, int32)>& nodes = {}) {
+    Writer w;
+    w.SetSingleTexture(true);
+    Writer::Picture atlas = Writer::SolidPicture(size * int32(names.size()), size, kClear);
+    for (size_t i = 0; i < names.size(); ++i) Blit(atlas, draw(names[i]), size * int32(i), 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Writer::Quad quad = {left, top, uint16(size * int32(i)), 0, uint16(size), uint16(size)};
+        const int32 frame = w.AddFrame(i == 0 ? atlas : Dot(), {quad}, left, left + size, top, top + size);
+        if (nodes) nodes(w, frame);
+        w.AddSequenceFrame(w.AddSequence(names[i]), frame, 1.0f);
+    }
+    return w.Build();
+}
+
+void AddUnique(std::vector<std::string>& names, const char* name) {
+    if (name && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+/// A corner bracket of `size` pixels, centred on the origin.
+int32 AddBracket(Writer& w, uint32 edges, int32 size, uint32 colour) {
+    const Writer::Picture p = Draw(size, size, colour, [=](int32 x, int32 y) {
+        return ((edges & kTop) && y < 2) || ((edges & kBottom) && y >= size - 2) || ((edges & kLeft) && x < 2) ||
+               ((edges & kRight) && x >= size - 2);
+    });
+    return w.AddFrame(p, -size * 0.5f, -size * 0.5f);
+}
+
+std::vector<uint8> CornerCursorBundle(uint32 colour) {
+    Writer w;
+    const struct {
+        const char* name;
+        uint32 edges;
+    } corners[] = {{"cursor_LL", kBottom | kLeft}, {"cursor_LR", kBottom | kRight},
+                   {"cursor_UL", kTop | kLeft},    {"cursor_UR", kTop | kRight}};
+    for (const auto& c : corners) w.AddSequenceFrame(w.AddSequence(c.name), AddBracket(w, c.edges, 6, colour), 1.0f);
+    return w.Build();
+}
+
+/// A rectangle outline of w x h pixels centred on the origin, with its collision box.
+int32 AddOutline(Writer& w, int32 width, int32 height, uint32 colour) {
+    const Writer::Picture p = Draw(width, height, colour, [=](int32 x, int32 y) {
+        return x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+    });
+    const int32 frame = w.AddFrame(p, -width * 0.5f, -height * 0.5f);
+    w.AddFrameNode(frame, Writer::Node::Rect("world_collision", 0.0f, 0.0f, width * 0.5f, height * 0.5f));
+    return frame;
+}
+
+std::vector<uint8> InventoryZovaBundle() {
+    Writer w;
+    const uint32 colour = NameColour("inventoryZova");
+    w.AddSequenceFrame(w.AddSequence("cursor"), AddBracket(w, kTop | kLeft, 6, colour), 1.0f);
+    const Writer::Picture arrow = Draw(8, 8, colour, [](int32 x, int32 y) { return std::abs(2 * x - 7) <= 7 - 2 * y; });
+    w.AddSequenceFrame(w.AddSequence("topCursor"), w.AddFrame(arrow, -4.0f, -4.0f), 1.0f);
+    return w.Build();
+}
+
+std::vector<uint8> StoreBundle() {
+    Writer w;
+    w.AddSequenceFrame(w.AddSequence("cursorLarge"), AddOutline(w, 32, 20, NameColour("store")), 1.0f);
+    return w.Build();
+}
+
+std::vector<uint8> RibbonBundle(const std::string& name) {
+    Writer w;
+    const uint32 colour = NameColour(name);
+    const Writer::Picture gem = Draw(12, 12, colour, [](int32 x, int32 y) {
+        return std::abs(2 * x - 11) + std::abs(2 * y - 11) <= 12;
+    });
+    const Writer::Picture bar = Draw(16, 8, Half(colour), [](int32, int32 y) { return y >= 2 && y < 6; });
+    const Writer::Picture small = Draw(8, 8, colour, [](int32 x, int32 y) {
+        return std::abs(2 * x - 7) + std::abs(2 * y - 7) <= 8;
+    });
+    const Writer::Picture thin = Draw(8, 4, Half(colour), [](int32, int32 y) { return y >= 1 && y < 3; });
+    const int32 gemFrame = w.AddFrame(gem, -6.0f, -6.0f);
+    const int32 barFrame = w.AddFrame(bar, -8.0f, -4.0f);
+    const int32 smallFrame = w.AddFrame(small, -4.0f, -4.0f);
+    const int32 thinFrame = w.AddFrame(thin, -4.0f, -2.0f);
+    for (const char* s : {"textBarIntroGem", "textBarIntro", "textBarFlashMystery", "textBarFlash"}) {
+        w.AddSequenceFrame(w.AddSequence(s), gemFrame, 0.1f);
+    }
+    for (const char* s : {"textBarExtensionIntroGem", "textBarExtensionIntro", "textBarExtensionMystery",
+                          "textBarExtension"}) {
+        w.AddSequenceFrame(w.AddSequence(s), barFrame, 0.1f);
+    }
+    w.AddSequenceFrame(w.AddSequence("subtitle"), smallFrame, 0.1f);
+    w.AddSequenceFrame(w.AddSequence("subtitleExtension"), thinFrame, 0.1f);
+    // The card slam the anim effects play from the card bundle.
+    if (name == "carder") {
+        for (const char* s : {"slammerEffect", "slammerEffectStopped"}) w.AddSequenceFrame(w.AddSequence(s), gemFrame, 0.1f);
+    }
+    return w.Build();
+}
+
+bool MakeDir(const std::string& path, std::string* error) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    *error = "cannot create " + path;
+    return false;
+}
+
+}  // namespace
+
+namespace tbSampleMenus {
+
+uint32 PieceColour(const std::string& piece) { return NameColour(piece); }
+
+uint32 PieceInnerColour(const std::string& piece) { return Half(NameColour(piece)); }
+
+uint32 GlyphColour(const std::string& bundle) { return NameColour(bundle); }
+
+std::vector<std::string> PieceNames(const char* bundle) {
+    std::vector<std::string> names;
+    for (const TiledRectStyle& style : g_tiledRectStyles) {
+        if (std::strcmp(style.bundle, bundle) != 0) continue;
+        AddUnique(names, style.fill);
+        AddUnique(names, style.corner);
+        AddUnique(names, style.bar);
+        for (const char* piece : style.corners) AddUnique(names, piece);
+        for (const char* piece : style.bars) AddUnique(names, piece);
+    }
+    return names;
+}
+
+std::vector<std::string> GlyphSequences(const char* bundle) {
+    std::vector<std::string> names;
+    AddUnique(names, "Default");
+    for (int32 set = 0; set < InputGlyphs::kSetCount; ++set) {
+        if (std::strcmp(InputGlyphs::GetBundle(set), bundle) != 0) continue;
+        if (set == InputGlyphs::kSet_Keyboard) {
+            for (const InputGlyphs::KeyGlyph& key : InputGlyphs::g_keyGlyphs) AddUnique(names, key.sequence);
+            AddUnique(names, InputGlyphs::kBlankKey);
+            continue;
+        }
+        for (int32 code = 0; code < InputGlyphs::kPadRowCount; ++code) {
+            AddUnique(names, InputGlyphs::FindPadSequence(set, code));
+        }
+        if (!InputGlyphs::IsTableSet(set)) AddUnique(names, InputGlyphs::kBlankButton);
+    }
+    return names;
+}
+
+std::vector<uint8> TileBundle(const char* bundle) {
+    return SingleTextureBundle(PieceNames(bundle), &PiecePicture, kTilePixels, 0.0f, 0.0f);
+}
+
+std::vector<uint8> GlyphBundle(const char* bundle) {
+    const uint32 colour = GlyphColour(bundle);
+    constexpr int32 n = kGlyphPixels;
+    // A key cap standing on the glyph's origin, with the point texts are drawn from and the
+    // box cursors bracket.
+    auto cap = [colour](const std::string& sequence) {
+        Writer::Picture p = Draw(n, n, colour, [](int32 x, int32 y) { return x < 1 || y < 1 || x >= n - 1 || y >= n - 1; });
+        // A mark of the sequence's own colour tells the glyphs of one bundle apart.
+        const uint32 mark = NameColour(sequence);
+        for (int32 i = 3; i < n - 3; ++i) p.pixels[size_t(i * n + i)] = mark;
+        return p;
+    };
+    auto nodes = [&](Writer& w, int32 frame) {
+        w.AddFrameNode(frame, Writer::Node::Point("text_offset", 0.0f, 0.0f));
+        w.AddFrameNode(frame, Writer::Node::Rect("world_collision", n * 0.5f, n * 0.5f, n * 0.5f, n * 0.5f));
+    };
+    return SingleTextureBundle(GlyphSequences(bundle), cap, n, 0.0f, -f32(n), nodes);
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    if (!MakeDir(folder + "/HUD", error) || !MakeDir(folder + "/dialogue", error) ||
+        !MakeDir(folder + "/menus", error) || !MakeDir(folder + "/cards", error)) {
+        return false;
+    }
+    std::vector<std::string> glyphBundles;
+    for (const char* bundle : InputGlyphs::g_glyphBundles) AddUnique(glyphBundles, bundle);
+    for (const std::string& bundle : glyphBundles) {
+        if (!tbToolFiles::Write(folder + "/" + bundle, GlyphBundle(bundle.c_str()), error)) return false;
+    }
+    return tbToolFiles::Write(folder + "/" + kTiledRectHudBundle, TileBundle(kTiledRectHudBundle), error) &&
+           tbToolFiles::Write(folder + "/" + kTiledRectTextBundle, TileBundle(kTiledRectTextBundle), error) &&
+           tbToolFiles::Write(folder + "/menus/cornerCursor.anb", CornerCursorBundle(NameColour("cornerCursor")),
+                              error) &&
+           tbToolFiles::Write(folder + "/menus/cornerCursorBlackAndWhite.anb", CornerCursorBundle(0xFFFFFFFFu),
+                              error) &&
+           tbToolFiles::Write(folder + "/menus/inventoryZova.anb", InventoryZovaBundle(), error) &&
+           tbToolFiles::Write(folder + "/menus/store.anb", StoreBundle(), error) &&
+           tbToolFiles::Write(folder + "/menus/textRibbon.anb", RibbonBundle("textRibbon"), error) &&
+           tbToolFiles::Write(folder + "/cards/carder.anb", RibbonBundle("carder"), error);
+}
+
+}  // namespace tbSampleMenus

@@ -1,0 +1,172 @@
+#include "tbSamplePickups.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLevelWriter.h"
+#include "tbToolFiles.h"
+
+namespace tbSamplePickups {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+
+constexpr unsigned kLeechColor = 0xff4040f0u;
+constexpr unsigned kDarknessColor = 0xff802060u;
+constexpr unsigned kBubbleColor = 0xfff0d0a0u;
+constexpr unsigned kLightningColor = 0xff40f0ffu;
+constexpr unsigned kArrowColor = 0xffd0d0d0u;
+constexpr unsigned kLastColor = 0xff2020f0u;
+
+/// A diamond of `size` pixels: the gem's cut.
+Writer::Picture Diamond(int32 size, unsigned colour) {
+    Writer::Picture p = Writer::SolidPicture(size, size, 0);
+    const float r = size * 0.5f;
+    for (int32 y = 0; y < size; ++y) {
+        for (int32 x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= r) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    return p;
+}
+
+Writer::Picture Disc(int32 size, unsigned colour) {
+    Writer::Picture p = Writer::SolidPicture(size, size, 0);
+    const float r = size * 0.5f;
+    for (int32 y = 0; y < size; ++y) {
+        for (int32 x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            if (dx * dx + dy * dy <= r * r) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    return p;
+}
+
+int32 Standing(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -float(p.height)); }
+int32 Centred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+
+void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, float seconds) {
+    const int32 s = w.AddSequence(name);
+    for (int32 f : frames) w.AddSequenceFrame(s, f, seconds);
+}
+
+/// The six gems, smallest first, one frame each of the "gems" sequence (a gem shows its kind's
+/// frame), with the sparkle range the collect sparkle spreads over.
+std::vector<uint8> GemsBundle() {
+    Writer w;
+    static constexpr int32 kSizes[6] = {8, 8, 10, 12, 16, 18};
+    std::vector<int32> frames;
+    for (int32 k = 0; k < 6; ++k) frames.push_back(Standing(w, Diamond(kSizes[k], kGemColors[k])));
+    AddLoop(w, "gems", frames, 0.1f);
+    AddLoop(w, "JPN", {frames[3]}, 0.1f);
+    w.AddBundleNode(Node::Rect("sparkle_range", 0.0f, -6.0f, 6.0f, 6.0f));
+    return w.Build();
+}
+
+std::vector<uint8> BattleGemBundle(bool flying) {
+    Writer w;
+    const int32 a = Standing(w, Diamond(12, kGemColors[3]));
+    const int32 b = Standing(w, Diamond(11, kGemColors[3]));
+    AddLoop(w, "idle", {a, b}, 0.15f);
+    if (!flying) AddLoop(w, "last", {Standing(w, Diamond(12, kLastColor)), a}, 0.1f);
+    return w.Build();
+}
+
+std::vector<uint8> OrbBundle(unsigned colour, int32 size) {
+    Writer w;
+    const int32 a = Centred(w, Disc(size, colour));
+    const int32 b = Centred(w, Disc(size - 2, colour));
+    AddLoop(w, "Default", {a, b}, 0.08f);
+    AddLoop(w, "trail", {Centred(w, Disc(size / 2, colour))}, 0.1f);
+    return w.Build();
+}
+
+std::vector<uint8> BubblesBundle() {
+    Writer w;
+    const int32 whole = Centred(w, Disc(14, kBubbleColor));
+    const int32 burstA = Centred(w, Disc(16, kBubbleColor));
+    const int32 burstB = Centred(w, Disc(6, kBubbleColor));
+    AddLoop(w, "smallBubble", {whole}, 0.2f);
+    AddLoop(w, "smallBubbleBurst", {burstA, burstB}, 0.05f);
+    return w.Build();
+}
+
+std::vector<uint8> LightningBallBundle() {
+    Writer w;
+    AddLoop(w, "lightningBallSmall", {Centred(w, Disc(6, kLightningColor)), Centred(w, Disc(5, kLightningColor))}, 0.05f);
+    AddLoop(w, "projectileOutro", {Centred(w, Disc(3, kLightningColor))}, 0.1f);
+    // The spark table's burst of a ball that ends.
+    AddLoop(w, "lightningBallExplosion", {Centred(w, Disc(12, kLightningColor)), Centred(w, Disc(8, kLightningColor))}, 0.05f);
+    w.AddBundleNode(Node::Rect("attack_collision", 0.0f, 0.0f, 3.0f, 3.0f));
+    return w.Build();
+}
+
+std::vector<uint8> TospelBundle() {
+    Writer w;
+    const int32 angle = Centred(w, Writer::SolidPicture(8, 3, kArrowColor));
+    const int32 forward = Centred(w, Writer::SolidPicture(10, 2, kArrowColor));
+    AddLoop(w, "arrowSpakAngle", {angle}, 0.25f);
+    AddLoop(w, "arrowSpakForward", {forward}, 0.25f);
+    return w.Build();
+}
+
+bool MakeDir(const std::string& path, std::string* error) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    *error = "cannot create " + path;
+    return false;
+}
+
+constexpr uint16 kTypeGem = 137;
+/// Spawn points sit 0.8 above the floor, where a resting gem's sprite stands.
+constexpr float kPointLift = 0.8f;
+
+tbLevelWriter::SpawnPoint At(const std::string& name, float x, float y, std::vector<tbLevelWriter::Property> keys) {
+    tbLevelWriter::SpawnPoint p;
+    p.name = name;
+    p.x = x * 10.0f;
+    p.y = -(y + kPointLift) * 10.0f;
+    p.type = kTypeGem;
+    p.properties = std::move(keys);
+    return p;
+}
+
+}  // namespace
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    return MakeDir(folder + "/objects", error) && MakeDir(folder + "/battle", error) &&
+           MakeDir(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kGemsPath, GemsBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kGemBattlePath, BattleGemBundle(false), error) &&
+           tbToolFiles::Write(folder + "/" + kFlyingGemBattlePath, BattleGemBundle(true), error) &&
+           tbToolFiles::Write(folder + "/" + kLeechOrbPath, OrbBundle(kLeechColor, 8), error) &&
+           tbToolFiles::Write(folder + "/" + kDarknessOrbPath, OrbBundle(kDarknessColor, 10), error) &&
+           tbToolFiles::Write(folder + "/" + kBubblesPath, BubblesBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kLightningBallPath, LightningBallBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kTospelPath, TospelBundle(), error);
+}
+
+void AddGems(tbLevelWriter& level, float left, float floorY) {
+    for (int32 kind = 0; kind < 6; ++kind) {
+        level.AddSpawnPoint(At("gem_" + std::to_string(kind), left + 1.6f * float(kind), floorY,
+                               {{"TYPE", std::to_string(kind)}, {"GRAVITY", "1"}}));
+    }
+    const float x = left + 10.0f;
+    level.AddSpawnPoint(At("gem_treasure", x, floorY, {{"TYPE", "4"}, {"RIROZUDOID", "2"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(At("gem_floating", x + 1.6f, floorY + 2.4f, {{"TYPE", "2"}}));
+    level.AddSpawnPoint(At("gem_time_3", x + 3.2f, floorY, {{"TYPE", "3"}, {"TIME", "3.0"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(At("gem_time_6", x + 4.8f, floorY, {{"TYPE", "5"}, {"TIME", "6.0"}, {"GRAVITY", "1"}}));
+    // Further along, past the chests: a sparkle-in gem with its warning, one hanging in the air and
+    // one that falls to the floor.
+    const float far = left + 32.0f;
+    level.AddSpawnPoint(
+        At("gem_sparkle", far, floorY, {{"TYPE", "1"}, {"SPARKLEIN", "1"}, {"SPARKLE_WARNING", "1"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(At("gem_nograv", far + 2.0f, floorY + 3.2f, {{"TYPE", "0"}, {"SPARKLEIN", "1"}, {"NOGRAV", "1"}}));
+    level.AddSpawnPoint(At("gem_fall", far + 4.0f, floorY + 4.0f, {{"TYPE", "3"}, {"GRAVITY", "1"}}));
+}
+
+}  // namespace tbSamplePickups

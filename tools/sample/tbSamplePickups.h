@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+class tbLevelWriter;
+
+/// The gems, orbs, bubbles and projectile bundles of the sample data, drawn from simple shapes
+/// with the sequences the pickups, orbs and projectiles play, and the gem spawn points of the
+/// first stage: each gem kind resting, a bobbing one, timed and sparkle-in gems.
+namespace tbSamplePickups {
+
+constexpr const char* kGemsPath = "objects/gems.anb";
+constexpr const char* kGemBattlePath = "objects/gemBattle.anb";
+constexpr const char* kFlyingGemBattlePath = "objects/flyingGemBattle.anb";
+constexpr const char* kLeechOrbPath = "effects/leechOrb.anb";
+constexpr const char* kDarknessOrbPath = "objects/darknessOrb.anb";
+constexpr const char* kBubblesPath = "objects/digPileBubbles.anb";
+constexpr const char* kLightningBallPath = "objects/lightningBall.anb";
+constexpr const char* kTospelPath = "battle/btTospel.anb";
+
+/// The six gem colours, smallest first (red in the lowest byte).
+constexpr unsigned kGemColors[6] = {0xff40c040u, 0xfff08030u, 0xff3030e0u, 0xffe040e0u, 0xff30e0f0u, 0xffc0d8f8u};
+
+bool WriteBundles(const std::string& folder, std::string* error);
+
+/// Gem spawn points along a floor whose top is at `floorY`, starting at `left` units: one of
+/// each kind ("TYPE"), a treasure ("RIROZUDOID"), timed ones ("TIME" 3 and 6 s), a sparkle-in
+/// with its warning, one without gravity and one that falls ("GRAVITY").
+void AddGems(tbLevelWriter& level, float left, float floorY);
+
+}  // namespace tbSamplePickups

@@ -1,0 +1,136 @@
+#include "tbSamplePlayer.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLevelWriter.h"
+#include "tbToolFiles.h"
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+
+constexpr f32 kPixelsPerUnit = 10.0f;
+constexpr int32 kHeroW = 16, kHeroH = 32;
+constexpr uint32 kArmour = 0xffd08030u;  // a blue knight (RGBA words, red lowest)
+constexpr uint32 kVisor = 0xff30c0f0u;
+constexpr uint32 kWhite = 0xffffffffu;
+constexpr uint32 kSweat = 0xfff0c060u;
+
+Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colour) {
+    Writer::Picture p = Writer::SolidPicture(w, h, 0);
+    for (int32 y = 0; y < h; ++y) {
+        for (int32 x = 0; x < w; ++x) p.pixels[size_t(y * w + x)] = colour(x, y);
+    }
+    return p;
+}
+
+/// The knight: a body, and a visor band at `visorRow` rows from the top; `crouch` rows of the
+/// top are empty (ducking), `sweat` adds a drop beside the head.
+Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat) {
+    return Draw(kHeroW, kHeroH, [=](int32 x, int32 y) -> uint32 {
+        if (sweat && x >= 13 && y >= crouch + 2 && y <= crouch + 4) return kSweat;
+        if (y < crouch || x < 2 || x > 12) return 0u;
+        if (y >= visorRow && y < visorRow + 2 && x >= 6) return kVisor;
+        return kArmour;
+    });
+}
+
+/// A frame whose feet stand on the sprite origin.
+int32 AddStanding(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -f32(p.height)); }
+
+void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds) {
+    const int32 s = w.AddSequence(name);
+    for (int32 f : frames) w.AddSequenceFrame(s, f, seconds);
+}
+
+bool MakeDir(const std::string& path, std::string* error) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    *error = "cannot create " + path;
+    return false;
+}
+
+}  // namespace
+
+namespace tbSamplePlayer {
+
+std::vector<uint8> FirstHeroBundle() {
+    Writer w;
+    const int32 stand = AddStanding(w, Knight(0, 5, false));
+    const int32 breathe = AddStanding(w, Knight(1, 6, false));
+    const int32 duck = AddStanding(w, Knight(10, 14, false));
+    const int32 poked = AddStanding(w, Knight(0, 5, true));
+    const int32 look = AddStanding(w, Knight(0, 3, false));
+    AddLoop(w, "idle", {stand, breathe}, 0.5f);
+    AddLoop(w, "idleDown", {duck}, 1.0f);
+    AddLoop(w, "poked", {poked, stand}, 0.15f);
+    AddLoop(w, "timeOut", {look, stand, look, stand}, 0.4f);
+    // The moving and hurt poses: a lean for running, a crouch for braking and landing, a raised
+    // visor for rising, a low one for falling and the sweat drop for every hit.
+    const int32 lean = AddStanding(w, Knight(2, 7, false));
+    const int32 brake = AddStanding(w, Knight(4, 9, false));
+    const int32 rise = AddStanding(w, Knight(0, 2, false));
+    const int32 drop = AddStanding(w, Knight(0, 10, false));
+    const int32 hit = AddStanding(w, Knight(3, 8, true));
+    const int32 down = AddStanding(w, Knight(18, 22, true));
+    AddLoop(w, "inchOut", {breathe, lean}, 1.0f / 15.0f);
+    AddLoop(w, "runLoop", {lean, stand, lean, breathe}, 0.1f);
+    AddLoop(w, "skid", {brake}, 0.1f);
+    AddLoop(w, "fall", {drop}, 0.1f);
+    AddLoop(w, "jumpRise", {rise}, 0.1f);
+    AddLoop(w, "jumpAirRise", {rise, stand}, 0.1f);
+    AddLoop(w, "jumpAirStart", {brake, rise}, 0.05f);
+    AddLoop(w, "getHit", {hit, stand}, 0.25f);
+    AddLoop(w, "getHitStraight", {hit}, 0.25f);
+    AddLoop(w, "meteorSlam", {hit, down, hit}, 0.1f);
+    AddLoop(w, "getHitSpike", {hit, brake}, 0.2f);
+    AddLoop(w, "stunned", {down, hit}, 0.3f);
+    AddLoop(w, "inGround", {down}, 0.3f);
+    // The body: the rectangle's centre lies its half height above the feet.
+    w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, kHeroHalfHeight * kPixelsPerUnit,
+                                       kHeroHalfWidth * kPixelsPerUnit, kHeroHalfHeight * kPixelsPerUnit));
+    return w.Build();
+}
+
+std::vector<uint8> MovesLevel() {
+    tbLevelWriter w;
+    constexpr uint32 kBodies = 0x2;  // the layer's shapes become bodies
+    // Pixels are tenths of a unit and y runs down; the floor's top is at y 0 (level y 0).
+    const auto floor = [](int32 x, int32 width) { return tbLevelWriter::Shape{x, 0, width, 40, 0, 0}; };
+    w.AddCollisionLayer({"ground", kMovesSolid, kBodies, {floor(-400, 1400), floor(1300, 200), floor(1800, 200), floor(2300, 300)}});
+    w.AddCollisionLayer({"ice", kMovesIce, kBodies, {floor(kMovesIceX * 10, 600)}});
+    w.AddCollisionLayer({"bounce", kMovesBounce, kBodies, {floor(kMovesBounceX * 10, 40)}});
+    w.AddCollisionLayer({"deep", kMovesSolid | kMovesDeepGround, kBodies, {floor(kMovesDeepX * 10, 300)}});
+    w.AddCollisionLayer({"spikes", kMovesHazard, kBodies, {{kMovesSpikesX * 10, -20, 20, 20, 0, 0}}});
+    w.AddCollisionLayer({"pit", kMovesDeathZone, kBodies, {{1000, 300, 1800, 40, 0, 0}}});
+    w.AddCollisionLayer({"water", kMovesWater, kBodies, {{kMovesWaterX * 10, -300, 200, 300, 0, 0}}});
+    w.AddCollisionLayer({"ladder", kMovesLadder, kBodies, {{kMovesLadderX * 10 - 5, -200, 10, 200, 0, 0}}});
+    return w.Build();
+}
+
+void AddHudSequences(tbAnbBundleWriter* w) {
+    // A small arrow pointing down at the player, bobbing by a pixel.
+    const Writer::Picture arrow = Draw(8, 6, [](int32 x, int32 y) -> uint32 {
+        return std::abs(2 * x - 7) <= 7 - 2 * y ? kWhite : 0u;
+    });
+    const int32 up = w->AddFrame(arrow, -4.0f, -6.0f);
+    const int32 down = w->AddFrame(arrow, -4.0f, -5.0f);
+    AddLoop(*w, "coopArrow", {up, down}, 0.25f);
+}
+
+std::vector<uint8> HudBundle() {
+    Writer w;
+    AddHudSequences(&w);
+    return w.Build();
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    return MakeDir(folder + "/player", error) &&
+           tbToolFiles::Write(folder + "/" + kFirstHeroPath, FirstHeroBundle(), error);
+}
+
+}  // namespace tbSamplePlayer

@@ -1,0 +1,161 @@
+#include "tbSamplePrompts.h"
+
+#include <set>
+
+#include "menus/MessageKindTable.h"
+#include "tbAnbBundleWriter.h"
+#include "tbSampleItems.h"
+#include "tbSamplePlayer.h"
+#include "tbMenuLayoutWriter.h"
+#include "tbToolFiles.h"
+
+namespace {
+
+using Item = tbMenuLayoutWriter::Item;
+
+Item MakeItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
+    Item item;
+    item.name = name;
+    item.id = id;
+    item.text = text;
+    item.x = x * 10.0f;
+    item.y = y * 10.0f;
+    return item;
+}
+
+bool WriteLayout(const std::string& path, const std::vector<tbMenuLayoutWriter::Page>& pages, std::string* error) {
+    tbMenuLayoutWriter writer;
+    for (const auto& page : pages) {
+        if (!writer.AddPage(page, error)) return false;
+    }
+    return tbToolFiles::Write(path, writer.Build(), error);
+}
+
+/// The join pages share their ids between the two layouts: the flows differ only in the text
+/// item of the join page (8 co-op, 124 figure) and of the feats warning (9 co-op, 128 figure).
+std::vector<tbMenuLayoutWriter::Page> JoinPages(bool figure) {
+    tbMenuLayoutWriter::Page title{"title", {MakeItem("title", 7, "menu_coop_title", 0.0f, 5.5f)}};
+    // Page "title" holds item 7 in both; page "coop" selects 6 with 7 as its back item.
+    tbMenuLayoutWriter::Page coop{"coop",
+                                  {MakeItem("coop_play", 6, "menu_coop_playcoop", 0.0f, 1.0f),
+                                   MakeItem("coop_back", 17, "back_button_b", 0.0f, -1.5f)}};
+    coop.items[0].down = 17;
+    coop.items[1].up = 6;
+    tbMenuLayoutWriter::Page choice{"coop_or_figlink",
+                                    {MakeItem("choose_coop", 11, "menu_coop_playcoop", 0.0f, 1.6f),
+                                     MakeItem("choose_figure", 12, "figlink_scan", 0.0f, 0.0f),
+                                     MakeItem("choose_back", 13, "back_button_b", 0.0f, -1.6f)}};
+    choice.items[0].down = 12;
+    choice.items[1].up = 11;
+    choice.items[1].down = 13;
+    choice.items[2].up = 12;
+    tbMenuLayoutWriter::Page twop{"twop", {MakeItem("join_text", figure ? 124 : 8, "coop_2p_join", 0.0f, 1.5f)}};
+    tbMenuLayoutWriter::Page feats{"featsWarning",
+                                   {MakeItem("feats_text", figure ? 128 : 9, "file_feats_disable_coop_desc", 0.0f, 2.0f),
+                                    MakeItem("feats_disable", figure ? 129 : 10, "file_feats_disable", 0.0f, -0.5f),
+                                    MakeItem("feats_keep", 11, "file_feats_keep", 0.0f, -2.0f),
+                                    MakeItem("feats_mark", 12, "feats_mark", -6.0f, 2.0f)}};
+    feats.items[1].down = 11;
+    feats.items[2].up = figure ? 129 : 10;
+    std::vector<tbMenuLayoutWriter::Page> pages = {title, coop, choice, twop, feats};
+    if (figure) pages.push_back({"scan", {MakeItem("scan_text", 28, "figlink_scan_place", 0.0f, 1.0f)}});
+    return pages;
+}
+
+std::vector<uint8> HudBundle() {
+    tbAnbBundleWriter writer;
+    writer.SetSingleTexture(true);
+    // A clock face: a ring with one hand.
+    tbAnbBundleWriter::Picture clock = tbAnbBundleWriter::SolidPicture(12, 12, 0u);
+    for (int32 y = 0; y < 12; ++y) {
+        for (int32 x = 0; x < 12; ++x) {
+            const int32 dx = 2 * x - 11, dy = 2 * y - 11, d = dx * dx + dy * dy;
+            const bool ring = d >= 81 && d <= 121;
+            const bool hand = x == 6 && y >= 2 && y <= 6;
+            if (ring || hand) clock.pixels[size_t(y * 12 + x)] = 0xFF38C0FCu;
+        }
+    }
+    const int32 frame = writer.AddFrame(clock, 0.0f, 0.0f);
+    const int32 sequence = writer.AddSequence("profileClock");
+    writer.AddSequenceFrame(sequence, frame, 0.5f);
+    // The item icons' frames and the overheat overlay show the ring too.
+    tbSampleItems::AddIconSequences("HUD/HUD.anb", &writer, frame);
+    tbSamplePlayer::AddHudSequences(&writer);
+    return writer.Build();
+}
+
+}  // namespace
+
+namespace tbSamplePrompts {
+
+std::vector<std::pair<std::string, std::string>> MenuStrings() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& key, const std::string& text) {
+        if (seen.insert(key).second) rows.push_back({key, text});
+    };
+    for (int32 kind = 0; kind < kMessageKindCount; ++kind) {
+        const MessageKind& row = g_messageKinds[kind];
+        if (row.titleKey) add(row.titleKey, "Message " + std::to_string(kind));
+        if (row.textKey[0] != ' ') add(row.textKey, "The text of message kind " + std::to_string(kind) + ".");
+    }
+    add("message_saveerror_retrying", "Retrying...");
+    add("message_loaderror_retrying", "Retrying...");
+    add("confirm_yes", "<b menuaction=select></b> Retry");
+    add("confirm_no", "<b menuaction=cancel></b> Cancel");
+    add("confirm_button_a", "<b menuaction=select></b> OK");
+    add("defaultName_gorvin", "GORVIN");
+    add("defaultName_devove", "RIDIZO");
+    add("defaultName_devedid", "DAVERAV");
+    add("defaultName_zova", "DORO");
+    for (const char* campaign : {"gk", "dvk", "ddvk", "zvk"}) {
+        for (int32 i = 0; i < 9; ++i) {
+            add(std::string("level_intro_") + campaign + "_" + std::to_string(i),
+                std::string("Onward, ") + campaign + " " + std::to_string(i + 1) + "!");
+        }
+    }
+    for (int32 i = 0; i < 3; ++i) add("level_intro_ddvk_sepia_" + std::to_string(i), "Long ago...");
+    add("name_hiragana", "HIRA");
+    add("name_katakana", "KATA");
+    add("name_alphanumeric", "ABC");
+    add("name_end", "END");
+    add("gen_achievements", "Feats");
+    add("coop_2p_join", "Player %i: hold <b menuaction=select></b> to join as player %i");
+    add("menu_coop_title", "Co-op");
+    add("menu_coop_playcoop", "Play co-op");
+    add("menu_button_select", "<b menuaction=select></b>");
+    add("menu_button_b", "<b menuaction=buttonB></b>");
+    add("figlink_taporpress_select", "Join");
+    add("figlink_taporpress", "Figures");
+    add("figlink_scan", "Scan a figure");
+    add("figlink_scan_place", "Place a figure on the reader");
+    add("figlink_no_figure", "No figure was found.");
+    add("figlink_joined", "Player 2 joined.");
+    add("back_button_b", "<b menuaction=buttonB></b> Back");
+    add("file_feats_disable_coop_desc", "Feats are off while two play.");
+    add("file_feats_disable_custom_desc", "Feats are off with this figure.");
+    add("file_feats_disable", "Turn feats off");
+    add("file_feats_keep", "Keep feats");
+    add("feats_mark", "!");
+    for (const char* figure : {"figlink_gorvinruzeze_gold", "figlink_gorvinruzeze", "figlink_ridizozedove",
+                               "figlink_daveraveruzar", "figlink_dorododuzu"}) {
+        add(figure, "Figure");
+    }
+    add("menu_player_indicator", "P%i");
+    add("textDisplay_title", "Prompt previews");
+    return rows;
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    tbMenuLayoutWriter::Page nameEntry{"nameEntry",
+                                       {MakeItem("name_hiragana", 67, "name_hiragana", -9.0f, -8.0f),
+                                        MakeItem("name_katakana", 68, "name_katakana", -3.0f, -8.0f),
+                                        MakeItem("name_alphanumeric", 69, "name_alphanumeric", 3.0f, -8.0f),
+                                        MakeItem("name_end", 70, "name_end", 9.0f, -8.0f)}};
+    return WriteLayout(folder + "/menus/fileSelect.mnb", {nameEntry}, error) &&
+           WriteLayout(folder + "/menus/coop.mnb", JoinPages(false), error) &&
+           WriteLayout(folder + "/menus/figlink.mnb", JoinPages(true), error) &&
+           tbToolFiles::Write(folder + "/HUD/HUD.anb", HudBundle(), error);
+}
+
+}  // namespace tbSamplePrompts

@@ -1,0 +1,189 @@
+#include "tbSampleSimpleGym.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <vector>
+
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+
+namespace tbSampleSimpleGym {
+
+const char* const kLayerNames[kLayerCount] = {"PF_MAIN",      "BG_SKY",       "BG_HILLS",     "BG_CLOUDS",
+                                              "BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
+                                              "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+
+namespace {
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
+constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
+constexpr int32 kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+constexpr float kPointLift = 0.8f;
+
+constexpr uint16 kNoTile = 0;
+constexpr uint16 kGround = 0x8001;
+constexpr uint16 kSky = kGround + 1;
+constexpr uint16 kHill = kGround + 2;
+constexpr uint16 kCloud = kGround + 3;
+constexpr uint16 kRain = kGround + 4;
+constexpr uint32 kSheetTiles = 5;
+constexpr unsigned kSheetColours[kSheetTiles] = {kGroundColor, kSkyColor, kHillColor, kCloudColor, kRainColor};
+constexpr uint16 kWeatherSkyTile = 0x8001;
+constexpr uint32 kRooms = 3;
+constexpr uint32 kStormRoom = 0, kCloudRoom = 1, kRainRoom = 2;
+
+constexpr uint16 kTypePlayer = 1;
+constexpr uint16 kTypeLightningArea = 126;
+constexpr uint16 kTypeStone = 134;
+constexpr uint16 kTypeRainWeather = 316;
+constexpr uint16 kModePermanent = 3;
+constexpr uint16 kModeOnceInRoom = 2;  // spawned when its room is entered, never again
+
+bool MakeDir(const std::string& path, std::string* error) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    *error = "cannot create " + path;
+    return false;
+}
+
+/// A layer over the three rooms side by side; tileOf(room, x, y) gives each tile.
+tbLayerWriter::Layer GridLayer(Layer index, uint32 image, uint32 uvBase, f32 depth, f32 parallax,
+                               const std::function<uint16(uint32, uint32, uint32)>& tileOf) {
+    tbLayerWriter::Layer layer;
+    layer.name = kLayerNames[index];
+    layer.batches = {{1, image, 0, 0, uvBase}};
+    layer.roomsAcross = kRooms;
+    layer.roomsDown = 1;
+    layer.originX = kLeft + 0.8f;
+    layer.originY = kTop - 0.8f;
+    layer.depth = depth;
+    layer.parallaxX = layer.parallaxY = parallax;
+    for (uint32 r = 0; r < kRooms; ++r) {
+        std::vector<uint16> room(kRoomW * kRoomH, 0);
+        for (uint32 y = 0; y < kRoomH; ++y) {
+            for (uint32 x = 0; x < kRoomW; ++x) room[y * kRoomW + x] = tileOf(r, x, y);
+        }
+        layer.rooms.push_back(room);
+    }
+    return layer;
+}
+
+tbLayerWriter::Image SolidImage(unsigned colour, uint32 w, uint32 h) {
+    tbLayerWriter::Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(w * h, colour);
+    return image;
+}
+
+tbLayerWriter Layers() {
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    tbLayerWriter::Image sheet;
+    sheet.width = kTilePixels * kSheetTiles;
+    sheet.height = kTilePixels;
+    sheet.compress = true;
+    for (uint32 y = 0; y < kTilePixels; ++y) {
+        for (uint32 x = 0; x < sheet.width; ++x) sheet.pixels.push_back(kSheetColours[x / kTilePixels]);
+    }
+    const uint32 image = w.AddImage(sheet);
+    std::vector<f32> uvs;
+    for (uint32 t = 0; t < kSheetTiles; ++t) uvs.insert(uvs.end(), {f32(t) / kSheetTiles, 0.0f, f32(t + 1) / kSheetTiles, 1.0f});
+    const uint32 uvBase = w.AddUvs(uvs);
+    // The sky of the weather rooms: one palette-indexed tile whose swaps 1-7 darken it.
+    tbLayerWriter::Image skyTile = SolidImage(kWeatherSkyColors[0], kTilePixels, kTilePixels);
+    skyTile.compress = true;
+    for (uint32 s = 0; s < 8; ++s) skyTile.palettes[s] = int32(w.AddImage(SolidImage(kWeatherSkyColors[s], 4, 1)));
+    const uint32 skyImage = w.AddImage(skyTile);
+    const uint32 skyUv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+
+    w.AddLayer(GridLayer(kLayer_Main, image, uvBase, 0.0f, 1.0f,
+                         [](uint32, uint32, uint32 y) -> uint16 { return y >= kRoomH - 2 ? kGround : kNoTile; }));
+    w.AddLayer(GridLayer(kLayer_Sky, image, uvBase, 60.0f, 0.5f,
+                         [](uint32 r, uint32, uint32) -> uint16 { return r == kStormRoom ? kSky : kNoTile; }));
+    w.AddLayer(GridLayer(kLayer_Hills, image, uvBase, 30.0f, 0.5f, [](uint32 r, uint32 x, uint32 y) -> uint16 {
+        const uint32 top = (x >= 6 && x <= 18) ? 8 : 10;
+        return (r == kStormRoom && y >= top && y < kRoomH - 2) ? kHill : kNoTile;
+    }));
+    w.AddLayer(GridLayer(kLayer_Clouds, image, uvBase, 45.0f, 0.25f, [](uint32 r, uint32 x, uint32 y) -> uint16 {
+        if (r != kStormRoom) return kNoTile;
+        return ((y == 2 && x >= 4 && x <= 9) || (y == 3 && x >= 3 && x <= 10)) ? kCloud : kNoTile;
+    }));
+    w.AddLayer(GridLayer(kLayer_WeatherSky, skyImage, skyUv, 70.0f, 1.0f,
+                         [](uint32 r, uint32, uint32) -> uint16 { return r != kStormRoom ? kWeatherSkyTile : kNoTile; }));
+    // Rain in slanted streaks, each layer a different slant offset and depth.
+    for (int i = 0; i < 6; ++i) {
+        w.AddLayer(GridLayer(Layer(kLayer_Rain1 + i), image, uvBase, 50.0f + 2.0f * f32(i), 1.0f,
+                             [i](uint32 r, uint32 x, uint32 y) -> uint16 {
+                                 if (r == kStormRoom || y >= kRoomH - 2) return kNoTile;
+                                 return (x + y + uint32(i) * 2) % 12 == 0 ? kRain : kNoTile;
+                             }));
+    }
+    return w;
+}
+
+tbLevelWriter::SpawnPoint Object(const char* name, uint16 type, float x, float y,
+                                 std::vector<tbLevelWriter::Property> properties) {
+    tbLevelWriter::SpawnPoint p;
+    p.name = name;
+    p.x = x * 10.0f;
+    p.y = -(y + kPointLift) * 10.0f;
+    p.type = type;
+    p.mode = kModePermanent;
+    p.layer = kLayer_Main;
+    p.properties = std::move(properties);
+    return p;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer(
+        {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * int32(kRooms), 32, 0, 0}}});
+    w.AddCollisionLayer({"rooms",
+                         0,
+                         0x4,
+                         {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
+                          {kLeftPixels + kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
+                          {kLeftPixels + 2 * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    w.AddSpawnPoint(Object("player", kTypePlayer, -16.0f, -8.0f, {}));
+    w.AddMarker(Object("entry", 0, -16.0f, -8.0f, {}));
+    // The storm over the whole room: the ground and the hills go black, the sky and the clouds
+    // are lit white by each strike.
+    tbLevelWriter::SpawnPoint storm = Object("storm", kTypeLightningArea, 0.0f, -0.8f,
+                                             {{"BLACKLAYER", kLayerNames[kLayer_Main]},
+                                              {"BLACKLAYER1", kLayerNames[kLayer_Hills]},
+                                              {"WHITELAYER", kLayerNames[kLayer_Sky]},
+                                              {"WHITELAYER1", kLayerNames[kLayer_Clouds]}});
+    storm.param0 = float(kRoomPixelsW);
+    storm.param1 = float(kRoomPixelsH);
+    w.AddSpawnPoint(storm);
+    w.AddSpawnPoint(Object("stone", kTypeStone, 4.0f, -8.8f, {{"TYPE", "0"}, {"NO_GHOST", "1"}}));
+    // The sky rooms: the weather layers start cleared; the clouds sit below the camera, so the
+    // sky darkens as soon as the room is entered; the rain starts when the camera passes it.
+    const struct {
+        const char* name;
+        const char* key;
+        float x, y;
+    } weather[] = {{"clearWeather", "clearrain", kCloudRoomLeft + 2.0f, -8.0f},
+                   {"clouds", "clouds", kCloudRoomLeft + 20.0f, -10.0f},
+                   {"rain", "rain", kRainRoomLeft + 4.0f, -8.0f}};
+    for (const auto& wx : weather) {
+        tbLevelWriter::SpawnPoint point = Object(wx.name, kTypeRainWeather, wx.x, wx.y, {{wx.key, "1"}});
+        point.mode = kModeOnceInRoom;
+        w.AddSpawnPoint(point);
+    }
+    return w;
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    return MakeDir(folder + "/levels", error) && MakeDir(folder + "/levels/gyms", error) &&
+           Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
+}
+
+}  // namespace tbSampleSimpleGym
