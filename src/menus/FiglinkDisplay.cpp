@@ -57,7 +57,8 @@ FiglinkDisplay::FiglinkDisplay(const tbStringTable* stringTable, int32 mode, boo
     ReadTexts();
 }
 
-FiglinkDisplay::~FiglinkDisplay() = default;
+// A prompt still open when the display goes is the display's to end.
+FiglinkDisplay::~FiglinkDisplay() { delete m_pPrompt; }
 
 const char* FiglinkDisplay::String(const char* key) const {
     const char* text = (m_stringTable && m_stringTable->IsLoaded()) ? m_stringTable->GetString(key) : nullptr;

@@ -8,6 +8,15 @@
 /// answers what it shows.
 class IconAnim : public tbAnimComponent {
 public:
+    /// What both icon kinds draw from: the HUD bundle, the curios' and decrees' bundles with
+    /// the frame and backdrop they add, and the sequence of the Japanese lettering.
+    static constexpr const char* kHudBundle = "HUD/HUD.anb";
+    static constexpr const char* kCurioBundle = "HUD/devedidRelicIcons.anb";
+    static constexpr const char* kCurioFrame = "relicBorderFancy";
+    static constexpr const char* kDecreeBundle = "HUD/zovaRelicIcons.anb";
+    static constexpr const char* kDecreeBackdrop = "decreeEmpty";
+    static constexpr const char* kJapaneseSequence = "JPN";
+
     explicit IconAnim(tbRenderPass* pass);
 
     /// Sets the bundle, with the anim palette when it is not -1. An empty or blank path

@@ -14,12 +14,6 @@ using namespace ItemDefines;
 
 constexpr const char* kRelicsBundle = "HUD/items.anb";
 constexpr const char* kRelicsSequence = "relics";
-constexpr const char* kHudBundle = "HUD/HUD.anb";
-constexpr const char* kCurioBundle = "HUD/devedidRelicIcons.anb";
-constexpr const char* kCurioFrame = "relicBorderFancy";
-constexpr const char* kDecreeBundle = "HUD/zovaRelicIcons.anb";
-constexpr const char* kDecreeBackdrop = "decreeEmpty";
-constexpr const char* kJapaneseSequence = "JPN";
 constexpr int32 kRailArmorAltPalette = 394;
 constexpr f32 kSmallFrameZ = 0.1f;
 constexpr f32 kBackdropZ = 0.01f;
@@ -62,7 +56,7 @@ ItemIcon::ItemIcon(tbRenderPass* pass, const tbVector3& position, bool withFrame
             m_picture->SetRenderPalette(row.renderPalette);
         }
         if (m_itemType == kItem_MidasCoin && g_sessionManager.IsJapanese()) {
-            m_picture->PlayLook(kJapaneseSequence, 1, 0.0f);
+            m_picture->PlayLook(IconAnim::kJapaneseSequence, 1, 0.0f);
             m_picture->SetLookFrame(0);
         }
     } else {
@@ -77,8 +71,8 @@ ItemIcon::ItemIcon(tbRenderPass* pass, const tbVector3& position, bool withFrame
     if (withFrame) {
         CreateFrame(pass, false);
         if (IsCurio(m_itemType)) {
-            m_frame->SetLook(kCurioBundle, -1);
-            m_frame->PlayLook(kCurioFrame, -1, 1.0f);
+            m_frame->SetLook(IconAnim::kCurioBundle, -1);
+            m_frame->PlayLook(IconAnim::kCurioFrame, -1, 1.0f);
         }
     }
     if (IsDecreeContent(m_itemType) && !m_decreeBackdrop) MakeDecreeBackdrop();
@@ -95,8 +89,8 @@ IconAnim* ItemIcon::MakeAnim(tbRenderPass* pass, const tbVector3& position) {
 
 void ItemIcon::MakeDecreeBackdrop() {
     m_decreeBackdrop = MakeAnim(m_picture->GetRenderPass(), m_picture->GetPosition() + tbVector3(0.0f, 0.0f, kBackdropZ));
-    m_decreeBackdrop->SetLook(kDecreeBundle, -1);
-    m_decreeBackdrop->PlayLook(kDecreeBackdrop, -1, 1.0f);
+    m_decreeBackdrop->SetLook(IconAnim::kDecreeBundle, -1);
+    m_decreeBackdrop->PlayLook(IconAnim::kDecreeBackdrop, -1, 1.0f);
     m_decreeBackdrop->SetDepth(m_picture->GetDepth());
 }
 
@@ -123,7 +117,7 @@ void ItemIcon::SetItem(int32 itemType, bool force) {
     m_picture->SetLookFrame(row.frame > 0 ? row.frame : 0);
     bool paletteDone = false;
     if (itemType == kItem_MidasCoin && g_sessionManager.IsJapanese()) {
-        m_picture->PlayLook(kJapaneseSequence, 1, 0.0f);
+        m_picture->PlayLook(IconAnim::kJapaneseSequence, 1, 0.0f);
         m_picture->SetLookFrame(0);
     } else if (itemType == kItem_ArmorDevedidRail && WantsAltRailPalette()) {
         m_picture->SetRenderPalette(kRailArmorAltPalette);
@@ -164,15 +158,15 @@ tbVector3 ItemIcon::GetPosition() const { return m_picture ? m_picture->GetPosit
 void ItemIcon::CreateFrame(tbRenderPass* pass, bool small) {
     const tbVector3 at = m_picture->GetPosition() + tbVector3(0.0f, 0.0f, small ? kSmallFrameZ : 0.0f);
     m_frame = MakeAnim(pass, at);
-    m_frame->SetLook(kHudBundle, -1);
+    m_frame->SetLook(IconAnim::kHudBundle, -1);
     m_frame->PlayLook(small ? "itemBorderSmall" : "itemBorder", -1, 1.0f);
 }
 
 void ItemIcon::ShowCurioFrame(tbRenderPass* pass) {
     if (!m_frame) {
         CreateFrame(pass, false);
-        m_frame->SetLook(kCurioBundle, -1);
-        m_frame->PlayLook(kCurioFrame, -1, 1.0f);
+        m_frame->SetLook(IconAnim::kCurioBundle, -1);
+        m_frame->PlayLook(IconAnim::kCurioFrame, -1, 1.0f);
     }
     const int32 slot = SubWeaponUtil::GetSubWeaponIndex(m_itemType);
     m_frameAllowed = slot == SubWeaponUtil::kCaltropsSlot || GetSaveCounter(SaveManager::GetSaveSlot(), slot) > 0;

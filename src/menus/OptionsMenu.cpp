@@ -9,9 +9,6 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
-#include "core/tbReferenceHash.h"
-#include "data/tbFileReader.h"
-#include "data/tbStringTableFormat.h"
 #include "framework/CornerCursor.h"
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
@@ -28,6 +25,7 @@
 #include "menus/AlchemyQuickSelectOption.h"
 #include "menus/ButtonHoldBox.h"
 #include "menus/ControllerInputOption.h"
+#include "menus/MenuLayout.h"
 #include "menus/MenuVScrollBar.h"
 #include "menus/MonitorOption.h"
 #include "menus/OptionMenuObject.h"
@@ -120,21 +118,6 @@ tbAnimComponent* MakeArrow(const tbVector3& at, f32 angle) {
     return arrow;
 }
 
-/// A missing layout or text table is reported once and leaves the menu without pages.
-void OpenLayout(tbMenuManager* menu, const char* layout, const char* strings) {
-    const bool haveStrings = tbStringTableFormat::GetCache().Find(strings) || tbFileReader::IsAvailable(strings);
-    if (haveStrings && tbFileReader::IsAvailable(layout)) {
-        menu->SetLayout(layout, strings);
-        return;
-    }
-    if (haveStrings) menu->LoadStringTable(strings);
-    tbLog("%s: no \"%s\" or \"%s\" in the data; the menu has no pages\n", "OptionsMenu", layout, strings);
-}
-
-void LoadPage(tbMenuManager* menu, const char* page) {
-    if (menu->GetLayout()) menu->LoadPage(page);
-}
-
 }  // namespace
 
 void OptionsMenu::LanguageRows(int32 entries, int32 currentPlace, int32* firstRow, int32* maxFirstRow) {
@@ -164,7 +147,7 @@ OptionsMenu::OptionsMenu(bool animated, int32 player, int32 mode)
     AddComponent(&m_sound, false);
 
     m_menu = new tbMenuManager(this);
-    OpenLayout(m_menu, kLayout, kStrings);
+    MenuLayout::Open(m_menu, "OptionsMenu", kLayout, kStrings);
     m_menu->SetRenderPass(&passMenu);
     if (!animated) m_menu->SetStartCancels(true);
     m_menu->SetVerticalFirst(true);
@@ -180,7 +163,7 @@ OptionsMenu::OptionsMenu(bool animated, int32 player, int32 mode)
     AddComponent(m_cursor, true);
     m_menu->SetListener(m_cursor);
 
-    LoadPage(m_menu, "base");
+    MenuLayout::LoadPage(m_menu, "base");
     if (tbMenuItem* base = m_menu->FindItemById(1)) {
         m_frame = dynamic_cast<TiledRectAnim*>(base->FindComponent<tbMenuFrame>());
     }
@@ -481,7 +464,7 @@ void OptionsMenu::OnEnterState() {
     const char* page = PageOf(state, m_mode);
     if (page && !(state == kState_BindEditor &&
                   (m_state.GetPreviousState() == kState_BindAll || m_state.GetPreviousState() == kState_BindOne))) {
-        LoadPage(m_menu, page);
+        MenuLayout::LoadPage(m_menu, page);
     }
     m_cursor->SetVisible(true);
     switch (state) {

@@ -7,9 +7,6 @@
 #include "app/tbGameFlow.h"
 #include "app/tbMain.h"
 #include "core/tbAssert.h"
-#include "core/tbReferenceHash.h"
-#include "data/tbFileReader.h"
-#include "data/tbStringTableFormat.h"
 #include "framework/CornerCursor.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuSound.h"
@@ -26,6 +23,7 @@
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "menus/MenuLayout.h"
 #include "menus/OptionsMenu.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbTransformComponent.h"
@@ -61,21 +59,6 @@ constexpr f32 kReopenDelay = 1.0f / 15.0f;
 bool IsChallengeEnv() {
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
     return world && world->GetScreenMode() == kScreenMode_Challenge;
-}
-
-/// A missing layout or text table is reported once and leaves the menu without pages.
-void OpenLayout(tbMenuManager* menu, const char* layout, const char* strings) {
-    const bool haveStrings = tbStringTableFormat::GetCache().Find(strings) || tbFileReader::IsAvailable(strings);
-    if (haveStrings && tbFileReader::IsAvailable(layout)) {
-        menu->SetLayout(layout, strings);
-        return;
-    }
-    if (haveStrings) menu->LoadStringTable(strings);
-    tbLog("%s: no \"%s\" or \"%s\" in the data; the menu has no pages\n", "PauseMenu", layout, strings);
-}
-
-void LoadPage(tbMenuManager* menu, const char* page) {
-    if (menu->GetLayout()) menu->LoadPage(page);
 }
 
 }  // namespace
@@ -118,7 +101,7 @@ PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
     g_holdOnFocusLoss = false;
 
     m_menu = new tbMenuManager(this);
-    OpenLayout(m_menu, kLayout, kStrings);
+    MenuLayout::Open(m_menu, "PauseMenu", kLayout, kStrings);
     m_menu->SetRenderPass(&passTop);
     m_menu->SetStartCancels(true);
     AddComponent(m_menu, true);
@@ -269,7 +252,7 @@ void PauseMenu::OnEnterState() {
             }
             break;
         case kState_Opening:
-            LoadPage(m_menu, "base");
+            MenuLayout::LoadPage(m_menu, "base");
             if (tbMenuItem* base = m_menu->FindItemById(1)) {
                 m_frame = dynamic_cast<TiledRectAnim*>(base->FindComponent<tbMenuFrame>());
             }
@@ -383,13 +366,13 @@ void PauseMenu::OnExitState() {
 void PauseMenu::BuildMain() {
     const int32 previous = m_state.GetPreviousState();
     PlayerUtil::IsCoop() ? m_playerIndicator->Show(true, m_playerIndex) : m_playerIndicator->Show(false, m_playerIndex);
-    if (previous == kState_Closed) LoadPage(m_menu, "base");
+    if (previous == kState_Closed) MenuLayout::LoadPage(m_menu, "base");
     if (IsVersus()) {
-        LoadPage(m_menu, "battlePause");
+        MenuLayout::LoadPage(m_menu, "battlePause");
         m_removed.clear();
         if (g_sessionManager.IsFlagSet(kDemoFlag)) m_removed = {27, 28, 29};
     } else {
-        LoadPage(m_menu, "pause");
+        MenuLayout::LoadPage(m_menu, "pause");
         RemovalInputs in;
         in.context = m_context;
         in.heroType = SaveManager::GetSaveSlot().uPlayerType;
@@ -436,7 +419,7 @@ void PauseMenu::BuildMain() {
 void PauseMenu::BuildConfirm() {
     const char* page = "confirm";
     if (m_confirmKind == 9) {
-        LoadPage(m_menu, page);
+        MenuLayout::LoadPage(m_menu, page);
         const int32 leaving = (m_leavingPlayer >= 0 ? m_leavingPlayer : m_playerIndex) + 1;
         char text[256];
         // The text's placeholders are checked: a broken translation shows the bare text.
@@ -447,9 +430,9 @@ void PauseMenu::BuildConfirm() {
         if (tbMenuItem* item = m_menu->FindItemById(15)) item->SetText(text);
     } else if (m_confirmKind == 12 && !m_giveUpForfeits) {
         page = "confirm_ok";
-        LoadPage(m_menu, page);
+        MenuLayout::LoadPage(m_menu, page);
     } else if (m_confirmKind == 12) {
-        LoadPage(m_menu, page);
+        MenuLayout::LoadPage(m_menu, page);
         std::string text = Text("exit_confirm");
         if (tbGameFlow::GetState() != kGameState_CardMatch) text += std::string("\n\n") + Text("pause_confirm_giveup");
         if (tbMenuItem* item = m_menu->FindItemById(15)) item->SetText(text.c_str());
@@ -458,7 +441,7 @@ void PauseMenu::BuildConfirm() {
             (m_context == kContext_Stage || m_context == kContext_StageExit) && !IsChallengeStage()) {
             page = "confirmStage";
         }
-        LoadPage(m_menu, page);
+        MenuLayout::LoadPage(m_menu, page);
     }
     m_cursor->SetVisible(true);
     const uint32 no = std::strcmp(page, "confirmStage") == 0 ? 20 : std::strcmp(page, "confirm_ok") == 0 ? 23 : 16;

@@ -12,12 +12,6 @@ namespace {
 
 using namespace SubWeaponUtil;
 
-constexpr const char* kHudBundle = "HUD/HUD.anb";
-constexpr const char* kCurioBundle = "HUD/devedidRelicIcons.anb";
-constexpr const char* kCurioFrame = "relicBorderFancy";
-constexpr const char* kDecreeBundle = "HUD/zovaRelicIcons.anb";
-constexpr const char* kDecreeBackdrop = "decreeEmpty";
-constexpr const char* kJapaneseSequence = "JPN";
 constexpr int32 kJapaneseVariantSlot = 5;
 constexpr f32 kBackdropZ = 0.02f;
 constexpr f32 kOverheatZ = -0.01f;
@@ -63,11 +57,11 @@ SubWeaponIcon::SubWeaponIcon(tbRenderPass* pass, const tbVector3& position, bool
     }
     AddComponent(m_picture, true);
     if (IsDecreeSlot(slot)) {
-        m_decreeBackdrop = MakeAnim(pass, position + tbVector3(0.0f, 0.0f, kBackdropZ), kDecreeBundle, kDecreeBackdrop);
+        m_decreeBackdrop = MakeAnim(pass, position + tbVector3(0.0f, 0.0f, kBackdropZ), IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
     } else if (IsCurioSlot(slot)) {
-        m_frame = MakeAnim(pass, position, kCurioBundle, kCurioFrame);
+        m_frame = MakeAnim(pass, position, IconAnim::kCurioBundle, IconAnim::kCurioFrame);
     } else if (withFrame) {
-        m_frame = MakeAnim(pass, position, kHudBundle, "itemBorder");
+        m_frame = MakeAnim(pass, position, IconAnim::kHudBundle, "itemBorder");
     }
     m_slot = slot;
     SetSlot(slot);
@@ -128,7 +122,7 @@ void SubWeaponIcon::SetSlot(int32 slot) {
     if (setBundle) m_picture->SetLook(row.iconAnim, -1);
     m_picture->SetVisible(true);
     const bool japanese = slot == kJapaneseVariantSlot && g_sessionManager.IsJapanese();
-    const char* sequence = japanese ? kJapaneseSequence : row.sequence;
+    const char* sequence = japanese ? IconAnim::kJapaneseSequence : row.sequence;
     if (setBundle || !m_picture->IsPlayingLook(sequence)) m_picture->PlayLook(sequence, 1, 0.0f);
     if (!japanese) {
         int32 frame = GetSubWeaponItemData(slot).frame;
@@ -143,7 +137,7 @@ void SubWeaponIcon::SetSlot(int32 slot) {
     if (palette != -1) m_picture->SetRenderPalette(palette);
     if (IsCurioSlot(slot)) {
         if (!m_frame && m_picture->GetRenderPass() == TabMenuPass()) {
-            m_frame = MakeAnim(m_picture->GetRenderPass(), m_position, kCurioBundle, kCurioFrame);
+            m_frame = MakeAnim(m_picture->GetRenderPass(), m_position, IconAnim::kCurioBundle, IconAnim::kCurioFrame);
             m_frame->SetVisible(false);
         }
         if (m_frame) m_frame->SetVisible(m_shown && UpgradeLevel(slot) != 0);
@@ -152,7 +146,7 @@ void SubWeaponIcon::SetSlot(int32 slot) {
     if (IsDecreeSlot(slot)) {
         if (!m_decreeBackdrop) {
             m_decreeBackdrop = MakeAnim(m_picture->GetRenderPass(), m_position + tbVector3(0.0f, 0.0f, kBackdropZ),
-                                        kDecreeBundle, kDecreeBackdrop);
+                                        IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
             m_decreeBackdrop->SetVisible(false);
         }
         const bool full = m_contents != 0;
@@ -188,7 +182,7 @@ void SubWeaponIcon::SetVisible(bool visible) {
 
 void SubWeaponIcon::ShowOverheat(tbRenderPass* pass, bool visible) {
     if (visible && !m_overheat) {
-        m_overheat = MakeAnim(pass, m_picture->GetPosition() + tbVector3(0.0f, 0.0f, kOverheatZ), kHudBundle,
+        m_overheat = MakeAnim(pass, m_picture->GetPosition() + tbVector3(0.0f, 0.0f, kOverheatZ), IconAnim::kHudBundle,
                               "devoveOverheatIcon");
     }
     if (m_overheat) m_overheat->SetVisible(visible);

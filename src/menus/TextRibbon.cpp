@@ -136,16 +136,7 @@ void TextRibbon::LayoutSubtitle() {
 }
 
 void TextRibbon::SetTitle(const char* text) {
-    m_titleText->SetText(text ? text : " ");
-    m_titleText->Relayout();
-    m_subtitleText->SetText(" ");
-    m_subtitleText->Relayout();
-    m_titleText->Update(0.0f);
-    m_subtitleText->Update(0.0f);
-    for (int32 side = 0; side < kSides; ++side) {
-        Show(m_subtitleGems[side], false);
-        for (tbAnimComponent* bar : m_subtitleBars[side]) Show(bar, false);
-    }
+    ReplaceTitle(text);
     // Once a title wrapped, the ribbon keeps the two-line sequences.
     if (m_titleText->GetLineCount() > 1) m_titleVariant = 2;
     LayoutTitle();
@@ -153,6 +144,11 @@ void TextRibbon::SetTitle(const char* text) {
 }
 
 void TextRibbon::SetTitleText(const char* text) {
+    ReplaceTitle(text);
+    LayoutTitle();
+}
+
+void TextRibbon::ReplaceTitle(const char* text) {
     m_titleText->SetText(text ? text : " ");
     m_titleText->Relayout();
     m_subtitleText->SetText(" ");
@@ -163,7 +159,6 @@ void TextRibbon::SetTitleText(const char* text) {
         Show(m_subtitleGems[side], false);
         for (tbAnimComponent* bar : m_subtitleBars[side]) Show(bar, false);
     }
-    LayoutTitle();
 }
 
 void TextRibbon::SetSubtitle(const char* text) {

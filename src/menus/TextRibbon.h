@@ -71,6 +71,8 @@ private:
 
     void OnEnterState() override;
     void UpdateState() override;
+    /// The title text set and the subtitle emptied, before the title is laid out.
+    void ReplaceTitle(const char* text);
     void LayoutTitle();
     void LayoutSubtitle();
     void StartIntro();

@@ -93,6 +93,8 @@ void ObjectTestScreen::Frame(f32 dt) {
     m_env->UpdatePostTransformObjects(dt);
 }
 
+void ObjectTestScreen::AddToScreen(tbActor* actor) { Env().AddActor(actor); }
+
 tbSpawnPoint* ObjectTestScreen::MakePoint(const Properties& properties, const tbVector3& position, uint32 mode,
                                           uint32 layer, const tbVector3& extents) {
     std::vector<tbProperty> list;

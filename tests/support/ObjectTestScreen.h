@@ -15,6 +15,7 @@
 #include "world/tbLayerManager.h"
 
 class gkEnv;
+class tbActor;
 
 /// A gameplay screen for level-object tests: a gkEnv of the given mode with a game camera and
 /// a layer manager loaded from tile layers made by our writer, run frame by frame in the
@@ -57,6 +58,15 @@ public:
     /// A spawn point of this screen whose properties live as long as the screen.
     tbSpawnPoint* MakePoint(const Properties& properties, const tbVector3& position = tbVector3(), uint32 mode = 0,
                             uint32 layer = 0, const tbVector3& extents = tbVector3());
+    /// An object of class T built as a level builds it, from a spawn point of `properties` at
+    /// `at` (the constructor's further arguments follow), and added to the screen.
+    template <class T, class... Args>
+    T* Spawn(const Properties& properties, const tbVector3& at, Args&&... args) {
+        auto* object = new T(&Env(), MakePoint(properties, at), at, std::forward<Args>(args)...);
+        AddToScreen(object);
+        return object;
+    }
+    void AddToScreen(tbActor* actor);
 
     /// A decor bundle at `path`: "idle" (frames 0-3, 0.1 s each), "idleJPN" (4-5, 0.2 s),
     /// "gear" (6-9, 0.1 s, each with the "gear" node), "banner" (10, with "scaleHack"),

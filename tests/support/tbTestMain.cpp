@@ -4,6 +4,18 @@
 #include <cstdlib>
 
 #include "tbTempFolder.h"
+#include "text/tbFont.h"
+
+namespace {
+
+/// Fonts stay cached for the whole process, as in the game; the game frees them at shutdown,
+/// and so does a test program once its tests have run.
+class FontCacheRelease : public ::testing::Environment {
+public:
+    void TearDown() override { tbFont::FreeAll(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -13,5 +25,6 @@ int main(int argc, char** argv) {
     // Before any test: the children of death tests must find the run folder to use.
     tbTempFolder::StartRun();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
     return RUN_ALL_TESTS();
 }

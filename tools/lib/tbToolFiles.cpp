@@ -4,7 +4,27 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace tbToolFiles {
+
+bool MakeDir(const std::string& path, std::string* error) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    if (error) *error = "cannot create " + path + ": " + std::strerror(errno);
+    return false;
+}
+
+bool MakeDirs(const std::string& path, std::string* error) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        if (!MakeDir(path.substr(0, slash), error)) return false;
+    }
+    return path.empty() || MakeDir(path, error);
+}
+
+bool MakeDirsFor(const std::string& file, std::string* error) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos || slash == 0 || MakeDirs(file.substr(0, slash), error);
+}
 
 bool Read(const std::string& path, std::vector<uint8>* out, std::string* error) {
     FILE* file = std::fopen(path.c_str(), "rb");

@@ -1,14 +1,12 @@
 #include "tbSampleBlocks.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <functional>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleBlocks {
@@ -19,12 +17,6 @@ using Writer = tbAnbBundleWriter;
 constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 constexpr float kTileUnits = 1.6f;
-
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
 
 Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colourAt) {
     Writer::Picture p = Writer::SolidPicture(w, h, 0);
@@ -163,17 +155,6 @@ const BlockArt kBlockArt[] = {
     {"objects/mudBlock.anb", 16, 0xff205070u},
 };
 
-tbLevelWriter::SpawnPoint At(const std::string& name, uint16 type, float x, float y,
-                             std::vector<tbLevelWriter::Property> keys) {
-    tbLevelWriter::SpawnPoint p;
-    p.name = name;
-    p.x = x * 10.0f;
-    p.y = -y * 10.0f;
-    p.type = type;
-    p.properties = std::move(keys);
-    return p;
-}
-
 constexpr uint16 kTypeLauncher = 163;
 constexpr uint16 kTypeBastion = 164;
 constexpr uint16 kTypeBreak = 165;
@@ -213,7 +194,7 @@ unsigned BlockColor(const std::string& bundlePath) {
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    if (!MakeDir(folder + "/objects", error) || !MakeDir(folder + "/effects", error)) return false;
+    if (!tbToolFiles::MakeDir(folder + "/objects", error) || !tbToolFiles::MakeDir(folder + "/effects", error)) return false;
     for (const BlockArt& art : kBlockArt) {
         if (!tbToolFiles::Write(folder + "/" + art.path, BlockBundle(art.size, art.colour), error)) return false;
     }
@@ -278,17 +259,17 @@ void AddGymRoom(tbLevelWriter& level, float left, float top, float floorY) {
     for (size_t i = 0; i < big.size(); ++i) {
         const float x = left + 1.2f + 3.6f * float(i % 9);
         const float y = floorY + (i < 9 ? 0.0f : 3.6f);
-        level.AddSpawnPoint(At("block_" + std::string(big[i].name), big[i].type, x, y, big[i].keys));
+        level.AddSpawnPoint(tbSamplePoints::At("block_" + std::string(big[i].name), big[i].type, x, y, big[i].keys, 0.0f));
     }
     for (size_t i = 0; i < small.size(); ++i) {
-        level.AddSpawnPoint(At("block_" + std::string(small[i].name), small[i].type, left + 1.6f + 2.4f * float(i),
-                               floorY + 7.6f, small[i].keys));
+        level.AddSpawnPoint(tbSamplePoints::At("block_" + std::string(small[i].name), small[i].type,
+                                               left + 1.6f + 2.4f * float(i), floorY + 7.6f, small[i].keys, 0.0f));
     }
 
     // The tile objects, each on its tile of the "PF" layer: the spawn position lies 0.8 below
     // the tile's centre.
     const auto onTile = [&](const char* name, uint16 type, int32 column, int32 row, std::vector<tbLevelWriter::Property> keys) {
-        level.AddSpawnPoint(At(name, type, TileX(left, column), TileY(top, row) - 0.8f, std::move(keys)));
+        level.AddSpawnPoint(tbSamplePoints::At(name, type, TileX(left, column), TileY(top, row) - 0.8f, std::move(keys), 0.0f));
     };
     onTile("break_block", kTypeBreak, kBreakColumn, kBreakRow, {{"PHYSICS", "1"}});
     onTile("bastion", kTypeBastion, kBastionColumn, kBastionRow, {{"PHYSICS", "1"}});

@@ -1,8 +1,5 @@
 #include "tbSampleBundles.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
 #include <functional>
 
@@ -113,23 +110,17 @@ std::vector<uint8> MovingGrass() {
     return w.Build();
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 }  // namespace
 
 namespace tbSampleBundles {
 
 bool Write(const std::string& folder, std::string* error) {
     const std::string tiles = folder + "/levels/tilesets/vale_of_wandering";
-    return MakeDir(folder + "/menus", error) && MakeDir(folder + "/HUD", error) &&
+    return tbToolFiles::MakeDir(folder + "/menus", error) && tbToolFiles::MakeDir(folder + "/HUD", error) &&
            tbToolFiles::Write(folder + "/menus/cursors.anb", Cursors(), error) &&
            tbToolFiles::Write(folder + "/HUD/savingIcon.anb", SavingIcon(), error) &&
-           MakeDir(folder + "/levels", error) && MakeDir(folder + "/levels/tilesets", error) &&
-           MakeDir(tiles, error) && MakeDir(tiles + "/animatedTiles", error) &&
+           tbToolFiles::MakeDir(folder + "/levels", error) && tbToolFiles::MakeDir(folder + "/levels/tilesets", error) &&
+           tbToolFiles::MakeDir(tiles, error) && tbToolFiles::MakeDir(tiles + "/animatedTiles", error) &&
            tbToolFiles::Write(folder + "/" + kMovingGrassPath, MovingGrass(), error);
 }
 

@@ -1,45 +1,28 @@
 #include "tbSampleData.h"
-#include "tbSampleDevScreens.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
-
-#include "tbFontBuilder.h"
 #include <fstream>
 #include <vector>
 
 #include "framework/SoundTables.h"
 #include "tbActionMapWriter.h"
+#include "tbFontBuilder.h"
 #include "tbPakWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
+#include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
-#include "tbSampleLevel.h"
-#include "tbSamplePlayer.h"
-#include "tbSampleMenus.h"
-#include "tbSampleOptions.h"
-#include "tbSamplePrompts.h"
 #include "tbSampleEffects.h"
 #include "tbSampleItems.h"
+#include "tbSampleLevel.h"
+#include "tbSampleMenus.h"
+#include "tbSampleOptions.h"
+#include "tbSamplePlayer.h"
+#include "tbSamplePrompts.h"
 #include "tbSoundProjectWriter.h"
+#include "tbToolFiles.h"
 
 namespace {
-
-bool MakeDirs(const std::string& path, std::string* error) {
-    std::string partial;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
-                *error = "cannot create " + partial + ": " + std::strerror(errno);
-                return false;
-            }
-        }
-        if (i < path.size()) partial += path[i];
-    }
-    return true;
-}
 
 bool WriteActionMap(const std::string& folder, std::string* error) {
     std::vector<uint8> image;
@@ -123,7 +106,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
         *error = "no edition " + std::to_string(edition);
         return false;
     }
-    if (!MakeDirs(folder, error)) return false;
+    if (!tbToolFiles::MakeDirs(folder, error)) return false;
     // The archives boot loads before anything else; each holds a note naming it so a
     // look at the folder shows what made it. Boot keeps the menus' and the saving icon's
     // bundles resident.
@@ -148,7 +131,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleLevel::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleEffects::Write(folder, error)) return false;
-    if (!MakeDirs(folder + "/fonts", error)) return false;
+    if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;
     }

@@ -1,8 +1,6 @@
 #include "tbSampleDevScreens.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "data/tbStringTableFormat.h"
 #include "framework/AchievementDefines.h"
@@ -44,14 +42,6 @@ Writer::Picture Box(int32 w, int32 h, uint32 colour, int32 inset) {
 }
 
 int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
-
-bool MakeDirs(const std::string& folder, const std::string& path) {
-    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string dir = folder + "/" + path.substr(0, slash);
-        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -123,15 +113,12 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 
 bool Write(const std::string& folder, std::string* error) {
     for (const BundleRow& row : kHeroBundles) {
-        if (!MakeDirs(folder, row.path)) {
-            *error = std::string("cannot make the folders of ") + row.path;
-            return false;
-        }
+        if (!tbToolFiles::MakeDirsFor(folder + "/" + row.path, error)) return false;
         if (!tbToolFiles::Write(folder + "/" + row.path, HeroLikeBundle(row.colour, row.path), error)) return false;
     }
     for (const char* bundle : kIconBundles) {
-        if (!MakeDirs(folder, bundle) || !tbToolFiles::Write(folder + "/" + bundle, IconBundle(bundle), error))
-            return false;
+        const std::string path = folder + "/" + bundle;
+        if (!tbToolFiles::MakeDirsFor(path, error) || !tbToolFiles::Write(path, IconBundle(bundle), error)) return false;
     }
     return true;
 }

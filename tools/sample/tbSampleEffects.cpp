@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <map>
 #include <set>
 #include <vector>
@@ -17,17 +16,6 @@ namespace tbSampleEffects {
 namespace {
 
 using Writer = tbAnbBundleWriter;
-
-bool MakeDirs(const std::string& folder, const std::string& relative, std::string* error) {
-    for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
-        const std::string dir = folder + "/" + relative.substr(0, slash);
-        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-            *error = "cannot create " + dir;
-            return false;
-        }
-    }
-    return true;
-}
 
 bool Exists(const std::string& path) {
     struct stat info;
@@ -135,7 +123,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& entry : bundles) {
         const std::string path = folder + "/" + entry.first;
         if (Exists(path)) continue;
-        if (!MakeDirs(folder, entry.first, error)) return false;
+        if (!tbToolFiles::MakeDirsFor(folder + "/" + entry.first, error)) return false;
         std::vector<uint8> data;
         auto found = special.find(entry.first);
         if (found != special.end()) {

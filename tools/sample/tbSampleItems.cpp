@@ -1,8 +1,5 @@
 #include "tbSampleItems.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
@@ -60,17 +57,6 @@ uint32 ColourFor(const std::string& bundle) {
     uint32 h = 2166136261u;
     for (char c : bundle) h = (h ^ uint8(c)) * 16777619u;
     return 0xFF000000u | (h & 0x7F7F7Fu) | 0x202020u;
-}
-
-bool MakeDirs(const std::string& folder, const std::string& path, std::string* error) {
-    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string dir = folder + "/" + path.substr(0, slash);
-        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-            *error = "cannot create " + dir + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
 }
 
 void Need(std::vector<tbSampleItems::IconNeed>* needs, const std::string& bundle, const std::string& sequence,
@@ -202,7 +188,7 @@ bool Write(const std::string& folder, std::string* error) {
                 w.AddSequenceFrame(sequence, index, 1.0f);
             }
         }
-        if (!MakeDirs(folder, path, error) || !tbToolFiles::Write(folder + "/" + path, w.Build(), error)) return false;
+        if (!tbToolFiles::MakeDirsFor(folder + "/" + path, error) || !tbToolFiles::Write(folder + "/" + path, w.Build(), error)) return false;
     }
     return true;
 }

@@ -1,8 +1,5 @@
 #include "tbSampleKingObjects.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +7,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePickups.h"
+#include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
@@ -26,7 +24,6 @@ constexpr uint32 kPortraitColor = 0xff3060a0u;
 constexpr uint16 kFirstTile = 0x8001;
 constexpr uint16 kTypeLantern = 246, kTypeMirror = 419, kTypeCork = 347;
 /// A spawn point without extents spawns this far below its stored place.
-constexpr float kPointLift = 0.8f;
 constexpr uint16 kTypeWell = 308;
 constexpr uint32 kCandleColor = 0xff40e0f0u;
 constexpr uint32 kStatueColor = 0xff80a0a0u;
@@ -77,12 +74,6 @@ std::vector<uint8> Cork() {
     return w.Build();
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 /// One layer with its own one-tile sheet, filled in a block of cells of one room.
 void AddBlockLayer(tbLayerWriter& layers, const char* name, uint32 colour, f32 depth, unsigned rooms, unsigned room,
                    float left, float top, uint32 column0, uint32 column1, uint32 row0, uint32 row1) {
@@ -112,16 +103,6 @@ void AddBlockLayer(tbLayerWriter& layers, const char* name, uint32 colour, f32 d
     layers.AddLayer(layer);
 }
 
-tbLevelWriter::SpawnPoint At(const char* name, uint16 type, float x, float y, std::vector<tbLevelWriter::Property> keys) {
-    tbLevelWriter::SpawnPoint p;
-    p.name = name;
-    p.x = x * 10.0f;
-    p.y = -(y + kPointLift) * 10.0f;
-    p.type = type;
-    p.properties = std::move(keys);
-    return p;
-}
-
 tbLevelWriter::Shape Rect(float x0, float top, float x1, float bottom) {
     tbLevelWriter::Shape s;
     s.x = int32(std::lround(x0 * 10.0f));
@@ -144,24 +125,24 @@ void AddGymRoom(tbLevelWriter& level, float left, float ceilingY, float floorY) 
     level.AddCollisionLayer({"lantern_ceiling", 0x1, 0x2, {Rect(x, ceilingY + 1.6f, x + 16.0f, ceilingY)}});
     const float surface = floorY + 3.2f;
     level.AddCollisionLayer({"lantern_pool", 0x100, 0x2, {Rect(x + 12.0f, surface, x + 18.0f, floorY)}});
-    level.AddSpawnPoint(At("lantern_swing", kTypeLantern, x + 3.2f, ceilingY - 4.8f,
+    level.AddSpawnPoint(tbSamplePoints::At("lantern_swing", kTypeLantern, x + 3.2f, ceilingY - 4.8f,
                            {{"MOVE", ""}, {"CHAIN", ""}, {"HEIGHT", "4"}, {"TIME_CYCLE", "3"}}));
-    level.AddSpawnPoint(At("lantern_breakable", kTypeLantern, x + 8.0f, ceilingY - 4.0f,
+    level.AddSpawnPoint(tbSamplePoints::At("lantern_breakable", kTypeLantern, x + 8.0f, ceilingY - 4.0f,
                            {{"BREAKABLE", ""}, {"CHAIN", ""}, {"HEIGHT", "3"}}));
-    level.AddSpawnPoint(At("lantern_water", kTypeLantern, x + 15.0f, surface, {{"WATER", ""}}));
-    level.AddSpawnPoint(At("mirror", kTypeMirror, x + 20.0f, floorY, {}));
-    level.AddSpawnPoint(At("well", kTypeWell, x + 27.0f, floorY, {{"RANGE", "4"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("lantern_water", kTypeLantern, x + 15.0f, surface, {{"WATER", ""}}));
+    level.AddSpawnPoint(tbSamplePoints::At("mirror", kTypeMirror, x + 20.0f, floorY, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("well", kTypeWell, x + 27.0f, floorY, {{"RANGE", "4"}}));
     // The cork sits at the pipe's mouth and pops out to the right; the pipe runs left, then up.
     using tbSplineWriter::Line;
     const tbVector3 mouth(x + 34.0f, floorY + 1.6f, 0.0f);
     const tbVector3 a = mouth - tbVector3(3.2f, 0.0f, 0.0f), b = a - tbVector3(3.2f, 0.0f, 0.0f);
     level.AddSpline(
         tbSplineWriter::Build(kPipeSpline, {Line(mouth, a), Line(a, b), Line(b, b + tbVector3(0.0f, 3.2f, 0.0f))}));
-    level.AddSpawnPoint(At("cork", kTypeCork, mouth.x, mouth.y, {{"PATH", kPipeSpline}, {"DISTANCE", "2"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("cork", kTypeCork, mouth.x, mouth.y, {{"PATH", kPipeSpline}, {"DISTANCE", "2"}}));
 }
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kChairPath, Chair(), error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kChairPath, Chair(), error) &&
            tbToolFiles::Write(folder + "/" + kCorkPath, Cork(), error) &&
            tbToolFiles::Write(folder + "/" + kCandlePath, WellBundle(8, 20, kCandleColor), error) &&
            tbToolFiles::Write(folder + "/" + kStatuePath, WellBundle(16, 32, kStatueColor), error) &&

@@ -1,8 +1,5 @@
 #include "tbSampleLanterns.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
@@ -91,17 +88,11 @@ std::vector<uint8> Lantern(uint32 colour, bool halfX) {
     return w.Build();
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/objects", error) && MakeDir(folder + "/playerDevedid", error) &&
-           MakeDir(folder + "/playerZova", error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::MakeDir(folder + "/playerDevedid", error) &&
+           tbToolFiles::MakeDir(folder + "/playerZova", error) &&
            tbToolFiles::Write(folder + "/" + kSoulShotPath, SoulShot(), error) &&
            tbToolFiles::Write(folder + "/" + kCapeCounterPath, CapeCounter(), error) &&
            tbToolFiles::Write(folder + "/objects/infiniteSlashLantern.anb", Lantern(kLanternColor, false), error) &&

@@ -1,9 +1,5 @@
 #include "tbSampleLevel.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include <string>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "tbSampleLevelGym.h"
 #include "tbSamplePickups.h"
 #include "tbSampleSimpleGym.h"
+#include "tbToolFiles.h"
 
 namespace {
 
@@ -362,14 +359,6 @@ bool WriteLevelPak(const std::string& folder, const char* pakName, const char* l
            pak.WriteFile(folder + "/" + pakName, error);
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-        *error = "cannot create " + path;
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 namespace tbSampleLevel {
@@ -383,7 +372,7 @@ bool WriteStages(const std::string& folder, std::string* error) {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    if (!MakeDir(folder + "/levels", error) || !MakeDir(folder + "/levels/sample", error)) return false;
+    if (!tbToolFiles::MakeDir(folder + "/levels", error) || !tbToolFiles::MakeDir(folder + "/levels/sample", error)) return false;
     return Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error) &&
            WriteStages(folder, error) && tbSamplePickups::WriteBundles(folder, error) &&
            tbSampleLevelGym::Write(folder, error) &&

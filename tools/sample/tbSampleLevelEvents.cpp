@@ -1,12 +1,10 @@
 #include "tbSampleLevelEvents.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "tbPakWriter.h"
 #include "tbSampleWarpBundles.h"
+#include "tbToolFiles.h"
 
 namespace tbSampleLevelEvents {
 
@@ -124,12 +122,6 @@ bool WritePak(const std::string& folder, const char* pakName, const char* levelP
            pak.WriteFile(folder + "/" + pakName, error);
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 }  // namespace
 
 tbLevelWriter BuildLevel(Level level) { return MakeLevel(level == kLevel_Armorer, level == kLevel_Challenge); }
@@ -137,7 +129,7 @@ tbLevelWriter BuildLevel(Level level) { return MakeLevel(level == kLevel_Armorer
 tbLayerWriter BuildLayers(Level level) { return MakeLayers(level == kLevel_Armorer); }
 
 bool Write(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/objects", error) && tbSampleWarpBundles::Write(folder, error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) && tbSampleWarpBundles::Write(folder, error) &&
            WritePak(folder, kVillagePak, kVillageLevelPath, kVillageLayerPath, BuildLevel(kLevel_Village),
                     BuildLayers(kLevel_Village), error) &&
            WritePak(folder, kArmorerPak, kArmorerLevelPath, kArmorerLayerPath, BuildLevel(kLevel_Armorer),

@@ -1,8 +1,5 @@
 #include "tbSampleLevelGym.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -62,12 +59,6 @@ constexpr uint16 kHidden = kGrass + 7;
 constexpr uint32 kSheetTiles = 8;
 
 using Writer = tbAnbBundleWriter;
-
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
 
 // --- Decor ---------------------------------------------------------------------------------------
 
@@ -335,8 +326,8 @@ tbLevelWriter Level() {
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/levels", error) && MakeDir(folder + "/levels/gyms", error) &&
-           MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kDecorPath, Decor(), error) &&
+    return tbToolFiles::MakeDir(folder + "/levels", error) && tbToolFiles::MakeDir(folder + "/levels/gyms", error) &&
+           tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kDecorPath, Decor(), error) &&
            tbSampleStruckObjects::WriteBundles(folder, error) &&
            tbSampleBlocks::WriteBundles(folder, error) && tbSamplePlatforms::WriteBundles(folder, error) &&
            tbSampleRiders::WriteBundles(folder, error) &&

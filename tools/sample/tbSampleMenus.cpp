@@ -1,9 +1,6 @@
 #include "tbSampleMenus.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -209,12 +206,6 @@ std::vector<uint8> RibbonBundle(const std::string& name) {
     return w.Build();
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 }  // namespace
 
 namespace tbSampleMenus {
@@ -280,8 +271,8 @@ std::vector<uint8> GlyphBundle(const char* bundle) {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    if (!MakeDir(folder + "/HUD", error) || !MakeDir(folder + "/dialogue", error) ||
-        !MakeDir(folder + "/menus", error) || !MakeDir(folder + "/cards", error)) {
+    if (!tbToolFiles::MakeDir(folder + "/HUD", error) || !tbToolFiles::MakeDir(folder + "/dialogue", error) ||
+        !tbToolFiles::MakeDir(folder + "/menus", error) || !tbToolFiles::MakeDir(folder + "/cards", error)) {
         return false;
     }
     std::vector<std::string> glyphBundles;

@@ -1,13 +1,11 @@
 #include "tbSamplePickups.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSamplePickups {
@@ -116,31 +114,14 @@ std::vector<uint8> TospelBundle() {
     return w.Build();
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 constexpr uint16 kTypeGem = 137;
 /// Spawn points sit 0.8 above the floor, where a resting gem's sprite stands.
-constexpr float kPointLift = 0.8f;
-
-tbLevelWriter::SpawnPoint At(const std::string& name, float x, float y, std::vector<tbLevelWriter::Property> keys) {
-    tbLevelWriter::SpawnPoint p;
-    p.name = name;
-    p.x = x * 10.0f;
-    p.y = -(y + kPointLift) * 10.0f;
-    p.type = kTypeGem;
-    p.properties = std::move(keys);
-    return p;
-}
 
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/objects", error) && MakeDir(folder + "/battle", error) &&
-           MakeDir(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kGemsPath, GemsBundle(), error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::MakeDir(folder + "/battle", error) &&
+           tbToolFiles::MakeDir(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kGemsPath, GemsBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kGemBattlePath, BattleGemBundle(false), error) &&
            tbToolFiles::Write(folder + "/" + kFlyingGemBattlePath, BattleGemBundle(true), error) &&
            tbToolFiles::Write(folder + "/" + kLeechOrbPath, OrbBundle(kLeechColor, 8), error) &&
@@ -152,21 +133,21 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 
 void AddGems(tbLevelWriter& level, float left, float floorY) {
     for (int32 kind = 0; kind < 6; ++kind) {
-        level.AddSpawnPoint(At("gem_" + std::to_string(kind), left + 1.6f * float(kind), floorY,
+        level.AddSpawnPoint(tbSamplePoints::At("gem_" + std::to_string(kind), kTypeGem, left + 1.6f * float(kind), floorY,
                                {{"TYPE", std::to_string(kind)}, {"GRAVITY", "1"}}));
     }
     const float x = left + 10.0f;
-    level.AddSpawnPoint(At("gem_treasure", x, floorY, {{"TYPE", "4"}, {"RIROZUDOID", "2"}, {"GRAVITY", "1"}}));
-    level.AddSpawnPoint(At("gem_floating", x + 1.6f, floorY + 2.4f, {{"TYPE", "2"}}));
-    level.AddSpawnPoint(At("gem_time_3", x + 3.2f, floorY, {{"TYPE", "3"}, {"TIME", "3.0"}, {"GRAVITY", "1"}}));
-    level.AddSpawnPoint(At("gem_time_6", x + 4.8f, floorY, {{"TYPE", "5"}, {"TIME", "6.0"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_treasure", kTypeGem, x, floorY, {{"TYPE", "4"}, {"RIROZUDOID", "2"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_floating", kTypeGem, x + 1.6f, floorY + 2.4f, {{"TYPE", "2"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_time_3", kTypeGem, x + 3.2f, floorY, {{"TYPE", "3"}, {"TIME", "3.0"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_time_6", kTypeGem, x + 4.8f, floorY, {{"TYPE", "5"}, {"TIME", "6.0"}, {"GRAVITY", "1"}}));
     // Further along, past the chests: a sparkle-in gem with its warning, one hanging in the air and
     // one that falls to the floor.
     const float far = left + 32.0f;
     level.AddSpawnPoint(
-        At("gem_sparkle", far, floorY, {{"TYPE", "1"}, {"SPARKLEIN", "1"}, {"SPARKLE_WARNING", "1"}, {"GRAVITY", "1"}}));
-    level.AddSpawnPoint(At("gem_nograv", far + 2.0f, floorY + 3.2f, {{"TYPE", "0"}, {"SPARKLEIN", "1"}, {"NOGRAV", "1"}}));
-    level.AddSpawnPoint(At("gem_fall", far + 4.0f, floorY + 4.0f, {{"TYPE", "3"}, {"GRAVITY", "1"}}));
+        tbSamplePoints::At("gem_sparkle", kTypeGem, far, floorY, {{"TYPE", "1"}, {"SPARKLEIN", "1"}, {"SPARKLE_WARNING", "1"}, {"GRAVITY", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_nograv", kTypeGem, far + 2.0f, floorY + 3.2f, {{"TYPE", "0"}, {"SPARKLEIN", "1"}, {"NOGRAV", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("gem_fall", kTypeGem, far + 4.0f, floorY + 4.0f, {{"TYPE", "3"}, {"GRAVITY", "1"}}));
 }
 
 }  // namespace tbSamplePickups

@@ -1,13 +1,11 @@
 #include "tbSamplePlatforms.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSamplePlatforms {
@@ -106,31 +104,13 @@ std::vector<uint8> ExclamationBundle() {
     return w.Build();
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 constexpr uint16 kTypeBimben = 30;
 constexpr uint16 kTypeBuried = 80;
 constexpr uint16 kTypeAnchor = 82;
 constexpr uint16 kTypeRaft = 265;
 constexpr uint16 kTypeLilypad = 339;
-/// A spawn point spawns this far below its stored place.
-constexpr float kPointLift = 0.8f;
 /// An anchor hangs this far above its spawn place.
 constexpr float kAnchorRise = 4.4f;
-
-tbLevelWriter::SpawnPoint At(const char* name, uint16 type, float x, float y, std::vector<tbLevelWriter::Property> keys) {
-    tbLevelWriter::SpawnPoint p;
-    p.name = name;
-    p.x = x * 10.0f;
-    p.y = -(y + kPointLift) * 10.0f;
-    p.type = type;
-    p.properties = std::move(keys);
-    return p;
-}
 
 tbLevelWriter::Shape Rect(float x0, float top, float x1, float bottom) {
     tbLevelWriter::Shape s;
@@ -144,7 +124,7 @@ tbLevelWriter::Shape Rect(float x0, float top, float x1, float bottom) {
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/objects", error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) &&
            tbToolFiles::Write(folder + "/" + kAnchorPath, AnchorBundle(false), error) &&
            tbToolFiles::Write(folder + "/" + kLiftPath, AnchorBundle(true), error) &&
            tbToolFiles::Write(folder + "/" + kBuriedPath, BuriedBundle(), error) &&
@@ -164,15 +144,15 @@ void AddGymRoom(tbLevelWriter& level, float left, float ceilingY, float floorY) 
 
     // Two timed anchors: one drops at once and every 2 s of rest, one waits its cooldown too.
     const float anchorY = ceilingY - 6.0f - kAnchorRise;
-    level.AddSpawnPoint(At("anchor_timed", kTypeAnchor, x + 3.2f, anchorY, {{"TIME_FALL_WAIT", "2"}}));
-    level.AddSpawnPoint(At("anchor_cooldown", kTypeAnchor, x + 8.0f, anchorY,
+    level.AddSpawnPoint(tbSamplePoints::At("anchor_timed", kTypeAnchor, x + 3.2f, anchorY, {{"TIME_FALL_WAIT", "2"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("anchor_cooldown", kTypeAnchor, x + 8.0f, anchorY,
                            {{"TIME_FALL_WAIT", "3"}, {"COOLDOWN", "1.5"}, {"VEL_RISE", "6"}}));
-    level.AddSpawnPoint(At("buried", kTypeBuried, x + 12.8f, floorY, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("buried", kTypeBuried, x + 12.8f, floorY, {}));
     // The chandelier's chains reach the ceiling: HEIGHT 4 is 5.9 units of chain.
-    level.AddSpawnPoint(At("bimben", kTypeBimben, x + 17.6f, ceilingY - 5.9f, {{"HEIGHT", "4"}}));
-    level.AddSpawnPoint(At("raft", kTypeRaft, x + 26.0f, surface - 0.9f, {{"PATROL_X", "2"}, {"PATROL_TIME", "8"}}));
-    level.AddSpawnPoint(At("lilypad", kTypeLilypad, x + 31.0f, surface + 0.9f, {}));
-    level.AddSpawnPoint(At("lilypad_high", kTypeLilypad, x + 34.0f, surface + 0.9f, {{"bounceHeight", "2"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("bimben", kTypeBimben, x + 17.6f, ceilingY - 5.9f, {{"HEIGHT", "4"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("raft", kTypeRaft, x + 26.0f, surface - 0.9f, {{"PATROL_X", "2"}, {"PATROL_TIME", "8"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("lilypad", kTypeLilypad, x + 31.0f, surface + 0.9f, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("lilypad_high", kTypeLilypad, x + 34.0f, surface + 0.9f, {{"bounceHeight", "2"}}));
 }
 
 }  // namespace tbSamplePlatforms

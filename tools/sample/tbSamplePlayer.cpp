@@ -1,8 +1,5 @@
 #include "tbSamplePlayer.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <functional>
 
@@ -46,12 +43,6 @@ int32 AddStanding(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p
 void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds) {
     const int32 s = w.AddSequence(name);
     for (int32 f : frames) w.AddSequenceFrame(s, f, seconds);
-}
-
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
 }
 
 }  // namespace
@@ -129,7 +120,7 @@ std::vector<uint8> HudBundle() {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/player", error) &&
+    return tbToolFiles::MakeDir(folder + "/player", error) &&
            tbToolFiles::Write(folder + "/" + kFirstHeroPath, FirstHeroBundle(), error);
 }
 

@@ -1,12 +1,10 @@
 #include "tbSampleRiders.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
@@ -77,22 +75,11 @@ constexpr uint16 kTypeCannonball = 43;
 constexpr uint16 kTypeSkiff = 276;
 constexpr uint16 kTypeBouncer = 58;
 /// A spawn point without extents spawns this far below its stored place.
-constexpr float kPointLift = 0.8f;
-
-tbLevelWriter::SpawnPoint At(const char* name, uint16 type, float x, float y, std::vector<tbLevelWriter::Property> keys) {
-    tbLevelWriter::SpawnPoint p;
-    p.name = name;
-    p.x = x * 10.0f;
-    p.y = -(y + kPointLift) * 10.0f;
-    p.type = type;
-    p.properties = std::move(keys);
-    return p;
-}
 
 /// A belt whose box of `w` x `h` pixels sits with its bottom on `floorY`.
 tbLevelWriter::SpawnPoint Belt(const char* name, float x, float floorY, float w, float h,
                                std::vector<tbLevelWriter::Property> keys) {
-    tbLevelWriter::SpawnPoint p = At(name, kTypeBelt, x, floorY + h * 0.05f, std::move(keys));
+    tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, kTypeBelt, x, floorY + h * 0.05f, std::move(keys));
     p.param0 = w;
     p.param1 = h;
     return p;
@@ -212,24 +199,18 @@ std::vector<uint8> StoneBundle() {
     return w.Build();
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kBeltPath, BeltBundle(), error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::Write(folder + "/" + kBeltPath, BeltBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kBridgePath, BridgeBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kRailPath, RailBundle(kRailColor), error) &&
            tbToolFiles::Write(folder + "/" + kIceRailPath, RailBundle(kIceColor), error) &&
            tbToolFiles::Write(folder + "/" + kCannonballPath, CannonballBundle(), error) &&
            tbToolFiles::Write(folder + "/" + kSkiffPath, SkiffBundle(false), error) &&
            tbToolFiles::Write(folder + "/" + kRoosterPath, SkiffBundle(true), error) &&
-           MakeDir(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kSweatPath, SweatBundle(), error) &&
-           MakeDir(folder + "/enemies", error) &&
+           tbToolFiles::MakeDir(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kSweatPath, SweatBundle(), error) &&
+           tbToolFiles::MakeDir(folder + "/enemies", error) &&
            tbToolFiles::Write(folder + "/" + kBouncerPath, BouncerBundle(0xff20a0f0u, false, false), error) &&
            tbToolFiles::Write(folder + "/" + kBouncerRiderPath, BouncerBundle(0xff30c060u, true, false), error) &&
            tbToolFiles::Write(folder + "/" + kBouncerStonePath, StoneBundle(), error) &&
@@ -241,8 +222,8 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpawnPoint(Belt("belt_wide", x + 5.0f, floorY, 96.0f, 16.0f, {{"speed", "2"}}));
     level.AddSpawnPoint(Belt("belt_narrow", x + 11.0f, floorY, 16.0f, 16.0f, {{"direction", "left"}}));
     // Two bridges sliding right out of their heads: the default cycle, and one 1.5 s into it.
-    level.AddSpawnPoint(At("bridge", kTypeBridge, x + 14.0f, floorY + 4.0f, {}));
-    level.AddSpawnPoint(At("bridge_late", kTypeBridge, x + 14.0f, floorY + 8.0f, {{"TIMEOFFSET", "1.5"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("bridge", kTypeBridge, x + 14.0f, floorY + 4.0f, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("bridge_late", kTypeBridge, x + 14.0f, floorY + 8.0f, {{"TIMEOFFSET", "1.5"}}));
     // Rails on their own splines: flat ones of 8.0 (two pieces and a short one) and 7.0 (two
     // pieces), and a slope of three rising pieces.
     using tbSplineWriter::Line;
@@ -251,24 +232,24 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     level.AddSpline(tbSplineWriter::Build("gym_rail_flat8", {Line(flatA, flatA + tbVector3(8.0f, 0.0f, 0.0f))}));
     level.AddSpline(tbSplineWriter::Build("gym_rail_flat7", {Line(flatB, flatB + tbVector3(7.0f, 0.0f, 0.0f))}));
     level.AddSpline(tbSplineWriter::Build("gym_rail_slope", {Line(slope, slope + tbVector3(9.6f, 4.8f, 0.0f))}));
-    level.AddSpawnPoint(At("rail_flat8", kTypeRail, flatA.x, flatA.y, {{"PATH", "gym_rail_flat8"}, {"SPEED", "8"}}));
-    level.AddSpawnPoint(At("rail_flat7", kTypeRail, flatB.x, flatB.y, {{"PATH", "gym_rail_flat7"}, {"DIR", "left"}}));
-    level.AddSpawnPoint(At("rail_slope", kTypeRail, slope.x, slope.y, {{"PATH", "gym_rail_slope"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("rail_flat8", kTypeRail, flatA.x, flatA.y, {{"PATH", "gym_rail_flat8"}, {"SPEED", "8"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("rail_flat7", kTypeRail, flatB.x, flatB.y, {{"PATH", "gym_rail_flat7"}, {"DIR", "left"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("rail_slope", kTypeRail, slope.x, slope.y, {{"PATH", "gym_rail_slope"}}));
 
     // A skiff swinging over a cannonball fired straight up at it, which brings it down; one
     // hanging still with the rooster aboard, and one drifting right.
-    level.AddSpawnPoint(At("skiff_patrol", kTypeSkiff, x + 7.2f, floorY + 17.0f,
+    level.AddSpawnPoint(tbSamplePoints::At("skiff_patrol", kTypeSkiff, x + 7.2f, floorY + 17.0f,
                            {{"BEHAVIOR", "PATROL"}, {"PATROL_X", "3"}, {"PATROL_Y", "1"}, {"TIME_X", "6"}, {"TIME_Y", "3"}}));
-    tbLevelWriter::SpawnPoint up = At("cannon_up", kTypeCannonball, x + 8.8f, floorY + 1.6f, {});
+    tbLevelWriter::SpawnPoint up = tbSamplePoints::At("cannon_up", kTypeCannonball, x + 8.8f, floorY + 1.6f, {});
     up.param2 = 1.5f;
     level.AddSpawnPoint(up);
-    level.AddSpawnPoint(At("skiff_rooster", kTypeSkiff, x + 20.0f, floorY + 16.0f, {{"rooster", "1"}, {"ANIM", kRoosterPath}}));
-    level.AddSpawnPoint(At("skiff_move", kTypeSkiff, x + 28.0f, floorY + 16.5f, {{"BEHAVIOR", "MOVE"}, {"VEL_X", "0.5"}}));
-    level.AddSpawnPoint(At("cannon_side", kTypeCannonball, x + 1.0f, floorY + 11.0f, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("skiff_rooster", kTypeSkiff, x + 20.0f, floorY + 16.0f, {{"rooster", "1"}, {"ANIM", kRoosterPath}}));
+    level.AddSpawnPoint(tbSamplePoints::At("skiff_move", kTypeSkiff, x + 28.0f, floorY + 16.5f, {{"BEHAVIOR", "MOVE"}, {"VEL_X", "0.5"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("cannon_side", kTypeCannonball, x + 1.0f, floorY + 11.0f, {}));
     // Bouncers: one flying down and right, a rider for heroes to stand on, a stone asleep.
-    level.AddSpawnPoint(At("bouncer_down", kTypeBouncer, x + 30.0f, floorY + 6.0f, {{"DOWN", "1"}}));
-    level.AddSpawnPoint(At("bouncer_ride", kTypeBouncer, x + 20.0f, floorY + 11.0f, {{"RIDE", "1"}}));
-    level.AddSpawnPoint(At("bouncer_stone", kTypeBouncer, x + 36.0f, floorY + 1.6f, {{"STONE", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("bouncer_down", kTypeBouncer, x + 30.0f, floorY + 6.0f, {{"DOWN", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("bouncer_ride", kTypeBouncer, x + 20.0f, floorY + 11.0f, {{"RIDE", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("bouncer_stone", kTypeBouncer, x + 36.0f, floorY + 1.6f, {{"STONE", "1"}}));
 }
 
 }  // namespace tbSampleRiders

@@ -1,13 +1,12 @@
 #include "tbSampleSimpleGym.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <functional>
 #include <vector>
 
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
 
 namespace tbSampleSimpleGym {
 
@@ -24,7 +23,6 @@ constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
 constexpr int32 kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
-constexpr float kPointLift = 0.8f;
 
 constexpr uint16 kNoTile = 0;
 constexpr uint16 kGround = 0x8001;
@@ -44,12 +42,6 @@ constexpr uint16 kTypeStone = 134;
 constexpr uint16 kTypeRainWeather = 316;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kModeOnceInRoom = 2;  // spawned when its room is entered, never again
-
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
 
 /// A layer over the three rooms side by side; tileOf(room, x, y) gives each tile.
 tbLayerWriter::Layer GridLayer(Layer index, uint32 image, uint32 uvBase, f32 depth, f32 parallax,
@@ -128,14 +120,9 @@ tbLayerWriter Layers() {
 
 tbLevelWriter::SpawnPoint Object(const char* name, uint16 type, float x, float y,
                                  std::vector<tbLevelWriter::Property> properties) {
-    tbLevelWriter::SpawnPoint p;
-    p.name = name;
-    p.x = x * 10.0f;
-    p.y = -(y + kPointLift) * 10.0f;
-    p.type = type;
+    tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, type, x, y, std::move(properties));
     p.mode = kModePermanent;
     p.layer = kLayer_Main;
-    p.properties = std::move(properties);
     return p;
 }
 
@@ -182,7 +169,7 @@ tbLevelWriter Level() {
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/levels", error) && MakeDir(folder + "/levels/gyms", error) &&
+    return tbToolFiles::MakeDir(folder + "/levels", error) && tbToolFiles::MakeDir(folder + "/levels/gyms", error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

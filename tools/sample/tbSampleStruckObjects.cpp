@@ -1,14 +1,12 @@
 #include "tbSampleStruckObjects.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleStruckObjects {
@@ -185,12 +183,6 @@ std::vector<uint8> GasBundle() {
     return w.Build();
 }
 
-bool MakeDir(const std::string& path, std::string* error) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path;
-    return false;
-}
-
 // --- The gym room --------------------------------------------------------------------------------
 
 constexpr uint16 kTypeBush = 5;
@@ -200,25 +192,12 @@ constexpr uint16 kTypeOrb = 175;
 constexpr uint16 kTypeBumper = 190;
 constexpr uint16 kTypeBarrel = 217;
 constexpr uint16 kTypeGas = 305;
-/// A spawn point spawns this far below its stored place.
-constexpr float kPointLift = 0.8f;
-
-/// An object at (x, y) units: the level stores points in pixels, downward.
-tbLevelWriter::SpawnPoint At(const char* name, uint16 type, float x, float y, std::vector<tbLevelWriter::Property> keys) {
-    tbLevelWriter::SpawnPoint p;
-    p.name = name;
-    p.x = x * 10.0f;
-    p.y = -(y + kPointLift) * 10.0f;
-    p.type = type;
-    p.properties = std::move(keys);
-    return p;
-}
 
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    return MakeDir(folder + "/objects", error) && MakeDir(folder + "/battle", error) &&
-           MakeDir(folder + "/effects", error) &&
+    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::MakeDir(folder + "/battle", error) &&
+           tbToolFiles::MakeDir(folder + "/effects", error) &&
            tbToolFiles::Write(folder + "/" + kBombPath, BombBundle(16, false), error) &&
            tbToolFiles::Write(folder + "/" + kBigBombPath, BombBundle(24, true), error) &&
            tbToolFiles::Write(folder + "/" + kBasketBombPath, BombBundle(12, false), error) &&
@@ -236,23 +215,23 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     // Objects stand on the floor with their centre half their height above it.
     const float tile = floorY + 0.8f;
     const float x = left;
-    level.AddSpawnPoint(At("bomb", kTypeBomb, x + 2.0f, tile, {}));
-    level.AddSpawnPoint(At("bomb_lit", kTypeBomb, x + 5.0f, tile, {{"LIT", "1"}}));
-    level.AddSpawnPoint(At("barrel_smoke", kTypeBarrel, x + 9.6f, tile, {{"SMOKE", "1"}}));
-    level.AddSpawnPoint(At("barrel_no_devove", kTypeBarrel, x + 12.8f, tile, {{"NO_DEVOVE", "1"}}));
-    level.AddSpawnPoint(At("barrel", kTypeBarrel, x + 16.0f, tile, {}));
-    level.AddSpawnPoint(At("bush", kTypeBush, x + 19.2f, floorY + 1.0f, {}));
-    level.AddSpawnPoint(At("bush_still", kTypeBush, x + 22.4f, floorY + 1.0f, {{"NO_X_MOVEMENT", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("bomb", kTypeBomb, x + 2.0f, tile, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("bomb_lit", kTypeBomb, x + 5.0f, tile, {{"LIT", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("barrel_smoke", kTypeBarrel, x + 9.6f, tile, {{"SMOKE", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("barrel_no_devove", kTypeBarrel, x + 12.8f, tile, {{"NO_DEVOVE", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("barrel", kTypeBarrel, x + 16.0f, tile, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("bush", kTypeBush, x + 19.2f, floorY + 1.0f, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("bush_still", kTypeBush, x + 22.4f, floorY + 1.0f, {{"NO_X_MOVEMENT", "1"}}));
     const char* const stones[] = {"stone_0", "stone_1", "stone_2", "stone_3"};
     for (int32 type = 0; type < 4; ++type) {
-        level.AddSpawnPoint(At(stones[type], kTypeStone, x + 26.0f + 2.0f * type, tile, {{"TYPE", std::to_string(type)}}));
+        level.AddSpawnPoint(tbSamplePoints::At(stones[type], kTypeStone, x + 26.0f + 2.0f * type, tile, {{"TYPE", std::to_string(type)}}));
     }
-    level.AddSpawnPoint(At("stone_no_ghost", kTypeStone, x + 34.0f, tile, {{"TYPE", "1"}, {"NO_GHOST", "1"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("stone_no_ghost", kTypeStone, x + 34.0f, tile, {{"TYPE", "1"}, {"NO_GHOST", "1"}}));
 
     // Gas blocks in a row above, turned each way.
     const char* const gas[] = {"gas_0", "gas_1", "gas_2", "gas_3"};
     for (int32 turn = 0; turn < 4; ++turn) {
-        level.AddSpawnPoint(At(gas[turn], kTypeGas, x + 4.0f + 3.2f * turn, floorY + 9.6f, {{"rotation", std::to_string(turn)}}));
+        level.AddSpawnPoint(tbSamplePoints::At(gas[turn], kTypeGas, x + 4.0f + 3.2f * turn, floorY + 9.6f, {{"rotation", std::to_string(turn)}}));
     }
     // Bumpers of each look, each popping out a different way while the ball game runs.
     struct BumperSpot {
@@ -264,12 +243,12 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     const BumperSpot bumpers[] = {{"bumper_low", 20.0f, "1", "up"}, {"bumper_medium", 24.0f, "7", "left"},
                                   {"bumper_super", 28.0f, "10", "down"}};
     for (const BumperSpot& b : bumpers) {
-        tbLevelWriter::SpawnPoint p = At(b.name, kTypeBumper, x + b.dx, floorY + 8.0f, {{"Value", b.value}, {"Extend", b.extend}});
+        tbLevelWriter::SpawnPoint p = tbSamplePoints::At(b.name, kTypeBumper, x + b.dx, floorY + 8.0f, {{"Value", b.value}, {"Extend", b.extend}});
         p.param0 = p.param1 = 16.0f;
         level.AddSpawnPoint(p);
     }
-    level.AddSpawnPoint(At("orb", kTypeOrb, x + 33.0f, floorY + 6.0f, {}));
-    level.AddSpawnPoint(At("orb_2", kTypeOrb, x + 36.0f, floorY + 6.0f, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("orb", kTypeOrb, x + 33.0f, floorY + 6.0f, {}));
+    level.AddSpawnPoint(tbSamplePoints::At("orb_2", kTypeOrb, x + 36.0f, floorY + 6.0f, {}));
 }
 
 }  // namespace tbSampleStruckObjects

@@ -32,10 +32,7 @@ protected:
     }
     void TearDown() override { g_saveRecord.uScreenEffectType = 0; }
     LightningArea* Make(ObjectTestScreen::Properties keys, f32 x = 0.0f) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3(x, 0, 0));
-        auto* area = new LightningArea(&m_screen->Env(), point, tbVector3(x, 0, 0), tbVector3(200, 200, 0));
-        m_screen->Env().AddActor(area);
-        return area;
+        return m_screen->Spawn<LightningArea>(keys, tbVector3(x, 0, 0), tbVector3(200, 200, 0));
     }
     uint32 Tint(const char* layer) { return m_screen->Layers().GetLayerTint(m_screen->Layer(layer)); }
     uint32 Add(const char* layer) { return m_screen->Layers().GetLayerAddColor(m_screen->Layer(layer)); }

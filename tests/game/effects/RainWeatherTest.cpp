@@ -74,10 +74,7 @@ protected:
     RainWeather* Make(const char* key, f32 x, f32 y) {
         ObjectTestScreen::Properties keys;
         if (key) keys.push_back({key, "1"});
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3(x, y, 0));
-        auto* weather = new RainWeather(&m_screen->Env(), point, tbVector3(x, y, 0), tbVector3());
-        m_screen->Env().AddActor(weather);
-        return weather;
+        return m_screen->Spawn<RainWeather>(keys, tbVector3(x, y, 0), tbVector3());
     }
     uint32 Swap() { return m_layers.GetLayerPaletteSwap(m_layers.GetLayerIndex("BG")); }
     bool Shown(const char* name) { return m_layers.IsLayerVisible(m_layers.GetLayerIndex(name)); }

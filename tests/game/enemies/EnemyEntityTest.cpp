@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlayerTestScreen.h"
+#include "tbActorWatch.h"
 #include "TestEnemy.h"
 #include "TestHero.h"
 #include "combat/AttackData.h"
@@ -308,8 +309,9 @@ TEST_F(EnemyEntityTest, DefeatDropsMoneyOncePerSpawnPoint) {
     EXPECT_EQ(g_sessionManager.GetPlayerRecord(0).m_enemiesDefeated, 1);
     EXPECT_EQ(GemValue(), RivalUtil::GetMoneyValue(TestEnemy::kTypeKey, point));
     EXPECT_FALSE(point->GetFlag()) << "the spawn point gives its money once";
+    const tbActorWatch watch(enemy);
     Frames(10);
-    EXPECT_TRUE(enemy->IsDestroyPending() || Gems().size() > 0);
+    EXPECT_TRUE(watch.IsLeaving() || Gems().size() > 0);
 
     const int32 before = GemValue();
     TestEnemy* again = Make(1.0f, 0, point);

@@ -10,6 +10,7 @@
 #include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "tbActorWatch.h"
 #include "tbSamplePickups.h"
 
 namespace {
@@ -67,9 +68,10 @@ TEST_F(ProjectileTest, DefaultParamsLiveThreeSeconds) {
         ++frames;
     }
     EXPECT_FALSE(shot->IsDestroyPending()) << frames << " lifetime " << shot->GetLifetime();
+    const tbActorWatch watch(shot);
     m_screen.Frame(kDt);
     m_screen.Frame(kDt);
-    EXPECT_TRUE(shot->IsDestroyPending()) << "ends at 3.0 s";
+    EXPECT_TRUE(watch.IsLeaving()) << "ends at 3.0 s";
 }
 
 TEST_F(ProjectileTest, HitAnswers) {

@@ -96,7 +96,7 @@ TEST(PauseMenuRemoval, EachRemovedEntryLeavesOneGap) {
         f32 shift;
     } cases[] = {{3, 0.0f}, {5, 1.6f}, {8, 4.8f}, {10, 6.4f}, {13, 9.6f}, {14, 9.6f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(PauseMenu::ShiftFor(c.id, removed), c.shift) << c.id;
-    // The spec's plain case: with 4 and 6 gone, everything below 6 moves up two rows.
+    // The plain case: with 4 and 6 gone, everything below 6 moves up two rows.
     EXPECT_FLOAT_EQ(PauseMenu::ShiftFor(7, {4, 6}), 3.2f);
     EXPECT_FALSE(PauseMenu::StartClosesOnKeyboard(3, 3));
     EXPECT_TRUE(PauseMenu::StartClosesOnKeyboard(6, 3));

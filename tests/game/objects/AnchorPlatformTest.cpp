@@ -20,7 +20,6 @@
 #include "math/tbShape.h"
 #include "objects/AnchorPlatform.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
@@ -54,10 +53,7 @@ protected:
         ObjectSoundLog::Stop();
     }
     AnchorPlatform* Make(f32 x, const ObjectTestScreen::Properties& keys = {}, f32 y = -2.0f) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3(x, y, 0.0f));
-        auto* anchor = new AnchorPlatform(&m_screen->Env(), point, tbVector3(x, y, 0.0f));
-        m_screen->Env().AddActor(anchor);
-        return anchor;
+        return m_screen->Spawn<AnchorPlatform>(keys, tbVector3(x, y, 0.0f));
     }
     /// The states the anchor passes through, with the frame each begins, over `seconds`.
     struct Step {

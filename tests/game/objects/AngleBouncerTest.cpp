@@ -75,10 +75,7 @@ protected:
     }
     AngleBouncer* Make(const ObjectTestScreen::Properties& keys, const tbVector3& at = tbVector3(),
                        bool faceLeft = false) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, at);
-        auto* bouncer = new AngleBouncer(&m_screen->Env(), point, at, tbVector3(faceLeft ? 1.0f : 0.0f, 0.0f, 0.0f), false);
-        m_screen->Env().AddActor(bouncer);
-        return bouncer;
+        return m_screen->Spawn<AngleBouncer>(keys, at, tbVector3(faceLeft ? 1.0f : 0.0f, 0.0f, 0.0f), false);
     }
     tbGLTestContext m_gl;
     std::unique_ptr<ObjectTestScreen> m_screen;

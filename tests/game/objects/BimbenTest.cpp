@@ -13,7 +13,6 @@
 #include "framework/SessionManager.h"
 #include "objects/Bimben.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
@@ -36,9 +35,7 @@ protected:
         ObjectSoundLog::Stop();
     }
     Bimben* Make(f32 x, const ObjectTestScreen::Properties& keys = {}) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3(x, 2.0f, 0.0f));
-        auto* bimben = new Bimben(&m_screen->Env(), point, tbVector3(x, 2.0f, 0.0f));
-        m_screen->Env().AddActor(bimben);
+        auto* bimben = m_screen->Spawn<Bimben>(keys, tbVector3(x, 2.0f, 0.0f));
         m_screen->Frame(kFrame);
         return bimben;
     }

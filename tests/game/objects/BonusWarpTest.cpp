@@ -21,6 +21,7 @@
 #include "objects/ObjectClasses.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbLevelWriter.h"
@@ -188,9 +189,10 @@ TEST_F(BonusWarpTest, ARideSinksFliesUpWarpsToTheMarkerArrivesAndLeavesForGood) 
     RunState(warp, BonusWarp::kState_Leaving, 0.9f);
     EXPECT_EQ(warp->GetAnim()->GetOffset().z, BonusWarp::kBehindDepth) << "behind its riders late in the climb";
     EXPECT_GT(warp->GetPosition().x, kLanding.x + 3.0f) << "it drifts right as it goes";
+    const tbActorWatch watch(warp);
     int32 frames = 0;
-    while (!warp->IsDestroyPending() && frames++ < 30) m_screen->Frame(kFrame);
-    EXPECT_TRUE(warp->IsDestroyPending());
+    while (!watch.IsLeaving() && frames++ < 30) m_screen->Frame(kFrame);
+    EXPECT_TRUE(watch.IsLeaving());
 }
 
 TEST_F(BonusWarpTest, WithoutItsMarkerTheRideEndsWhereTheWarpWent) {

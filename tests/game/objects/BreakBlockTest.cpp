@@ -14,7 +14,6 @@
 #include "objects/LiftedTile.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbActorRef.h"
-#include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 
@@ -30,10 +29,7 @@ protected:
         const tbVector3 tile = TileCentre(column, row);
         if (word) BlockTestKit::PutTile(*m_screen, "PF", tile, word);
         const tbVector3 at(tile.x, tile.y - 0.8f, 0.0f);
-        tbSpawnPoint* point = m_screen->MakePoint(keys, at);
-        auto* block = new BreakBlock(&m_screen->Env(), point, at);
-        m_screen->Env().AddActor(block);
-        return block;
+        return m_screen->Spawn<BreakBlock>(keys, at);
     }
     tbGLTestContext m_gl;
     std::unique_ptr<ObjectTestScreen> m_screen;

@@ -91,10 +91,7 @@ protected:
     }
     Cannonball* Fire(const ObjectTestScreen::Properties& keys, int32 size, f32 facing, f32 angle,
                      const tbVector3& at = tbVector3()) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, at);
-        auto* ball = new Cannonball(&m_screen->Env(), point, at, size, facing, angle);
-        m_screen->Env().AddActor(ball);
-        return ball;
+        return m_screen->Spawn<Cannonball>(keys, at, size, facing, angle);
     }
     tbGLTestContext m_gl;
     std::unique_ptr<ObjectTestScreen> m_screen;

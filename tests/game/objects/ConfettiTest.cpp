@@ -21,6 +21,7 @@
 #include "objects/DoroDoduzuConfetti.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "objects/FairyConfetti.h"
+#include "tbActorWatch.h"
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbToolFiles.h"
@@ -138,11 +139,12 @@ TEST_F(ConfettiTest, FairyPieceLaunchesThenFluttersFromTheCameraAndTurnsWithEach
     // The second swing goes back and drops 3 more.
     EXPECT_NEAR(piece->GetSwingTo().x, 6.0f, 1e-4f);
     EXPECT_NEAR(piece->GetSwingTo().y, 5.0f - 3.8f - 3.0f, 1e-4f);
-    for (int32 i = 0; i < 600 && !piece->IsDestroyPending(); ++i) {
+    const tbActorWatch watch(piece);
+    for (int32 i = 0; i < 600 && !watch.IsLeaving(); ++i) {
         EXPECT_GT(piece->GetPosition().y, ViewBottom() - 2.0f - 3.0f);
         m_screen->Frame(kFrame);
     }
-    EXPECT_TRUE(piece->IsDestroyPending()) << "gone below the screen";
+    EXPECT_TRUE(watch.IsLeaving()) << "gone below the screen";
 }
 
 TEST_F(ConfettiTest, FairyPieceSentToATargetFliesThereAndAHarmlessOneSetsUpNoAttack) {
@@ -184,8 +186,9 @@ TEST_F(ConfettiTest, KingPieceBundlesFirstStateAndAbsoluteTarget) {
     EXPECT_EQ(launched->GetSpriteFrame(), 0);
     EXPECT_GT(launched->GetVelocity().x, 0.0f);
     EXPECT_EQ(launched->GetCombat()->GetCombatEnv(), nullptr);
+    const tbActorWatch shortWatch(shortLived);
     Run(0.62f);
-    EXPECT_TRUE(shortLived->IsDestroyPending()) << "removed when its launch ends";
+    EXPECT_TRUE(shortWatch.IsLeaving()) << "removed when its launch ends";
     ASSERT_EQ(launched->GetState(), ConfettiPiece::kState_Flutter);
     EXPECT_NEAR(launched->GetSwingFrom().x, 2.0f, 1e-4f) << "the king's target is absolute";
     EXPECT_NEAR(std::fabs(launched->GetSwingTo().x - 2.0f), 7.0f, 1e-4f);
@@ -210,14 +213,17 @@ TEST_F(ConfettiTest, PiecesFallToAFixedBottomOnTheResultsScreens) {
     m_screen->MoveCamera(0.0f, -40.0f);
     auto* piece = Add(new DoroDoduzuConfetti(&m_screen->Env(), tbVector3(0, 0, 0), tbVector3(0, 0, 0), true, 0.0f, false));
     piece->Release();
-    f32 lowest = 0.0f;
-    for (int32 i = 0; i < 600 && !piece->IsDestroyPending(); ++i) {
+    // The piece is deleted within the frame that takes it past its bottom, so the last place
+    // seen is the one just above it.
+    f32 lastSeen = 0.0f;
+    const tbActorWatch watch(piece);
+    for (int32 i = 0; i < 600 && !watch.IsLeaving(); ++i) {
+        lastSeen = piece->GetPosition().y;
         m_screen->Frame(kFrame);
-        lowest = piece->GetPosition().y;
     }
-    EXPECT_TRUE(piece->IsDestroyPending());
-    EXPECT_LE(lowest, -14.0f);
-    EXPECT_GT(lowest, -14.0f - 1.0f) << "removed at -12 - 2, not at the camera's bottom";
+    EXPECT_TRUE(watch.IsLeaving());
+    EXPECT_GT(lastSeen, -14.0f);
+    EXPECT_LT(lastSeen, -14.0f + 0.5f) << "removed at -12 - 2, not at the camera's bottom";
 }
 
 TEST_F(ConfettiTest, HitAnswersZeroDamageAndRemoveThePiece) {
@@ -238,9 +244,10 @@ TEST_F(ConfettiTest, HitAnswersZeroDamageAndRemoveThePiece) {
         attack.SetDamage(5.0f);
         piece->PrepareHit(attack);
         EXPECT_EQ(attack.GetDamage(), 0.0f);
-        EXPECT_FALSE(piece->IsDestroyPending());
+        const tbActorWatch watch(piece);
+        EXPECT_FALSE(watch.IsLeaving());
         piece->OnDamaged(attack);
-        EXPECT_TRUE(piece->IsDestroyPending());
+        EXPECT_TRUE(watch.IsLeaving());
     }
 }
 
@@ -268,8 +275,9 @@ TEST_F(ConfettiTest, HornSlidesInBlowsAndSlidesOut) {
     EXPECT_NEAR(horn->GetFirstSpawn().x, horn->GetPosition().x + node.x, 1.0f);
     Run(1.05f);
     EXPECT_EQ(horn->GetState(), DoroDoduzuConfettiHorn::kState_SlideOut);
+    const tbActorWatch watch(horn);
     Run(0.5f);
-    EXPECT_TRUE(horn->IsDestroyPending());
+    EXPECT_TRUE(watch.IsLeaving());
 }
 
 TEST_F(ConfettiTest, AVolleyOfSixHornsSharesOneTableOfDelaysAndOrders) {

@@ -56,10 +56,7 @@ protected:
         m_screen = std::make_unique<ObjectTestScreen>();
     }
     ConveyorBelt* Make(const ObjectTestScreen::Properties& keys, const tbVector3& size) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3());
-        auto* belt = new ConveyorBelt(&m_screen->Env(), point, tbVector3(), size);
-        m_screen->Env().AddActor(belt);
-        return belt;
+        return m_screen->Spawn<ConveyorBelt>(keys, tbVector3(), size);
     }
     tbGLTestContext m_gl;
     std::unique_ptr<ObjectTestScreen> m_screen;

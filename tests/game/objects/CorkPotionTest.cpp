@@ -18,6 +18,7 @@
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/DepenetrationListener.h"
+#include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleKingObjects.h"
@@ -52,10 +53,7 @@ protected:
         m_screen->MoveCamera(0.0f, 0.0f);
     }
     CorkPotion* Make(const ObjectTestScreen::Properties& keys, const tbSplineFormat* spline, f32 angle = 0.0f) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3());
-        auto* cork = new CorkPotion(&m_screen->Env(), point, tbVector3(), angle, spline);
-        m_screen->Env().AddActor(cork);
-        return cork;
+        return m_screen->Spawn<CorkPotion>(keys, tbVector3(), angle, spline);
     }
     void Run(f32 seconds) { StruckObjectKit::RunFor(*m_screen, seconds); }
 
@@ -165,8 +163,9 @@ TEST_F(CorkPotionTest, PipeLaidAlongTheSplineAndWithoutOne) {
     CorkPotion* lost = Make({{"PATH", "nowhere"}}, nullptr);
     EXPECT_FALSE(lost->IsValid());
     EXPECT_TRUE(log.Contains("\"PATH\" nowhere names no spline")) << log.Text();
+    const tbActorWatch watch(lost);
     m_screen->Frame();
-    EXPECT_TRUE(lost->IsDestroyPending());
+    EXPECT_TRUE(watch.IsLeaving());
 }
 
 TEST_F(CorkPotionTest, BuildsUpShootsHoldsAndComesBack) {

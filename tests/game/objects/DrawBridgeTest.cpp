@@ -8,7 +8,6 @@
 #include "ObjectTestScreen.h"
 #include "framework/gkEnv.h"
 #include "objects/DrawBridge.h"
-#include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbSampleRiders.h"
 
@@ -51,10 +50,7 @@ protected:
         m_screen = std::make_unique<ObjectTestScreen>();
     }
     DrawBridge* Make(const ObjectTestScreen::Properties& keys) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3());
-        auto* bridge = new DrawBridge(&m_screen->Env(), point, tbVector3(), tbVector3(1.0f, 1.0f, 1.0f));
-        m_screen->Env().AddActor(bridge);
-        return bridge;
+        return m_screen->Spawn<DrawBridge>(keys, tbVector3(), tbVector3(1.0f, 1.0f, 1.0f));
     }
     void Run(f32 seconds) {
         for (int32 i = 0; i < int32(seconds * 60.0f + 0.5f); ++i) m_screen->Frame(1.0f / 60.0f);

@@ -20,6 +20,7 @@
 #include "objects/SecretPFDirt.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 
 namespace {
@@ -163,6 +164,7 @@ TEST_F(ExplodingBarrelTest, ABlastSetsOffItsNeighboursMarksEveryBarrelAndBreaksM
     Screen().Env().AddActor(marked);
     Screen().Env().AddActor(plainWall);
     tbActorRef firstWatch(first), nearWatch(near);
+    const tbActorWatch markedWatch(marked);
     tbSpawnPoint* nearPoint = near->GetSpawnPoint();
 
     first->GetCombat().SetHealth(0.0f);
@@ -176,7 +178,7 @@ TEST_F(ExplodingBarrelTest, ABlastSetsOffItsNeighboursMarksEveryBarrelAndBreaksM
     EXPECT_FALSE(firstWatch.Get()) << "gone 0.1 s after it blew up";
     EXPECT_TRUE(far->WasBlastReached());
     EXPECT_EQ(far->GetState(), ExplodingBarrel::kState_Whole) << "out of the blast's reach";
-    EXPECT_TRUE(marked->IsBroken());
+    EXPECT_TRUE(markedWatch.IsDeleted() || marked->IsBroken()) << "a broken wall goes";
     EXPECT_FALSE(plainWall->IsBroken());
 
     // The chained one follows 0.2 s later, and the two never light each other again.

@@ -12,7 +12,6 @@
 #include "objects/FloatingPlatform.h"
 #include "objects/WaterSurfaceFloat.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
@@ -32,10 +31,7 @@ protected:
         m_screen->MoveCamera(0.0f, 0.0f);
     }
     FloatingPlatform* Make(f32 x, f32 y, const ObjectTestScreen::Properties& keys = {}) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3(x, y, 0.0f));
-        auto* raft = new FloatingPlatform(&m_screen->Env(), point, tbVector3(x, y, 0.0f));
-        m_screen->Env().AddActor(raft);
-        return raft;
+        return m_screen->Spawn<FloatingPlatform>(keys, tbVector3(x, y, 0.0f));
     }
     f32 Waterline(const FloatingPlatform* raft) const { return raft->GetPosition().y + FloatingPlatform::kWaterline; }
 

@@ -67,10 +67,7 @@ protected:
     }
     FlyingSkiff* Make(const ObjectTestScreen::Properties& keys, const tbVector3& at = tbVector3(),
                       const tbVector3& scale = tbVector3(1.0f, 1.0f, 1.0f)) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, at);
-        auto* skiff = new FlyingSkiff(&m_screen->Env(), point, at, scale);
-        m_screen->Env().AddActor(skiff);
-        return skiff;
+        return m_screen->Spawn<FlyingSkiff>(keys, at, scale);
     }
     tbGLTestContext m_gl;
     tbLogCapture m_log;

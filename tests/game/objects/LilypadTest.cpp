@@ -12,7 +12,6 @@
 #include "objects/Lilypad.h"
 #include "objects/WaterSurfaceFloat.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
-#include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
@@ -32,10 +31,7 @@ protected:
         m_screen->MoveCamera(0.0f, 0.0f);
     }
     Lilypad* Make(f32 x, f32 y, const ObjectTestScreen::Properties& keys = {}) {
-        tbSpawnPoint* point = m_screen->MakePoint(keys, tbVector3(x, y, 0.0f));
-        auto* pad = new Lilypad(&m_screen->Env(), point, tbVector3(x, y, 0.0f));
-        m_screen->Env().AddActor(pad);
-        return pad;
+        return m_screen->Spawn<Lilypad>(keys, tbVector3(x, y, 0.0f));
     }
     void Run(int32 frames) {
         for (int32 i = 0; i < frames; ++i) m_screen->Frame(kFrame);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PlayerTestScreen.h"
+#include "tbActorWatch.h"
 #include "TestHero.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -47,9 +48,10 @@ TEST_F(HealthOrbTest, CaptureDistances) {
         Frames(1);
         orb->SetPosition(hero->GetPosition() + tbVector3(c.dx, c.dy, 0.0f));
         orb->RequestState(HealthOrb::kState_Homing);
+        const tbActorWatch watch(orb);
         m_screen.Frame(0.0f);
-        EXPECT_EQ(orb->IsDestroyPending(), c.taken) << c.dx << ", " << c.dy;
-        orb->SetFlag(tbActor::kFlag_DestroyPending);
+        EXPECT_EQ(watch.IsLeaving(), c.taken) << c.dx << ", " << c.dy;
+        if (!watch.IsDeleted()) orb->SetFlag(tbActor::kFlag_DestroyPending);
         Frames(1);
     }
 }
@@ -61,8 +63,9 @@ TEST_F(HealthOrbTest, RewardsByKindAndCampaign) {
     hero->SetMagic(0);
     HealthOrb* dark = Make(hero->GetPosition(), HealthOrb::kKind_LargeDarkness);
     dark->RequestState(HealthOrb::kState_Homing);
+    const tbActorWatch darkWatch(dark);
     Frames(2);
-    EXPECT_TRUE(dark->IsDestroyPending());
+    EXPECT_TRUE(darkWatch.IsLeaving());
     EXPECT_EQ(hero->GetMagic(), 30);
 
     g_saveSlot.uPlayerType = kPlayerType_Zova;
@@ -96,8 +99,9 @@ TEST_F(HealthOrbTest, AnOrbWithoutTargetKeepsItsHeadingAndEndsByTime) {
     EXPECT_FALSE(orphan->IsDestroyPending()) << "it flies on";
 
     lonely->GetStateComponent().SetTimeInState(HealthOrb::kHomingLimit - 0.001f);
+    const tbActorWatch lonelyWatch(lonely);
     Frames(2);
-    EXPECT_TRUE(lonely->IsDestroyPending()) << "ended by the 120 s limit";
+    EXPECT_TRUE(lonelyWatch.IsLeaving()) << "ended by the 120 s limit";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // release times, magnets, and the bubble that pops out of water.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
@@ -20,12 +22,23 @@ namespace {
 
 constexpr f32 kDt = 1.0f / 60.0f;
 
+/// What a test pickup had done when it was last seen. Its screen deletes a pickup once it is
+/// collected, so a test reads a deleted one's last report, never the pickup.
+struct PickupReport {
+    int32 asked = 0;
+    int32 granted = 0;
+    int32 state = -1;
+    bool deleted = false;
+};
+
 /// Counts its rewards; refuses while `accept` is false.
 class TestPickup : public Pickup {
 public:
-    TestPickup(tbEnv* env, tbSpawnPoint* point, const tbVector3& at) : Pickup(env, point, at) {
+    TestPickup(tbEnv* env, tbSpawnPoint* point, const tbVector3& at, PickupReport* report)
+        : Pickup(env, point, at), m_report(report) {
         Setup("objects/gems.anb", "gems", tbVector3(0.4f, 0.4f, 0.5f), 0, false, true);
     }
+    ~TestPickup() override { *m_report = PickupReport{asked, granted, GetState(), true}; }
     bool ApplyTo(Player* collector) override {
         ++asked;
         if (!accept) return false;
@@ -37,6 +50,9 @@ public:
     int32 asked = 0;
     int32 granted = 0;
     Player* last = nullptr;
+
+private:
+    PickupReport* m_report;
 };
 
 class PickupTest : public ::testing::Test {
@@ -59,16 +75,35 @@ protected:
         Frames(1);
     }
     TestPickup* Make(tbSpawnPoint* point = nullptr, const tbVector3& at = tbVector3(10.0f, 0.0f, 0.0f)) {
-        auto* pickup = new TestPickup(&m_screen.Env(), point, at);
+        auto* pickup = new TestPickup(&m_screen.Env(), point, at, &m_reports[NewReport()]);
         m_screen.Env().AddActor(pickup);
+        m_made.push_back(pickup);
         return pickup;
+    }
+    /// The pickup as it is now, or as it was when its screen deleted it.
+    PickupReport Report(const TestPickup* pickup) {
+        for (size_t i = 0; i < m_made.size(); ++i) {
+            if (m_made[i] != pickup) continue;
+            if (m_reports[i].deleted) return m_reports[i];
+            return PickupReport{pickup->asked, pickup->granted, pickup->GetState(), false};
+        }
+        return PickupReport{};
     }
     void Frames(int32 n) {
         for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
     }
 
+    // Before the screen: the pickups it deletes as it goes report here.
+    std::deque<PickupReport> m_reports;
+    std::vector<const TestPickup*> m_made;
     PlayerTestScreen m_screen;
     TestHero* m_hero = nullptr;
+
+private:
+    size_t NewReport() {
+        m_reports.emplace_back();
+        return m_reports.size() - 1;
+    }
 };
 
 TEST_F(PickupTest, ADropStartsTimedWithACollectDelay) {
@@ -125,16 +160,16 @@ TEST_F(PickupTest, DeferredRewardsComeLater) {
     for (int32 i = 0; i < 71; ++i) Frames(1);
     EXPECT_EQ(held->GetState(), Pickup::kState_Held);
     Frames(3);
-    EXPECT_EQ(held->GetState(), Pickup::kState_Collected) << "after 1.2 s held up";
-    EXPECT_EQ(held->granted, 1);
+    EXPECT_EQ(Report(held).state, Pickup::kState_Collected) << "after 1.2 s held up";
+    EXPECT_EQ(Report(held).granted, 1);
 
     TestPickup* given = Make(m_screen.MakePoint({}));
     given->GiveTo(tbVector3(0.0f, 8.0f, 0.0f), 0);
     Frames(10);
     EXPECT_EQ(given->granted, 0) << "not before 0.3 s";
     Frames(15);
-    EXPECT_EQ(given->granted, 1);
-    EXPECT_EQ(given->GetState(), Pickup::kState_Collected);
+    EXPECT_EQ(Report(given).granted, 1);
+    EXPECT_EQ(Report(given).state, Pickup::kState_Collected);
 }
 
 TEST_F(PickupTest, ATouchingHeroCollectsAndARefusedPickupStaysInPlay) {
@@ -149,10 +184,10 @@ TEST_F(PickupTest, ATouchingHeroCollectsAndARefusedPickupStaysInPlay) {
     Frames(5);
     m_hero->SetPosition(pickup->GetPosition(), false);
     Frames(5);
-    EXPECT_EQ(pickup->granted, 1);
-    EXPECT_EQ(pickup->GetState(), Pickup::kState_Collected);
+    EXPECT_EQ(Report(pickup).granted, 1);
+    EXPECT_EQ(Report(pickup).state, Pickup::kState_Collected);
     Frames(120);
-    EXPECT_TRUE(pickup->IsDestroyPending()) << "gone once its sparkle has played";
+    EXPECT_TRUE(Report(pickup).deleted) << "gone once its sparkle has played";
 }
 
 TEST_F(PickupTest, ADroppedPickupBlinksThenVanishesByFrame) {
@@ -164,8 +199,9 @@ TEST_F(PickupTest, ADroppedPickupBlinksThenVanishesByFrame) {
     int32 vanished = -1;
     for (int32 frame = 1; frame <= 9 * 60 && vanished < 0; ++frame) {
         Frames(1);
-        if (firstHidden < 0 && drop->GetAnim() && !drop->GetAnim()->IsVisible()) firstHidden = frame;
-        if (drop->GetState() == Pickup::kState_Vanishing || drop->IsDestroyPending()) vanished = frame;
+        const PickupReport now = Report(drop);
+        if (!now.deleted && firstHidden < 0 && drop->GetAnim() && !drop->GetAnim()->IsVisible()) firstHidden = frame;
+        if (now.deleted || now.state == Pickup::kState_Vanishing || drop->IsDestroyPending()) vanished = frame;
     }
     EXPECT_NEAR(firstHidden, 6 * 60, 2) << "blinks from 6 s";
     EXPECT_NEAR(vanished, 8 * 60, 2) << "gone at 8 s";

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/tbTypes.h"
+#include "tbLevelWriter.h"
+
+/// Spawn points of the sample levels placed in units: the level stores them in pixels, y down.
+namespace tbSamplePoints {
+
+/// A spawn point spawns its object this far below its stored place, so a point meant to stand
+/// an object on the ground at y is stored this much higher.
+constexpr float kPointLift = 0.8f;
+
+/// An object of `type` standing at (x, y) units, lifted by `lift` units where it is stored.
+tbLevelWriter::SpawnPoint At(const std::string& name, uint16 type, float x, float y,
+                             std::vector<tbLevelWriter::Property> keys, float lift = kPointLift);
+
+}  // namespace tbSamplePoints
