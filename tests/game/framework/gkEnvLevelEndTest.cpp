@@ -428,6 +428,7 @@ TEST_F(gkEnvLevelEndTest, ProgressQueriesAndBossRewards) {
     EXPECT_EQ(gkEnv::GetLevelProgressMask(GAMESTATE_ZVK_WORLD1_SCREEN_EVENT_1), 0u) << "encounter rows give none";
     EXPECT_EQ(gkEnv::GetLevelProgressMask(GAMESTATE_PLAINS), 0u) << "the fixed masks are not the king's";
     SaveData record;
+    record.Reset(false);
     gkEnv::MarkLevelProgress(&record, GAMESTATE_ZVK_WORLD2_BLASTWORKS_2);
     gkEnv::MarkLevelProgress(&record, GAMESTATE_ZVK_WORLD1_SCREEN_EVENT_2);
     gkEnv::MarkLevelProgress(&record, GAMESTATE_PLAINS);
