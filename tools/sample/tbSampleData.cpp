@@ -10,6 +10,7 @@
 #include "tbPakWriter.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
+#include "tbSampleConfetti.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleEffects.h"
@@ -130,6 +131,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
+    if (!tbSampleConfetti::Write(folder, error)) return false;
     if (!tbSampleEffects::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "ObjectTestScreen.h"
@@ -23,7 +24,10 @@
 #include "objects/FairyConfetti.h"
 #include "tbActorWatch.h"
 #include "tbAnbBundleWriter.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderTarget.h"
 #include "tbGLTestContext.h"
+#include "tbSampleConfetti.h"
 #include "tbToolFiles.h"
 #include "world/tbGameCamera.h"
 
@@ -305,6 +309,62 @@ TEST_F(ConfettiTest, AVolleyOfSixHornsSharesOneTableOfDelaysAndOrders) {
     Run(1.0f);
     EXPECT_EQ(next->GetBursts(), 1);
     EXPECT_EQ(table.counter, 1);
+}
+
+TEST_F(ConfettiTest, AVolleyOfSixSampleHornsIsDrawnAtItsSixPlaces) {
+    // The sample data's own trumpets and pieces, as the results screen shows them.
+    std::string error;
+    ASSERT_TRUE(tbSampleConfetti::Write(".", &error)) << error;
+    GoToState(303);
+    for (int32 i = 0; i < 6; ++i) Add(new DoroDoduzuConfettiHorn(&m_screen->Env(), tbVector3(), i < 3, uint32(i % 3 + 1), 0.0f));
+    Run(1.2f);
+
+    m_gl.Device()->Render(0.0f);
+    tbRenderTarget::Bind(0);
+    uint32 width = 0, height = 0;
+    tbRenderTarget::GetTargetSize(0, &width, &height);
+    const int32 w = int32(width), h = int32(height);
+    const std::vector<uint32> pixels = tbGLTestContext::ReadPixels(0, 0, w, h);
+    const uint32 horn = tbSampleConfetti::kHornColor & 0xFFFFFFu;
+    // Horn shapes: 4-connected runs of the horn colour, each with its centre.
+    std::vector<int32> seen(pixels.size(), 0);
+    std::vector<std::pair<f32, f32>> shapes;
+    for (int32 start = 0; start < w * h; ++start) {
+        if (seen[size_t(start)] || (pixels[size_t(start)] & 0xFFFFFFu) != horn) continue;
+        std::vector<int32> open{start};
+        seen[size_t(start)] = 1;
+        f64 sx = 0.0, sy = 0.0;
+        int32 count = 0;
+        while (!open.empty()) {
+            const int32 at = open.back();
+            open.pop_back();
+            sx += at % w;
+            sy += at / w;
+            ++count;
+            const int32 x = at % w, y = at / w;
+            const int32 next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                const int32 i = n[1] * w + n[0];
+                if (!seen[size_t(i)] && (pixels[size_t(i)] & 0xFFFFFFu) == horn) {
+                    seen[size_t(i)] = 1;
+                    open.push_back(i);
+                }
+            }
+        }
+        if (count >= 20) shapes.push_back({f32(sx / count), f32(sy / count)});
+    }
+    ASSERT_EQ(shapes.size(), 6u) << "six horns, none hidden behind another";
+    int32 left = 0;
+    for (const auto& s : shapes) left += s.first < w * 0.5f ? 1 : 0;
+    EXPECT_EQ(left, 3) << "three on each side";
+
+    // Their first pieces are in the air in the three colours.
+    std::set<uint32> colours;
+    for (uint32 p : pixels) colours.insert(p & 0xFFFFFFu);
+    int32 pieceColours = 0;
+    for (uint32 c : tbSampleConfetti::kPieceColors) pieceColours += colours.count(c & 0xFFFFFFu) ? 1 : 0;
+    EXPECT_GE(pieceColours, 2);
 }
 
 TEST_F(ConfettiTest, FirstTwoPiecesOfAHornTakeTheTableDelaysOfItsSlot) {
