@@ -51,11 +51,70 @@ DebrisEffect* DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& point, int3
     return effect;
 }
 
+DebrisEffect* DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& point, f32 directionX, int32 count, f32 speedMin,
+                                        f32 speedMax, f32 depth) {
+    DebrisEffect* effect = SpawnSpread(env, point, 0, count, speedMin, speedMax, depth);
+    if (effect) effect->m_directionX = directionX;
+    return effect;
+}
+
+DebrisEffect* DebrisEffect::SpawnDigBurst(tbEnv* env, const tbVector3& point, int32 palette) {
+    constexpr int32 kPieces = 4;
+    DebrisEffect* effect = Add(env, point, kPattern_DigBurst);
+    if (!effect) return nullptr;
+    effect->m_count = kPieces;
+    effect->m_palette = palette;
+    return effect;
+}
+
+DebrisEffect* DebrisEffect::SpawnGraveBurst(tbEnv* env, const tbVector3& point, f32 directionX) {
+    constexpr int32 kPieces = 6;
+    DebrisEffect* effect = Add(env, point, kPattern_GraveBurst);
+    if (!effect) return nullptr;
+    effect->m_count = kPieces;
+    effect->m_directionX = directionX;
+    return effect;
+}
+
+DebrisEffect* DebrisEffect::SpawnMoleWaterSpray(tbEnv* env, const tbVector3& point, f32 directionX, int32 count,
+                                                f32 speedMin, f32 speedMax) {
+    DebrisEffect* effect = Add(env, point, kPattern_MoleWaterSpray);
+    if (!effect) return nullptr;
+    effect->m_directionX = directionX;
+    effect->m_count = count;
+    effect->m_speedMin = speedMin;
+    effect->m_speedMax = speedMax;
+    return effect;
+}
+
+DebrisEffect* DebrisEffect::SpawnClodPieces(tbEnv* env, const tbVector3& point, f32 facingSign, bool inWater) {
+    constexpr int32 kPieces = 2;
+    DebrisEffect* effect = Add(env, point, kPattern_ClodPieces);
+    if (!effect) return nullptr;
+    effect->m_count = kPieces;
+    effect->m_directionX = facingSign;
+    effect->m_inWater = inWater;
+    return effect;
+}
+
 DebrisEffect* DebrisEffect::SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY) {
     DebrisEffect* effect = Add(env, point, kPattern_FallingSpark);
     if (!effect) return nullptr;
     effect->m_directionX = directionX;
     effect->m_speedY = speedY;
+    return effect;
+}
+
+DebrisEffect* DebrisEffect::SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
+                                       f32 frameTime, f32 life) {
+    DebrisEffect* effect = Add(env, point, kPattern_Piece);
+    if (!effect) return nullptr;
+    effect->m_kind = kind;
+    effect->m_count = 1;
+    effect->m_weight = weight;
+    effect->m_animRate = animRate;
+    effect->m_frameTime = frameTime;
+    effect->m_life = life;
     return effect;
 }
 

@@ -17,6 +17,11 @@ public:
         kPattern_BarrelSmoke,
         kPattern_Spread,
         kPattern_FallingSpark,
+        kPattern_Piece,
+        kPattern_DigBurst,
+        kPattern_GraveBurst,
+        kPattern_MoleWaterSpray,
+        kPattern_ClodPieces,
         kPatternCount,
     };
 
@@ -32,6 +37,12 @@ public:
     f32 GetDepth() const { return m_depth; }
     f32 GetDirectionX() const { return m_directionX; }
     f32 GetSpeedY() const { return m_speedY; }
+    int32 GetPalette() const { return m_palette; }
+    bool IsInWater() const { return m_inWater; }
+    f32 GetWeight() const { return m_weight; }
+    f32 GetAnimRate() const { return m_animRate; }
+    f32 GetFrameTime() const { return m_frameTime; }
+    f32 GetLife() const { return m_life; }
 
     /// The plain burst of pieces at a point.
     static DebrisEffect* SpawnBurst(tbEnv* env, const tbVector3& point);
@@ -43,8 +54,25 @@ public:
     static DebrisEffect* SpawnSpread(tbEnv* env, const tbVector3& point, int32 kind, int32 count, f32 speedMin,
                                      f32 speedMax, f32 depth);
 
+    /// `count` pieces spread evenly between two speeds, thrown toward `directionX` (dug dirt).
+    static DebrisEffect* SpawnSpread(tbEnv* env, const tbVector3& point, f32 directionX, int32 count, f32 speedMin,
+                                     f32 speedMax, f32 depth);
+    /// Four debris pieces just above a point in a palette (dug dirt, glass shards).
+    static DebrisEffect* SpawnDigBurst(tbEnv* env, const tbVector3& point, int32 palette);
+    /// Six grave pieces thrown toward `directionX`.
+    static DebrisEffect* SpawnGraveBurst(tbEnv* env, const tbVector3& point, f32 directionX);
+    /// `count` water pieces in an arc toward `directionX`, between two speeds.
+    static DebrisEffect* SpawnMoleWaterSpray(tbEnv* env, const tbVector3& point, f32 directionX, int32 count,
+                                             f32 speedMin, f32 speedMax);
+    /// Two clod pieces thrown toward `facingSign`, slowed in water.
+    static DebrisEffect* SpawnClodPieces(tbEnv* env, const tbVector3& point, f32 facingSign, bool inWater);
+
     /// One spark thrown sideways (`directionX` -1 or +1) that falls at `speedY`.
     static DebrisEffect* SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY);
+    /// One piece of debris animation `kind` with its own weight (gravity factor), animation rate
+    /// (negative plays it backwards), frame time and life in seconds.
+    static DebrisEffect* SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
+                                    f32 frameTime, f32 life);
 
     /// How many effects of a pattern were ever spawned: the effect leaves no trace a caller
     /// could count.
@@ -61,6 +89,12 @@ private:
     f32 m_depth = 0.0f;
     f32 m_directionX = 0.0f;
     f32 m_speedY = 0.0f;
+    f32 m_weight = 1.0f;
+    f32 m_animRate = 1.0f;
+    f32 m_frameTime = 0.0f;
+    f32 m_life = 0.0f;
+    int32 m_palette = 0;
+    bool m_inWater = false;
 
     static uint32 s_spawnCounts[kPatternCount];
 };

@@ -7,6 +7,7 @@
 #include "world/tbEnv.h"
 
 uint32 Explosion::s_createdCount = 0;
+std::vector<Explosion::Request> Explosion::s_recent;
 
 namespace {
 
@@ -33,6 +34,8 @@ Explosion::Explosion(tbEnv* env, const tbVector3& position, int32 type, bool has
         tbLog("Explosion: explosions are kept but not drawn and strike nothing yet\n");
     }
     ++s_createdCount;
+    m_request.type = type;
+    m_request.delay = delay;
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetPosition(position);
@@ -50,7 +53,24 @@ void Explosion::Update(float dt) {
         return;
     }
     tbActor::Update(dt);
+    Record();
     SetFlag(kFlag_DestroyPending);
+}
+
+void Explosion::Record() {
+    if (m_recorded || IsDestroyPending()) return;
+    m_recorded = true;
+    Request& r = m_request;
+    r.position = GetPosition();
+    r.playerIndex = m_playerIndex;
+    r.typeKey = GetTypeKey();
+    tbLog("Explosion: type %d at (%.2f, %.2f) player %d damage %.2f timeout %.3f force %.1f knockback (%.2f, %.2f) "
+          "flags 0x%llx masks +%u/+%u -%u id %d\n",
+          r.type, r.position.x, r.position.y, r.playerIndex, r.damage, r.damageTimeout, r.force, r.knockback.x,
+          r.knockback.y, static_cast<unsigned long long>(r.hitFlags), r.attackMaskAdd, r.defenseMaskAdd,
+          r.attackMaskRemove, r.attackId);
+    if (s_recent.size() >= kRecentCount) s_recent.erase(s_recent.begin());
+    s_recent.push_back(r);
 }
 
 Explosion* Explosion::Add(tbEnv* env, const tbVector3& position, int32 type, bool hasAttack, f32 delay, bool weak,
@@ -83,4 +103,44 @@ void Explosion::SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bo
         if (Explosion* e = Add(env, at, type, hasAttack, delay, false, playerIndex)) e->SetBlinking(true);
     }
     if (!shortRing) Add(env, centre, type, hasAttack, 0.0f, false, playerIndex);
+}
+
+void Explosion::SpawnSeries(tbEnv* env, const tbVector3& start, int32 type, f32 direction, int32 playerIndex) {
+    const f32 step = direction < 0.0f ? -kSeriesSpacing : kSeriesSpacing;
+    for (int32 k = 0; k < kSeriesCount; ++k) {
+        AddToScreen(env, start + tbVector3(step * f32(k), 0.0f, 0.0f), type, f32(k) * 4.0f * kFrame, playerIndex);
+    }
+}
+
+void Explosion::SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, f32 radius, int32 playerIndex) {
+    for (int32 k = 0; k < kRingCount; ++k) {
+        const f32 angle = kTwoPi * f32(k) / f32(kRingCount);
+        const tbVector3 at = centre + tbVector3(std::cos(angle) * radius, std::sin(angle) * radius, 0.0f);
+        AddToScreen(env, at, type, f32(k + 1) * 2.0f * kFrame, playerIndex);
+    }
+}
+
+void Explosion::SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, int32 armLength, int32 playerIndex) {
+    static constexpr f32 kArms[4][2] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+    AddToScreen(env, centre, type, 0.0f, playerIndex);
+    for (int32 k = 0; k < armLength; ++k) {
+        const f32 distance = kCrossSpacing * f32(k + 1);
+        for (const auto& arm : kArms) {
+            AddToScreen(env, centre + tbVector3(arm[0] * distance, arm[1] * distance, 0.0f), type,
+                        f32(2 * k + 2) * kFrame, playerIndex);
+        }
+    }
+}
+
+void Explosion::SpawnColumn(tbEnv* env, const tbVector3& base, int32 type, int32 playerIndex) {
+    for (int32 k = 0; k < kColumnCount; ++k) {
+        AddToScreen(env, base + tbVector3(0.0f, kColumnSpacing * f32(k), 0.0f), type, f32(k) * 4.0f * kFrame,
+                    playerIndex);
+    }
+}
+
+Explosion* Explosion::SpawnSmoke(tbEnv* env, const tbVector3& position, const tbVector3& drift, int32 playerIndex) {
+    Explosion* smoke = AddToScreen(env, position, kSmokeType, 0.0f, playerIndex);
+    if (smoke) smoke->GetRequest().drift = drift;
+    return smoke;
 }

@@ -36,6 +36,11 @@ void PaletteFlashComponent::StopFlash(int32 id, bool restore) {
     if (restore) ApplyToAnim();
 }
 
+void PaletteFlashComponent::SetBasePalette(const tbTexture* palette) {
+    m_first = palette;
+    ApplyToAnim();
+}
+
 void PaletteFlashComponent::ApplyToAnim() {
     if (m_anim && m_first) m_anim->GetRenderObject().m_palette = m_first;
 }

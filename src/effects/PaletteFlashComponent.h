@@ -21,6 +21,10 @@ public:
     void PlayPreset(int32 id, int32 loop, f32 seconds);
     void StopFlash(int32 id, bool restore);
     bool IsPlaying() const { return m_playing != 0; }
+    /// True only while preset `id` is the one playing.
+    bool IsPlaying(int32 id) const { return m_playing != 0 && m_preset == id; }
+    /// The palette the sprite returns to; put on the sprite at once.
+    void SetBasePalette(const tbTexture* palette);
     /// Puts the first palette on the sprite.
     void ApplyToAnim();
 

@@ -24,10 +24,14 @@
 #include "pickups/PickupUtil.h"
 #include "pickups/RirozudoPickup.h"
 #include "player/CrushDetector.h"
+#include "player/JoltSource.h"
 #include "player/KnockbackComponent.h"
 #include "player/VelocityFadeComponent.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
+#include "sound/tbSoundEvent.h"
+#include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -44,6 +48,12 @@ constexpr f32 kKingThreshold = 3.0f;
 constexpr f32 kDropSpeedX = 1.5f, kDropSpeedY = 24.0f;
 constexpr f32 kDeathTimeFactor = 1.0f;
 constexpr uint32 kHazardCategory = 0x20, kLavaCategory = 0x80;
+/// A contact whose normal points up at least this much is one the body stands on.
+constexpr f32 kStandNormal = 0.5f;
+constexpr f32 kProbeInset = 0.2f, kProbeDefaultOffset = 1.0f, kBodylessHalfWidth = 0.4f;
+/// The screen-edge tests answer true this far before the edge.
+constexpr f32 kScreenEdgeLead = -1.0f;
+constexpr f32 kFrictionStopSpeed = 1.0f;
 
 // Session modifier flags.
 constexpr int32 kFlag_FastEnemies = 187;
@@ -482,6 +492,9 @@ bool EnemyEntity::IsOnScreen(f32 margin) const {
 void EnemyEntity::OnCollision(const tbCollisionContact& contact) {
     if (m_combat.IsDead() || m_state.GetState() == kState_Death) return;
     const uint32 category = contact.otherShape.GetCategoryBits();
+    if (contact.self == m_pBody && m_pBody && contact.normal.y > kStandNormal && contact.other) {
+        m_standingOn.Set(dynamic_cast<tbActor*>(contact.other->GetOwner()));
+    }
     if ((category & kHazardCategory) && !(m_uEnemyFlags & kEnemyFlag_HazardProof)) {
         Kill(kDeath_Hazard);
         return;
@@ -503,7 +516,13 @@ void EnemyEntity::OnEnterState() {
             if (!(m_uEnemyFlags & kEnemyFlag_KeepBodyOnDeath) && m_pBody) {
                 m_pBody->SetLinearVelocity(tbVector3());
                 m_pBody->SetCollisionFilter(0, 0);
-                if (!tbPhysicsCharacterBox2D::IsCharacter(m_pBody)) m_pBody->SetGravityScale(0.0f);
+                if (tbPhysicsCharacterBox2D* character = GetCharacter()) {
+                    // A character's gravity is its acceleration; without it the body sinks through the floor.
+                    character->SetVelocity(tbVector3());
+                    character->m_acceleration = tbVector3();
+                } else {
+                    m_pBody->SetGravityScale(0.0f);
+                }
             }
             m_pWave = nullptr;
             break;
@@ -726,3 +745,165 @@ int32 EnemyEntity::TakeMoneyValue() {
 }
 
 int32 EnemyEntity::GetMoneyValue() const { return RivalUtil::GetMoneyValue(GetTypeKey(), nullptr); }
+
+// Probes of the walking enemies.
+tbPhysicsCharacterBox2D* EnemyEntity::GetCharacter() const {
+    return tbPhysicsCharacterBox2D::IsCharacter(m_pBody) ? static_cast<tbPhysicsCharacterBox2D*>(m_pBody) : nullptr;
+}
+
+bool EnemyEntity::IsLeavingCameraBounds(f32 direction) const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return false;
+    const tbShape& bounds = camera->GetBoundsOverride();
+    const f32 half = m_pBody ? m_pBody->GetHalfExtents().x : kBodylessHalfWidth;
+    const f32 x = GetPosition().x + (direction < 0.0f ? -half : half);
+    const tbVector3 min = bounds.GetMin(), max = bounds.GetMax();
+    const f32 y = bounds.GetCenterRef().y;
+    return !(x >= min.x && x <= max.x && y >= min.y && y <= max.y);
+}
+
+bool EnemyEntity::IsBelowCameraBounds() const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera || !camera->IsUsingBoundsOverride()) return false;
+    return GetPosition().y < camera->GetBoundsOverride().GetMin().y;
+}
+
+bool EnemyEntity::TestCollisionAt(f32 depth, f32 offsetX) const {
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+    if (!world) return false;
+    const tbVector3 p = GetPosition();
+    if (offsetX == 0.0f) offsetX = ApplyFacing(kProbeDefaultOffset);
+    const f32 halfY = m_pBody ? m_pBody->GetHalfExtents().y : 0.0f;
+    const f32 startY = depth >= 0.0f ? p.y - halfY + kProbeInset : p.y + halfY - kProbeInset;
+    const tbVector3 from(p.x + offsetX, startY, 0.0f);
+    const tbVector3 to(from.x, startY - depth, 0.0f);
+    const uint32 mask = m_pBody ? m_pBody->GetMaskBits() : 1u;
+    return !world->RayCastHit(from, to, mask);
+}
+
+bool EnemyEntity::TestCollisionAhead(f32 depth, f32 offset) const {
+    const f32 size = offset != 0.0f ? std::fabs(offset) : kProbeDefaultOffset;
+    return TestCollisionAt(depth, ApplyFacing(size));
+}
+
+bool EnemyEntity::IsPastScreenEdge(f32 direction, f32 margin) const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera || direction == 0.0f) return false;
+    const f32 x = GetPosition().x;
+    return direction > 0.0f ? camera->IsRightOfView(x + margin, kScreenEdgeLead, 1.0f, false)
+                            : camera->IsLeftOfView(x - margin, kScreenEdgeLead, 1.0f, false);
+}
+
+bool EnemyEntity::IsPastScreenEdgeY(f32 direction, f32 margin) const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera || direction == 0.0f) return false;
+    const f32 y = GetPosition().y;
+    return direction > 0.0f ? camera->IsAboveView(y + margin, kScreenEdgeLead, 1.0f, false)
+                            : camera->IsBelowView(y - margin, kScreenEdgeLead, 1.0f, false);
+}
+
+bool EnemyEntity::IsAnyPlayerNear(f32 range, bool oneSided) const {
+    return PlayerUtil::FindActivePlayerNearX(GetPosition(), range, oneSided) != nullptr;
+}
+
+bool EnemyEntity::AreAllPlayersDown() const { return PlayerUtil::AreAllActivePlayersDying(); }
+
+void EnemyEntity::ApplyFriction(f32 decelerationX, f32 decelerationY) {
+    tbPhysicsCharacterBox2D* body = GetCharacter();
+    if (!body) return;
+    tbVector3 velocity = body->GetVelocity();
+    const auto brake = [](f32 deceleration, f32& v, f32& a) {
+        if (deceleration == 0.0f) return;
+        // A step's braking never exceeds the stop speed, so a speed that crossed 0 stops here too.
+        if (std::fabs(v) < kFrictionStopSpeed) {
+            v = 0.0f;
+            a = 0.0f;
+            return;
+        }
+        a = v > 0.0f ? -std::fabs(deceleration) : std::fabs(deceleration);
+    };
+    brake(decelerationX, velocity.x, body->m_acceleration.x);
+    brake(decelerationY, velocity.y, body->m_acceleration.y);
+    body->SetVelocity(velocity);
+}
+
+bool EnemyEntity::LaunchFromLilypad() {
+    if (!(m_uEnemyFlags & kEnemyFlag_Jolts)) return false;
+    tbActor* pad = m_standingOn.Get();
+    if (!pad || pad->GetTypeKey() != kLilypadTypeKey) return false;
+    auto* source = dynamic_cast<JoltSource*>(pad);
+    if (!source) return false;
+    source->OnJumpedFrom();
+    Jolt(source->GetJoltSpeed(), source->GetJoltTime());
+    return true;
+}
+
+// Set-up and motion shared by the walking enemies.
+tbAnimComponent* EnemyEntity::MakeSprite(const char* bundle, const tbVector3& offset) {
+    m_pAnim = PickupUtil::AddSprite(this, bundle, offset);
+    return m_pAnim;
+}
+
+tbPhysicsCharacterBox2D* EnemyEntity::MakeCharacter(const tbVector3& feet, const tbVector3* half, f32 gravityFactor,
+                                                   uint32 priority, uint32 category) {
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+    if (!world) return nullptr;
+    tbPhysicsCharacterBox2D* body = nullptr;
+    if (half) {
+        body = tbPhysicsUtils::CreateCharacterBody(feet, *half, world, this, gravityFactor, priority, true);
+    } else if (m_pAnim) {
+        body = tbPhysicsUtils::CreateCharacterFromAnimShape(feet, m_pAnim, world, this, nullptr, gravityFactor, priority,
+                                                            "world_collision");
+    }
+    if (!body) {
+        tbLog("EnemyEntity: type %d has no body (its bundle lacks \"world_collision\")\n", GetTypeKey());
+        return nullptr;
+    }
+    body->SetCollisionFilter(category, kWalkerMask);
+    body->SetContactListener(this);
+    body->SetTargetTransform(&GetTransform());
+    AttachPhysicsComponent(body, true);
+    m_pBody = body;
+    return body;
+}
+
+tbVector3 EnemyEntity::GetVelocity() const {
+    const tbPhysicsCharacterBox2D* body = GetCharacter();
+    return body ? body->GetVelocity() : tbVector3();
+}
+
+void EnemyEntity::SetVelocity(const tbVector3& velocity) {
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetVelocity(velocity);
+}
+
+void EnemyEntity::SetVelocityX(f32 x) {
+    tbVector3 v = GetVelocity();
+    v.x = x;
+    SetVelocity(v);
+}
+
+void EnemyEntity::SetVelocityY(f32 y) {
+    tbVector3 v = GetVelocity();
+    v.y = y;
+    SetVelocity(v);
+}
+
+void EnemyEntity::SetGravity(f32 accelerationY) {
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.y = accelerationY;
+}
+
+bool EnemyEntity::IsOnGround() const { return m_pBody && m_pBody->IsOnGround(); }
+
+bool EnemyEntity::IsTouchingWallAhead() const { return m_pBody && m_pBody->IsTouchingWall(IsFacingLeft()); }
+
+void EnemyEntity::PlaySoundPitched(int32 event, f32 volume, f32 pitch) {
+    tbSoundManager& manager = tbSoundManager::GetInstance();
+    if (!m_sound || event < 0 || !manager.IsInitialised() || manager.GetSceneCount() <= PickupUtil::kSoundScene) return;
+    tbSoundHandle handle;
+    m_sound->Play(handle, event, PickupUtil::kSoundScene);
+    if (!handle.IsEmpty()) {
+        if (volume >= 0.0f) handle->SetVolume(volume);
+        handle->SetPitch(pitch);
+    }
+    handle.Release();
+}

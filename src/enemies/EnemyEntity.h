@@ -8,6 +8,7 @@
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
@@ -15,6 +16,7 @@ class CrushDetector;
 class gkEnv;
 class gkEnvPlayer;
 class tbAnimComponent;
+class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 class VelocityFadeComponent;
@@ -175,6 +177,39 @@ public:
     void SetStateAfterDialogue(int32 state) { m_iStateAfterDialogue = state; }
     f32 GetHeartThreshold() const { return m_fHeartThreshold; }
 
+    // Probes of the walking enemies: the camera's room bounds, the screen edges, the level
+    // next to the body and the players around.
+    /// The body's leading edge on the side of `direction`'s sign (0 counts as right), at the
+    /// height of the bounds' centre, lies outside the camera's bounds override.
+    bool IsLeavingCameraBounds(f32 direction) const;
+    /// The camera holds to its bounds override and the enemy is below its bottom.
+    bool IsBelowCameraBounds() const;
+    /// True when a ray `depth` long (down; up for a negative depth), starting `offsetX` from the
+    /// body's centre (signed; 0 means 1.0 ahead) and 0.2 inside its bottom (top), meets nothing
+    /// of the body's mask: a drop or an opening.
+    bool TestCollisionAt(f32 depth, f32 offsetX) const;
+    /// TestCollisionAt on the side the enemy faces (`offset` 0 means 1.0).
+    bool TestCollisionAhead(f32 depth, f32 offset) const;
+    bool IsPastScreenEdge(f32 direction, f32 margin) const;
+    bool IsPastScreenEdgeY(f32 direction, f32 margin) const;
+    /// An active player within `range` horizontally (one sided: only on the side of its sign).
+    bool IsAnyPlayerNear(f32 range, bool oneSided = false) const;
+    bool AreAllPlayersDown() const;
+    /// Brakes the character on each axis whose deceleration is not 0, stopping it below 1.0.
+    void ApplyFriction(f32 decelerationX, f32 decelerationY);
+    /// For listener tables that name the kill by another slot.
+    void OnKilledForward(const AttackData& attack) { OnKilled(attack); }
+    /// A jolting enemy standing on a lilypad bounces it and is jolted by it; false when it
+    /// stands on none (or on one that gives no jolt).
+    bool LaunchFromLilypad();
+    static constexpr int32 kLilypadTypeKey = 339;
+    /// What the body last stood on (null once it is gone).
+    tbActor* GetStandingOn() const { return m_standingOn.Get(); }
+    /// The body as a walking character, null when the enemy has none or another kind.
+    tbPhysicsCharacterBox2D* GetCharacter() const;
+    /// The character's velocity (zero without one).
+    tbVector3 GetVelocity() const;
+
 protected:
     /// The gameplay screen when the enemy lives on it, else null.
     gkEnv* GetScreen() const;
@@ -186,6 +221,25 @@ protected:
     void UpdateHurtFlash(f32 dt);
     void SetDeathFlagsFrom(const AttackData& attack);
     void Kill(uint32 deathFlag);
+
+    // Set-up and motion shared by the walking enemies.
+    /// The collision mask of walking bodies: the level and what they stand on.
+    static constexpr uint32 kWalkerMask = 0x82C7;
+    /// The main sprite: `bundle` following the actor's position and scale at `offset`.
+    tbAnimComponent* MakeSprite(const char* bundle, const tbVector3& offset);
+    /// A walking character at `feet`: from the main sprite's "world_collision" rectangle, or a
+    /// box of `half` when given; collision filter (category, kWalkerMask), contacts reported to
+    /// this enemy, attached as the enemy's body. Null (logged) when it cannot be made.
+    tbPhysicsCharacterBox2D* MakeCharacter(const tbVector3& feet, const tbVector3* half, f32 gravityFactor,
+                                           uint32 priority, uint32 category = 0);
+    void SetVelocity(const tbVector3& velocity);
+    void SetVelocityX(f32 x);
+    void SetVelocityY(f32 y);
+    void SetGravity(f32 accelerationY);
+    bool IsOnGround() const;
+    bool IsTouchingWallAhead() const;
+    /// Plays a sound event at a volume and pitch (volume below 0 keeps the event's own).
+    void PlaySoundPitched(int32 event, f32 volume, f32 pitch);
 
     f32 m_fStateTimer = 0.0f;
     tbListNode m_envNode;
@@ -226,4 +280,5 @@ protected:
     int32 m_shownPalette = -1;
     bool m_bHitStopShaking = false;
     bool m_bChallengeCounted = false;
+    tbActorRef m_standingOn;
 };

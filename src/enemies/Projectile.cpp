@@ -9,6 +9,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/Explosion.h"
+#include "effects/SpakEffect.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr f32 kFrontDepth = -5.0f, kDepth = 0.7f;
+// The follow-up effects chosen by the attack's sub-kind, and the spark rows they show.
+constexpr int32 kFollowUp_Spark = 7, kFollowUp_SparkAhead = 18;
+constexpr int32 kFollowUpSparkRow = 4, kFollowUpAheadSparkRow = 22;
 constexpr f32 kReflectedLifetime = 1.5f;
 constexpr f32 kReflectSpeed = 1.25f;
 constexpr int32 kSound_Bounce = 311;
@@ -147,7 +151,19 @@ void Projectile::End() {
     if (!(m_flags & kFlag_SilentEnd) && GetEnv()) {
         if (m_flags & kFlag_FollowUp) {
             const int32 subKind = m_combat.GetAttackData().GetSubKind();
-            if (subKind == 9) {
+            if (subKind == kFollowUp_Spark) {
+                // The spark sits at the projectile's own depth, so it is not hidden behind it.
+                auto* spark = new SpakEffect(GetEnv(), GetPosition(), ApplyFacing(1.0f), kFollowUpSparkRow, 0.0f);
+                if (tbAnimComponent* anim = spark->GetAnim()) {
+                    tbVector3 offset = anim->GetOffset();
+                    offset.z = m_depth;
+                    anim->SetOffset(offset);
+                }
+                GetEnv()->AddActor(spark);
+            } else if (subKind == kFollowUp_SparkAhead) {
+                const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(0.7f), 0.0f, 0.0f);
+                GetEnv()->AddActor(new SpakEffect(GetEnv(), at, ApplyFacing(1.0f), kFollowUpAheadSparkRow, 0.0f));
+            } else if (subKind == 9) {
                 DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
             } else if (subKind == 14 || subKind == 15) {
                 // The arrow's spark flies on a moment from the point it ended at.
@@ -335,4 +351,9 @@ void Projectile::SplitLightning(f32 direction) {
         ball->SetCullMode(GetCullMode());
         GetEnv()->AddActor(ball);
     }
+}
+
+void Projectile::SetRotation(f32 angle) {
+    if (m_pAnim) m_pAnim->SetAngle(angle);
+    m_combat.SetShapesRotate(true);
 }

@@ -89,6 +89,8 @@ public:
     void SpawnExplosion();
     void SplitLightning(f32 direction);
     void SetAttackId(int32 id);
+    /// Turns the sprite by `angle` radians; both combat shapes turn with it.
+    void SetRotation(f32 angle);
 
     tbPhysicsComponentBox2D* GetPhysics() const { return m_body; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "app/tbGameFlow.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/HeroTypeHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -93,6 +94,19 @@ const char* HeroTypeDefs::GetCoinHudAnim(uint32 heroType) { return GetHeroDef(he
 const char* HeroTypeDefs::GetCoinIcon(uint32 heroType) { return GetHeroDef(heroType).m_coinIcon; }
 const char* HeroTypeDefs::GetBottomScreenAnim(uint32 heroType) { return GetHeroDef(heroType).m_bottomScreenAnim; }
 int32 HeroTypeDefs::GetBasePalette(uint32 heroType) { return GetHeroDef(heroType).m_basePalette; }
+
+namespace {
+// Each hero's label is drawn in its own colour, the light colour's hue in the menus' byte order.
+constexpr uint32 kLabelColors[HeroTypeDefs::kHeroTypeCount] = {0xff38c0fcu, 0xff00b800u, 0xffdcf878u, 0xfffcb800u};
+constexpr const char* kLabelKeys[HeroTypeDefs::kHeroTypeCount] = {
+    "option_gk_subweaponInput", "option_dvk_subweaponInput", "option_ddvk_subweaponInput", "option_zvk_subweaponInput"};
+uint32 LabelRow(uint32 heroType) { return heroType < uint32(HeroTypeDefs::kHeroTypeCount) ? heroType : 0u; }
+}  // namespace
+
+uint32 HeroTypeDefs::GetLabelColor(uint32 heroType) { return kLabelColors[LabelRow(heroType)]; }
+const char* HeroTypeDefs::GetLabelKey(uint32 heroType) { return kLabelKeys[LabelRow(heroType)]; }
+// The map marker doubles as the hero's small icon.
+const char* HeroTypeDefs::GetIconAnim(uint32 heroType) { return GetHeroDef(heroType).m_mapMarkerAnim; }
 
 const HeroItemSlot& HeroTypeDefs::GetItemSlot(uint32 index) {
     return kItemSlots[index < uint32(kItemSlotCount) ? index : 0];
@@ -376,15 +390,7 @@ constexpr LoadoutRange kLoadoutRanges[HeroTypeDefs::kAlchemyLoadoutEntries] = {
     {70, 70, 75}, {82, 82, 87}, {76, 76, 81}, {88, 88, 92}, {0, 93, 101}};
 constexpr int32 kOptionalEntry = 4;
 
-void SetAlchemyItemOwned(SaveData* slot, int32 item) {
-    const HeroTypeHooks& hooks = HeroTypeHooks::Get();
-    if (hooks.setAlchemyItemOwned) hooks.setAlchemyItemOwned(slot, item);
-}
-
-bool IsAlchemyItemOwned(int32 item) {
-    const HeroTypeHooks& hooks = HeroTypeHooks::Get();
-    return hooks.isAlchemyItemOwned && hooks.isAlchemyItemOwned(item);
-}
+void SetAlchemyItemOwned(SaveData* slot, int32 item) { DevoveItemTable::SetCollected(*slot, item); }
 
 }  // namespace
 
@@ -412,7 +418,7 @@ void HeroTypeDefs::ValidateAlchemyLoadout(SaveData* slot) {
         const int32 item = int32(slot->rPlayerEquipment[i]);
         if (i == kOptionalEntry && item == 0) continue;
         const LoadoutRange& range = kLoadoutRanges[i];
-        if (item < range.lowest || item > range.highest || !IsAlchemyItemOwned(item)) {
+        if (item < range.lowest || item > range.highest || !DevoveItemTable::IsOwnedByCurrentSave(item)) {
             slot->rPlayerEquipment[i] = uint32(range.fallback);
         }
     }
@@ -492,8 +498,7 @@ void AlchemistDemo(gkEnvPlayer* player, int32 state, bool full) {
 
     if (slot.uPlayerPotion > 5) slot.uMealsToServe = 1;
     slot.uPlayerPotion = uint32(stage);
-    const HeroTypeHooks& hooks = HeroTypeHooks::Get();
-    if (hooks.markAlchemyItemsUpTo) hooks.markAlchemyItemsUpTo(unlock);
+    DevoveItemTable::SetCollectedUpToTier(uint8(unlock));
 }
 
 void KingDemo(gkEnvPlayer* player, int32 state) {

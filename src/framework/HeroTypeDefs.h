@@ -77,6 +77,11 @@ const char* GetCoinHudAnim(uint32 heroType);
 const char* GetCoinIcon(uint32 heroType);
 const char* GetBottomScreenAnim(uint32 heroType);
 int32 GetBasePalette(uint32 heroType);
+/// What the options show of each hero: its label colour (a menu colour word, 0xAABBGGRR),
+/// its label key and the bundle whose "idle" sequence is its icon.
+uint32 GetLabelColor(uint32 heroType);
+const char* GetLabelKey(uint32 heroType);
+const char* GetIconAnim(uint32 heroType);
 
 const HeroItemSlot& GetItemSlot(uint32 index);
 /// Entry 0 (the empty item) for an index of 46 or more.

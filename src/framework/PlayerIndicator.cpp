@@ -1,20 +1,87 @@
 #include "framework/PlayerIndicator.h"
 
-#include "core/tbAssert.h"
+#include <string>
+
+#include "data/tbStringTable.h"
+#include "framework/PlayerUtil.h"
+#include "framework/TiledRectAnim.h"
+#include "render/tbRenderPass.h"
+#include "text/tbTextComponent.h"
 
 namespace {
-bool s_loggedNotDrawn = false;
+
+constexpr uint32 kWhite = 0xffffffffu;
+constexpr int32 kBoxHeight = 2;
+
+const char* Lookup(const tbStringTable* strings, const char* key) {
+    const char* text = (strings && strings->IsLoaded()) ? strings->GetString(key) : nullptr;
+    return text ? text : key;
 }
 
-PlayerIndicator::PlayerIndicator(const tbVector3& position, const tbStringTable* strings, bool versusStyle)
-    : m_position(position), m_strings(strings), m_versusStyle(versusStyle) {
-    if (!s_loggedNotDrawn) {
-        s_loggedNotDrawn = true;
-        tbLog("PlayerIndicator: the player-number label is not drawn yet\n");
+/// The label texts come from the data: only their number fields take the player number, and any
+/// other conversion shows as written, so a text can never read arguments that are not there.
+std::string FormatNumbers(const char* format, int32 number) {
+    std::string out;
+    for (const char* c = format; *c; ++c) {
+        if (c[0] == '%' && (c[1] == 'i' || c[1] == 'd')) {
+            out += std::to_string(number);
+            ++c;
+        } else if (c[0] == '%' && c[1] == '%') {
+            out += '%';
+            ++c;
+        } else {
+            out += *c;
+        }
     }
+    return out;
+}
+
+}  // namespace
+
+PlayerIndicator::PlayerIndicator(const tbVector3& position, const tbStringTable* strings, int32 kind, tbRenderPass* pass)
+    : m_strings(strings), m_position(position), m_width(kind == kKind_PlayerSmall ? 2 : 6), m_kind(kind) {
+    tbRenderPass* onto = pass ? pass : &passMenu;
+    m_box = new TiledRectAnim(kBoxKind);
+    m_box->SetRenderList(onto);
+    m_box->SetSize(m_width, kBoxHeight, true);
+    m_box->SetVisible(false);
+    AddComponent(m_box, true);
+    m_text = new tbTextComponent();
+    m_text->Init(onto, kFont, " ", kWhite, false, 0.0f, 0.0f, nullptr, kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->SetVisible(false);
+    AddComponent(m_text, true);
+    SetPosition(position);
+}
+
+PlayerIndicator::~PlayerIndicator() = default;
+
+void PlayerIndicator::Update(float dt) { UpdateComponents(dt); }
+
+void PlayerIndicator::SetPosition(const tbVector3& position) {
+    m_position = position;
+    m_box->SetPosition(position.x - 0.8f * f32(m_width), position.y, position.z);
+    const f32 drop = m_kind == kKind_PlayerSmall ? 0.7f : 0.9f;
+    m_text->SetPosition(tbVector3(position.x + 0.1f, position.y - drop, position.z));
 }
 
 void PlayerIndicator::Show(bool visible, int32 playerIndex) {
-    m_shown = visible;
+    m_visible = visible;
     m_playerIndex = playerIndex;
+    m_box->SetVisible(visible);
+    m_text->SetVisible(visible);
+    if (visible) RefreshText();
+}
+
+void PlayerIndicator::RefreshText() {
+    ++m_refreshCount;
+    const int32 number = m_playerIndex + 1;
+    if (IsPlayerKind(m_kind)) {
+        // No versus battle marks computer players yet: every label is a player's.
+        m_text->SetText(FormatNumbers(Lookup(m_strings, "menu_player_short"), number).c_str());
+        tbColor colour = kWhite;
+        PlayerUtil::GetPlayerColor(&colour, m_playerIndex);
+        m_text->SetColor(colour);
+    } else {
+        m_text->SetText(FormatNumbers(Lookup(m_strings, "figlink_pause_player"), number).c_str());
+    }
 }

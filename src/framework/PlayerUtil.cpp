@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/tbAssert.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/ObjectUtil.h"
 #include "framework/PlayerUtilHooks.h"
 #include "framework/SaveManager.h"
@@ -332,10 +333,7 @@ bool HasEmptyChaliceSlot() { return CountEmptyChaliceSlots() > 0; }
 bool HasFishingRod() {
     switch (g_saveSlot.uPlayerType) {
         case 0: return (g_saveSlot.uSubWeaponCollected & (uint64(1) << kRelicFishingRod)) != 0;
-        case kHeroType_Alchemist: {
-            const PlayerUtilHooks& hooks = PlayerUtilHooks::Get();
-            return hooks.isAlchemyItemOwned && hooks.isAlchemyItemOwned(kAlchemyFishingRod);
-        }
+        case kHeroType_Alchemist: return DevoveItemTable::IsOwnedByCurrentSave(kAlchemyFishingRod);
         default: return false;
     }
 }

@@ -8,8 +8,6 @@ struct tbVector3;
 /// What the player utilities learn from the game's areas, which sit above the framework. The
 /// game installs them at start; an entry left null answers false.
 struct PlayerUtilHooks {
-    /// The alchemist's item table: whether the current slot owns an alchemy item.
-    bool (*isAlchemyItemOwned)(int32 itemId) = nullptr;
     /// The crossover bike's own test that a point lies on its track, for the player riding it.
     bool (*isOnBikeTrack)(const gkEnvPlayer* rider, const tbVector3& point) = nullptr;
 

@@ -213,3 +213,37 @@ f32 SaveData::GetCompletion() const {
     }
     return f32(points) / f32(total);
 }
+
+bool SaveData::IsSubWeaponCollected(int32 index) const {
+    return index >= 0 && index < kCollectableRelicCount && ((uSubWeaponCollected >> index) & 1u) != 0;
+}
+
+bool SaveData::IsSubWeaponTurnedIn(int32 index) const {
+    return index >= 0 && index < kTurnInRelicCount && ((uSubWeaponTurnedIn >> index) & 1u) != 0;
+}
+
+int32 SaveData::CountEmptyChalices() const { return (rChaliceContents[0] == 0 ? 1 : 0) + (rChaliceContents[1] == 0 ? 1 : 0); }
+
+namespace {
+
+bool IsRirozudoSlot(int32 group, int32 bit) {
+    if (group < 0 || group >= SaveData::kRirozudoGroup_Count) {
+        TB_ASSERT_TEXT("nGroup < kRirozudoGroup_Count", "treasure group %d", group);
+        return false;
+    }
+    if (bit < 0 || bit >= SaveData::kRirozudoBitCount) {
+        tbLog("SaveData: treasure bit %d of group %d is outside the record's 32 bits\n", bit, group);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SaveData::SetRirozudoFlag(int32 group, int32 bit) {
+    if (IsRirozudoSlot(group, bit)) rRirozudoFlags[group] |= 1u << bit;
+}
+
+bool SaveData::IsRirozudoFlagSet(int32 group, int32 bit) const {
+    return IsRirozudoSlot(group, bit) && ((rRirozudoFlags[group] >> bit) & 1u) != 0;
+}

@@ -145,6 +145,22 @@ struct SaveData {
     /// Collected fraction of the campaign; 1.0 when everything is collected, not clamped.
     f32 GetCompletion() const;
     uint32 CountSubWeaponsLow() const;
+
+    // Relics, chalices and the treasure records of chests and gems.
+    static constexpr int32 kRirozudoGroup_Count = 4;
+    static constexpr int32 kRirozudoBitCount = 32;
+    static constexpr int32 kCollectableRelicCount = 37;
+    static constexpr int32 kTurnInRelicCount = 13;
+    /// False for an index outside 0 to 36.
+    bool IsSubWeaponCollected(int32 index) const;
+    /// False for an index outside 0 to 12.
+    bool IsSubWeaponTurnedIn(int32 index) const;
+    /// How many of the two chalice words are empty.
+    int32 CountEmptyChalices() const;
+    /// A group outside 0 to 3 is a broken invariant (asserted); a bit outside 0 to 31 is
+    /// logged and never recorded.
+    void SetRirozudoFlag(int32 group, int32 bit);
+    bool IsRirozudoFlagSet(int32 group, int32 bit) const;
     uint32 CountSubWeaponsHigh() const;
     uint32 SumSubWeaponLevelsHigh() const;
 };

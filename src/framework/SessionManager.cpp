@@ -136,6 +136,7 @@ void SessionManager::Reset() {
     m_lastWords[1] = -1;
     m_playerCount = 1;
     m_pendingReturnState = kStateBlank;
+    m_carriedMoney = CarriedMoneyRecord{0, 0};
     for (int32 i = 0; i < kMaxPlayers; ++i) {
         m_playerHero[i] = 0;
         m_joined[i] = true;

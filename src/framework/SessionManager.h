@@ -236,6 +236,7 @@ public:
     bool QualifiesForHighScore(uint32 score, f32 time, int32 category, bool byTime) const;
     void InsertHighScore(const char* initials, uint32 score, f32 time, int32 category, bool byTime);
     const HighScoreTable* GetHighScores() const { return m_highScores; }
+    CarriedMoneyRecord& GetCarriedMoney() { return m_carriedMoney; }
     void SetFinalScore(int32 score, f64 playTime) {
         m_finalScore = score;
         m_finalPlayTime = playTime;
@@ -377,6 +378,7 @@ private:
     int32 m_lastWords[2];
 
     uint8 m_moneyDoubling = 0;
+    CarriedMoneyRecord m_carriedMoney = {0, 0};
     int32 m_hallOfLaurelsWord = 0;
     int32 m_guestDeathWord = 0;
     uint8 m_guestCheckpoints[kCheckpointTableSize] = {};

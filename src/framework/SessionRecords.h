@@ -55,6 +55,13 @@ struct JoinRecord {
     void Clear();
 };
 
+/// Money a player carries out of a level or challenge until it is banked at the end.
+struct CarriedMoneyRecord {
+    int32 m_amount;
+    /// The player it belongs to; a session that is not co-op banks it to any player.
+    int32 m_playerIndex;
+};
+
 struct CheckpointRecord {
     tbVector3 m_position;
     int32 m_levelId;

@@ -1361,6 +1361,7 @@ void gkEnv::OnPhysicsStep(void* context) {
     gkEnv* env = static_cast<gkEnv*>(context);
     if (!env) return;
     if (gkLevelHooks::Get().displaceCharacters) gkLevelHooks::Get().displaceCharacters(env->m_frameDelta);
+    if (gkLevelHooks::Get().applyScrollBounds) gkLevelHooks::Get().applyScrollBounds(env->m_frameDelta);
     if (!env->m_pCombatEnv) return;
     if (ScreenWrapArea::AnyActive()) env->m_pCombatEnv->RefreshWrapOffsets();
     env->m_pCombatEnv->ResolveManual();

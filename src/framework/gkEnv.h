@@ -95,6 +95,7 @@ public:
         kRegistry_Blobs,
         kRegistry_BigBlobs,
         kRegistry_LavaGooPools,
+        kRegistry_BouncerZones,
         kRegistry_Count,
     };
     enum WallSide : int32 { kWall_Bottom = 1, kWall_Top = 2, kWall_Left = 4, kWall_Right = 8 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 #include "scene/tbComponent.h"
 
 class gkEnv;
@@ -35,4 +36,11 @@ public:
     bool IsShowingResult() const { return GetBattleState() == kState_Result && HasResult(); }
     /// The flag byte of the stage's background manager.
     virtual bool IsBackgroundFlagSet() const { return false; }
+    /// The battle's final-phase flag (false while the game is paused).
+    virtual bool IsFinalPhase() const { return false; }
+    /// False once the match has ended; pickups still lying about are then collected at once.
+    virtual bool IsMatchRunning() const { return true; }
+    /// The speed at which the battle stage scrolls (x sideways, y upward); zero on a stage that
+    /// holds still.
+    virtual tbVector3 GetStageScrollVelocity() const { return tbVector3(); }
 };

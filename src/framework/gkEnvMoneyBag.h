@@ -4,8 +4,8 @@
 #include "framework/gkEnvPickup.h"
 
 /// What the gameplay screen asks of a money bag (entity type 89): what a restart keeps of it
-/// and how it goes.
-class gkEnvMoneyBag : public gkEnvPickup {
+/// and how it goes. The pickup side is shared (virtual) with the pickup base a bag derives from.
+class gkEnvMoneyBag : public virtual gkEnvPickup {
 public:
     /// 0 for a bag of no owner; otherwise the owner's identifier.
     virtual int32 GetIdentifier() const = 0;

@@ -36,6 +36,9 @@ struct gkLevelHooks {
     /// Once per physics step, before the world steps: the characters that keep apart from each
     /// other push themselves out of one another.
     void (*displaceCharacters)(f32 dt) = nullptr;
+    /// Once per physics step, after the bodies have their movement: an auto-scrolling view
+    /// holds the guarded bodies inside itself.
+    void (*applyScrollBounds)(f32 dt) = nullptr;
     gkEnvBattle* (*createBattleManager)() = nullptr;
     /// A challenge manager; rule kind 0 for a challenge stage, 4 for a timed run of `time` seconds.
     gkEnvChallenge* (*createChallengeManager)(int32 ruleKind, f32 time) = nullptr;
@@ -64,6 +67,9 @@ struct gkLevelHooks {
     /// Scatters money of that amount as gems at a point (the pickups' money drop); without it
     /// a money drop pays nothing.
     void (*dropMoney)(tbEnv* env, const tbVector3& position, int32 amount) = nullptr;
+    /// Leaves a dying player's loss where it died (spent from the player, left in money bags
+    /// and, in the king campaign, death gems); without it the loss is kept.
+    void (*dropDeathLoss)(gkEnvPlayer* player, int32 loss, bool moveUp) = nullptr;
 
     /// A valve actor's turn value (0 at rest); null while no valve class is installed.
     f32 (*getValveTurn)(const tbActor* valve) = nullptr;

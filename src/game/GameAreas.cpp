@@ -5,8 +5,11 @@
 #include "combat/CombatEnv.h"
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
+#include "enemies/EnemyClasses.h"
 #include "framework/gkLevelHooks.h"
+#include "game/MenuPlayerLinks.h"
 #include "game/PauseScreens.h"
+#include "heroes/HeroClasses.h"
 #include "menus/MenuClasses.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
@@ -19,6 +22,7 @@
 #include "player/PlayerClasses.h"
 #include "player/PlayerHUD.h"
 #include "towns/CardHouse.h"
+#include "towns/TownClasses.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleStageTable.h"
 #include "versus/VersusClasses.h"
@@ -60,15 +64,19 @@ void GameAreas::Install() {
     level.createChallengeManager = &CreateChallengeManager;
     level.getChallengeHero = &GetChallengeHero;
     level.getBattleStageSize = &BattleStageTable::GetSizeClass;
-    level.storeCheckpointRecord = &Checkpoint::StoreRecord;
+    level.storeCheckpointRecord = &Checkpoint::WriteSummary;
     level.isCardHouseLevel = &CardHouse::IsCardHouseLevel;
     level.getFishingCatchKind = &FishingDefines::GetCatchKind;
     MenuClasses::Register();
     ObjectClasses::Register();
     PickupClasses::Register();
     PlayerClasses::Register();
+    HeroClasses::Register();
     VersusClasses::Register();
     DevScreens::Register();
     EffectClasses::Register();
+    EnemyClasses::Register();
+    TownClasses::Register();
     PauseScreens::Install();
+    MenuPlayerLinks::Install();
 }

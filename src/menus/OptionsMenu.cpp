@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -17,12 +18,14 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
 #include "framework/TiledRectAnim.h"
 #include "framework/gkMessagePrompt.h"
 #include "input/tbController.h"
 #include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
 #include "menus/AlchemyQuickSelectOption.h"
+#include "menus/BindControlsPrompt.h"
 #include "menus/ButtonHoldBox.h"
 #include "menus/ControllerInputOption.h"
 #include "menus/MenuLayout.h"
@@ -31,6 +34,7 @@
 #include "menus/OptionMenuObject.h"
 #include "menus/RelicInputOption.h"
 #include "menus/RelicQuickSelectOption.h"
+#include "menus/ResolutionOption.h"
 #include "menus/SaveFlagOption.h"
 #include "menus/ScreenEffectOption.h"
 #include "menus/SliderMenuObject.h"
@@ -78,6 +82,12 @@ constexpr const char* kLanguageNames[OptionsMenu::kLanguageCount] = {
 uint32 NameHash(const char* name) { return tbHash::hashlittle(name, std::strlen(name), kHashSeed); }
 
 int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+
+/// The music's sound scene; none while no sound system runs.
+tbSoundScene* MusicScene() {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    return sound.GetSceneCount() > kMusicScene ? sound.GetScene(kMusicScene) : nullptr;
+}
 
 bool AnyPadAttached() {
     const tbControllerDevicePC* device = tbInput::GetDevice();
@@ -212,6 +222,16 @@ void OptionsMenu::Update(float dt) {
             }
         }
     }
+    if (m_cardColours && m_cardColours->m_wantsNote) {
+        m_cardColours->m_wantsNote = false;
+        if (!m_pMessagePrompt) {
+            gkMessagePrompt* note = gkMessagePrompt::Create(0.0f, 0.8f, 0.0f, kCardColourNoteKind, &passTop);
+            if (note) {
+                ShowMessagePrompt(note);
+                m_cardColours->m_noteShown = true;
+            }
+        }
+    }
     UpdateComponents(dt);
     if (m_scrollBar) m_scrollBar->Update(dt);
 }
@@ -275,6 +295,13 @@ void OptionsMenu::OnSelectAction(uint32 id) {
     const int32 state = m_state.GetState();
     if (state == kState_Language && id >= kFirstWidgetId && id < kFirstWidgetId + kLanguageCount) {
         if (!tbGameFlow::IsChangingState()) ApplyLanguage(int32(id - kFirstWidgetId));
+        return;
+    }
+    if (state == kState_Resolution && id >= kFirstWidgetId && id != kFirstWidgetId + 1) {
+        if (const ResolutionOption* entry = dynamic_cast<const ResolutionOption*>(m_menu->FindItemById(id))) {
+            entry->Apply();
+            PlaySound(kSound_Forward);
+        }
         return;
     }
     if (state == kState_Audio && id == NameHash("SDEF")) {
@@ -343,10 +370,15 @@ void OptionsMenu::OnSelectAction(uint32 id) {
         case 22:
         case 23: {
             const int32 target = id == 22 ? kState_BindOne : kState_BindAll;
-            if (state != target) Go(target);
+            // The confirm that a binding prompt takes as an input does not restart it.
+            if (state == target || state == kState_BindAll || state == kState_BindOne) return;
+            Go(target);
             break;
         }
-        case 24: LogMissing(kState_BindEditor); break;
+        case 24:
+            // Player 0's defaults go to "input.bin"; another player's stay on the controller.
+            if (m_bindPrompt) m_bindPrompt->RestoreDefaults(m_player == 0);
+            break;
         case 30: Go(kState_Language); break;
         case 33: Go(kState_CalibrateFull); break;
         case 34: Go(kState_Calibrate); break;
@@ -457,7 +489,12 @@ void OptionsMenu::OnEnterState() {
         case kState_BindOne:
             m_cursor->SetVisible(false);
             m_cursor->m_timeRunning = false;
-            LogMissing(state);
+            if (m_bindPrompt) {
+                m_bindPrompt->SetMode(state == kState_BindAll ? BindControlsPrompt::kMode_All
+                                                              : BindControlsPrompt::kMode_Choose);
+            } else {
+                LogMissing(state);
+            }
             return;
         default: break;
     }
@@ -506,7 +543,9 @@ void OptionsMenu::UpdateState() {
         case kState_Calibrate:
         case kState_CalibrateFull: Go(kState_Video); break;
         case kState_BindAll:
-        case kState_BindOne: Go(kState_BindEditor); break;
+        case kState_BindOne:
+            if (!m_bindPrompt || m_bindPrompt->m_done) Go(kState_BindEditor);
+            break;
         case kState_Language: UpdateLanguageScroll(dt); break;
         case kState_DataHold: UpdateHold(dt); break;
         case kState_DataErased:
@@ -529,14 +568,18 @@ void OptionsMenu::OnExitState() {
     const int32 state = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
     if (state == kState_Video) m_vsync = nullptr;
+    if (state == kState_Accessibility) m_cardColours = nullptr;
     switch (state) {
         case kState_BindEditor:
             if (next == kState_BindAll || next == kState_BindOne) return;
+            MarkInputChanged();
+            DeleteBindPrompt();
             break;
+        case kState_SubweaponInputs: MarkInputChanged(); break;
         case kState_Audio:
             m_sliders[0] = m_sliders[1] = nullptr;
             if (m_musicWasPaused && m_unpauseMusicOnAudio) {
-                if (tbSoundScene* music = tbSoundManager::GetInstance().GetScene(kMusicScene)) music->SetPaused(true);
+                if (tbSoundScene* music = MusicScene()) music->SetPaused(true);
             }
             m_musicWasPaused = false;
             break;
@@ -559,7 +602,9 @@ void OptionsMenu::OnExitState() {
         case kState_BindOne:
             m_cursor->m_timeRunning = true;
             if (next == kState_BindEditor) return;
+            MarkInputChanged();
             m_menu->RemovePage("controlsEdit");
+            DeleteBindPrompt();
             return;
         case kState_Data: m_cursor->SetPaletteDefault(); break;
         case kState_DataHold:
@@ -648,11 +693,29 @@ void OptionsMenu::BuildControls() {
 void OptionsMenu::BuildBindEditor() {
     HideItem(20);
     HideItem(m_editKeyboard ? 19 : 18);
-    // The binding prompt is not part of this screen yet: its entries end at once.
-    LogMissing(kState_BindEditor);
+    if (!m_bindPrompt) {
+        m_bindPrompt = new (std::nothrow) BindControlsPrompt(m_menu, m_player);
+        if (m_bindPrompt) AddComponent(m_bindPrompt, true);
+    }
+    if (m_bindPrompt) {
+        if (m_editKeyboard) {
+            m_bindPrompt->ShowKeyboard();
+        } else {
+            m_bindPrompt->ShowPad();
+        }
+    }
     const int32 previous = m_state.GetPreviousState();
     ReturnSelection(previous == kState_BindOne ? 22 : previous == kState_BindAll ? 23 : 23);
 }
+
+void OptionsMenu::DeleteBindPrompt() {
+    if (!m_bindPrompt) return;
+    RemoveComponent(m_bindPrompt);
+    delete m_bindPrompt;
+    m_bindPrompt = nullptr;
+}
+
+void OptionsMenu::MarkInputChanged() { g_sessionManager.GetLevelState().m_newItem = true; }
 
 void OptionsMenu::BuildSubweaponInputs() {
     f32 y = StartHeight() - 0.64f;
@@ -729,7 +792,7 @@ void OptionsMenu::BuildAudio() {
         AddWidget(music, "audio", defaults->GetId());
     }
     if (m_unpauseMusicOnAudio) {
-        tbSoundScene* music = tbSoundManager::GetInstance().GetScene(kMusicScene);
+        tbSoundScene* music = MusicScene();
         if (music && music->IsPaused()) {
             music->SetPaused(false);
             m_musicWasPaused = true;
@@ -754,6 +817,8 @@ void OptionsMenu::BuildAccessibility() {
         ScreenEffectOption* cards =
             new ScreenEffectOption(m_menu, kFirstWidgetId + 2, "option_cardcolors_mode", OptionMenuObject::kType_Colorblind,
                                    ScreenEffectOption::kBit_Colorblind, kColumnX, y, 0.0f, &passMenu);
+        cards->m_noteOnFirstChange = m_cardGame;
+        m_cardColours = cards;
         AddWidget(cards, "accessibility", shake->GetId());
     }
     ReturnSelection(52);
@@ -848,8 +913,32 @@ void OptionsMenu::UpdateLanguageScroll(float dt) {
 }
 
 void OptionsMenu::BuildResolution() {
-    // The resolution list is not part of this screen yet; its page offers the way back.
-    LogMissing(kState_Resolution);
+    const f32 start = StartHeight();
+    AddWidget(new ResolutionOption(m_menu, kFirstWidgetId + 1, 0, 0, ResolutionOption::kKind_Header, kColumnX,
+                                   start + 2.56f, 0.0f),
+              "resolution", 0);
+    tbRenderDevice* device = tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr;
+    int32 largestW = 0, largestH = 0;
+    if (device) ResolutionOption::LargestMode(*device, &largestW, &largestH);
+    const bool windowed = device && device->GetWindowMode() == tbRenderDevice::kMode_Window;
+    const int32 plainKind = windowed ? ResolutionOption::kKind_Windowed : ResolutionOption::kKind_Plain;
+    bool largestIsPreset = false;
+    for (const auto& preset : ResolutionOption::kPresets)
+        if (preset[0] == largestW && preset[1] == largestH) largestIsPreset = true;
+    f32 y = start - kRowStep;
+    uint32 above = 39;
+    auto add = [&](uint32 id, int32 w, int32 h, int32 kind) {
+        ResolutionOption* entry = new ResolutionOption(m_menu, id, w, h, kind, kColumnX, y, 0.0f);
+        AddWidget(entry, "resolution", above);
+        above = id;
+        y -= kRowStep;
+    };
+    if (largestW > 0 && !largestIsPreset) add(kFirstWidgetId, largestW, largestH, ResolutionOption::kKind_Native);
+    for (int32 i = 0; i < ResolutionOption::kPresetCount; ++i) {
+        const int32 w = ResolutionOption::kPresets[i][0], h = ResolutionOption::kPresets[i][1];
+        const bool native = w == largestW && h == largestH;
+        add(kFirstWidgetId + 2 + uint32(i), w, h, native ? int32(ResolutionOption::kKind_Native) : plainKind);
+    }
     ReturnSelection(39);
 }
 
@@ -893,7 +982,7 @@ void OptionsMenu::UpdateHold(float) {
         m_holdSoundOn = false;
     }
     if (held >= kHoldErase) {
-        if (tbSoundScene* music = tbSoundManager::GetInstance().GetScene(kMusicScene)) music->Stop(kMusicEvent, true);
+        if (tbSoundScene* music = MusicScene()) music->Stop(kMusicEvent, true);
         if (m_holdSoundOn) m_sound.Stop(kSound_HoldLoop, true);
         m_holdSoundOn = false;
         Go(m_mode == kMode_BattleTitle && !Game::IsSingleCampaignEdition() ? kState_BattleDataErased

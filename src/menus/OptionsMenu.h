@@ -9,10 +9,12 @@
 #include "system/tbPlatform.h"
 #include "ui/tbMenuImplementor.h"
 
+class BindControlsPrompt;
 class ButtonHoldBox;
 class CornerCursor;
 class MenuVScrollBar;
 class OptionMenuObject;
+class ScreenEffectOption;
 class SliderMenuObject;
 class TiledRectAnim;
 class VsyncOption;
@@ -66,6 +68,7 @@ public:
     static constexpr f32 kLanguageTop = 4.8f;
     static constexpr f32 kLanguageBottom = -6.8f;
     static constexpr uint32 kFirstWidgetId = 1000;
+    static constexpr int32 kCardColourNoteKind = 36;
 
     OptionsMenu(bool animated, int32 player, int32 mode);
     ~OptionsMenu() override;
@@ -90,6 +93,7 @@ public:
     tbMenuManager* GetMenuManager() const { return m_menu; }
     CornerCursor* GetCursor() const { return m_cursor; }
     ButtonHoldBox* GetHoldMeter() const { return m_holdMeter; }
+    BindControlsPrompt* GetBindPrompt() const { return m_bindPrompt; }
     MenuVScrollBar* GetScrollBar() const { return m_scrollBar; }
     tbAnimComponent* GetScrollArrow(int32 index) const { return m_scrollArrows[index]; }
     tbMenuItem* GetLanguageItem(int32 language) const { return m_languageItems[language]; }
@@ -156,6 +160,9 @@ private:
     void EraseAll();
     void EraseBattleData();
     void LogMissing(int32 state);
+    void DeleteBindPrompt();
+    /// Tells the pages that show bindings to refresh.
+    static void MarkInputChanged();
 
     tbStateComponent m_state;
     tbSoundComponent m_sound;
@@ -163,12 +170,14 @@ private:
     CornerCursor* m_cursor = nullptr;
     TiledRectAnim* m_frame = nullptr;
     ButtonHoldBox* m_holdMeter = nullptr;
+    BindControlsPrompt* m_bindPrompt = nullptr;
     gkMessagePrompt* m_pMessagePrompt = nullptr;
     MenuVScrollBar* m_scrollBar = nullptr;
     tbAnimComponent* m_scrollArrows[2] = {nullptr, nullptr};
     tbMenuItem* m_languageItems[kLanguageCount] = {};
     SliderMenuObject* m_sliders[2] = {nullptr, nullptr};
     VsyncOption* m_vsync = nullptr;
+    ScreenEffectOption* m_cardColours = nullptr;
     tbMenuImplementor* m_titleMenu = nullptr;
     tbMenuImplementor* m_battleTitleMenu = nullptr;
     f32 m_inputDelay = 0.0f;

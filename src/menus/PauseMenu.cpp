@@ -8,6 +8,7 @@
 #include "app/tbMain.h"
 #include "core/tbAssert.h"
 #include "framework/CornerCursor.h"
+#include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuSound.h"
 #include "framework/PlayerIndicator.h"
@@ -22,6 +23,7 @@
 #include "framework/gkPauseHooks.h"
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
+#include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
 #include "menus/MenuLayout.h"
 #include "menus/OptionsMenu.h"
@@ -29,6 +31,8 @@
 #include "scene/tbTransformComponent.h"
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
+#include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuFrame.h"
 #include "ui/tbMenuItem.h"
@@ -54,6 +58,8 @@ constexpr int32 kGameState_Title = 289;
 /// The card match in which giving up asks without the forfeit line.
 constexpr int32 kGameState_CardMatch = 80;
 constexpr f32 kBackDelay = 0.05f;
+constexpr f32 kTextOnlyStartDelay = 0.1f;
+constexpr int32 kFirstComputerPlayer = 16;
 constexpr f32 kReopenDelay = 1.0f / 15.0f;
 
 bool IsChallengeEnv() {
@@ -120,8 +126,15 @@ PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
     AddComponent(m_cursor, true);
     m_menu->SetListener(m_cursor);
 
+    // The demo pauses with a bare label instead of the menu.
     if (g_sessionManager.IsFlagSet(kDemoFlag) && context != kContext_Battle) {
-        tbLog("PauseMenu: the text-only demo pause is not part of this menu; the full menu opens\n");
+        m_textOnly = true;
+        const bool english = tbPlatform::GetInstance().GetLanguage() == kLanguage_English;
+        m_pauseText.Init(&passTop, "fonts/pressStart_8.fnt", english ? "-PAUSE-" : Text("pause"), 0xFFFFFFFFu, false,
+                         0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_pauseText.SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
+        m_pauseText.SetVisible(false);
+        AddComponent(&m_pauseText, false);
     }
     if (context == kContext_StageExit) {
         if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) world->SetPauseState(1, this);
@@ -147,6 +160,7 @@ PauseMenu::~PauseMenu() {
     }
     if (world) world->ForgetPauseComponent(this);
     delete m_achievements;
+    if (m_textOnly) RemoveComponent(&m_pauseText);
     RemoveComponent(&m_sound);
     RemoveComponent(&m_state);
 }
@@ -164,8 +178,11 @@ void PauseMenu::PlaySound(int32 event, int32 scene) { MenuSound::Play(m_sound, e
 
 void PauseMenu::PauseGameSounds(bool paused, bool music) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (tbSoundScene* game = sound.GetScene(kScene_Game)) game->SetPaused(paused);
-    if (music) {
+    // Without a sound system there are no scenes to hold.
+    if (sound.GetSceneCount() > kScene_Game) {
+        if (tbSoundScene* game = sound.GetScene(kScene_Game)) game->SetPaused(paused);
+    }
+    if (music && sound.GetSceneCount() > kScene_Music) {
         if (tbSoundScene* scene = sound.GetScene(kScene_Music)) scene->SetPaused(paused);
     }
 }
@@ -227,7 +244,60 @@ void PauseMenu::Open(int32 player) {
     PlaySound(kSound_Open, kScene_Interface);
     m_playerIndex = player;
     m_menu->SetPlayers(uint32(player), 1);
-    m_state.SetState(kState_Opening);
+    m_state.SetState(m_textOnly ? int32(kState_Main)
+                                : m_context == kContext_BattlePractice ? int32(kState_Practice) : int32(kState_Opening));
+}
+
+int32 PauseMenu::FindPausingPlayer(bool joinMode) {
+    if (!tbInput::Exists() || !tbInput::GetDevice()) return -1;
+    const tbControllerDevicePC* device = tbInput::GetDevice();
+    const bool coop = PlayerUtil::IsCoop();
+    const int32 players = std::max(1, g_sessionManager.GetPlayerCount());
+    if (!joinMode && !coop && !IsVersus()) {
+        // One player: a pad nobody holds that gave the latest input asks for the menu. While
+        // the player's controller merges every channel, every pad is the player's.
+        const tbController* first = tbInput::GetControllerForPlayer(0);
+        if (!first || first->GetMergeAllChannels()) return -1;
+        auto assigned = [&](int32 channel) {
+            for (int32 p = 0; p < players; ++p)
+                if (tbInput::GetPlayerChannel(p) == channel) return true;
+            return false;
+        };
+        bool freePad = false;
+        for (int32 c = 0; c < TB_CONTROLLERS_MAX; ++c)
+            if (c != tbInput::kKeyboardChannel && device->IsPresent(c) && !assigned(c)) freePad = true;
+        const int32 recent = tbInput::GetMostRecentChannel();
+        if (freePad && recent >= 0 && recent != tbInput::kKeyboardChannel && !assigned(recent)) return 0;
+        return -1;
+    }
+    if (!coop && !IsVersus()) return -1;
+    int32 found = -1;
+    for (int32 p = 0; p < players && p < kFirstComputerPlayer; ++p) {
+        const int32 channel = tbInput::GetPlayerChannel(p);
+        if (channel < 0 || channel >= TB_CONTROLLERS_MAX || channel == tbInput::kKeyboardChannel) continue;
+        // The controller's idle time counts from the last frame its channel had a pad.
+        const tbController* controller = tbInput::GetController(channel);
+        const uint32 bit = 1u << uint32(p);
+        if (device->IsPresent(channel) || !controller || controller->HadPadWithin(kLostControllerTime)) {
+            m_lostReported &= ~bit;
+            continue;
+        }
+        // While the menu is open a loss is answered once, not on every update it lasts.
+        if (joinMode && (m_lostReported & bit)) continue;
+        m_lostReported |= bit;
+        found = p;
+        m_controllerLost = true;
+    }
+    return found;
+}
+
+void PauseMenu::CheckOtherPlayerPause() {
+    if (m_textOnly) return;
+    const int32 player = FindPausingPlayer(true);
+    if (player < 0) return;
+    m_controllerLost = false;
+    m_state.SetState(kState_BattleOptionsLeave);
+    PlaySound(kSound_Back, kScene_Interface);
 }
 
 // ---- states --------------------------------------------------------------------------------
@@ -238,6 +308,17 @@ void PauseMenu::OnEnterState() {
     switch (state) {
         case kState_Closed:
             m_leavingPlayer = -1;
+            if (m_textOnly) {
+                m_pauseText.SetVisible(false);
+                if (m_context == kContext_Stage && previous != kState_Closed) {
+                    if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) {
+                        world->ClosePause();
+                        world->SetPauseHold(false);
+                    }
+                    PauseGameSounds(false, true);
+                }
+                break;
+            }
             m_playerIndicator->Show(false, m_playerIndex);
             m_menu->RemovePage("base");
             m_frame = nullptr;
@@ -293,6 +374,10 @@ void PauseMenu::UpdateState() {
             if (m_context == kContext_StageExit || !m_menu->GetLayout()) return;
             m_controllerLost = false;
             int32 player = FindPausePress();
+            if (!m_textOnly) {
+                const int32 asking = FindPausingPlayer(false);
+                if (asking >= 0) player = asking;
+            }
             const bool possible = CanPause();
             if (possible) {
                 g_holdOnFocusLoss = false;
@@ -308,21 +393,42 @@ void PauseMenu::UpdateState() {
         }
         case kState_Opening:
             if (m_frame && m_frame->IsAnimating()) break;
-            m_state.SetState(m_context == kContext_StageExit ? int32(kState_Confirm) : int32(kState_Main));
+            if (m_context == kContext_StageExit) {
+                m_state.SetState(kState_Confirm);
+            } else if (m_controllerLost) {
+                m_controllerLost = false;
+                m_state.SetState(kState_BattleOptionsLeave);
+            } else {
+                m_state.SetState(m_context == kContext_BattlePractice ? int32(kState_Practice) : int32(kState_Main));
+            }
             break;
         case kState_Closing:
             if (!m_frame || !m_frame->IsAnimating()) m_state.SetState(kState_Closed);
             break;
         case kState_Main:
             if (m_state.GetUpdateCount() == 2) g_holdOnFocusLoss = true;
+            if (m_textOnly) {
+                const tbController* controller =
+                    tbInput::Exists() ? tbInput::GetControllerForPlayer(m_playerIndex) : nullptr;
+                if (controller && controller->ActionPressed("select") != 0.0f && !tbGameFlow::IsChangingState() &&
+                    !m_state.IsStatePending()) {
+                    tbGameFlow::ChangeState(Game::kSplashState, 4, 3, -1.0f, -1.0f);
+                }
+                break;
+            }
+            CheckOtherPlayerPause();
             break;
         case kState_Options:
+            CheckOtherPlayerPause();
+            if (m_state.IsStatePending()) break;
             if (!m_optionsMenu || m_optionsMenu->IsIdle()) {
                 PlaySound(kSound_Back, kScene_Interface);
                 m_state.SetState(kState_Main);
             }
             break;
         case kState_Achievements: {
+            CheckOtherPlayerPause();
+            if (m_state.IsStatePending()) break;
             const gkPauseHooks& hooks = gkPauseHooks::Get();
             if (m_achievements) m_achievements->Update(m_dt);
             if (!m_achievements || (hooks.isAchievementsExiting && hooks.isAchievementsExiting(m_achievements))) {
@@ -365,6 +471,10 @@ void PauseMenu::OnExitState() {
 
 void PauseMenu::BuildMain() {
     const int32 previous = m_state.GetPreviousState();
+    if (m_textOnly) {
+        m_pauseText.SetVisible(true);
+        return;
+    }
     PlayerUtil::IsCoop() ? m_playerIndicator->Show(true, m_playerIndex) : m_playerIndicator->Show(false, m_playerIndex);
     if (previous == kState_Closed) MenuLayout::LoadPage(m_menu, "base");
     if (IsVersus()) {
@@ -553,7 +663,7 @@ void PauseMenu::Confirmed() {
 }
 
 void PauseMenu::OnSecondaryAction(uint32) {
-    if (m_optionsMenu) return;
+    if (m_optionsMenu || m_textOnly) return;
     const int32 state = m_state.GetState();
     if (state == kState_Main && m_state.GetTimeInState() > kBackDelay) {
         PlaySound(kSound_Back, kScene_Interface);
@@ -565,8 +675,15 @@ void PauseMenu::OnSecondaryAction(uint32) {
 }
 
 void PauseMenu::OnCancelAction(uint32) {
-    if (m_optionsMenu && !m_optionsMenu->CanCancelFromOwner()) return;
     const int32 state = m_state.GetState();
+    if (m_textOnly) {
+        if (state == kState_Main && m_state.GetTimeInState() > kTextOnlyStartDelay) {
+            PlaySound(kSound_Back, kScene_Interface);
+            m_state.SetState(kState_Closed);
+        }
+        return;
+    }
+    if (m_optionsMenu && !m_optionsMenu->CanCancelFromOwner()) return;
     const int32 previous = m_state.GetPreviousState();
     if ((previous == kState_Achievements || previous == kState_BodySwap) && m_state.GetUpdateCount() <= 1) return;
     if (state == kState_Options || (state == kState_Main && StartCloses())) {

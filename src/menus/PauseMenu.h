@@ -8,6 +8,7 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
+#include "text/tbTextComponent.h"
 #include "ui/tbMenuImplementor.h"
 
 class CornerCursor;
@@ -87,6 +88,11 @@ public:
     tbMenuManager* GetMenuManager() const { return m_menu; }
     OptionsMenu* GetOptionsMenu() const { return m_optionsMenu; }
     const std::vector<uint32>& GetRemoved() const { return m_removed; }
+    bool IsTextOnly() const { return m_textOnly; }
+    const tbTextComponent& GetPauseText() const { return m_pauseText; }
+    bool WasControllerLost() const { return m_controllerLost; }
+    /// A controller lost for this long counts as gone.
+    static constexpr f32 kLostControllerTime = 0.5f;
 
     /// The card match's handshake.
     bool m_giveUpForfeits = false;
@@ -107,6 +113,12 @@ private:
     bool IsVersus() const { return m_context == kContext_Battle || m_context == kContext_BattlePractice; }
     bool IsChallengeStage() const;
     int32 FindPausePress() const;
+    /// The player whose controller asks for the menu by itself: a new pad in one-player play,
+    /// or a co-op or versus player's pad gone for kLostControllerTime (which raises
+    /// m_controllerLost). The join mode leaves out the one-player rule. -1 when none.
+    int32 FindPausingPlayer(bool joinMode);
+    /// While open: a player who lost a controller sends the menu to the versus pause options.
+    void CheckOtherPlayerPause();
     bool StartCloses() const;
     bool CanPause() const;
     void Open(int32 player);
@@ -136,5 +148,9 @@ private:
     bool m_enabled = true;
     bool m_allowExitToMap;
     bool m_controllerLost = false;
+    bool m_textOnly = false;
+    /// Players whose lost controller the open menu has answered already.
+    uint32 m_lostReported = 0;
+    tbTextComponent m_pauseText;
     uint32 m_missingLogged = 0;
 };

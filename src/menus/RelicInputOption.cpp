@@ -1,24 +1,46 @@
 #include "menus/RelicInputOption.h"
 
+#include "anim/tbAnimComponent.h"
+#include "framework/HeroTypeDefs.h"
+#include "framework/MenuAnim.h"
 #include "framework/SaveRecord.h"
+#include "render/tbRenderPass.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
 #include "input/tbInput.h"
 #include "menus/BindActionTable.h"
 
 namespace {
-constexpr const char* kLabelKeys[] = {"option_gk_subweaponInput", "option_dvk_subweaponInput",
-                                      "option_ddvk_subweaponInput", "option_zvk_subweaponInput"};
-constexpr uint32 kHeroCount = sizeof kLabelKeys / sizeof kLabelKeys[0];
+constexpr uint32 kHeroCount = uint32(HeroTypeDefs::kHeroTypeCount);
+constexpr f32 kIndent = 3.0f;
+
+int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
 
 int32 InitialIndex(uint32 hero) { return hero < kHeroCount && (g_saveRecord.uRelicInputType & (1u << hero)) ? 1 : 0; }
 }  // namespace
 
 RelicInputOption::RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 heroType, f32 x, f32 y, f32 z,
                                    tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, LabelKey(heroType), kType_UseOption, InitialIndex(heroType), x, y, z,
-                       arrowPass),
-      m_hero(heroType) {}
+    : OptionMenuObject(menu, actionId, LabelKey(heroType), kType_UseOption, InitialIndex(heroType), x + kIndent, y,
+                       z, arrowPass),
+      m_hero(heroType) {
+    if (tbTextComponent* label = GetLabel()) label->SetColor(HeroTypeDefs::GetLabelColor(heroType));
+    const int32 language = Language();
+    SetValueTextX(language == kLanguage_French ? 7.2f : language == kLanguage_Korean ? 5.0f : 8.2f);
+    const f32 d = language == kLanguage_Korean ? -0.2f
+                  : language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional ? -0.4f
+                                                                                                        : 0.0f;
+    m_icon = new tbAnimComponent(&passMenu);
+    if (MenuAnim::Load(m_icon, HeroTypeDefs::GetIconAnim(heroType))) {
+        m_icon->PlaySequence("idle", 1, 0.0f, true);
+        m_icon->SetFrame(0);
+    }
+    m_icon->SetPosition(tbVector3(x + 0.8f, y - 1.0f + d, z));
+    AddComponent(m_icon, true);
+}
 
-const char* RelicInputOption::LabelKey(uint32 heroType) { return kLabelKeys[heroType < kHeroCount ? heroType : 0]; }
+// The first hero reads the general label; the others their own.
+const char* RelicInputOption::LabelKey(uint32 heroType) { return HeroTypeDefs::GetLabelKey(heroType); }
 
 void RelicInputOption::OnValueChanged() {
     if (m_hero >= kHeroCount) return;

@@ -3,6 +3,8 @@
 #include "core/tbTypes.h"
 #include "menus/OptionMenuObject.h"
 
+class tbAnimComponent;
+
 /// One hero's sub-weapon input (standard or alternative): that hero's bit of the save data's
 /// relic input word. Choosing the alternative input moves the sub-weapon binding off inputs
 /// that other actions use.
@@ -13,6 +15,7 @@ public:
 
     void OnValueChanged() override;
     uint32 GetHeroType() const { return m_hero; }
+    tbAnimComponent* GetIcon() const { return m_icon; }
     /// The label keys of the four heroes' entries.
     static const char* LabelKey(uint32 heroType);
     /// Resolves `bindIds` on the pad, then on the keyboard, for player 1 (and player 2 when
@@ -21,4 +24,5 @@ public:
 
 private:
     uint32 m_hero;
+    tbAnimComponent* m_icon = nullptr;
 };

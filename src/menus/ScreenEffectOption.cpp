@@ -14,4 +14,5 @@ void ScreenEffectOption::OnValueChanged() {
     } else {
         g_saveRecord.uScreenEffectType &= ~m_bit;
     }
+    if (m_noteOnFirstChange && !m_noteShown) m_wantsNote = true;
 }

@@ -14,6 +14,12 @@ public:
 
     void OnValueChanged() override;
 
+    /// Opened from a card match, the first change of the card colours asks for a note.
+    bool m_noteOnFirstChange = false;
+    /// Raised by that change; the options screen shows the note and clears it.
+    bool m_wantsNote = false;
+    bool m_noteShown = false;
+
 private:
     uint32 m_bit;
 };

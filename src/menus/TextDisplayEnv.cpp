@@ -17,7 +17,10 @@
 #include "menus/MessageKindTable.h"
 #include "menus/MessagePrompt.h"
 #include "menus/NameEntryPrompt.h"
+#include "menus/AlchemyMenu.h"
+#include "menus/AlchemyQuickMenu.h"
 #include "menus/OptionsMenu.h"
+#include "menus/SubweaponQuickMenu.h"
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
 
@@ -43,8 +46,10 @@ constexpr int32 kTotalsStages[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 2
 constexpr int32 kTotalsStageCount = int32(sizeof(kTotalsStages) / sizeof(kTotalsStages[0]));
 /// The options screen in story, versus-title and versus-battle modes.
 constexpr int32 kOptionsModeCount = 3;
-constexpr int32 kEntryCount =
-    kMessageKindCount + kHeroCount + 2 + 1 + kItemEntryCount + kTotalsStageCount + kOptionsModeCount;
+/// The alchemist's page and his two quick menus.
+constexpr int32 kGearMenuCount = 3;
+constexpr int32 kEntryCount = kMessageKindCount + kHeroCount + 2 + 1 + kItemEntryCount + kTotalsStageCount +
+                              kOptionsModeCount + kGearMenuCount;
 
 /// A play time of 1 h 2 min 5 s and 12 feats.
 constexpr f32 kSamplePlaySeconds = 3725.0f;
@@ -89,7 +94,10 @@ TextDisplayEnv::Entry TextDisplayEnv::GetEntry(int32 index) {
     index -= kItemEntryCount;
     if (index < kTotalsStageCount) return {kEntry_ItemTotals, kTotalsStages[index]};
     index -= kTotalsStageCount;
-    return {kEntry_Options, index < kOptionsModeCount ? index : 0};
+    if (index < kOptionsModeCount) return {kEntry_Options, index};
+    index -= kOptionsModeCount;
+    const int32 gear[kGearMenuCount] = {kEntry_AlchemyMenu, kEntry_AlchemyQuick, kEntry_SubweaponQuick};
+    return {gear[index >= 0 && index < kGearMenuCount ? index : 0], 0};
 }
 
 void TextDisplayEnv::DescribeEntry(int32 index, char* out, size_t size) {
@@ -106,6 +114,9 @@ void TextDisplayEnv::DescribeEntry(int32 index, char* out, size_t size) {
             break;
         case kEntry_ItemTotals: std::snprintf(out, size, "Item totals  stage %d", entry.value); break;
         case kEntry_Options: std::snprintf(out, size, "Options  mode %d", entry.value); break;
+        case kEntry_AlchemyMenu: std::snprintf(out, size, "Alchemy page"); break;
+        case kEntry_AlchemyQuick: std::snprintf(out, size, "Alchemy quick menu"); break;
+        case kEntry_SubweaponQuick: std::snprintf(out, size, "Arcana quick menu"); break;
         default: std::snprintf(out, size, "Game data display"); break;
     }
 }
@@ -162,6 +173,10 @@ void TextDisplayEnv::Open() {
         case kEntry_Figlink: m_preview = new FiglinkPrompt(0.0f, 0.0f, 0.0f, entry.value); break;
         case kEntry_Item: m_preview = new ItemPreview(entry.value); break;
         case kEntry_Options: m_preview = new OptionsMenu(true, 0, entry.value); break;
+        // Without a world here the tonics are refused.
+        case kEntry_AlchemyMenu: m_preview = new AlchemyMenu(&passMenu, nullptr, nullptr, nullptr); break;
+        case kEntry_AlchemyQuick: m_preview = new AlchemyQuickMenu(0); break;
+        case kEntry_SubweaponQuick: m_preview = new SubweaponQuickMenu(0); break;
         case kEntry_ItemTotals: {
             ItemTotalsDisplay* totals = new ItemTotalsDisplay();
             totals->SetStage(entry.value);
@@ -225,6 +240,8 @@ void TextDisplayEnv::UpdatePreview() {
         case kEntry_NameEntry: finished = static_cast<NameEntryPrompt*>(m_preview)->IsDone(); break;
         case kEntry_Figlink: finished = static_cast<FiglinkPrompt*>(m_preview)->IsDone(); break;
         case kEntry_Options: finished = static_cast<OptionsMenu*>(m_preview)->IsIdle(); break;
+        case kEntry_AlchemyQuick: finished = static_cast<AlchemyQuickMenu*>(m_preview)->IsClosed(); break;
+        case kEntry_SubweaponQuick: finished = static_cast<SubweaponQuickMenu*>(m_preview)->IsClosed(); break;
         default: break;
     }
     if (finished) {
@@ -244,7 +261,11 @@ void TextDisplayEnv::UpdatePreview() {
     if (!controller || !Game::IsCancelPressed(controller, false, false)) return;
     if (m_previewKind == kEntry_Message) {
         m_backFrames = 2;
-    } else {
+    } else if (m_previewKind == kEntry_AlchemyQuick) {
+        static_cast<AlchemyQuickMenu*>(m_preview)->Close();
+    } else if (m_previewKind == kEntry_SubweaponQuick) {
+        static_cast<SubweaponQuickMenu*>(m_preview)->Close();
+    } else if (m_previewKind != kEntry_AlchemyMenu || !static_cast<AlchemyMenu*>(m_preview)->IsItemListOpen()) {
         Close();
     }
 }

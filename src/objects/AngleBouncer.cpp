@@ -1,12 +1,17 @@
 #include "objects/AngleBouncer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
 #include "effects/DebrisEffect.h"
+#include "enemies/AngleBouncerZone.h"
+#include "framework/PaletteManager.h"
+#include "framework/PaletteTable.h"
+#include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
@@ -48,6 +53,24 @@ tbVector3 AngleBouncer::BounceAtView(const tbVector3& direction, const tbVector3
         ((d.x > 0.0f && position.x > viewMax.x - kEdgeMargin) || (d.x < 0.0f && position.x < viewMin.x + kEdgeMargin))) {
         d.x = -d.x;
     }
+    return d;
+}
+
+int32 AngleBouncer::FindPalette(const char* path) {
+    for (int32 i = 0; i < kPaletteCount; ++i) {
+        if (g_paletteTable[i].path && std::strcmp(g_paletteTable[i].path, path) == 0) return i;
+    }
+    return -1;
+}
+
+tbVector3 AngleBouncer::BounceInZone(const tbVector3& direction, const tbVector3& position, const tbVector3& halfSize,
+                                     const tbShape& zone) {
+    tbVector3 d = direction;
+    const tbVector3 lo = zone.GetMin(), hi = zone.GetMax();
+    const f32 aheadY = position.y + d.y * halfSize.y;
+    if (aheadY < lo.y || aheadY > hi.y) d.y = -d.y;
+    const f32 aheadX = position.x + d.x * halfSize.x;
+    if (aheadX < lo.x || aheadX > hi.x) d.x = -d.x;
     return d;
 }
 
@@ -135,6 +158,7 @@ AngleBouncer::AngleBouncer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         m_combat.SetDefenseMask(kRiderDefenseMask);
         m_startState = kState_Rider;
     }
+    ChoosePalette(p);
     if (facing.x > 0.0f) FaceLeft();
     m_direction = tbVector3(IsFacingLeft() ? -1.0f : 1.0f, has("DOWN") ? -1.0f : 1.0f, 0.0f);
     if (m_pCharacter) m_pCharacter->SetVelocity(m_direction);
@@ -162,6 +186,27 @@ AngleBouncer::AngleBouncer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 }
 
 AngleBouncer::~AngleBouncer() = default;
+
+void AngleBouncer::ChoosePalette(const tbSpawnPoint* point) {
+    // The last form that names a palette wins, as the keys are read in this order.
+    const char* path = nullptr;
+    if (point && point->HasProperty("RED")) path = "palettes/tospelRed.png";
+    if (m_single) path = "palettes/angleBouncerSingleHit.png";
+    if (m_oneHit) path = "palettes/tospelGreen.png";
+    if (m_bomber) path = "palettes/zovaHawfel.png";
+    if (path) {
+        const int32 index = FindPalette(path);
+        if (index >= 0) m_paletteIndex = index;
+    }
+    if (m_rider && !m_bomber) {
+        // The platform keeps its own colours and cycles them.
+        m_paletteIndex = kRiderPalette;
+        m_pAnim->GetRenderObject().m_paletteCycleStart = kRiderCycleRate;
+        return;
+    }
+    SetPalette(uint16(m_paletteIndex));
+    if (PaletteManager::Exists()) m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
+}
 
 tbVector3 AngleBouncer::GetVelocity() const {
     f32 speed = m_speed;
@@ -277,6 +322,23 @@ void AngleBouncer::Move(f32 dt) {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const tbVector3& p = GetPosition();
     const tbVector3 before = m_direction;
+    bool inZone = false;
+    if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv())) {
+        const tbVector3 half = m_pCharacter ? m_pCharacter->GetHalfExtents() : tbVector3();
+        for (tbListNode* node = screen->GetRegistry(gkEnv::kRegistry_BouncerZones).GetHead(); node; node = node->GetNext()) {
+            const AngleBouncerZone* zone = node->Get<AngleBouncerZone>();
+            const tbShape& area = zone->GetArea();
+            const tbVector3 lo = area.GetMin(), hi = area.GetMax();
+            if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;
+            inZone = true;
+            if (!zone->IsDestroyZone()) {
+                m_direction = BounceInZone(m_direction, p, half, area);
+                continue;
+            }
+            const bool inside = p.x - half.x >= lo.x && p.y - half.y >= lo.y && p.x + half.x <= hi.x && p.y + half.y <= hi.y;
+            if (inside) SetFlag(kFlag_DestroyPending);
+        }
+    }
     if (camera) {
         tbShape view;
         camera->GetViewBounds(view);
@@ -285,8 +347,11 @@ void AngleBouncer::Move(f32 dt) {
                 m_enteredScreen = true;
                 if (m_riderCullOnScreen) SetCullMode(4);
             }
-        } else if (m_screenBounded) {
-            m_direction = BounceAtView(m_direction, p, view.GetMin(), view.GetMax(), m_rider);
+        } else if (m_screenBounded && (!inZone || m_bounceOnScreenInZone)) {
+            // Each axis turns at most once a frame.
+            const tbVector3 turned = BounceAtView(before, p, view.GetMin(), view.GetMax(), m_rider);
+            if (m_direction.x == before.x) m_direction.x = turned.x;
+            if (m_direction.y == before.y) m_direction.y = turned.y;
         }
     }
     if (m_pCharacter) {
@@ -308,7 +373,7 @@ void AngleBouncer::Move(f32 dt) {
         if (m_direction.x == before.x) m_direction.x = turned.x;
         if (m_direction.y == before.y) m_direction.y = turned.y;
     }
-    if (m_direction.x != before.x) FaceLeft();
+    if (m_direction.x != before.x) FlipFacing();
     if (m_stunTime > 0.0f) {
         m_stunTime -= dt;
         m_pAnim->SetOffset(tbVector3(m_baseOffset.x, m_baseOffset.y, kStunDepth));
@@ -323,6 +388,7 @@ void AngleBouncer::Move(f32 dt) {
 
 void AngleBouncer::Update(float dt) {
     m_age += dt;
+    UpdatePaletteCycle(dt);
     if (m_summoned && m_age >= kSummonedArmTime && m_state.GetState() != kState_Death &&
         m_state.GetState() != kState_OffScreen && m_state.GetState() != kState_SpawnWait) {
         m_combat.SetAttackMask(kAttackMask);
@@ -337,6 +403,19 @@ void AngleBouncer::Update(float dt) {
     EnemyEntity::Update(dt);
     m_touchBelow = m_touchAbove = m_touchRight = m_touchLeft = false;
     m_riderCount = 0;
+}
+
+void AngleBouncer::UpdatePaletteCycle(f32 dt) {
+    tbAnimRenderObject& look = m_pAnim->GetRenderObject();
+    if (m_bomber) {
+        if (GetHurtFlashTime() > 0.0f) {
+            look.m_paletteCyclePhase = 0.0f;
+            look.m_paletteCycleStart = kNoCycleRate;
+            return;
+        }
+        look.m_paletteCycleStart = kBomberCycleRate;
+    }
+    look.m_paletteCyclePhase -= dt * ((m_rider && m_riderCount == 0) ? kIdleRiderShiftFall : kShiftFall);
 }
 
 void AngleBouncer::OnEnterState() {

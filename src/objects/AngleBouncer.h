@@ -6,6 +6,7 @@
 #include "world/tbCameraShakeRandom.h"
 
 class tbAnimComponent;
+class tbShape;
 class tbPhysicsCharacterBox2D;
 
 /// A small flyer that travels on a 45-degree diagonal and bounces off walls and the screen's
@@ -48,6 +49,10 @@ public:
     /// view's top or down within it of the bottom; x likewise at the sides unless `rider`.
     static tbVector3 BounceAtView(const tbVector3& direction, const tbVector3& position, const tbVector3& viewMin,
                                   const tbVector3& viewMax, bool rider);
+    /// The direction inside a plain zone: y turns back when the point half a height ahead in y
+    /// leaves the zone, x when the point half a width ahead in x does.
+    static tbVector3 BounceInZone(const tbVector3& direction, const tbVector3& position, const tbVector3& halfSize,
+                                  const tbShape& zone);
     /// The direction after the body's contacts (the physics contact bits): a wall on the side
     /// of travel turns x, a ceiling while rising or the ground while falling turns y.
     static tbVector3 BounceAtContacts(const tbVector3& direction, uint8 contactBits);
@@ -58,6 +63,8 @@ public:
     ~AngleBouncer() override;
 
     void Update(float dt) override;
+    /// The palette of that path in the game's palette table; -1 when the table has none.
+    static int32 FindPalette(const char* path);
     uint32 GetHitFlags(const AttackData& attack) override;
     void OnDamaged(const AttackData& attack) override;
     void OnEnterState() override;
@@ -72,6 +79,13 @@ public:
     const tbVector3& GetDirection() const { return m_direction; }
     f32 GetSpeed() const { return m_speed; }
     bool IsRider() const { return m_rider; }
+    /// The palette table index the bouncer is drawn in (the rider's is kept, not drawn).
+    int32 GetPaletteIndex() const { return m_paletteIndex; }
+    static constexpr int32 kDefaultPalette = 31;
+    static constexpr int32 kRiderPalette = 599;
+    /// How fast the palette shift falls, and the rates at which the anim cycles it.
+    static constexpr f32 kShiftFall = 0.8f, kIdleRiderShiftFall = 0.5f;
+    static constexpr f32 kRiderCycleRate = 5.0f, kBomberCycleRate = 4.0f, kNoCycleRate = 1.0f;
     bool IsBomber() const { return m_bomber; }
     bool IsStone() const { return m_stone; }
     bool IsSingle() const { return m_single; }
@@ -82,6 +96,9 @@ public:
     tbAnimComponent* GetStoneAnim() const { return m_pStoneAnim; }
 
 private:
+    void ChoosePalette(const tbSpawnPoint* point);
+    /// The palette shift falls each frame; a bomber cycles only while it shows its own palette.
+    void UpdatePaletteCycle(f32 dt);
     void Move(f32 dt);
     bool TriggerHolds();
     void Appear();
@@ -111,6 +128,9 @@ private:
     bool m_touchBelow = false, m_touchAbove = false, m_touchRight = false, m_touchLeft = false;
     bool m_screenBounded = true;
     bool m_riderCullOnScreen = false;
+    int32 m_paletteIndex = kDefaultPalette;
+    /// The screen's edges turn it inside zones too.
+    bool m_bounceOnScreenInZone = true;
     f32 m_ridingSpeed = kRidingSpeed;
     f32 m_spawnTime = 0.0f;
     tbPhysicsComponentBox2D* m_riders[kMaxRiders] = {};

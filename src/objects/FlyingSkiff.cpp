@@ -15,6 +15,8 @@
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "player/EntitySplineComponent.h"
+#include "player/EntitySplineParams.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -28,6 +30,7 @@ constexpr uint32 kDefenseMask = 5;
 constexpr uint32 kCategory = 4;
 constexpr uint32 kCrushCategory = 4096;
 constexpr uint32 kIceCategory = 0x804;
+constexpr f32 kPathDropY = -0.8f;
 constexpr f32 kHalfTileShift = 0.8f;
 constexpr int32 kSoundBurst[2] = {193, 364};
 constexpr f32 kShake = 9.0f, kShakeTime = 0.3f;
@@ -107,7 +110,6 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_velocity.x = spawnPoint->GetPropertyFloat("VEL_X", m_velocity.x);
         m_velocity.y = spawnPoint->GetPropertyFloat("VEL_Y", m_velocity.y);
         if (spawnPoint->HasProperty("CRUSH")) category |= kCrushCategory;
-        if (spawnPoint->HasProperty("PATH")) tbLog("FlyingSkiff: path keys are not followed yet; the skiff stays put\n");
     }
     const bool ignoreLightning = spawnPoint && spawnPoint->HasProperty("IGNORELIGHTNING");
     m_lightning.SetTargets(this, m_pAnim);
@@ -131,6 +133,12 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     const f32 shiftX = (m_halfTile ? kHalfTileShift : 0.0f) - (m_pAnim->HasNode("half_x") ? kHalfTileShift : 0.0f);
     SetPosition(position + tbVector3(shiftX, 0.0f, 0.0f));
     m_home = GetPosition();
+    // The path keys of the spawn point are read by the path component; its points are laid
+    // for the box, so the skiff rides them from the box's offset.
+    EntitySplineParams pathParams;
+    pathParams.m_offset = tbVector3(shiftX, kPathDropY, 0.0f);
+    m_pSpline = new EntitySplineComponent(this, pathParams);
+    AddComponent(m_pSpline, true);
     for (int32 i = 0; i < 2; ++i) {
         const f32 x = s.x * 1.5f + (i == 0 ? 0.2f : -0.2f);
         m_sweat[i] = LevelObjectUtil::AddSprite(this, kSweatBundle, tbVector3(x, 1.0f, kAnimDepth + 0.1f));

@@ -10,6 +10,7 @@
 #include "scene/tbStateListener.h"
 
 class CombatCore;
+class EntitySplineComponent;
 class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
 class tbSoundComponent;
@@ -76,6 +77,7 @@ public:
     int32 GetState() const { return m_state.GetState(); }
     int32 GetBehaviour() const { return m_behaviour; }
     const tbVector3& GetHome() const { return m_home; }
+    const EntitySplineComponent* GetPath() const { return m_pSpline; }
     f32 GetPeriodX() const { return m_periodX; }
     f32 GetPeriodY() const { return m_periodY; }
     f32 GetWidthX() const { return m_widthX; }
@@ -113,6 +115,8 @@ private:
     CombatCore* m_combat = nullptr;
     int32 m_behaviour = kBehaviour_Hang;
     tbVector3 m_home;
+    /// Follows the spawn point's path when it names one (owned by the component list).
+    EntitySplineComponent* m_pSpline = nullptr;
     f32 m_periodX = kDefaultPeriod;
     f32 m_periodY = kDefaultPeriod;
     f32 m_phase = 0.0f;

@@ -1,5 +1,7 @@
 #include "objects/LevelObjectUtil.h"
 
+#include <cmath>
+
 #include "anim/tbAnimComponent.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -59,7 +61,8 @@ uint32 GetHeroType() { return g_saveSlot.uPlayerType; }
 
 gkEnvPlayer* FindPlayerOf(const tbActor* actor) {
     if (!actor) return nullptr;
-    for (int32 i = 0; i < PlayerUtil::kSlotCount; ++i) {
+    // Only the session's players: asking for a slot past them is an error in the player lookup.
+    for (int32 i = 0; i < PlayerUtil::GetPlayerCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayer(i);
         if (player && player->GetActor() == actor) return player;
     }
@@ -117,6 +120,18 @@ tbPhysicsCharacterBox2D* AttachCharacter(tbActor* owner, const tbVector3& centre
         tbPhysicsUtils::CreateCharacterBody(bottom, halfExtents, world, owner, 1.0f, priority, false);
     if (body) owner->AttachPhysicsComponent(body, true);
     return body;
+}
+
+bool IsOnScreen(const tbActor* actor, f32 margin) {
+    const tbGameCamera* camera = (actor && actor->GetEnv()) ? actor->GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return false;
+    const tbVector3 p = actor->GetPosition();
+    return camera->IsPointOnScreen(p.x, p.y, p.z, margin, false);
+}
+
+tbVector3 TurnedZ(const tbVector3& v, f32 angle) {
+    const f32 c = std::cos(angle), s = std::sin(angle);
+    return tbVector3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
 }
 
 tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body) {

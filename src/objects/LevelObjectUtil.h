@@ -55,6 +55,10 @@ bool IsSequenceDone(const tbAnimComponent* anim, const char* name);
 /// and moving it; null (logged) without a physics world.
 tbPhysicsCharacterBox2D* AttachCharacter(tbActor* owner, const tbVector3& centre, const tbVector3& halfExtents,
                                          uint32 priority);
+/// The actor's place lies in the game camera's view grown by `margin`; false without a camera.
+bool IsOnScreen(const tbActor* actor, f32 margin);
+/// The vector turned by `angle` radians about the z axis.
+tbVector3 TurnedZ(const tbVector3& v, f32 angle);
 /// The velocity a body moves at: a character's own, else its rigid body's.
 tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body);
 

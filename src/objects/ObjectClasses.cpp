@@ -7,9 +7,11 @@
 #include "framework/EntityFactory.h"
 #include "framework/gkLevelHooks.h"
 #include "objects/AnchorPlatform.h"
+#include "objects/AreaDisplacer.h"
 #include "objects/AngleBouncer.h"
 #include "objects/AnimSequenceTrigger.h"
 #include "objects/AnimTile.h"
+#include "objects/AutoScroll.h"
 #include "objects/BallBumper.h"
 #include "objects/BastionBlock.h"
 #include "objects/Bimben.h"
@@ -17,15 +19,24 @@
 #include "objects/Bomb.h"
 #include "objects/BonusWarp.h"
 #include "objects/BreakBlock.h"
+#include "objects/BubbleSpawner.h"
 #include "objects/BuriedPlatform.h"
+#include "objects/Burner.h"
 #include "objects/CameraSwitchEntity.h"
 #include "objects/Cannonball.h"
 #include "objects/CatapultWarp.h"
+#include "objects/CheckpointTorch.h"
+#include "objects/Chest.h"
 #include "objects/ConveyorBelt.h"
 #include "objects/CorkPotion.h"
 #include "objects/DarknessWell.h"
 #include "objects/DevoveBlockManager.h"
+#include "objects/DigClod.h"
+#include "objects/DigPile.h"
+#include "objects/DigPileBig.h"
 #include "objects/DrawBridge.h"
+#include "objects/DropCauldron.h"
+#include "objects/ElectricTile.h"
 #include "objects/ExplodingBarrel.h"
 #include "objects/FallingBlock.h"
 #include "objects/FlipDoor.h"
@@ -36,17 +47,22 @@
 #include "objects/GhostOrb.h"
 #include "objects/GhostlyGas.h"
 #include "objects/GoalMarker.h"
+#include "objects/GooBall.h"
 #include "objects/HeadStone.h"
 #include "objects/HitAnimTile.h"
 #include "objects/InfiniteSlashObject.h"
 #include "objects/LaunchRock.h"
+#include "objects/LavaDrop.h"
+#include "objects/LavaGooPool.h"
 #include "objects/LayerLauncher.h"
 #include "objects/LayerHideEntity.h"
 #include "objects/LayerMotionEntity.h"
 #include "objects/LayerToggleTrigger.h"
 #include "objects/Lilypad.h"
+#include "objects/MacePlatformHooks.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/Valve.h"
+#include "player/AutoScrollBoundsComponent.h"
 #include "player/GrindRail.h"
 
 namespace {
@@ -118,9 +134,27 @@ f32 ValveTurn(const tbActor* actor) {
     return (actor && actor->GetTypeKey() == Valve::kTypeKey) ? static_cast<const Valve*>(actor)->GetTurnValue() : 0.0f;
 }
 
+/// (screen, spawn point, position, direction, red look, kind override).
+tbActor* MakeChest(const EntityCreateArgs& args) {
+    return new (std::nothrow) Chest(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
+                                    args.GetInt(4) != 0, args.GetInt(5));
+}
+
 /// (screen, spawn point, position, rotation in radians).
 tbActor* MakeCork(const EntityCreateArgs& args) {
     return new (std::nothrow) CorkPotion(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetFloat(3));
+}
+
+/// (screen, spawn point, position, rotation in radians).
+template <typename T>
+tbActor* MakeTurned(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetFloat(3));
+}
+
+/// (screen, position, variant): the row names no spawn point, but a level's drop keeps the
+/// point it came from, which must hear when the drop is gone.
+tbActor* MakeLavaDrop(const EntityCreateArgs& args) {
+    return new (std::nothrow) LavaDrop(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(1), args.GetInt(2));
 }
 
 struct ObjectClassRow {
@@ -131,6 +165,10 @@ struct ObjectClassRow {
 constexpr ObjectClassRow kObjectClasses[] = {
     {"BlockObject", &MakeBlock},                                 // 3, 4, 50, 51, 66-78, 229, 254, 262, ...
     {"LaunchRock", &MakeAt<LaunchRock>},                         // 5
+    {"DigPile", &MakeAt<DigPile>},                               // 13, 56
+    {"DigClod", &MakeSized<DigClod>},                            // 112
+    {"Chest", &MakeChest},                                       // 20, 331
+    {"CheckpointTorch", &MakeAt<CheckpointTorch>},               // 25
     {"Bimben", &MakeAt<Bimben>},                                 // 30
     {"AnimTile", &MakeOnLayer<AnimTile>},                        // 46
     {"AnimSequenceTrigger", &MakeOnLayer<AnimSequenceTrigger>},  // 47
@@ -138,6 +176,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"Bomb", &MakeBomb},                                         // 52
     {"AngleBouncer", &MakeAngleBouncer},                         // 58
     {"BuriedPlatform", &MakeAt<BuriedPlatform>},                 // 80
+    {"AutoScroll", &MakeAt<AutoScroll>},                         // 105
     {"AnchorPlatform", &MakeAt<AnchorPlatform>},                 // 82
     {"FlipDoor", &MakeAt<FlipDoor>},                             // 92
     {"ConveyorBelt", &MakeSized<ConveyorBelt>},                  // 113
@@ -168,7 +207,16 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"BonusWarp", &MakeBonusWarp},                               // 366
     {"HitAnimTile", &MakeOnLayer<HitAnimTile>},                  // 410
     {"FloorMirror", &MakeOnLayer<FloorMirror>},                  // 419
+    {"AreaDisplacer", &MakeSized<AreaDisplacer>},                // 424
+    {"DigPileBig", &MakeAt<DigPileBig>},                         // 445
     {"LayerHideEntity", &MakeOnLayer<LayerHideEntity>},          // 467
+    {"ElectricTile", &MakeTurned<ElectricTile>},                 // 383
+    {"Burner", &MakeTurned<Burner>},                             // 99
+    {"BubbleSpawner", &MakeSized<BubbleSpawner>},                // 22
+    {"DropCauldron", &MakeAt<DropCauldron>},                     // 27
+    {"LavaGooPool", &MakeAt<LavaGooPool>},                       // 61
+    {"LavaDrop", &MakeLavaDrop},                                 // 65, 264
+    {"GooBall", &MakeAt<GooBall>},                               // 63
 };
 
 }  // namespace
@@ -178,4 +226,6 @@ void ObjectClasses::Register() {
     gkLevelHooks::Get().resetLayerTriggers = &LayerToggleTrigger::ResetShared;
     gkLevelHooks::Get().hitBlockGrid = &DevoveBlockManager::HitBlocksOfScreen;
     gkLevelHooks::Get().getValveTurn = &ValveTurn;
+    gkLevelHooks::Get().applyScrollBounds = &AutoScrollBoundsComponent::UpdateAll;
+    MacePlatformHooks::Install();
 }

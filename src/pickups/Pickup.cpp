@@ -17,6 +17,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/AreaDisplacerComponent.h"
 #include "pickups/BubbleDizadi.h"
 #include "pickups/PickupUtil.h"
 #include "player/CrushDetector.h"
@@ -577,6 +578,24 @@ void Pickup::OnEnterState() {
             SetGravity(0.0f);
             StopBody();
             break;
+        case kState_WaitCarrierDeath:
+            SetVisible(false);
+            SetGravity(0.0f);
+            StopBody();
+            SetCullMode(2);
+            break;
+        case kState_GoingHome:
+            SetVisible(true);
+            if (tbActor* collector = m_collector.Get()) {
+                SetPosition(collector->GetPosition());
+                if (m_pPhysics) m_pPhysics->SetPosition(GetPosition());
+                OnReturned(collector);
+                m_collector.Set(nullptr);
+            }
+            SetGravity(0.0f);
+            StopBody();
+            SetDepth(-4.9f);
+            break;
         case kState_HeldBelow:
             SetGravity(0.0f);
             SetFilter(0, 0);
@@ -587,7 +606,9 @@ void Pickup::OnEnterState() {
             SetFilter(0, 0);
             m_collectStyle = kCollect_RiseDebris;
             break;
-        default: break;
+        default:
+            if (IsBattleState(s)) EnterBattleState(s);
+            break;
     }
 }
 
@@ -606,7 +627,9 @@ void Pickup::OnExitState() {
             SetFilter(0, kSolidMask);
             break;
         case kState_HeldBelow: SetGravity(2.0f); break;
-        default: break;
+        default:
+            if (IsBattleState(m_state.GetPreviousState())) ExitBattleState(m_state.GetPreviousState());
+            break;
     }
 }
 
@@ -638,7 +661,8 @@ void Pickup::EnterCollected() {
         case kCollect_Gem:
         case kCollect_Sparkle: {
             tbVector3 size(1.0f, 1.0f, 1.0f);
-            if (m_anim) {
+            // Bundles without a sparkle range spread the sparkle over the unit square.
+            if (m_anim && m_anim->GetNodeProperty("sparkle_range").IsValid()) {
                 const tbVector3 node = m_anim->GetRectNodeSize("sparkle_range");
                 if (node.x > 0.0f && node.y > 0.0f) size = tbVector3(node.x, node.y, 1.0f);
             }
@@ -754,6 +778,7 @@ void Pickup::UpdateCollected() {
 }
 
 void Pickup::UpdateResting() {
+    if (UpdateBattleResting()) return;
     if (m_pPhysics && !m_pPhysics->IsOnGround() && !(m_pickupFlags & kPickup_Bouncy) && m_pPhysics->GetGravityScale() > 0.0f) {
         m_pPhysics->SetVelocityX(0.0f);
     }
@@ -824,8 +849,24 @@ void Pickup::UpdateState() {
         case kState_Airborne:
             if (t >= 0.1f && !(m_pickupFlags & kPickup_FallCap18)) SetDepth(kRestDepth);
             UpdateLanding();
+            UpdateFlyingChickenStart();
             break;
         case kState_Rising:
+            if (UpdateFlyingChickenStart()) break;
+            if (m_pPhysics && m_delay > 0.0f) {
+                // A delayed rise stops at its height and hovers there.
+                if (GetPosition().y < m_riseTargetY) {
+                    m_pPhysics->SetVelocityY(m_velocity.y);
+                } else {
+                    tbVector3 at = GetPosition();
+                    at.y = m_riseTargetY;
+                    SetPosition(at);
+                    m_pPhysics->SetPosition(at);
+                    m_pPhysics->SetVelocityY(0.5f * m_velocity.y);
+                    m_state.SetState(kState_Hovering);
+                }
+                break;
+            }
             if (m_pPhysics) {
                 if (GetPosition().y < m_riseTargetY - 2.0f && !m_pPhysics->IsTouchingCeiling()) {
                     m_pPhysics->SetVelocityY(m_velocity.y);
@@ -848,6 +889,13 @@ void Pickup::UpdateState() {
             }
             UpdateTimeout();
             break;
+        case kState_Hovering: UpdateHovering(); break;
+        case kState_WaitCarrierDeath: {
+            const gkEnvPlayer* carrier = PickupUtil::FindPlayerOf(m_collector.Get());
+            if (carrier && carrier->IsInDeathState()) m_state.SetState(kState_GoingHome);
+            break;
+        }
+        case kState_GoingHome: UpdateGoingHome(); break;
         case kState_Bubble: UpdateFloating(); break;
         case kState_Drifting:
             UpdateTimeout();
@@ -986,6 +1034,84 @@ void Pickup::UpdateState() {
             if (t >= m_delay + 1.0f) m_state.SetState(kState_Collected);
             break;
         }
-        default: break;
+        default:
+            if (IsBattleState(s)) UpdateBattleState(s);
+            break;
+    }
+}
+
+void Pickup::AddAreaDisplacer() {
+    if (!m_pPhysics) return;
+    auto* displacer = new AreaDisplacerComponent();
+    displacer->BindBody(m_pPhysics);
+    AddComponent(displacer, true);
+}
+
+void Pickup::UpdateHovering() {
+    const f32 t = m_state.GetTimeInState();
+    if (t < m_delay) {
+        if (m_anim) m_anim->SetSpeed(2.0f);
+        if (m_pPhysics && m_pPhysics->GetLinearVelocity().y < 0.0f) {
+            m_pPhysics->SetVelocityY(0.0f);
+            SetGravity(0.0f);
+        }
+        return;
+    }
+    if (!m_hoverDropped) {
+        // The last hop before it sinks back to where it came from.
+        m_hoverDropped = true;
+        SetCullMode(0);
+        if (m_anim) m_anim->SetSpeed(0.5f);
+        SetGravity(kGravity);
+        if (m_pPhysics) m_pPhysics->SetVelocityY(12.0f);
+        return;
+    }
+    tbSpawnPoint* point = GetSpawnPoint();
+    const f32 home = point ? point->GetPosition().y : m_riseTargetY;
+    if (m_pPhysics && m_pPhysics->GetLinearVelocity().y < 0.0f && GetPosition().y <= home) {
+        if (point) {
+            point->SetKeptValue(0, 0.0f);
+            point->SetFlag(true);
+        }
+        SetFlag(kFlag_DestroyPending);
+    }
+}
+
+void Pickup::UpdateGoingHome() {
+    const tbSpawnPoint* point = GetSpawnPoint();
+    if (!m_pPhysics || !point) {
+        m_state.SetState(kState_Resting);
+        return;
+    }
+    const f32 t = m_state.GetTimeInState();
+    const tbVector3 target = point->GetPosition() - m_spriteOffset;
+    const tbVector3 at = GetPosition();
+    if (t < 0.75f) {
+        m_pPhysics->SetLinearVelocity(tbVector3(0.0f, 20.0f * (1.0f - t / 0.75f), 0.0f));
+        return;
+    }
+    const f32 progress = std::fmin((t - 0.75f) / 0.75f, 1.0f);
+    const f32 dx = target.x - at.x, dy = target.y - at.y;
+    const f32 step = m_state.GetDeltaTime();
+    f32 vx = (dx > 0.0f ? 1.0f : -1.0f) * (5.0f + 28.0f * progress);
+    f32 vy = (dy > 0.0f ? 1.0f : -1.0f) * 28.0f;
+    // An axis that would pass its target stops on it.
+    tbVector3 next = at;
+    if (std::fabs(vx * step) >= std::fabs(dx)) {
+        next.x = target.x;
+        vx = 0.0f;
+    }
+    if (std::fabs(vy * step) >= std::fabs(dy)) {
+        next.y = target.y;
+        vy = 0.0f;
+    }
+    if (next.x != at.x || next.y != at.y) {
+        SetPosition(next);
+        m_pPhysics->SetPosition(next);
+    }
+    m_pPhysics->SetLinearVelocity(tbVector3(vx, vy, 0.0f));
+    if (vx == 0.0f && vy == 0.0f) {
+        if (m_anim) m_anim->SetSpeed(1.0f);
+        m_state.SetState(kState_Resting);
     }
 }

@@ -21,7 +21,7 @@ class tbSoundComponent;
 /// land, bob, float in a bubble, drift and time out, and runs the whole path from a player's
 /// touch to the collect effect; a subclass grants its reward in ApplyTo, which runs once, at
 /// the moment the pickup accepts its collector.
-class Pickup : public tbActor, public tbStateListener, public tbCollisionListener, public gkEnvPickup {
+class Pickup : public tbActor, public tbStateListener, public tbCollisionListener, public virtual gkEnvPickup {
 public:
     static constexpr int32 kTypeKey = 135;
     enum State : int32 {
@@ -35,6 +35,14 @@ public:
         kState_Drifting = 7,
         kState_Parked = 8,
         kState_BattleFirst = 9,
+        kState_BattleSwoop = 10,
+        kState_BattleFly = 11,
+        kState_BattleCircle = 12,
+        kState_BattleFloat = 13,
+        kState_BattleCircleFast = 14,
+        kState_BattleWander = 15,
+        kState_BattleFlee = 16,
+        kState_BattleHop = 17,
         kState_BattleLast = 17,
         kState_Carried = 18,
         kState_Ring = 19,
@@ -139,9 +147,18 @@ public:
     void LaunchToHeight(const tbVector3& velocity, f32 targetHeight, f32 delay);
     void LaunchSliding(const tbVector3& velocity, bool behind = false);
     void LaunchInBubble(const tbVector3& velocity);
+    /// A launch under water: the pickup floats up in its bubble at once.
+    void LaunchInWater(const tbVector3& velocity) { LaunchInBubble(velocity); }
     void LaunchDrifting(const tbVector3& velocity);
     void LaunchInRing(const tbVector3& centre, int32 index, int32 count);
     void Unearth();
+    // Versus battle items: released from a bubble or basket, then alive until taken.
+    void BurstOut();
+    void HopOut();
+    void VanishFromBubble();
+    /// The collect and idle styles of the battle item the pickup reports.
+    void SetBattleItemStyle();
+    static bool IsBattleState(int32 state);
     void GiveTo(const tbVector3& velocity, int32 playerIndex);
     void GiveToAndLand(const tbVector3& velocity, int32 playerIndex);
 
@@ -177,9 +194,22 @@ public:
     int32 GetPickupFlags() const { return m_pickupFlags; }
     void AddPickupFlags(int32 flags) { m_pickupFlags |= flags; }
     f32 GetRingReleaseTime() const { return m_timer; }
+    /// The side a wall-slide collection moves the pickup to (+1 right, -1 left).
+    void SetSlideDirection(f32 direction) { m_slideDirection = direction; }
     const tbVector3& GetStoredVelocity() const { return m_velocity; }
 
 protected:
+    // The battle item states 9 to 17 (PickupBattleStates.cpp).
+    void Release(const tbVector3& velocity);
+    void EnterBattleState(int32 state);
+    void UpdateBattleState(int32 state);
+    void ExitBattleState(int32 state);
+    /// A resting egg hops and a resting walker walks; true when the resting update is done.
+    bool UpdateBattleResting();
+    /// The flying chicken takes off from states 2 and 3; true when it did.
+    bool UpdateFlyingChickenStart();
+    /// Loose treasure (gems, money bags): the level's pushing areas and wall pieces move the body.
+    void AddAreaDisplacer();
     bool IsBattle() const;
     /// The three tests of every player path, then the reward: true when the pickup was taken.
     bool Accept(Player* collector);
@@ -193,6 +223,8 @@ protected:
     void UpdateLanding();
     void UpdateFloating();
     void UpdateCollected();
+    void UpdateHovering();
+    void UpdateGoingHome();
     void EnterCollected();
     void EnsureSparkle(const tbVector3& size, uint8 count, f32 depth, const tbVector3& at);
     void PlayCollectSound() ;
@@ -237,4 +269,5 @@ protected:
     bool m_forceHold = false;
     bool m_hiddenAfterHold = false;
     bool m_loggedBattleStyle = false;
+    bool m_hoverDropped = false;
 };

@@ -1,6 +1,8 @@
 #include "pickups/PickupUtil.h"
 
 #include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "data/tbFileReader.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -54,7 +56,13 @@ void PlaySound(tbSoundComponent* sound, int32 event, f32 volume) {
 
 tbAnimComponent* AddSprite(tbActor* actor, const char* bundle, const tbVector3& offset) {
     auto* anim = new tbAnimComponent(&passWorld);
-    anim->SetAnimResource(bundle);
+    // A bundle missing from the data would end the program in the loader: the pickup is kept,
+    // drawn as nothing.
+    if (tbFileReader::IsAvailable(bundle)) {
+        anim->SetAnimResource(bundle);
+    } else {
+        tbLog("Pickup: no animation bundle \"%s\"; the pickup is not drawn\n", bundle);
+    }
     anim->SetFollowTarget(&actor->GetTransform(),
                           tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     anim->SetOffset(offset);

@@ -3,20 +3,29 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
+#include "data/tbFileReader.h"
 #include "effects/DebrisEffect.h"
 #include "effects/SparkleEffect.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "pickups/AreaDisplacerComponent.h"
+#include "pickups/BattleDrift.h"
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 namespace {
 
@@ -31,6 +40,11 @@ constexpr int32 kFlag_NoGems = 253;
 constexpr uint32 kPersistDropped = 9;
 constexpr uint32 kAppearMask = 0xc0cf;
 constexpr f32 kPi = 3.14159265f;
+// The battle results screen shows the gems without playing them.
+constexpr int32 kGameState_BattleResults = 349;
+constexpr int32 kGameState_RisingStage = 378;
+constexpr uint32 kBattleSensorMask = 0x20;
+constexpr f32 kFinalPhaseFlashRate = 0.6f;
 
 f32 RandomWhole(int32 lo, int32 hi) { return f32(lo + int32(tbRandom::Next() % uint32(hi - lo + 1))); }
 
@@ -98,6 +112,7 @@ RirozudoPickup::RirozudoPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     } else {
         Setup(kBundle, "gems", half, m_kind, true, true);
     }
+    AddAreaDisplacer();
     m_collectSound = row.collectSound;
     m_sparkleCount = row.sparkleCount;
     if (m_kind == 5) m_randomSide = true;
@@ -115,8 +130,10 @@ RirozudoPickup::RirozudoPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 
 RirozudoPickup::~RirozudoPickup() { m_treasureNode.Unlink(); }
 
-int32 RirozudoPickup::TreasureGroup() const {
-    const gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+int32 RirozudoPickup::TreasureGroup() const { return GetTreasureGroup(GetEnv()); }
+
+int32 RirozudoPickup::GetTreasureGroup(tbEnv* env) {
+    const gkEnv* screen = PickupUtil::GetGameplayScreen(env);
     const int32 group = screen ? screen->GetRirozudoGroup() : 0;
     constexpr int32 kGroups = int32(sizeof(g_saveSlot.rRirozudoFlags) / sizeof(g_saveSlot.rRirozudoFlags[0]));
     return (group >= 0 && group < kGroups) ? group : -1;
@@ -155,6 +172,9 @@ void RirozudoPickup::Relaunch() {
     if (m_state.GetState() == kState_Drifting) return;
     const f32 x = f32(3 * int32(tbRandom::Next() % 3)) - 3.0f;
     tbVector3 v(x + f32(int32(tbRandom::Next() % 3) - 1), 23.0f + tbRandom::Range(0.0f, 8.0f), 0.0f);
+    if (tbGameFlow::GetState() == kGameState_RisingStage && BattleDrift::GetStageScroll(GetEnv()).y > 0.0f) {
+        v.y += 10.0f + RandomWhole(0, 2);
+    }
     if (g_sessionManager.IsFlagSet(kFlag_FixedDrops)) v = tbVector3(x, 24.0f, 0.0f);
     Launch(v);
     LaunchDrifting(v);
@@ -192,6 +212,21 @@ void RirozudoPickup::OnEnterState() {
             SetGravity(0.0f);
             StopBody();
             m_collectDelay = 0.1f;
+            break;
+        case kState_Drifting:
+            if (IsVersusGem() && !m_displacer) {
+                if (m_anim && tbFileReader::IsAvailable(kDriftBundle)) {
+                    m_anim->SetAnimResource(kDriftBundle);
+                    m_anim->PlaySequence("idle", -1, 1.0f, true);
+                    m_shownPhase = -1;
+                }
+                m_displacer = FindComponent<AreaDisplacerComponent>();
+                if (!m_displacer && m_pPhysics) {
+                    AddAreaDisplacer();
+                    m_displacer = FindComponent<AreaDisplacerComponent>();
+                }
+            }
+            Pickup::OnEnterState();
             break;
         default: Pickup::OnEnterState(); break;
     }
@@ -241,7 +276,117 @@ void RirozudoPickup::UpdateState() {
         }
         return;
     }
+    if (IsVersusGem() && UpdateVersus(s)) return;
     Pickup::UpdateState();
+}
+
+void RirozudoPickup::OnCollision(const tbCollisionContact& contact) {
+    if (m_battleSensor && (contact.otherShape.GetCategoryBits() & kBattleSensorMask) && GetState() != kState_Drifting) {
+        Relaunch();
+        return;
+    }
+    Pickup::OnCollision(contact);
+}
+
+// Versus battles.
+bool RirozudoPickup::IsVersusGem() const { return IsBattle() && tbGameFlow::GetState() != kGameState_BattleResults; }
+
+bool RirozudoPickup::UpdateVersus(int32 state) {
+    const gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+    const gkEnvBattle* battle = screen ? screen->GetBattleManager() : nullptr;
+    const bool finalPhase = battle && battle->IsFinalPhase();
+    const f32 dt = m_state.GetDeltaTime();
+    m_battleFlashTimer = std::fmax(0.0f, m_battleFlashTimer - (finalPhase ? kFinalPhaseFlashRate : 1.0f) * dt);
+    ShowBattlePhase(finalPhase);
+    const bool resting = state == kState_Resting || state == kState_Airborne;
+    if (resting && !m_battleSensor) CreateBattleSensor();
+    if (m_battleSensor) m_battleSensor->SetPosition(GetPosition());
+    if ((state == kState_Resting || state == kState_Drifting) && battle && !battle->IsMatchRunning()) {
+        m_state.SetState(kState_Collected);
+        return true;
+    }
+    if (state == kState_Drifting) {
+        // The floating drift of the base sets the vertical speed each frame: the pushes come
+        // after it, or an escape downward would never be felt.
+        if (TakeByCelebration()) return true;
+        Pickup::UpdateState();
+        if (GetState() == kState_Drifting && !m_state.IsStatePending()) UpdateVersusDrift();
+        return true;
+    }
+    if (resting) PushRestingFromTrailingEdge();
+    return false;
+}
+
+void RirozudoPickup::ShowBattlePhase(bool finalPhase) {
+    const int8 phase = finalPhase ? 1 : 0;
+    if (!m_anim || phase == m_shownPhase) return;
+    m_shownPhase = phase;
+    const char* sequence = finalPhase ? "last" : "idle";
+    if (m_anim->CanPlaySequence(sequence)) m_anim->PlaySequence(sequence, -1, 1.0f, true);
+    if (PaletteManager::Exists()) {
+        m_anim->SetOverridePalette(
+            PaletteManager::GetInstance()->GetPalette(finalPhase ? kPalette_BattleLast : kPalette_Battle, true));
+    }
+}
+
+void RirozudoPickup::CreateBattleSensor() {
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+    if (!world || !m_pPhysics) return;
+    m_battleSensor =
+        tbPhysicsUtils::CreateBoxComponent(GetPosition(), m_pPhysics->GetHalfExtents(), world, intptr_t(this), false);
+    if (!m_battleSensor) return;
+    m_battleSensor->SetCollisionFilter(0, kBattleSensorMask);
+    m_battleSensor->SetContactListener(this);
+    AddComponent(m_battleSensor, true);
+}
+
+bool RirozudoPickup::TakeByCelebration() {
+    if (m_collectDelay <= 0.0f && !PlayerUtil::IsCoop()) return false;
+    Player* taker = BattleDrift::FindCelebratingTaker(this);
+    if (!taker) return false;
+    m_collector.Set(taker);
+    m_state.SetState(kState_Collected);
+    return true;
+}
+
+void RirozudoPickup::UpdateVersusDrift() {
+    if (!m_pPhysics) return;
+    if (m_battleBrake == 0.0f && m_displacer && m_displacer->GetLastPush().x != 0.0f) {
+        m_battleBrake = tbRandom::Range(2.0f, 5.0f);
+    }
+    BattleDrift::ApplyCoopBrake(m_pPhysics, m_battleBrake, m_state.GetTimeInState(), m_state.GetDeltaTime());
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const tbVector3 at = GetPosition();
+    const f32 scroll = BattleDrift::GetStageScroll(GetEnv()).x;
+    const f32 vx = m_pPhysics->GetLinearVelocity().x;
+    if (scroll == 0.0f) {
+        // Nothing carries a gem back down from the top of a still view.
+        if (camera && camera->IsAboveView(at.y, -2.0f, 1.0f, false)) {
+            m_battleDriftSign = -1.0f;
+            m_velocity.y = BattleDrift::EscapeSpeed(m_battleDriftSign);
+            m_pPhysics->SetVelocityY(m_velocity.y);
+        }
+        return;
+    }
+    if (!BattleDrift::IsAtTrailingEdge(camera, at.x, vx, scroll, false)) return;
+    m_pPhysics->SetVelocityX(BattleDrift::TrailingPushSpeed(vx, scroll));
+    m_battleBrake = tbRandom::Range(4.0f, 7.0f);
+    if (BattleDrift::IsPinned(m_pPhysics, scroll)) {
+        m_velocity.y = BattleDrift::EscapeSpeed(BattleDrift::EscapeSign(m_battleDriftSign, camera, at.y, m_pPhysics));
+        m_pPhysics->SetVelocityY(m_velocity.y);
+    }
+}
+
+void RirozudoPickup::PushRestingFromTrailingEdge() {
+    if (!m_pPhysics) return;
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const f32 scroll = BattleDrift::GetStageScroll(GetEnv()).x;
+    const tbVector3 at = GetPosition();
+    if (!BattleDrift::IsAtTrailingEdge(camera, at.x, m_pPhysics->GetLinearVelocity().x, scroll, true)) return;
+    m_pPhysics->SetVelocityX(scroll);
+    if (!BattleDrift::IsPinned(m_pPhysics, scroll)) return;
+    Relaunch();
+    BattleDrift::EscapeSign(m_battleDriftSign, camera, at.y, m_pPhysics);
 }
 
 // Money spawning.
@@ -374,4 +519,26 @@ int32 RirozudoPickup::DropRandomGem(tbEnv* env, const tbVector3& position, uint3
 void RirozudoPickup::DropMoneyHook(tbEnv* env, const tbVector3& position, int32 amount) {
     if (amount <= 0) return;
     DropMoney(env, position, uint32(amount), 0.0f, 0, tbVector3(), -1);
+}
+
+int32 RirozudoPickup::SpawnPayoutGem(tbEnv* env, const tbVector3& position, int32 amountLeft, f32 side,
+                                     uint32 bigMoney, int32 sizeClass, f32 speed) {
+    constexpr int32 kBigCaps[] = {10, 50, 20, 200};
+    constexpr int32 kCaps[] = {20, 10, 50};
+    constexpr int32 kSmallCaps[] = {5, 20, 10};
+    constexpr int32 kLargeSizeClass = 4;
+    if (!env || amountLeft <= 0) return 0;
+    const uint32 roll = tbRandom::Next();
+    int32 cap;
+    if (bigMoney) {
+        cap = kBigCaps[roll % 4];
+    } else {
+        cap = sizeClass < kLargeSizeClass ? kSmallCaps[roll % 3] : kCaps[roll % 3];
+    }
+    if (cap > amountLeft) cap = amountLeft;
+    int32 kind = kKindCount - 1;
+    while (kind > 0 && kKinds[kind].value > cap) --kind;
+    const tbVector3 velocity(side * (2.0f + RandomWhole(0, 3)) * speed, (16.0f + RandomWhole(0, 5)) * speed, 0.0f);
+    if (!SpawnGem(env, kind, position, 0.0f, 0, velocity)) return 0;
+    return kKinds[kind].value;
 }

@@ -5,6 +5,10 @@
 #include "math/tbVector3.h"
 #include "pickups/Pickup.h"
 
+class AreaDisplacerComponent;
+class tbPhysicsComponentBox2D;
+struct tbCollisionContact;
+
 /// The gem: money of six fixed values lying in levels, springing from chests and bursting from
 /// defeated enemies. A gem with a treasure id is remembered in its level's treasure group once
 /// taken; a timed gem appears at a level time, a sparkle-in gem when asked.
@@ -48,6 +52,7 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
+    void OnCollision(const tbCollisionContact& contact) override;
 
     void SetSparkleIn(bool on);
     /// Relaunches a versus gem drifting (level objects that push gems call it too).
@@ -60,6 +65,12 @@ public:
     bool HasGravity() const { return m_hasGravity != 0; }
     bool IsSparkleIn() const { return m_sparkleIn != 0; }
     bool HasSparkleWarning() const { return m_sparkleWarning != 0; }
+    f32 GetBattleFlashTimer() const { return m_battleFlashTimer; }
+    f32 GetBattleDriftSign() const { return m_battleDriftSign; }
+    f32 GetBattleBrake() const { return m_battleBrake; }
+    const tbPhysicsComponentBox2D* GetBattleSensor() const { return m_battleSensor; }
+    static constexpr const char* kDriftBundle = "objects/flyingGemBattle.anb";
+    static constexpr int32 kPalette_Battle = 748, kPalette_BattleLast = 962;
 
     // Money spawning. Amounts are 32-bit: large sums are split, never wrapped.
     /// Splits the amount greedily into gems from the largest kind (200, or 50 with a bubble);
@@ -72,10 +83,17 @@ public:
     /// One gem of a random allowed kind that fits the amount; its value (0 when none fits).
     static int32 DropRandomGem(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale, uint32 flags,
                                int32 richness, f32 collectDelay);
+    /// One gem of a chest's payout, thrown toward `side`, worth at most the amount left and a
+    /// cap drawn per gem (20, 10 or 50; 5, 20 or 10 below size class 4; 10, 50, 20 or 200 with
+    /// the big-money flag); its value, 0 when nothing is left.
+    static int32 SpawnPayoutGem(tbEnv* env, const tbVector3& position, int32 amountLeft, f32 side, uint32 bigMoney,
+                                int32 sizeClass, f32 speed);
     /// Reads "TYPE": 0 to 5, anything else 0.
     static int32 ReadKind(const tbSpawnPoint* point);
     /// Reads "RIROZUDOID": 0 to 31, anything else -1 (none).
     static int32 ReadTreasureId(const tbSpawnPoint* point);
+    /// The save slot's treasure group of the level on that screen, -1 when none.
+    static int32 GetTreasureGroup(tbEnv* env);
     /// The money drop the framework's hook runs.
     static void DropMoneyHook(tbEnv* env, const tbVector3& position, int32 amount);
 
@@ -83,6 +101,16 @@ private:
     static uint32 AdjustFlags(uint32 flags);
     void Appear();
     int32 TreasureGroup() const;
+    // Versus battles (not in the battle results state).
+    bool IsVersusGem() const;
+    /// The per-frame versus part of a state's update; true when the state was left.
+    bool UpdateVersus(int32 state);
+    void ShowBattlePhase(bool finalPhase);
+    void CreateBattleSensor();
+    /// A celebrating fighter takes a drifting gem while its collect delay runs, or in co-op.
+    bool TakeByCelebration();
+    void UpdateVersusDrift();
+    void PushRestingFromTrailingEdge();
 
     tbListNode m_treasureNode;
     f32 m_battleFlashTimer = 0.0f;
@@ -94,4 +122,9 @@ private:
     uint8 m_sparkleWarning = 0;
     f32 m_warningTime = kWarningTime;
     f32 m_battleDriftSign = 0.0f;
+    tbPhysicsComponentBox2D* m_battleSensor = nullptr;
+    AreaDisplacerComponent* m_displacer = nullptr;
+    f32 m_battleBrake = 0.0f;
+    /// The battle phase the sprite shows: -1 none yet, 0 normal, 1 final.
+    int8 m_shownPhase = -1;
 };

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 #include "scene/tbComponent.h"
 
 class tbActor;
 
-/// Releases oxygen bubbles from its owner at random intervals while enabled. The bubble
-/// actors are not built yet: it keeps its switch, its delay and the bubbles it was asked for,
-/// and releases none.
+/// Releases oxygen bubbles from its owner. The timed stream while enabled comes with the water
+/// objects: it keeps its switch and its delay; bubbles asked for rise at once from the owner's
+/// place and the offset.
 class OxygenBubbleComponent : public tbComponent {
 public:
     /// A change of the switch picks a delay of up to this many seconds.
@@ -19,7 +20,10 @@ public:
 
     void SetEnabled(bool on);
     bool IsEnabled() const { return m_enabled; }
-    void SpawnBubbles(int32 count) { m_requested += count > 0 ? count : 0; }
+    /// Releases `count` bubbles (variant 0) at the owner's place and the offset.
+    void SpawnBubbles(int32 count);
+    void SetOffset(const tbVector3& offset) { m_offset = offset; }
+    const tbVector3& GetOffset() const { return m_offset; }
 
     tbActor* GetOwner() const { return m_owner; }
     f32 GetDelay() const { return m_delay; }
@@ -30,4 +34,5 @@ private:
     bool m_enabled = false;
     f32 m_delay = 0.0f;
     int32 m_requested = 0;
+    tbVector3 m_offset;
 };

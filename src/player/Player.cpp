@@ -18,9 +18,11 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
+#include "framework/ScreenWrapArea.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvHud.h"
 #include "framework/gkWorld.h"
+#include "framework/gkLevelHooks.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
@@ -30,6 +32,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "player/CrushDetector.h"
+#include "player/OffscreenIcon.h"
 #include "player/OxygenBubbleComponent.h"
 #include "player/JoltSource.h"
 #include "player/PhasedAttacker.h"
@@ -71,6 +74,19 @@ constexpr uint64 kCollisionFlag_HeldLeft = 0x8000ull;
 constexpr uint64 kCollisionFlag_HeldRight = 0x10000ull;
 constexpr uint32 kScriptedHitFlag = 0x8u;
 constexpr uint32 kBattleHitFlag = 0x400u;
+/// Under this session flag a room transition refreshes the hero's gear.
+constexpr int32 kFlag_RefreshGearInTransition = 148;
+/// A run over deep ground plays faster while the screen scrolls.
+constexpr uint32 kDeepGroundCategory = 0x100000u;
+constexpr f32 kDeepGroundTransitionRate = 2.5f;
+/// The co-op name tag: steady while this much of its time remains, then blinking.
+constexpr f32 kTagSteadyTime = 2.0f;
+constexpr f32 kTagBlinkPeriod = 0.4f;
+/// The tag beside the arrow once the arrow's height is set.
+constexpr f32 kArrowTagX = -0.72f;
+constexpr f32 kArrowTagHeight = 1.25f;
+/// The hit flag of a stun that lands in the air too (bit 33).
+constexpr uint64 kStunHitFlag = 0x200000000ull;
 constexpr int32 kBattleWordVersus = 1;
 
 constexpr f32 kCelebrateBelowView = 4.8f;
@@ -265,6 +281,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         character->m_acceleration.y = m_gravity;
         m_body = character;
         AttachPhysicsComponent(m_body, true);
+        m_alignedSpriteY = m_anim->GetOffset().y;
     }
     AddComponent(&m_sound, false);
     if (m_body) {
@@ -444,6 +461,32 @@ void Player::SetNameTagText() {
 
 // --- The per-frame update ----------------------------------------------------------------------
 
+void Player::UpdateNameTag(f32 dt) {
+    if (!m_nameTag || !m_coopArrow) return;
+    if (m_coopDelay <= 0.0f || !ShowsNameTag()) {
+        m_nameTag->SetVisible(false);
+        m_coopArrow->SetVisible(false);
+        return;
+    }
+    // Steady while two seconds or more remain, then blinking in 0.4 s periods until it is hidden.
+    m_coopDelay -= dt;
+    if (m_coopDelay >= kTagSteadyTime) {
+        m_tagBlinkTime = 0.0f;
+    } else {
+        m_tagBlinkTime += dt;
+        if (m_tagBlinkTime >= kTagBlinkPeriod) m_tagBlinkTime -= kTagBlinkPeriod;
+    }
+    const bool shown = m_coopDelay > 0.0f && m_tagBlinkTime < kTagBlinkPeriod * 0.5f;
+    m_nameTag->SetVisible(shown);
+    m_coopArrow->SetVisible(shown);
+}
+
+void Player::SetArrowHeight(f32 height) {
+    m_coopArrowHeight = height;
+    if (m_coopArrow) m_coopArrow->SetOffset(tbVector3(0.0f, height - m_collisionOffset.y, kTagDepth));
+    if (m_nameTag) m_nameTag->SetOffset(tbVector3(kArrowTagX, kArrowTagHeight - m_collisionOffset.y + height, kTagDepth));
+}
+
 void Player::Update(float dt) {
     if (IsDestroyPending()) {
         tbActor::Update(dt);
@@ -536,6 +579,7 @@ void Player::UpdateControl(f32 dt) {
     if (!(m_screen && m_screen->IsModePassBy())) RefetchController();
     // 6.
     if (!IsInDeathState()) m_deathMarker = false;
+    UpdateNameTag(dt);
     // 7.
     if (m_body) {
         const bool left = m_viewKeepers[0].IsHoldingLeft() || m_viewKeepers[1].IsHoldingLeft();
@@ -1139,7 +1183,74 @@ void Player::StartFalling() {
     if (m_state.GetState() != kPlayerState_Fall) m_state.SetState(kPlayerState_Fall);
 }
 
-void Player::StartHiddenPose(tbActor*) { m_state.SetState(kPlayerState_HiddenRespawn); }
+void Player::StartHiddenPose(tbActor* holder) {
+    m_hiddenHold.Set(holder);
+    m_state.SetState(kPlayerState_HiddenRespawn);
+    m_forcedState = kPlayerState_HiddenRespawn;
+}
+
+void Player::LeaveStateToIdle() {
+    if (m_state.GetState() != kPlayerState_Idle) m_state.SetState(kPlayerState_Idle);
+}
+
+void Player::StartFloatUp() { m_state.SetState(kPlayerState_FloatUp); }
+
+void Player::StartHurtLoop() { m_state.SetState(kPlayerState_HurtLoop); }
+
+void Player::StartLunge() { m_state.SetState(kPlayerState_Lunge); }
+
+void Player::StunIfOnGround(bool clearFlags) {
+    AttackDef def;
+    def.m_flags = kScriptedHitFlag | (m_battleMode == kBattleWordVersus ? kBattleHitFlag : 0u);
+    const AttackData attack(def);
+    m_lastScriptedHitFlags = uint32(def.m_flags);
+    if (GetHitFlags(attack) & 1u) OnDamaged(attack);
+    if (clearFlags) m_flags.ClearFlags(kCondition_ForcedStateMask);
+}
+
+void Player::StartStunned(bool clearFlags) {
+    AttackDef def;
+    def.m_flags = kStunHitFlag;
+    const AttackData attack(def);
+    if (GetHitFlags(attack) & 1u) {
+        OnDamaged(attack);
+        m_state.SetState(kPlayerState_Stunned, true);
+    }
+    if (clearFlags) m_flags.ClearFlags(kCondition_ForcedStateMask);
+}
+
+void Player::EnterFlipDoor(const tbVector3& point) {
+    m_scriptTarget = point;
+    if (m_state.GetState() != kPlayerState_DoorWait) {
+        m_state.SetState(kPlayerState_DoorWait);
+        m_state.Update(0.0f);
+    }
+    // Only players 0 and 1 are partners; a third player has no one to pull along.
+    if (!g_currentEnv || !g_sessionManager.IsCoop() || g_currentEnv->GetPlayerCount() < 2) return;
+    if (m_playerIndex != 0 && m_playerIndex != 1) return;
+    Player* other = static_cast<Player*>(g_currentEnv->GetPlayer(1 - m_playerIndex));
+    if (!other || other == this || !other->IsActive()) return;
+    other->m_scriptFrom = GetPosition();
+    other->m_scriptTarget = point;
+    other->m_state.SetState(kPlayerState_DoorFollow);
+    other->m_state.Update(0.0f);
+}
+
+void Player::Suspend(bool enter) {
+    m_chestLink = nullptr;
+    if (!enter) return;
+    if (tbActor* prop = m_poseProp.Get()) {
+        prop->SetFlag(kFlag_DestroyPending);
+        m_poseProp.Set(nullptr);
+    }
+    m_state.SetState(kPlayerState_Suspended, true);
+    Update(0.0f);
+    // A fall the frame's own checks asked for must not win over being held out of play.
+    if (m_state.GetState() != kPlayerState_Suspended) {
+        m_state.SetState(kPlayerState_Suspended, true);
+        m_state.Update(0.0f);
+    }
+}
 
 bool Player::AllowsRoomChange() const {
     return (m_hasControl || m_replayInput) && m_flags.HasAnyFlag(kCondition_Contacts);
@@ -1154,9 +1265,33 @@ void Player::BeginRoomTransition(bool, int32 state, tbActor* carrier) {
     m_inRoomTransition = true;
     m_roomTransitionState = state;
     if (carrier) m_carrier.Set(carrier);
+    // The body rests while the screen carries the player across: its gravity and velocity wait
+    // for the end of the scroll.
+    m_transitionGravity = tbPhysicsCharacterBox2D::IsCharacter(m_body) ? static_cast<tbPhysicsCharacterBox2D*>(m_body)->m_acceleration.y
+                                                                        : m_gravity;
+    m_transitionVelocity = BodyVelocity(m_body);
+    m_transitionStart = GetPosition();
+    SetBodyGravity(0.0f);
+    SetBodyVelocity(m_body, tbVector3());
+    m_moneyNumber.Set(nullptr);
+    m_moneyNumberTime = 0.0f;
+    m_moneyNumberPinned = false;
+    ClearLadderTopFlag();
+    m_chestLink = nullptr;
+    if (IsFlagSet(kFlag_RefreshGearInTransition)) RefreshHeroGear();
+    if (m_state.GetState() == kPlayerState_Carried) m_state.SetState(kPlayerState_Fall);
+    if (m_body && (m_body->GetGroundCategories() & kDeepGroundCategory) && m_anim && m_anim->IsPlaying("runLoop")) {
+        m_anim->SetSpeed(kDeepGroundTransitionRate);
+    }
+    if (m_invulnBlinkTime > 0.0f && m_anim && !m_anim->IsVisible()) m_anim->SetVisible(true);
 }
 
-void Player::EndRoomTransition(bool) { m_inRoomTransition = false; }
+void Player::EndRoomTransition(bool) {
+    m_inRoomTransition = false;
+    SetBodyGravity(m_transitionGravity);
+    SetBodyVelocity(m_body, m_transitionVelocity);
+    m_lastGroundPos = m_lastSafeGroundPos = GetPosition();
+}
 
 void Player::MoveBetweenPoints(f32, bool, const tbVector3& from, const tbVector3& to, f32 fraction) {
     SetPosition(from + (to - from) * fraction);
@@ -1164,7 +1299,7 @@ void Player::MoveBetweenPoints(f32, bool, const tbVector3& from, const tbVector3
 
 void Player::SnapToRoom(bool force) {
     if (!force) return;
-    m_state.SetState(kPlayerState_RoomEntry);
+    m_state.SetState(kPlayerState_Suspended);
     Update(0.0f);
 }
 
@@ -1173,11 +1308,13 @@ void Player::TakeCarriedValues(const PlayerStageRecord&) {}
 void Player::RespawnAtCheckpoint(const CheckpointRecord& checkpoint) {
     SetPosition(checkpoint.m_position);
     m_respawnPoint = checkpoint.m_position;
+    SetRespawnPoint(checkpoint.m_position);
 }
 
 void Player::PlaceAtRespawnPoint(const tbVector3& position, bool faceRight) {
     SetPosition(position);
     m_respawnPoint = position;
+    SetRespawnPoint(position);
     m_state.SetState(kPlayerState_Spawn);
     if (faceRight) FaceRight();
 }
@@ -1278,11 +1415,7 @@ void Player::MoveToPoint(const tbVector3& target, f32 seconds, bool flag) {
     m_state.SetState(kPlayerState_MoveToPoint);
 }
 
-void Player::TakeScriptedHit(bool clearFlags) {
-    // The hit goes to the player's combat listener once the combat reactions exist.
-    m_lastScriptedHitFlags = kScriptedHitFlag | (m_battleMode == kBattleWordVersus ? kBattleHitFlag : 0u);
-    if (clearFlags) m_flags.ClearFlags(kCondition_ForcedStateMask);
-}
+void Player::TakeScriptedHit(bool clearFlags) { StunIfOnGround(clearFlags); }
 
 void Player::SetPosition(const tbVector3& position, bool) {
     tbActor::SetPosition(position);
@@ -1425,7 +1558,21 @@ constexpr f32 kProbeDepth = 10.0f;
 // Effects.
 constexpr int32 kEffect_Splash = 1;
 constexpr int32 kEffect_SplashVersus = 43;
+/// The reaper campaign's stage whose banking plays a sound of its own instead of the count.
+constexpr int32 kReaperBankStage = 22;
+constexpr int32 kSound_ReaperBank = 87;
 constexpr int32 kDebris_Ice = 31;
+/// Protection after reappearing, the blink after a versus drop, the least protection after a chest.
+constexpr f32 kReappearProtection = 0.5f;
+constexpr f32 kBattleDropBlink = 1.5f;
+constexpr f32 kSuspendReleaseSpeed = -10.0f;
+constexpr f32 kIcePieceWeight = 0.2f;
+constexpr f32 kIcePieceLife = 0.6f + 1.0f / 12.0f;
+/// The sprite plays slowed for a moment after the ice lets go.
+constexpr f32 kIceSlowTime = 0.5f;
+constexpr f32 kIceSlowRate = 0.5f;
+/// The versus splash throws a burst of its own above the surface.
+constexpr int32 kEffect_SplashBurst = 3;
 constexpr f32 kMoneyNumberX = -0.6f;
 constexpr f32 kMoneyNumberY = 1.4f;
 constexpr f32 kMoneyNumberTime = 0.15f;
@@ -1603,8 +1750,7 @@ void Player::LandOrFall() {
 void Player::AlignSpriteToBody() {
     if (!m_anim) return;
     const tbVector3 offset = m_anim->GetOffset();
-    // The sprite is placed on the body's transform from construction on: only the shake moves it.
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, offset.z));
+    m_anim->SetOffset(tbVector3(0.0f, m_alignedSpriteY, offset.z));
 }
 
 void Player::Jolt(f32 speedY, f32 seconds) {
@@ -1882,6 +2028,7 @@ void Player::OnCollisionEnd(const tbCollisionContact& contact) {
             if (BodyVY() > 0.0f) {
                 PlaySound(kSound_WaterOut, 0.5f);
                 SpawnSplash(contact.other);
+                SpawnSplashBurst(contact.other);
             }
             LeaveWater();
         }
@@ -1894,6 +2041,14 @@ void Player::SpawnSplash(const tbPhysicsComponentBox2D* water) {
     tbVector3 at = GetPosition();
     if (water) at.y = water->GetPosition().y + water->GetHalfExtents().y;
     env->AddActor(new AnimEffect(env, at, m_battleMode != 0 ? kEffect_SplashVersus : kEffect_Splash, false));
+}
+
+void Player::SpawnSplashBurst(const tbPhysicsComponentBox2D* water) {
+    tbEnv* env = GetEnv();
+    if (!env || m_battleMode == 0) return;
+    tbVector3 at = GetPosition();
+    if (water) at.y = water->GetPosition().y + water->GetHalfExtents().y;
+    env->AddActor(new AnimEffect(env, at, kEffect_SplashBurst, false));
 }
 
 void Player::LeaveWater() {
@@ -2308,14 +2463,21 @@ void Player::OnEnterState() {
         case kPlayerState_DeathPit:
         case kPlayerState_DeathLaunched:
         case kPlayerState_DeathCrush:
-            // The death poses and what follows them come with the death states; the base already
-            // does the bookkeeping and the drop.
-            PlayAnim(state == kPlayerState_DeathCrush ? "deathCrush" : "getHit", 1, 1.0f, 1);
-            if (state == kPlayerState_DeathLaunched) SetBodyVelocity(m_body, tbVector3(-12.0f * facing, 30.0f, 0.0f));
-            if (state == kPlayerState_DeathPit || state == kPlayerState_DeathCrush) StopBody();
-            BeginDeath(false);
+        case kPlayerState_Dead:
+        case kPlayerState_DeadWait:
+        case kPlayerState_Ghost:
+        case kPlayerState_ExitStage:
+        case kPlayerState_ExitStageQuiet:
+        case kPlayerState_HiddenRespawn:
+        case kPlayerState_Spawn:
+        case kPlayerState_EnterOffscreen:
+        case kPlayerState_EnterJumpIn:
+        case kPlayerState_Respawn:
+        case kPlayerState_Suspended: EnterDeathOrEntryState(state); break;
+        case kPlayerState_Ladder: EnterLadderState(); break;
+        default:
+            if (IsScriptedStateId(state)) EnterScriptedState(state);
             break;
-        default: break;
     }
     // 6.
     if (refresh && m_anim) m_anim->Update(0.0f);
@@ -2421,9 +2583,9 @@ void Player::UpdateState() {
             if (m_anim) {
                 const tbVector3 o = m_anim->GetOffset();
                 if (m_shakeTimer > 0.0f) {
-                    m_anim->SetOffset(tbVector3(tbRandom::Range(-0.1f, 0.1f), tbRandom::Range(-0.1f, 0.1f), o.z));
+                    m_anim->SetOffset(tbVector3(tbRandom::Range(-0.1f, 0.1f), m_alignedSpriteY + tbRandom::Range(-0.1f, 0.1f), o.z));
                 } else {
-                    m_anim->SetOffset(tbVector3(0.0f, o.y, o.z));
+                    m_anim->SetOffset(tbVector3(0.0f, m_alignedSpriteY, o.z));
                     m_shakeTimer = 0.075f;
                 }
             }
@@ -2451,7 +2613,7 @@ void Player::UpdateState() {
                 v.y = 0.0f;
                 SetBodyVelocity(m_body, v);
                 if (left) FaceLeft(); else FaceRight();
-                if (m_anim) m_anim->SetOffset(tbVector3(left ? -0.8f : 0.8f, 0.0f, m_anim->GetOffset().z));
+                if (m_anim) m_anim->SetOffset(tbVector3(left ? -0.8f : 0.8f, m_alignedSpriteY, m_anim->GetOffset().z));
             } else if (m_slammed && m_anim && m_anim->HasFinished("meteorSlam")) {
                 RequestState(kPlayerState_Fall);
             }
@@ -2513,9 +2675,23 @@ void Player::UpdateState() {
             break;
         }
         case kPlayerState_DeathFall:
-            if (IsOnGround() && t > kLandMinTime) StopBodyX();
+        case kPlayerState_DeathDown:
+        case kPlayerState_DeathPit:
+        case kPlayerState_DeathLaunched:
+        case kPlayerState_DeathCrush:
+        case kPlayerState_Dead:
+        case kPlayerState_DeadWait:
+        case kPlayerState_Ghost:
+        case kPlayerState_HiddenRespawn:
+        case kPlayerState_Spawn:
+        case kPlayerState_EnterOffscreen:
+        case kPlayerState_EnterJumpIn:
+        case kPlayerState_Respawn:
+        case kPlayerState_Suspended: UpdateDeathOrEntryState(state); break;
+        case kPlayerState_Ladder: UpdateLadderState(); break;
+        default:
+            if (IsScriptedStateId(state)) UpdateScriptedState(state);
             break;
-        default: break;
     }
     // 3.
     if (m_celebrateRequested && state != kPlayerState_Celebrate) RequestState(kPlayerState_Celebrate);
@@ -2623,8 +2799,9 @@ void Player::OnExitState() {
         case kPlayerState_FloatUp: ApplyGravity(); break;
         case kPlayerState_Carried:
             m_displacer.SetEnabled(true);
-            m_carrier.Set(nullptr);
+            if (next != kPlayerState_Carried) m_carrier.Set(nullptr);
             m_railAllowed = true;
+            if (next != kPlayerState_Hurt && next != kPlayerState_Stagger) StopBodyX();
             break;
         case kPlayerState_Shaken:
             ApplyGravity();
@@ -2632,9 +2809,131 @@ void Player::OnExitState() {
             break;
         case kPlayerState_Tossed:
         case kPlayerState_FallThrough: RestoreCollisionFilter(); break;
+        case kPlayerState_DeathFall:
+        case kPlayerState_DeathLaunched:
+        case kPlayerState_DeathPit:
+            // The pit death keeps its gravity and open filter into Dead.
+            if (left == kPlayerState_DeathPit && next != kPlayerState_Dead) {
+                ApplyGravity();
+                RestoreCollisionFilter();
+            }
+            if (next != kPlayerState_DeathPit && next != kPlayerState_DeathDown && next != kPlayerState_Dead) {
+                SetEntityPausedRecursive(this, true);
+            }
+            LeaveDeathPose(next);
+            break;
+        case kPlayerState_DeathDown:
+        case kPlayerState_DeathCrush: LeaveDeathPose(next); break;
+        case kPlayerState_DeadWait:
+        case kPlayerState_Dead:
+        case kPlayerState_Ghost:
+            if (left == kPlayerState_DeadWait) {
+                AlignSpriteToBody();
+                m_shakeTimer = 0.0f;
+                if (m_anim) m_anim->SetSpeed(1.0f);
+            }
+            m_pitDeathEnabled = true;
+            if (next != kPlayerState_Dead && next != kPlayerState_DeadWait && next != kPlayerState_Ghost) {
+                ApplyGravity();
+                RestoreCollisionFilter();
+            }
+            if (!m_isActive && RejoinAllowed() && !IsDeathStateId(next)) {
+                Activate();
+                if (next == kPlayerState_Celebrate) SetVisible(true);
+            }
+            break;
+        case kPlayerState_HiddenRespawn:
+            ApplyGravity();
+            RestoreCollisionFilter();
+            Activate();
+            SetVisible(false);
+            break;
+        case kPlayerState_Ladder: ExitLadderState(next); break;
+        case kPlayerState_EnterOffscreen:
+        case kPlayerState_EnterJumpIn:
+            if (left == kPlayerState_EnterOffscreen) SetVisible(true);
+            if (IsInScriptedState()) break;
+            RestoreCollisionFilter();
+            ApplyGravity();
+            {
+                const bool revived = m_enteredFromState == kPlayerState_Ghost;
+                if (revived) m_invulnTime = kReappearProtection;
+                const bool quiet = revived || m_battleMode != 0 || (g_sessionManager.IsCoop() && m_playerIndex == 1);
+                if (!quiet && gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
+            }
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
+            break;
+        case kPlayerState_Respawn:
+        case kPlayerState_BattleDrop:
+            if (left == kPlayerState_BattleDrop) {
+                ApplyGravity();
+                m_displacer.SetEnabled(true);
+                m_invulnBlinkTime = kBattleDropBlink;
+                if (m_anim) m_anim->SetSpeed(1.0f);
+            }
+            SetVisible(true);
+            m_invulnTime = kReappearProtection;
+            m_displacer.m_solid = 0;
+            m_railAllowed = true;
+            m_rail.SetEnabled(true);
+            RestoreFeetSensorFilter();
+            TakeControlFromOtherPlayer();
+            break;
+        case kPlayerState_Suspended:
+            EndInvulnerability();
+            SetVisible(true);
+            RestoreCollisionFilter();
+            ApplyGravity();
+            SetBodyVelocity(m_body, tbVector3(0.0f, kSuspendReleaseSpeed, 0.0f));
+            m_railAllowed = true;
+            m_rail.SetEnabled(true);
+            SetEntityPausedRecursive(this, true);
+            if (!(m_state.IsStatePending() && m_state.GetPendingState() == kPlayerState_Suspended)) m_displacer.m_suspended = 0;
+            if (OffscreenIcon* icon = GetOffscreenIcon()) icon->SetShown(false);
+            break;
+        default:
+            if (IsScriptedStateId(left)) {
+                ExitScriptedState(left, next);
+                RestoreAfterScriptedState(left, next);
+            }
+            break;
+    }
+}
+
+void Player::RestoreAfterScriptedState(int32 left, int32 next) {
+    // What leaving a held or thrown pose gives back besides the state's own exit: rails and the
+    // sprite's rate and angle.
+    switch (left) {
+        case kPlayerState_ChestRummage:
+        case kPlayerState_ChestPresent:
+            if (next != kPlayerState_ChestPresent) m_railAllowed = true;
+            break;
+        case kPlayerState_DoorWait:
+        case kPlayerState_DoorHidden:
+        case kPlayerState_DoorFollow:
+            if (next != kPlayerState_DoorWait && next != kPlayerState_DoorHidden && m_anim) m_anim->SetSpeed(1.0f);
+            break;
+        case kPlayerState_HeldInPlace: m_railAllowed = true; break;
+        case kPlayerState_FlungToPoint:
+        case kPlayerState_Squeezed:
+            if (next == kPlayerState_Squeezed) break;
+            m_railAllowed = true;
+            if (m_anim) m_anim->SetSpeed(1.0f);
+            break;
+        case kPlayerState_CampfireSit:
+        case kPlayerState_CampfireSleep:
+            if (m_anim) m_anim->SetSpeed(1.0f);
+            break;
         default: break;
     }
 }
+
+void Player::LeaveDeathPose(int32 next) {
+    if (next != kPlayerState_Dead) m_pitDeathEnabled = true;
+    if (!m_isActive && RejoinAllowed() && !IsDeathStateId(next)) Activate();
+}
+
+bool Player::RejoinAllowed() const { return g_currentEnv && g_currentEnv->GetPlayerCount() > 1; }
 
 // --- Input processing ------------------------------------------------------------------------------
 
@@ -3138,6 +3437,8 @@ void Player::OnKilled(const AttackData&) {
     m_flags.ClearFlags(0x80020C7Fu);
     RequestState(kPlayerState_DeathFall, true);
     m_protectTime = 0.0f;
+    // Dead is entered frames after Kill has restored its flag: the death remembers it came by script.
+    m_killedByScript = m_killInProgress;
 }
 
 void Player::OnAttackLanded(CombatCore*, uint32 flags) {
@@ -3183,8 +3484,14 @@ void Player::OnInvulnerableEnd() {
         const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
         const tbVector3 pieces[] = {first, first + tbVector3(1.0f * facing, -0.1f - 0.6f, 0.0f),
                                     first + tbVector3(-0.3f * facing, -0.6f - 1.2f, 0.0f)};
-        for (const tbVector3& at : pieces) DebrisEffect::SpawnSpread(env, at, kDebris_Ice, 1, 0.0f, 0.0f, 0.0f);
+        for (int32 i = 0; i < 3; ++i) {
+            // Each piece lingers four frames longer than the one before.
+            const f32 life = f32(i * 4 + 8) * kFrame + kIcePieceLife;
+            DebrisEffect::SpawnPiece(env, pieces[i], kDebris_Ice, kIcePieceWeight, -1.0f, kFrame, life);
+        }
     }
+    m_animSlowTime = kIceSlowTime;
+    if (m_anim) m_anim->SetSpeed(kIceSlowRate);
     SetVisible(true);
     if (m_body) m_body->SetVelocityY(0.0f);
 }
@@ -3271,7 +3578,7 @@ void Player::UpdateHazards() {
     m_hazardSides = 0;
     // The pit.
     const tbPhysicsComponentBox2D* body = m_extraBody ? m_extraBody : m_body;
-    if ((body->GetContactFlags() & kCat_DeathZone) && m_pitDeathEnabled && m_state.GetState() != kPlayerState_RoomEntry &&
+    if ((body->GetContactFlags() & kCat_DeathZone) && m_pitDeathEnabled && m_state.GetState() != kPlayerState_Suspended &&
         !(m_screen && m_screen->GetFreezeTimer() > 0.0f)) {
         FallOutOfLevel(false);
     }
@@ -3373,16 +3680,19 @@ int32 Player::ComputeDeathLoss(int32 money) const {
     return money / 4;
 }
 
-void Player::DropOnDeath(bool) {
+void Player::DropOnDeath(bool moveUp) {
     if (m_noDeathDrop) return;
     m_deathMarker = false;
     if (m_playerIndex != 0) m_money = GetSharedMoney();
     const int32 loss = ComputeDeathLoss(m_money);
     m_lastDeathLoss = loss;
-    // The loss waits in money bags and death gems, which come with the pickups; until then the
-    // drop is only logged and nothing is spent, so no money is lost for good.
-    tbLog("Player %d: death drop of %d money at (%.2f, %.2f) kept until the money bags exist\n", m_playerIndex, loss,
-          double(GetPosition().x), double(GetPosition().y));
+    // The loss waits in money bags (and, for the king, death gems) that the pickups leave; with
+    // no pickups installed nothing is spent, so no money is lost for good.
+    if (auto hook = gkLevelHooks::Get().dropDeathLoss) {
+        hook(this, loss, moveUp);
+    } else {
+        tbLog("Player %d: death drop of %d money kept: no money bags are installed\n", m_playerIndex, loss);
+    }
 }
 
 // --- Resources ---------------------------------------------------------------------------------------
@@ -3515,6 +3825,22 @@ void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSoun
     // 9.
     if (!versus) g_saveSlot.uPlayerMoney = uint32(m_money);
     OnMoneyChanged();
+}
+
+void Player::BankLevelMoney() {
+    CarriedMoneyRecord& carried = g_sessionManager.GetCarriedMoney();
+    const bool mine = carried.m_playerIndex == m_playerIndex || !g_sessionManager.IsCoop();
+    if (carried.m_amount != 0 && mine) {
+        int32 amount = carried.m_amount;
+        if (g_saveSlot.uPlayerType == kPlayerType_Zova && g_saveSlot.uGameCompleteCount != 0) {
+            amount *= g_sessionManager.GetMoneyMultiplier();
+        }
+        const bool reaperStage = g_saveSlot.uPlayerType == kPlayerType_Devedid && tbGameFlow::GetState() == kReaperBankStage;
+        AddMoney(amount, true, false, !reaperStage, false);
+        if (reaperStage) PlaySound(kSound_ReaperBank);
+    }
+    g_saveSlot.uPlayerMoney = uint32(GetMoney());
+    g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
 }
 
 void Player::ShowMoneyNumber(int32 amount, const tbVector3& offset) {

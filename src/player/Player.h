@@ -27,6 +27,7 @@
 #include "sound/tbSoundComponent.h"
 
 class CrushDetector;
+class OffscreenIcon;
 class OxygenBubbleComponent;
 class gkEnv;
 class tbAnimComponent;
@@ -72,6 +73,7 @@ public:
         kPlayerState_DeadWait = 28,
         kPlayerState_Ghost = 29,
         kPlayerState_ExitStage = 30,
+        kPlayerState_ExitStageQuiet = 31,
         kPlayerState_HiddenRespawn = 32,
         kPlayerState_Ladder = 33,
         kPlayerState_SpringJump = 34,
@@ -82,24 +84,48 @@ public:
         kPlayerState_Respawn = 45,
         kPlayerState_BattleDrop = 46,
         kPlayerState_Celebrate = 47,
+        kPlayerState_HoldingReriruVovade = 48,
         kPlayerState_ChestRummage = 49,
+        kPlayerState_ChestPresent = 50,
         kPlayerState_ThrownBack = 51,
+        kPlayerState_PresentDrop = 52,
+        kPlayerState_TakePresented = 53,
+        kPlayerState_PresentItem = 54,
+        kPlayerState_UseItemHeld = 55,
         kPlayerState_Grabbed = 56,
+        kPlayerState_DoorWait = 57,
+        kPlayerState_DoorHidden = 58,
+        kPlayerState_DoorFlop = 59,
+        kPlayerState_DoorFollow = 60,
+        kPlayerState_HeldInPlace = 61,
+        kPlayerState_FlungToPoint = 62,
+        kPlayerState_Squeezed = 63,
         kPlayerState_CatapultFlight = 64,
         kPlayerState_CatapultFling = 65,
+        kPlayerState_CatapultFlingHigh = 65,
         kPlayerState_CatapultLanding = 66,
+        kPlayerState_CatapultDrop = 66,
+        kPlayerState_CatapultLand = 67,
         kPlayerState_AlchemistCatapultFling = 68,
+        kPlayerState_CatapultFlingFar = 68,
         kPlayerState_AlchemistCatapultLanding = 69,
+        kPlayerState_CatapultDropFar = 69,
+        kPlayerState_CatapultLandFar = 70,
         kPlayerState_CampfireRest = 71,
+        kPlayerState_CampfireSit = 71,
         kPlayerState_CampfireSleep = 72,
+        kPlayerState_ScriptHold = 73,
         kPlayerState_HurtLoop = 74,
+        kPlayerState_Lunge = 75,
+        kPlayerState_PoseIntro = 76,
         kPlayerState_Tossed = 77,
         kPlayerState_FallThrough = 78,
         kPlayerState_Carried = 79,
         kPlayerState_Shaken = 80,
         kPlayerState_WaitHidden = 81,
         kPlayerState_MoveToPoint = 82,
-        kPlayerState_RoomEntry = 89,
+        kPlayerState_Relocate = 82,
+        kPlayerState_Suspended = 89,
         kPlayerState_FirstOwn = 90,
     };
     /// The number of shared states, each with its capability word.
@@ -214,6 +240,9 @@ public:
     void SetMoney(int32 value, bool onlyIfHigher);
     /// The money a co-op partner other than player 0 shares with player 0.
     int32 GetSharedMoney() const;
+    /// At the end of a level or challenge: the session's carried money of this player is
+    /// added, and the save and the session's final score take the money and play time.
+    void BankLevelMoney();
     virtual void OnMoneyCollected(int32 amount, int32 value) { (void)amount, (void)value; }
     virtual void OnMoneySpent(int32 amount, int32 source) { (void)amount, (void)source; }
     virtual void OnMoneyPickup(tbActor* source) { (void)source; }
@@ -296,8 +325,11 @@ public:
     virtual void EnterFloatMode() {}
     virtual void LeaveFloatMode() {}
     bool IsActiveAndAlive() const override { return IsActive() && !IsInDeathState(); }
-    virtual void Activate() { SetActive(true); }
-    virtual void Deactivate() { SetActive(false); }
+    /// Joins the screen's active list: the displacer on, the camera follows again.
+    virtual void Activate();
+    /// Leaves the screen's active list: the displacer off, the camera no longer follows.
+    virtual void Deactivate();
+    bool IsDeactivated() const { return m_deactivated; }
     bool IsActive() const override { return m_isActive; }
     void SetVisible(bool visible) override;
     virtual void UpdateHeroResources(f32 dt) { (void)dt; }
@@ -309,6 +341,12 @@ public:
     virtual void UpdateIdlePose();
     virtual bool IsInHeroSpecialStateB() const { return false; }
     virtual bool HasActorFlag1() const { return HasFlag(kFlag_UnscaledTime); }
+    // --- [heroes] the copy marker -------------------------------------------------------------
+    /// A hero built as a copy of another keeps its defaults and skips its set-up and states. The
+    /// marker is an actor flag of its own: bit 0 is the destroy-pending bit.
+    static constexpr uint32 kActorFlag_Copy = 8;
+    bool IsCopyActor() const { return HasFlag(kActorFlag_Copy); }
+    // --- [heroes] end -------------------------------------------------------------------------
     virtual void HitBySpikes(int32 direction) { (void)direction, m_state.SetState(kPlayerState_SpikeHit); }
     virtual void ProcessInput(f32 dt);
     virtual void UpdateMovementPhysics(f32 dt);
@@ -448,7 +486,8 @@ public:
     int32 GetMagic() const { return m_magic; }
     int32 GetMaxHealth() const override { return int32(m_combat.GetMaxHealth()); }
     const tbVector3& GetCollisionOffset() const { return m_collisionOffset; }
-    const tbVector3& GetRespawnPoint() const override { return m_respawnPoint; }
+    /// Where the player comes back: the last ground it stood on.
+    const tbVector3& GetRespawnPoint() const override { return m_lastGroundPos; }
     bool IsDead() const;
     bool IsExitingStage() const override { return m_state.GetState() == kPlayerState_ExitStage; }
     bool IsDeadOrCelebrating() const override;
@@ -493,6 +532,51 @@ public:
     /// The level-clear "menu_player_short" or, for a computer fighter, "menu_ai_short" with the
     /// player number.
     void SetNameTagText();
+
+    // --- Presence: masks, placement and the co-op tag ------------------------------------------
+    /// The attack mask of the mode: team mates of versus, the battleground, exchange screens
+    /// and challenges never strike each other.
+    void ResetAttackMask();
+    void ResetTeamMask();
+    uint32 GetAttackMask() const { return m_attackMask; }
+    uint32 GetTeamMask() const { return m_teamMask; }
+    /// Leaves the stage (not for versus fighters): off the active list and into ExitStage.
+    void ExitStage();
+    void SetRespawnPoint(const tbVector3& point);
+    /// Placed at the level start in Spawn.
+    void SpawnAt(const tbVector3& at, bool faceRight);
+    /// Co-op heroes stand apart at the start point.
+    void PlaceForLevelStart(const tbVector3& at, bool faceRight);
+    /// Outside the battleground, in a co-op session, the name tag shows for `seconds`.
+    void ShowCoopTag(f32 seconds);
+    /// A warp streak from `start` to the player (or to `target` when it is not zero) takes the
+    /// pose prop's place.
+    void StartWarpEffect(const tbVector3& start, const tbVector3& target, int32 mode, f32 seconds);
+    tbActor* GetPoseProp() const { return m_poseProp.Get(); }
+    f32 GetCoopDelay() const { return m_coopDelay; }
+    /// The co-op tag and arrow: shown while the co-op delay runs, blinking in its last two seconds.
+    void UpdateNameTag(f32 dt);
+    void SetArrowHeight(f32 height);
+    /// The holder of a hidden pose lets go; HiddenRespawn then looks for a place to reappear.
+    void ClearHiddenHold() { m_hiddenHold.Set(nullptr); }
+
+    // --- State requests ---------------------------------------------------------------------------
+    void LeaveStateToIdle();
+    void StartFloatUp();
+    void StartHurtLoop();
+    void StartLunge();
+    /// A stun that lands only on a player standing on ground (and that the hit test lets through).
+    void StunIfOnGround(bool clearFlags);
+    /// A stun that only the hit test can refuse; it forces Stunned.
+    void StartStunned(bool clearFlags);
+    /// Into the flip door at `point`; a co-op partner of players 0 and 1 is pulled along.
+    void EnterFlipDoor(const tbVector3& point);
+    /// Out of play (true) in the same frame, or only forgetting the chest (false).
+    void Suspend(bool enter);
+    const tbVector3& GetScriptTarget() const { return m_scriptTarget; }
+    const tbVector3& GetScriptFrom() const { return m_scriptFrom; }
+    f32 GetDeathClock() const { return m_deathClock; }
+    f32 GetLadderRegrabDelay() const { return m_ladderRegrabDelay; }
 
     // --- Hit stop and palette flash -------------------------------------------------------------
     /// Stops the player for `seconds` (1/3 s for 0 or less): its components run with a step of
@@ -726,6 +810,10 @@ public:
     /// The frame's safe-position byte that lets a partner re-enter beside the player.
     void SetPlaced(bool placed) { m_frameSafe = placed; }
     void SetBattleWord(int32 word) { m_battleMode = word; }
+    void SetTeam(int32 team) { m_team = team; }
+    int32 GetBattleWord() const { return m_battleMode; }
+    /// The marker shown at the screen edge while the player is held out of play (null until then).
+    OffscreenIcon* GetOffscreenIcon() const;
 
 protected:
     friend class PlayerCameraTarget;
@@ -822,9 +910,13 @@ protected:
     uint8 m_airJumpCount = 0;
     f32 m_maxFallSpeed = kMaxFallSpeed;
     f32 m_gravity = kGravity;
-    tbActor* m_poseProp = nullptr;
+    /// The prop a pose or warp shows in the player's place; a reference, as the screen may delete it.
+    tbActorRef m_poseProp;
     tbComponent* m_trail = nullptr;
     tbVector3 m_collisionOffset;
+    /// The sprite's height under the body as the body was built: the bundle's collision box
+    /// lifts the body off the sprite's feet, and aligning brings the sprite back there.
+    f32 m_alignedSpriteY = 0.0f;
     tbTextComponent* m_nameTag = nullptr;
     tbAnimComponent* m_coopArrow = nullptr;
     f32 m_coopArrowHeight = kCoopArrowHeight;
@@ -988,6 +1080,10 @@ protected:
     void SelectRelicByKey(int32 first);
     /// The splash where the feet cross the surface of `water`.
     void SpawnSplash(const tbPhysicsComponentBox2D* water);
+    /// Sets the body's velocity (a character's own velocity too).
+    void SetVelocity(const tbVector3& v);
+    /// Versus only: the extra burst of a splash out of the water.
+    void SpawnSplashBurst(const tbPhysicsComponentBox2D* water);
     /// A money gain's number: a new one, or the one still shown gains `amount` and stays beside
     /// the player.
     void ShowMoneyNumber(int32 amount, const tbVector3& offset);
@@ -1073,4 +1169,119 @@ protected:
     int64 m_lastDeathLoss = 0;
     int32 m_playerFlags = 0;
     bool m_playerFlagByte = false;
+
+    // --- Death, respawn and entry states (PlayerDeathStates.cpp) ---------------------------------
+    void EnterDeathOrEntryState(int32 state);
+    /// Leaving a death pose: the pit check is armed again, a deactivated player rejoins.
+    void LeaveDeathPose(int32 next);
+    /// Rails and sprite rate after the scripted states' own exit actions.
+    void RestoreAfterScriptedState(int32 left, int32 next);
+    /// The screen lets a player taken off the active list join again when it leaves death.
+    bool RejoinAllowed() const;
+    void UpdateDeathOrEntryState(int32 state);
+    /// Death states: `m_pitDeathEnabled` follows whether the body rests.
+    void FollowRestForPitCheck();
+    void UpdateDeadWait();
+    void UpdateGhost();
+    void UpdateHiddenRespawn();
+    void UpdateEnterOffscreen();
+    void UpdateEnterJumpIn();
+    /// The view corner outside which a player waits before it jumps in.
+    tbVector3 GetEntryCorner() const;
+    /// A free spot beside an active partner; the ground's offset is added to it.
+    bool FindReviveSpot(tbVector3* out) const;
+    /// The first other active player's control setting.
+    void TakeControlFromOtherPlayer();
+    void PlayLevelMusicIfSilent();
+    static void AllowPause(bool on);
+    /// The revive gives truncate(0.5 x the partner's health).
+    void ReviveFromPartner();
+
+    bool m_deadVisible = true;
+    /// The death came from Kill, whose flag is restored before Dead counts deaths.
+    bool m_killedByScript = false;
+    bool m_waitAfterDeath = true;
+    bool m_deactivated = false;
+    bool m_pitKeepsCollision = false;
+    int32 m_battleLives = 0;
+    f32 m_entryWait = 2.1f;
+    f32 m_battleWaitTime = 0.0f;
+    f32 m_reviveDenyTimer = 0.0f;
+    bool m_reviveSpotFound = false;
+    tbVector3 m_reviveSpot;
+    /// What a hidden pose waits for; a reference, so a holder that goes lets the player back.
+    tbActorRef m_hiddenHold;
+    f32 m_coopDelay = 0.0f;
+    f32 m_tagBlinkTime = 0.0f;
+    uint32 m_attackMask = 0;
+    uint32 m_teamMask = 1;
+    tbVector3 m_scriptTarget;
+    tbVector3 m_scriptFrom;
+    /// The body's gravity and velocity while the screen scrolls to another room, and where it began.
+    f32 m_transitionGravity = kGravity;
+    tbVector3 m_transitionVelocity;
+    tbVector3 m_transitionStart;
+
+    // --- Ladder state (PlayerLadderState.cpp) ----------------------------------------------------
+    void EnterLadderState();
+    void UpdateLadderState();
+    void ExitLadderState(int32 next);
+    bool IsNearLadderTop() const;
+    /// False while the ladder belongs to a moving room whose top is locked.
+    bool IsNotOnLockedPlatform() const { return true; }
+    /// Places the player at height `y` (x unchanged).
+    void PlaceAtHeight(f32 y);
+    f32 m_ladderSpeed = 6.0f;
+
+    // --- Scripted and level-object states 47 to 82 (PlayerScriptedStates.cpp) -----------------
+public:
+    /// What the scripted states make through the pickups, which sit above the player: the item
+    /// a player presents and the item it then shows. Installed by the pickups at start.
+    struct ScriptedPickupHooks {
+        tbActor* (*makePresentPickup)(tbEnv* env, const tbVector3& at, int32 item) = nullptr;
+        void (*setPickupItem)(tbActor* pickup, int32 item) = nullptr;
+    };
+    static ScriptedPickupHooks s_scriptedPickupHooks;
+    /// The states of this block; the state machine's entry, update and exit hand them here.
+    static bool IsScriptedStateId(int32 state);
+    void EnterScriptedState(int32 state);
+    void UpdateScriptedState(int32 state);
+    void ExitScriptedState(int32 leaving, int32 entering);
+    /// Holds the player at a point (61).
+    void HoldAt(const tbVector3& point);
+    /// Hides the player and moves it to a point, where it comes back after `delay` (82).
+    void StartRelocate(const tbVector3& target, f32 delay, bool faceLeft);
+    void SitAtCampfire();
+    void SleepAtCampfire();
+    void SetPresentArg(int32 item) { m_presentArg = item; }
+    tbActor* GetPresentPickup() const { return m_presentPickup.Get(); }
+    void SetResumeState(int32 state) { m_resumeState = state; }
+    void SetKeptTransitionGravity(f32 gravity) { m_keptTransitionGravity = gravity; }
+    f32 GetKeptTransitionGravity() const { return m_keptTransitionGravity; }
+    void SetCelebrateEndsLevel(bool on) { m_celebrateEndsLevel = on; }
+    /// The session's catapult mode (5: the far drop lands where it started and jumps out).
+    void SetCatapultMode(int32 mode) { m_catapultMode = mode; }
+    f32 GetCelebrateTime() const;
+    /// Where the far catapult drop lands the player.
+    const tbVector3& GetCatapultLandPoint() const { return m_catapultLand; }
+
+private:
+    void SetDisplacerSolid(bool solid);
+    void HideSprite(bool hidden);
+    void ShakeSpriteOnPresses();
+    bool ScriptedAnimDone(const char* name) const;
+
+    tbActorRef m_scriptChest;
+    tbActorRef m_presentPickup;
+    int32 m_presentArg = 0;
+    int32 m_resumeState = 0;
+    f32 m_keptTransitionGravity = 0.0f;
+    tbVector3 m_relocateTarget;
+    f32 m_relocateDelay = 0.0f;
+    bool m_relocateFaceLeft = false;
+    int32 m_waitFrames = 0;
+    bool m_celebrateEndsLevel = true;
+    int32 m_catapultMode = 0;
+    tbVector3 m_catapultStart;
+    tbVector3 m_catapultLand;
 };

@@ -19,6 +19,8 @@ ObjectTestHero* ObjectTestHero::Add(ObjectTestScreen& screen, const tbVector3& a
 ObjectTestHero::ObjectTestHero(tbEnv* env, const tbVector3& at, int32 playerIndex, int32 characterType)
     : Player(env, nullptr, at, playerIndex) {
     SetCharacterType(characterType);
+    // A fixture hero stands where it is put instead of jumping into the level from outside the view.
+    GetState().SetState(kPlayerState_Idle, true);
 }
 
 tbAnimComponent* ObjectTestHero::AddSprite(const std::string& bundle) {

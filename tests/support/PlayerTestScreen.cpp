@@ -10,6 +10,8 @@
 #include "framework/gkEnv.h"
 #include "framework/gkLevelHooks.h"
 #include "game/GameAreas.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 
 PlayerTestScreen::PlayerTestScreen(int32 mode) {
     tbGameFlow::Reset();
@@ -62,6 +64,16 @@ tbSpawnPoint* PlayerTestScreen::MakePoint(const Properties& properties) {
                 uint32(m_propertyLists.back().size()), tbHash::HashString("hero"));
     m_points.push_back(std::move(point));
     return m_points.back().get();
+}
+
+tbActor* PlayerTestScreen::AddFloor(f32 halfWidth) {
+    auto* floor = new tbActor(m_env.get(), nullptr);
+    floor->SetCullMode(0);
+    floor->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(halfWidth, 0.5f, 1.0f),
+                                                                m_env->GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true),
+                                  true);
+    m_env->AddActor(floor);
+    return floor;
 }
 
 void PlayerTestScreen::Frame(f32 dt) { m_env->Update(dt); }

@@ -14,6 +14,7 @@
 #include "world/tbGameCamera.h"
 
 class TestHero;
+class tbActor;
 class gkEnv;
 
 /// A gameplay screen for the player tests: a gkEnv of a mode with its game camera, the input
@@ -40,6 +41,8 @@ public:
     TestHero* AddHero(int32 index = 0, tbSpawnPoint* point = nullptr, const tbVector3& at = tbVector3(2, 3, 0));
     /// A spawn point of this screen whose properties live as long as the screen does.
     tbSpawnPoint* MakePoint(const Properties& properties);
+    /// A static floor of solid category 1 whose top is at y = -0.5, `halfWidth` to each side.
+    tbActor* AddFloor(f32 halfWidth = 60.0f);
     /// One frame of the screen: its components (the physics world among them) and actors.
     void Frame(f32 dt = kStep);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/tbGameFlow.h"
+#include "core/tbHash.h"
 #include "framework/AssetManager.h"
 #include "framework/ControllerLight.h"
 #include "framework/EntityFactory.h"
@@ -14,8 +15,11 @@
 #include "framework/gkLevelHooks.h"
 #include "framework/gkWorld.h"
 #include "game/GameAreas.h"
+#include "heroes/HeroClasses.h"
 #include "math/tbShape.h"
+#include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
+#include "scene/tbSpawnPoint.h"
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
@@ -28,6 +32,10 @@ int32 Factory(int32 previous, int32 next) {
     return 0;
 }
 
+constexpr const char* kHeroClasses[] = {"GorvinRuzeze", "RidizoZedove", "DaveravEruzar", "DoroDoduzu"};
+
+gkEnvPlayer* NoHero(tbEnv*, tbSpawnPoint*, const tbVector3&, const tbVector3&, int32) { return nullptr; }
+
 }  // namespace
 
 void SampleGameTest::SetUp() {
@@ -38,11 +46,30 @@ void SampleGameTest::SetUp() {
     AssetManager::GetInstance()->LoadLocalizedText();
     ControllerLight::Reset();
     GameAreas::Install();
+    // The gyms' object tests take the camera to rooms where no hero walks: a test that wants the
+    // level's player point to build its hero asks for it (BuildHeroes).
+    for (const char* hero : kHeroClasses) EntityFactory::RegisterHero(hero, &NoHero);
     EntityFactory::Install();
     gkWorld::Install();
     g_sessionManager.Reset();
     g_saveSlot = SaveData();
     tbGameFlow::SetWorldFactory(&Factory);
+}
+
+void SampleGameTest::BuildHeroes() { HeroClasses::Register(); }
+
+std::vector<tbActor*> SampleGameTest::FindAll(gkEnv* env, int32 type) {
+    tbActor* found[32] = {};
+    const uint32 count = env->FindActorsByType(32, found, type);
+    return std::vector<tbActor*>(found, found + count);
+}
+
+tbActor* SampleGameTest::Named(gkEnv* env, int32 type, const char* name) {
+    for (tbActor* actor : FindAll(env, type)) {
+        const tbSpawnPoint* point = actor->GetSpawnPoint();
+        if (point && point->GetNameHash() == tbHash::HashString(name)) return actor;
+    }
+    return nullptr;
 }
 
 void SampleGameTest::TearDown() {

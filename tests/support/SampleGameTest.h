@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/tbTypes.h"
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
@@ -9,6 +11,7 @@
 
 class gkEnv;
 class gkWorld;
+class tbActor;
 
 /// A test that runs the game over freshly generated sample data, set up as the executable sets
 /// itself up: the asset manager with the boot texts, the areas, the entity factory and the world
@@ -30,6 +33,20 @@ protected:
     /// Moves the camera into the room of 20 x 12 half-extents about `centreX`, as a hero
     /// walking there would take it.
     static void ShowRoom(f32 centreX);
+    /// The heroes' creators for the player type: until a test calls it, a level's player point
+    /// builds nothing.
+    static void BuildHeroes();
+
+    /// The actors of an entity type on the screen, at most 32.
+    template <typename T>
+    static std::vector<T*> All(gkEnv* env, int32 type) {
+        std::vector<T*> out;
+        for (tbActor* actor : FindAll(env, type)) out.push_back(static_cast<T*>(actor));
+        return out;
+    }
+    static std::vector<tbActor*> FindAll(gkEnv* env, int32 type);
+    /// The actor of an entity type built from the spawn point of that name; null when none is.
+    static tbActor* Named(gkEnv* env, int32 type, const char* name);
 
     tbGLTestContext m_gl;
     tbInputTestScope m_input;

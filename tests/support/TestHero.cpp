@@ -19,6 +19,9 @@ TestHero::TestHero(tbEnv* env, tbSpawnPoint* point, const tbVector3& position, i
                    f32 facing)
     : Player(env, point, position, facing, bundle, 0, kFirstHeroMovement, playerIndex) {
     m_characterId = 0;
+    // A fixture hero stands where it is put instead of jumping into the level from outside the view.
+    levelEntryState = GetState().GetPendingState();
+    GetState().SetState(kPlayerState_Idle, true);
 }
 
 void TestHero::Enter(int32 state, f32 timeInState) {

@@ -27,6 +27,8 @@ public:
         f32 dt;
     };
     std::vector<Call> trace;
+    /// The first state the player base chose (the level entry); the fixture starts in Idle instead.
+    int32 levelEntryState = -1;
 
     void Enter(int32 state, f32 timeInState = 0.0f);
     void UpdateControl(f32 dt) override;

@@ -13,6 +13,8 @@ public:
     /// Destroy-pending, or deleted already.
     bool IsLeaving() const;
     bool IsDeleted() const { return !m_ref; }
+    /// The actor, null once it is deleted.
+    tbActor* Get() const { return m_ref.Get(); }
 
 private:
     tbActorRef m_ref;

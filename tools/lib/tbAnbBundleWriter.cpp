@@ -206,6 +206,18 @@ std::vector<uint8> tbAnbBundleWriter::Build() const {
     return writer.Build();
 }
 
+tbAnbBundleWriter::Picture tbAnbBundleWriter::DiscPicture(int32 size, uint32 colour) {
+    Picture p = SolidPicture(size, size, 0);
+    const f32 r = size * 0.5f;
+    for (int32 y = 0; y < size; ++y) {
+        for (int32 x = 0; x < size; ++x) {
+            const f32 dx = x + 0.5f - r, dy = y + 0.5f - r;
+            if (dx * dx + dy * dy <= r * r) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    return p;
+}
+
 tbAnbBundleWriter::Picture tbAnbBundleWriter::SolidPicture(int32 width, int32 height, uint32 colour) {
     Picture p;
     p.width = width;

@@ -72,6 +72,8 @@ public:
     bool ReadDescription(const std::string& text, const std::string& folder, std::string* error);
 
     static Picture SolidPicture(int32 width, int32 height, uint32 colour);
+    /// A filled disc of `size` pixels across on a clear square.
+    static Picture DiscPicture(int32 size, uint32 colour);
     static bool LoadPng(const std::string& path, Picture* out, std::string* error);
 
 private:

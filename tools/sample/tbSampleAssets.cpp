@@ -12,6 +12,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/PaletteTable.h"
 #include "tbPakWriter.h"
+#include "tbSampleAlchemy.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleItems.h"
 #include "tbSampleOptions.h"
@@ -122,6 +123,7 @@ bool Write(const std::string& folder, std::string* error) {
     }
     for (const auto& row : tbSampleDevScreens::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleItems::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleAlchemy::MenuStrings()) menus.push_back(row);
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {

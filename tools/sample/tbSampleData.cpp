@@ -8,6 +8,7 @@
 #include "tbActionMapWriter.h"
 #include "tbFontBuilder.h"
 #include "tbPakWriter.h"
+#include "tbSampleAlchemy.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
 #include "tbSampleConfetti.h"
@@ -18,6 +19,8 @@
 #include "tbSampleLevel.h"
 #include "tbSampleMenus.h"
 #include "tbSampleOptions.h"
+#include "tbSampleHero.h"
+#include "tbSampleDevoveHero.h"
 #include "tbSamplePlayer.h"
 #include "tbSamplePrompts.h"
 #include "tbSoundProjectWriter.h"
@@ -123,11 +126,15 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!WriteActionMap(folder, error)) return false;
     if (!tbSampleBundles::Write(folder, error)) return false;
     if (!tbSamplePlayer::Write(folder, error)) return false;
+    if (!tbSampleHero::Write(folder, error)) return false;
     if (!tbSampleDevScreens::Write(folder, error)) return false;
+    // After the developer screens, whose placeholder of the alchemist's bundle it replaces.
+    if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;
     if (!tbSamplePrompts::Write(folder, error)) return false;
     if (!tbSampleItems::Write(folder, error)) return false;
     if (!tbSampleOptions::Write(folder, error)) return false;
+    if (!tbSampleAlchemy::Write(folder, error)) return false;
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.

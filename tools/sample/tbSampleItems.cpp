@@ -20,7 +20,8 @@ constexpr int32 kCurioLevels = 3;  // the curio pictures hold one frame per upgr
 /// objects the bombs, the prompts the HUD bundle with the item frames.
 const char* const kMadeElsewhere[] = {"HUD/HUD.anb",     "HUD/gkArmor.anb",  "HUD/dvkArmor.anb",
                                       "HUD/ddvkArmor.anb", "HUD/zvkArmor.anb", "objects/bomb.anb",
-                                      "battle/pickupBigBomb.anb"};
+                                      "battle/pickupBigBomb.anb", "menus/devoveInventory.anb",
+                                      "objects/willBoost.anb"};
 
 bool HasText(const char* text) { return text && text[0] != '\0' && std::strcmp(text, " ") != 0; }
 

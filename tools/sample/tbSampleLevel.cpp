@@ -7,8 +7,11 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleLevelEvents.h"
+#include "tbSampleDevoveGym.h"
+#include "tbSampleEnemyGym.h"
 #include "tbSampleLevelGym.h"
 #include "tbSamplePickups.h"
+#include "tbSampleMobilityGym.h"
 #include "tbSampleSimpleGym.h"
 #include "tbToolFiles.h"
 
@@ -279,6 +282,7 @@ tbLevelWriter StageLevel() {
     AddCollectables(w, x0, y0);
     // Gems of every kind along the first room's floor, with timed and sparkle-in ones.
     tbSamplePickups::AddGems(w, f32(x0 + 10) * 0.1f, -f32(y0 + kRoomPixelsH - 32) * 0.1f);
+    tbSamplePickups::AddItemsAndBags(w, f32(x0 + kRoomPixelsW + 40) * 0.1f, -f32(y0 + kRoomPixelsH - 32) * 0.1f);
 
     const char* const markers[] = {"alt_cam",   "interlude_start", "locket_start", "zova_bed",   "marker_enter",
                                    "marker_respawn", "catapult_0", "catapult_1",   "catapult_c", "cardia_gone"};
@@ -377,6 +381,9 @@ bool Write(const std::string& folder, std::string* error) {
            WriteStages(folder, error) && tbSamplePickups::WriteBundles(folder, error) &&
            tbSampleLevelGym::Write(folder, error) &&
            tbSampleSimpleGym::Write(folder, error) &&
+           tbSampleDevoveGym::Write(folder, error) &&
+           tbSampleEnemyGym::Write(folder, error) &&
+           tbSampleMobilityGym::Write(folder, error) &&
            tbSampleLevelEvents::Write(folder, error);
 }
 

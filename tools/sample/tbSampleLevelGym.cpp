@@ -8,11 +8,14 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleBlocks.h"
+#include "tbSampleDigObjects.h"
+#include "tbSampleHazards.h"
 #include "tbSampleKingObjects.h"
 #include "tbSampleLanterns.h"
 #include "tbSamplePlatforms.h"
 #include "tbSampleRiders.h"
 #include "tbSampleStruckObjects.h"
+#include "tbSampleTreasure.h"
 #include "tbSampleWarpGym.h"
 #include "tbToolFiles.h"
 
@@ -26,7 +29,9 @@ namespace {
 // One screen a room: 25 x 15 tiles of 16 pixels, 10 pixels a unit, room 0 centred on the origin.
 constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
-constexpr uint32 kRoomCount = 6;
+/// The room whose camera scrolls by itself spans this many screens, its last ones.
+constexpr uint32 kScrollScreens = 3;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 1;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -35,6 +40,14 @@ constexpr uint32 kPlatformRoom = 3;
 constexpr uint32 kRiderRoom = 4;
 /// The room of the lanterns, the floor mirror and the cork potion.
 constexpr uint32 kLanternRoom = 5;
+/// The room of the dig piles, clods and the pushing rectangle.
+constexpr uint32 kDigRoom = 6;
+/// The room of the checkpoint torches and the chests.
+constexpr uint32 kTreasureRoom = 7;
+/// The room whose camera scrolls by itself.
+constexpr uint32 kScrollRoom = 8;
+/// The room of the hazards (room 9), on the screen after the scrolling ones.
+constexpr uint32 kHazardScreen = kScrollRoom + kScrollScreens;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
@@ -297,9 +310,11 @@ tbLevelWriter Level() {
     w.AddCollisionLayer(
         {"ground", 0x1, 0x2, {{kLeftPixels, kTopPixels + kRoomPixelsH - 32, kRoomPixelsW * int32(kRoomCount), 32, 0, 0}}});
     std::vector<tbLevelWriter::Shape> rooms;
-    for (uint32 r = 0; r < kRoomCount; ++r) {
-        rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    for (uint32 r = 0; r <= kScrollRoom; ++r) {
+        const int32 screens = r == kScrollRoom ? int32(kScrollScreens) : 1;
+        rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
+    rooms.push_back({kLeftPixels + int32(kHazardScreen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
     w.AddSpawnPoint(Object("player", kTypePlayer, kModePermanent, -18.0f, -8.0f, kLayer_Main, {}, false));
     tbLevelWriter::SpawnPoint entry = Object("entry", 0, 0, -18.0f, -8.0f, kLayer_Main, {}, false);
@@ -320,6 +335,14 @@ tbLevelWriter Level() {
     // Room 5: the hanging and floating lanterns, the floor mirror, a darkness well and the cork potion.
     tbSampleKingObjects::AddGymRoom(w, kLeft + f32(kLanternRoom * kRoomPixelsW) * 0.1f, kTop,
                                     kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 6: dig piles, a grave, a dig-through pile, clods, a big mound, a pile in water and the
+    // pieces and rectangle that push treasure.
+    tbSampleDigObjects::AddGymRoom(w, kLeft + f32(kDigRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 7: a torch of every gem and chests of each kind; room 8 scrolls by itself.
+    tbSampleTreasure::AddGymRoom(w, kLeft + f32(kTreasureRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    tbSampleTreasure::AddScrollRoom(w, kLeft + f32(kScrollRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 9: electric tiles and burners.
+    tbSampleHazards::AddGymRoom(w, kLeft + f32(kHazardScreen * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     return w;
 }
 
@@ -331,7 +354,9 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleStruckObjects::WriteBundles(folder, error) &&
            tbSampleBlocks::WriteBundles(folder, error) && tbSamplePlatforms::WriteBundles(folder, error) &&
            tbSampleRiders::WriteBundles(folder, error) &&
-           tbSampleLanterns::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
+           tbSampleDigObjects::WriteBundles(folder, error) &&
+           tbSampleLanterns::WriteBundles(folder, error) && tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
+           tbSampleHazards::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

@@ -13,7 +13,8 @@
 /// blocks and the tile objects over their "PF" layer (tbSampleBlocks), room 3 the riding
 /// platforms under a ceiling and over a pool (tbSamplePlatforms), room 4 the belts, draw bridges
 /// and grind rails (tbSampleRiders), room 5 the lanterns, the floor mirror and the cork potion
-/// (tbSampleKingObjects), with a darkness well.
+/// (tbSampleKingObjects), with a darkness well, room 6 the dig piles, clods, the big mound, a
+/// camp fire and the pieces and rectangle that push treasure (tbSampleDigObjects).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "menus/OptionsMenu.h"
+#include "menus/BindActionTable.h"
+#include "tbAnbBundleWriter.h"
 #include "tbMenuLayoutWriter.h"
 #include "tbToolFiles.h"
 
@@ -149,6 +151,31 @@ bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::s
     return tbToolFiles::Write(path, writer.Build(), error);
 }
 
+/// The binding screen's pictures: a two-frame sequence for every action's glyph and letter
+/// (the letters rest on their second frame), and "blank".
+std::vector<uint8> BindingScreenBundle() {
+    tbAnbBundleWriter w;
+    std::set<std::string> names = {"blank"};
+    const BindAction* table = BindActionTable::GetBindActionTable();
+    for (int32 row = 0; row < BindActionTable::GetBindActionCount(); ++row) {
+        names.insert(table[row].glyphSequence);
+        if (table[row].letterSequence) names.insert(table[row].letterSequence);
+    }
+    uint32 shade = 0x40;
+    for (const std::string& name : names) {
+        const uint32 colour = 0xFF000000u | (shade << 16) | ((0xFF - shade) << 8) | 0xC0u;
+        shade = (shade + 0x17) & 0xFF;
+        const int32 s = w.AddSequence(name);
+        const int32 size = name == "blank" ? 2 : 12;
+        w.AddSequenceFrame(s, w.AddFrame(tbAnbBundleWriter::SolidPicture(size, size, colour), -size * 0.5f, -size * 0.5f),
+                           0.2f);
+        w.AddSequenceFrame(s, w.AddFrame(tbAnbBundleWriter::SolidPicture(size, size / 2 + 1, colour), -size * 0.5f,
+                                         -size * 0.25f),
+                           0.2f);
+    }
+    return w.Build();
+}
+
 }  // namespace
 
 namespace tbSampleOptions {
@@ -175,6 +202,24 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"controls_editing_keyboard", "Keyboard"},
         {"controls_editing_pad", "Game pad"},
         {"controls_edit_hint", "Choose how to bind"},
+        {"controls_press_key", "Press a key"},
+        {"controls_press_button", "Press a button"},
+        {"bind_cancel_backspace", "Backspace cancels"},
+        {"bind_confirm_b", "Backspace: done"},
+        {"bind_num_quickSubweapon", "Quick select uses L and R"},
+        {"controls_dir_up", "Up"},
+        {"controls_dir_down", "Down"},
+        {"controls_dir_left", "Left"},
+        {"controls_dir_right", "Right"},
+        {"controls_button_jump", "Jump"},
+        {"controls_button_attack", "Attack"},
+        {"controls_button_attack2", "Attack 2"},
+        {"controls_button_subweapon", "Sub-weapon"},
+        {"controls_button_subweapon_l", "Sub-weapon left"},
+        {"controls_button_subweapon_r", "Sub-weapon right"},
+        {"controls_button_parry", "Parry"},
+        {"controls_button_inventory", "Inventory"},
+        {"controls_button_pause", "Pause"},
         {"video_calibrate_full", "Calibrate screen"},
         {"video_calibrate", "Screen position"},
         {"video_resolution", "Resolution"},
@@ -266,7 +311,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 
 bool Write(const std::string& folder, std::string* error) {
     return WriteLayout(folder + "/menus/options.mnb", OptionsPages(), error) &&
-           WriteLayout(folder + "/menus/pause.mnb", PausePages(), error);
+           WriteLayout(folder + "/menus/pause.mnb", PausePages(), error) &&
+           tbToolFiles::Write(folder + "/menus/bindingScreen.anb", BindingScreenBundle(), error);
 }
 
 }  // namespace tbSampleOptions

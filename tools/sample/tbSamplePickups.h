@@ -17,15 +17,27 @@ constexpr const char* kDarknessOrbPath = "objects/darknessOrb.anb";
 constexpr const char* kBubblesPath = "objects/digPileBubbles.anb";
 constexpr const char* kLightningBallPath = "objects/lightningBall.anb";
 constexpr const char* kTospelPath = "battle/btTospel.anb";
+constexpr const char* kDeathGemPath = "objects/deathGem.anb";
+constexpr const char* kHolderPath = "objects/flyingGemHolder.anb";
+constexpr const char* kBossHolderPath = "objects/gemHolderBoss.anb";
+constexpr const char* kWallGemsPath = "objects/wallGems.anb";
 
 /// The six gem colours, smallest first (red in the lowest byte).
 constexpr unsigned kGemColors[6] = {0xff40c040u, 0xfff08030u, 0xff3030e0u, 0xffe040e0u, 0xff30e0f0u, 0xffc0d8f8u};
 
 bool WriteBundles(const std::string& folder, std::string* error);
+/// The death gems, gem holders, wall gems, the four campaigns' money bags ("SMAir", "MDAir",
+/// "LGAir"), the meal dishes, the final skull, the reaper's food and the sleep bubble.
+bool WriteDeathDropBundles(const std::string& folder, std::string* error);
 
 /// Gem spawn points along a floor whose top is at `floorY`, starting at `left` units: one of
 /// each kind ("TYPE"), a treasure ("RIROZUDOID"), timed ones ("TIME" 3 and 6 s), a sparkle-in
 /// with its warning, one without gravity and one that falls ("GRAVITY").
 void AddGems(tbLevelWriter& level, float left, float floorY);
+
+/// Item spawn points of six kinds along the floor from `left`, a money bag kept from an earlier
+/// death (value 350, second value player 0), a gem holder ("LOOTDROP") and a wall gem ("TYPE",
+/// "RIROZUDOID").
+void AddItemsAndBags(tbLevelWriter& level, float left, float floorY);
 
 }  // namespace tbSamplePickups

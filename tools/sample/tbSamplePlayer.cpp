@@ -51,6 +51,12 @@ namespace tbSamplePlayer {
 
 std::vector<uint8> FirstHeroBundle() {
     Writer w;
+    AddFirstHeroSequences(&w);
+    return w.Build();
+}
+
+void AddFirstHeroSequences(tbAnbBundleWriter* writer) {
+    Writer& w = *writer;
     const int32 stand = AddStanding(w, Knight(0, 5, false));
     const int32 breathe = AddStanding(w, Knight(1, 6, false));
     const int32 duck = AddStanding(w, Knight(10, 14, false));
@@ -81,10 +87,17 @@ std::vector<uint8> FirstHeroBundle() {
     AddLoop(w, "getHitSpike", {hit, brake}, 0.2f);
     AddLoop(w, "stunned", {down, hit}, 0.3f);
     AddLoop(w, "inGround", {down}, 0.3f);
+    // The death, entry and ladder poses, made of the same frames.
+    AddLoop(w, "deathFall", {hit, drop}, 0.1f);
+    AddLoop(w, "death", {hit, down}, 0.3f);
+    AddLoop(w, "deathCrush", {down}, 0.4f);
+    AddLoop(w, "introJumpIn", {rise, drop, brake}, 0.3f);
+    AddLoop(w, "introBrandish", {rise, stand}, 0.3f);
+    AddLoop(w, "ladderClimb", {stand, breathe}, 0.15f);
+    AddLoop(w, "ladderClimbGetUp", {brake, stand}, 0.15f);
     // The body: the rectangle's centre lies its half height above the feet.
     w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, kHeroHalfHeight * kPixelsPerUnit,
                                        kHeroHalfWidth * kPixelsPerUnit, kHeroHalfHeight * kPixelsPerUnit));
-    return w.Build();
 }
 
 std::vector<uint8> MovesLevel() {

@@ -17,9 +17,12 @@ constexpr const char* kHudPath = "HUD/HUD.anb";
 constexpr f32 kHeroHalfWidth = 0.8f;
 constexpr f32 kHeroHalfHeight = 1.6f;
 
-/// The idle, run, skid, rise, fall, hurt, stun and buried sequences, with the
-/// "world_collision" rectangle.
+/// The idle, run, skid, rise, fall, hurt, stun, buried, death, entry and ladder sequences,
+/// with the "world_collision" rectangle.
 std::vector<uint8> FirstHeroBundle();
+/// The same sequences and rectangle added to a bundle being written (the hero's own bundles
+/// build on them).
+void AddFirstHeroSequences(tbAnbBundleWriter* w);
 
 /// The player tests' level: a floor whose top is at y 0 from x -40 to 100, with a fixture of
 /// each reacting category on it (units; every fixture's left edge at its x; the deep ground is

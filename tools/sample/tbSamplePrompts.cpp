@@ -4,6 +4,7 @@
 
 #include "menus/MessageKindTable.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSampleHud.h"
 #include "tbSampleItems.h"
 #include "tbSamplePlayer.h"
 #include "tbMenuLayoutWriter.h"
@@ -81,6 +82,7 @@ std::vector<uint8> HudBundle() {
     // The item icons' frames and the overheat overlay show the ring too.
     tbSampleItems::AddIconSequences("HUD/HUD.anb", &writer, frame);
     tbSamplePlayer::AddHudSequences(&writer);
+    tbSampleHud::AddHudSequences(&writer);
     return writer.Build();
 }
 
@@ -142,6 +144,12 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         add(figure, "Figure");
     }
     add("menu_player_indicator", "P%i");
+    add("figlink_pause_player", "Player %i paused. Player %i: press <b menuaction=pause></b>");
+    add("coop_revive", "Hold <b menuaction=select></b> to revive");
+    add("level_intro_sp_record", "Recording!");
+    add("level_intro_sp_view", "Replay");
+    add("level_intro_sp_fight", "Fight!");
+    add("level_intro_sp_round", "Round %i");
     add("textDisplay_title", "Prompt previews");
     return rows;
 }
@@ -155,7 +163,7 @@ bool Write(const std::string& folder, std::string* error) {
     return WriteLayout(folder + "/menus/fileSelect.mnb", {nameEntry}, error) &&
            WriteLayout(folder + "/menus/coop.mnb", JoinPages(false), error) &&
            WriteLayout(folder + "/menus/figlink.mnb", JoinPages(true), error) &&
-           tbToolFiles::Write(folder + "/HUD/HUD.anb", HudBundle(), error);
+           tbToolFiles::Write(folder + "/HUD/HUD.anb", HudBundle(), error) && tbSampleHud::Write(folder, error);
 }
 
 }  // namespace tbSamplePrompts

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleDigObjects.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
@@ -160,6 +161,8 @@ std::vector<uint8> GraveBundle() {
     AddLoop(w, "headStone2", {stone(14, 14)}, 1.0f);
     AddLoop(w, "headStone2Tall", {stone(14, 30)}, 1.0f);
     AddLoop(w, "headStonePoof", {Centred(w, Disc(12, kPoofColor)), Centred(w, Disc(8, kPoofColor))}, 0.1f);
+    // A grave is also dug like a pile.
+    tbSampleDigObjects::AddPileSequences(w, kStoneColor, 20);
     w.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, 7.0f, 8.0f));
     w.AddBundleNode(Node::Rect("defense_collision_zova", 0.0f, 0.0f, 7.0f, 10.0f));
     return w.Build();

@@ -140,7 +140,7 @@ TEST_F(MoneyTotalEnvTest, ScreensOverTheSampleDataDrawAndHoldTheirKeysForFiveSec
         EXPECT_NE(money.FindText("SONGS"), nullptr);
         EXPECT_NE(money.FindText("Plains Intro"), nullptr);
         // The first stage's archive is mounted for the read: its row has figures.
-        EXPECT_NE(money.FindText("1662"), nullptr);
+        EXPECT_NE(money.FindText("2172"), nullptr);
         EXPECT_NE(money.FindText("Game Total"), nullptr);
         money.Update(MenuTestScope::kStep);
     }

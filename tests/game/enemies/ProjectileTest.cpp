@@ -5,8 +5,11 @@
 #include <string>
 
 #include "PlayerTestScreen.h"
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "combat/AttackShape.h"
 #include "enemies/FallSpeedCapComponent.h"
+#include "effects/SpakEffect.h"
 #include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -137,6 +140,46 @@ TEST_F(ProjectileTest, TheFallCapHoldsTheBody) {
     shot->AddComponent(new FallSpeedCapComponent(shot->GetPhysics(), -10.0f), true);
     m_screen.Frame(kDt);
     EXPECT_GE(shot->GetPhysics()->GetLinearVelocity().y, -10.0f);
+}
+
+TEST_F(ProjectileTest, SetRotationTurnsTheShapesWithTheSprite) {
+    Projectile* shot = Make(Params());
+    ASSERT_NE(shot->GetCombat().GetAttackShape(), nullptr);
+    EXPECT_FALSE(shot->GetCombat().GetAttackShape()->IsRotating());
+    shot->SetRotation(1.5707964f);
+    EXPECT_TRUE(shot->GetCombat().GetAttackShape()->IsRotating());
+    ASSERT_NE(shot->GetAnim(), nullptr);
+    EXPECT_FLOAT_EQ(shot->GetAnim()->GetAngle(), 1.5707964f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectileTest, SparkFollowUpsShowTheirRowWhereTheShotEnds) {
+    const struct {
+        int32 subKind;
+        int32 row;
+        f32 ahead;
+    } cases[] = {{7, 4, 0.0f}, {18, 22, 0.7f}};
+    for (const auto& c : cases) {
+        ProjectileParams params = Params();
+        params.flags = Projectile::kFlag_FollowUp;
+        params.attack.m_subKind = c.subKind;
+        Projectile* shot = Make(params, tbVector3(6.0f, 0.0f, 0.0f));
+        const tbVector3 at = shot->GetPosition();
+        shot->End();
+        const SpakEffect* spark = nullptr;
+        for (tbListNode* node = m_screen.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
+            if (auto* s = dynamic_cast<SpakEffect*>(static_cast<tbActor*>(node->GetPayload())); s && !s->IsDestroyPending()) {
+                spark = s;
+            }
+        }
+        ASSERT_NE(spark, nullptr) << c.subKind;
+        EXPECT_EQ(spark->GetRow(), c.row);
+        EXPECT_NEAR(spark->GetPosition().x, at.x + c.ahead, 0.001f) << c.subKind;
+        m_screen.Frame(kDt);
+    }
 }
 
 }  // namespace

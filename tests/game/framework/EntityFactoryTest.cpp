@@ -784,6 +784,8 @@ TEST_F(EntityFactoryTest, TheInstalledHooksAskTheGameplayScreen) {
     ControllerLight::Reset();
     EntityFactory::Install();
     GameAreas::Install();
+    // The areas register the real first hero; this test records the calls instead.
+    ASSERT_TRUE(EntityFactory::RegisterHero("GorvinRuzeze", &RecordHero<0>));
     g_sessionManager.SetCoop(true);
     EnterState(GAMESTATE_PLAINS);
     {

@@ -3,12 +3,12 @@
 // loadouts.
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/HeroTypeHooks.h"
 #include "framework/SaveManager.h"
@@ -18,8 +18,6 @@
 namespace {
 
 /// The alchemy items a test owns, standing in for the alchemist's item table.
-std::set<int32> s_owned;
-std::set<int32> s_ownedUpTo;
 
 class HeroTypeDefsTest : public ::testing::Test {
 protected:
@@ -27,20 +25,12 @@ protected:
         g_saveSlot = SaveData();
         g_sessionManager.Reset();
         g_sessionManager.SetFlagsActive(true);
-        s_owned.clear();
-        s_ownedUpTo.clear();
         HeroTypeHooks::Get() = HeroTypeHooks();
     }
     void TearDown() override {
         HeroTypeHooks::Get() = HeroTypeHooks();
         g_sessionManager.ClearFlags();
         g_saveSlot = SaveData();
-    }
-    static void InstallAlchemyTable() {
-        HeroTypeHooks& hooks = HeroTypeHooks::Get();
-        hooks.isAlchemyItemOwned = [](int32 item) { return s_owned.count(item) != 0; };
-        hooks.setAlchemyItemOwned = [](SaveData*, int32 item) { s_owned.insert(item); };
-        hooks.markAlchemyItemsUpTo = [](int32 stage) { s_ownedUpTo.insert(stage); };
     }
 };
 
@@ -229,7 +219,6 @@ TEST_F(HeroTypeDefsTest, TheReaperKeepsItsLookInTheSepiaStates) {
 }
 
 TEST_F(HeroTypeDefsTest, TheAlchemistsLoadout) {
-    InstallAlchemyTable();
     SaveData slot = SaveData();
     HeroTypeDefs::GiveAlchemistStartItems(&slot);
     EXPECT_EQ(slot.rPlayerEquipment[0], 0u) << "only an alchemist slot";
@@ -237,11 +226,13 @@ TEST_F(HeroTypeDefsTest, TheAlchemistsLoadout) {
     HeroTypeDefs::GiveAlchemistStartItems(&slot);
     const uint32 start[] = {70, 82, 76, 88, 0};
     for (int32 i = 0; i < 5; ++i) EXPECT_EQ(slot.rPlayerEquipment[i], start[i]) << i;
-    EXPECT_EQ(s_owned, (std::set<int32>{70, 76, 82, 88}));
+    // Each starting item is the first of its group: bit 0 of its category's word.
+    for (int32 i = 0; i < 4; ++i) EXPECT_EQ(slot.rPlayerEquipmentCollected[i], 1u) << i;
     // In demo mode the fifth entry and the demo's upgrades come too.
     g_sessionManager.SetFlag(233, true);
     HeroTypeDefs::GiveAlchemistStartItems(&slot);
     EXPECT_EQ(slot.rPlayerEquipment[4], 93u);
+    EXPECT_TRUE(DevoveItemTable::IsCollected(slot, 93));
     EXPECT_EQ(g_saveSlot.uPlayerHealthUpgrade, 3u);
     EXPECT_EQ(g_saveSlot.uPlayerMagicUpgrade, 1u);
     g_sessionManager.SetFlag(233, false);
@@ -254,7 +245,7 @@ TEST_F(HeroTypeDefsTest, TheAlchemistsLoadout) {
         {{75, 87, 81, 92, 93}, {70, 82, 76, 88, 93}}, // not owned: the defaults
         {{69, 88, 82, 93, 92}, {70, 82, 76, 88, 0}},  // outside the ranges, 92 in entry 4 too
     };
-    s_owned = {70, 82, 76, 88, 93};
+    DevoveItemTable::SetCollectedCurrent(93);  // the check reads the current slot
     for (const Case& c : cases) {
         for (int32 i = 0; i < 5; ++i) slot.rPlayerEquipment[i] = c.equipment[i];
         slot.rPlayerEquipment[5] = 999;
@@ -315,16 +306,17 @@ TEST_F(DemoLoadoutTest, TheOtherHeroes) {
     g_saveSlot = SaveData();
     g_saveSlot.uPlayerType = 1;
     g_saveSlot.uPlayerPotion = 7;
-    std::set<int32> owned;
-    static std::set<int32>* s_into;
-    s_into = &owned;
-    HeroTypeHooks::Get().setAlchemyItemOwned = [](SaveData*, int32 item) { s_into->insert(item); };
     TestHero* alchemist = m_screen.AddHero();
     HeroTypeDefs::ApplyDemoLoadout(alchemist, 1, true);
     EXPECT_EQ(g_saveSlot.uPlayerHealthSpecial, 3u);
     EXPECT_EQ(g_saveSlot.uPlayerPotion, 2u);
     EXPECT_EQ(g_saveSlot.uMealsToServe, 1u);
-    EXPECT_EQ(owned, std::set<int32>{93});
+    // Item 93, and every row of unlock stage 1 or below.
+    for (int32 item = 62; item <= 101; ++item) {
+        const DevoveItemTable::Row& row = DevoveItemTable::FindRow(item);
+        if (row.item == 0 || row.tier == DevoveItemTable::kTier_Starting) continue;
+        EXPECT_EQ(DevoveItemTable::IsOwnedByCurrentSave(item), item == 93 || row.tier <= 1) << item;
+    }
     EXPECT_EQ(g_sessionManager.GetDemoLevel(), 2);
     HeroTypeHooks::Get() = HeroTypeHooks();
 

@@ -13,6 +13,7 @@
 #include "framework/ControllerLight.h"
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/PlayerUtilHooks.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveStorage.h"
@@ -369,14 +370,9 @@ TEST_F(PlayerUtilTest, RelicsOfTheFirstPlayerLiveInTheSlotOfOthersInTheJoinRecor
     g_saveSlot.uSubWeaponCollected = 1u << 9;
     EXPECT_TRUE(PlayerUtil::HasFishingRod());
     g_saveSlot.uPlayerType = 1;
-    EXPECT_FALSE(PlayerUtil::HasFishingRod()) << "no item table answers yet";
-    static int32 s_asked = 0;
-    PlayerUtilHooks::Get().isAlchemyItemOwned = [](int32 item) {
-        s_asked = item;
-        return true;
-    };
+    EXPECT_FALSE(PlayerUtil::HasFishingRod()) << "the fishing bomb arcana is not owned";
+    DevoveItemTable::SetCollectedCurrent(95);
     EXPECT_TRUE(PlayerUtil::HasFishingRod());
-    EXPECT_EQ(s_asked, 95);
     g_saveSlot.uPlayerType = 2;
     EXPECT_FALSE(PlayerUtil::HasFishingRod());
 }

@@ -340,7 +340,7 @@ TEST_F(gkEnvTest, InAChallengeAPlayerEnteringARoomMakesTheDeadOneFall) {
     env.RegisterPlayer(dead, false);
     env.RegisterPlayer(entering, true);
     dead->Enter(Player::kPlayerState_DeathFall + 1);
-    entering->Enter(Player::kPlayerState_RoomEntry);
+    entering->Enter(Player::kPlayerState_Suspended);
     env.Update(1.0f / 60);
     EXPECT_EQ(dead->GetState().GetPendingState(), Player::kPlayerState_Fall);
 }
@@ -485,7 +485,7 @@ TEST_F(gkEnvTest, AnInstantSwitchAndOverlapCut) {
         EXPECT_EQ(env.GetCurrentRoomIndex(), 1);
         EXPECT_FLOAT_EQ(m_camera.GetBoundsOverride().GetCenterRef().x, 40.0f);
         EXPECT_FLOAT_EQ(other->GetPosition().x, 25.0f) << "the others join the lead";
-        EXPECT_EQ(other->GetPlayerState(), Player::kPlayerState_RoomEntry) << "snapped with one update";
+        EXPECT_EQ(other->GetPlayerState(), Player::kPlayerState_Suspended) << "snapped with one update";
     }
     gkEnv& env = MakeEnv(0);
     m_camera.AddRoomBounds(tbShape(tbVector3(0, 0, 0), 20, 12, 1), 0, false);

@@ -255,17 +255,4 @@ TEST(ButtonHoldBoxTest, TheFillFollowsTheAmount) {
     EXPECT_EQ(scope.CountLit(-6.0f, -1.5f, 6.0f, 1.5f), 0);
 }
 
-TEST(PlayerIndicatorTest, KeepsItsCallsAndSaysOnceThatItDrawsNothing) {
-    PlayerIndicator first(tbVector3(1.0f, 2.0f, 0.0f), nullptr, false);
-    PlayerIndicator second(tbVector3(), nullptr, true);
-    first.Show(true, 1);
-    EXPECT_TRUE(first.IsShown());
-    EXPECT_EQ(first.GetPlayerIndex(), 1);
-    first.SetPosition(tbVector3(3.0f, 4.0f, 0.0f));
-    EXPECT_FLOAT_EQ(first.GetPosition().x, 3.0f);
-    first.RefreshText();
-    EXPECT_EQ(first.GetRefreshCount(), 1);
-    EXPECT_TRUE(second.IsVersusStyle());
-}
-
 }  // namespace

@@ -10,7 +10,16 @@
 #include "anim/tbAnimComponent.h"
 #include "framework/SaveRecord.h"
 #include "menus/ButtonHoldBox.h"
+#include "menus/OptionMenuObject.h"
 #include "menus/OptionsMenu.h"
+#include "menus/RelicInputOption.h"
+#include "menus/ResolutionOption.h"
+#include "framework/HeroTypeDefs.h"
+#include "framework/gkMessagePrompt.h"
+#include "menus/MenuClasses.h"
+#include "ui/tbMenuInput.h"
+#include "render/tbRenderDevice.h"
+#include "text/tbTextComponent.h"
 #include "system/tbPlatform.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
@@ -215,4 +224,91 @@ TEST_F(OptionsMenuTest, HoldToEraseNeedsTheFullHold) {
     ASSERT_GE(sounds.size(), 2u);
     EXPECT_EQ(sounds.back(), (MenuTestScope::Sound{105, 1}));
     EXPECT_EQ(g_saveRecord.uPauseOnLostFocus, 0u);
+}
+
+TEST_F(OptionsMenuTest, ResolutionListOffersThePresetsAndSetsTheChosenSize) {
+    OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+    Frames(menu, 2);
+    Reach(menu, {7, 35});
+    ASSERT_EQ(menu.GetState(), OptionsMenu::kState_Resolution);
+    tbMenuManager* manager = menu.GetMenuManager();
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
+    int32 largestW = 0, largestH = 0;
+    ResolutionOption::LargestMode(*device, &largestW, &largestH);
+    bool preset = false;
+    for (int32 i = 0; i < ResolutionOption::kPresetCount; ++i) {
+        const auto* entry = dynamic_cast<const ResolutionOption*>(manager->FindItemById(1002u + uint32(i)));
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->GetWidth(), ResolutionOption::kPresets[i][0]);
+        EXPECT_EQ(entry->GetHeight(), ResolutionOption::kPresets[i][1]);
+        const bool largest = entry->GetWidth() == largestW && entry->GetHeight() == largestH;
+        preset = preset || largest;
+        if (largest) {
+            EXPECT_EQ(entry->GetKind(), ResolutionOption::kKind_Native);
+        }
+    }
+    // The display's own largest size comes first only when it is not a preset.
+    EXPECT_EQ(manager->FindItemById(1000) != nullptr, largestW > 0 && !preset);
+    ASSERT_NE(manager->FindItemById(1001), nullptr);
+
+    menu.OnSelectAction(1004);
+    Frames(menu, 2);
+    int32 w = 0, h = 0;
+    device->GetScreenSize(&w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    const auto label = [&](uint32 id) { return static_cast<OptionMenuObject*>(manager->FindItemById(id))->GetLabel(); };
+    EXPECT_EQ(label(1004)->GetColor(), ResolutionOption::kHighlight);
+    EXPECT_EQ(label(1002)->GetColor(), ResolutionOption::kPlain);
+
+    char header[128];
+    ResolutionOption::HeaderText(header, sizeof header, 1280, 720, "current");
+    EXPECT_STREQ(header, "<f cn=h3>1280 x 720  ---current</f>");
+    device->SetScreenSize(1280, 720, false);
+}
+
+TEST_F(OptionsMenuTest, CardColoursFromACardMatchShowTheirNoteOnce) {
+    MenuClasses::Register();
+    for (bool cardGame : {true, false}) {
+        OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+        menu.SetCardGame(cardGame);
+        Frames(menu, 2);
+        Reach(menu, {8});
+        auto* cards = static_cast<OptionMenuObject*>(menu.GetMenuManager()->FindItemById(1002));
+        ASSERT_NE(cards, nullptr);
+        cards->OnAction(kMenuInput_Right, false);
+        Frames(menu, 2);
+        EXPECT_EQ(menu.GetMessagePrompt() != nullptr, cardGame);
+        if (!cardGame) continue;
+        // Once closed, a second change shows nothing more.
+        for (int32 i = 0; i < 600 && menu.GetMessagePrompt(); ++i) {
+            if (i % 20 == 0) m_scope.Key(SDL_SCANCODE_K, true);
+            if (i % 20 == 1) m_scope.Key(SDL_SCANCODE_K, false);
+            Frames(menu, 1);
+        }
+        ASSERT_EQ(menu.GetMessagePrompt(), nullptr);
+        cards->OnAction(kMenuInput_Right, false);
+        Frames(menu, 2);
+        EXPECT_EQ(menu.GetMessagePrompt(), nullptr);
+    }
+    g_saveRecord.uScreenEffectType = 0;
+}
+
+TEST_F(OptionsMenuTest, SubWeaponInputsShowEachHeroInItsColourWithItsIcon) {
+    OptionsMenu menu(false, 0, OptionsMenu::kMode_Story);
+    Frames(menu, 2);
+    Reach(menu, {5, 15});
+    ASSERT_EQ(menu.GetState(), OptionsMenu::kState_SubweaponInputs);
+    int32 found = 0;
+    for (uint32 id = OptionsMenu::kFirstWidgetId; id < OptionsMenu::kFirstWidgetId + 4; ++id) {
+        auto* entry = dynamic_cast<RelicInputOption*>(menu.GetMenuManager()->FindItemById(id));
+        if (!entry) continue;
+        ++found;
+        const uint32 hero = entry->GetHeroType();
+        EXPECT_EQ(entry->GetLabel()->GetColor(), HeroTypeDefs::GetLabelColor(hero)) << hero;
+        ASSERT_NE(entry->GetIcon(), nullptr);
+        EXPECT_TRUE(entry->GetIcon()->IsPlaying("idle")) << hero;
+        EXPECT_STREQ(RelicInputOption::LabelKey(hero), HeroTypeDefs::GetLabelKey(hero));
+    }
+    EXPECT_GT(found, 0);
 }

@@ -6,9 +6,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "MenuTestScope.h"
+#include "tbLogCapture.h"
+#include "tbVirtualPad.h"
+#include "input/tbController.h"
+#include "input/tbControllerDevicePC.h"
+#include "input/tbInput.h"
 #include "app/tbGameFlow.h"
 #include "app/tbMain.h"
 #include "framework/SaveData.h"
@@ -218,4 +224,96 @@ TEST_F(PauseMenuTest, LosingTheFocusPausesOnlyWhenPausingIsPossible) {
         EXPECT_FALSE(g_holdOnFocusLoss);
         focus(true);
     }
+}
+
+TEST_F(PauseMenuTest, TheDemoPausesWithABareLabel) {
+    const bool wasActive = g_sessionManager.AreFlagsActive();
+    g_sessionManager.SetFlagsActive(true);
+    g_sessionManager.SetFlag(PauseMenu::kDemoFlag, true);
+    {
+        PauseMenu menu(PauseMenu::kContext_Map, true);
+        ASSERT_TRUE(menu.IsTextOnly());
+        Frames(menu, 2);
+        Tap(menu, SDL_SCANCODE_ESCAPE);
+        // Straight to the label: no frame, no entries, and the back input does nothing.
+        EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
+        EXPECT_TRUE(menu.GetPauseText().IsVisible());
+        EXPECT_EQ(menu.GetMenuManager()->FindItemById(3), nullptr);
+        Frames(menu, 10);
+        m_scope.TakeSounds();
+        // Return is "start": it closes at once.
+        Tap(menu, SDL_SCANCODE_RETURN);
+        EXPECT_FALSE(menu.IsOpen());
+        EXPECT_FALSE(menu.GetPauseText().IsVisible());
+        EXPECT_EQ(m_scope.TakeSounds(), (Sounds{{77, 1}}));
+        // The inventory button quits the demo to the splash screen.
+        Tap(menu, SDL_SCANCODE_ESCAPE);
+        ASSERT_EQ(menu.GetState(), PauseMenu::kState_Main);
+        Tap(menu, SDL_SCANCODE_M);
+        EXPECT_EQ(tbGameFlow::GetNextState(), 288);
+    }
+    g_sessionManager.SetFlag(PauseMenu::kDemoFlag, false);
+    g_sessionManager.SetFlagsActive(wasActive);
+}
+
+namespace {
+
+class PauseMenuPadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_scope.Ok()) << m_scope.Error();
+        ASSERT_TRUE(m_pad->IsAttached());
+        for (int32 i = 0; i < 16; ++i) tbInput::SetPlayerChannel(i, 0);
+        m_scope.Frame();
+        m_pad->SetButton(5, true);
+        m_scope.Frame();
+        for (int32 c = 0; c < tbInput::kKeyboardChannel && m_channel < 0; ++c) {
+            if (tbInput::GetController(c)->ActionPressed("buttonA") != 0.0f) m_channel = c;
+        }
+        m_pad->SetButton(5, false);
+        m_scope.Frame();
+        ASSERT_GE(m_channel, 0);
+    }
+    void TearDown() override {
+        g_sessionManager.SetCoop(false);
+        g_sessionManager.SetPlayerCount(1);
+        for (int32 i = 0; i < 16; ++i) tbInput::SetPlayerChannel(i, 0);
+    }
+    void Frames(PauseMenu& menu, int32 count) {
+        for (int32 i = 0; i < count; ++i) {
+            m_scope.Frame();
+            menu.Update(kStep);
+        }
+    }
+    MenuTestScope m_scope;
+    std::unique_ptr<tbVirtualPad> m_pad = std::make_unique<tbVirtualPad>();
+    int32 m_channel = -1;
+};
+
+}  // namespace
+
+TEST_F(PauseMenuPadTest, ACoopPlayersLostPadOpensTheMenuForThatPlayer) {
+    g_sessionManager.SetCoop(true);
+    g_sessionManager.SetPlayerCount(2);
+    tbInput::SetPlayerChannel(1, m_channel);
+    PauseMenu menu(PauseMenu::kContext_Map, true);
+    Frames(menu, 3);
+    ASSERT_FALSE(menu.IsOpen());
+    tbLogCapture log;
+    m_pad->Detach();
+    // Gone for less than half a second: nothing yet.
+    Frames(menu, 20);
+    EXPECT_FALSE(menu.IsOpen());
+    Frames(menu, 20);
+    ASSERT_TRUE(menu.IsOpen());
+    EXPECT_EQ(menu.GetPlayerIndex(), 1);
+    // The opening leads to the versus leave page, absent here, and then the main page.
+    Frames(menu, 40);
+    EXPECT_TRUE(log.Contains("state 9 has no screen"));
+    EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
+    // The loss lasting is answered once: the main page stays.
+    m_scope.TakeSounds();
+    Frames(menu, 30);
+    EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
+    EXPECT_TRUE(m_scope.TakeSounds().empty());
 }

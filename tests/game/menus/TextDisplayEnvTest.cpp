@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(TextDisplayEnvTest, TheListHoldsEveryKindEachHeroBothJoinModesAndTheDataDisplay) {
-    std::set<int32> kinds, heroes, modes, options;
+    std::set<int32> kinds, heroes, modes, options, gear;
     int32 data = 0;
     for (int32 i = 0; i < TextDisplayEnv::GetEntryCount(); ++i) {
         const TextDisplayEnv::Entry e = TextDisplayEnv::GetEntry(i);
@@ -46,7 +46,10 @@ TEST_F(TextDisplayEnvTest, TheListHoldsEveryKindEachHeroBothJoinModesAndTheDataD
         if (e.kind == TextDisplayEnv::kEntry_Figlink) modes.insert(e.value);
         if (e.kind == TextDisplayEnv::kEntry_GameData) ++data;
         if (e.kind == TextDisplayEnv::kEntry_Options) options.insert(e.value);
+        if (e.kind >= TextDisplayEnv::kEntry_AlchemyMenu) gear.insert(e.kind);
     }
+    EXPECT_EQ(gear, (std::set<int32>{TextDisplayEnv::kEntry_AlchemyMenu, TextDisplayEnv::kEntry_AlchemyQuick,
+                                     TextDisplayEnv::kEntry_SubweaponQuick}));
     EXPECT_EQ(options, (std::set<int32>{0, 1, 2}));
     EXPECT_EQ(int32(kinds.size()), kMessageKindCount);
     EXPECT_EQ(heroes, (std::set<int32>{0, 1, 2, 3}));

@@ -1,5 +1,6 @@
-// The angle bouncer: direction changes at the view's edges and at contacts, the diagonal flight
-// and its bounce off the floor, the rider at the side edges, one-hit forms and the stone.
+// The angle bouncer: direction changes at the view's edges, at contacts and inside its zones, the
+// diagonal flight and its bounce off the floor, the destroy zone, the rider at the side edges,
+// the palettes of its forms and their cycle, one-hit forms and the stone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +10,16 @@
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "enemies/AngleBouncerZone.h"
 #include "framework/gkEnv.h"
+#include "math/tbShape.h"
 #include "objects/AngleBouncer.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleRiders.h"
@@ -64,6 +69,27 @@ TEST(AngleBouncerTable, DirectionChangesAtContacts) {
     }
 }
 
+TEST(AngleBouncerTable, DirectionChangesAtAZonesEdges) {
+    const tbShape zone(tbVector3(), 5.0f, 3.0f, 0.0f);
+    const tbVector3 half(0.5f, 0.5f, 0.0f);
+    const struct {
+        tbVector3 direction, position;
+        f32 x, y;
+    } cases[] = {
+        {{1, 1, 0}, {0, 0, 0}, 1, 1},
+        {{1, 1, 0}, {0, 2.7f, 0}, 1, -1},     // half a height ahead leaves the top
+        {{1, -1, 0}, {0, 2.7f, 0}, 1, -1},    // already going down
+        {{-1, -1, 0}, {0, -2.7f, 0}, -1, 1},  // the bottom
+        {{1, 1, 0}, {4.7f, 0, 0}, -1, 1},     // the right side
+        {{-1, 1, 0}, {-4.7f, 2.7f, 0}, 1, -1},  // a corner turns both
+    };
+    for (const auto& c : cases) {
+        const tbVector3 d = AngleBouncer::BounceInZone(c.direction, c.position, half, zone);
+        EXPECT_EQ(d.x, c.x) << c.position.x << "," << c.position.y;
+        EXPECT_EQ(d.y, c.y) << c.position.x << "," << c.position.y;
+    }
+}
+
 class AngleBouncerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,6 +124,63 @@ TEST_F(AngleBouncerTest, FliesDownTheDiagonalAndBouncesOffTheFloor) {
     EXPECT_GT(lowest, -6.0f) << "never through the floor";
     EXPECT_EQ(bouncer->GetDirection().y, 1.0f) << "bounced up off the floor";
     EXPECT_EQ(bouncer->GetDirection().x, 1.0f);
+}
+
+TEST_F(AngleBouncerTest, ItKeepsToItsZoneAndGoesInADestroyZone) {
+    m_screen->AddToScreen(new AngleBouncerZone(&m_screen->Env(), nullptr, tbShape(tbVector3(), 6.0f, 4.0f, 0.0f)));
+    AngleBouncer* kept = Make({}, tbVector3(0.0f, 0.0f, 0.0f));
+    f32 lowX = 100.0f, highX = -100.0f, highY = -100.0f;
+    bool turnedLeft = false;
+    for (int32 i = 0; i < 3 * 60; ++i) {
+        m_screen->Frame(StruckObjectKit::kFrame);
+        lowX = std::min(lowX, kept->GetPosition().x);
+        highX = std::max(highX, kept->GetPosition().x);
+        highY = std::max(highY, kept->GetPosition().y);
+        turnedLeft = turnedLeft || kept->IsFacingLeft();
+    }
+    EXPECT_LT(highX, 6.5f) << "turned at the zone's side, well inside the view";
+    EXPECT_GT(lowX, -6.5f);
+    EXPECT_LT(highY, 4.5f);
+    EXPECT_TRUE(turnedLeft);
+    EXPECT_EQ(kept->IsFacingLeft(), kept->GetDirection().x < 0.0f) << "the facing follows the travel";
+
+    ObjectTestScreen::Properties destroy = {{"DESTROY", "1"}};
+    tbSpawnPoint* point = m_screen->MakePoint(destroy, tbVector3(12.0f, 0.0f, 0.0f));
+    m_screen->AddToScreen(new AngleBouncerZone(&m_screen->Env(), point, tbShape(tbVector3(12.0f, 0.0f, 0.0f), 3.0f, 3.0f, 0.0f)));
+    tbActorWatch gone(Make({}, tbVector3(12.0f, 0.0f, 0.0f)));
+    StruckObjectKit::RunFor(*m_screen, 0.1f);
+    EXPECT_TRUE(gone.IsDeleted());
+}
+
+TEST_F(AngleBouncerTest, EachFormHasItsPaletteAndCyclesIt) {
+    const struct {
+        ObjectTestScreen::Properties keys;
+        int32 palette;
+    } cases[] = {
+        {{}, AngleBouncer::kDefaultPalette},
+        {{{"RED", "1"}}, AngleBouncer::FindPalette("palettes/tospelRed.png")},
+        {{{"SINGLE", "1"}}, AngleBouncer::FindPalette("palettes/angleBouncerSingleHit.png")},
+        {{{"ONE", "1"}}, AngleBouncer::FindPalette("palettes/tospelGreen.png")},
+        {{{"BOMBER", "1"}}, AngleBouncer::FindPalette("palettes/zovaHawfel.png")},
+        {{{"RIDE", "1"}}, AngleBouncer::kRiderPalette},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GE(c.palette, 0);
+        AngleBouncer* bouncer = Make(c.keys);
+        EXPECT_EQ(bouncer->GetPaletteIndex(), c.palette) << c.palette;
+    }
+    AngleBouncer* plain = Make({});
+    AngleBouncer* rider = Make({{"RIDE", "1"}}, tbVector3(0.0f, 5.0f, 0.0f));
+    AngleBouncer* bomber = Make({{"BOMBER", "1"}}, tbVector3(0.0f, -5.0f, 0.0f));
+    StruckObjectKit::RunFor(*m_screen, 0.5f);
+    EXPECT_NEAR(plain->GetAnim()->GetRenderObject().m_paletteCyclePhase, -0.8f * 0.5f, 0.02f);
+    EXPECT_NEAR(rider->GetAnim()->GetRenderObject().m_paletteCyclePhase, -0.5f * 0.5f, 0.02f) << "nobody rides it";
+    EXPECT_EQ(rider->GetAnim()->GetRenderObject().m_paletteCycleStart, AngleBouncer::kRiderCycleRate);
+    EXPECT_EQ(bomber->GetAnim()->GetRenderObject().m_paletteCycleStart, AngleBouncer::kBomberCycleRate);
+    bomber->StartHurtFlash(0.5f);
+    m_screen->Frame();
+    EXPECT_EQ(bomber->GetAnim()->GetRenderObject().m_paletteCyclePhase, 0.0f) << "no cycle while it flashes";
+    EXPECT_EQ(bomber->GetAnim()->GetRenderObject().m_paletteCycleStart, AngleBouncer::kNoCycleRate);
 }
 
 TEST_F(AngleBouncerTest, RidersKeepTheirTravelAtTheSideEdges) {

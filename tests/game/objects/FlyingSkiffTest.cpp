@@ -16,6 +16,9 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleRiders.h"
+#include "SplineLevelKit.h"
+#include "anim/tbSplineComponent.h"
+#include "player/EntitySplineComponent.h"
 
 namespace {
 
@@ -107,6 +110,18 @@ TEST_F(FlyingSkiffTest, PatrolsAndDrifts) {
     }
     EXPECT_NEAR(top, home.y + 4.0f, 0.1f) << "a quarter period up is half the 8.0 default width";
     EXPECT_NEAR(move->GetPosition().x, 0.8f + 4.0f, 0.1f) << "2 units a second for 2 s";
+}
+
+TEST_F(FlyingSkiffTest, RidesThePathItsSpawnPointNames) {
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"skiffWay", {{0, 0, 0}, {8, 0, 0}}}}, {}));
+    FlyingSkiff* rider = Make({{"PATH", "skiffWay"}, {"TIME", "2"}, {"TYPE", "STOP"}});
+    ASSERT_NE(rider->GetPath(), nullptr);
+    ASSERT_NE(rider->GetPath()->GetMover(), nullptr);
+    EXPECT_EQ(Make({})->GetPath()->GetMover(), nullptr) << "no path keys: the skiff hangs";
+    StruckObjectKit::RunFor(*m_screen, 2.5f);
+    // The path is laid for the box, which sits half a tile right and 0.8 down of it.
+    EXPECT_NEAR(rider->GetPosition().x, 8.0f + 0.8f, 0.05f);
+    EXPECT_NEAR(rider->GetPosition().y, -0.8f, 0.05f);
 }
 
 TEST_F(FlyingSkiffTest, ACannonballBringsItDown) {

@@ -251,4 +251,42 @@ TEST_F(PickupTest, ABubbleOutOfWaterPopsAndLetsGo) {
     EXPECT_EQ(pickup->GetBubble(), nullptr) << "the bubble is released with the state";
 }
 
+TEST_F(PickupTest, ADelayedRiseHoversThenSinksHome) {
+    tbSpawnPoint* point = m_screen.MakePoint({{"GRAVITY", "1"}});
+    point->SetPosition(tbVector3(10.0f, 2.0f, 0.0f));
+    TestPickup* pickup = Make(point, tbVector3(10.0f, 2.0f, 0.0f));
+    Frames(1);
+    pickup->LaunchToHeight(tbVector3(0.0f, 10.0f, 0.0f), 5.0f, 0.5f);
+    int32 frames = 0;
+    while (pickup->GetState() != Pickup::kState_Hovering && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(pickup->GetState(), Pickup::kState_Hovering) << "at its height";
+    EXPECT_NEAR(pickup->GetPosition().y, 5.0f, 0.3f);
+    Frames(20);
+    EXPECT_EQ(pickup->GetState(), Pickup::kState_Hovering) << "hangs while the delay runs";
+    EXPECT_NEAR(pickup->GetPosition().y, 5.0f, 0.5f);
+    Frames(240);
+    EXPECT_TRUE(Report(pickup).deleted) << "sank back to its spawn point and went";
+    EXPECT_EQ(point->GetKeptValue(0), 0.0f);
+}
+
+TEST_F(PickupTest, ACarriedPickupGoesHomeWhenItsCarrierDies) {
+    tbSpawnPoint* point = m_screen.MakePoint({{"GRAVITY", "1"}});
+    point->SetPosition(tbVector3(10.0f, 0.0f, 0.0f));
+    TestPickup* pickup = Make(point, tbVector3(10.0f, 0.0f, 0.0f));
+    pickup->AddPickupFlags(Pickup::kPickup_KeepLinks);
+    pickup->SetCollectStyle(Pickup::kCollect_Carried);
+    pickup->CollectNow(m_hero);
+    Frames(90);
+    ASSERT_EQ(pickup->GetState(), Pickup::kState_WaitCarrierDeath) << "waits hidden with its carrier";
+    m_hero->Enter(Player::kPlayerState_DeathFall);
+    Frames(2);
+    EXPECT_EQ(pickup->GetState(), Pickup::kState_GoingHome);
+    Frames(240);
+    EXPECT_EQ(pickup->GetState(), Pickup::kState_Resting) << "back where it lay";
+    EXPECT_NEAR(pickup->GetPosition().x, 10.0f, 0.5f);
+}
+
 }  // namespace

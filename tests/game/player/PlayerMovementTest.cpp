@@ -11,6 +11,7 @@
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
+#include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/AttackShape.h"
@@ -27,6 +28,7 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "pickups/MoneyBagPickup.h"
 #include "player/JoltSource.h"
 #include "player/OxygenBubbleComponent.h"
 #include "player/PhasedAttacker.h"
@@ -583,13 +585,14 @@ TEST_F(PlayerMovementTest, DeathLoss) {
         EXPECT_EQ(hero->ComputeDeathLoss(c.money), c.loss) << c.money << " flag " << c.flag;
         if (c.flag) g_sessionManager.SetFlag(c.flag, false);
     }
-    // A death keeps the money until the money bags exist to take it back.
+    // A death spends the loss into money bags left where the hero fell.
     hero->SetReducedDeathLoss(false);
     hero->SetMoney(999, false);
     hero->Kill();
     Frames(2);
     EXPECT_EQ(hero->GetMoneyLostTotal(), 249);
-    EXPECT_EQ(hero->GetMoney(), 999);
+    EXPECT_EQ(hero->GetMoney(), 750);
+    EXPECT_GT(m_screen.Env().CountActorsByType(MoneyBagPickup::kTypeKey), 0u) << "the loss waits in bags";
 }
 
 /// An attacker of entity type 209 whose phase the test sets.
@@ -828,14 +831,34 @@ TEST_F(PlayerMovementTest, EffectsOfWaterMoneyAndFreezes) {
     EXPECT_EQ(NumberEffect::GetCreatedCount(), numbers + 3);
     EXPECT_EQ(NumberEffect::GetLastValue(), -7);
 
-    // A freeze of the keeping kind breaks off in three pieces when it lets go.
-    const uint32 pieces = DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Spread);
+    // A freeze of the keeping kind breaks off in three light pieces of growing life when it lets
+    // go, and the sprite plays slowed for a moment.
+    const uint32 pieces = DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece);
     hero->GetCombat().StartHitStop(hero->GetAnim(), 0.2f, CombatCore::kHitStop_KeepAnimation);
     hero->OnInvulnerableEnd();
-    EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Spread), pieces + 3);
+    EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece), pieces + 3);
+    std::vector<const DebrisEffect*> ice;
+    for (tbListNode* n = m_screen.Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
+        const auto* piece = dynamic_cast<const DebrisEffect*>(n->Get<tbActor>());
+        if (piece && piece->GetPattern() == DebrisEffect::kPattern_Piece) ice.push_back(piece);
+    }
+    ASSERT_EQ(ice.size(), 3u);
+    for (size_t i = 0; i < ice.size(); ++i) {
+        EXPECT_EQ(ice[i]->GetKind(), 31);
+        EXPECT_FLOAT_EQ(ice[i]->GetWeight(), 0.2f);
+        EXPECT_FLOAT_EQ(ice[i]->GetAnimRate(), -1.0f);
+        EXPECT_FLOAT_EQ(ice[i]->GetFrameTime(), 1.0f / 60.0f);
+        EXPECT_NEAR(ice[i]->GetLife(), f32(i * 4 + 8) / 60.0f + 0.6f + 1.0f / 12.0f, 1e-5f) << i;
+    }
+    EXPECT_LT(ice[1]->GetPosition().y, ice[0]->GetPosition().y);
+    EXPECT_LT(ice[2]->GetPosition().y, ice[1]->GetPosition().y);
+    ASSERT_NE(hero->GetAnim(), nullptr);
+    EXPECT_FLOAT_EQ(hero->GetAnim()->GetSpeed(), 0.5f);
+    Frames(31);
+    EXPECT_FLOAT_EQ(hero->GetAnim()->GetSpeed(), 1.0f) << "the slow-down ends after 0.5 s";
     hero->GetCombat().StartHitStop(hero->GetAnim(), 0.2f, CombatCore::kHitStop_Weak);
     hero->OnInvulnerableEnd();
-    EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Spread), pieces + 3) << "other kinds break nothing";
+    EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece), pieces + 3) << "other kinds break nothing";
 }
 
 }  // namespace

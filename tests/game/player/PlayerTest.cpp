@@ -135,7 +135,7 @@ TEST_F(PlayerTest, ConstructionOverSaveFieldsAndScreenModes) {
         EXPECT_EQ(hero->GetArmor(), 3);
         EXPECT_EQ(hero->GetUpgradeFlags(), 5u);
         EXPECT_FLOAT_EQ(hero->GetDamageTakenFactor(), c.damageFactor);
-        EXPECT_EQ(hero->GetState().GetPendingState(), c.firstState);
+        EXPECT_EQ(hero->levelEntryState, c.firstState);
         EXPECT_EQ(hero->IsExchangePlayer(), c.mode == gkEnv::kMode_PassBy);
         EXPECT_FLOAT_EQ(hero->GetGravity(), -96.0f);
         EXPECT_FLOAT_EQ(hero->GetMaxFallSpeed(), -34.0f);
@@ -214,7 +214,7 @@ TEST_F(PlayerTest, TheFrameRunsInItsFixedOrder) {
         EXPECT_EQ(hero->trace[i].what, order[i]);
         EXPECT_FLOAT_EQ(hero->trace[i].dt, kDt);
     }
-    EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_EnterOffscreen) << "the first state is entered";
+    EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle) << "the first state is entered";
 }
 
 TEST_F(PlayerTest, AHitStopFreezesEverythingButTheStopItself) {
@@ -317,7 +317,7 @@ TEST_F(PlayerTest, RequestsTakeEffectAtTheNextUpdate) {
     player->SnapToRoom(false);
     EXPECT_EQ(player->GetPlayerState(), Player::kPlayerState_HiddenRespawn) << "only a forced snap changes state";
     player->SnapToRoom(true);
-    EXPECT_EQ(player->GetPlayerState(), Player::kPlayerState_RoomEntry) << "with one update of its own";
+    EXPECT_EQ(player->GetPlayerState(), Player::kPlayerState_Suspended) << "with one update of its own";
     player->PlaceAtRespawnPoint(tbVector3(5, 6, 0), true);
     EXPECT_FLOAT_EQ(player->GetRespawnPoint().x, 5.0f);
     EXPECT_TRUE(player->IsFacingRight());

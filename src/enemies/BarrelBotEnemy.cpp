@@ -1,0 +1,230 @@
+#include "enemies/BarrelBotEnemy.h"
+
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "pickups/PickupUtil.h"
+#include "framework/gkEnvPlayer.h"
+#include "scene/tbSpawnPoint.h"
+
+namespace {
+
+constexpr uint32 kPriority = 5, kCategory = 16;
+constexpr int32 kPlayerTypeKey = 1;
+constexpr uint32 kHit_Damage = 0x1, kHit_Deflect = 34;
+constexpr int32 kType_Down = 4, kType_KingDown = 40;
+constexpr f32 kTile = 1.6f;
+constexpr f32 kChargeRise = 20.0f, kChargeBackOff = 4.0f, kChargeRushFrom = 0.2f;
+constexpr f32 kRushAnimSpeed = 2.0f, kBackOffAnimSpeed = -1.0f;
+constexpr f32 kTurnAfter = 1.3f, kTurnTargetDistance = 8.0f;
+constexpr f32 kEngageMin = 1.6f, kEngageMax = 12.8f, kEngageHeight = 3.2f;
+constexpr uint32 kChargeCurve = 16, kKnockCurve = 17;
+constexpr f32 kChargeTime = 0.5f, kKnockTime = 0.3667f, kKnockPush = 33.0f;
+constexpr f32 kKnockCooldown = 0.25f;
+constexpr f32 kTurnPause = 0.1167f, kChargeTurnPause = 0.2333f, kTurnBrake = 75.0f;
+constexpr f32 kLedgeDepth = 0.3f, kKnockLedgeOffset = 0.2f;
+constexpr f32 kWakeHeight = 4.8f;
+enum Sound : int32 { kSound_Zap = 447 };
+
+}  // namespace
+
+BarrelBotEnemy::BarrelBotEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extent)
+    : EnemyEntity(env, spawnPoint, position) {
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, 2.0f));
+    anim->PlaySequence("move", -1, 1.0f, true);
+    MakeCharacter(position, nullptr, 1.0f, kPriority, kCategory);
+    m_combat.Init(env, anim, 3.0f, 2, 1);
+    m_combat.SetRoundUpDamage(true);
+    SetTouchAttack(false);
+    AddEnemyFlags(kEnemyFlag_DoublePuff);
+    if (extent.x < 0.0f) FaceLeft();
+    SetPalette(kPaletteIndex);
+    SetCullModeFromSpawn();
+    InitPhysics();
+    SetVelocity(tbVector3());
+    SetTypeKey(kTypeKey);
+    m_home = GetPosition();
+    m_turnX = m_home.x;
+    bool sleep = false;
+    if (spawnPoint) {
+        m_walkSpeed = spawnPoint->GetPropertyFloat("VEL_X", m_walkSpeed);
+        m_edge = spawnPoint->HasProperty("EDGE");
+        m_wakeTime = spawnPoint->GetPropertyFloat("WAKE_TIME", 0.0f);
+        m_wakeRange = spawnPoint->GetPropertyFloat("WAKE_RANGE_X", 0.0f);
+        m_patrolRange = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kTile;
+        m_patrolOffset = spawnPoint->GetPropertyFloat("PATROL_OFFSET_X", 0.0f);
+        if (spawnPoint->HasProperty("NO_ENGAGE")) m_engage = false;
+        sleep = spawnPoint->HasProperty("SLEEP");
+    }
+    m_state.SetState((m_wakeTime > 0.0f || m_wakeRange > 0.0f || sleep) ? kBarrel_Off : kBarrel_Patrol);
+}
+
+bool BarrelBotEnemy::IsKingBlow(const AttackData& attack) const {
+    const tbActor* attacker = attack.GetAttacker();
+    if (!attacker || attacker->GetTypeKey() != kPlayerTypeKey) return false;
+    const gkEnvPlayer* player = PickupUtil::FindPlayerOf(attacker);
+    return player && player->GetCharacterType() == kKingHeroType && player->GetPlayerState() == kKingBlowState &&
+           attacker->GetPosition().y <= GetPosition().y + kKingBlowHeight;
+}
+
+uint32 BarrelBotEnemy::GetHitFlags(const AttackData& attack) {
+    if (m_state.GetState() == kState_Death) return EnemyEntity::GetHitFlags(attack);
+    const int32 type = attack.GetType();
+    // Ordinary blows still knock it back and set it charging; PrepareHit takes their damage.
+    if (type != kType_Down && type != kType_KingDown) return kHit_Damage;
+    return IsKingBlow(attack) ? EnemyEntity::GetHitFlags(attack) : kHit_Deflect;
+}
+
+void BarrelBotEnemy::PrepareHit(AttackData& attack) {
+    EnemyEntity::PrepareHit(attack);
+    const int32 type = attack.GetType();
+    if (!((type == kType_Down || type == kType_KingDown) && IsKingBlow(attack))) attack.SetDamage(0.0f);
+}
+
+void BarrelBotEnemy::OnDamaged(const AttackData& attack) {
+    EnemyEntity::OnDamaged(attack);
+    if (m_state.GetState() == kState_Death) return;
+    m_state.SetState(kBarrel_KnockBack, true);
+    FaceTowardX(attack.GetOrigin().x);
+    const bool pushedLeft = attack.GetKnockbackDir().x < 0.0f || attack.GetOrigin().x > GetPosition().x;
+    SetVelocity(tbVector3(pushedLeft ? -kKnockSpeed : kKnockSpeed, 0.0f, 0.0f));
+}
+
+void BarrelBotEnemy::OnInvulnerabilityHit(const AttackData& attack) {
+    (void)attack;
+    if (m_state.GetState() == kBarrel_Off) m_state.SetState(kBarrel_SwitchOn);
+}
+
+bool BarrelBotEnemy::IsTurnDue() const {
+    if (!IsOnGround()) return false;
+    return (m_edge && TestCollisionAhead(kLedgeDepth, 0.0f)) || IsTouchingWallAhead() ||
+           IsLeavingCameraBounds(ApplyFacing(1.0f));
+}
+
+void BarrelBotEnemy::StartTurn() {
+    m_turnX = GetPosition().x;
+    m_walkTime = 0.0f;
+    m_state.SetState(kBarrel_Turn);
+}
+
+void BarrelBotEnemy::OnEnterState() {
+    switch (m_state.GetState()) {
+        case kBarrel_Patrol:
+            m_pAnim->PlaySequence("move", -1, 1.0f);
+            if (m_state.GetPreviousState() == kBarrel_Turn) FlipFacing();
+            break;
+        case kBarrel_KnockBack:
+            if (m_state.GetPreviousState() == kBarrel_Off) {
+                m_pAnim->PlaySequence("turnOnHit", 1, 1.0f, true);
+            } else if (!m_pAnim->IsPlaying("turnOn")) {
+                m_pAnim->PlaySequence("idle", -1, 1.0f);
+            }
+            m_knockTween.Start(kKnockCurve, kKnockTime);
+            m_knockStopped = false;
+            if (m_engage) {
+                if (!m_charging) PlaySound(kSound_Zap);
+                m_engageCooldown = kKnockCooldown;
+                m_charging = true;
+            }
+            break;
+        case kBarrel_Turn:
+            m_pAnim->PlaySequence("turn", 1, 1.0f, true);
+            if (!m_charging) SetVelocityX(0.0f);
+            break;
+        case kBarrel_SwitchOn:
+            PlaySound(kSound_Zap);
+            m_pAnim->PlaySequence("turnOn", 1, 1.0f, true);
+            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = 0.0f;
+            break;
+        case kBarrel_Off: m_pAnim->PlaySequence("powerOff", -1, 1.0f, true); break;
+        default: EnemyEntity::OnEnterState(); break;
+    }
+}
+
+void BarrelBotEnemy::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    switch (m_state.GetState()) {
+        case kBarrel_Patrol: {
+            if (m_charging) {
+                m_chargeTween.Update(dt);
+                const f32 rise = m_chargeTween.IsDone() ? 1.0f : m_chargeTween.m_value;
+                SetVelocityX(ApplyFacing(rise * kChargeRise - kChargeBackOff));
+                const f32 speed = rise > kChargeRushFrom ? kRushAnimSpeed : kBackOffAnimSpeed;
+                if ((speed > 0.0f) != (m_lastAnimSpeed > 0.0f)) m_pAnim->SetFrameElapsed(0.0f);
+                m_pAnim->SetSpeed(speed);
+                m_lastAnimSpeed = speed;
+            } else {
+                if (m_engageCooldown > 0.0f) m_engageCooldown -= dt;
+                SetVelocityX(ApplyFacing(m_walkSpeed));
+            }
+            m_walkTime += dt;
+            if (IsTurnDue()) {
+                StartTurn();
+                break;
+            }
+            const tbVector3 fromTarget = GetVectorFromTarget();
+            if (m_walkTime > kTurnAfter && GetTarget() && !IsFacingTarget() &&
+                std::fabs(fromTarget.x) >= kTurnTargetDistance && (m_patrolRange == 0.0f || m_charging)) {
+                StartTurn();
+                break;
+            }
+            const f32 dx = std::fabs(fromTarget.x);
+            if (!m_charging && m_engage && m_chargeTween.IsDone() && GetTarget() && dx >= kEngageMin &&
+                dx <= kEngageMax && IsFacingTarget() && std::fabs(fromTarget.y) <= kEngageHeight &&
+                m_engageCooldown <= 0.0f) {
+                PlaySound(kSound_Zap);
+                m_charging = true;
+                m_chargeTween.Start(kChargeCurve, kChargeTime);
+            }
+            const tbVector3 p = GetPosition();
+            if (m_patrolRange > 0.0f && !m_charging && p.y >= m_home.y - kTile) {
+                const f32 centre = m_home.x + m_patrolOffset * m_patrolRange;
+                if (std::fabs(p.x - centre) >= m_patrolRange && !IsFacingX(centre)) StartTurn();
+            }
+            break;
+        }
+        case kBarrel_KnockBack: {
+            if (m_knockStopped) SetVelocityX(0.0f);
+            if (!IsOnGround() || GetVelocity().y > 0.0f) break;
+            const f32 vx = GetVelocity().x;
+            if (m_knockStopped || TestCollisionAt(kLedgeDepth, ApplyFacing(-kKnockLedgeOffset)) ||
+                (m_pBody && m_pBody->IsBlockedHorizontally(vx))) {
+                SetVelocityX(0.0f);
+                m_knockStopped = true;
+            } else {
+                m_knockTween.Update(dt);
+                SetVelocityX(ApplyFacing(-(1.0f - m_knockTween.m_value) * kKnockPush));
+            }
+            if (t > kKnockTime) m_state.SetState(kBarrel_Patrol);
+            break;
+        }
+        case kBarrel_Turn: {
+            const f32 pause = m_charging ? kChargeTurnPause : kTurnPause;
+            if (m_charging) {
+                const f32 vx = GetVelocity().x + ApplyFacing(-kTurnBrake * dt);
+                const bool against = !IsFacingDirection(vx) && vx != 0.0f;
+                const bool blocked = (m_edge && TestCollisionAhead(kLedgeDepth, 0.0f)) || IsLeavingCameraBounds(ApplyFacing(1.0f));
+                SetVelocityX((against || blocked) ? 0.0f : vx);
+            }
+            if (t > pause) m_state.SetState(kBarrel_Patrol);
+            break;
+        }
+        case kBarrel_SwitchOn:
+            SetVelocityX(0.0f);
+            if (m_pAnim->HasFinished("turnOn")) m_state.SetState(kBarrel_Patrol);
+            break;
+        case kBarrel_Off: {
+            const tbVector3 fromTarget = GetVectorFromTarget();
+            if ((m_wakeTime > 0.0f && t > m_wakeTime) ||
+                (GetTarget() && std::fabs(fromTarget.y) <= kWakeHeight && std::fabs(fromTarget.x) <= m_wakeRange)) {
+                m_state.SetState(kBarrel_SwitchOn);
+            }
+            break;
+        }
+        default: EnemyEntity::UpdateState(); break;
+    }
+    if (IsBelowCameraBounds() && m_state.GetState() != kState_Death) m_state.SetState(kState_Death);
+}

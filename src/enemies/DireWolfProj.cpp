@@ -1,0 +1,145 @@
+#include "enemies/DireWolfProj.h"
+
+#include <algorithm>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "core/tbAssert.h"
+#include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+const AttackDef DireWolfProj::kWolfFireballAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0, nullptr,
+                                                     0.0f};
+
+namespace {
+
+constexpr int32 kCullMode = 4;
+constexpr f32 kDepth = 0.7f;
+constexpr uint32 kPriority = 5;
+constexpr uint32 kWalkerMask = 0x82C7;
+constexpr f32 kGravity = -30.0f;
+constexpr f32 kIgniteMargin = 1.0f, kIgniteVolume = 0.8f;
+constexpr f32 kWindFactor = 0.8f;
+enum Sound : int32 { kSound_Ignite = 455 };
+
+}  // namespace
+
+DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
+                           const tbVector3& velocity)
+    : tbActor(env, spawnPoint), m_combatCore(this) {
+    SetTypeKey(kTypeKey);
+    SetCullMode(kCullMode);
+    GetTransform().SetScale(scale);
+    SetPosition(position);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim->PlaySequence("idle", -1, 1.0f, true);
+    if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, kPriority,
+                                                               "world_collision");
+    }
+    if (m_pBody) {
+        m_pBody->SetUnitMass();
+        m_pBody->SetCollisionFilter(0, kWalkerMask);
+        m_pBody->m_acceleration.y = 0.0f;
+        // Bounces need the speed it lands with.
+        m_pBody->m_stopOnLanding = 0;
+        m_pBody->SetContactListener(this);
+        AttachPhysicsComponent(m_pBody, true);
+    } else {
+        tbLog("DireWolfProj: no body (\"%s\" lacks \"world_collision\"); the fireball only flies its sprite\n", kBundle);
+    }
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    const tbVector3 at = GetPosition();
+    if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kIgniteMargin, false)) {
+        PickupUtil::PlaySound(m_sound, kSound_Ignite, kIgniteVolume);
+    }
+    m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_wind.SetActive(false);
+    AddComponent(&m_wind, false);
+    m_combatCore.Init(env, m_pAnim, 1.0f, 4, 1);
+    m_combatCore.SetOwnerEntity(this);
+    AttackDef attack = kWolfFireballAttack;
+    attack.m_pAttacker = this;
+    m_combatCore.SetAttack(attack);
+    AddComponent(&m_combatCore, false);
+    if (m_pBody) {
+        m_pBody->SetVelocity(velocity);
+        m_pBody->m_acceleration.y = kGravity;
+    }
+    m_wind.SetActive(true);
+    if (scale.x < 0.0f) FaceLeft();
+}
+
+DireWolfProj::~DireWolfProj() {
+    RemoveComponent(&m_combatCore);
+    RemoveComponent(&m_wind);
+}
+
+uint32 DireWolfProj::GetHitFlags(const AttackData& attack) {
+    (void)attack;
+    return 0;
+}
+
+void DireWolfProj::OnKilled(const AttackData& attack) {
+    (void)attack;
+    Burst();
+}
+
+void DireWolfProj::OnAttackLanded(CombatCore* target, uint32 flags) {
+    (void)target;
+    (void)flags;
+    Burst();
+}
+
+void DireWolfProj::Burst() {
+    if (m_bursting) return;
+    m_bursting = true;
+    m_wind.SetActive(false);
+    m_combatCore.SetAttackEnabled(false);
+    m_combatCore.SetDefenseMask(0);
+    m_pAnim->PlaySequence("burst", 1, 1.0f, true);
+    if (m_pBody) m_pBody->SetVelocity(tbVector3());
+}
+
+void DireWolfProj::Update(float dt) {
+    tbActor::Update(dt);
+    if (IsDestroyPending()) return;
+    if (m_bursting) {
+        if (m_pBody) m_pBody->SetVelocity(tbVector3());
+        if (PickupUtil::IsSequenceDone(m_pAnim, "burst")) SetFlag(kFlag_DestroyPending);
+        return;
+    }
+    if (!m_pBody) return;
+    tbVector3 v = m_pBody->GetVelocity();
+    if (m_pBody->IsTouchingCeiling()) v.y = 0.0f;
+    if (m_pBody->IsOnGround()) {
+        ++m_bounces;
+        if (m_bounces < kBouncesBeforeBurst) {
+            v.y = std::min(-v.y, kMaxBounceSpeed);
+        } else {
+            m_pBody->SetVelocity(v);
+            Burst();
+            return;
+        }
+    }
+    if (m_pBody->IsTouchingAnyWall()) v.x = -v.x;
+    m_pBody->SetVelocity(v);
+}
+
+void DireWolfProj::OnCollision(const tbCollisionContact& contact) {
+    if (m_bursting || !contact.other || !(contact.otherShape.GetCategoryBits() & kKilledCategory)) return;
+    auto* actor = dynamic_cast<tbActor*>(contact.other->GetOwner());
+    // Only an entity that takes hits, and only while it lives: a body of that category on a
+    // plain actor has no listener to tell, and a dead core has been killed already.
+    CombatCore* core = actor ? actor->FindComponent<CombatCore>() : nullptr;
+    if (!core || !core->GetListener() || core->IsDead() || actor == m_lastKilled.Get()) return;
+    m_lastKilled.Set(actor);
+    core->GetListener()->OnKilled(m_combatCore.GetAttackData());
+}

@@ -1,0 +1,501 @@
+#include "enemies/RuzezeMaceEnemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "core/tbHash.h"
+#include "enemies/BehaviorNames.h"
+#include "enemies/HopperHitRules.h"
+#include "framework/PaletteManager.h"
+#include "framework/SaveManager.h"
+#include "minigames/BattleSpawnerEntry.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "player/WaterListener.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
+constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
+constexpr uint32 kPriority = 5, kCategory = 0x40010;
+constexpr f32 kGravityFactor = 3.0f;
+constexpr uint32 kEnemyFlags = 0x300103, kStationaryFlags = 0x300102;
+constexpr uint16 kHerderPalette = 33;
+constexpr f32 kTile = 1.6f;
+constexpr f32 kPi = 3.14159265f;
+constexpr f32 kMinLength = 2.0f, kMaxLength = 6.0f, kMaxSwingSpeed = 10.0f;
+constexpr f32 kMinEngage = 1.6f, kMaxEngage = 40.0f, kPatrolEngage = 6.0f;
+constexpr f32 kBackAway = 4.0f, kCloseIn = 12.0f, kFarAway = 12.8f, kTurnPause = 1.1f;
+constexpr uint32 kHit_Damage = 0x1, kHit_Protect = 0x2, kAnswer_Shield = 10;
+constexpr uint64 kHitFlag_Strong = 0x20000, kHitFlag_NoPush = 0x100000, kAttackFlag_FromOrigin = 2;
+constexpr int32 kType_KingDown = 40, kType_King = 34;
+constexpr int32 kHeroKing = 3;
+constexpr f32 kHopSpeed = 10.0f, kHopBounce = 6.0f, kHopAcceleration = -40.0f;
+
+enum Sound : int32 { kSound_Jump = 198, kSound_Brandish = 361, kSound_WallSlam = 421, kSound_HawfelDeath = 99 };
+
+}  // namespace
+
+const RuzezeMaceEnemy::BehaviorRow RuzezeMaceEnemy::kBehaviors[6] = {
+    {"normal", 0, 15, kMaceState_Wait},
+    {"patrolStart", 0, 15, kMaceState_Patrol},
+    {"patrol", kMaceFlag_PatrolOnly, 18, kMaceState_Patrol},
+    {"stationary", kMaceFlag_Stationary, 18, kMaceState_Wait},
+    {"noHit", 0, 16, kMaceState_Wait},
+    {"engage", kMaceFlag_Engage, 15, kMaceState_Wait},
+};
+
+int32 RuzezeMaceEnemy::FindBehavior(const char* name) { return BehaviorNames::Find(kBehaviors, name); }
+
+RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+                                 const tbVector3& scale)
+    : EnemyEntity(env, spawnPoint, position), m_knockback(nullptr, 0.0f, 0.0f), m_lightningFlash(this) {
+    m_staggerShake.m_shakeX = m_staggerShake.m_shakeY = 1;
+    m_staggerShake.SetDuration(-1.0f);
+    f32 swingDir = 1.0f, startAngle = kPi * 0.5f, length = 6.4f, swingSpeed = 3.75f;
+    bool engageKey = false, noSpike = false;
+    if (spawnPoint) {
+        m_isHawfelHerder = spawnPoint->GetType() == uint32(kHerderTypeKey) ? 1 : 0;
+        m_behaviorType = FindBehavior(spawnPoint->GetProperty("type"));
+        if (const char* dir = spawnPoint->GetProperty("swingDir")) {
+            if (tbHash::HashString(dir) == tbHash::HashString("back")) swingDir = -1.0f;
+        }
+        const f32 angle = spawnPoint->GetPropertyFloat("swingAngle", 0.0f);
+        if (angle != 0.0f) startAngle = kPi * 0.5f - angle * kPi / 180.0f;
+        const f32 len = spawnPoint->GetPropertyFloat("length", 0.0f);
+        if (len != 0.0f) length = std::clamp(len, kMinLength, kMaxLength) * kTile;
+        const f32 speed = spawnPoint->GetPropertyFloat("swingSpeed", 0.0f);
+        if (speed != 0.0f) swingSpeed = std::clamp(speed, -kMaxSwingSpeed, kMaxSwingSpeed);
+        const f32 engage = spawnPoint->GetPropertyFloat("engageX", 0.0f);
+        if (engage != 0.0f) {
+            m_engageRange = std::clamp(engage, kMinEngage, kMaxEngage);
+            engageKey = true;
+        }
+        const f32 range = spawnPoint->GetPropertyFloat("RANGE_X", 0.0f);
+        if (range != 0.0f) m_patrolRange = range * kTile;
+        noSpike = spawnPoint->HasProperty("noSpike");
+    }
+    const BehaviorRow& row = kBehaviors[m_behaviorType];
+    m_behaviorFlags = row.flags;
+    m_paletteIndex = row.palette;
+    f32 health = 3.0f;
+    if (m_isHawfelHerder) {
+        m_paletteIndex = kHerderPalette;
+        health = 2.0f;
+    }
+    if (row.firstState == kMaceState_Patrol && !engageKey) m_engageRange = kPatrolEngage;
+    m_state.SetState(row.firstState);
+
+    tbAnimComponent* anim = MakeSprite(m_isHawfelHerder ? kHerderBundle : kBundle, kSpriteOffset);
+    anim->PlaySequence("idle", -1, 1.0f, true);
+    SetPalette(m_paletteIndex);
+    if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
+    MakeCharacter(position, &kHalfSize, kGravityFactor, kPriority, kCategory);
+    m_combat.Init(env, anim, health, 2, 1);
+    SetTouchAttack(false);
+    m_knockback.SetTargets(env, m_pBody);
+    AddComponent(&m_knockback, false);
+    m_walkDir = 0.0f;
+    if (gkEnv* screen = GetScreen()) {
+        m_waterListener = new WaterListener(screen, this, m_pBody, tbVector3(0.702f, 1.26f, 0.0f), true, true, false);
+        AddComponent(m_waterListener, true);
+    }
+    m_lightningFlash.SetTargets(this, anim);
+    AddComponent(&m_lightningFlash, false);
+    SetEnemyFlags(m_behaviorFlags & kMaceFlag_Stationary ? kStationaryFlags : kEnemyFlags);
+    m_turnTimer = 0.0f;
+    if (scale.x < 0.0f) FaceLeft();
+    SetTypeKey(m_isHawfelHerder ? kHerderTypeKey : kTypeKey);
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.y = kGravity;
+
+    const tbVector3 offset = anim->GetNodePosition("chain_point") + anim->GetOffset();
+    m_mace = new ChainMace(env, &GetTransform(), tbVector3(offset.x, offset.y, 0.0f), swingDir, startAngle, length,
+                           swingSpeed, m_isHawfelHerder);
+    m_mace->SetOwner(this);
+    m_mace->LendSpawnPoint(spawnPoint);
+    if (noSpike) m_mace->SetUnspiked();
+    m_mace->Init(m_paletteIndex);
+    m_mace->SetPosition(position);
+    m_mace->LendSpawnPoint(nullptr);
+    AddChild(m_mace);
+
+    m_spawnPos = position;
+    m_animBaseOffset = anim->GetOffset();
+    m_seenOnScreen = false;
+    InitPhysics();
+}
+
+RuzezeMaceEnemy::~RuzezeMaceEnemy() = default;
+
+void RuzezeMaceEnemy::Jolt(f32 strength, f32 seconds) {
+    EnemyEntity::Jolt(strength, seconds);
+    m_state.SetState(kMaceState_Bounce);
+}
+
+void RuzezeMaceEnemy::OnSpawnedBySpawner() {
+    m_spawnerLeap = true;
+    m_state.SetState(BattleSpawnerEntry::s_leapIn == 1 ? kMaceState_LeapIn : kMaceState_Engage);
+}
+
+void RuzezeMaceEnemy::OnPlatformLost() {
+    m_patrolRange = 0.0f;
+    SetTypeKey(kDisarmedTypeKey);
+    m_state.SetState(kMaceState_Disarm);
+}
+
+void RuzezeMaceEnemy::ReleaseMace() {
+    if (!m_mace) return;
+    ChainMace* mace = m_mace;
+    m_mace = nullptr;
+    mace->SetOwner(nullptr);
+    mace->Break();
+    if (m_isHawfelHerder) {
+        // The scattering chain outlives the knight on the screen.
+        mace->FollowOwnTransform();
+        RemoveChild(mace);
+        if (GetEnv()) GetEnv()->AddActor(mace);
+        PlaySound(kSound_HawfelDeath);
+    }
+}
+
+bool RuzezeMaceEnemy::IsOutsidePatrolZone(f32 direction) const {
+    if (m_patrolRange == 0.0f) return false;
+    const f32 x = GetPosition().x;
+    return direction > 0.0f ? x > m_spawnPos.x + m_patrolRange : x < m_spawnPos.x - m_patrolRange;
+}
+
+uint32 RuzezeMaceEnemy::GetHitFlags(const AttackData& attack) {
+    const uint32 base = EnemyEntity::GetHitFlags(attack);
+    if (!IsDisarmed()) return base;
+    if (m_state.GetState() == kMaceState_Disarm) return kAnswer_Shield;
+    HopperHitAnswer answer = HopperHitRules::Answer(*this, attack, base, m_bumpCooldown);
+    const int32 type = attack.GetType();
+    // Every king's down blow staggers the knight, whatever its height, and the king's blow in
+    // the face is turned aside like any other.
+    if (base != 0 && type == kType_KingDown && !answer.squash && !answer.bump) {
+        answer = HopperHitAnswer();
+        answer.squash = true;
+        answer.flags = base & ~kHit_Damage;
+    } else if (answer.frontBlow && type == kType_King) {
+        answer.flags = (base & ~kHit_Damage) | kHit_Protect | 0x4;
+    }
+    if (answer.bump) {
+        m_bumpCooldown = HopperHitRules::kBumpCooldown;
+        FlipFacing();
+    }
+    if (answer.squash) m_state.SetState(kMaceState_Stagger);
+    if (answer.frontBlow) {
+        FlipFacing();
+        if (m_state.GetState() == kMaceState_HopTurn && m_state.GetTimeInState() < 0.3f) {
+            SetHopVelocityX(3.0f);
+            m_state.SetState(kMaceState_Hop);
+        }
+    }
+    return answer.flags;
+}
+
+void RuzezeMaceEnemy::OnDamaged(const AttackData& attack) {
+    if (m_waterListener && m_waterListener->IsInWater()) m_waterListener->SpawnBubbles(3);
+    f32 speed = 15.0f;
+    if (attack.HasFlags(kHitFlag_NoPush)) speed = 0.0f;
+    else if (attack.HasFlags(kHitFlag_Strong)) speed = 50.0f;
+    const bool left = attack.HasFlags(kAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
+                                                              : attack.GetKnockbackDir().x < 0.0f;
+    const f32 sign = left ? -1.0f : 1.0f;
+    if (!(m_behaviorFlags & kMaceFlag_PatrolOnly)) {
+        if (m_state.GetState() == kMaceState_Patrol) m_state.SetState(kMaceState_Engage);
+        TargetAttacker(attack);
+    }
+    const bool pinned = m_isHawfelHerder && (m_behaviorFlags & kMaceFlag_Stationary) && g_saveSlot.uPlayerType == kHeroKing;
+    if (!pinned) m_knockback.Start(speed * sign, 1.0f / 6.0f, 200.0f * sign);
+    EnemyEntity::OnDamaged(attack);
+}
+
+// --- motion -------------------------------------------------------------------------------
+
+void RuzezeMaceEnemy::FallCheck() {
+    if (GetVelocity().y <= -1.0f) m_state.SetState(kMaceState_Fall);
+}
+
+bool RuzezeMaceEnemy::WayBlocked() const {
+    return TestCollisionAt(0.3f, m_walkDir < 0.0f ? -1.0f : 1.0f) ||
+           (m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir)) || IsOutsidePatrolZone(m_walkDir) ||
+           IsPastScreenEdge(m_walkDir, 0.0f);
+}
+
+void RuzezeMaceEnemy::WalkStep(bool turned) {
+    if (turned || m_state.IsStatePending() || m_knockback.IsRunning() || !m_pBody) return;
+    m_pBody->AddMovementX(m_walkDir < 0.0f ? -kWalkSpeed : kWalkSpeed);
+}
+
+void RuzezeMaceEnemy::EngageChoice(const tbVector3& v, bool floorTest, bool bounce, bool& turned) {
+    const f32 a = std::fabs(v.x);
+    const bool blocked = floorTest ? WayBlocked()
+                                   : ((m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir)) ||
+                                      IsOutsidePatrolZone(m_walkDir) || IsPastScreenEdge(m_walkDir, 0.0f));
+    if (blocked) {
+        if (GetTargetDistance() > kFarAway) {
+            m_state.SetState(IsDisarmed() ? kMaceState_Hop : kMaceState_Patrol);
+        } else if ((m_walkDir > 0.0f) == IsFacingRight()) {
+            m_watchMode = 0;
+            m_state.SetState(kMaceState_Watch, true);
+        } else if (a > 4.8f) {
+            m_walkDir = -m_walkDir;
+            turned = true;
+            m_turnTimer = 0.0f;
+        } else {
+            m_watchMode = std::fabs(v.y) < 4.2f ? 1 : 0;
+            m_state.SetState(kMaceState_Watch, true);
+        }
+        return;
+    }
+    if (a <= kBackAway) {
+        m_walkDir = ApplyFacing(-1.0f);
+        m_turnTimer = 0.0f;
+    } else if (a >= kCloseIn) {
+        m_walkDir = ApplyFacing(1.0f);
+        m_turnTimer = 0.0f;
+    } else if (bounce && m_turnTimer >= 1.75f) {
+        m_walkDir = -m_walkDir;
+        m_turnTimer = 0.0f;
+    }
+}
+
+void RuzezeMaceEnemy::SetHopVelocityX(f32 x) { SetVelocityX(IsFacingLeft() ? -x : x); }
+
+void RuzezeMaceEnemy::Hop() {
+    SetVelocityY(kHopBounce);
+    m_hopFrame ^= 1;
+    m_pAnim->SetFrame(m_hopFrame);
+}
+
+// --- states -------------------------------------------------------------------------------
+
+void RuzezeMaceEnemy::OnEnterState() {
+    switch (m_state.GetState()) {
+        case kMaceState_Wait:
+        case kMaceState_Watch: m_pAnim->PlaySequence("idle", -1, 1.0f); break;
+        case kMaceState_Engage:
+            m_pAnim->PlaySequence("walk", -1, 1.0f);
+            m_walkDir = ApplyFacing(1.0f);
+            m_turnTimer = 0.0f;
+            break;
+        case kMaceState_Patrol:
+            m_pAnim->PlaySequence("walk", -1, 1.0f);
+            m_walkDir = ApplyFacing(1.0f);
+            break;
+        case kMaceState_LeapIn:
+            m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
+            SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
+            PlaySound(kSound_Jump);
+            m_walkDir = ApplyFacing(1.0f);
+            break;
+        case kMaceState_Bounce:
+            if (!IsDisarmed()) m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
+            PlaySound(kSound_Jump);
+            m_walkDir = ApplyFacing(1.0f);
+            break;
+        case kMaceState_Fall: m_pAnim->PlaySequence("jumpFall", -1, 1.0f); break;
+        case kMaceState_Disarm:
+            SetVelocity(tbVector3());
+            m_pAnim->PlaySequence("dizadi", 1, 1.0f);
+            PlaySound(kSound_Brandish);
+            m_combat.SetHealth(1.0f);
+            ReleaseMace();
+            break;
+        case kMaceState_Hop:
+            if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
+                body->m_acceleration = tbVector3(kHopAcceleration, kHopAcceleration, kHopAcceleration);
+            }
+            m_pAnim->PlaySequence("hop", 1, 0.0f, true);
+            break;
+        case kMaceState_HopTurn: SetVelocityX(0.0f); break;
+        case kMaceState_Stagger:
+            m_staggerShake.SetMagnitude(20.0f);
+            SetVelocityX(0.0f);
+            break;
+        case kState_Death:
+            m_pAnim->SetSpeed(0.0f);
+            m_knockback.Start(0.0f, 0.0f, 0.0f);
+            ReleaseMace();
+            if (m_waterListener && m_waterListener->IsInWater()) m_waterListener->SpawnBubbles(6);
+            EnemyEntity::OnEnterState();
+            break;
+        default: break;
+    }
+}
+
+void RuzezeMaceEnemy::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    m_bumpCooldown = m_bumpCooldown <= 0.0f ? 0.0f : m_bumpCooldown - dt;
+    if (m_mace && ((m_walkDir > 0.0f && m_mace->IsWallRight()) || (m_walkDir < 0.0f && m_mace->IsWallLeft()))) {
+        m_walkDir = -m_walkDir;
+    }
+    const tbVector3 v = GetVectorFromTarget();
+    const f32 a = std::fabs(v.x);
+    bool turned = false;
+    switch (m_state.GetState()) {
+        case kMaceState_Wait:
+            if (!(m_behaviorFlags & kMaceFlag_Stationary)) {
+                FaceTarget(0.0f);
+                if (IsTargetInRangeX(24.0f, false) && GetTargetDistance() <= m_engageRange) {
+                    m_state.SetState(kMaceState_Engage);
+                }
+            }
+            FallCheck();
+            break;
+        case kMaceState_Engage:
+            if (m_turnTimer > 0.0f) m_turnTimer -= dt;
+            if (m_spawnerLeap) {
+                if (IsTargetInRangeX(24.0f, false)) m_spawnerLeap = false;
+            } else if (!IsTargetInRangeX(24.0f, false)) {
+                m_state.SetState(kMaceState_Wait);
+                FallCheck();
+                break;
+            }
+            FaceTarget(0.0f);
+            if (m_behaviorFlags & kMaceFlag_Engage) {
+                EngageChoice(v, true, false, turned);
+            } else if (WayBlocked()) {
+                m_walkDir = -m_walkDir;
+                turned = true;
+                m_turnTimer = kTurnPause;
+            } else if (m_turnTimer < 0.0f) {
+                if (a <= kBackAway) {
+                    m_walkDir = ApplyFacing(-1.0f);
+                    m_turnTimer = 0.0f;
+                } else if (a >= kCloseIn) {
+                    m_walkDir = ApplyFacing(1.0f);
+                    m_turnTimer = 0.0f;
+                }
+            }
+            WalkStep(turned);
+            FallCheck();
+            break;
+        case kMaceState_Watch:
+            if (t > 1.8f) {
+                m_state.SetState(kMaceState_Patrol);
+            } else if (t > 0.5f) {
+                bool go = false;
+                if (m_watchMode == 0) go = a <= 3.8f && std::fabs(v.y) <= 1.6f;
+                else if (m_watchMode == 1) go = IsFacingTarget() && a > 4.8f && std::fabs(v.y) <= 3.2f;
+                else go = !TestCollisionAt(0.3f, -1.0f) || !TestCollisionAt(0.3f, 1.0f);
+                if (go) m_state.SetState(kMaceState_Engage);
+            }
+            FallCheck();
+            break;
+        case kMaceState_Patrol:
+            if (WayBlocked()) {
+                if (TestCollisionAt(0.3f, m_walkDir < 0.0f ? 1.0f : -1.0f)) {
+                    m_watchMode = 2;
+                    m_state.SetState(kMaceState_Watch, true);
+                } else {
+                    FlipFacing();
+                    m_walkDir = -m_walkDir;
+                }
+            } else if (!(m_behaviorFlags & kMaceFlag_PatrolOnly) && t > 0.7f && GetTarget() &&
+                       GetTargetDistance() <= m_engageRange) {
+                m_state.SetState(kMaceState_Engage);
+            }
+            if (m_pBody) m_pBody->AddMovementX(m_walkDir * kWalkSpeed);
+            FallCheck();
+            break;
+        case kMaceState_LeapIn:
+            if (m_pBody) m_pBody->AddMovementX(m_walkDir < 0.0f ? -14.0f : 14.0f);
+            if (m_pBody && m_pBody->IsTouchingCeiling() && GetVelocity().y > 19.0f) SetVelocityY(19.0f);
+            if (m_waterListener && m_waterListener->IsInWater() && t < 0.1f) SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
+            if (GetVelocity().y <= -10.0f) m_state.SetState(kMaceState_Fall);
+            if (IsOnGround() && t > 0.15f) m_state.SetState(kMaceState_Engage);
+            break;
+        case kMaceState_Bounce: {
+            const bool disarmed = IsDisarmed();
+            // The mace swings at double speed through the bounce.
+            if (t > 0.33f && m_mace) m_mace->Update(dt);
+            if (m_pBody && m_pBody->IsTouchingCeiling() && GetVelocity().y > 19.0f) SetVelocityY(19.0f);
+            if (m_waterListener && m_waterListener->IsInWater() && t < 0.1f) SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
+            if (GetVelocity().y <= -10.0f) m_state.SetState(disarmed ? kMaceState_Hop : kMaceState_Fall);
+            m_turnTimer += dt;
+            if (m_spawnerLeap && IsTargetInRangeX(24.0f, false)) m_spawnerLeap = false;
+            if (!disarmed) FaceTarget(0.0f);
+            EngageChoice(v, false, true, turned);
+            WalkStep(turned);
+            f32 rate = 0.6f;
+            if (!IsFacingDirection(m_walkDir)) rate = -rate;
+            m_pAnim->SetSpeed(rate);
+            if (disarmed) {
+                m_pAnim->SetSpeed(1.0f);
+                SetHopVelocityX(kHopSpeed);
+            }
+            if (IsOnGround() && t > 0.15f) m_state.SetState(disarmed ? kMaceState_Hop : kMaceState_Engage);
+            break;
+        }
+        case kMaceState_Fall:
+            if (m_spawnerLeap && m_pBody) m_pBody->AddMovementX(m_walkDir < 0.0f ? -14.0f : 14.0f);
+            {
+                const f32 floor = (m_waterListener && m_waterListener->IsInWater()) ? -10.0f : -34.0f;
+                if (GetVelocity().y < floor) SetVelocityY(floor);
+            }
+            if (IsBelowCameraBounds()) {
+                m_state.SetState(kState_Death);
+            } else if (IsOnGround()) {
+                m_state.SetState((m_behaviorFlags & kMaceFlag_Stationary) ? kMaceState_Wait
+                                 : (m_behaviorFlags & kMaceFlag_PatrolOnly) ? kMaceState_Patrol
+                                                                             : kMaceState_Engage);
+            }
+            if (m_state.IsStatePending() && m_state.GetPreviousState() == kMaceState_LeapIn) m_spawnerLeap = false;
+            break;
+        case kMaceState_Disarm:
+            if (m_pAnim->GetFrame() == 1 && !m_disarmShaken) {
+                if (tbEnv* env = GetEnv()) {
+                    if (tbGameCamera* camera = env->GetGameCamera()) camera->AddShake(2.0f, 0.2f);
+                }
+                m_disarmShaken = true;
+            }
+            if (m_state.PassedTime(0.5f)) PlaySound(kSound_WallSlam);
+            if (m_pAnim->HasFinished("dizadi")) {
+                m_state.SetState(kMaceState_Hop);
+            }
+            break;
+        case kMaceState_Hop: {
+            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+            const tbVector3 p = GetPosition();
+            if (!m_seenOnScreen) {
+                m_seenOnScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, -2.0f, false);
+            } else if (IsLeavingCameraBounds(ApplyFacing(2.0f))) {
+                m_state.SetState(kMaceState_HopTurn);
+            }
+            if (IsBelowCameraBounds()) {
+                m_state.SetState(kState_Death);
+            } else if (IsOnGround()) {
+                Hop();
+            }
+            SetHopVelocityX(kHopSpeed);
+            if (IsTouchingWallAhead()) m_state.SetState(kMaceState_HopTurn);
+            break;
+        }
+        case kMaceState_HopTurn:
+            if (IsOnGround()) Hop();
+            if (m_state.PassedTime(0.3f)) FlipFacing();
+            SetHopVelocityX(t <= 0.3f ? 0.0f : (t - 0.3f) / 0.3f * kHopSpeed);
+            if (t > 0.6f) m_state.SetState(kMaceState_Hop);
+            break;
+        case kMaceState_Stagger: {
+            SetVelocityX(0.0f);
+            m_staggerShake.Update(dt);
+            const tbVector3& shake = m_staggerShake.GetOffset();
+            m_pAnim->SetOffset(m_animBaseOffset + tbVector3(shake.x, shake.y, 0.0f) * 0.05f);
+            if (t > 0.1f) {
+                m_pAnim->SetOffset(m_animBaseOffset);
+                m_state.SetState(kMaceState_Hop);
+            }
+            break;
+        }
+        default: EnemyEntity::UpdateState(); break;
+    }
+}

@@ -1,0 +1,3 @@
+#include "framework/AirshipHubState.h"
+
+uint8 g_airshipHubFlag = 0;

@@ -1,0 +1,3 @@
+#include "framework/gkEnvAutoScroll.h"
+
+gkEnvAutoScroll* g_autoScroll = nullptr;

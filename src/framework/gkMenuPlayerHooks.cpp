@@ -1,0 +1,6 @@
+#include "framework/gkMenuPlayerHooks.h"
+
+gkMenuPlayerHooks& gkMenuPlayerHooks::Get() {
+    static gkMenuPlayerHooks s_hooks;
+    return s_hooks;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+/// Hands the gear menus the player operations they call (gkMenuPlayerHooks).
+namespace MenuPlayerLinks {
+void Install();
+}

@@ -1,0 +1,288 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "heroes/MobilityBehaviors.h"
+#include "math/tbVector3.h"
+#include "player/Player.h"
+#include "player/PlayerMovement.h"
+
+class DevoveBombManager;
+class PaletteFlashComponent;
+class PickupMagnetComponent;
+class tbEnv;
+class tbSpawnPoint;
+struct AttackDef;
+
+/// The alchemist: a hero on the player base whose attack button throws a bomb assembled from
+/// the equipped casing, fuse and powder, and whose held-and-released attack button sets off a
+/// burst under him that carries him up and sideways. He keeps a magic meter that refills by
+/// itself, wears one of six armours, and watches his live bombs through a bomb manager.
+class RidizoZedove : public Player {
+public:
+    enum State : int32 {
+        kState_BurstStart = 90,
+        kState_Launched = 91,
+        kState_BurstJet = 92,
+        kState_BurstFloat = 93,
+        kState_CaneAttack = 94,
+        kState_ThrowStanding = 95,
+        kState_ThrowAir = 96,
+        kState_ThrowLadder = 97,
+        kState_Vanish = 98,
+        kState_Reappear = 99,
+        kState_ScriptHold = 110,
+    };
+    enum Armour : int32 {
+        kArmour_Normal = 1,
+        kArmour_Heavy = 2,
+        kArmour_Retrieval = 3,
+        kArmour_Goo = 4,
+        kArmour_Ornate = 5,
+        kArmour_Pandemonium = 6,
+    };
+    /// Detonation kinds of a burst (the equipped detonation's component index); kind 2 has no
+    /// item and comes only from the goo wall bounce.
+    enum Burst : int32 {
+        kBurst_Standard = 0,
+        kBurst_Attack = 1,
+        kBurst_Goo = 2,
+        kBurst_Sparkler = 3,
+        kBurst_Float = 4,
+        kBurst_Cloud = 5,
+    };
+    /// Component indices of the casings and powders with rules of their own.
+    enum Casing : int32 { kCasing_Bounce, kCasing_Float, kCasing_Lob, kCasing_Orbit, kCasing_Drop, kCasing_Wire };
+    enum Powder : int32 {
+        kPowder_Black,
+        kPowder_Cascade,
+        kPowder_Cluster,
+        kPowder_Component,
+        kPowder_Sparkler,
+        kPowder_Tracer,
+    };
+    static constexpr int32 kFuse_Remote = 4;
+
+    static constexpr int32 kHeroType = 1;
+    static constexpr int32 kDefaultPalette = 236;
+    static constexpr int32 kFlashPalette = 237;
+    static constexpr int32 kOrnateGlowPalette = 242;
+    static constexpr int32 kPandemoniumFirst = 243;
+    static constexpr int32 kPandemoniumCount = 16;
+    static constexpr int32 kGooRefreshPalette = 678;
+    static constexpr f32 kBurstSpeed = 20.0f;
+    static constexpr f32 kChargeTime = 0.8f;
+    static constexpr f32 kQuickChargeTime = 0.2f;
+    static constexpr f32 kRefillSeconds = 12.2f;
+    static constexpr f32 kRegenStep = 1.0f / 15.0f;
+    static constexpr f32 kAirTimeForAchievement = 10.0f;
+    static constexpr int32 kAirTimeAchievement = 58;
+    static constexpr uint8 kGooCountdownStart = 18;
+
+    static const PlayerMovement kNormalMovement;
+    static const PlayerMovement kHeavyMovement;
+
+    /// Where a throw of a casing starts and how fast it leaves (x along the facing).
+    struct ThrowSpec {
+        enum Spawn : int32 { kSpawn_Release, kSpawn_ReleaseBack, kSpawn_AheadBelow, kSpawn_HeroHeight };
+        Spawn spawn;
+        tbVector3 ground;
+        tbVector3 air;
+    };
+    static const ThrowSpec& GetThrowSpec(int32 casing);
+    /// How many bombs of the powder may be alive at once under the armour.
+    static uint8 GetLiveLimit(int32 powder, int32 armour);
+    /// The spawn point and velocity of a throw: `release` the anim's release point, `hero` the
+    /// hero's position, `facing` +1 or -1.
+    static void ComputeThrow(int32 casing, bool airborne, bool doubled, const tbVector3& release, const tbVector3& hero,
+                             f32 facing, tbVector3* spawn, tbVector3* velocity);
+    /// The component index of the slot's equipment entry (0 casing, 1 powder, 2 fuse, 3
+    /// detonation); an id outside the entry's category reads the category's first row.
+    static int32 GetEquippedVariant(int32 entry);
+    /// The burst kind of a drawn or equipped detonation: a 2 becomes 1.
+    static int32 ToBurstKind(int32 variant) { return variant == kBurst_Goo ? kBurst_Attack : variant; }
+    /// The pandemonium shuffle's loadout from five draws: casing, powder, fuse, detonation, arcana.
+    static void ShuffleLoadout(uint32 casing, uint32 powder, uint32 fuse, uint32 detonation, uint32 arcana,
+                               uint32 out[5]);
+
+    /// `copy` builds a stand-in that keeps its defaults and skips the hero's own set-up.
+    RidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, int32 playerIndex,
+                 bool copy = false);
+    ~RidizoZedove() override;
+
+    /// The creator the entity factory calls for the alchemist's player type.
+    static gkEnvPlayer* Create(tbEnv* env, tbSpawnPoint* point, const tbVector3& position, const tbVector3& extents,
+                               int32 playerIndex);
+
+    // The magic meter (the HUD asks for these two).
+    /// 50, 75 or 100 by the slot's magic upgrades (a count above 2 is stored back as 2).
+    int32 ComputeMaxMagic(bool updateHud);
+    /// Arcana are refused while the meter refills after being emptied.
+    bool CanArcanaEmptyMagic() const { return !m_magicRefilling; }
+    void UpdateMagic(f32 dt);
+    void StartRefill() { m_magicRefilling = 1; }
+
+    // The player base's operations.
+    void ApplyEquipment() override;
+    void UpdateControl(f32 dt) override;
+    void PostUpdate(f32 dt) override;
+    void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
+    uint32 ComputeHitFlags(const AttackData& attack) override;
+    int32 GetSubWeapon(bool fromSave) const override;
+    void SetSubWeapon(int32 type, bool check, bool clear, bool notify) override;
+    bool HasAnySubWeapon(bool fromSave) const override;
+    bool HasSubWeapon(int32 type) const override;
+    bool IsOnLadder() const override;
+    void StartAttack() override { OnAttackPressed(); }
+    bool TryChargedAttack(f32 heldTime) override { return OnChargeReleased(heldTime); }
+    void ClearContactFlags() override;
+    bool IsAttackStarting() const override;
+    bool IsArmorFiveWorn() const override { return HasOrnateArmor(); }
+    tbVector3 GetThrowVelocity(bool strong) const override;
+    void OnLand() override;
+    void ResetAirActions() override { ClearAirCounters(); }
+
+    // Combat listener.
+    void OnDamaged(const AttackData& attack) override;
+    void OnSpecialHit(const AttackData& attack) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+
+    // State listener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    /// Starts a throw pose (standing, in the air or on a ladder).
+    void OnAttackPressed();
+    /// The burst jump after a hold longer than the charge time; false when nothing started.
+    bool OnChargeReleased(f32 heldSeconds);
+    /// The remote fuse's bombs wait for a second press: the throw pose becomes the detonate pose.
+    bool IsRemoteLimitReached() const;
+    /// Throws the assembled bomb from `release` (the anim's node, relative to the hero).
+    void ThrowBomb(const tbVector3& release, bool airborne);
+    void LandingDecision();
+    void ClearAirCounters();
+    bool HasOrnateArmor() const { return m_armor == kArmour_Ornate; }
+    f32 GetThrowAnimSpeed() const;
+    f32 GetChargeTime() const;
+    void RestorePalette();
+    int32 ComputePaletteIndex() const;
+    void StepGooCountdown();
+    bool IsInDownPose() const;
+    bool TryGooWallBounce();
+
+    // Scripted entry points.
+    void ScriptVanish();
+    void ScriptReappearAt(const tbVector3& at);
+    void ScriptForceBurst();
+    void ScriptHold();
+
+    // What tests and the HUD read back.
+    f32 GetBurstSpeed() const { return m_burstSpeed; }
+    f32 GetBurstMomentum() const { return m_burstMomentum; }
+    void SetBurstMomentum(f32 momentum) { m_burstMomentum = momentum; }
+    f32 GetBurstRiseTime() const { return m_burstRiseTime; }
+    int32 GetBurstKind() const { return m_burstKind; }
+    uint8 GetLiveBombLimit() const { return m_liveBombLimit; }
+    uint8 GetStandingThrowCount() const { return m_standingThrowCount; }
+    uint8 GetAirThrowCount() const { return m_airThrowCount; }
+    uint8 GetWallBounceCount() const { return m_wallBounceCount; }
+    bool IsRefilling() const { return m_magicRefilling != 0; }
+    f32 GetMagicRegenTimer() const { return m_magicRegenTimer; }
+    f32 GetAirTime() const { return m_airTime; }
+    int32 GetCurrentPalette() const { return m_currentPalette; }
+    uint8 GetGooCountdown() const { return m_gooCountdown; }
+    DevoveBombManager* GetBombManager() const { return m_bombManager; }
+    PaletteFlashComponent* GetPaletteFlash() const { return m_paletteFlash; }
+    PickupMagnetComponent* GetPickupMagnet() const { return m_pickupMagnet; }
+    f32 GetAttackHoldTime() const { return m_attackHeldTime; }
+    void SetAttackHoldTime(f32 seconds) { m_attackHeldTime = seconds; }
+    f32 GetFrostDropTimer() const { return m_frostDropTimer; }
+    const MobilityBehaviors& GetRunningWave() const { return m_runningWave; }
+    void SetDashTimer(f32 seconds) { m_burstTimer = seconds; }
+    f32 GetPandemoniumTimer() const { return m_pandemoniumTimer; }
+    f32 GetGravityNow() const { return m_bodyGravity; }
+    f32 GetAnimPaletteTime() const { return m_animPaletteTime; }
+
+private:
+    f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
+    void RecomputeBurstSpeed();
+    void PlayOnce(const char* name, f32 rate = 1.0f);
+    void PlayLoop(const char* name, f32 rate = 1.0f);
+    bool AnimEnded() const;
+    void TurnToHeld();
+    void SetVelocity(const tbVector3& v);
+    void SetVelocityY(f32 y);
+    void SetGravityNow(f32 gravity);
+    void AddMomentumToMovement();
+    bool WallOnSide(f32 direction) const;
+    void UpdateChargeGlow();
+    void UpdateAirTime(f32 dt);
+    void SetPaletteNow(int32 index);
+    void UpdateFrostDrops(f32 dt);
+    void UpdateStunned(f32 t);
+    void UpdateIdleDance();
+    void UpdateArmorEffects(f32 dt);
+    void ShufflePandemonium();
+    f32 SpriteHeight() const;
+
+    void EnterBurstStart();
+    void SpawnBurstBlast();
+    void SpawnCloudShot();
+    void SpawnTeleportEffect();
+    void EnterBurstJet();
+    void UpdateBurstJet(f32 t, f32 dt);
+    void EnterBurstFloat();
+    void UpdateBurstFloat(f32 t, f32 dt);
+    void UpdateFallMomentum(f32 t, f32 dt);
+    void EnterThrowStanding();
+    void UpdateThrowStanding(f32 dt);
+    void EnterThrowAir(int32 from);
+    void UpdateThrowAir(f32 dt);
+    void EnterThrowLadder();
+    void UpdateThrowLadder();
+    bool ReachedThrowNode();
+    void RenewBufferedPress();
+
+    f32 m_burstSpeed = kBurstSpeed;
+    f32 m_burstMomentum = 0.0f;
+    f32 m_burstRiseTime = 0.0f;
+    f32 m_frostDropTimer = 0.0f;
+    uint8 m_throwReleased = 0;
+    uint8 m_poseOnGround = 0;
+    uint8 m_liveBombLimit = 3;
+    uint8 m_standingThrowCount = 0;
+    uint8 m_airThrowCount = 0;
+    PaletteFlashComponent* m_paletteFlash = nullptr;
+    tbVector3 m_lastVelocity;
+    f32 m_magicRegenTimer = 0.0f;
+    f32 m_burstPaletteTime = 0.0f;
+    f32 m_afterimageTimer = 0.05f;
+    f32 m_burstHoverTime = 0.0f;
+    f32 m_wallBounceTimer = 0.0f;
+    uint8 m_wallBounceCount = 0;
+    uint8 m_gooLandingBounce = 0;
+    uint8 m_magicRefilling = 0;
+    int32 m_burstKind = 0;
+    DevoveBombManager* m_bombManager = nullptr;
+    f32 m_airTime = 0.0f;
+    PickupMagnetComponent* m_pickupMagnet = nullptr;
+    MobilityBehaviors m_runningWave;
+    uint8 m_gooCountdown = kGooCountdownStart;
+    f32 m_pandemoniumTimer = 6.0f;
+    /// The flicker before a shuffle: its time left, and the frames it has run.
+    f32 m_pandemoniumFlicker = 0.0f;
+    int32 m_pandemoniumFrames = 0;
+    uint8 m_ornateJumpToggle = 0;
+    /// The idle dance has been seen: with the dialogue's dance mark it comes back by itself.
+    uint8 m_danceSeen = 0;
+    int32 m_currentPalette = kDefaultPalette;
+    /// The shine drink's dash and its burst timer; nothing sets them until the drinks are built.
+    bool m_dash = false;
+    f32 m_burstTimer = 0.0f;
+    /// The gravity last handed to the body.
+    f32 m_bodyGravity = kGravity;
+    /// The palette time the jet's glow runs on; the sprite does not read it yet.
+    f32 m_animPaletteTime = 0.0f;
+    bool m_onceMissing = false;
+    bool m_heavyFlag = false;
+};

@@ -1,0 +1,110 @@
+#include "objects/LavaDrop.h"
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "effects/DebrisEffect.h"
+#include "framework/PaletteManager.h"
+#include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+const tbVector3 kHalf(0.75f, 0.75f, 1.0f);
+const tbVector3 kSpriteOffset(0.0f, -0.75f, 0.7f);
+constexpr uint32 kPriority = 5;
+constexpr uint32 kDefenseMask = 4;
+constexpr uint32 kFallingAttackMask = 1;
+constexpr int32 kAttack_Slash = 5, kAttack_LanternFlame = 32;
+constexpr AttackDef kDropAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 2.0f, 0, nullptr, 0.0f};
+
+}  // namespace
+
+LavaDrop::LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 variant)
+    : tbActor(env, spawnPoint), m_state(this), m_variant(variant != 0 ? 1 : 0) {
+    SetTypeKey(kTypeKey);
+    AddComponent(&m_state, false);
+    const tbVector3 at = position + tbVector3(0.0f, kHalf.y, 0.0f);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim->PlaySequence("drip", 1, 1.0f, true);
+    if (m_variant && PaletteManager::Exists()) {
+        m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kVariantPalette, true));
+    }
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(at - tbVector3(0.0f, kHalf.y, 0.0f), kHalf, world, this, 0.0f,
+                                                      kPriority, false);
+        if (m_pBody) {
+            m_pBody->SetCollisionFilter(0, kMask);
+            m_pBody->SetGravityScale(0.0f);
+            AttachPhysicsComponent(m_pBody, true);
+        }
+    }
+    SetPosition(at);
+
+    m_combat = new CombatCore(this);
+    AddComponent(m_combat, true);
+    m_combat->Init(env, m_pAnim, 1.0f, 0, 0);
+    // While the fire boss of the caves fights, its drops burn half as much; that boss is not
+    // built yet, so the full damage always applies.
+    m_combat->SetAttack(kDropAttack);
+    m_combat->SetOwnerEntity(this);
+    m_combat->GetAttackData().SetAttacker(this);
+    m_combat->SetDefenseMask(kDefenseMask);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    m_state.SetState(kState_Forming);
+}
+
+LavaDrop::~LavaDrop() { RemoveComponent(&m_state); }
+
+uint32 LavaDrop::GetHitFlags(const AttackData& attack) {
+    const int32 type = attack.GetType();
+    return (type == kAttack_Slash || type == kAttack_LanternFlame) ? 1 : 0;
+}
+
+void LavaDrop::OnKilled(const AttackData&) { m_state.SetState(kState_Burst); }
+
+void LavaDrop::OnEnterState() {
+    switch (m_state.GetState()) {
+        case kState_Forming:
+            m_pAnim->PlaySequence("drip", 1, 1.0f, true);
+            break;
+        case kState_Falling:
+            m_combat->SetAttackMask(kFallingAttackMask);
+            m_pAnim->PlaySequence("fall", -1, 1.0f, true);
+            if (m_pBody) m_pBody->SetVelocity(tbVector3(0.0f, kFallSpeed, 0.0f));
+            break;
+        case kState_Splash:
+            m_pAnim->PlaySequence("splash", 1, 1.0f, true);
+            if (m_pBody) m_pBody->SetVelocity(tbVector3());
+            break;
+        case kState_Burst:
+            if (GetEnv()) DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
+            SetFlag(kFlag_DestroyPending);
+            break;
+        default:
+            break;
+    }
+}
+
+void LavaDrop::UpdateState() {
+    switch (m_state.GetState()) {
+        case kState_Forming:
+            if (LevelObjectUtil::IsSequenceDone(m_pAnim, "drip")) m_state.SetState(kState_Falling);
+            break;
+        case kState_Falling:
+            // It falls at one speed, whatever pushed it.
+            if (m_pBody) m_pBody->SetVelocity(tbVector3(0.0f, kFallSpeed, 0.0f));
+            if (m_pBody && m_pBody->IsOnGround()) m_state.SetState(kState_Splash);
+            break;
+        case kState_Splash:
+            if (LevelObjectUtil::IsSequenceDone(m_pAnim, "splash")) SetFlag(kFlag_DestroyPending);
+            break;
+        default:
+            break;
+    }
+}

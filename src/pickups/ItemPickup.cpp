@@ -1,0 +1,631 @@
+#include "pickups/ItemPickup.h"
+
+#include <cstring>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "data/tbFileReader.h"
+#include "framework/DevoveItemTable.h"
+#include "framework/HeroTypeDefs.h"
+#include "framework/ItemDefines.h"
+#include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/ZovaDefines.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvHud.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "pickups/PickupUtil.h"
+#include "player/CrushDetector.h"
+#include "player/Player.h"
+#include "scene/tbSpawnPoint.h"
+#include "system/tbAchievements.h"
+#include "world/tbEnv.h"
+
+int32 ItemPickup::s_skullsSeen = 0;
+bool ItemPickup::s_finalSkullShown = false;
+bool ItemPickup::s_healthUpgradeTaken = false;
+
+namespace {
+
+constexpr int32 kFlag_NoKeyItemA = 202, kFlag_NoKeyItemB = 206;
+constexpr int32 kFlag_SongMoney = 233, kFlag_FixedDrops = 266;
+constexpr int32 kPalette_OwnedScroll = 152;
+constexpr int32 kSound_CollectedBefore = 286;
+constexpr int32 kMaxHealthUpgrades = 6;
+constexpr int32 kRelicsPerSlot = 37;
+
+const char* const kDishes[] = {"bubbleDragonSteak",      "royalFeast",        "stewedFrogLegs",
+                               "rawAngler",              "fairyFricasee",     "crownRoastOfMole",
+                               "dudadiRazSurprise",      "peanutButterAndJellyfish", "chilledDireWolf",
+                               "blackenedBlackGryphonTail", "braisedWhelpsTail"};
+
+bool IsCampaign(uint32 type) { return g_saveSlot.uPlayerType == type; }
+
+/// The definitions write "no such path" as empty or as one blank.
+bool HasText(const char* text) { return text && text[0] != '\0' && std::strcmp(text, " ") != 0; }
+
+/// Items whose row names no picture, or a bundle the data lacks, show the plain gem picture.
+constexpr const char* kNoPicture = "objects/gems.anb";
+
+const char* PictureOf(const char* bundle, int32 item) {
+    if (!HasText(bundle)) return kNoPicture;
+    if (tbFileReader::IsAvailable(bundle)) return bundle;
+    tbLog("ItemPickup: item %d's bundle \"%s\" is not in the data; it shows the plain picture\n", item, bundle);
+    return kNoPicture;
+}
+
+/// Every player of the level, or the collector alone outside co-op.
+template <typename Fn>
+void ForEachPlayer(Player* collector, Fn fn) {
+    if (!PlayerUtil::IsCoop()) {
+        fn(collector);
+        return;
+    }
+    for (int32 i = 0; i < PlayerUtil::GetPlayerCount(); ++i) {
+        if (gkEnvPlayer* p = PlayerUtil::GetPlayer(i)) fn(static_cast<Player*>(p));
+    }
+}
+
+void Found() { g_sessionManager.GetLevelState().m_pickupFlag = true; }
+void Save() { g_saveManager.Save(true); }
+void Unlock(int32 achievement) {
+    if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(achievement, 0.0f, false);
+}
+
+bool HasRelic(int32 relic) { return relic >= 0 && relic < 64 && ((g_saveSlot.uSubWeaponCollected >> relic) & 1u); }
+
+/// Every alchemy item but the potion owned in the working slot.
+bool OwnsEveryAlchemyItem() {
+    constexpr int32 kPotionItem = 62;
+    for (int32 i = 0; i < DevoveItemTable::kRowCount; ++i) {
+        const int32 item = DevoveItemTable::GetRow(i).item;
+        if (item != kPotionItem && !DevoveItemTable::IsOwned(g_saveSlot, item)) return false;
+    }
+    return true;
+}
+
+int32 CountEmptyChalices() {
+    int32 empty = 0;
+    for (uint32 chalice : g_saveSlot.rChaliceContents) empty += chalice == 0 ? 1 : 0;
+    return empty;
+}
+
+bool HasRelics(int32 first, int32 last, bool upgraded) {
+    for (int32 r = first; r <= last; ++r) {
+        if (!HasRelic(r)) return false;
+        if (upgraded && r < kRelicsPerSlot && g_saveSlot.rSubWeaponUpgradeLevel[r] == 0) return false;
+    }
+    return true;
+}
+
+/// Relic grant of an item: item ids 35 to 44 are relics 1 to 10.
+void GrantRelic(Player* collector, int32 relic, bool magic) {
+    ForEachPlayer(collector, [relic, magic](Player* p) {
+        p->CollectSubWeapon(relic, true);
+        if (magic) p->AddMagic(20);
+    });
+}
+
+void GrantArmor(Player* collector, int32 armor) {
+    g_saveSlot.uPlayerArmor = uint32(armor);
+    if (armor >= 1 && armor <= 8) g_saveSlot.uArmorCollected |= 1u << (armor - 1);
+    ForEachPlayer(collector, [armor](Player* p) { p->SetArmorOnly(armor); });
+}
+
+}  // namespace
+
+int32 ItemPickup::RemapItem(int32 itemId) {
+    const bool large = itemId == 5;
+    if (itemId != 4 && itemId != 5) return itemId;
+    if (IsCampaign(kPlayerType_Zova)) return large ? 9 : 8;
+    if (IsCampaign(kPlayerType_Devove)) return large ? 7 : 6;
+    if (IsCampaign(kPlayerType_Devedid)) return large ? 139 : 138;
+    return itemId;
+}
+
+void ItemPickup::ResetLevelItems() {
+    s_skullsSeen = 0;
+    s_finalSkullShown = false;
+}
+
+ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 itemId)
+    : Pickup(env, spawnPoint, position), m_itemId(itemId) {
+    if (!IsValidItem(itemId)) tbLog("ItemPickup: item %d is not an item; it gives nothing\n", itemId);
+    if (m_itemId == 102 || m_itemId == 103) {
+        m_itemId = 103;
+        m_idleStyle = 4;
+        if ((g_saveSlot.uKeyItemFlags & 0x1u) || g_sessionManager.IsFlagSet(kFlag_NoKeyItemA) ||
+            g_sessionManager.IsFlagSet(kFlag_NoKeyItemB)) {
+            SetFlag(kFlag_DestroyPending);
+        }
+    }
+    m_itemId = RemapItem(m_itemId);
+    const bool coin = m_itemId == 31 || m_itemId == 61 || m_itemId == 170 || m_itemId == 184 || m_itemId == 137;
+    if (coin) {
+        m_noAttract = true;
+        if (m_itemId != 31 && spawnPoint) spawnPoint->SetPersistMode(1);
+    }
+    tbVector3 half(0.8f, 0.8f, 1.0f);
+    if (m_itemId >= 202 && m_itemId <= 205) half.y = 0.6f;
+
+    const ItemDefinition& def = ItemDefines::Get(IsValidItem(m_itemId) ? m_itemId : 0);
+    const char* path = PictureOf(def.iconAnim, m_itemId);
+    const char* sequence = HasText(def.sequence) ? def.sequence : "idle";
+    int32 frame = def.frame;
+    const bool reaperFood = IsCampaign(kPlayerType_Devedid) && m_itemId >= 1 && m_itemId <= 3;
+    static const char* const kReaperFood[] = {"objects/appleDevedid.anb", "objects/carrotDevedid.anb", "objects/chickenDevedid.anb"};
+    if (reaperFood) path = PictureOf(kReaperFood[m_itemId - 1], m_itemId);
+    if (m_itemId == 10) {
+        path = PictureOf("objects/food.anb", m_itemId);
+        sequence = kDishes[tbRandom::Next() % (sizeof(kDishes) / sizeof(kDishes[0]))];
+        frame = -1;
+    }
+    if (m_itemId == 170) {
+        path = PictureOf("objects/card.anb", m_itemId);
+        sequence = "Default";
+        frame = -1;
+    }
+    Setup(path, sequence, half, frame, true, !coin);
+    if (def.animPalette != -1 && m_anim && PaletteManager::Exists()) {
+        m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(def.animPalette, true));
+    }
+    m_collectSound = def.collectSound;
+    m_sparkleCount = uint8(def.vanishParticle > 0 ? def.vanishParticle : 1);
+
+    switch (m_itemId) {
+        case 31:
+            if (m_crushDetector) m_crushDetector->m_enabled = false;
+            if (!spawnPoint) {
+                SetTypeKey(kTypeKey_SongScroll);
+            } else {
+                SetTypeKey(int32(spawnPoint->GetType()));
+                m_songIndex = spawnPoint->GetPropertyInt("SONG", 0);
+            }
+            if (m_songIndex >= 0 && m_songIndex < 64 && ((g_saveSlot.uSongScrollsCollected >> m_songIndex) & 1u) && m_anim &&
+                PaletteManager::Exists()) {
+                m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette_OwnedScroll, true));
+            }
+            m_idleStyle = 4;
+            SetFilter(0, 0x2008);
+            break;
+        case 170:
+            SetTypeKey(kTypeKey_Card);
+            m_timed = false;
+            // No card data is loaded: every card item holds card 1.
+            m_cardIndex = 1;
+            break;
+        case 183:
+            m_timed = false;
+            if (m_anim) m_anim->SetOffset(m_anim->GetOffset() + tbVector3(0.0f, 1.5f, 0.0f));
+            break;
+        case 137:
+            SetTypeKey(kTypeKey_Skull);
+            m_timed = false;
+            if (spawnPoint && spawnPoint->GetCreationVector().x < 0.0f) FlipFacing();
+            if (!spawnPoint || spawnPoint->GetKeptValue(0) != 1.0f) {
+                if (!s_finalSkullShown && int32(g_saveSlot.CountStageCollectables()) == kSkullTotal - s_skullsSeen) {
+                    m_isFinalSkull = 1;
+                    s_finalSkullShown = true;
+                    if (m_anim) {
+                        m_anim->SetAnimResource(PictureOf("objects/bloodSkullFinal.anb", m_itemId));
+                        m_anim->PlaySequence("idle", -1, 1.0f, true);
+                    }
+                }
+                ++s_skullsSeen;
+                m_countsSkull = 1;
+            } else if (spawnPoint->HasProperty("COLLECT_HIDE")) {
+                SetFlag(kFlag_DestroyPending);
+            }
+            break;
+        case 184:
+        case 61:
+            m_timed = false;
+            if (spawnPoint && spawnPoint->GetKeptValue(0) == 1.0f) {
+                if (spawnPoint->HasProperty("COLLECT_HIDE")) {
+                    SetFlag(kFlag_DestroyPending);
+                } else if (m_anim) {
+                    m_anim->PlaySequence("idleCollected", -1, 1.0f, true);
+                }
+            }
+            break;
+        case 62:
+        case 65: m_timed = true; break;
+        case 10: m_timed = false; break;
+        default:
+            if (m_itemId >= 149 && m_itemId <= 159) {
+                const int32 relic = m_itemId - 149 + 13;
+                if (spawnPoint && HasRelic(relic)) SetFlag(kFlag_DestroyPending);
+                m_timed = false;
+                m_idleStyle = 1;
+            }
+            break;
+    }
+}
+
+ItemPickup::~ItemPickup() {
+    if (m_isFinalSkull) s_finalSkullShown = false;
+    if (m_countsSkull && s_skullsSeen > 0) --s_skullsSeen;
+}
+
+void ItemPickup::LoadSprite() {
+    if (!m_anim || !IsValidItem(m_itemId)) return;
+    const ItemDefinition& def = ItemDefines::Get(m_itemId);
+    m_anim->SetAnimResource(PictureOf(def.iconAnim, m_itemId));
+    m_anim->PlaySequence(HasText(def.sequence) ? def.sequence : "idle", -1, 1.0f, true);
+    if (def.frame >= 0) {
+        m_anim->SetSpeed(0.0f);
+        m_anim->SetFrame(def.frame);
+    }
+    if (PaletteManager::Exists()) {
+        m_anim->SetOverridePalette(def.animPalette != -1 ? PaletteManager::GetInstance()->GetPalette(def.animPalette, true) : nullptr);
+    }
+}
+
+void ItemPickup::SetItem(int32 itemId) {
+    m_itemId = itemId;
+    LoadSprite();
+}
+
+bool ItemPickup::IsShowingCollected() const { return m_anim && m_anim->IsPlaying("idleCollected"); }
+
+void ItemPickup::ShowCollectPrompt(f32 seconds) {
+    gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+    if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(m_itemId, seconds);
+}
+
+void ItemPickup::OnDestroy() {
+    tbSpawnPoint* point = GetSpawnPoint();
+    if (!point) return;
+    if (m_itemId == 31) point->SetFlag(true);
+    if ((m_pickupFlags & kPickup_KeepLinks) && GetState() == kState_WaitCarrierDeath) {
+        point->MarkRemoved();
+        ClearSpawnPoint();
+    }
+}
+
+void ItemPickup::OnReturned(tbActor*) {
+    tbSpawnPoint* point = GetSpawnPoint();
+    if (m_itemId != 137 || !point || point->GetKeptValue(0) != 1.0f) return;
+    point->SetKeptValue(0, 0.0f);
+    if (g_saveSlot.uCoinCollectables > 0) --g_saveSlot.uCoinCollectables;
+}
+
+void ItemPickup::CheckFullUpgrades(bool armorReward) {
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const uint32 health = g_saveSlot.uPlayerHealthUpgrade, magic = g_saveSlot.uPlayerMagicUpgrade;
+    const bool gear = HeroTypeDefs::HasAllArmor(hero, g_saveSlot.uArmorCollected & 0xffu) &&
+                      HeroTypeDefs::HasAllUpgrades(hero, g_saveSlot.uPlayerUpgrades);
+    switch (hero) {
+        case kPlayerType_Gorvin:
+            if (health >= 6 && magic >= 7 && gear && HasRelics(1, 12, false)) Unlock(3);
+            break;
+        case kPlayerType_Devove:
+            if (health >= 3 && magic >= 2 && gear && OwnsEveryAlchemyItem()) Unlock(47);
+            break;
+        case kPlayerType_Devedid:
+            if (health >= 6 && magic >= 3 && gear && HasRelics(13, 23, true)) Unlock(67);
+            if (health >= 6 && magic >= 3 && !(g_saveSlot.uDialogueFlags & 0x800000u)) Unlock(74);
+            break;
+        case kPlayerType_Zova:
+            if (health >= 6 && magic >= 7 && gear && HasRelics(25, 33, false)) Unlock(87);
+            break;
+        default: break;
+    }
+    if (armorReward && HeroTypeDefs::HasAllUpgrades(kPlayerType_Gorvin, g_saveSlot.uPlayerUpgrades)) Unlock(19);
+}
+
+int32 ItemPickup::PickRandomCard(int32 cardClass, bool preferNew) {
+    (void)cardClass;
+    (void)preferNew;
+    // The card data is not loaded, so the pool is empty and the draw falls back to card 1.
+    return 1;
+}
+
+void ItemPickup::CollectCoin(Player* collector) {
+    Found();
+    if (IsShowingCollected()) {
+        m_sparkleCount = 1;
+        m_collectSound = kSound_CollectedBefore;
+        return;
+    }
+    if (g_sessionManager.IsFlagSet(kFlag_FixedDrops)) collector->AddMoney(25);
+    m_collectStyle = m_itemId == 137 ? (m_isFinalSkull ? kCollect_CarriedFinal : kCollect_Carried)
+                                     : (m_itemId == 184 ? kCollect_RiseDebris : kCollect_RiseBurst);
+    tbSpawnPoint* point = GetSpawnPoint();
+    if (!point) {
+        ++g_saveSlot.uCoinCollectables;
+        return;
+    }
+    if (m_itemId == 184 && point->HasProperty("RIROZUDOID")) {
+        const int32 id = point->GetPropertyInt("RIROZUDOID", -1);
+        const gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+        const int32 group = screen ? screen->GetRirozudoGroup() : -1;
+        constexpr int32 kGroups = int32(sizeof(g_saveSlot.rRirozudoFlags) / sizeof(g_saveSlot.rRirozudoFlags[0]));
+        if (id >= 0 && id < 32 && group >= 0 && group < kGroups) g_saveSlot.rRirozudoFlags[group] |= 1u << id;
+    }
+    if (point->GetKeptValue(0) == 1.0f) return;
+    point->SetKeptValue(0, 1.0f);
+    ++g_saveSlot.uCoinCollectables;
+    const uint32 stage = g_saveSlot.CountStageCollectables();
+    if (IsCampaign(kPlayerType_Devove) && stage >= 420) Unlock(46);
+    if (IsCampaign(kPlayerType_Zova) && stage >= 135) Unlock(86);
+}
+
+bool ItemPickup::ApplyTo(Player* collector) {
+    if (!collector) return false;
+    m_promptDelay = -1.0f;
+    if (!IsValidItem(m_itemId)) {
+        tbLog("ItemPickup: item %d is not an item; no reward\n", m_itemId);
+        return true;
+    }
+    if (!GrantReward(collector)) {
+        m_state.SetState(kState_KnockedLoose);
+        return false;
+    }
+    const int32 id = m_itemId;
+    if (id >= 70 && id <= 101) {
+        DevoveItemTable::SetOwned(g_saveSlot, id);
+        Prompt();
+        Found();
+        CheckFullUpgrades(false);
+    }
+    if (IsCampaign(kPlayerType_Devove) && ((id >= 35 && id <= 47) || id == 69)) Found();
+    if (m_promptDelay >= 0.0f) ShowCollectPrompt(m_promptDelay);
+    return true;
+}
+
+bool ItemPickup::GrantReward(Player* collector) {
+    const int32 id = m_itemId;
+    const bool battle = IsBattle();
+    switch (id) {
+        case 1: collector->Heal(battle ? 4 : 6); return true;
+        case 2: collector->Heal(4); return true;
+        case 3:
+        case 243: collector->Heal(20); return true;
+        case 4: collector->AddMagic(5); return true;
+        case 5: collector->AddMagic(30); return true;
+        case 6: collector->AddMagic(10); return true;
+        case 7: collector->AddMagic(50); return true;
+        case 8:
+        case 9:
+            if (g_saveSlot.uGameCompleteCount == 0) {
+                collector->AddMagic(id == 8 ? 10 : 30);
+            } else {
+                collector->AddMoney(id == 8 ? 40 : 100);
+            }
+            return true;
+        case 138: collector->AddMagic(12); return true;
+        case 139: collector->AddMagic(60); return true;
+        case 10:
+        case 185:
+        case 141:
+            ForEachPlayer(collector, [](Player* p) {
+                p->AddHealthUpgrade(2);
+                p->Heal(2);
+            });
+            if (g_saveSlot.uPlayerHealthUpgrade < uint32(kMaxHealthUpgrades)) ++g_saveSlot.uPlayerHealthUpgrade;
+            s_healthUpgradeTaken = true;
+            Found();
+            CheckFullUpgrades(false);
+            if (id == 185) Save();
+            if (id == 141) Prompt(0.1f);
+            return true;
+        case 11:
+        case 186:
+        case 142:
+        case 66:
+            ForEachPlayer(collector, [](Player* p) {
+                p->AddMaxMagic(10);
+                p->AddMagic(10);
+            });
+            if (id != 186 || g_saveSlot.uPlayerMagicUpgrade < 7) ++g_saveSlot.uPlayerMagicUpgrade;
+            Found();
+            CheckFullUpgrades(false);
+            if (id == 186) Save();
+            return true;
+        case 19:
+            GrantArmor(collector, 8);
+            Found();
+            if (g_sessionManager.GetLevelState().m_byte0) Prompt();
+            g_sessionManager.GetLevelState().m_byte0 = 0;
+            return true;
+        case 20:
+            collector->SetWeapon(0);
+            Found();
+            CheckFullUpgrades(false);
+            return true;
+        case 21:
+        case 22:
+        case 23:
+            collector->AddUpgradeFlags(1u << (id - 21), true);
+            Prompt();
+            Found();
+            CheckFullUpgrades(false);
+            return true;
+        case 144: collector->AddUpgradeFlags(4u, false); return true;
+        case 31:
+            if (!g_sessionManager.IsFlagSet(kFlag_SongMoney)) {
+                if (m_songIndex > 0 && m_songIndex < 64) g_saveSlot.uSongScrollsCollected |= uint64(1) << m_songIndex;
+                Found();
+            }
+            if (g_sessionManager.IsFlagSet(kFlag_SongMoney) || g_sessionManager.IsFlagSet(kFlag_FixedDrops)) {
+                collector->AddMoney(500);
+            }
+            return true;
+        case 32: {
+            const int32 first = (GetSpawnPoint() || m_fromChest) ? 3 : 0;
+            for (int32 bit = first; bit < first + 3; ++bit) {
+                if (!(g_saveSlot.uMealTicketCollected & (1u << bit))) {
+                    g_saveSlot.uMealTicketCollected |= 1u << bit;
+                    break;
+                }
+            }
+            Found();
+            Prompt();
+            return true;
+        }
+        case 228:
+            if (GetSpawnPoint() || m_fromChest) g_saveSlot.uMealTicketCollected |= 0x1000u;
+            Found();
+            Prompt();
+            return true;
+        case 34:
+            // The challenge clock belongs to the challenge manager; no stage runs one here.
+            tbLog("ItemPickup: 5 s for the challenge clock, which no challenge keeps here\n");
+            return true;
+        case 45:
+        case 46:
+            GrantRelic(collector, HasRelic(11) ? 12 : 11, false);
+            Prompt();
+            CheckFullUpgrades(false);
+            return true;
+        case 69:
+            GrantRelic(collector, 12, false);
+            Prompt();
+            CheckFullUpgrades(false);
+            return true;
+        case 160:
+            GrantRelic(collector, 24, true);
+            return true;
+        case 200:
+        case 201:
+            GrantRelic(collector, HasRelic(35) ? 36 : 35, false);
+            Prompt();
+            CheckFullUpgrades(false);
+            return true;
+        case 49:
+        case 50:
+        case 51:
+            for (uint32& chalice : g_saveSlot.rChaliceContents) {
+                if (chalice == 0) {
+                    chalice = uint32(id - 48);
+                    break;
+                }
+            }
+            return true;
+        case 61:
+        case 137:
+        case 184: CollectCoin(collector); return true;
+        case 62:
+        case 65: {
+            const uint32 bag = (IsCampaign(kPlayerType_Zova) || g_saveSlot.uMealsToServe != 0) ? 10u : 5u;
+            if (g_saveSlot.uPlayerPotion >= bag) return false;
+            ++g_saveSlot.uPlayerPotion;
+            Found();
+            return true;
+        }
+        case 63: {
+            const uint32 bag = (IsCampaign(kPlayerType_Zova) || g_saveSlot.uMealsToServe != 0) ? 10u : 5u;
+            if (!(g_saveSlot.uInfoFlags & 0x1u)) {
+                g_saveSlot.uInfoFlags |= 0x1u;
+                m_itemId = 64;
+                Prompt();
+                m_itemId = 63;
+            }
+            g_saveSlot.uPlayerPotion = bag;
+            Found();
+            return true;
+        }
+        case 68:
+            ++g_saveSlot.uMealsToServe;
+            Found();
+            CheckFullUpgrades(false);
+            return true;
+        case 102:
+        case 103:
+            g_saveSlot.uKeyItemFlags |= 0x2u;
+            Prompt();
+            return true;
+        case 104:
+            g_saveSlot.uKeyItemFlags |= 0x4u;
+            Prompt();
+            return true;
+        case 170:
+            collector->AdjustCardCount(m_cardIndex, true, false);
+            Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f);
+            return true;
+        case 183:
+            Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f);
+            return true;
+        case 187:
+            Prompt();
+            Found();
+            return true;
+        default: break;
+    }
+    if (id >= 12 && id <= 17) {
+        GrantArmor(collector, id - 11);
+        Found();
+        CheckFullUpgrades(true);
+    } else if (id >= 25 && id <= 30) {
+        GrantArmor(collector, id - 24);
+        Found();
+        CheckFullUpgrades(true);
+    } else if (id >= 161 && id <= 166) {
+        GrantArmor(collector, id - 160);
+        Found();
+        CheckFullUpgrades(true);
+        Save();
+    } else if (id == 167 || id == 168) {
+        if (id == 167) GrantArmor(collector, 7);
+        g_saveSlot.uArmorCollected |= 0x40u;
+        Found();
+        CheckFullUpgrades(true);
+    } else if (id >= 207 && id <= 212) {
+        GrantArmor(collector, id - 206);
+        Found();
+        CheckFullUpgrades(true);
+        Save();
+    } else if (id >= 35 && id <= 44) {
+        GrantRelic(collector, id - 34, true);
+        Prompt();
+        CheckFullUpgrades(false);
+    } else if ((id >= 149 && id <= 159) || (id >= 190 && id <= 199)) {
+        const int32 relic = id <= 159 ? id - 149 + 13 : id - 190 + 25;
+        const bool owned = HasRelic(relic);
+        GrantRelic(collector, relic, true);
+        if (!owned) {
+            Prompt();
+            Found();
+        }
+        if (id == 194 || id == 197 || id == 199) Save();
+    } else if (id >= 202 && id <= 205) {
+        const int32 empty = CountEmptyChalices();
+        if (empty == 0) {
+            if (m_returnAfterHold) return false;
+            Prompt(1.0f);
+            return true;
+        }
+        GrantRelic(collector, g_saveSlot.rChaliceContents[0] == 0 ? 35 : 36, false);
+        for (uint32& chalice : g_saveSlot.rChaliceContents) {
+            if (chalice == 0) {
+                chalice = uint32(id - 202 + 1);
+                break;
+            }
+        }
+        if (m_fromChest && !m_returnAfterHold) Prompt();
+        Found();
+    } else if ((id >= 213 && id <= 216) || (id >= 218 && id <= 223)) {
+        collector->AddUpgradeFlags(ZovaDefines::GetAbilityMask(id), true);
+        Found();
+        CheckFullUpgrades(false);
+        Save();
+        if (id == 222) Prompt(1.0f);
+    } else if (id >= 171 && id <= 178) {
+        const int32 card = PickRandomCard((id - 171) % 4 + 1, id <= 174);
+        collector->AdjustCardCount(card, true, false);
+        Prompt();
+    } else if (id >= 180 && id <= 182) {
+        Prompt();
+        Found();
+        Save();
+    } else if (id >= 235 && id <= 252) {
+        // A battle item is received by the fighter who took it; no fighter class exists yet.
+        tbLog("ItemPickup: battle item %d reaches no fighter\n", id);
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#include "towns/TownClasses.h"
+
+#include <new>
+
+#include "framework/EntityCreateArgs.h"
+#include "framework/EntityFactory.h"
+#include "towns/CampFire.h"
+
+namespace {
+
+/// (screen, spawn point, position).
+tbActor* MakeCampFire(const EntityCreateArgs& args) {
+    return new (std::nothrow) CampFire(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+}  // namespace
+
+void TownClasses::Register() { EntityFactory::RegisterClass("CampFire", &MakeCampFire); }

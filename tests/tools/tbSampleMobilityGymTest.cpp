@@ -1,0 +1,64 @@
+// The mobility gym of the sample data, entered as the game enters it: the first hero is built
+// from its player point, lands on the ground and answers the buttons with his moves.
+#include <gtest/gtest.h>
+
+#include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
+#include "heroes/GorvinRuzeze.h"
+#include "SampleGameTest.h"
+#include "tbActorWatch.h"
+#include "tbSampleMobilityGym.h"
+
+namespace {
+
+using tbSampleMobilityGymTest = SampleGameTest;
+
+TEST_F(tbSampleMobilityGymTest, TheFirstHeroRunsAndDigSlashesInTheGym) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_MOBILITY_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    GorvinRuzeze* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        world->Update(1.0f / 60);
+        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
+    }
+    ASSERT_NE(hero, nullptr) << "the factory builds the first hero for the player type";
+    tbActorWatch watch(hero);
+    const auto standing = [&] { return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle; };
+    for (int32 i = 0; i < 240 && !standing(); ++i) world->Update(1.0f / 60);
+    // The base's entrance from outside the view may still wait; the gym is about the moves.
+    if (!standing()) {
+        hero->RequestPlayerState(Player::kPlayerState_Fall);
+        for (int32 i = 0; i < 120 && !standing(); ++i) world->Update(1.0f / 60);
+    }
+    ASSERT_FALSE(watch.IsDeleted());
+    EXPECT_TRUE(hero->IsOnGround());
+    EXPECT_NEAR(hero->GetPosition().y, tbSampleMobilityGym::kGroundTop + 1.6f, 0.3f) << "the body's centre";
+    EXPECT_TRUE(hero->GetAnim() != nullptr);
+
+    const f32 startX = hero->GetPosition().x;
+    hero->SetScriptedInput(Player::kScripted_RightHeld, true);
+    for (int32 i = 0; i < 30; ++i) world->Update(1.0f / 60);
+    hero->SetScriptedInput(Player::kScripted_RightHeld, false);
+    EXPECT_GT(hero->GetPosition().x, startX + 2.0f) << "he runs";
+    for (int32 i = 0; i < 60; ++i) world->Update(1.0f / 60);
+
+    hero->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    world->Update(1.0f / 60);
+    hero->SetScriptedInput(Player::kScripted_AttackPressed, false);
+    world->Update(1.0f / 60);
+    EXPECT_EQ(hero->GetPlayerState(), GorvinRuzeze::kState_DigSlash);
+    bool idleAgain = false;
+    for (int32 i = 0; i < 60 && !idleAgain; ++i) {
+        world->Update(1.0f / 60);
+        idleAgain = hero->GetPlayerState() == Player::kPlayerState_Idle;
+    }
+    EXPECT_TRUE(idleAgain) << "the dig slash ends";
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "tbSampleDevoveHero.h"
+
+#include "tbAnbBundleWriter.h"
+#include "tbSamplePlayer.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleDevoveHero {
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+
+constexpr f32 kPixelsPerUnit = 10.0f;
+constexpr int32 kW = 16, kH = 32;
+constexpr uint32 kRobe = 0xff30a040u;
+constexpr uint32 kFlask = 0xff40c0ffu;
+constexpr uint32 kFlame = 0xff2080ffu;
+
+/// The alchemist with a flask held `armRow` pixels from the top, `reach` pixels ahead.
+Writer::Picture Pose(int32 armRow, int32 reach, uint32 tint) {
+    const int32 w = kW + (reach > 0 ? reach : 0);
+    Writer::Picture p = Writer::SolidPicture(w, kH, 0);
+    for (int32 y = 0; y < kH; ++y) {
+        for (int32 x = 0; x < w; ++x) {
+            uint32 c = 0;
+            if (x >= 2 && x <= 12) c = kRobe ^ tint;
+            if (armRow >= 0 && y >= armRow && y < armRow + 4 && x > 9 && x < 14 + reach) c = kFlask;
+            p.pixels[size_t(y * w + x)] = c;
+        }
+    }
+    return p;
+}
+
+int32 Standing(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -kW * 0.5f, -f32(p.height)); }
+
+void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds,
+             const std::vector<Node>& nodes = {}) {
+    const int32 s = w.AddSequence(name);
+    for (int32 f : frames) {
+        const int32 e = w.AddSequenceFrame(s, f, seconds);
+        for (const Node& n : nodes) w.AddEntryNode(s, e, n);
+    }
+}
+
+/// A throw of five frames: two of wind-up with the press buffer open, the release frame (the
+/// third) with the "throw" node, then two of recovery that may be cancelled into the next throw.
+void AddThrow(Writer& w, const char* name, int32 windUp, int32 release, int32 recover, f32 seconds) {
+    const int32 s = w.AddSequence(name);
+    for (int32 i = 0; i < 2; ++i) {
+        const int32 e = w.AddSequenceFrame(s, windUp, seconds);
+        w.AddEntryNode(s, e, Node::Bool("buffer", true));
+    }
+    const int32 out = w.AddSequenceFrame(s, release, seconds);
+    w.AddEntryNode(s, out, Node::Point("throw", kReleaseX * kPixelsPerUnit, kReleaseY * kPixelsPerUnit));
+    w.AddEntryNode(s, out, Node::Bool("buffer", true));
+    for (int32 i = 0; i < 2; ++i) {
+        const int32 e = w.AddSequenceFrame(s, recover, seconds);
+        w.AddEntryNode(s, e, Node::Bool("cancel", true));
+    }
+}
+
+}  // namespace
+
+std::vector<uint8> HeroBundle(uint32 tint) {
+    Writer w;
+    tbSamplePlayer::AddFirstHeroSequences(&w);
+    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, tbSamplePlayer::kHeroHalfHeight * kPixelsPerUnit,
+                               tbSamplePlayer::kHeroHalfWidth * kPixelsPerUnit,
+                               tbSamplePlayer::kHeroHalfHeight * kPixelsPerUnit));
+    const int32 rest = Standing(w, Pose(14, 0, tint));
+    const int32 up = Standing(w, Pose(2, 0, tint));
+    const int32 out = Standing(w, Pose(12, 8, tint));
+    const int32 low = Standing(w, Pose(24, 4, tint));
+    const int32 jet = Standing(w, Pose(26, 0, tint ^ kFlame));
+    constexpr f32 kStep = 1.0f / 15.0f;
+    constexpr f32 kThrowStep = 1.0f / 20.0f;
+    AddThrow(w, "throwStanding", up, out, rest, kThrowStep);
+    AddThrow(w, "throwStandingEnd", up, out, low, kThrowStep);
+    AddThrow(w, "throwAir", up, out, rest, kThrowStep);
+    AddThrow(w, "throwLadder", up, out, rest, kThrowStep);
+    AddThrow(w, "remoteDetonate", up, up, rest, kThrowStep);
+    AddThrow(w, "remoteDetonateAir", up, up, rest, kThrowStep);
+    AddLoop(w, "burstJet", {jet, low, jet}, 1.0f / 20.0f);
+    AddLoop(w, "burstJet2", {jet, low}, 1.0f / 20.0f);
+    AddLoop(w, "caneAttack", {up, out, out, rest}, kStep,
+            {Node::Rect("attack_collision", 12.0f, 8.0f, 12.0f, 8.0f)});
+    AddLoop(w, "barrelLoad", {low, rest}, 0.1f);
+    AddLoop(w, "barrelSpin", {low, up}, 0.1f);
+    AddLoop(w, "barrelLaunched", {up}, 0.1f);
+    AddLoop(w, "tippingSpin", {rest, low}, 0.1f);
+    AddLoop(w, "flipDoorFlop", {low, rest}, 0.1f);
+    AddLoop(w, "death", {low}, 0.2f);
+    AddLoop(w, "idleDownDanceIntro", {low, up}, 0.2f);
+    AddLoop(w, "idleDownDance", {up, low}, 0.2f, {Node::Bool("motion", true)});
+    AddLoop(w, "idleAwkward", {rest, low}, 0.3f);
+    AddLoop(w, "celebrateIntro", {up, out}, 0.2f);
+    AddLoop(w, "celebrateTooCool", {out, up}, 0.2f);
+    AddLoop(w, "skidOrnate", {low}, 0.1f);
+    AddLoop(w, "jumpAirStartOrnate", {low, up}, 0.05f);
+    AddLoop(w, "jumpAirRiseOrnate", {up, rest}, 0.1f);
+    AddLoop(w, "runOrnate", {out, rest}, 0.1f);
+    AddLoop(w, "runOrnateAlt", {out, low}, 0.1f);
+    AddLoop(w, "jumpRiseOrnate1", {up}, 0.1f);
+    AddLoop(w, "jumpRiseOrnate2", {out}, 0.1f);
+    return w.Build();
+}
+
+namespace {
+
+std::vector<uint8> SnowBundle() {
+    Writer w;
+    const int32 big = w.AddFrame(Writer::DiscPicture(24, 0xfffff0e0u), -12.0f, -12.0f);
+    const int32 small = w.AddFrame(Writer::DiscPicture(12, 0xffffe0c0u), -6.0f, -6.0f);
+    AddLoop(w, "explode", {big, small}, 0.1f);
+    AddLoop(w, "idle", {small}, 0.1f);
+    return w.Build();
+}
+
+std::vector<uint8> ComponentBundle() {
+    Writer w;
+    const int32 shot = w.AddFrame(Writer::DiscPicture(10, 0xff80ff80u), -5.0f, -5.0f);
+    const int32 splash = w.AddFrame(Writer::DiscPicture(16, 0xffc0ffc0u), -8.0f, -8.0f);
+    AddLoop(w, "projectile", {shot}, 0.1f, {Node::Rect("attack_collision", 0.0f, 0.0f, 5.0f, 5.0f)});
+    // The spark a component shot leaves where it strikes.
+    AddLoop(w, "projectileContact", {splash, shot}, 0.05f);
+    AddLoop(w, "idle", {shot}, 0.1f);
+    return w.Build();
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    const std::string f = folder + "/";
+    return tbToolFiles::MakeDirs(f + "playerDevove", error) &&
+           tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
+           tbToolFiles::Write(f + kVariantPath, HeroBundle(0x00003030u), error) &&
+           tbToolFiles::Write(f + kSnowPath, SnowBundle(), error) &&
+           tbToolFiles::Write(f + kComponentPath, ComponentBundle(), error);
+}
+
+}  // namespace tbSampleDevoveHero

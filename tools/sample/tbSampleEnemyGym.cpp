@@ -1,0 +1,168 @@
+#include "tbSampleEnemyGym.h"
+
+#include <utility>
+#include <vector>
+
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSampleBlobs.h"
+#include "tbSampleEnemies.h"
+#include "tbSampleKnights.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleEnemyGym {
+namespace {
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 5;
+/// The knights' room.
+constexpr uint32 kKnightRoom = 4;
+/// The blobs' and bubbles' room.
+constexpr uint32 kBlobRoom = 2;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
+constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW;
+constexpr int32 kTopPixels = -kRoomPixelsH / 2;
+constexpr uint32 kSolid = 0x1, kDeathZone = 0x20;
+constexpr uint32 kBodies = 0x2, kRoomShapes = 0x4;
+constexpr uint16 kModePermanent = 3;
+constexpr uint16 kNoTile = 0, kGroundTile = 0x8001;
+constexpr float kPi = 3.14159265f;
+
+// Entity types of the enemies placed.
+constexpr uint16 kTypePlayer = 1, kTypeJouster = 35, kTypeHorseHopper = 60, kTypeHermitCrab = 108,
+                 kTypeAmphibian = 131, kTypeDireWolf = 142, kTypeBeetleHopper = 258, kTypeBarrelBot = 384;
+
+using Shape = tbLevelWriter::Shape;
+
+float KnightRoomLeft() { return (kLeftPixels + int32(kKnightRoom * kRoomPixelsW)) / 10.0f; }
+float BlobRoomLeft() { return (kLeftPixels + int32(kBlobRoom * kRoomPixelsW)) / 10.0f; }
+
+/// Pixels are tenths of a unit with y down.
+int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
+
+/// A box from its left, right, top and bottom in units.
+Shape Box(float left, float right, float top, float bottom) {
+    return {Px(left), Px(-top), Px(right) - Px(left), Px(-bottom) - Px(-top), 0, 0};
+}
+
+const std::vector<Shape>& Solids() {
+    const float roomTop = -float(kTopPixels) / 10.0f, roomBottom = roomTop - kRoomPixelsH / 10.0f;
+    const float left = kLeftPixels / 10.0f, right = kRoom1Right;
+    static const std::vector<Shape> solids = [&] {
+        std::vector<Shape> list = {
+        Box(left, kPitLeft, kFloorTop, roomBottom),                          // the floor up to the pit
+        Box(kPitRight, right, kFloorTop, roomBottom),                        // the floor after it
+        Box(left, left + 1.6f, roomTop, kFloorTop),                          // the left wall
+        Box(right - 1.6f, right, roomTop, kFloorTop),                        // the right wall
+        Box(kCeilingLeft, kCeilingRight, kCeilingBottom + 1.6f, kCeilingBottom),  // the low ceiling
+        Box(kBlockLeft, kBlockRight, kBlockTop, kFloorTop),                  // the block to walk round
+        Box(kLedgeLeft, kLedgeRight, kLedgeTop, kLedgeTop - 1.6f),           // the ledge
+        Box(kStepLeft, right - 1.6f, kStepTop, kFloorTop),                   // the step
+        };
+        for (const Shape& shape : tbSampleKnights::RoomSolids(KnightRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleBlobs::RoomSolids(BlobRoomLeft(), kFloorTop)) list.push_back(shape);
+        return list;
+    }();
+    return solids;
+}
+
+bool Inside(const Shape& s, int32 x, int32 y) { return x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height; }
+
+tbLayerWriter Layers() {
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    tbLayerWriter::Image sheet;
+    sheet.width = kTilePixels;
+    sheet.height = kTilePixels;
+    sheet.pixels.assign(kTilePixels * kTilePixels, kGroundColor);
+    const uint32 image = w.AddImage(sheet);
+    const uint32 uvs = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    tbLayerWriter::Layer layer;
+    layer.name = "PF_MAIN";
+    layer.batches = {{1, image, 0, 0, uvs}};
+    layer.roomsAcross = kRooms;
+    layer.roomsDown = 1;
+    layer.originX = float(kLeftPixels) / 10.0f + 0.8f;
+    layer.originY = float(-kTopPixels) / 10.0f - 0.8f;
+    layer.parallaxX = layer.parallaxY = 1.0f;
+    for (uint32 r = 0; r < kRooms; ++r) {
+        std::vector<uint16> room(kRoomW * kRoomH, kNoTile);
+        for (uint32 ty = 0; ty < kRoomH; ++ty) {
+            for (uint32 tx = 0; tx < kRoomW; ++tx) {
+                const int32 cx = kLeftPixels + int32((r * kRoomW + tx) * kTilePixels + kTilePixels / 2);
+                const int32 cy = kTopPixels + int32(ty * kTilePixels + kTilePixels / 2);
+                for (const Shape& s : Solids()) {
+                    if (Inside(s, cx, cy)) room[ty * kRoomW + tx] = kGroundTile;
+                }
+            }
+        }
+        layer.rooms.push_back(room);
+    }
+    w.AddLayer(layer);
+    return w;
+}
+
+struct Placed {
+    const char* name;
+    uint16 type;
+    float x, y;
+    /// The placed scale's x: negative faces the enemy left.
+    float facing;
+    float angle;
+    std::vector<tbLevelWriter::Property> keys;
+};
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
+    w.AddCollisionLayer({"pit", kDeathZone, kBodies, {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
+    w.AddCollisionLayer({"goo", tbSampleBlobs::kGooCategory, kBodies, tbSampleBlobs::RoomGoo(BlobRoomLeft(), kFloorTop)});
+    std::vector<Shape> rooms;
+    for (uint32 r = 0; r < kRooms; ++r) {
+        rooms.push_back({kLeftPixels + int32(r * kRoomPixelsW), kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    }
+    w.AddCollisionLayer({"rooms", 0, kRoomShapes, rooms});
+    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}});
+    player.mode = kModePermanent;
+    w.AddSpawnPoint(player);
+    w.AddMarker(tbSamplePoints::At("entry", 0, kStartX, kFloorTop, {}));
+
+    const float ceilingFeet = kCeilingBottom;
+    const Placed enemies[] = {
+        {"beetleLeap", kTypeBeetleHopper, 2.0f, kFloorTop, 1.0f, 0.0f, {{"JUMP", "4"}, {"PLAYER_TIMER", "2"}}},
+        {"beetleWait", kTypeBeetleHopper, 37.0f, kStepTop, -1.0f, 0.0f, {{"WAIT_OFFSCREEN", "1"}}},
+        {"amphibianSleep", kTypeAmphibian, 6.4f, kFloorTop, 1.0f, 0.0f, {{"SLEEP", "TRUE"}}},
+        {"amphibian", kTypeAmphibian, 17.0f, kFloorTop, 1.0f, 0.0f, {}},
+        {"horseHopper", kTypeHorseHopper, 9.0f, kFloorTop, 1.0f, 0.0f, {}},
+        {"horseHopperIce", kTypeHorseHopper, 28.8f, kLedgeTop, -1.0f, 0.0f, {{"ICE", "1"}}},
+        {"barrelPatrol", kTypeBarrelBot, 16.0f, kFloorTop, -1.0f, 0.0f, {{"PATROL_X", "2"}, {"EDGE", "1"}}},
+        {"barrelAsleep", kTypeBarrelBot, 24.0f, kFloorTop, 1.0f, 0.0f, {{"WAKE_RANGE_X", "6"}, {"SLEEP", "1"}}},
+        {"jouster", kTypeJouster, 33.0f, kFloorTop, -1.0f, 0.0f, {{"CHARGE_MAX_X", "14"}}},
+        {"crab", kTypeHermitCrab, 12.8f, kBlockTop, 1.0f, 0.0f, {}},
+        {"crabSteel", kTypeHermitCrab, 6.4f, ceilingFeet - 1.6f, 1.0f, kPi, {{"STEEL", "1"}}},
+        {"wolf", kTypeDireWolf, 30.0f, kFloorTop, -1.0f, 0.0f, {{"EDGE", "1"}}},
+        {"wolfFire", kTypeDireWolf, 28.0f, kLedgeTop, -1.0f, 0.0f, {{"FIRE", "1"}, {"RANGE_X", "10"}}},
+        {"wolfFireRunning", kTypeDireWolf, 4.0f, kFloorTop, 1.0f, 0.0f, {{"FIRE", "1"}, {"RANGE_X", "0"}}},
+    };
+    for (const Placed& e : enemies) {
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(e.name, e.type, e.x, e.y, e.keys);
+        point.mode = kModePermanent;
+        point.param0 = e.facing;
+        point.param1 = 1.0f;
+        point.param2 = e.angle;
+        w.AddSpawnPoint(point);
+    }
+    tbSampleKnights::AddRoomPoints(w, KnightRoomLeft(), kFloorTop);
+    tbSampleBlobs::AddRoomPoints(w, BlobRoomLeft(), kFloorTop);
+    return w;
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && Level().WriteFile(folder + "/" + kLevelPath, error) &&
+           Layers().WriteFile(folder + "/" + kLayerPath, error) && tbSampleEnemies::WriteBundles(folder, error);
+}
+
+}  // namespace tbSampleEnemyGym

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+/// The enemy gym of the sample data ("levels/gyms/enemy_gym", the developer menu's
+/// "Gyms|Enemy#Gym"): camera rooms side by side, room 0 an empty run-up to the left, room 4 the
+/// iron knights' and the chain maces', room 2 the blobs', geodes', bubbles', frogs' and bubble dragons'. Room 1
+/// holds the player start and the first enemies on a floor with walls, a step, a ledge, a pit,
+/// a low ceiling and a block to walk round, each enemy on a spawn point with the keys that set
+/// it up; the camera opens on it.
+namespace tbSampleEnemyGym {
+
+constexpr const char* kLevelPath = "levels/gyms/enemy_gym.lvb";
+constexpr const char* kLayerPath = "levels/gyms/enemy_gym.ltb";
+
+/// World units: the floor's top, the player's start, room 1's left edge, the pit's edges, the
+/// block, the ledge's top and span, and the low ceiling's underside and span.
+constexpr float kFloorTop = -8.8f;
+constexpr float kStartX = 1.2f;
+constexpr float kRoom1Left = 0.0f, kRoom1Right = 40.0f;
+constexpr float kPitLeft = 19.2f, kPitRight = 22.4f;
+constexpr float kBlockLeft = 11.2f, kBlockRight = 14.4f, kBlockTop = -5.6f;
+constexpr float kLedgeLeft = 25.6f, kLedgeRight = 32.0f, kLedgeTop = -3.2f;
+constexpr float kCeilingLeft = 3.2f, kCeilingRight = 9.6f, kCeilingBottom = -4.0f;
+constexpr float kStepLeft = 35.2f, kStepTop = -7.2f;
+constexpr unsigned kGroundColor = 0xff405868u;
+
+/// The gym's level and layer files and the enemies' bundles under the data folder.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleEnemyGym

@@ -1,0 +1,116 @@
+#include "tbSampleMobilityGym.h"
+
+#include <vector>
+
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleMobilityGym {
+
+namespace {
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 2;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
+constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW;
+constexpr int32 kTopPixels = -kRoomPixelsH / 2;
+
+constexpr uint32 kSolid = 0x1, kDeathZone = 0x20, kLadder = 0x40;
+constexpr uint32 kBodies = 0x2, kRoomShapes = 0x4;
+constexpr uint16 kTypePlayer = 1;
+constexpr uint16 kModePermanent = 3;
+constexpr uint16 kNoTile = 0, kGroundTile = 0x8001, kLadderTile = 0x8002;
+
+using Shape = tbLevelWriter::Shape;
+
+/// Pixels are tenths of a unit with y down.
+int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
+
+const std::vector<Shape>& Solids() {
+    const int32 groundY = Px(-kGroundTop);
+    const int32 right = kLeftPixels + kRoomPixelsW * int32(kRooms);
+    static const std::vector<Shape> solids = {
+        {kLeftPixels, groundY, Px(kPitLeft) - kLeftPixels, 32, 0, 0},       // ground up to the pit
+        {Px(kPitRight), groundY, right - Px(kPitRight), 32, 0, 0},          // ground after it
+        {kLeftPixels, kTopPixels, 16, groundY - kTopPixels, 0, 0},          // the left wall
+        {right - 16, kTopPixels, 16, groundY - kTopPixels, 0, 0},           // the right wall
+        {Px(-28.0f), Px(-kCeilingBottom) - 16, 96, 16, 0, 0},               // the low ceiling
+        {Px(kLadderX + 0.8f), Px(-kLedgeTop), 128, 16, 0, 0},               // the ledge
+    };
+    return solids;
+}
+
+Shape LadderShape() {
+    const int32 groundY = Px(-kGroundTop);
+    return {Px(kLadderX) - 8, Px(-kLedgeTop) - 16, 16, groundY - Px(-kLedgeTop) + 16, 0, 0};
+}
+
+bool Inside(const Shape& s, int32 x, int32 y) { return x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height; }
+
+tbLayerWriter Layers() {
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    tbLayerWriter::Image sheet;
+    sheet.width = kTilePixels * 2;
+    sheet.height = kTilePixels;
+    for (uint32 y = 0; y < kTilePixels; ++y) {
+        for (uint32 x = 0; x < sheet.width; ++x) sheet.pixels.push_back(x < kTilePixels ? kGroundColor : kLadderColor);
+    }
+    const uint32 image = w.AddImage(sheet);
+    const uint32 uvs = w.AddUvs({0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f});
+    tbLayerWriter::Layer layer;
+    layer.name = "PF_MAIN";
+    layer.batches = {{1, image, 0, 0, uvs}};
+    layer.roomsAcross = kRooms;
+    layer.roomsDown = 1;
+    layer.originX = float(kLeftPixels) / 10.0f + 0.8f;
+    layer.originY = float(-kTopPixels) / 10.0f - 0.8f;
+    layer.parallaxX = layer.parallaxY = 1.0f;
+    const Shape ladder = LadderShape();
+    for (uint32 r = 0; r < kRooms; ++r) {
+        std::vector<uint16> room(kRoomW * kRoomH, kNoTile);
+        for (uint32 ty = 0; ty < kRoomH; ++ty) {
+            for (uint32 tx = 0; tx < kRoomW; ++tx) {
+                const int32 cx = kLeftPixels + int32((r * kRoomW + tx) * kTilePixels + kTilePixels / 2);
+                const int32 cy = kTopPixels + int32(ty * kTilePixels + kTilePixels / 2);
+                uint16 tile = Inside(ladder, cx, cy) ? kLadderTile : kNoTile;
+                for (const Shape& s : Solids()) {
+                    if (Inside(s, cx, cy)) tile = kGroundTile;
+                }
+                room[ty * kRoomW + tx] = tile;
+            }
+        }
+        layer.rooms.push_back(room);
+    }
+    w.AddLayer(layer);
+    return w;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
+    w.AddCollisionLayer({"ladder", kLadder, kBodies, {LadderShape()}});
+    w.AddCollisionLayer({"pit", kDeathZone, kBodies, {{Px(kPitLeft), Px(-kGroundTop) + 80, Px(kPitRight) - Px(kPitLeft), 40, 0, 0}}});
+    w.AddCollisionLayer({"rooms",
+                         0,
+                         kRoomShapes,
+                         {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
+                          {kLeftPixels + kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kTypePlayer, kStartX, kGroundTop + 0.8f, {{"PLAYERNUM", "0"}});
+    player.mode = kModePermanent;
+    w.AddSpawnPoint(player);
+    tbLevelWriter::SpawnPoint entry = tbSamplePoints::At("entry", 0, kStartX, kGroundTop + 0.8f, {});
+    w.AddMarker(entry);
+    return w;
+}
+
+}  // namespace
+
+bool Write(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/levels/gyms", error) && Level().WriteFile(folder + "/" + kLevelPath, error) &&
+           Layers().WriteFile(folder + "/" + kLayerPath, error);
+}
+
+}  // namespace tbSampleMobilityGym

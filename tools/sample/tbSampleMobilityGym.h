@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+/// The mobility gym of the sample data ("levels/gyms/mobility_gym", the developer menu's
+/// "Gyms|Mobility#Gym"), where the first hero shows his moves: two rooms side by side with
+/// ground, a low ceiling to run under, a ladder up to a ledge, a pit over a death zone and a
+/// wall at each end.
+namespace tbSampleMobilityGym {
+
+constexpr const char* kLevelPath = "levels/gyms/mobility_gym.lvb";
+constexpr const char* kLayerPath = "levels/gyms/mobility_gym.ltb";
+
+/// World units: the ground's top, the player's start, the ladder's centre, the ledge's top, the
+/// pit's edges and the low ceiling's underside.
+constexpr float kGroundTop = -8.8f;
+constexpr float kStartX = -34.0f;
+constexpr float kLadderX = -12.5f;
+constexpr float kLedgeTop = -4.0f;
+constexpr float kPitLeft = 8.0f;
+constexpr float kPitRight = 14.4f;
+constexpr float kCeilingBottom = -4.0f;
+constexpr unsigned kGroundColor = 0xff506070u;
+constexpr unsigned kLadderColor = 0xff2070b0u;
+
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleMobilityGym
