@@ -513,24 +513,7 @@ void GorvinRuzeze::ApplyCatchMode() {
 
 // --- Small helpers ------------------------------------------------------------------------------------
 
-bool GorvinRuzeze::AnimEnded() const { return !m_anim || m_onceMissing || m_anim->GetLoopsRemaining() == 0; }
-
-void GorvinRuzeze::PlayOnce(const char* name, f32 rate) {
-    // A move whose pose the bundle lacks ends at once instead of holding the hero in its state.
-    m_onceMissing = !m_anim || !m_anim->HasSequence(name);
-    if (m_onceMissing) tbLog("GorvinRuzeze: no sequence \"%s\"\n", name);
-    PlayAnim(name, 1, rate, 1);
-}
-
 bool GorvinRuzeze::IsFading() const { return m_velocityFade.GetFade().x != 0.0f || m_velocityFade.GetFade().y != 0.0f; }
-
-void GorvinRuzeze::TurnToHeld() {
-    if (IsHoldingLeft() && IsFacingRight()) {
-        FlipFacing();
-    } else if (IsHoldingRight() && !IsFacingRight()) {
-        FlipFacing();
-    }
-}
 
 void GorvinRuzeze::FallChoice() {
     const bool launch = m_jumpHeld && m_flags.HasAnyFlag(kCond_RiseControl) && (m_moveFlags & kMove_WaterJump);

@@ -169,14 +169,7 @@ public:
 private:
     void SetBundle(int32 kind);
     bool IsChargingState(int32 state) const;
-    void PlayOnce(const char* name, f32 rate = 1.0f);
-    void PlayLoop(const char* name, f32 rate = 1.0f) {
-        m_onceMissing = false;
-        PlayAnim(name, -1, rate, 1);
-    }
-    void TurnToHeld();
     f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
-    bool AnimEnded() const;
     bool IsFading() const;
     void FallChoice();
     void ZeroBody();
@@ -308,5 +301,4 @@ private:
     uint8 m_hops = 0;
     bool m_bashHopped = false;
     int32 m_bundleKind = 0;
-    bool m_onceMissing = false;
 };

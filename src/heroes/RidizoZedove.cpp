@@ -753,24 +753,6 @@ void RidizoZedove::ScriptHold() { RequestState(kState_ScriptHold, true); }
 
 // --- Small helpers --------------------------------------------------------------------------------------
 
-void RidizoZedove::PlayOnce(const char* name, f32 rate) {
-    // A pose the bundle lacks ends at once instead of holding the hero in its state.
-    m_onceMissing = !m_anim || !m_anim->HasSequence(name);
-    if (m_onceMissing) tbLog("RidizoZedove: no sequence \"%s\"\n", name);
-    PlayAnim(name, 1, rate, 1);
-}
-
-void RidizoZedove::PlayLoop(const char* name, f32 rate) {
-    m_onceMissing = false;
-    PlayAnim(name, -1, rate, 1);
-}
-
-bool RidizoZedove::AnimEnded() const { return !m_anim || m_onceMissing || m_anim->GetLoopsRemaining() == 0; }
-
-void RidizoZedove::TurnToHeld() {
-    if ((IsHoldingLeft() && IsFacingRight()) || (IsHoldingRight() && !IsFacingRight())) FlipFacing();
-}
-
 void RidizoZedove::SetVelocity(const tbVector3& v) {
     if (!m_body) return;
     m_body->SetLinearVelocity(v);

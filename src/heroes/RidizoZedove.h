@@ -206,10 +206,6 @@ public:
 private:
     f32 Facing() const { return IsFacingRight() ? 1.0f : -1.0f; }
     void RecomputeBurstSpeed();
-    void PlayOnce(const char* name, f32 rate = 1.0f);
-    void PlayLoop(const char* name, f32 rate = 1.0f);
-    bool AnimEnded() const;
-    void TurnToHeld();
     void SetVelocity(const tbVector3& v);
     void SetVelocityY(f32 y);
     void SetGravityNow(f32 gravity);
@@ -283,6 +279,5 @@ private:
     f32 m_bodyGravity = kGravity;
     /// The palette time the jet's glow runs on; the sprite does not read it yet.
     f32 m_animPaletteTime = 0.0f;
-    bool m_onceMissing = false;
     bool m_heavyFlag = false;
 };

@@ -1152,6 +1152,23 @@ void Player::PlayAnim(const char* name, int32 loops, f32 rate, uint32 restart) {
     if (name && m_anim) m_anim->PlaySequence(name, loops, rate, restart != 0);
 }
 
+void Player::PlayOnce(const char* name, f32 rate) {
+    m_onceMissing = !m_anim || !m_anim->HasSequence(name);
+    if (m_onceMissing) tbLog("Player %d: no sequence \"%s\"\n", m_playerIndex, name);
+    PlayAnim(name, 1, rate, 1);
+}
+
+void Player::PlayLoop(const char* name, f32 rate) {
+    m_onceMissing = false;
+    PlayAnim(name, -1, rate, 1);
+}
+
+bool Player::AnimEnded() const { return !m_anim || m_onceMissing || m_anim->GetLoopsRemaining() == 0; }
+
+void Player::TurnToHeld() {
+    if ((IsHoldingLeft() && IsFacingRight()) || (IsHoldingRight() && !IsFacingRight())) FlipFacing();
+}
+
 void Player::SetVisible(bool visible) {
     m_visible = visible;
     if (m_anim) m_anim->SetVisible(visible);

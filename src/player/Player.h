@@ -1232,6 +1232,14 @@ protected:
     /// Places the player at height `y` (x unchanged).
     void PlaceAtHeight(f32 y);
     f32 m_ladderSpeed = 6.0f;
+    /// The heroes' pose helpers. A pose played once whose sequence the bundle lacks ends at once
+    /// (`AnimEnded`) instead of holding the hero in its state.
+    void PlayOnce(const char* name, f32 rate = 1.0f);
+    void PlayLoop(const char* name, f32 rate = 1.0f);
+    bool AnimEnded() const;
+    /// Turns to the direction held, if it is not the facing one.
+    void TurnToHeld();
+    bool m_onceMissing = false;
 
     // --- Scripted and level-object states 47 to 82 (PlayerScriptedStates.cpp) -----------------
 public:

@@ -12,36 +12,18 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
 constexpr f32 kPixelsPerUnit = 10.0f;
-constexpr int32 kW = 16, kH = 32;
 constexpr uint32 kRobe = 0xff30a040u;
 constexpr uint32 kFlask = 0xff40c0ffu;
 constexpr uint32 kFlame = 0xff2080ffu;
 
 /// The alchemist with a flask held `armRow` pixels from the top, `reach` pixels ahead.
 Writer::Picture Pose(int32 armRow, int32 reach, uint32 tint) {
-    const int32 w = kW + (reach > 0 ? reach : 0);
-    Writer::Picture p = Writer::SolidPicture(w, kH, 0);
-    for (int32 y = 0; y < kH; ++y) {
-        for (int32 x = 0; x < w; ++x) {
-            uint32 c = 0;
-            if (x >= 2 && x <= 12) c = kRobe ^ tint;
-            if (armRow >= 0 && y >= armRow && y < armRow + 4 && x > 9 && x < 14 + reach) c = kFlask;
-            p.pixels[size_t(y * w + x)] = c;
-        }
-    }
-    return p;
+    return tbSamplePlayer::HeroPose({kRobe, kFlask, 4, 9}, armRow, reach, tint);
 }
 
-int32 Standing(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -kW * 0.5f, -f32(p.height)); }
+int32 Standing(Writer& w, const Writer::Picture& p) { return tbSamplePlayer::AddStandingFrame(w, p); }
 
-void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds,
-             const std::vector<Node>& nodes = {}) {
-    const int32 s = w.AddSequence(name);
-    for (int32 f : frames) {
-        const int32 e = w.AddSequenceFrame(s, f, seconds);
-        for (const Node& n : nodes) w.AddEntryNode(s, e, n);
-    }
-}
+using tbSamplePlayer::AddLoop;
 
 /// A throw of five frames: two of wind-up with the press buffer open, the release frame (the
 /// third) with the "throw" node, then two of recovery that may be cancelled into the next throw.
@@ -65,9 +47,7 @@ void AddThrow(Writer& w, const char* name, int32 windUp, int32 release, int32 re
 std::vector<uint8> HeroBundle(uint32 tint) {
     Writer w;
     tbSamplePlayer::AddFirstHeroSequences(&w);
-    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, tbSamplePlayer::kHeroHalfHeight * kPixelsPerUnit,
-                               tbSamplePlayer::kHeroHalfWidth * kPixelsPerUnit,
-                               tbSamplePlayer::kHeroHalfHeight * kPixelsPerUnit));
+    tbSamplePlayer::AddHeroDefenseBox(w);
     const int32 rest = Standing(w, Pose(14, 0, tint));
     const int32 up = Standing(w, Pose(2, 0, tint));
     const int32 out = Standing(w, Pose(12, 8, tint));

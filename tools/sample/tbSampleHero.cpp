@@ -14,7 +14,6 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
 constexpr f32 kPixelsPerUnit = 10.0f;
-constexpr int32 kW = 16, kH = 32;
 constexpr uint32 kBody = 0xffd08030u;
 constexpr uint32 kBlade = 0xffe0e0e0u;
 constexpr uint32 kGlow = 0xff30a0ffu;
@@ -22,17 +21,7 @@ constexpr uint32 kGlow = 0xff30a0ffu;
 /// The knight with his blade held at `bladeRow` (from the top; -1 none) reaching `reach`
 /// pixels ahead of him.
 Writer::Picture Pose(int32 bladeRow, int32 reach, uint32 tint) {
-    const int32 w = kW + (reach > 0 ? reach : 0);
-    Writer::Picture p = Writer::SolidPicture(w, kH, 0);
-    for (int32 y = 0; y < kH; ++y) {
-        for (int32 x = 0; x < w; ++x) {
-            uint32 c = 0;
-            if (x >= 2 && x <= 12) c = kBody ^ tint;
-            if (bladeRow >= 0 && y >= bladeRow && y < bladeRow + 3 && x > 8 && x < 13 + reach) c = kBlade;
-            p.pixels[size_t(y * w + x)] = c;
-        }
-    }
-    return p;
+    return tbSamplePlayer::HeroPose({kBody, kBlade, 3, 8}, bladeRow, reach, tint);
 }
 
 /// A round shot or burst of `size` pixels.
@@ -48,7 +37,7 @@ Writer::Picture Ball(int32 size, uint32 colour) {
     return p;
 }
 
-int32 Standing(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -kW * 0.5f, -f32(p.height)); }
+int32 Standing(Writer& w, const Writer::Picture& p) { return tbSamplePlayer::AddStandingFrame(w, p); }
 
 /// A move of frames played once: a wind-up, then `strike` frames whose attack box reaches
 /// `reachUnits` ahead at `heightUnits`, then a recovery with the "cancel" node.
@@ -67,19 +56,9 @@ void AddMove(Writer& w, const char* name, int32 windUp, int32 strike, int32 reco
     w.AddEntryNode(s, last, Node::Bool("cancel", true));
 }
 
-void AddLoop(Writer& w, const char* name, std::vector<int32> frames, f32 seconds, const std::vector<Node>& nodes = {}) {
-    const int32 s = w.AddSequence(name);
-    for (int32 f : frames) {
-        const int32 e = w.AddSequenceFrame(s, f, seconds);
-        for (const Node& n : nodes) w.AddEntryNode(s, e, n);
-    }
-}
+using tbSamplePlayer::AddLoop;
 
-void AddBodyNodes(Writer& w) {
-    w.AddBundleNode(Node::Rect("defense_collision", 0.0f, tbSamplePlayer::kHeroHalfHeight * kPixelsPerUnit,
-                               tbSamplePlayer::kHeroHalfWidth * kPixelsPerUnit,
-                               tbSamplePlayer::kHeroHalfHeight * kPixelsPerUnit));
-}
+void AddBodyNodes(Writer& w) { tbSamplePlayer::AddHeroDefenseBox(w); }
 
 std::vector<uint8> MainBundle(uint32 tint) {
     Writer w;

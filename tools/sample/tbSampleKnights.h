@@ -5,8 +5,8 @@
 
 #include "tbLevelWriter.h"
 
-/// The iron knights' bundles of the sample data: the shield knight, the mace knight and the
-/// herder (its bird platform is the riders'), the chain mace's battle look, the tossed anchor
+/// The iron knights' bundles of the sample data: the Ruzeze knight, the mace knight and the
+/// hawfel herder (its bird platform is the riders'), the chain mace's battle look, the tossed anchor
 /// and the screen wrap's effect. Shapes only, with every sequence and node the knights and
 /// the mace play and read.
 namespace tbSampleKnights {

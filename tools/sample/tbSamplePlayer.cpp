@@ -40,11 +40,6 @@ Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat) {
 /// A frame whose feet stand on the sprite origin.
 int32 AddStanding(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -f32(p.height)); }
 
-void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds) {
-    const int32 s = w.AddSequence(name);
-    for (int32 f : frames) w.AddSequenceFrame(s, f, seconds);
-}
-
 }  // namespace
 
 namespace tbSamplePlayer {
@@ -135,6 +130,47 @@ std::vector<uint8> HudBundle() {
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDir(folder + "/player", error) &&
            tbToolFiles::Write(folder + "/" + kFirstHeroPath, FirstHeroBundle(), error);
+}
+
+namespace {
+constexpr int32 kPoseWidth = 16, kPoseHeight = 32;
+constexpr f32 kPosePixelsPerUnit = 10.0f;
+}  // namespace
+
+tbAnbBundleWriter::Picture HeroPose(const HeroLook& look, int32 toolRow, int32 reach, uint32 tint) {
+    const int32 w = kPoseWidth + (reach > 0 ? reach : 0);
+    tbAnbBundleWriter::Picture p = tbAnbBundleWriter::SolidPicture(w, kPoseHeight, 0);
+    for (int32 y = 0; y < kPoseHeight; ++y) {
+        for (int32 x = 0; x < w; ++x) {
+            uint32 c = 0;
+            if (x >= 2 && x <= 12) c = look.body ^ tint;
+            if (toolRow >= 0 && y >= toolRow && y < toolRow + look.toolHeight && x > look.toolFrom &&
+                x < look.toolFrom + 5 + reach) {
+                c = look.tool;
+            }
+            p.pixels[size_t(y * w + x)] = c;
+        }
+    }
+    return p;
+}
+
+int32 AddStandingFrame(tbAnbBundleWriter& w, const tbAnbBundleWriter::Picture& pose) {
+    return w.AddFrame(pose, -kPoseWidth * 0.5f, -f32(pose.height));
+}
+
+void AddLoop(tbAnbBundleWriter& w, const char* name, const std::vector<int32>& frames, f32 seconds,
+             const std::vector<tbAnbBundleWriter::Node>& nodes) {
+    const int32 s = w.AddSequence(name);
+    for (int32 f : frames) {
+        const int32 e = w.AddSequenceFrame(s, f, seconds);
+        for (const tbAnbBundleWriter::Node& n : nodes) w.AddEntryNode(s, e, n);
+    }
+}
+
+void AddHeroDefenseBox(tbAnbBundleWriter& w) {
+    w.AddBundleNode(tbAnbBundleWriter::Node::Rect("defense_collision", 0.0f, kHeroHalfHeight * kPosePixelsPerUnit,
+                                                  kHeroHalfWidth * kPosePixelsPerUnit,
+                                                  kHeroHalfHeight * kPosePixelsPerUnit));
 }
 
 }  // namespace tbSamplePlayer

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "core/tbTypes.h"
-
-class tbAnbBundleWriter;
+#include "tbAnbBundleWriter.h"
 
 /// The player's bundles drawn from simple shapes: the first hero's sprite with its collision
 /// rectangle and idle poses, and the HUD bundle's co-op arrow.
@@ -23,6 +22,25 @@ std::vector<uint8> FirstHeroBundle();
 /// The same sequences and rectangle added to a bundle being written (the hero's own bundles
 /// build on them).
 void AddFirstHeroSequences(tbAnbBundleWriter* w);
+
+/// The look of a hero's poses: a 16 x 32 figure in `body` holding a `tool` (a blade, a flask)
+/// `toolHeight` pixels high that starts past x `toolFrom`.
+struct HeroLook {
+    uint32 body;
+    uint32 tool;
+    int32 toolHeight;
+    int32 toolFrom;
+};
+/// A pose with the tool held `toolRow` pixels from the top (-1: none), reaching `reach` pixels
+/// ahead; `tint` shifts the body's colour.
+tbAnbBundleWriter::Picture HeroPose(const HeroLook& look, int32 toolRow, int32 reach, uint32 tint);
+/// Adds a pose as a frame whose origin is the hero's feet.
+int32 AddStandingFrame(tbAnbBundleWriter& w, const tbAnbBundleWriter::Picture& pose);
+/// A sequence of `frames`, each shown `seconds` and carrying `nodes`.
+void AddLoop(tbAnbBundleWriter& w, const char* name, const std::vector<int32>& frames, f32 seconds,
+             const std::vector<tbAnbBundleWriter::Node>& nodes = {});
+/// The hero's "defense_collision" rectangle, the size of its body.
+void AddHeroDefenseBox(tbAnbBundleWriter& w);
 
 /// The player tests' level: a floor whose top is at y 0 from x -40 to 100, with a fixture of
 /// each reacting category on it (units; every fixture's left edge at its x; the deep ground is
