@@ -227,6 +227,13 @@ void gkDevMenu::BuildTexts() {
     m_hero->ShowValue(int32(g_saveSlot.uPlayerType < 4 ? g_saveSlot.uPlayerType : 0));
     AddComponent(m_hero, true);
     optionY -= kOptionGap;
+    m_companion = new gkDevMenuOption(tbVector3(optionX, optionY, 0.0f), "F: Companion", "---");
+    m_companion->SetOwner(this);
+    m_companion->SetKind(gkDevMenuOption::kKind_Companion);
+    m_companion->SetKeys(Key(SDLK_f), gkDevMenuOption::kNoKey);
+    m_companion->ShowValue(g_sessionManager.GetCompanionCampaign());
+    AddComponent(m_companion, true);
+    optionY -= kOptionGap;
     m_multiplayerText = AddText("", kInfoColour, tbVector3(optionX, optionY, 0.0f));
     m_multiplayerText->SetAlignFlags(gkDevMenuOption::kLabelAlign);
     RefreshMultiplayerText();
@@ -272,6 +279,8 @@ void gkDevMenu::ShowPage(int32 page) {
     m_multiplayerText->SetVisible(story);
     m_hero->SetVisible(story);
     m_hero->SetEnabled(story);
+    m_companion->SetVisible(story);
+    m_companion->SetEnabled(story);
     m_battleMode->SetVisible(!story);
     m_battleMode->SetEnabled(!story);
     m_battleHelp->SetVisible(!story);

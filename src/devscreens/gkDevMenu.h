@@ -43,6 +43,7 @@ public:
     const tbTextComponent* GetMultiplayerText() const { return m_multiplayerText; }
     gkDevMenuOption* GetLanguageOption() const { return m_language; }
     gkDevMenuOption* GetHeroOption() const { return m_hero; }
+    gkDevMenuOption* GetCompanionOption() const { return m_companion; }
     gkDevMenuOption* GetBattleModeOption() const { return m_battleMode; }
     gkDevMenuBattleCharacter* GetBattleCharacter(int32 i) const { return m_battleCharacters[i]; }
 
@@ -67,6 +68,7 @@ private:
     tbTextComponent* m_battleHelp = nullptr;
     gkDevMenuOption* m_language = nullptr;
     gkDevMenuOption* m_hero = nullptr;
+    gkDevMenuOption* m_companion = nullptr;
     gkDevMenuOption* m_battleMode = nullptr;
     gkDevMenuBattleCharacter* m_battleCharacters[4] = {};
     bool m_hasKeptInput = false;

@@ -122,6 +122,10 @@ void gkDevMenuOption::Show(int32 value) {
         case kKind_Plain:
             m_valueText->SetTextF("%i", value);
             break;
+        case kKind_Companion:
+            // Campaign n builds the companion of hero type n - 1.
+            m_valueText->SetText(value > 0 ? HeroTypeDefs::GetName(uint32(value - 1)) : "None");
+            break;
     }
 }
 
@@ -142,6 +146,10 @@ void gkDevMenuOption::SetValue(int32 value) {
         case kKind_BattleMode:
             value = Wrap(value, 0, BattleSettings::kModeCount - 1);
             BattleSettings::SetMode(value);
+            break;
+        case kKind_Companion:
+            value = Wrap(value, 0, kCompanionCampaignCount - 1);
+            g_sessionManager.SetCompanionCampaign(value);
             break;
         case kKind_Plain:
             break;

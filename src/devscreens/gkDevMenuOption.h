@@ -27,7 +27,9 @@ public:
     static constexpr int32 kLanguageCount = 12;
     static constexpr int32 kMarkerPalette = 367;
 
-    enum Kind : int32 { kKind_Plain, kKind_Language, kKind_Hero, kKind_BattleMode };
+    /// kKind_Companion: the session's companion campaign, 0 (none) to 4.
+    enum Kind : int32 { kKind_Plain, kKind_Language, kKind_Hero, kKind_BattleMode, kKind_Companion };
+    static constexpr int32 kCompanionCampaignCount = 5;
 
     gkDevMenuOption(const tbVector3& position, const char* label, const char* value);
     ~gkDevMenuOption() override;

@@ -1,34 +1,207 @@
 #pragma once
 
+#include "anim/tbTween.h"
+#include "core/tbList.h"
 #include "core/tbTypes.h"
+#include "effects/DebrisAnimTable.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
 
+class tbAnimComponent;
 class tbEnv;
+class tbRenderPass;
+class tbTexture;
 
-/// Pieces thrown out of a point: bursts, smoke puffs, spreads of one kind. The debris pieces
-/// and their presets are not built yet: each spawn makes one actor that keeps the pattern and
-/// its values, draws nothing and leaves after its first update.
+/// One throw-away piece of flying matter: a single animation thrown from a point with a
+/// speed, falling under its own gravity, optionally waiting, holding, blinking, spinning,
+/// shaking or gliding, that removes itself when its life runs out (after an end sequence when
+/// it has one). The anim index picks the row of the debris anim table and the rules that go
+/// with it. Pieces are heap actors without a pool; the presets below throw them in patterns.
 class DebrisEffect : public tbActor {
 public:
+    static constexpr int32 kAnimCount = DebrisAnimTable::kRowCount;
+
+    /// The rows the presets and the update rules name.
+    enum AnimIndex : int32 {
+        kAnim_SweatDrop = 22,
+        kAnim_BurstA = 23,
+        kAnim_BurstB = 24,
+        kAnim_Sparkle = 31,
+        kAnim_SparklePalette = 32,
+        kAnim_Dot = 40,
+        kAnim_BikeWreck = 41,
+        kAnim_OrbSparkle = 45,
+        kAnim_OrbGlide = 46,
+        kAnim_Research = 54,
+        kAnim_Heart = 55,
+        kAnim_WarningSpark = 91,
+        kAnim_CardParticle = 107,
+        kAnim_Halo = 108,
+        kAnim_Card = 109,
+        kAnim_CrownParticles = 113,
+        kAnim_CardOrb = 116,
+        kAnim_EssenceSparkle = 118,
+        kAnim_TinyPoof = 121,
+        kAnim_MagnetPulse = 124,
+        kAnim_HornPulse = 127,
+        kAnim_Shard = 128,
+        kAnim_OrbPath = 129,
+        kAnim_Stars = 138,
+    };
+
+    using AnimRow = DebrisAnimRow;
+    /// The row of an anim index; null outside 0..145.
+    static const AnimRow* GetAnimRow(int32 animIndex);
+
+    /// A piece of `animIndex` at `position` flying at `velocity`, loaded with `palette` unless
+    /// its row names one. The caller adds it to `env`. An index outside the table is logged and
+    /// the piece removes itself at its first update.
+    DebrisEffect(tbEnv* env, const tbVector3& position, const tbVector3& velocity, int32 animIndex,
+                 const tbTexture* palette);
+    ~DebrisEffect() override;
+
+    void Update(float dt) override;
+
+    tbAnimComponent* GetAnim() const { return m_anim; }
+    int32 GetAnimIndex() const { return m_animIndex; }
+    /// Lets another object keep the piece in one list of its own; unlinked when the piece goes.
+    tbListNode& GetTrackerNode() { return m_trackerNode; }
+
+    /// The actor an orb glide (index 46) flies to. It is watched: once it is gone the piece stays
+    /// where it is until its life ends.
+    void SetGlideTarget(tbActor* target) { m_glideTarget.Set(target); }
+    tbActor* GetGlideTarget() const { return m_glideTarget.Get(); }
+
+    // The sprite's fields the presets set, by the names the pieces use for them.
+    f32 GetDepthBias() const;
+    void SetDepthBias(f32 bias);
+    f32 GetZOffset() const;
+    void SetZOffset(f32 z);
+    /// The palette on the sprite; null clears it.
+    void SetPalette(const tbTexture* palette);
+    const tbTexture* GetPalette() const;
+    void SetColour(uint32 colour);
+    uint32 GetColour() const;
+
+    // Fields the presets and other throwers set after construction.
+    f32 m_minDepthBias = -5.0f;
+    /// Units per second; z moves the sprite's depth bias. Indexes 46 and 129 keep the glide's
+    /// start point here.
+    tbVector3 m_velocity;
+    f32 m_life = 3.0f;
+    /// Index 129 keeps the glide end's x here.
+    f32 m_fallSpeedLimit = -32.0f;
+    f32 m_blinkTimer = 0.0f;
+    f32 m_blinkPeriod = 0.05f;
+    f32 m_spinTimer = 0.0f;
+    /// Change of the vertical speed per 1/60 s.
+    f32 m_gravity = -2.0f;
+    f32 m_holdTime = 0.0f;
+    /// 0 is no floor. Index 129 keeps the glide end's y here.
+    f32 m_floorHeight = 0.0f;
+    tbTween m_glideTween;
+    f32 m_shakeTime = 0.0f;
+    f32 m_appearDelay = 0.0f;
+    const char* m_endSequence = nullptr;
+    int32 m_ownerPlayer = -1;
+
+    // Presets: each throws its pattern of pieces and adds them to `env`.
+    static void SpawnBurst(tbEnv* env, const tbVector3& position, f32 zoffAdd = 0.0f, f32 depthAdd = 0.0f,
+                           const tbTexture* palette = nullptr, bool fast = false, bool noTimeScale = false);
+    static void SpawnSparkleLine(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
+                                 const tbTexture* palette, bool noTimeScale);
+    static void SpawnDigBurst(tbEnv* env, const tbVector3& position, const tbTexture* palette = nullptr,
+                              f32 zoffAdd = 0.0f, f32 depthAdd = 0.0f, bool blink = false);
+    /// The dig burst in palette `paletteNumber` of the palette manager; a negative number is none.
+    static void SpawnDigBurst(tbEnv* env, const tbVector3& position, int32 paletteNumber);
+    static void SpawnSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd = 0.0f,
+                             f32 depthAdd = 0.0f);
+    static void SpawnSparkleDrop(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd = 0.0f,
+                                 f32 depthAdd = 0.0f);
+    static void SpawnSparkleRise(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd = 0.0f,
+                                 f32 depthAdd = 0.0f);
+    static void SpawnSparkleFlash(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 life);
+    static void SpawnRandomPiece(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd = 0.0f,
+                                 f32 depthAdd = 0.0f, f32 life = 1.0f / 3.0f, bool stencil = false,
+                                 tbRenderPass* pass = nullptr);
+    static void SpawnColouredSparkle(tbEnv* env, const tbVector3& position, f32 direction, uint32 colour);
+    static void SpawnSparkleDrift(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
+                                  int32 paletteNumber, bool noTimeScale);
+    static void SpawnAngledSparkle(tbEnv* env, const tbVector3& position, f32 distance, f32 angle, uint32 colour,
+                                   f32 zoffAdd, f32 depthAdd);
+    static void SpawnCardOrb(tbEnv* env, const tbVector3& position, const tbVector3& scale, f32 angle, f32 depthAdd);
+    static void SpawnSparkleGrid(tbEnv* env, const tbVector3& position, f32 depthBase);
+    static void SpawnHighBurst(tbEnv* env, const tbVector3& position);
+    static void SpawnSmallBurst(tbEnv* env, const tbVector3& position, bool noTimeScale = false);
+    static void SpawnPotionBurst(tbEnv* env, const tbVector3& position, bool noTimeScale = false);
+    static void SpawnShardBurst(tbEnv* env, const tbVector3& position, f32 delay);
+    static void SpawnSweatDrop(tbEnv* env, const tbVector3& position, f32 direction, bool noTimeScale = false);
+    static void SpawnSweatSplash(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnSweatPair(tbEnv* env, const tbVector3& position, f32 zoffAdd, f32 depthBase);
+    static void SpawnAnvilStars(tbEnv* env, const tbVector3& position);
+    /// One heart rising; the piece is returned (it is already on the screen).
+    static DebrisEffect* SpawnRisingPiece(tbEnv* env, const tbVector3& position, f32 depth);
+    static void SpawnDotBurst(tbEnv* env, const tbVector3& position);
+    static void SpawnOrbSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, tbRenderPass* pass);
+    static void SpawnEssenceSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, bool outward);
+    static void SpawnEssenceCluster(tbEnv* env, const tbVector3& position, const tbTexture* palette);
+    static void SpawnCardPoof(tbEnv* env, const tbVector3& position, f32 distance);
+    static void SpawnHudBurst(tbEnv* env, const tbVector3& position);
+    static void SpawnOverlayBurst(tbEnv* env, const tbVector3& position);
+    static void SpawnHudSparkles(tbEnv* env, const tbVector3& position);
+    static void SpawnResearchBurst(tbEnv* env, const tbVector3& position, tbRenderPass* pass);
+    static void SpawnResearchRing(tbEnv* env, const tbVector3& position, tbRenderPass* pass);
+    static void SpawnResearchFlash(tbEnv* env, const tbVector3& position);
+    static void SpawnPaletteSparkles(tbEnv* env, const tbVector3& position, tbRenderPass* pass);
+    static void SpawnWarningSpark(tbEnv* env, const tbVector3& position);
+    static void SpawnCardWarningSpark(tbEnv* env, const tbVector3& position);
+    static void SpawnCardTrail(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnCrowdCard(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnHaloParticle(tbEnv* env, const tbVector3& position);
+    static void SpawnThrownCard(tbEnv* env, const tbVector3& position);
+
+    // The world debris and attached-behaviour families are not built yet: these entry points
+    // keep the request they were given in an actor that draws nothing and leaves after its
+    // first update, so that their callers and counts stay as they are until then.
     enum Pattern : int32 {
-        kPattern_Burst,
-        kPattern_SmallBurst,
+        kPattern_None = -1,
         kPattern_BarrelSmoke,
         kPattern_Spread,
         kPattern_FallingSpark,
         kPattern_Piece,
-        kPattern_DigBurst,
         kPattern_GraveBurst,
         kPattern_MoleWaterSpray,
         kPattern_ClodPieces,
         kPatternCount,
     };
 
-    DebrisEffect(tbEnv* env, const tbVector3& position, int32 pattern);
+    /// One smoke puff.
+    static DebrisEffect* SpawnBarrelSmoke(tbEnv* env, const tbVector3& point);
+    /// `count` pieces of one kind spread evenly between two speeds.
+    static DebrisEffect* SpawnSpread(tbEnv* env, const tbVector3& point, int32 kind, int32 count, f32 speedMin,
+                                     f32 speedMax, f32 depth);
+    /// `count` pieces spread evenly between two speeds, thrown toward `directionX` (dug dirt).
+    static DebrisEffect* SpawnSpread(tbEnv* env, const tbVector3& point, f32 directionX, int32 count, f32 speedMin,
+                                     f32 speedMax, f32 depth);
+    /// Six grave pieces thrown toward `directionX`.
+    static DebrisEffect* SpawnGraveBurst(tbEnv* env, const tbVector3& point, f32 directionX);
+    /// `count` water pieces in an arc toward `directionX`, between two speeds.
+    static DebrisEffect* SpawnMoleWaterSpray(tbEnv* env, const tbVector3& point, f32 directionX, int32 count,
+                                             f32 speedMin, f32 speedMax);
+    /// Two clod pieces thrown toward `facingSign`, slowed in water.
+    static DebrisEffect* SpawnClodPieces(tbEnv* env, const tbVector3& point, f32 facingSign, bool inWater);
+    /// One spark thrown sideways (`directionX` -1 or +1) that falls at `speedY`.
+    static DebrisEffect* SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY);
+    /// One piece of debris animation `kind` with its own weight (gravity factor), animation rate
+    /// (negative plays it backwards), frame time and life in seconds.
+    static DebrisEffect* SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
+                                    f32 frameTime, f32 life);
+    /// How many requests of a pattern were ever made: the request leaves no trace a caller
+    /// could count.
+    static uint32 GetSpawnCount(int32 pattern);
 
-    void Update(float dt) override;
-
+    /// kPattern_None for a real piece.
     int32 GetPattern() const { return m_pattern; }
     int32 GetKind() const { return m_kind; }
     int32 GetCount() const { return m_count; }
@@ -37,51 +210,28 @@ public:
     f32 GetDepth() const { return m_depth; }
     f32 GetDirectionX() const { return m_directionX; }
     f32 GetSpeedY() const { return m_speedY; }
-    int32 GetPalette() const { return m_palette; }
     bool IsInWater() const { return m_inWater; }
     f32 GetWeight() const { return m_weight; }
     f32 GetAnimRate() const { return m_animRate; }
     f32 GetFrameTime() const { return m_frameTime; }
-    f32 GetLife() const { return m_life; }
-
-    /// The plain burst of pieces at a point.
-    static DebrisEffect* SpawnBurst(tbEnv* env, const tbVector3& point);
-    /// Four small pieces (bottles, balls).
-    static DebrisEffect* SpawnSmallBurst(tbEnv* env, const tbVector3& point);
-    /// One smoke puff.
-    static DebrisEffect* SpawnBarrelSmoke(tbEnv* env, const tbVector3& point);
-    /// `count` pieces of one kind spread evenly between two speeds.
-    static DebrisEffect* SpawnSpread(tbEnv* env, const tbVector3& point, int32 kind, int32 count, f32 speedMin,
-                                     f32 speedMax, f32 depth);
-
-    /// `count` pieces spread evenly between two speeds, thrown toward `directionX` (dug dirt).
-    static DebrisEffect* SpawnSpread(tbEnv* env, const tbVector3& point, f32 directionX, int32 count, f32 speedMin,
-                                     f32 speedMax, f32 depth);
-    /// Four debris pieces just above a point in a palette (dug dirt, glass shards).
-    static DebrisEffect* SpawnDigBurst(tbEnv* env, const tbVector3& point, int32 palette);
-    /// Six grave pieces thrown toward `directionX`.
-    static DebrisEffect* SpawnGraveBurst(tbEnv* env, const tbVector3& point, f32 directionX);
-    /// `count` water pieces in an arc toward `directionX`, between two speeds.
-    static DebrisEffect* SpawnMoleWaterSpray(tbEnv* env, const tbVector3& point, f32 directionX, int32 count,
-                                             f32 speedMin, f32 speedMax);
-    /// Two clod pieces thrown toward `facingSign`, slowed in water.
-    static DebrisEffect* SpawnClodPieces(tbEnv* env, const tbVector3& point, f32 facingSign, bool inWater);
-
-    /// One spark thrown sideways (`directionX` -1 or +1) that falls at `speedY`.
-    static DebrisEffect* SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY);
-    /// One piece of debris animation `kind` with its own weight (gravity factor), animation rate
-    /// (negative plays it backwards), frame time and life in seconds.
-    static DebrisEffect* SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
-                                    f32 frameTime, f32 life);
-
-    /// How many effects of a pattern were ever spawned: the effect leaves no trace a caller
-    /// could count.
-    static uint32 GetSpawnCount(int32 pattern);
+    f32 GetLife() const { return m_requestLife; }
 
 private:
-    static DebrisEffect* Add(tbEnv* env, const tbVector3& point, int32 pattern);
+    /// A kept request of one of the families not built yet.
+    DebrisEffect(tbEnv* env, const tbVector3& position, Pattern pattern);
+    static DebrisEffect* AddRequest(tbEnv* env, const tbVector3& point, Pattern pattern);
 
-    int32 m_pattern;
+    void ApplyConstructionRule(const DebrisAnimRule* rule, const tbTexture* givenPalette);
+    void UpdateLife();
+    void Move(tbVector3* position, float dt, float lastStep);
+    bool FollowsOwnTransform() const;
+
+    int32 m_animIndex = -1;
+    tbAnimComponent* m_anim = nullptr;
+    tbActorRef m_glideTarget;
+    tbListNode m_trackerNode;
+
+    int32 m_pattern = kPattern_None;
     int32 m_kind = 0;
     int32 m_count = 0;
     f32 m_speedMin = 0.0f;
@@ -92,8 +242,7 @@ private:
     f32 m_weight = 1.0f;
     f32 m_animRate = 1.0f;
     f32 m_frameTime = 0.0f;
-    f32 m_life = 0.0f;
-    int32 m_palette = 0;
+    f32 m_requestLife = 0.0f;
     bool m_inWater = false;
 
     static uint32 s_spawnCounts[kPatternCount];

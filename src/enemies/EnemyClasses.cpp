@@ -15,11 +15,15 @@
 #include "enemies/BeetleHopper.h"
 #include "enemies/ChainMace.h"
 #include "enemies/DireWolf.h"
+#include "enemies/DragonWhelp.h"
+#include "enemies/GryphonEnemy.h"
 #include "enemies/HermitCrabEnemy.h"
 #include "enemies/HorseHopper.h"
 #include "enemies/Jouster.h"
+#include "enemies/MawlemMage.h"
 #include "enemies/RuzezeEnemy.h"
 #include "enemies/RuzezeMaceEnemy.h"
+#include "enemies/Wakub.h"
 
 namespace {
 
@@ -60,11 +64,15 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"RuzezeEnemy", &MakeSized<RuzezeEnemy>},        // 18
     {"BubbleEnemy", &MakeBubble},                    // 23
     {"Jouster", &MakeSized<Jouster>},                // 35
+    {"GryphonEnemy", &MakeSized<GryphonEnemy>},      // 38
     {"BlobEnemy", &MakeSizedKind<BlobEnemy>},        // 57
     {"HorseHopper", &MakeSized<HorseHopper>},        // 60
     {"HermitCrabEnemy", &MakeHermitCrab},            // 108
+    {"MawlemMage", &MakeSized<MawlemMage>},          // 115
+    {"Wakub", &MakeSized<Wakub>},                    // 120
     {"AmphibianEnemy", &MakeSized<AmphibianEnemy>},  // 131
     {"DireWolf", &MakeSized<DireWolf>},              // 142
+    {"DragonWhelp", &MakeSizedKind<DragonWhelp>},    // 147
     {"BubbleDragon", &MakeSized<BubbleDragon>},      // 161
     {"BlobThwimp", &MakeGeode},                      // 240
     {"RuzezeMaceEnemy", &MakeSized<RuzezeMaceEnemy>},  // 241, 261

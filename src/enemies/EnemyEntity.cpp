@@ -23,9 +23,11 @@
 #include "pickups/HealthOrb.h"
 #include "pickups/PickupUtil.h"
 #include "pickups/RirozudoPickup.h"
+#include "enemies/EnemyEssence.h"
 #include "player/CrushDetector.h"
 #include "player/JoltSource.h"
 #include "player/KnockbackComponent.h"
+#include "player/Player.h"
 #include "player/VelocityFadeComponent.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
@@ -54,6 +56,10 @@ constexpr f32 kProbeInset = 0.2f, kProbeDefaultOffset = 1.0f, kBodylessHalfWidth
 /// The screen-edge tests answer true this far before the edge.
 constexpr f32 kScreenEdgeLead = -1.0f;
 constexpr f32 kFrictionStopSpeed = 1.0f;
+/// From a boss's death to its essence's release.
+constexpr f32 kEssenceReleaseDelay = 0.75f;
+/// Below this vertical speed a target counts as falling; beyond this one either way as moving.
+constexpr f32 kTargetFallingSpeed = -0.013334f, kTargetStillSpeed = 0.0001333f;
 
 // Session modifier flags.
 constexpr int32 kFlag_FastEnemies = 187;
@@ -69,6 +75,24 @@ constexpr int32 kFlag_GemFlag4 = 155;
 constexpr int32 kFlag_DoubleOrbs = 178;
 
 bool IsAltCampaign(uint32 hero) { return hero == kPlayerType_Devedid || hero == kPlayerType_Zova; }
+
+/// Every gkEnvPlayer is a Player; the target queries need the player's own movement answers.
+Player* AsPlayer(gkEnvPlayer* player) { return static_cast<Player*>(player); }
+
+/// The player whose combat core was struck: named by the core's owner entity, or, for a core
+/// that names none, the player that holds it.
+Player* StruckPlayer(CombatCore* core) {
+    if (!core) return nullptr;
+    if (const tbActor* owner = core->GetOwnerEntity()) {
+        gkEnvPlayer* player = PickupUtil::FindPlayerOf(owner);
+        return player ? AsPlayer(player) : nullptr;
+    }
+    for (int32 i = 0; i < PlayerUtil::GetPlayerCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayer(i);
+        if (player && &AsPlayer(player)->GetCombat() == core) return AsPlayer(player);
+    }
+    return nullptr;
+}
 
 const tbTexture* Palette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
@@ -354,8 +378,7 @@ void EnemyEntity::SetDeathFlagsFrom(const AttackData& attack) {
 
 void EnemyEntity::OnAttackLanded(CombatCore* target, uint32 flags) {
     (void)flags;
-    // The player learns nothing of the enemy that struck it until the player keeps such a link.
-    (void)target;
+    if (Player* player = StruckPlayer(target)) player->LinkToEntity(this);
 }
 
 void EnemyEntity::ApplyKnockback(const AttackData& attack) {
@@ -442,7 +465,7 @@ void EnemyEntity::FaceTarget(f32 distance) {
     if (!GetTarget()) return;
     const f32 dx = GetTargetPosition().x - GetPosition().x;
     if (distance != 0.0f && std::fabs(dx) < distance) return;
-    FaceDirection(dx);
+    TurnToward(dx);
 }
 
 f32 EnemyEntity::GetDirectionToTarget() {
@@ -480,6 +503,74 @@ bool EnemyEntity::IsTargetInRangeXY(f32 rangeX, f32 rangeY) {
 bool EnemyEntity::IsTargetNearSpawn(f32 range, bool isSigned) {
     const tbSpawnPoint* point = GetSpawnPoint();
     return point && GetTarget() && InRangeX(point->GetPosition().x, GetTargetPosition().x, range, isSigned);
+}
+
+f32 EnemyEntity::GetTargetMoveX() {
+    gkEnvPlayer* target = GetTarget();
+    if (!target) return 0.0f;
+    const f32 move = AsPlayer(target)->GetBodyLastMove().x;
+    const f32 away = GetPosition().x - GetTargetPosition().x;
+    return (move > 0.0f && away > 0.0f) || (move < 0.0f && away < 0.0f) ? move : 0.0f;
+}
+
+bool EnemyEntity::IsOnSideOfTarget(f32 direction) {
+    if (!GetTarget() || direction == 0.0f) return false;
+    const f32 d = GetPosition().x - GetTargetPosition().x;
+    return direction > 0.0f ? d > 0.0f : d < 0.0f;
+}
+
+bool EnemyEntity::IsTargetFalling() {
+    gkEnvPlayer* target = GetTarget();
+    return target && AsPlayer(target)->GetBodyVelocity().y < kTargetFallingSpeed;
+}
+
+bool EnemyEntity::IsTargetMovingVertically() {
+    gkEnvPlayer* target = GetTarget();
+    return target && std::fabs(AsPlayer(target)->GetBodyVelocity().y) > kTargetStillSpeed;
+}
+
+bool EnemyEntity::IsTargetOnGround() {
+    gkEnvPlayer* target = GetTarget();
+    return target && target->IsOnGround();
+}
+
+bool EnemyEntity::IsTargetJumpStarting() {
+    gkEnvPlayer* target = GetTarget();
+    return target && AsPlayer(target)->IsJumpStarting();
+}
+
+bool EnemyEntity::IsTargetAttackStarting() {
+    gkEnvPlayer* target = GetTarget();
+    return target && AsPlayer(target)->IsAttackStarting();
+}
+
+void EnemyEntity::StunAllPlayers() { PlayerUtil::ScriptedHitAllActive(false); }
+
+tbVector3 EnemyEntity::GetCameraPosition() const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    return camera ? camera->GetPosition() : tbVector3();
+}
+
+void EnemyEntity::FaceScreenCenter() {
+    if (GetEnv() && GetEnv()->GetGameCamera()) TurnToward(GetCameraPosition().x - GetPosition().x);
+}
+
+void EnemyEntity::FaceAwayFromScreenCenter() {
+    if (GetEnv() && GetEnv()->GetGameCamera()) TurnToward(GetPosition().x - GetCameraPosition().x);
+}
+
+void EnemyEntity::TurnToward(f32 dx) {
+    // FaceDirection turns round on 0; a point straight above or below leaves the facing alone.
+    if (dx != 0.0f) FaceDirection(dx);
+}
+
+bool EnemyEntity::IsFacingScreenCenter() const {
+    return GetEnv() && GetEnv()->GetGameCamera() && IsFacingX(GetCameraPosition().x);
+}
+
+bool EnemyEntity::IsAboveView(f32 margin) const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    return camera && camera->IsAboveView(GetPosition().y, margin, 1.0f, false);
 }
 
 bool EnemyEntity::IsOnScreen(f32 margin) const {
@@ -561,6 +652,7 @@ void EnemyEntity::UpdateState() {
                 m_uEnemyFlags |= kEnemyFlag_LongDeath;
                 if (m_pAltAnim) m_pAltAnim->PlaySequence("idle", -1, 1.0f, true);
                 m_pAnim->SetVisible(false);
+                FaceScreenCenter();
             }
             m_fStateTimer -= GetDeltaTime() * GetTimeScale();
             if (m_fStateTimer <= 0.0f) {
@@ -628,7 +720,11 @@ bool EnemyEntity::IsDeathFinished(int32 kind) {
     } else if (type == 286) {
         length = 1.0f / 12.0f;
     }
-    const bool done = m_state.GetTimeInState() > length * kDeathTimeFactor;
+    // A carried essence ends the death once the hero holds it; an orb that is gone falls back
+    // on the time rule, so the boss never waits for it forever.
+    const EnemyEssence* essence = dynamic_cast<const EnemyEssence*>(m_essence.Get());
+    const bool done = (kind == 1 && essence) ? essence->IsCollected()
+                                             : m_state.GetTimeInState() > length * kDeathTimeFactor;
     if (done && kind == 1 && m_fHurtFlashTime > 0.0f) m_fHurtFlashTime = 0.0001f;
     return done;
 }
@@ -735,7 +831,20 @@ void EnemyEntity::SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direc
 void EnemyEntity::SpawnEssence() {
     if (g_saveSlot.uPlayerType != kPlayerType_Devove) return;
     StartHurtFlash(100.0f, 29);
-    tbLog("EnemyEntity: an essence waits for the alchemist's essences\n");
+    gkEnv* screen = GetScreen();
+    if ((m_uEnemyFlags & kEnemyFlag_LongDeath) || !m_bDropsEssence || m_essence || (screen && screen->IsModeChallenge())) {
+        return;
+    }
+    tbActor* orb = EnemyEssence::Make(GetEnv(), nullptr, GetPosition(), this, GetTypeKey());
+    if (!orb) return;
+    m_essence.Set(orb);
+    GetEnv()->AddActor(orb);
+}
+
+tbActor* EnemyEntity::TriggerEssence() {
+    EnemyEssence* essence = dynamic_cast<EnemyEssence*>(m_essence.Get());
+    if (essence && !essence->IsReleaseTriggered()) essence->TriggerRelease(kEssenceReleaseDelay);
+    return m_essence.Get();
 }
 
 int32 EnemyEntity::TakeMoneyValue() {
@@ -786,6 +895,14 @@ bool EnemyEntity::TestCollisionAhead(f32 depth, f32 offset) const {
     return TestCollisionAt(depth, ApplyFacing(size));
 }
 
+bool EnemyEntity::TestCollisionDown(f32 distance) const {
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+    if (!world) return false;
+    const tbVector3 from = GetPosition();
+    const uint32 mask = m_pBody ? m_pBody->GetMaskBits() : 1u;
+    return !world->RayCastHit(from, from + tbVector3(0.0f, distance, 0.0f), mask);
+}
+
 bool EnemyEntity::IsPastScreenEdge(f32 direction, f32 margin) const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera || direction == 0.0f) return false;
@@ -806,7 +923,7 @@ bool EnemyEntity::IsAnyPlayerNear(f32 range, bool oneSided) const {
     return PlayerUtil::FindActivePlayerNearX(GetPosition(), range, oneSided) != nullptr;
 }
 
-bool EnemyEntity::AreAllPlayersDown() const { return PlayerUtil::AreAllActivePlayersDying(); }
+bool EnemyEntity::AreAllPlayersPassing() const { return PlayerUtil::AreAllActivePlayersDying(); }
 
 void EnemyEntity::ApplyFriction(f32 decelerationX, f32 decelerationY) {
     tbPhysicsCharacterBox2D* body = GetCharacter();

@@ -143,7 +143,29 @@ public:
     bool IsTargetInRangeY(f32 range);
     bool IsTargetInRangeXY(f32 rangeX, f32 rangeY);
     bool IsTargetNearSpawn(f32 range, bool isSigned);
+    /// The x of the target's last movement when it moves toward the enemy's side (the same sign
+    /// as own x minus the target's), else 0.
+    f32 GetTargetMoveX();
+    /// The enemy stands on the side of the target that the sign of `direction` names.
+    bool IsOnSideOfTarget(f32 direction);
+    bool IsTargetFalling();
+    bool IsTargetMovingVertically();
+    bool IsTargetOnGround();
+    /// The target entered its jump less than 0.2 s ago.
+    bool IsTargetJumpStarting();
+    bool IsTargetAttackStarting();
+    /// Every active player standing on ground is stunned, in index order.
+    void StunAllPlayers();
+    /// Every active player is in a death state (true with none).
+    bool AreAllPlayersPassing() const;
+    void FaceScreenCenter();
+    void FaceAwayFromScreenCenter();
+    bool IsFacingScreenCenter() const;
+    /// The game camera's position (zero without a camera).
+    tbVector3 GetCameraPosition() const;
     bool IsOnScreen(f32 margin) const;
+    /// The camera reports the enemy's position above its view.
+    bool IsAboveView(f32 margin) const;
 
     // Defeat and drops.
     void RecordKill();
@@ -155,6 +177,9 @@ public:
     void DropMoneyShower(f32 direction);
     void SpawnHeart(tbEnv* screen, const tbVector3& position, f32 direction);
     void SpawnEssence();
+    /// Sets off the carried essence the first time; the orb, or null without one.
+    tbActor* TriggerEssence();
+    tbActor* GetEssence() const { return m_essence.Get(); }
     int32 TakeMoneyValue();
     int32 GetMoneyValue() const;
 
@@ -190,11 +215,13 @@ public:
     bool TestCollisionAt(f32 depth, f32 offsetX) const;
     /// TestCollisionAt on the side the enemy faces (`offset` 0 means 1.0).
     bool TestCollisionAhead(f32 depth, f32 offset) const;
+    /// True when a ray from the position `distance` up (down for a negative distance) meets
+    /// nothing of the body's mask.
+    bool TestCollisionDown(f32 distance) const;
     bool IsPastScreenEdge(f32 direction, f32 margin) const;
     bool IsPastScreenEdgeY(f32 direction, f32 margin) const;
     /// An active player within `range` horizontally (one sided: only on the side of its sign).
     bool IsAnyPlayerNear(f32 range, bool oneSided = false) const;
-    bool AreAllPlayersDown() const;
     /// Brakes the character on each axis whose deceleration is not 0, stopping it below 1.0.
     void ApplyFriction(f32 decelerationX, f32 decelerationY);
     /// For listener tables that name the kill by another slot.
@@ -221,6 +248,8 @@ protected:
     void UpdateHurtFlash(f32 dt);
     void SetDeathFlagsFrom(const AttackData& attack);
     void Kill(uint32 deathFlag);
+    /// Faces the sign of `dx`; 0 keeps the facing.
+    void TurnToward(f32 dx);
 
     // Set-up and motion shared by the walking enemies.
     /// The collision mask of walking bodies: the level and what they stand on.
@@ -281,4 +310,6 @@ protected:
     bool m_bHitStopShaking = false;
     bool m_bChallengeCounted = false;
     tbActorRef m_standingOn;
+    /// The essence orb this boss carries; empty once the orb is gone.
+    tbActorRef m_essence;
 };

@@ -97,6 +97,8 @@ public:
     CombatCore& GetCombat() { return m_combat; }
     f32 GetLifetime() const { return m_lifetime; }
     uint32 GetFlags() const { return m_flags; }
+    /// A projectile that takes over another object drops the rules that would end it early.
+    void ClearFlags(uint32 bits) { m_flags &= ~bits; }
     int32 GetEndFlags() const { return m_endFlags; }
     int32 GetKillCount() const { return m_killCount; }
     bool HasExploded() const { return m_exploded; }

@@ -18,24 +18,6 @@ const char* Lookup(const tbStringTable* strings, const char* key) {
     return text ? text : key;
 }
 
-/// The label texts come from the data: only their number fields take the player number, and any
-/// other conversion shows as written, so a text can never read arguments that are not there.
-std::string FormatNumbers(const char* format, int32 number) {
-    std::string out;
-    for (const char* c = format; *c; ++c) {
-        if (c[0] == '%' && (c[1] == 'i' || c[1] == 'd')) {
-            out += std::to_string(number);
-            ++c;
-        } else if (c[0] == '%' && c[1] == '%') {
-            out += '%';
-            ++c;
-        } else {
-            out += *c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 PlayerIndicator::PlayerIndicator(const tbVector3& position, const tbStringTable* strings, int32 kind, tbRenderPass* pass)
@@ -77,11 +59,11 @@ void PlayerIndicator::RefreshText() {
     const int32 number = m_playerIndex + 1;
     if (IsPlayerKind(m_kind)) {
         // No versus battle marks computer players yet: every label is a player's.
-        m_text->SetText(FormatNumbers(Lookup(m_strings, "menu_player_short"), number).c_str());
+        m_text->SetText(PlayerUtil::FormatNumbers(Lookup(m_strings, "menu_player_short"), number).c_str());
         tbColor colour = kWhite;
         PlayerUtil::GetPlayerColor(&colour, m_playerIndex);
         m_text->SetColor(colour);
     } else {
-        m_text->SetText(FormatNumbers(Lookup(m_strings, "figlink_pause_player"), number).c_str());
+        m_text->SetText(PlayerUtil::FormatNumbers(Lookup(m_strings, "figlink_pause_player"), number).c_str());
     }
 }

@@ -1110,4 +1110,20 @@ bool FindRespawnSpotNearPartner(tbVector3* out, bool requireHealthy, const tbVec
     return host != nullptr;
 }
 
+std::string FormatNumbers(const char* format, int32 number) {
+    std::string out;
+    for (const char* c = format; *c; ++c) {
+        if (c[0] == '%' && (c[1] == 'i' || c[1] == 'd')) {
+            out += std::to_string(number);
+            ++c;
+        } else if (c[0] == '%' && c[1] == '%') {
+            out += '%';
+            ++c;
+        } else {
+            out += *c;
+        }
+    }
+    return out;
+}
+
 }  // namespace PlayerUtil

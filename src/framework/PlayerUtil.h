@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/tbTypes.h"
 #include "math/tbMathUtil.h"
 #include "math/tbVector3.h"
@@ -264,5 +266,9 @@ bool FindRespawnSpotNearPartner(tbVector3* out, bool requireHealthy, const tbVec
 /// True for no body; false for ground that belongs to an entity type players must not re-enter
 /// on (moving, breaking or burning ground).
 bool IsSafeGround(const tbPhysicsComponentBox2D* body);
+/// A label text from the data with the player number in its number fields ("%d", "%i"); "%%"
+/// is a percent sign and any other conversion shows as written, so a text can never read
+/// arguments that are not there.
+std::string FormatNumbers(const char* format, int32 number);
 
 }  // namespace PlayerUtil

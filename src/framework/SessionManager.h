@@ -175,6 +175,13 @@ public:
     /// The demo level (0 to 2) that the demo screens show, set by a demo loadout.
     uint8 GetDemoLevel() const { return m_demoLevel; }
     void SetDemoLevel(uint8 level) { m_demoLevel = level; }
+    /// The demo content chosen for a demonstration run (0 none, 1 to 7); a new session keeps it.
+    int32 GetDemoType() const { return m_demoType; }
+    void SetDemoType(int32 type) { m_demoType = type; }
+    /// The campaign whose hero companion the players build: 0 none, 1 to 4 the campaigns
+    /// (anything else counts as the first). A developer setting: a new session keeps it.
+    int32 GetCompanionCampaign() const { return m_companionCampaign; }
+    void SetCompanionCampaign(int32 campaign) { m_companionCampaign = campaign; }
     void RollNpcDelay();
 
     // Airship hub.
@@ -323,6 +330,8 @@ private:
     int32 m_npcWord;
     bool m_npcFlag;
     uint8 m_demoLevel = 0;
+    int32 m_demoType = 0;
+    int32 m_companionCampaign = 0;
     int32 m_ratCompareWord;
     int32 m_balloonCompareWord;
     int32 m_spareWord;

@@ -175,6 +175,9 @@ public:
     f32 GetSpeedFactor() const { return m_speedFactor; }
     void SetFreezeTimer(f32 seconds) { m_freezeTimer = seconds; }
     f32 GetFreezeTimer() const { return m_freezeTimer; }
+    /// While a hero's leech drink runs, the screen's enemies feed that hero.
+    void SetLeechActive(bool on) { m_leechActive = on ? 1 : 0; }
+    bool IsLeechActive() const { return m_leechActive != 0; }
     void SetSlowMotionTimer(f32 seconds) { m_slowMotionTimer = seconds; }
     f32 GetSlowMotionTimer() const { return m_slowMotionTimer; }
     int32 GetTileFrameA() const { return m_tileFrame[0]; }
@@ -444,6 +447,7 @@ private:
     f32 m_freezeTimer = 0.0f;
     f32 m_slowMotionTimer = 0.0f;
     bool m_slowMotion = false;
+    uint8 m_leechActive = 0;
     f32 m_tileTimer[2] = {0.0f, 0.0f};
     int32 m_tileFrame[2] = {0, 0};
     f32 m_tileClock = 0.0f;

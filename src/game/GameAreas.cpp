@@ -7,6 +7,7 @@
 #include "effects/EffectClasses.h"
 #include "enemies/EnemyClasses.h"
 #include "framework/gkLevelHooks.h"
+#include "frontend/FrontendClasses.h"
 #include "game/MenuPlayerLinks.h"
 #include "game/PauseScreens.h"
 #include "heroes/HeroClasses.h"
@@ -74,6 +75,7 @@ void GameAreas::Install() {
     HeroClasses::Register();
     VersusClasses::Register();
     DevScreens::Register();
+    FrontendClasses::Register();
     EffectClasses::Register();
     EnemyClasses::Register();
     TownClasses::Register();

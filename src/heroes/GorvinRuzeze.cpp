@@ -126,6 +126,9 @@ constexpr int32 kSession_Sprint = 203;
 constexpr uint32 kGroundRayMask = 33479u;
 constexpr uint32 kFloorRayMask = 33351u;
 constexpr f32 kHalfPi = 1.5707964f;
+constexpr f32 kFlipLift = 0.4f;
+constexpr uint32 kMask_MovingSolids = 0x4u;
+constexpr uint32 kMask_Ladder = 0x40u;
 
 bool Session(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
@@ -302,6 +305,7 @@ void GorvinRuzeze::ApplyEquipment() {
     if (Session(kSession_FastRun)) m_move.maxRunSpeed *= 1.5f;
     if (Session(kSession_FasterRun)) m_move.maxRunSpeed *= 3.0f;
     if (Session(kSession_Sprint)) m_sprinter = true;
+    SetSprintTaps(m_sprinter);
     // 7.
     if (battleground) m_maxMagic = m_magic = 30;
 }
@@ -441,10 +445,13 @@ void GorvinRuzeze::EnterFloatMode() {
     for (f32& speed : m_bounceSpeeds) speed *= 0.55f;
     m_lowGravity = true;
     m_heavyArmour = true;
+    // Blown about, the body may tumble.
+    if (m_body) m_body->SetFixedRotation(false);
     if (g_saveSlot.uGameCompleteCount == 0) m_lowGravitySave = true;
 }
 
 void GorvinRuzeze::LeaveFloatMode() {
+    if (m_body) m_body->SetFixedRotation(true);
     m_gravity = kGravity;
     ApplyGravity();
     m_lowGravity = m_lowGravitySave = false;
@@ -610,8 +617,8 @@ void GorvinRuzeze::OnEnterState() {
         } else {
             Player::OnEnterState();
         }
-        if (state == kPlayerState_Run && m_sprinter && (m_sprintStart || m_sprint != 0.0f)) {
-            m_sprintStart = false;
+        if (state == kPlayerState_Run && m_sprinter && (HasSprintStartRequest() || m_sprint != 0.0f)) {
+            ClearSprintStartRequest();
             PlayLoop("runLoop", 2.0f);
             m_sprint = 1.0f;
             m_speedX = m_move.slideSpeedScale * Facing();
@@ -638,7 +645,7 @@ void GorvinRuzeze::OnEnterState() {
         if ((state == kPlayerState_CatapultFling || state == kPlayerState_CatapultLanding) && m_armor == kArmour_Ornate) {
             m_flipStyle = 4;
             PlayLoop("flip4");
-            m_flipAngle = kHalfPi * Facing();
+            TurnSprite(kHalfPi * Facing(), true);
         }
         if (state == 67 && m_armor == kArmour_Ornate) {
             PlayOnce("celebrate");
@@ -1105,7 +1112,7 @@ void GorvinRuzeze::UpdateChargeRelease() {
 
 void GorvinRuzeze::UpdateSprintRun(f32 dt) {
     if (!m_hasControl) return;
-    if (m_sprintStart) {
+    if (HasSprintStartRequest()) {
         RequestState(kPlayerState_Run, true);
         return;
     }
@@ -1312,6 +1319,15 @@ void GorvinRuzeze::UpdateHeavyLanding(f32 t) {
     }
 }
 
+void GorvinRuzeze::TurnSprite(f32 angle, bool lifted) {
+    m_flipAngle = angle;
+    if (!m_anim) return;
+    m_anim->SetAngle(angle);
+    AlignSpriteToBody();
+    // A sprite on its side is drawn higher, so the turned figure stays clear of the floor.
+    if (lifted) m_anim->SetOffset(m_anim->GetOffset() + tbVector3(0.0f, kFlipLift, 0.0f));
+}
+
 void GorvinRuzeze::UpdateOrnateFlip(f32 dt) {
     if (m_flipStyle == 0) return;
     const int32 s = m_state.GetState();
@@ -1319,7 +1335,7 @@ void GorvinRuzeze::UpdateOrnateFlip(f32 dt) {
         const f32 vy = VelocityY();
         const f32 t = m_state.GetTimeInState();
         if (m_flipStyle < 4 && vy <= 24.0f && t <= 0.13333334f) {
-            m_flipAngle = 0.0f;
+            TurnSprite(0.0f, false);
             if (t <= 1.0f / 30.0f) {
                 m_flipStyle = 0;
                 return;
@@ -1333,7 +1349,7 @@ void GorvinRuzeze::UpdateOrnateFlip(f32 dt) {
         } else if (m_flipStyle == 3 && m_anim && m_anim->HasFinished("flip4Intro")) {
             m_flipStyle = 4;
             PlayLoop("flip4");
-            m_flipAngle = kHalfPi * Facing();
+            TurnSprite(kHalfPi * Facing(), true);
         }
     }
     m_flipSparkleTimer -= dt;
@@ -1345,7 +1361,7 @@ void GorvinRuzeze::UpdateOrnateFlip(f32 dt) {
         m_flipRotationTimer -= dt;
         if (m_flipRotationTimer <= 0.0f) {
             m_flipRotationTimer = 1.0f / 15.0f;
-            m_flipAngle += kHalfPi * Facing();
+            TurnSprite(std::fmod(m_flipAngle + kHalfPi * Facing(), 4.0f * kHalfPi), true);
         }
     }
 }
@@ -1358,16 +1374,12 @@ void GorvinRuzeze::OnExitState() {
     const int32 next = m_state.GetState();
     switch (left) {
         case kPlayerState_Fall:
-            m_flipAngle = 0.0f;
-            AlignSpriteToBody();
+            TurnSprite(0.0f, false);
             m_flipStyle = 0;
             break;
         case kPlayerState_Jump:
         case kPlayerState_CatapultLanding:
-            if (next != kPlayerState_Fall) {
-                m_flipAngle = 0.0f;
-                AlignSpriteToBody();
-            }
+            if (next != kPlayerState_Fall) TurnSprite(0.0f, false);
             break;
         case kState_DigSlash:
         case kState_AirDigSlash: m_combat.SetAttackMask(16); return;
@@ -1379,8 +1391,11 @@ void GorvinRuzeze::OnExitState() {
             if (next != kPlayerState_Hurt && next != kPlayerState_FloatUp && next != kPlayerState_DeathFall) {
                 SetVelocity(tbVector3());
             }
+            if (m_body) m_body->AddMaskBits(kMask_MovingSolids);
             ApplyGravity();
-            if (m_ladderEnterFlag <= 0.0f && !Player::IsOnLadder() && next != kPlayerState_Ladder) {
+            // Off the ladder for good (no regrab delay running): ladders catch him again.
+            if (m_ladderRegrabDelay <= 0.0f && !IsTouchingLadder() && next != kPlayerState_Ladder) {
+                if (m_body) m_body->AddMaskBits(kMask_Ladder);
                 m_displacer.SetEnabled(false);
             }
             return;

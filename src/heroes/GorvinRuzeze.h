@@ -147,6 +147,7 @@ public:
     f32 GetDigSlashRate() const { return m_digSlashRate; }
     f32 GetRecoilSpeed() const { return m_knockback.GetSpeed(); }
     uint8 GetOrnateFlip() const { return m_flipStyle; }
+    f32 GetFlipAngle() const { return m_flipAngle; }
     uint8 GetAirHops() const { return m_pogoChain; }
     uint8 GetStrikeHops() const { return m_hops; }
     FighterData& GetRelics() { return m_relics; }
@@ -181,6 +182,8 @@ private:
     bool FloorAhead(f32 extra) const;
     void ApplyCatchMode();
     void UpdateOrnateFlip(f32 dt);
+    /// Turns the sprite for a flip (0 stands it up again) and sets it on the body.
+    void TurnSprite(f32 angle, bool lifted);
 
     void EnterDigSlash(int32 state, int32 from);
     void UpdateDigSlash(int32 state, f32 t, f32 dt);
@@ -214,6 +217,9 @@ private:
     void EnterThrownRelic(int32 state, int32 from);
     void UpdateThrownRelic();
     void ThrowAnchor(const tbVector3& at);
+    void ThrowChaosOrb(const tbVector3& at);
+    /// Something of the body's own collision mask just under the middle half of his feet.
+    bool FeetOnSomething() const;
     void EnterRotorDagger();
     void UpdateRotorDagger(f32 t, f32 dt);
     void EnterRotorDaggerEnd();
@@ -265,7 +271,6 @@ private:
     tbVector3 m_hornOrigin;
     /// A child actor of the hero while the rod is out; watched, as the line may end itself.
     tbActorRef m_fishingLine;
-    bool m_relicObjectMissingLogged = false;
     bool m_relicStateMissingLogged = false;
     /// The relic type whose state runs, for what it costs.
     int32 m_usedRelic = 0;
@@ -292,7 +297,6 @@ private:
     bool m_heavyArmour = false;
     bool m_sprinter = false;
     f32 m_sprint = 0.0f;
-    bool m_sprintStart = false;
     bool m_lowGravity = false;
     bool m_lowGravitySave = false;
     f32 m_tuning = 6.0f;

@@ -21,7 +21,9 @@
 #include "framework/gkEnv.h"
 #include "heroes/GorvinRuzeze.h"
 #include "heroes/GorvinRuzezeTables.h"
+#include "heroes/BounceProjectile.h"
 #include "heroes/MidasCoin.h"
+#include "heroes/TrundleCog.h"
 #include "math/tbShape.h"
 #include "minigames/FishingLine.h"
 #include "world/tbGameCamera.h"
@@ -61,6 +63,8 @@ constexpr int32 kSound_Drink = 286;
 constexpr int32 kSound_DrinkDone = 285;
 constexpr int32 kSound_Coin = 286;
 constexpr int32 kSound_Cog = 331;
+constexpr int32 kSound_Orb = 450;
+constexpr uint32 kOrbCollisionMask = 33415u;
 constexpr int32 kSound_Knuckles = 222;
 constexpr int32 kSound_Clarion = 334;
 
@@ -94,8 +98,13 @@ constexpr int32 kAchievement_AllIchors = 5;
 constexpr int32 kAchievement_ThreePropellerKills = 26;
 
 constexpr uint32 kLevelRayMask = 645u;
+/// Under the feet: how far below the body the knuckles look for a footing.
+constexpr f32 kFeetGap = 0.01f;
+/// Collision flag of a body lunging through the knuckle chain.
+constexpr uint32 kCollision_Lunge = 0x2000000u;
 constexpr uint32 kDefence_Enemy = 2u;
 
+const AttackDef kOrbAttack = {1.0f, 20.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.5f, 0};
 const AttackDef kAnchorAttack = {1.0f, 40.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.5f, 0x400u};
 
 /// One row of the relic table: the state a type enters, the group of live objects that limits
@@ -244,20 +253,32 @@ void GorvinRuzeze::EnterThrownRelic(int32 state, int32 from) {
                 m_relics.Clear(FighterData::kGroup_TrundleCog);
                 return;
             }
-            if (!m_relicObjectMissingLogged) {
-                m_relicObjectMissingLogged = true;
-                tbLog("GorvinRuzeze: the trundle cog is not built; the throw makes nothing\n");
-            }
+            auto* cog = new TrundleCog(env, at, f, m_playerIndex);
+            m_relics.Register(FighterData::kGroup_TrundleCog, cog);
+            env->AddActor(cog, true);
             return;
         }
         case kState_Anchor: ThrowAnchor(at); return;
-        default:
-            if (!m_relicObjectMissingLogged) {
-                m_relicObjectMissingLogged = true;
-                tbLog("GorvinRuzeze: the chaos orb is not built; the throw makes nothing\n");
-            }
-            return;
+        case kState_ChaosOrb: ThrowChaosOrb(at); return;
+        default: return;
     }
+}
+
+void GorvinRuzeze::ThrowChaosOrb(const tbVector3& at) {
+    ProjectileParams params;
+    params.anbPath = "player/chaosOrb.anb";
+    params.animName = "orb";
+    params.size = tbVector3(0.5f, 0.5f, 0.5f);
+    params.flags = Projectile::kFlag_EndOnProtectHit;
+    params.collisionMask = kOrbCollisionMask;
+    params.lifetime = 2.5f;
+    params.attack = kOrbAttack;
+    params.attackMask = m_combat.GetAttackMask();
+    PlaySound(kSound_Orb);
+    auto* orb = new BounceProjectile(GetEnv(), at, GetPosition(), tbVector3(12.0f * Facing(), 4.0f, 0.0f), params, 0);
+    m_relics.Register(FighterData::kGroup_AnchorAndOrb, orb);
+    orb->SetAttackId(m_combat.GetAttackData().GetId());
+    GetEnv()->AddActor(orb, true);
 }
 
 void GorvinRuzeze::ThrowAnchor(const tbVector3& at) {
@@ -299,6 +320,7 @@ void GorvinRuzeze::EnterRotorDagger() {
         }
     }
     PlaySound(kSound_Dagger);
+    m_velocityFade.Reset();
     m_relicBuffer = 0;
 }
 
@@ -382,6 +404,7 @@ void GorvinRuzeze::EnterWaverBrooch() {
     m_flags.SetFlagWord(kWord_Brooch);
     m_speedX = 0.0f;
     ZeroBody();
+    m_velocityFade.Reset();
 }
 
 void GorvinRuzeze::EnterChalice(int32 state) {
@@ -389,6 +412,7 @@ void GorvinRuzeze::EnterChalice(int32 state) {
     m_flags.SetFlagWord(kWord_Chalice);
     m_speedX = 0.0f;
     ZeroBody();
+    m_velocityFade.Reset();
     if (m_invulnTime < 2.0f) m_invulnTime = 2.0f;
     const int32 index = state == kState_FirstChalice ? 0 : 1;
     const uint32 content = g_saveSlot.rChaliceContents[index];
@@ -509,6 +533,15 @@ void GorvinRuzeze::UpdateRisingEnd(f32 backSpeed, f32 dt) {
     if (AnimEnded()) RequestState(kPlayerState_Fall);
 }
 
+bool GorvinRuzeze::FeetOnSomething() const {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (!world || !m_body) return false;
+    const tbVector3 half = m_body->GetHalfExtents();
+    const tbVector3 centre = m_body->GetPosition();
+    const tbShape feet(tbVector3(centre.x, centre.y - half.y - kFeetGap, 0.0f), half.x * 0.5f, kFeetGap * 0.5f, 1.0f);
+    return world->QueryShape(feet, m_body->GetMaskBits(), 0u, false, 0u);
+}
+
 void GorvinRuzeze::UpdateGritKnuckles(f32 dt) {
     const f32 before = m_knuckleChainTime;
     m_knuckleChainTime += dt;
@@ -540,6 +573,7 @@ void GorvinRuzeze::UpdateGritKnuckles(f32 dt) {
             m_combat.SetAttackEnabled(false);
             m_flags.ClearFlags(kCond_AirControl);
             SetBodyGravity(-1.0f);
+            if (m_body) m_body->AddCollisionFlags(kCollision_Lunge, 0);
             SetVelocityY(0.0f);
             m_lunge.m_begin = 0.0f;
             m_lunge.m_change = 1.0f;
@@ -561,13 +595,14 @@ void GorvinRuzeze::UpdateGritKnuckles(f32 dt) {
     if (spent) {
         if (m_knuckleChain > (longChains ? 10000 : 3)) {
             RequestState(kState_KnuckleRise);
-        } else if (ground || m_landedOnEntity) {
+        } else if (ground || (m_landedOnEntity && FeetOnSomething())) {
             m_flags.SetFlags(kCond_Jump);
         }
         m_flags.SetFlags(kCond_Relic);
     }
     if (AnimEnded() && m_lunge.IsDone() && !(m_state.IsStatePending() && m_state.GetPendingState() == kState_KnuckleRise)) {
-        RequestState(ground ? kPlayerState_Idle : kPlayerState_Fall);
+        const bool standing = ground || (m_landedOnEntity && FeetOnSomething());
+        RequestState(standing ? kPlayerState_Idle : kPlayerState_Fall);
     }
 }
 
@@ -695,6 +730,7 @@ bool GorvinRuzeze::ExitRelicState(int32 left, int32 next) {
         case kState_GritKnuckles:
             if (next != kState_GritKnuckles) {
                 m_knuckleChain = 0;
+                if (m_body) m_body->ClearCollisionFlags(kCollision_Lunge, 0);
                 ApplyGravity();
                 m_displacer.SetEnabled(true);
             }

@@ -92,6 +92,7 @@ constexpr int32 kSession_HighBurst = 226;
 constexpr int32 kSession_HigherBurst = 227;
 constexpr int32 kSession_ChargeAndThrow = 234;
 constexpr int32 kSession_Dance = 215;
+constexpr int32 kSession_BerserkerHeal = 177;
 constexpr uint32 kDialogue_DanceBit = 1u << 9;
 constexpr f32 kDanceSlide = 3.0f;
 
@@ -434,6 +435,11 @@ void RidizoZedove::UpdateControl(f32 dt) {
         UpdateChargeGlow();
         UpdateMagic(dt);
         UpdateAirTime(dt);
+        // The shine drink's dash lasts as long as its burst timer.
+        if (m_burstTimer > 0.0f) {
+            m_burstTimer = m_burstTimer > dt ? m_burstTimer - dt : 0.0f;
+            if (m_burstTimer == 0.0f) m_dash = false;
+        }
         m_runningWave.UpdateRunningWave(dt, m_burstTimer >= 0.3f && IsOnGround(), SpriteHeight());
         if (m_wallBounceTimer > 0.0f) m_wallBounceTimer = m_wallBounceTimer > dt ? m_wallBounceTimer - dt : 0.0f;
     }
@@ -584,8 +590,14 @@ void RidizoZedove::LandingDecision() {
 }
 
 void RidizoZedove::OnDamaged(const AttackData& attack) {
+    const bool berserk = m_berserkerTime > 0.0f;
+    BerserkerCounter();
     Player::OnDamaged(attack);
-    if (m_armor == kArmour_Heavy) SetVelocity(tbVector3(-6.0f * Facing(), 20.0f, 0.0f));
+    if (berserk && Session(kSession_BerserkerHeal)) {
+        Heal(int32(2.0f * attack.GetDamage()));
+    } else if (!berserk && m_armor == kArmour_Heavy) {
+        SetVelocity(tbVector3(-6.0f * Facing(), 20.0f, 0.0f));
+    }
 }
 
 void RidizoZedove::OnSpecialHit(const AttackData&) {
@@ -595,6 +607,7 @@ void RidizoZedove::OnSpecialHit(const AttackData&) {
 
 void RidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
     Player::OnAttackLanded(target, flags);
+    if (OnArcanaAttackLanded(flags)) return;
     // Heavy armour takes less of the recoil of his own hits; the low-recoil condition less still.
     const f32 recoil = m_knockback.GetSpeed();
     if (recoil == 0.0f) return;
@@ -907,7 +920,13 @@ void RidizoZedove::OnEnterState() {
             SpawnTeleportEffect();
             break;
         case kState_ScriptHold: m_flags.SetFlagWord(0); break;
-        default: m_flags.SetFlagWord(kWord_Scripted); break;
+        default:
+            if (IsArcanaStateNow()) {
+                EnterArcanaState(state, from);
+                break;
+            }
+            m_flags.SetFlagWord(kWord_Scripted);
+            break;
     }
 }
 
@@ -1097,6 +1116,11 @@ void RidizoZedove::UpdateState() {
     const int32 state = m_state.GetState();
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
+    UpdateDrinkEffects(dt);
+    if (IsArcanaStateNow()) {
+        UpdateArcanaState(state, t, dt);
+        return;
+    }
     switch (state) {
         case kPlayerState_Fall: UpdateFallMomentum(t, dt); return;
         case kPlayerState_Jump:
@@ -1467,6 +1491,10 @@ void RidizoZedove::OnExitState() {
             if (!IsOnLadder()) m_itemUseFlag = true;
             return;
         default:
+            if (left >= kState_BigBomb && left <= kState_BladedStaffAir) {
+                ExitArcanaState(left, next);
+                return;
+            }
             if (left < kPlayerState_FirstOwn) Player::OnExitState();
             return;
     }

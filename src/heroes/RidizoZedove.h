@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "anim/tbTween.h"
 #include "heroes/MobilityBehaviors.h"
 #include "math/tbVector3.h"
 #include "player/Player.h"
@@ -30,6 +31,16 @@ public:
         kState_ThrowLadder = 97,
         kState_Vanish = 98,
         kState_Reappear = 99,
+        kState_BigBomb = 100,
+        kState_SmokeBomb = 101,
+        kState_FishBomb = 102,
+        kState_Shine = 103,
+        kState_Berserker = 104,
+        kState_Leech = 105,
+        kState_Vat = 106,
+        kState_SurgingStaff = 107,
+        kState_BladedStaff = 108,
+        kState_BladedStaffAir = 109,
         kState_ScriptHold = 110,
     };
     enum Armour : int32 {
@@ -116,8 +127,6 @@ public:
     // The magic meter (the HUD asks for these two).
     /// 50, 75 or 100 by the slot's magic upgrades (a count above 2 is stored back as 2).
     int32 ComputeMaxMagic(bool updateHud);
-    /// Arcana are refused while the meter refills after being emptied.
-    bool CanArcanaEmptyMagic() const { return !m_magicRefilling; }
     void UpdateMagic(f32 dt);
     void StartRefill() { m_magicRefilling = 1; }
 
@@ -141,8 +150,50 @@ public:
     void OnLand() override;
     void ResetAirActions() override { ClearAirCounters(); }
 
+    // --- Arcana (RidizoZedoveArcana.cpp) ------------------------------------------------------
+    /// One arcana of the relic slot: its item, cost, the session flag that makes it free and
+    /// the state it enters (the bladed staff enters its air state off the ground).
+    struct ArcanaRow {
+        int32 item;
+        const char* key;
+        int32 cost;
+        int32 freeFlag;
+        int32 state;
+    };
+    static constexpr int32 kArcanaCount = 9;
+    static constexpr int32 kArcanaCostCap = 25;
+    static constexpr f32 kArcanaRegenDelay = 1.8f;
+    static constexpr f32 kSmokeCoverTime = 1.5f;
+    static constexpr f32 kDrinkEffectTime = 7.5f;
+    static constexpr int32 kSound_ArcanaRefused = 316;
+    /// The row of an arcana item; null for any other id.
+    static const ArcanaRow* FindArcana(int32 item);
+    static const ArcanaRow& GetArcanaRow(int32 index);
+    /// The magic the equipped arcana costs now: 0 when free by the session or the no-cost byte,
+    /// at most 25 in the pandemonium armour.
+    int32 GetArcanaCost() const;
+    /// The HUD's question: would the equipped arcana use up what is left of the meter.
+    bool CanArcanaEmptyMagic() const { return GetArcanaCost() >= m_magic; }
+    void UseSubWeapon(int32 kind) override;
+    /// The smoke bubble's cover: the hero cannot be hit for a while.
+    void StartSmokeCover();
+    /// On a hurt or a death while the berserker drink runs: the hero strikes back at whatever
+    /// is in reach.
+    void BerserkerCounter();
+    f32 GetSmokeTimer() const { return m_smokeTimer; }
+    f32 GetBerserkerTime() const { return m_berserkerTime; }
+    f32 GetLeechTime() const { return m_leechTime; }
+    bool IsLeeching() const { return m_leechActive; }
+    uint8 GetBladedStaffStep() const { return m_bladedStaffStep; }
+    f32 GetStaffRiseDelay() const { return m_staffRiseDelay; }
+    int32 GetStaffSparkCount() const { return m_staffSparkCount; }
+    bool IsStaffFinished() const { return m_staffFinished != 0; }
+    bool IsDashing() const { return m_dash; }
+    f32 GetDashTimer() const { return m_burstTimer; }
+
     // Combat listener.
     void OnDamaged(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
     void OnSpecialHit(const AttackData& attack) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
 
@@ -236,7 +287,32 @@ private:
     void UpdateThrowAir(f32 dt);
     void EnterThrowLadder();
     void UpdateThrowLadder();
+    /// The burst's momentum step between the pose states; true when a goo wall bounce took over.
+    bool StepBurstMomentum(f32 dt);
     bool ReachedThrowNode();
+
+    // Arcana states and their lasting effects (RidizoZedoveArcana.cpp).
+    void EnterArcanaState(int32 state, int32 from);
+    void UpdateArcanaState(int32 state, f32 t, f32 dt);
+    void ExitArcanaState(int32 left, int32 next);
+    void UpdateDrinkEffects(f32 dt);
+    void EndLeech();
+    void EndBerserker();
+    void SetArcanaPoseFlags(int32 from);
+    void EndArcanaPose(f32 dt);
+    void UpdateSpecialBomb(int32 state, f32 dt);
+    void UpdateDrink(int32 state, f32 t, f32 dt);
+    void UpdateVat(f32 t);
+    void EnterSurgingStaff();
+    void UpdateSurgingStaff(f32 t, f32 dt);
+    void SpawnStaffSpark();
+    void EnterBladedStaff(int32 state, int32 from);
+    void UpdateBladedStaff(int32 state, f32 dt);
+    bool IsGroundWithin(f32 depth) const;
+    /// The staves' part of a landed hit; true when the recoil stays unscaled.
+    bool OnArcanaAttackLanded(uint32 flags);
+    bool IsArcanaStateNow() const;
+    static int32 EquippedArcana();
     void RenewBufferedPress();
 
     f32 m_burstSpeed = kBurstSpeed;
@@ -272,7 +348,7 @@ private:
     /// The idle dance has been seen: with the dialogue's dance mark it comes back by itself.
     uint8 m_danceSeen = 0;
     int32 m_currentPalette = kDefaultPalette;
-    /// The shine drink's dash and its burst timer; nothing sets them until the drinks are built.
+    /// The shine drink's dash and its burst timer, which counts it down.
     bool m_dash = false;
     f32 m_burstTimer = 0.0f;
     /// The gravity last handed to the body.
@@ -280,4 +356,21 @@ private:
     /// The palette time the jet's glow runs on; the sprite does not read it yet.
     f32 m_animPaletteTime = 0.0f;
     bool m_heavyFlag = false;
+
+    // Arcana.
+    f32 m_smokeTimer = 0.0f;
+    bool m_smokeSoundPlayed = false;
+    f32 m_berserkerTime = 0.0f;
+    f32 m_leechTime = 0.0f;
+    bool m_leechActive = false;
+    /// Paces the berserker particles and the leech's pieces.
+    f32 m_effectParticleTimer = 0.0f;
+    f32 m_staffRiseDelay = 0.0f;
+    f32 m_staffSparkTimer = 0.0f;
+    int32 m_staffSparkCount = 0;
+    uint8 m_staffFinished = 0;
+    f32 m_staffFallTime = 0.0f;
+    uint8 m_bladedStaffStep = 3;
+    bool m_bladedSlashMade = false;
+    tbTween m_staffTween;
 };

@@ -56,6 +56,8 @@ public:
 
     void SetVisible(bool visible);
     bool IsVisible() const { return m_visible; }
+    /// How long the prompt waits before it opens (kOpenDelay unless its owner asks for longer).
+    void SetOpenDelay(f32 seconds) { m_openDelay = seconds; }
     void SetKind(int32 kind);
     void ReloadLanguage();
     void RefreshButtonGlyphs();

@@ -26,6 +26,7 @@
 #include "input/tbInput.h"
 #include "menus/AlchemyQuickSelectOption.h"
 #include "menus/BindControlsPrompt.h"
+#include "menus/CalibrateScreenPrompt.h"
 #include "menus/ButtonHoldBox.h"
 #include "menus/ControllerInputOption.h"
 #include "menus/MenuLayout.h"
@@ -281,7 +282,10 @@ void OptionsMenu::LogMissing(int32 state) {
 // ---- implementor ---------------------------------------------------------------------------
 
 bool OptionsMenu::AcceptsSelectionInput() {
-    return !m_pMessagePrompt && m_state.GetState() != kState_DataHold && m_inputDelay <= 0.0f;
+    const int32 state = m_state.GetState();
+    // The calibration prompt reads the same buttons while it runs.
+    if (state == kState_Calibrate || state == kState_CalibrateFull) return false;
+    return !m_pMessagePrompt && state != kState_DataHold && m_inputDelay <= 0.0f;
 }
 
 bool OptionsMenu::CanChangeSelection(uint32, uint32) {
@@ -483,7 +487,11 @@ void OptionsMenu::OnEnterState() {
         case kState_Calibrate:
         case kState_CalibrateFull:
             m_cursor->SetVisible(false);
-            LogMissing(state);
+            // The full calibration is the brightness kind, the other the screen size.
+            m_calibratePrompt = new CalibrateScreenPrompt(
+                m_menu, state == kState_CalibrateFull ? CalibrateScreenPrompt::kKind_Brightness
+                                                      : CalibrateScreenPrompt::kKind_ScreenSize);
+            AddComponent(m_calibratePrompt, true);
             return;
         case kState_BindAll:
         case kState_BindOne:
@@ -541,7 +549,9 @@ void OptionsMenu::UpdateState() {
             }
             break;
         case kState_Calibrate:
-        case kState_CalibrateFull: Go(kState_Video); break;
+        case kState_CalibrateFull:
+            if (!m_calibratePrompt || m_calibratePrompt->m_bDone) Go(kState_Video);
+            break;
         case kState_BindAll:
         case kState_BindOne:
             if (!m_bindPrompt || m_bindPrompt->m_done) Go(kState_BindEditor);
@@ -597,7 +607,10 @@ void OptionsMenu::OnExitState() {
             if (next != kState_Language) m_cursor->SetOffset(0.0f, 0.0f, -4.0f);
             break;
         case kState_Calibrate:
-        case kState_CalibrateFull: m_cursor->SetVisible(true); return;
+        case kState_CalibrateFull:
+            DeleteCalibratePrompt();
+            m_cursor->SetVisible(true);
+            return;
         case kState_BindAll:
         case kState_BindOne:
             m_cursor->m_timeRunning = true;
@@ -713,6 +726,13 @@ void OptionsMenu::DeleteBindPrompt() {
     RemoveComponent(m_bindPrompt);
     delete m_bindPrompt;
     m_bindPrompt = nullptr;
+}
+
+void OptionsMenu::DeleteCalibratePrompt() {
+    if (!m_calibratePrompt) return;
+    RemoveComponent(m_calibratePrompt);
+    delete m_calibratePrompt;
+    m_calibratePrompt = nullptr;
 }
 
 void OptionsMenu::MarkInputChanged() { g_sessionManager.GetLevelState().m_newItem = true; }

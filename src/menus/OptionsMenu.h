@@ -10,6 +10,7 @@
 #include "ui/tbMenuImplementor.h"
 
 class BindControlsPrompt;
+class CalibrateScreenPrompt;
 class ButtonHoldBox;
 class CornerCursor;
 class MenuVScrollBar;
@@ -94,6 +95,7 @@ public:
     CornerCursor* GetCursor() const { return m_cursor; }
     ButtonHoldBox* GetHoldMeter() const { return m_holdMeter; }
     BindControlsPrompt* GetBindPrompt() const { return m_bindPrompt; }
+    CalibrateScreenPrompt* GetCalibratePrompt() const { return m_calibratePrompt; }
     MenuVScrollBar* GetScrollBar() const { return m_scrollBar; }
     tbAnimComponent* GetScrollArrow(int32 index) const { return m_scrollArrows[index]; }
     tbMenuItem* GetLanguageItem(int32 language) const { return m_languageItems[language]; }
@@ -161,6 +163,7 @@ private:
     void EraseBattleData();
     void LogMissing(int32 state);
     void DeleteBindPrompt();
+    void DeleteCalibratePrompt();
     /// Tells the pages that show bindings to refresh.
     static void MarkInputChanged();
 
@@ -171,6 +174,7 @@ private:
     TiledRectAnim* m_frame = nullptr;
     ButtonHoldBox* m_holdMeter = nullptr;
     BindControlsPrompt* m_bindPrompt = nullptr;
+    CalibrateScreenPrompt* m_calibratePrompt = nullptr;
     gkMessagePrompt* m_pMessagePrompt = nullptr;
     MenuVScrollBar* m_scrollBar = nullptr;
     tbAnimComponent* m_scrollArrows[2] = {nullptr, nullptr};

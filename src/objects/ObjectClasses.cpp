@@ -20,6 +20,7 @@
 #include "objects/BonusWarp.h"
 #include "objects/BreakBlock.h"
 #include "objects/BubbleSpawner.h"
+#include "objects/CrushingLayer.h"
 #include "objects/BuriedPlatform.h"
 #include "objects/Burner.h"
 #include "objects/CameraSwitchEntity.h"
@@ -217,6 +218,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"LavaGooPool", &MakeAt<LavaGooPool>},                       // 61
     {"LavaDrop", &MakeLavaDrop},                                 // 65, 264
     {"GooBall", &MakeAt<GooBall>},                               // 63
+    {"CrushingLayer", &MakeAt<CrushingLayer>},                   // 114
 };
 
 }  // namespace

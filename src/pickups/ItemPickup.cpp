@@ -7,6 +7,7 @@
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
 #include "framework/DevoveItemTable.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
 #include "framework/PaletteManager.h"
@@ -243,6 +244,10 @@ ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
                 m_idleStyle = 1;
             }
             break;
+    }
+    // The newest alchemist coin still to be found is the one the companions fly to.
+    if (m_itemId == 61 && !IsShowingCollected() && !IsDestroyPending()) {
+        FairyObjectLists::Set(FairyObjectLists::kSlot_ItemPickup, this);
     }
 }
 

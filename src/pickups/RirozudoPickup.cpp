@@ -6,6 +6,7 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
+#include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/SparkleEffect.h"
 #include "framework/PaletteManager.h"
@@ -23,6 +24,7 @@
 #include "pickups/BattleDrift.h"
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
+#include "render/tbRenderDevice.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -269,7 +271,7 @@ void RirozudoPickup::UpdateState() {
         return;
     }
     if (s == kState_Wrapped) {
-        if (m_state.GetTimeInState() >= 0.41666666f) {
+        if (m_state.GetTimeInState() >= kWrapHideTime) {
             SetGravity(kGravity);
             SetVisible(true);
             m_state.SetState(kState_Airborne);
@@ -286,6 +288,41 @@ void RirozudoPickup::OnCollision(const tbCollisionContact& contact) {
         return;
     }
     Pickup::OnCollision(contact);
+}
+
+void RirozudoPickup::OnWrapped(const tbVector3& offset) {
+    if (offset.y <= 0.0f || GetState() == kState_Wrapped || IsStatePending(kState_Wrapped)) return;
+    ShowWrapEffects();
+    if (m_pPhysics) {
+        tbVector3 v = m_pPhysics->GetLinearVelocity();
+        v.y = 0.0f;
+        m_pPhysics->SetLinearVelocity(v);
+    }
+    PickupUtil::PlaySound(m_sound, kSound_Wrap);
+    m_state.SetState(kState_Wrapped);
+}
+
+void RirozudoPickup::ShowWrapEffects() {
+    tbEnv* env = GetEnv();
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (!camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
+    const f32 lift = cropped ? kWrapIntroLiftCropped : kWrapIntroLift;
+    const tbVector3 at = GetPosition();
+    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette_Wrap, true)
+                                                        : nullptr;
+    const struct {
+        const char* sequence;
+        f32 y, depth;
+    } edges[] = {{"outro", view.GetMin().y, kWrapOutroDepth}, {"intro", view.GetMax().y + lift, kWrapIntroDepth}};
+    for (const auto& edge : edges) {
+        auto* effect = new AnimEffect(env, tbVector3(at.x, edge.y, at.z), kWrapBundle, edge.sequence, 0, false);
+        effect->SetDepth(edge.depth);
+        if (palette && effect->GetAnim()) effect->GetAnim()->SetOverridePalette(palette);
+        env->AddActor(effect);
+    }
 }
 
 // Versus battles.
@@ -398,14 +435,20 @@ uint32 RirozudoPickup::AdjustFlags(uint32 flags) {
 
 RirozudoPickup* RirozudoPickup::DropMoney(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale,
                                           uint32 flags, const tbVector3& velocityOverride, int32 playerIndex) {
-    (void)playerIndex;
     if (!env) return nullptr;
     flags = AdjustFlags(flags);
+    int32 team = -1;
+    if (playerIndex >= 0 && playerIndex < PlayerUtil::GetPlayerCount() && PickupUtil::IsBattleScreen(env)) {
+        if (gkEnvPlayer* fighter = PlayerUtil::GetPlayer(playerIndex)) team = static_cast<Player*>(fighter)->GetTeam();
+    }
     RirozudoPickup* last = nullptr;
     for (int32 kind = (flags & kSpawn_Bubble) ? 4 : 5; kind >= 0 && amount > 0; --kind) {
         const uint32 value = uint32(kKinds[kind].value);
         for (uint32 n = amount / value; n > 0; --n) {
-            if (RirozudoPickup* gem = SpawnGem(env, kind, position, xScale, flags, velocityOverride)) last = gem;
+            if (RirozudoPickup* gem = SpawnGem(env, kind, position, xScale, flags, velocityOverride)) {
+                gem->SetTeam(team);
+                last = gem;
+            }
         }
         amount %= value;
     }

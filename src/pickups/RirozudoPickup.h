@@ -42,7 +42,15 @@ public:
     static constexpr const char* kBundle = "objects/gems.anb";
     static constexpr const char* kBattleBundle = "objects/gemBattle.anb";
     static constexpr f32 kWarningTime = 1.8f;
-    enum Sound : int32 { kSound_Appear = 293, kSound_AppearLand = 292, kSound_Warning = 285 };
+    enum Sound : int32 { kSound_Appear = 293, kSound_AppearLand = 292, kSound_Warning = 285, kSound_Wrap = 566 };
+    /// The screen-wrap flashes: "outro" where the gem left the view, "intro" where it comes in.
+    static constexpr const char* kWrapBundle = "battle/screenWrapVFX.anb";
+    static constexpr int32 kPalette_Wrap = 472;
+    static constexpr f32 kWrapOutroDepth = 1.1f, kWrapIntroDepth = 5.1f;
+    /// The intro's lift above the view's top: more in the cropped (16:9) layout than in 5:3.
+    static constexpr f32 kWrapIntroLiftCropped = 1.8f, kWrapIntroLift = 0.1f;
+    /// A wrapped gem stays hidden this long before it falls again.
+    static constexpr f32 kWrapHideTime = 0.41666666f;
 
     RirozudoPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 kind);
     ~RirozudoPickup() override;
@@ -53,6 +61,9 @@ public:
     void UpdateState() override;
     void OnExitState() override;
     void OnCollision(const tbCollisionContact& contact) override;
+    /// A wrap that lifts the gem (from the view's bottom to its top) flashes both edges and
+    /// hides the gem for a moment; a wrap downward or one while hidden does nothing more.
+    void OnWrapped(const tbVector3& offset) override;
 
     void SetSparkleIn(bool on);
     /// Relaunches a versus gem drifting (level objects that push gems call it too).
@@ -69,12 +80,16 @@ public:
     f32 GetBattleDriftSign() const { return m_battleDriftSign; }
     f32 GetBattleBrake() const { return m_battleBrake; }
     const tbPhysicsComponentBox2D* GetBattleSensor() const { return m_battleSensor; }
+    /// The versus team of the fighter whose money the gem was, -1 for none.
+    int32 GetTeam() const { return m_team; }
+    void SetTeam(int32 team) { m_team = team; }
     static constexpr const char* kDriftBundle = "objects/flyingGemBattle.anb";
     static constexpr int32 kPalette_Battle = 748, kPalette_BattleLast = 962;
 
     // Money spawning. Amounts are 32-bit: large sums are split, never wrapped.
     /// Splits the amount greedily into gems from the largest kind (200, or 50 with a bubble);
-    /// the last gem made, null when none.
+    /// the last gem made, null when none. In a versus battle a fighter's drop (`playerIndex` 0
+    /// or more) marks each gem with that fighter's team.
     static RirozudoPickup* DropMoney(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale, uint32 flags,
                                      const tbVector3& velocityOverride, int32 playerIndex);
     static RirozudoPickup* SpawnGem(tbEnv* env, int32 kind, const tbVector3& position, f32 xScale, uint32 flags,
@@ -100,6 +115,7 @@ public:
 private:
     static uint32 AdjustFlags(uint32 flags);
     void Appear();
+    void ShowWrapEffects();
     int32 TreasureGroup() const;
     // Versus battles (not in the battle results state).
     bool IsVersusGem() const;
@@ -127,4 +143,5 @@ private:
     f32 m_battleBrake = 0.0f;
     /// The battle phase the sprite shows: -1 none yet, 0 normal, 1 final.
     int8 m_shownPhase = -1;
+    int32 m_team = -1;
 };

@@ -15,6 +15,7 @@
 #include "framework/ControllerLight.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
@@ -394,6 +395,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     // Step 19.
     ChooseController();
     ClearScriptedInput();
+    SpawnFairy(false);
     SetNameTagText();
     if (IsFlagSet(kFlag_KeepScriptFlag)) m_hitImmune = true;
     if (IsFlagSet(kFlag_HardMode)) {
@@ -453,7 +455,7 @@ void Player::SetNameTagText() {
                              ? m_menuStrings.GetString(IsComputerControlled() ? "menu_ai_short" : "menu_player_short")
                              : nullptr;
     if (format) {
-        m_nameTag->SetTextF(format, m_playerIndex + 1);
+        m_nameTag->SetText(PlayerUtil::FormatNumbers(format, m_playerIndex + 1).c_str());
     } else {
         m_nameTag->SetTextF("P%d", m_playerIndex + 1);
     }
@@ -744,6 +746,7 @@ void Player::PostUpdate(f32 dt) {
     GetTransform().SetScale(scale);
     // 2.
     m_cameraFocus.Update(dt);
+    NumberFairySlots();
     // 3.
     UpdateSafePosition();
     // 5.
@@ -1172,6 +1175,7 @@ void Player::TurnToHeld() {
 void Player::SetVisible(bool visible) {
     m_visible = visible;
     if (m_anim) m_anim->SetVisible(visible);
+    ShowFairy(visible);
 }
 
 // --- What the gameplay screen and the utilities ask --------------------------------------------
@@ -1437,6 +1441,7 @@ void Player::TakeScriptedHit(bool clearFlags) { StunIfOnGround(clearFlags); }
 void Player::SetPosition(const tbVector3& position, bool) {
     tbActor::SetPosition(position);
     if (m_feetSensor) m_feetSensor->SetPosition(position);
+    PlaceFairy();
 }
 
 void Player::RestoreCollisionFilter() {
@@ -3008,6 +3013,8 @@ void Player::ProcessInput(f32 dt) {
             }
         }
     }
+    // Sprint start (for heroes that sprint).
+    if (m_sprintTaps) UpdateSprintStartRequest(dt);
     // 10.
     UpdateRelicSelection(dt);
     // 11 and 12.
@@ -3997,3 +4004,27 @@ void Player::ResetToIdle() {
     m_flags.ClearFlags(kCondition_ForcedStateMask);
     m_state.SetState(kPlayerState_Idle);
 }
+
+// --- Sprint start (for heroes that sprint) ---------------------------------------------------------
+void Player::UpdateSprintStartRequest(f32 dt) {
+    if (m_sprintStartRequest) {
+        m_sprintStartTimer -= dt;
+        if (m_sprintStartTimer <= 0.0f) ClearSprintStartRequest();
+    }
+    // The tap timer is signed by the direction of the first press, as the double tap's is.
+    const f32 tap = IsRightPressed() ? kDoubleTapWindow : (IsLeftPressed() ? -kDoubleTapWindow : 0.0f);
+    if (tap != 0.0f && !(m_moveFlags & kMove_OnIce)) {
+        if (m_sprintTapTimer * tap > 0.0f) {
+            m_sprintStartRequest = true;
+            m_sprintStartTimer = kDoubleTapWindow;
+            m_sprintTapTimer = 0.0f;
+        } else {
+            m_sprintTapTimer = tap;
+        }
+        return;
+    }
+    if (m_sprintTapTimer == 0.0f) return;
+    const f32 left = std::fabs(m_sprintTapTimer) - dt;
+    m_sprintTapTimer = left <= 0.0f ? 0.0f : std::copysign(left, m_sprintTapTimer);
+}
+// --- end of sprint start ---------------------------------------------------------------------------

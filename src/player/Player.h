@@ -30,6 +30,7 @@ class CrushDetector;
 class OffscreenIcon;
 class OxygenBubbleComponent;
 class gkEnv;
+class PlayerCompanion;
 class tbAnimComponent;
 class tbController;
 class tbPhysicsCharacterBox2D;
@@ -657,8 +658,7 @@ public:
     void SetSpriteDepth(f32 depth) override { m_spriteDepth = depth; }
     void SetSoundEnabled(bool enabled) override { m_soundEnabled = enabled; }
     void SetRailsEnabled(bool enabled) override { m_railsEnabled = enabled; }
-    // No fairy companion follows the player base yet.
-    bool HasFairy() const override { return false; }
+    bool HasFairy() const override { return GetFairy() != nullptr; }
     void SetFairyFlags(uint8, uint8) override {}
     void SetFairyHold(bool) override {}
     void SetFairySpriteOffsetZ(f32) override {}
@@ -1241,6 +1241,24 @@ protected:
     void TurnToHeld();
     bool m_onceMissing = false;
 
+    // --- Sprint start (for heroes that sprint) ---------------------------------------------------
+public:
+    /// A hero that sprints watches double taps: a second press of the same direction within the
+    /// double-tap window asks his run to break into a sprint. The ask lapses with the window.
+    void SetSprintTaps(bool on) { m_sprintTaps = on; }
+    bool HasSprintStartRequest() const { return m_sprintStartRequest; }
+    void ClearSprintStartRequest() {
+        m_sprintStartRequest = false;
+        m_sprintStartTimer = 0.0f;
+    }
+
+protected:
+    void UpdateSprintStartRequest(f32 dt);
+    bool m_sprintTaps = false;
+    bool m_sprintStartRequest = false;
+    f32 m_sprintStartTimer = 0.0f;
+    f32 m_sprintTapTimer = 0.0f;
+
     // --- Scripted and level-object states 47 to 82 (PlayerScriptedStates.cpp) -----------------
 public:
     /// What the scripted states make through the pickups, which sit above the player: the item
@@ -1292,4 +1310,33 @@ private:
     int32 m_catapultMode = 0;
     tbVector3 m_catapultStart;
     tbVector3 m_catapultLand;
+
+    // --- Entity link: the enemy whose attack last landed on the player -------------------------
+public:
+    /// The link leaves the previous entity's list for `entity`'s (null only unlinks); it reads
+    /// null once that entity is gone.
+    void LinkToEntity(tbActor* entity) { m_entityLink.Set(entity); }
+    tbActor* GetLinkedEntity() const { return m_entityLink.Get(); }
+
+private:
+    tbActorRef m_entityLink;
+
+    // --- Fairy companion (PlayerFairy.cpp) -------------------------------------------------------
+public:
+    /// The hero companion of the session's companion campaign: the player's earlier companions
+    /// leave and a new one is built at the player. Nothing without a campaign, in the
+    /// battleground mode or in the fairy glade.
+    void SpawnFairy(bool withEntrance);
+    /// Builds the companion again when none of the hero kinds belongs to this player.
+    void UpdateFairyCompanion();
+    /// The player's own companion; null once it is gone.
+    PlayerCompanion* GetFairy() const { return m_fairyActor.Get() ? m_fairy : nullptr; }
+
+private:
+    /// Every frame each companion of this player takes its place in the line: 0, 1, 2 ...
+    void NumberFairySlots();
+    void ShowFairy(bool visible);
+    void PlaceFairy();
+    PlayerCompanion* m_fairy = nullptr;
+    tbActorRef m_fairyActor;
 };

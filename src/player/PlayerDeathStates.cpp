@@ -19,6 +19,7 @@
 #include "player/OffscreenIcon.h"
 #include "player/OxygenBubbleComponent.h"
 #include "player/Player.h"
+#include "player/PlayerCompanion.h"
 #include "player/PlayerWarp.h"
 #include "world/tbGameCamera.h"
 
@@ -276,6 +277,9 @@ void Player::EnterDeathOrEntryState(int32 state) {
             m_displacer.m_filtered = 0;
             m_displacer.SetEnabled(false);
             m_rail.SetEnabled(false);
+            PlayerCompanion::DismissAll(m_screen, m_playerIndex);
+            m_fairy = nullptr;
+            m_fairyActor.Set(nullptr);
             break;
         case kPlayerState_HiddenRespawn:
             m_forcedState = -1;

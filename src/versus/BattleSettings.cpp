@@ -41,6 +41,12 @@ BattleSettings::Slot* BattleSettings::GetSlot(int32 index) {
     return (index >= 0 && index < kSlotCount) ? &s_slots[index] : nullptr;
 }
 
+bool BattleSettings::IsSlotPlaying(int32 index, bool computerPlayers) {
+    const Slot* slot = GetSlot(index);
+    if (!slot || slot->character == kNoCharacter) return false;
+    return computerPlayers || slot->computerLevel == 0;
+}
+
 void BattleSettings::SetSlotCharacter(int32 index, int32 character) {
     Slot* slot = GetSlot(index);
     if (!slot) return;
@@ -82,6 +88,13 @@ void BattleSettings::Reset() {
 uint32 BattleSettings::GetPlayerColor(int32 index) {
     const Slot* slot = GetSlot(index);
     return kVersusColors[slot ? Wrap(slot->color, kColorCount) : 0];
+}
+
+uint32 BattleSettings::GetPlayerColor2(int32 index) { return GetPlayerColor(index); }
+
+bool BattleSettings::IsPlayerActive(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot && slot->character != kNoCharacter;
 }
 
 int32 BattleSettings::GetCharacterPalette(int32 character) {

@@ -49,6 +49,10 @@ public:
     static const char* GetModeName(int32 mode);
     /// Null for an index outside 0 to 3.
     static Slot* GetSlot(int32 index);
+    /// The versus screens count eight slots; those past the set-up's four never play.
+    static constexpr int32 kVersusSlotCount = 8;
+    /// Whether slot 0 to 7 has a fighter; with `computerPlayers` false a computer's slot does not count.
+    static bool IsSlotPlaying(int32 index, bool computerPlayers);
     /// -1 to 19; anything else is no fighter.
     static void SetSlotCharacter(int32 index, int32 character);
     static void SetSlotComputerLevel(int32 index, int32 level);
@@ -62,6 +66,11 @@ public:
     static void Reset();
     /// The slot's colour from the versus colour table (entry 0 for a bad index).
     static uint32 GetPlayerColor(int32 index);
+    /// The slot's second colour (outlines of what its fighter throws). The versus core has no
+    /// second colour table yet, so it is the slot's own colour; entry 0's for a bad index.
+    static uint32 GetPlayerColor2(int32 index);
+    /// The slot takes part in the battle: it holds a fighter. False for a bad index.
+    static bool IsPlayerActive(int32 index);
     /// The palette of a fighter; none (-1) until the fighters' data exists.
     static int32 GetCharacterPalette(int32 character);
     /// The versus mode's rival table, empty until the versus core supplies one.

@@ -10,9 +10,20 @@ source "$here/lib/xboot.sh"
 xboot_setup "$1"
 xboot_pin "Gyms|Level#Gym"
 xboot_start "$work/log.txt" 8 -devmenu
-# Past the fade-in; two frames a little apart to see the clouds move.
+# Past the fade-in and the ghost room's first check, which count game time: on a loaded machine
+# the software renderer's frames come slowly, so look until the ghost room is lit (at most 20 s),
+# then take a second frame a little later to see the clouds move.
 sleep 2.0
-xwd -root -silent -out "$work/a.xwd"
+for _ in $(seq 1 18); do
+  xwd -root -silent -out "$work/a.xwd"
+  PYTHONPATH="$here/lib" python3 - "$work/a.xwd" <<'PY' && break
+import sys
+from xwd import load
+lit = sum(1 for row in load(sys.argv[1]) for p in row if all(abs(p[i] - (0xa0, 0xf0, 0x20)[i]) <= 6 for i in range(3)))
+sys.exit(0 if lit >= 50 else 1)
+PY
+  sleep 1.0
+done
 sleep 0.7
 xwd -root -silent -out "$work/b.xwd"
 xboot_stop "$work/log.txt"
@@ -27,7 +38,7 @@ def count(rows, rgb):
 # The gym's colours (tools/sample/tbSampleLevelGym.h) as red, green, blue.
 colours = {
     'flame': (0xff, 0x90, 0x10), 'gear': (0x80, 0xa0, 0xc0), 'cloud': (0xf0, 0xf0, 0xf0),
-    'hills': (0x50, 0x70, 0x30), 'toggle on': (0x20, 0xe0, 0xe0), 'toggle off': (0xe0, 0x20, 0x20),
+    'hills': (0x50, 0x70, 0x30), 'toggle on': (0x20, 0xe0, 0xe0), 'toggle off': (0xc8, 0x38, 0x70),
     'line': (0xe0, 0x20, 0xe0), 'hidden': (0xe0, 0xe0, 0x20),
     # tools/sample/tbSampleWarpBundles.h and tbSampleWarpGym.h
     'warp': (0xff, 0xd0, 0x40), 'door': (0xc0, 0x60, 0x20), 'ghost lit': (0xa0, 0xf0, 0x20),

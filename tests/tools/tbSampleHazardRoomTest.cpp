@@ -1,6 +1,7 @@
 // The level gym's hazard room, entered as the game enters the gym with the camera moved into
 // it: its electric tiles, burners, cauldrons and lava row are built from their spawn points, one tile sets off the
-// whole floor, the two timed burners burn in turn and the plain cauldrons pour together on the screen clock, and the lava row hardens as one.
+// whole floor, the two timed burners burn in turn and the plain cauldrons pour together on the screen clock, and the lava row hardens as one;
+// the crushing wall comes down from the ceiling with its tiles and its box.
 #include <gtest/gtest.h>
 
 #include "core/tbHash.h"
@@ -10,11 +11,16 @@
 #include "framework/gkWorld.h"
 #include "objects/BubbleSpawner.h"
 #include "objects/Burner.h"
+#include "objects/CrushingLayer.h"
 #include "objects/DropCauldron.h"
 #include "objects/ElectricTile.h"
 #include "objects/LavaGooPool.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "SampleGameTest.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbSampleHazards.h"
+#include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
 
 namespace {
 
@@ -91,6 +97,37 @@ TEST_F(tbSampleHazardRoomTest, TheTilesFireTogetherTheBurnersTakeTurnsAndTheCaul
     const uint32 poolCount = env->FindActorsByType(16, pools, LavaGooPool::kTypeKey);
     for (uint32 i = 0; i < poolCount; ++i) EXPECT_TRUE(static_cast<LavaGooPool*>(pools[i])->IsGoo()) << i;
     EXPECT_EQ(env->CountActorsByType(BubbleSpawner::kTypeKey), 1u);
+    EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
+}
+
+TEST_F(tbSampleHazardRoomTest, TheCrushingWallComesDownWithItsTilesAndBox) {
+    Enter(GAMESTATE_LEVEL_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    ShowRoom(kRoomCentre);
+    Run(world, 2);
+    ASSERT_EQ(env->CountActorsByType(CrushingLayer::kTypeKey), 1u);
+    auto* wall = static_cast<CrushingLayer*>(env->FindActorByType(CrushingLayer::kTypeKey));
+    ASSERT_TRUE(wall->HasTakenBoxes());
+    tbLayerManager* layers = env->GetLayerManager(0);
+    const int32 tiles = layers->GetLayerIndex(tbSampleHazards::kCrushLayer);
+    ASSERT_GE(tiles, 0);
+    const tbLevel* level = env->GetLevel();
+    const int32 boxes = level->FindLayerIndex(tbSampleHazards::kCrushCollision);
+    ASSERT_EQ(level->GetLayerBodyCount(boxes), 1u);
+    tbPhysicsComponentBox2D* box = level->GetLayerBodies(boxes)[0];
+    const f32 tilesFrom = layers->GetLayerOffset(tiles).y, boxFrom = box->GetPosition().y;
+
+    int32 movingFrames = 0;
+    for (int32 i = 0; i < 90; ++i) {
+        Run(world, 1);
+        if (wall->IsMoving()) movingFrames += (box->GetCategoryBits() & CrushingLayer::kMovingCategory) ? 1 : 0;
+    }
+    const f32 tilesDown = tilesFrom - layers->GetLayerOffset(tiles).y, boxDown = boxFrom - box->GetPosition().y;
+    EXPECT_GT(tilesDown, 1.0f);
+    EXPECT_NEAR(boxDown, tilesDown, 0.2f);
+    EXPECT_GT(movingFrames, 30) << "a moving box is a crushing mover";
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
 }
 

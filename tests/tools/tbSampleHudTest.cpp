@@ -56,6 +56,7 @@ TEST_F(tbSampleHudTest, TheFiveByThreeLayoutDrawsItsBorderAndBubbles) {
     EXPECT_GT(drawn[tbSampleHud::kCaptionColor & 0xFFFFFFu], 100) << "the caption";
     ASSERT_NE(hud->GetHealthBubbles(), nullptr);
     EXPECT_TRUE(hud->GetHealthBubbles()->IsBubbleShown(0));
+    EXPECT_GT(drawn[tbSampleHud::kBubbleColor & 0xFFFFFFu], 20) << "the bubbles are in the frame";
 }
 
 TEST_F(tbSampleHudTest, TheCroppedLayoutDrawsItsBorderAndBubbles) {
@@ -68,6 +69,7 @@ TEST_F(tbSampleHudTest, TheCroppedLayoutDrawsItsBorderAndBubbles) {
     EXPECT_EQ(drawn[tbSampleHud::kBorderTallColor & 0xFFFFFFu], 0);
     ASSERT_NE(hud->GetHealthBubbles(), nullptr);
     EXPECT_TRUE(hud->GetHealthBubbles()->IsBubbleShown(0));
+    EXPECT_GT(drawn[tbSampleHud::kBubbleColor & 0xFFFFFFu], 20) << "the bubbles are in the frame";
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 // from its player point, lands on the ground and answers the buttons with his moves.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/BounceProjectile.h"
 #include "heroes/GorvinRuzeze.h"
+#include "heroes/TrundleCog.h"
+#include "math/tbShape.h"
+#include "world/tbGameCamera.h"
 #include "SampleGameTest.h"
 #include "tbActorWatch.h"
 #include "tbSampleMobilityGym.h"
@@ -59,6 +65,67 @@ TEST_F(tbSampleMobilityGymTest, TheFirstHeroRunsAndDigSlashesInTheGym) {
         idleAgain = hero->GetPlayerState() == Player::kPlayerState_Idle;
     }
     EXPECT_TRUE(idleAgain) << "the dig slash ends";
+}
+
+TEST_F(tbSampleMobilityGymTest, TheCogWaitsOnTheGroundAndTheOrbStaysInTheRoom) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_MOBILITY_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    GorvinRuzeze* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        world->Update(1.0f / 60);
+        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
+    }
+    ASSERT_NE(hero, nullptr);
+    tbActorWatch watch(hero);
+    const auto standing = [&] { return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle; };
+    for (int32 i = 0; i < 240 && !standing(); ++i) world->Update(1.0f / 60);
+    if (!standing()) {
+        hero->RequestPlayerState(Player::kPlayerState_Fall);
+        for (int32 i = 0; i < 120 && !standing(); ++i) world->Update(1.0f / 60);
+    }
+    ASSERT_TRUE(standing());
+
+    hero->SetMagic(30);
+    hero->UseSubWeapon(6);
+    world->Update(1.0f / 60);
+    EXPECT_EQ(hero->GetPlayerState(), GorvinRuzeze::kState_TrundleCog);
+    TrundleCog* cog = nullptr;
+    for (int32 i = 0; i < 90 && !cog; ++i) {
+        world->Update(1.0f / 60);
+        cog = dynamic_cast<TrundleCog*>(env->FindActorByType(TrundleCog::kTypeKey));
+    }
+    ASSERT_NE(cog, nullptr);
+    tbActorWatch cogWatch(cog);
+    for (int32 i = 0; i < 90 && !cogWatch.IsLeaving() && !cog->IsResting(); ++i) world->Update(1.0f / 60);
+    ASSERT_FALSE(cogWatch.IsLeaving());
+    EXPECT_TRUE(cog->IsResting()) << "it lands and unfolds on the gym's ground";
+    EXPECT_NEAR(cog->GetPosition().y, tbSampleMobilityGym::kGroundTop + 0.8f, 0.3f);
+
+    for (int32 i = 0; i < 60; ++i) world->Update(1.0f / 60);
+    hero->SetMagic(30);
+    hero->UseSubWeapon(10);
+    world->Update(1.0f / 60);
+    EXPECT_EQ(hero->GetPlayerState(), GorvinRuzeze::kState_ChaosOrb);
+    BounceProjectile* orb = nullptr;
+    for (int32 i = 0; i < 30 && !orb; ++i) {
+        world->Update(1.0f / 60);
+        orb = dynamic_cast<BounceProjectile*>(env->FindActorByType(BounceProjectile::kTypeKey));
+    }
+    ASSERT_NE(orb, nullptr);
+    tbActorWatch orbWatch(orb);
+    const tbShape room = env->GetGameCamera()->GetBoundsOverride();
+    int32 frames = 0;
+    for (; frames < 200 && !orbWatch.IsLeaving(); ++frames) {
+        world->Update(1.0f / 60);
+        if (orbWatch.IsLeaving()) break;
+        ASSERT_LT(std::fabs(orb->GetPosition().x - room.GetCenterRef().x), room.GetHalfExtentsRef().x + 1.0f) << frames;
+        ASSERT_GT(orb->GetPosition().y, tbSampleMobilityGym::kGroundTop - 0.5f) << "it bounces on the ground";
+    }
+    EXPECT_NEAR(frames, 150, 3) << "it lives 2.5 s";
 }
 
 }  // namespace

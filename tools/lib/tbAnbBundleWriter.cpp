@@ -129,14 +129,55 @@ void tbAnbBundleWriter::AddSequenceNode(int32 sequence, const Node& node) {
 
 void tbAnbBundleWriter::AddBundleNode(const Node& node) { m_bundleNodes.push_back(node); }
 
+std::vector<tbAnbBundleWriter::Frame> tbAnbBundleWriter::PackFrames(const std::vector<Frame>& frames) {
+    // Shelves left to right, a clear pixel between pictures so filtering never reaches a neighbour.
+    constexpr int32 kGap = 1;
+    int32 width = 256;
+    for (const Frame& f : frames) width = f.picture.width + kGap > width ? f.picture.width + kGap : width;
+    std::vector<int32> px(frames.size()), py(frames.size());
+    int32 x = 0, y = 0, shelf = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Picture& p = frames[i].picture;
+        if (x + p.width > width) {
+            x = 0;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        px[i] = x;
+        py[i] = y;
+        x += p.width + kGap;
+        shelf = p.height > shelf ? p.height : shelf;
+    }
+    Picture atlas = SolidPicture(width, y + shelf > 0 ? y + shelf : 1, 0u);
+    std::vector<Frame> packed = frames;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Picture& p = frames[i].picture;
+        for (int32 row = 0; row < p.height; ++row) {
+            for (int32 col = 0; col < p.width; ++col) {
+                atlas.pixels[size_t(py[i] + row) * size_t(width) + size_t(px[i] + col)] = p.pixels[size_t(row * p.width + col)];
+            }
+        }
+        for (Quad& q : packed[i].quads) {
+            q.tx = uint16(q.tx + px[i]);
+            q.ty = uint16(q.ty + py[i]);
+        }
+        // Later frames draw from frame 0's texture; their own picture is never decoded.
+        packed[i].picture = SolidPicture(1, 1, 0u);
+    }
+    if (!packed.empty()) packed[0].picture = atlas;
+    return packed;
+}
+
 std::vector<uint8> tbAnbBundleWriter::Build() const {
+    const std::vector<Frame> packedFrames = m_packedTexture ? PackFrames(m_frames) : std::vector<Frame>();
+    const std::vector<Frame>& frames = m_packedTexture ? packedFrames : m_frames;
     tbSceneWriter writer;
     const int top = writer.AddNode(0, 0);
     const int bundle = writer.AddNode(13, 24);
     writer.AddChild(top, bundle);
     writer.SetU32(bundle, 16, uint32(m_sequences.size()));
-    writer.SetU32(bundle, 20, uint32(m_frames.size()));
-    writer.SetU32(bundle, 24, m_singleTexture ? 1u : 0u);
+    writer.SetU32(bundle, 20, uint32(frames.size()));
+    writer.SetU32(bundle, 24, (m_singleTexture || m_packedTexture) ? 1u : 0u);
     writer.SetU32(bundle, 28, uint32(m_defaultPalette));
 
     std::vector<uint32> sequenceKeys;
@@ -158,7 +199,7 @@ std::vector<uint8> tbAnbBundleWriter::Build() const {
     writer.PointToData(bundle, 32, writer.AddData(KeyBlock(sequenceKeys)));
 
     std::vector<int> images;
-    for (const Frame& f : m_frames) {
+    for (const Frame& f : frames) {
         const int frame = writer.AddNode(10, 16);
         writer.SetF32(frame, 16, f.left);
         writer.SetF32(frame, 20, f.right);
@@ -193,8 +234,8 @@ std::vector<uint8> tbAnbBundleWriter::Build() const {
 
     // The pictures: everything before frame 0's is metadata.
     std::vector<uint8> work(tbWfLZ::kWorkAreaSize);
-    for (size_t i = 0; i < m_frames.size(); ++i) {
-        const Picture& p = m_frames[i].picture;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Picture& p = frames[i].picture;
         const uint32 raw = uint32(p.pixels.size() * 4);
         std::vector<uint8> block(kBlockHeader + tbWfLZ::GetMaxCompressedSize(raw), 0);
         const uint32 packed = tbWfLZ::Compress(p.pixels.data(), raw, &block[kBlockHeader], work.data());
@@ -213,6 +254,17 @@ tbAnbBundleWriter::Picture tbAnbBundleWriter::DiscPicture(int32 size, uint32 col
         for (int32 x = 0; x < size; ++x) {
             const f32 dx = x + 0.5f - r, dy = y + 0.5f - r;
             if (dx * dx + dy * dy <= r * r) p.pixels[size_t(y * size + x)] = colour;
+        }
+    }
+    return p;
+}
+
+tbAnbBundleWriter::Picture tbAnbBundleWriter::ShapePicture(int32 width, int32 height, uint32 colour,
+                                                          const std::function<bool(int32, int32)>& inside) {
+    Picture p = SolidPicture(width, height, 0);
+    for (int32 y = 0; y < height; ++y) {
+        for (int32 x = 0; x < width; ++x) {
+            if (inside(x, y)) p.pixels[size_t(y * width + x)] = colour;
         }
     }
     return p;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
 
     /// Every frame's quads are cut from frame 0's picture.
     void SetSingleTexture(bool single) { m_singleTexture = single; }
+    /// One texture for every frame: at Build the frames' own pictures are packed into frame
+    /// 0's, each frame's quads moved to where its picture went (for the instanced renderer,
+    /// which draws a whole bundle from one texture).
+    void SetPackedTexture(bool packed) { m_packedTexture = packed; }
     void SetDefaultPalette(int32 index) { m_defaultPalette = index; }
 
     std::vector<uint8> Build() const;
@@ -72,6 +77,8 @@ public:
     bool ReadDescription(const std::string& text, const std::string& folder, std::string* error);
 
     static Picture SolidPicture(int32 width, int32 height, uint32 colour);
+    /// A clear picture with `colour` wherever `inside(x, y)` holds.
+    static Picture ShapePicture(int32 width, int32 height, uint32 colour, const std::function<bool(int32, int32)>& inside);
     /// A filled disc of `size` pixels across on a clear square.
     static Picture DiscPicture(int32 size, uint32 colour);
     static bool LoadPng(const std::string& path, Picture* out, std::string* error);
@@ -97,6 +104,9 @@ private:
     std::vector<Frame> m_frames;
     std::vector<Sequence> m_sequences;
     std::vector<Node> m_bundleNodes;
+    static std::vector<Frame> PackFrames(const std::vector<Frame>& frames);
+
     bool m_singleTexture = false;
+    bool m_packedTexture = false;
     int32 m_defaultPalette = -1;
 };

@@ -16,6 +16,7 @@
 #include "tbSampleDialogue.h"
 #include "tbSampleItems.h"
 #include "tbSampleOptions.h"
+#include "tbSampleFrontend.h"
 #include "tbSamplePrompts.h"
 #include "tbStringTableWriter.h"
 
@@ -117,6 +118,7 @@ bool Write(const std::string& folder, std::string* error) {
     // The prompts' texts: message kinds, default names, intro lines, join and display texts.
     for (const auto& row : tbSamplePrompts::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleOptions::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleFrontend::MenuStrings()) menus.push_back(row);
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
         menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});

@@ -16,20 +16,9 @@ constexpr uint32 kGrey = 0xff808080u;
 constexpr uint32 kDark = 0xff303030u;
 constexpr uint32 kGrass = 0xff30c040u;
 
-/// A picture whose pixels are set where `inside(x, y)` holds.
-Writer::Picture Draw(int32 w, int32 h, uint32 colour, const std::function<bool(int32, int32)>& inside) {
-    Writer::Picture p = Writer::SolidPicture(w, h, 0);
-    for (int32 y = 0; y < h; ++y) {
-        for (int32 x = 0; x < w; ++x) {
-            if (inside(x, y)) p.pixels[size_t(y * w + x)] = colour;
-        }
-    }
-    return p;
-}
-
 /// A triangle pointing right, 8 x 8; `mirror` points it left, `down` points it down.
 Writer::Picture Arrow(bool mirror, bool down, uint32 colour) {
-    return Draw(8, 8, colour, [=](int32 x, int32 y) {
+    return Writer::ShapePicture(8, 8, colour, [=](int32 x, int32 y) {
         if (down) std::swap(x, y);
         if (mirror) x = 7 - x;
         return std::abs(2 * y - 7) <= 7 - 2 * x;
@@ -53,17 +42,17 @@ std::vector<uint8> Cursors() {
     const int32 left = AddCentred(w, Arrow(true, false, kWhite));
     const int32 leftLit = AddCentred(w, Arrow(true, false, kGold));
     const int32 down = AddCentred(w, Arrow(false, true, kWhite));
-    const int32 frame = AddCentred(w, Draw(24, 24, kGold, [](int32 x, int32 y) {
+    const int32 frame = AddCentred(w, Writer::ShapePicture(24, 24, kGold, [](int32 x, int32 y) {
         return x < 2 || y < 2 || x > 21 || y > 21;
     }));
-    const int32 frameLit = AddCentred(w, Draw(24, 24, kWhite, [](int32 x, int32 y) {
+    const int32 frameLit = AddCentred(w, Writer::ShapePicture(24, 24, kWhite, [](int32 x, int32 y) {
         return x < 2 || y < 2 || x > 21 || y > 21;
     }));
-    const int32 wide = AddCentred(w, Draw(48, 24, kGold, [](int32 x, int32 y) {
+    const int32 wide = AddCentred(w, Writer::ShapePicture(48, 24, kGold, [](int32 x, int32 y) {
         return x < 2 || y < 2 || x > 45 || y > 21;
     }));
-    const int32 knob = AddCentred(w, Draw(6, 10, kWhite, [](int32, int32) { return true; }));
-    const int32 back = AddCentred(w, Draw(16, 4, kGrey, [](int32, int32 y) { return y > 0 && y < 3; }));
+    const int32 knob = AddCentred(w, Writer::ShapePicture(6, 10, kWhite, [](int32, int32) { return true; }));
+    const int32 back = AddCentred(w, Writer::ShapePicture(16, 4, kGrey, [](int32, int32 y) { return y > 0 && y < 3; }));
     AddLoop(w, "arrow_right", {right, rightLit}, 0.25f);
     AddLoop(w, "arrow_left", {left, leftLit}, 0.25f);
     AddLoop(w, "arrow_dialogue", {down}, 0.5f);
@@ -101,7 +90,7 @@ std::vector<uint8> MovingGrass() {
     Writer w;
     std::vector<int32> frames;
     for (int32 lean : {-1, 0, 1, 0}) {
-        const Writer::Picture blades = Draw(16, 16, kGrass, [=](int32 x, int32 y) {
+        const Writer::Picture blades = Writer::ShapePicture(16, 16, kGrass, [=](int32 x, int32 y) {
             return y >= 6 && ((x - (lean * (15 - y)) / 5) & 3) == 1;
         });
         frames.push_back(w.AddFrame(blades, 0.0f, 0.0f));

@@ -12,8 +12,10 @@
 #include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
 #include "tbSampleConfetti.h"
+#include "tbSampleFairies.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
+#include "tbSampleDebris.h"
 #include "tbSampleEffects.h"
 #include "tbSampleItems.h"
 #include "tbSampleLevel.h"
@@ -23,6 +25,8 @@
 #include "tbSampleDevoveHero.h"
 #include "tbSamplePlayer.h"
 #include "tbSamplePrompts.h"
+#include "tbSampleFrontend.h"
+#include "tbSampleVehicles.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
 
@@ -132,14 +136,19 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDevoveHero::Write(folder, error)) return false;
     if (!tbSampleMenus::Write(folder, error)) return false;
     if (!tbSamplePrompts::Write(folder, error)) return false;
+    if (!tbSampleFrontend::Write(folder, error)) return false;
     if (!tbSampleItems::Write(folder, error)) return false;
     if (!tbSampleOptions::Write(folder, error)) return false;
     if (!tbSampleAlchemy::Write(folder, error)) return false;
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
+    if (!tbSampleVehicles::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
+    // After the confetti, whose fairy pieces the king's companion bundle carries as well.
+    if (!tbSampleFairies::Write(folder, error)) return false;
     if (!tbSampleEffects::Write(folder, error)) return false;
+    if (!tbSampleDebris::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -42,6 +42,44 @@ void AddThrow(Writer& w, const char* name, int32 windUp, int32 release, int32 re
     }
 }
 
+/// A pose played once: `frames` each shown `seconds`, with `nodes` on the frames whose index
+/// `from` to `to` (inclusive) names.
+int32 AddOnce(Writer& w, const char* name, const std::vector<int32>& frames, f32 seconds, int32 from, int32 to,
+              const std::vector<Node>& nodes) {
+    const int32 s = w.AddSequence(name);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const int32 e = w.AddSequenceFrame(s, frames[i], seconds);
+        if (int32(i) < from || int32(i) > to) continue;
+        for (const Node& node : nodes) w.AddEntryNode(s, e, node);
+    }
+    return s;
+}
+
+/// The arcana poses: the drink, the vat's vault ("create" then "vault"), the surging staff's
+/// three parts and the bladed staff's four steps ("effect" then "cancel") with their slashes.
+void AddArcanaPoses(Writer& w, int32 rest, int32 up, int32 out, int32 low, uint32 tint) {
+    constexpr f32 kStep = 1.0f / 15.0f;
+    AddLoop(w, "drinkLoop", {up, rest}, 0.1f);
+    AddLoop(w, "presentItem", {up}, 0.2f);
+    const int32 vault = AddOnce(w, "vatVault", {low, low, up, up, out, out}, kStep, 2, 2, {Node::Bool("create", true)});
+    w.AddEntryNode(vault, 4, Node::Bool("vault", true));
+    w.AddEntryNode(vault, 5, Node::Bool("vault", true));
+    AddOnce(w, "staffOfSurgingIntro", {low, up}, kStep, 0, -1, {});
+    AddOnce(w, "staffOfSurgingRise", {up, out, up, out, up}, kStep, 0, 4,
+            {Node::Rect("attack_collision", 10.0f, 16.0f, 10.0f, 14.0f)});
+    AddOnce(w, "staffOfSurgingFall", {rest, low, low}, 0.1f, 0, -1, {});
+    static constexpr const char* kSteps[4] = {"bladedStaff1", "bladedStaff2", "bladedStaff3", "bladedStaff4"};
+    static constexpr const char* kSlashes[4] = {"bladedStaffSlash1", "bladedStaffSlash2", "bladedStaffSlash3",
+                                                "bladedStaffSlash4"};
+    const int32 slash = w.AddFrame(Writer::DiscPicture(20, 0xffe0f0ffu ^ tint), -10.0f, -10.0f);
+    for (int32 i = 0; i < 4; ++i) {
+        const int32 step = AddOnce(w, kSteps[i], {up, out, out, rest}, 1.0f / 20.0f, 1, 2,
+                                   {Node::Bool("effect", true), Node::Rect("attack_collision", 14.0f, 10.0f, 12.0f, 10.0f)});
+        w.AddEntryNode(step, 3, Node::Bool("cancel", true));
+        AddOnce(w, kSlashes[i], {slash, slash}, 1.0f / 20.0f, 0, -1, {});
+    }
+}
+
 }  // namespace
 
 std::vector<uint8> HeroBundle(uint32 tint) {
@@ -83,6 +121,7 @@ std::vector<uint8> HeroBundle(uint32 tint) {
     AddLoop(w, "runOrnateAlt", {out, low}, 0.1f);
     AddLoop(w, "jumpRiseOrnate1", {up}, 0.1f);
     AddLoop(w, "jumpRiseOrnate2", {out}, 0.1f);
+    AddArcanaPoses(w, rest, up, out, low, tint);
     return w.Build();
 }
 
@@ -108,6 +147,30 @@ std::vector<uint8> ComponentBundle() {
     return w.Build();
 }
 
+std::vector<uint8> BottleBundle() {
+    Writer w;
+    const int32 bottle = w.AddFrame(Writer::SolidPicture(6, 8, 0xffc040ffu), -3.0f, -4.0f);
+    AddLoop(w, "dropped", {bottle}, 0.1f);
+    AddLoop(w, "idle", {bottle}, 0.1f);
+    return w.Build();
+}
+
+std::vector<uint8> EssenceBundle() {
+    Writer w;
+    const int32 orb = w.AddFrame(Writer::DiscPicture(16, 0xfff0f0ffu), -8.0f, -8.0f);
+    const int32 flame = w.AddFrame(Writer::DiscPicture(20, 0xffa0c0ffu), -10.0f, -10.0f);
+    const int32 ray = w.AddFrame(Writer::SolidPicture(12, 4, 0xffffffffu), -6.0f, -2.0f);
+    const int32 fade = w.AddFrame(Writer::SolidPicture(6, 2, 0xffc0c0c0u), -3.0f, -1.0f);
+    AddLoop(w, "essenceOrb", {orb}, 0.1f);
+    AddLoop(w, "flameidle", {flame, orb}, 0.1f);
+    AddLoop(w, "idle", {orb}, 0.1f);
+    AddLoop(w, "projectile", {ray}, 0.1f);
+    AddLoop(w, "projectileAngle", {ray}, 0.1f);
+    AddLoop(w, "projectileDissipate", {ray, fade}, 0.1f);
+    AddLoop(w, "projectileAngleDissipate", {ray, fade}, 0.1f);
+    return w.Build();
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
@@ -116,7 +179,9 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kMainPath, HeroBundle(0), error) &&
            tbToolFiles::Write(f + kVariantPath, HeroBundle(0x00003030u), error) &&
            tbToolFiles::Write(f + kSnowPath, SnowBundle(), error) &&
-           tbToolFiles::Write(f + kComponentPath, ComponentBundle(), error);
+           tbToolFiles::Write(f + kComponentPath, ComponentBundle(), error) &&
+           tbToolFiles::MakeDirs(f + "objects", error) && tbToolFiles::Write(f + kBottlePath, BottleBundle(), error) &&
+           tbToolFiles::Write(f + kEssencePath, EssenceBundle(), error);
 }
 
 }  // namespace tbSampleDevoveHero

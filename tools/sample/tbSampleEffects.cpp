@@ -118,6 +118,8 @@ bool Write(const std::string& folder, std::string* error) {
         bundles[row->bundle].insert(row->sequence);
     }
     bundles["effects/pickupSparkle.anb"].insert("sparkle");
+    // The splash screen's sparkles play their own opening.
+    bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
     for (const auto& entry : special) bundles[entry.first];
 
     for (const auto& entry : bundles) {

@@ -5,6 +5,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBlobs.h"
 #include "tbSampleKnights.h"
+#include "tbSampleShooters.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleEnemies {
@@ -112,7 +113,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     const Bundle fireWolf = {kFireWolfPath, 28, 16, true, 12.0f, 7.0f, kFireWolfColor, WolfSequences()};
     return tbToolFiles::Write(folder + "/" + wolf.path, Build(wolf, true), error) &&
            tbToolFiles::Write(folder + "/" + fireWolf.path, Build(fireWolf, true), error) &&
-           tbSampleKnights::WriteBundles(folder, error) && tbSampleBlobs::WriteBundles(folder, error);
+           tbSampleKnights::WriteBundles(folder, error) && tbSampleBlobs::WriteBundles(folder, error) &&
+           tbSampleShooters::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

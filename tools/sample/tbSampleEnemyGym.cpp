@@ -9,6 +9,7 @@
 #include "tbSampleEnemies.h"
 #include "tbSampleKnights.h"
 #include "tbSamplePoints.h"
+#include "tbSampleShooters.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleEnemyGym {
@@ -20,6 +21,8 @@ constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 5;
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
 constexpr uint32 kBlobRoom = 2;
+/// The shooters' room: whelps, gryphons, wakubs and the mage.
+constexpr uint32 kShooterRoom = 3;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -38,6 +41,7 @@ using Shape = tbLevelWriter::Shape;
 
 float KnightRoomLeft() { return (kLeftPixels + int32(kKnightRoom * kRoomPixelsW)) / 10.0f; }
 float BlobRoomLeft() { return (kLeftPixels + int32(kBlobRoom * kRoomPixelsW)) / 10.0f; }
+float ShooterRoomLeft() { return (kLeftPixels + int32(kShooterRoom * kRoomPixelsW)) / 10.0f; }
 
 /// Pixels are tenths of a unit with y down.
 int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
@@ -63,6 +67,7 @@ const std::vector<Shape>& Solids() {
         };
         for (const Shape& shape : tbSampleKnights::RoomSolids(KnightRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleBlobs::RoomSolids(BlobRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleShooters::RoomSolids(ShooterRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -155,6 +160,7 @@ tbLevelWriter Level() {
     }
     tbSampleKnights::AddRoomPoints(w, KnightRoomLeft(), kFloorTop);
     tbSampleBlobs::AddRoomPoints(w, BlobRoomLeft(), kFloorTop);
+    tbSampleShooters::AddRoomPoints(w, ShooterRoomLeft(), kFloorTop);
     return w;
 }
 

@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include "math/tbVector3.h"
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSamplePoints.h"
+#include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleHazards {
@@ -23,6 +28,15 @@ constexpr uint32 kFlameCore = 0xff80e0ffu;
 constexpr uint32 kCauldronColor = 0xff303030u;
 constexpr uint32 kLavaColor = 0xff1040e0u;
 constexpr uint32 kGooColor = 0xff40c080u;
+
+// The gym's tiles: 16 pixels, 25 x 15 a room, 10 pixels a unit.
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr float kTileUnits = 1.6f;
+/// The crushing wall: two tiles wide and three tall, its cells in the room's columns and rows.
+constexpr uint32 kCrushColumn0 = 21, kCrushColumn1 = 22, kCrushRow0 = 1, kCrushRow1 = 3;
+/// It comes down until its bottom is this far above the floor.
+constexpr float kCrushGap = 0.8f;
 
 Writer::Picture Box(int32 w, int32 h, uint32 colour) { return Writer::SolidPicture(w, h, colour); }
 int32 Centred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
@@ -163,6 +177,63 @@ void AddGymRoom(tbLevelWriter& level, float left, float floorY) {
     bubbles.param0 = 5.0f * 16.0f;
     bubbles.param1 = 16.0f;
     level.AddSpawnPoint(bubbles);
+
+    // The crushing wall under the ceiling, drawn by its tile layer; it runs down and back up,
+    // resting a second at each end.
+    const float roomTop = floorY - kTileUnits * 2.0f + float(kRoomH) * kTileUnits;
+    const float x0 = left + float(kCrushColumn0) * kTileUnits, x1 = left + float(kCrushColumn1 + 1) * kTileUnits;
+    const float top = roomTop - float(kCrushRow0) * kTileUnits, bottom = roomTop - float(kCrushRow1 + 1) * kTileUnits;
+    tbLevelWriter::Shape wall;
+    wall.x = int32(std::lround(x0 * 10.0f));
+    wall.y = int32(std::lround(-top * 10.0f));
+    wall.width = int32(std::lround((x1 - x0) * 10.0f));
+    wall.height = int32(std::lround((top - bottom) * 10.0f));
+    constexpr uint32 kCharacterBodies = 0x3;
+    level.AddCollisionLayer({kCrushCollision, 0x1, kCharacterBodies, {wall}});
+    const tbVector3 start(0.5f * (x0 + x1), 0.5f * (top + bottom), 0.0f);
+    const tbVector3 end = start - tbVector3(0.0f, bottom - (floorY + kCrushGap), 0.0f);
+    level.AddSpline(tbSplineWriter::Build(kCrushPath, {tbSplineWriter::Line(start, end)}));
+    constexpr uint16 kTypeCrushingLayer = 114;
+    level.AddSpawnPoint(tbSamplePoints::At("crushing_wall", kTypeCrushingLayer, start.x, start.y,
+                                           {{"LAYER", kCrushLayer},
+                                            {"CRUSH", kCrushCollision},
+                                            {"PATH", kCrushPath},
+                                            {"TIME", "6"},
+                                            {"WAITTIME", "1"},
+                                            {"TYPE", "REVERSE"}},
+                                           0.0f));
+}
+
+void AddLayers(tbLayerWriter& layers, unsigned rooms, unsigned room, float left, float top) {
+    tbLayerWriter::Image sheet;
+    sheet.width = kTilePixels;
+    sheet.height = kTilePixels;
+    for (uint32 y = 0; y < kTilePixels; ++y) {
+        for (uint32 x = 0; x < kTilePixels; ++x) {
+            const bool edge = x == 0 || y == 0 || x == kTilePixels - 1 || y == kTilePixels - 1;
+            sheet.pixels.push_back(edge ? 0xff203040u : kCrushColor);
+        }
+    }
+    const uint32 image = layers.AddImage(sheet);
+    const uint32 uvBase = layers.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    tbLayerWriter::Layer layer;
+    layer.name = kCrushLayer;
+    layer.batches = {{1, image, 0, 0, uvBase}};
+    layer.roomsAcross = rooms;
+    layer.roomsDown = 1;
+    layer.originX = left + 0.8f;
+    layer.originY = top - 0.8f;
+    constexpr uint16 kWallTile = 0x8001;
+    for (unsigned r = 0; r < rooms; ++r) {
+        std::vector<uint16> cells(kRoomW * kRoomH, 0);
+        if (r == room) {
+            for (uint32 y = kCrushRow0; y <= kCrushRow1; ++y) {
+                for (uint32 x = kCrushColumn0; x <= kCrushColumn1; ++x) cells[size_t(y) * kRoomW + x] = kWallTile;
+            }
+        }
+        layer.rooms.push_back(cells);
+    }
+    layers.AddLayer(layer);
 }
 
 }  // namespace tbSampleHazards

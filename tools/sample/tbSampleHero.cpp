@@ -150,6 +150,45 @@ std::vector<uint8> AnchorBundle() {
     return w.Build();
 }
 
+/// The trundle cog: a closed box, the geared cart rolling, and the puff it unfolds in.
+std::vector<uint8> TrundleCogBundle() {
+    Writer w;
+    const int32 box = w.AddFrame(Writer::SolidPicture(12, 12, 0xff806040u), -6.0f, -6.0f);
+    const int32 cart = w.AddFrame(Writer::SolidPicture(16, 16, 0xffa08050u), -8.0f, -8.0f);
+    const int32 turned = w.AddFrame(Writer::SolidPicture(16, 14, 0xffb09060u), -8.0f, -7.0f);
+    const int32 puff = w.AddFrame(Ball(16, 0xffe0e0e0u), -8.0f, -8.0f);
+    AddLoop(w, "box", {box}, 0.1f, {Node::Rect("attack_collision", 0.0f, 0.0f, 6.0f, 6.0f)});
+    const Node cartBoxes[] = {Node::Rect("attack_collision", 0.0f, 0.0f, 8.0f, 8.0f),
+                              Node::Rect("defense_collision", 0.0f, 0.0f, 8.0f, 8.0f)};
+    AddLoop(w, "move", {cart, turned}, 0.1f, {cartBoxes[0], cartBoxes[1]});
+    AddLoop(w, "poof", {puff, box}, 0.1f);
+    return w.Build();
+}
+
+/// The chaos orb and the tail sprite its trail copies show.
+std::vector<uint8> ChaosOrbBundle() {
+    Writer w;
+    const int32 orb = w.AddFrame(Ball(10, 0xffa040ffu), -5.0f, -5.0f);
+    const int32 tail = w.AddFrame(Ball(8, 0xff8030c0u), -4.0f, -4.0f);
+    AddLoop(w, "orb", {orb}, 0.1f, {Node::Rect("attack_collision", 0.0f, 0.0f, 5.0f, 5.0f)});
+    AddLoop(w, "tail", {tail}, 0.1f);
+    return w.Build();
+}
+
+/// The reaper's rebound stone: its glow and a three-frame burst the afterimages also show.
+std::vector<uint8> ReboundStoneBundle() {
+    Writer w;
+    const int32 stone = w.AddFrame(Ball(12, 0xff60ffa0u), -6.0f, -6.0f);
+    const int32 b0 = w.AddFrame(Ball(12, 0xff80ffc0u), -6.0f, -6.0f);
+    const int32 b1 = w.AddFrame(Ball(16, 0xffa0ffd0u), -8.0f, -8.0f);
+    const int32 b2 = w.AddFrame(Ball(20, 0xffc0ffe0u), -10.0f, -10.0f);
+    const Node boxes[] = {Node::Rect("attack_collision", 0.0f, 0.0f, 6.0f, 6.0f),
+                          Node::Rect("defense_collision", 0.0f, 0.0f, 6.0f, 6.0f)};
+    AddLoop(w, "idle", {stone}, 0.1f, {boxes[0], boxes[1]});
+    AddLoop(w, "burst", {b0, b1, b2}, 0.05f);
+    return w.Build();
+}
+
 struct Output {
     const char* path;
     int32 kind;
@@ -190,7 +229,11 @@ bool Write(const std::string& folder, std::string* error) {
     for (const Output& o : kOutputs) {
         if (!tbToolFiles::Write(folder + "/" + o.path, Bundle(o.kind, o.tint), error)) return false;
     }
-    return tbToolFiles::Write(folder + "/player/anchor.anb", AnchorBundle(), error);
+    return tbToolFiles::Write(folder + "/player/anchor.anb", AnchorBundle(), error) &&
+           tbToolFiles::Write(folder + "/player/trundleCog.anb", TrundleCogBundle(), error) &&
+           tbToolFiles::Write(folder + "/player/chaosOrb.anb", ChaosOrbBundle(), error) &&
+           tbToolFiles::MakeDir(folder + "/playerDevedid", error) &&
+           tbToolFiles::Write(folder + "/playerDevedid/reboundStone.anb", ReboundStoneBundle(), error);
 }
 
 }  // namespace tbSampleHero

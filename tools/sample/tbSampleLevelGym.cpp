@@ -232,6 +232,7 @@ tbLayerWriter Layers() {
     tbSampleWarpGym::AddLayers(w);
     tbSampleBlocks::AddLayer(w, kRoomCount, kBlockRoom, kLeft, kTop);
     tbSampleKingObjects::AddLayers(w, kRoomCount, kLanternRoom, kLeft, kTop);
+    tbSampleHazards::AddLayers(w, kRoomCount, kHazardScreen, kLeft, kTop);
     return w;
 }
 
@@ -341,7 +342,7 @@ tbLevelWriter Level() {
     // Room 7: a torch of every gem and chests of each kind; room 8 scrolls by itself.
     tbSampleTreasure::AddGymRoom(w, kLeft + f32(kTreasureRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     tbSampleTreasure::AddScrollRoom(w, kLeft + f32(kScrollRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
-    // Room 9: electric tiles and burners.
+    // Room 9: the hazards, with the crushing wall over its own tile layer.
     tbSampleHazards::AddGymRoom(w, kLeft + f32(kHazardScreen * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     return w;
 }

@@ -43,7 +43,8 @@ constexpr unsigned kGateColor = 0xff204070u;
 constexpr unsigned kHillColor = 0xff307050u;
 constexpr unsigned kCloudColor = 0xfff0f0f0u;
 constexpr unsigned kToggleOnColor = 0xffe0e020u;
-constexpr unsigned kToggleOffColor = 0xff2020e0u;
+/// Not the HUD bubbles' red: a frame read back with the HUD over it tells the two apart.
+constexpr unsigned kToggleOffColor = 0xff7038c8u;
 constexpr unsigned kLineColor = 0xffe020e0u;
 constexpr unsigned kHiddenColor = 0xff20e0e0u;
 /// The light colour of the toggle box (red lowest).

@@ -68,17 +68,6 @@ uint32 NameColour(const std::string& name) {
 
 uint32 Half(uint32 c) { return 0xFF000000u | ((c >> 1) & 0x7F7F7Fu); }
 
-/// A picture whose pixels are set where `inside(x, y)` holds.
-Writer::Picture Draw(int32 w, int32 h, uint32 colour, const std::function<bool(int32, int32)>& inside) {
-    Writer::Picture p = Writer::SolidPicture(w, h, kClear);
-    for (int32 y = 0; y < h; ++y) {
-        for (int32 x = 0; x < w; ++x) {
-            if (inside(x, y)) p.pixels[size_t(y * w + x)] = colour;
-        }
-    }
-    return p;
-}
-
 void Blit(Writer::Picture& atlas, const Writer::Picture& piece, int32 atX, int32 atY) {
     for (int32 y = 0; y < piece.height; ++y) {
         for (int32 x = 0; x < piece.width; ++x) {
@@ -132,7 +121,7 @@ void AddUnique(std::vector<std::string>& names, const char* name) {
 
 /// A corner bracket of `size` pixels, centred on the origin.
 int32 AddBracket(Writer& w, uint32 edges, int32 size, uint32 colour) {
-    const Writer::Picture p = Draw(size, size, colour, [=](int32 x, int32 y) {
+    const Writer::Picture p = Writer::ShapePicture(size, size, colour, [=](int32 x, int32 y) {
         return ((edges & kTop) && y < 2) || ((edges & kBottom) && y >= size - 2) || ((edges & kLeft) && x < 2) ||
                ((edges & kRight) && x >= size - 2);
     });
@@ -152,7 +141,7 @@ std::vector<uint8> CornerCursorBundle(uint32 colour) {
 
 /// A rectangle outline of w x h pixels centred on the origin, with its collision box.
 int32 AddOutline(Writer& w, int32 width, int32 height, uint32 colour) {
-    const Writer::Picture p = Draw(width, height, colour, [=](int32 x, int32 y) {
+    const Writer::Picture p = Writer::ShapePicture(width, height, colour, [=](int32 x, int32 y) {
         return x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
     });
     const int32 frame = w.AddFrame(p, -width * 0.5f, -height * 0.5f);
@@ -164,7 +153,7 @@ std::vector<uint8> InventoryZovaBundle() {
     Writer w;
     const uint32 colour = NameColour("inventoryZova");
     w.AddSequenceFrame(w.AddSequence("cursor"), AddBracket(w, kTop | kLeft, 6, colour), 1.0f);
-    const Writer::Picture arrow = Draw(8, 8, colour, [](int32 x, int32 y) { return std::abs(2 * x - 7) <= 7 - 2 * y; });
+    const Writer::Picture arrow = Writer::ShapePicture(8, 8, colour, [](int32 x, int32 y) { return std::abs(2 * x - 7) <= 7 - 2 * y; });
     w.AddSequenceFrame(w.AddSequence("topCursor"), w.AddFrame(arrow, -4.0f, -4.0f), 1.0f);
     return w.Build();
 }
@@ -178,14 +167,14 @@ std::vector<uint8> StoreBundle() {
 std::vector<uint8> RibbonBundle(const std::string& name) {
     Writer w;
     const uint32 colour = NameColour(name);
-    const Writer::Picture gem = Draw(12, 12, colour, [](int32 x, int32 y) {
+    const Writer::Picture gem = Writer::ShapePicture(12, 12, colour, [](int32 x, int32 y) {
         return std::abs(2 * x - 11) + std::abs(2 * y - 11) <= 12;
     });
-    const Writer::Picture bar = Draw(16, 8, Half(colour), [](int32, int32 y) { return y >= 2 && y < 6; });
-    const Writer::Picture small = Draw(8, 8, colour, [](int32 x, int32 y) {
+    const Writer::Picture bar = Writer::ShapePicture(16, 8, Half(colour), [](int32, int32 y) { return y >= 2 && y < 6; });
+    const Writer::Picture small = Writer::ShapePicture(8, 8, colour, [](int32 x, int32 y) {
         return std::abs(2 * x - 7) + std::abs(2 * y - 7) <= 8;
     });
-    const Writer::Picture thin = Draw(8, 4, Half(colour), [](int32, int32 y) { return y >= 1 && y < 3; });
+    const Writer::Picture thin = Writer::ShapePicture(8, 4, Half(colour), [](int32, int32 y) { return y >= 1 && y < 3; });
     const int32 gemFrame = w.AddFrame(gem, -6.0f, -6.0f);
     const int32 barFrame = w.AddFrame(bar, -8.0f, -4.0f);
     const int32 smallFrame = w.AddFrame(small, -4.0f, -4.0f);
@@ -257,7 +246,7 @@ std::vector<uint8> GlyphBundle(const char* bundle) {
     // A key cap standing on the glyph's origin, with the point texts are drawn from and the
     // box cursors bracket.
     auto cap = [colour](const std::string& sequence) {
-        Writer::Picture p = Draw(n, n, colour, [](int32 x, int32 y) { return x < 1 || y < 1 || x >= n - 1 || y >= n - 1; });
+        Writer::Picture p = Writer::ShapePicture(n, n, colour, [](int32 x, int32 y) { return x < 1 || y < 1 || x >= n - 1 || y >= n - 1; });
         // A mark of the sequence's own colour tells the glyphs of one bundle apart.
         const uint32 mark = NameColour(sequence);
         for (int32 i = 3; i < n - 3; ++i) p.pixels[size_t(i * n + i)] = mark;

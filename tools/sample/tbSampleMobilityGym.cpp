@@ -1,5 +1,6 @@
 #include "tbSampleMobilityGym.h"
 
+#include <string>
 #include <vector>
 
 #include "tbLayerWriter.h"
@@ -21,6 +22,7 @@ constexpr int32 kTopPixels = -kRoomPixelsH / 2;
 constexpr uint32 kSolid = 0x1, kDeathZone = 0x20, kLadder = 0x40;
 constexpr uint32 kBodies = 0x2, kRoomShapes = 0x4;
 constexpr uint16 kTypePlayer = 1;
+constexpr uint16 kTypeGem = 11, kTypeLevelCompanion = 409;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kNoTile = 0, kGroundTile = 0x8001, kLadderTile = 0x8002;
 
@@ -103,6 +105,22 @@ tbLevelWriter Level() {
     w.AddSpawnPoint(player);
     tbLevelWriter::SpawnPoint entry = tbSamplePoints::At("entry", 0, kStartX, kGroundTop + 0.8f, {});
     w.AddMarker(entry);
+    // Level companions hovering near the start (the nearest stands by a hero that waits there)
+    // and two treasure gems close together for the companions to visit.
+    tbLevelWriter::SpawnPoint region = tbSamplePoints::At(kCompanionRegion, 0, kCompanionX[1] - 4.0f, kGroundTop, {}, 0.0f);
+    region.param0 = 5.0f;
+    region.param1 = 2.0f;
+    w.AddMarker(region);
+    const char* const kinds[] = {"sowop", "vudi", "dizadi"};
+    for (int32 i = 0; i < 3; ++i) {
+        std::vector<tbLevelWriter::Property> keys = {{"type", kinds[i]}};
+        if (i == 1) keys.push_back({"region", kCompanionRegion});
+        w.AddSpawnPoint(tbSamplePoints::At(std::string("companion_") + kinds[i], kTypeLevelCompanion, kCompanionX[i],
+                                           kGroundTop + kCompanionLift, keys));
+    }
+    for (int32 i = 0; i < 2; ++i) {
+        w.AddSpawnPoint(tbSamplePoints::At("gem" + std::to_string(i), kTypeGem, kGemX[i], kGroundTop + 0.8f, {}));
+    }
     return w;
 }
 

@@ -63,9 +63,13 @@ std::vector<tbMenuLayoutWriter::Page> JoinPages(bool figure) {
     return pages;
 }
 
+}  // namespace
+
+namespace tbSamplePrompts {
+
 std::vector<uint8> HudBundle() {
     tbAnbBundleWriter writer;
-    writer.SetSingleTexture(true);
+    writer.SetPackedTexture(true);
     // A clock face: a ring with one hand.
     tbAnbBundleWriter::Picture clock = tbAnbBundleWriter::SolidPicture(12, 12, 0u);
     for (int32 y = 0; y < 12; ++y) {
@@ -85,10 +89,6 @@ std::vector<uint8> HudBundle() {
     tbSampleHud::AddHudSequences(&writer);
     return writer.Build();
 }
-
-}  // namespace
-
-namespace tbSamplePrompts {
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows;

@@ -28,19 +28,9 @@ constexpr uint32 kStoneColor = 0xff909090u;
 constexpr uint32 kPoofColor = 0xffc0c0c0u;
 constexpr uint32 kImpactColor = 0xffffffffu;
 
-Writer::Picture Draw(int32 w, int32 h, uint32 colour, const std::function<bool(int32, int32)>& inside) {
-    Writer::Picture p = Writer::SolidPicture(w, h, 0);
-    for (int32 y = 0; y < h; ++y) {
-        for (int32 x = 0; x < w; ++x) {
-            if (inside(x, y)) p.pixels[size_t(y * w + x)] = colour;
-        }
-    }
-    return p;
-}
-
 Writer::Picture Disc(int32 size, uint32 colour) {
     const f32 r = size * 0.5f;
-    return Draw(size, size, colour, [=](int32 x, int32 y) {
+    return Writer::ShapePicture(size, size, colour, [=](int32 x, int32 y) {
         const f32 dx = x + 0.5f - r, dy = y + 0.5f - r;
         return dx * dx + dy * dy <= r * r;
     });
@@ -67,7 +57,7 @@ void AddBoxes(Writer& w, f32 x, f32 y, f32 extent, bool attack) {
 std::vector<uint8> BombBundle(int32 size, bool big) {
     Writer w;
     const int32 rest = Standing(w, Disc(size, kBombColor));
-    const Writer::Picture litA = Draw(size, size, kBombColor, [=](int32 x, int32 y) {
+    const Writer::Picture litA = Writer::ShapePicture(size, size, kBombColor, [=](int32 x, int32 y) {
         const f32 r = size * 0.5f, dx = x + 0.5f - r, dy = y + 0.5f - r;
         return dx * dx + dy * dy <= r * r;
     });
@@ -90,7 +80,7 @@ std::vector<uint8> BombBundle(int32 size, bool big) {
 std::vector<uint8> BarrelBundle() {
     Writer w;
     const int32 whole = Centred(w, Box(16, 16, kBarrelColor));
-    const int32 broken = Centred(w, Draw(16, 16, kBarrelColor, [](int32 x, int32 y) { return !(x > 10 && y < 5); }));
+    const int32 broken = Centred(w, Writer::ShapePicture(16, 16, kBarrelColor, [](int32 x, int32 y) { return !(x > 10 && y < 5); }));
     AddLoop(w, "idle", {whole}, 1.0f);
     AddLoop(w, "broken", {broken}, 1.0f);
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, 8.0f, 8.0f));
@@ -139,8 +129,8 @@ std::vector<uint8> LightWaveBundle() {
 std::vector<uint8> BushBundle() {
     Writer w;
     const int32 rest = Standing(w, Disc(20, kBushColor));
-    const int32 squashed = Standing(w, Draw(20, 20, kBushColor, [](int32, int32 y) { return y >= 6; }));
-    const int32 stretched = Standing(w, Draw(20, 20, kBushColor, [](int32 x, int32) { return x >= 3 && x < 17; }));
+    const int32 squashed = Standing(w, Writer::ShapePicture(20, 20, kBushColor, [](int32, int32 y) { return y >= 6; }));
+    const int32 stretched = Standing(w, Writer::ShapePicture(20, 20, kBushColor, [](int32 x, int32) { return x >= 3 && x < 17; }));
     AddLoop(w, "idle", {rest}, 1.0f);
     AddLoop(w, "riseToFall", {squashed, stretched}, 0.05f);
     AddLoop(w, "rise", {stretched}, 1.0f);
@@ -172,10 +162,10 @@ std::vector<uint8> GasBundle() {
     Writer w;
     std::vector<int32> idle;
     for (int32 i = 0; i < 4; ++i) {
-        idle.push_back(Standing(w, Draw(16, 16, kGasColor, [=](int32 x, int32 y) { return ((x + y + i) % 4) != 0; })));
+        idle.push_back(Standing(w, Writer::ShapePicture(16, 16, kGasColor, [=](int32 x, int32 y) { return ((x + y + i) % 4) != 0; })));
     }
-    const int32 thin = Standing(w, Draw(16, 16, kGasColor, [](int32 x, int32 y) { return (x + y) % 5 == 0; }));
-    const int32 thinner = Standing(w, Draw(16, 16, kGasColor, [](int32 x, int32 y) { return (x + 2 * y) % 7 == 0; }));
+    const int32 thin = Standing(w, Writer::ShapePicture(16, 16, kGasColor, [](int32 x, int32 y) { return (x + y) % 5 == 0; }));
+    const int32 thinner = Standing(w, Writer::ShapePicture(16, 16, kGasColor, [](int32 x, int32 y) { return (x + 2 * y) % 7 == 0; }));
     AddLoop(w, "idle", idle, kGasFrameSeconds);
     AddLoop(w, "break", {Standing(w, Disc(16, kGasColor)), Standing(w, Disc(10, kGasColor)), thinner}, 0.05f);
     AddLoop(w, "destroyed", {thin, thinner}, 0.1f);

@@ -21,16 +21,6 @@ constexpr uint32 kRopeColor = 0xff305070u;
 constexpr uint32 kDarkColor = 0xff202020u;
 constexpr uint32 kButtonColor = 0xff30c0f0u;
 
-Writer::Picture Draw(int32 w, int32 h, uint32 colour, const std::function<bool(int32, int32)>& inside) {
-    Writer::Picture p = Writer::SolidPicture(w, h, 0);
-    for (int32 y = 0; y < h; ++y) {
-        for (int32 x = 0; x < w; ++x) {
-            if (inside(x, y)) p.pixels[size_t(y * w + x)] = colour;
-        }
-    }
-    return p;
-}
-
 int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
 /// A picture standing on the sprite's origin.
@@ -43,7 +33,7 @@ void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 
 
 /// A lift bar with two ropes rising from it, the ropes swung by `sway` pixels.
 Writer::Picture WarpLift(int32 sway) {
-    return Draw(32, 24, kWarpColor, [=](int32 x, int32 y) {
+    return Writer::ShapePicture(32, 24, kWarpColor, [=](int32 x, int32 y) {
         if (y >= 16 && y < 20) return x >= 2 && x < 30;
         if (y < 16) return x == 8 + sway * (16 - y) / 16 || x == 23 + sway * (16 - y) / 16;
         return false;
@@ -52,7 +42,7 @@ Writer::Picture WarpLift(int32 sway) {
 
 /// The catapult: a frame, and an arm raised by `raise` of 3 steps.
 Writer::Picture CatapultPicture(int32 raise, bool broken) {
-    return Draw(48, 32, kCatapultColor, [=](int32 x, int32 y) {
+    return Writer::ShapePicture(48, 32, kCatapultColor, [=](int32 x, int32 y) {
         if (y >= 26) return x >= 4 && x < 44;
         if (broken) return y >= 20 && x >= 10 && x < 24;
         // The arm pivots at (14, 24) and holds the basket at its end.
@@ -67,11 +57,11 @@ Writer::Picture CatapultPicture(int32 raise, bool broken) {
 /// A panel seen turned by `turn` of 4 steps: narrower as it swings.
 Writer::Picture DoorPanel(int32 turn, uint32 colour) {
     const int32 half = 12 - 3 * (turn % 4);
-    return Draw(24, 48, colour, [=](int32 x, int32) { return std::abs(2 * x - 23) <= 2 * half - 1; });
+    return Writer::ShapePicture(24, 48, colour, [=](int32 x, int32) { return std::abs(2 * x - 23) <= 2 * half - 1; });
 }
 
 Writer::Picture Flame(int32 height) {
-    return Draw(12, 16, kFlameColor, [=](int32 x, int32 y) {
+    return Writer::ShapePicture(12, 16, kFlameColor, [=](int32 x, int32 y) {
         const f32 dx = (x - 5.5f) / 5.0f, dy = (y - (16.0f - height * 0.5f)) / (height * 0.5f);
         return dx * dx + dy * dy <= 1.0f;
     });
@@ -122,7 +112,7 @@ std::vector<uint8> FlipDoor(uint32 colour) {
 std::vector<uint8> Goal(bool coop) {
     Writer w;
     const int32 width = coop ? 48 : 16;
-    const int32 base = AddStanding(w, Draw(width, 64, kGoalColor, [=](int32 x, int32 y) {
+    const int32 base = AddStanding(w, Writer::ShapePicture(width, 64, kGoalColor, [=](int32 x, int32 y) {
         return (x < 6 && y >= 8) || (coop && x >= width - 6 && y >= 8) || y >= 60;
     }));
     std::vector<int32> flames;
@@ -136,8 +126,8 @@ std::vector<uint8> Goal(bool coop) {
 
 std::vector<uint8> GoalButton() {
     Writer w;
-    const int32 up = AddCentred(w, Draw(24, 8, kButtonColor, [](int32, int32) { return true; }));
-    const int32 down = AddCentred(w, Draw(24, 8, kDarkColor, [](int32, int32 y) { return y >= 4; }));
+    const int32 up = AddCentred(w, Writer::ShapePicture(24, 8, kButtonColor, [](int32, int32) { return true; }));
+    const int32 down = AddCentred(w, Writer::ShapePicture(24, 8, kDarkColor, [](int32, int32 y) { return y >= 4; }));
     AddLoop(w, "up", {up}, 1.0f);
     AddLoop(w, "down", {down}, 1.0f);
     w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, 0.0f, kButtonHalfX, kButtonHalfY));

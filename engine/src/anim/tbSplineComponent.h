@@ -74,6 +74,12 @@ public:
     void SetPlacement(bool on) { m_placementOn = on ? 1 : 0; }
 
     int32 GetState() const { return m_state.GetState(); }
+    /// Waiting at the end of a run, or stopped for good.
+    bool IsWaitingOrFinished() const { return GetState() == kState_EndWait || GetState() == kState_Stopped; }
+    /// The actor the path moves; a follower without one runs its clock but moves nothing.
+    void SetOwnerActor(tbActor* owner) { m_owner = owner; }
+    tbActor* GetOwnerActor() const { return m_owner; }
+    bool IsPaused() const { return m_paused != 0; }
     f32 GetLastValue() const { return m_lastValue; }
     const tbVector3& GetLastPoint() const { return m_lastPoint; }
     const tbVector3& GetVelocity() const { return m_velocity; }

@@ -145,6 +145,14 @@ void tbPhysicsComponentBox2D::SetAngle(f32 angle) {
 
 f32 tbPhysicsComponentBox2D::GetAngle() const { return m_pPhysicsBody ? m_pPhysicsBody->GetAngle() : 0.0f; }
 
+void tbPhysicsComponentBox2D::SetFixedRotation(bool on) {
+    if (m_pPhysicsBody) m_pPhysicsBody->SetFixedRotation(on);
+}
+
+bool tbPhysicsComponentBox2D::IsFixedRotation() const {
+    return m_pPhysicsBody && m_pPhysicsBody->IsFixedRotation();
+}
+
 void tbPhysicsComponentBox2D::SetLinearVelocity(const tbVector3& v) {
     if (!m_pPhysicsBody || m_pPhysicsBody->GetType() == b2_staticBody) return;
     // SetLinearVelocity wakes the body only for a non-zero velocity.

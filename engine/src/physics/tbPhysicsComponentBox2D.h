@@ -65,6 +65,9 @@ public:
     tbVector3 GetPosition() const override;
     void SetAngle(f32 angle);
     f32 GetAngle() const;
+    /// A body with fixed rotation never turns under contacts; false without a body.
+    void SetFixedRotation(bool on);
+    bool IsFixedRotation() const;
     void SetLinearVelocity(const tbVector3& v);
     void SetVelocityX(f32 x);
     void SetVelocityY(f32 y);

@@ -106,6 +106,8 @@ public:
         m_firstPlayer = firstPlayer;
         m_playerCount = count;
     }
+    /// The first player whose controller the menu reads.
+    uint32 GetFirstPlayer() const { return m_firstPlayer; }
     void SetEnabled(bool on) { m_enabled = on; }
     bool IsEnabled() const { return m_enabled; }
     void SetVariant(uint32 variant) { m_variant = variant; }

@@ -834,3 +834,30 @@ TEST(GorvinRuzezeTest, FishingLineIsTheHerosChildAndNeverOutlivesTheCast) {
     EXPECT_EQ(hero->GetPlayerState(), int32(Player::kPlayerState_Idle));
     EXPECT_TRUE(hero->GetChildren().IsEmpty());
 }
+
+TEST(GorvinRuzezeTest, CogAndOrbRelicsThrowTheirObjectsIntoTheirSlots) {
+    HeroGym gym;
+    G* hero = gym.Hero(0);
+    hero->SetMagic(30);
+    Use(hero, 6);
+    ASSERT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_TrundleCog), 1);
+    EXPECT_EQ(hero->GetLastSound(), 331);
+    gym.Frames(60);
+    Use(hero, 6);
+    EXPECT_EQ(hero->GetPlayerState(), int32(Player::kPlayerState_Idle)) << "one cog at a time";
+    gym.Frames(400);
+    EXPECT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_TrundleCog), 0) << "it goes after its wait";
+
+    hero->SetMagic(30);
+    Use(hero, 10);
+    EXPECT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_AnchorAndOrb), 1);
+    EXPECT_EQ(hero->GetLastSound(), 450);
+    gym.Frames(20);
+    Use(hero, 4);
+    EXPECT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_AnchorAndOrb), 2) << "an orb and an anchor";
+    gym.Frames(20);
+    Use(hero, 10);
+    EXPECT_EQ(hero->GetMagic(), 30 - 6 - 6) << "the two fill the shared slots";
+    gym.Frames(200);
+    EXPECT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_AnchorAndOrb), 0);
+}

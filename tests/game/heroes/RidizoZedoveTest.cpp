@@ -168,7 +168,7 @@ TEST(RidizoZedoveTest, MagicRegeneratesOnePointEachFifteenthAndRefillsOverTwelve
     // Refill: from empty the whole bar takes 12.2 s, then refilling ends.
     hero->SetMagic(0);
     hero->StartRefill();
-    EXPECT_FALSE(hero->CanArcanaEmptyMagic());
+    EXPECT_TRUE(hero->CanArcanaEmptyMagic()) << "any use empties an empty meter";
     f32 t = 0.0f;
     for (; t < 6.1f; t += kDt) hero->UpdateMagic(kDt);
     EXPECT_NEAR(hero->GetMagic(), 25, 1);
@@ -177,7 +177,7 @@ TEST(RidizoZedoveTest, MagicRegeneratesOnePointEachFifteenthAndRefillsOverTwelve
     EXPECT_EQ(hero->GetMagic(), 50);
     hero->UpdateMagic(kDt);
     EXPECT_FALSE(hero->IsRefilling());
-    EXPECT_TRUE(hero->CanArcanaEmptyMagic());
+    EXPECT_FALSE(hero->CanArcanaEmptyMagic()) << "no arcana equipped costs nothing of a full meter";
 }
 
 TEST(RidizoZedoveTest, BurstReleasesOnlyPastTheChargeTimeAndNotDuringABurst) {

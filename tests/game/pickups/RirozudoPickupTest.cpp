@@ -1,6 +1,7 @@
 // The gem: its kinds and the spawn keys (with out-of-range kinds and treasure ids), the treasure
 // word that keeps a taken gem away, the money splits of the spawn functions (amounts beyond 16
-// bits are not wrapped), timed and sparkle-in gems, and the factory rows that build it.
+// bits are not wrapped, a fighter's drop carries its team), timed and sparkle-in gems, the wrap
+// through the view's edge, and the factory rows that build it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
+#include "effects/AnimEffect.h"
 #include "framework/EntityFactory.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -19,6 +21,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/RirozudoPickup.h"
+#include "render/tbRenderDevice.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSamplePickups.h"
 
@@ -186,6 +189,82 @@ TEST_F(RirozudoPickupTest, TheFactoryRowsBuildGems) {
     Clear();
     gkLevelHooks::Get().dropMoney(&m_screen.Env(), tbVector3(), 26);
     EXPECT_EQ(Split(), (std::map<int32, int32>{{20, 1}, {5, 1}, {1, 1}}));
+}
+
+TEST_F(RirozudoPickupTest, AFightersDropCarriesItsTeamInABattleOnly) {
+    TestHero* hero = m_screen.AddHero(0, nullptr, tbVector3(-20.0f, 0.0f, 0.0f));
+    hero->SetTeam(2);
+    RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 2.0f, 0.0f), 26, 1.0f, 0, tbVector3(), 0);
+    ASSERT_EQ(Gems().size(), 3u);
+    for (RirozudoPickup* gem : Gems()) EXPECT_EQ(gem->GetTeam(), -1) << "no teams outside a battle";
+}
+
+TEST(RirozudoPickupBattleTest, AFightersDropCarriesItsTeam) {
+    std::string error;
+    ASSERT_TRUE(tbSamplePickups::WriteBundles(".", &error)) << error;
+    PlayerTestScreen battle(gkEnv::kMode_Battle);
+    TestHero* fighter = battle.AddHero(0, nullptr, tbVector3(-20.0f, 0.0f, 0.0f));
+    fighter->SetTeam(2);
+    // A versus fighter joins the screen's table through the match, which this screen lacks.
+    battle.Env().RegisterPlayer(fighter, true);
+    const struct {
+        int32 playerIndex, team;
+    } cases[] = {{0, 2}, {-1, -1}, {7, -1}};
+    for (const auto& c : cases) {
+        RirozudoPickup* last =
+            RirozudoPickup::DropMoney(&battle.Env(), tbVector3(0.0f, 2.0f, 0.0f), 26, 1.0f, 0, tbVector3(), c.playerIndex);
+        ASSERT_NE(last, nullptr);
+        int32 gems = 0;
+        for (tbListNode* n = battle.Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
+            auto* actor = static_cast<tbActor*>(n->GetPayload());
+            if (actor->GetTypeKey() != RirozudoPickup::kTypeKey || actor->IsDestroyPending()) continue;
+            EXPECT_EQ(static_cast<RirozudoPickup*>(actor)->GetTeam(), c.team) << c.playerIndex;
+            actor->SetFlag(tbActor::kFlag_DestroyPending);
+            ++gems;
+        }
+        EXPECT_EQ(gems, 3) << c.playerIndex;
+        battle.Frame(kDt);
+    }
+}
+
+TEST_F(RirozudoPickupTest, AnUpwardWrapFlashesBothViewEdgesAndHidesTheGemAWhile) {
+    RirozudoPickup* gem = FromPoint({{"TYPE", "1"}});
+    Frames(30);
+    ASSERT_EQ(gem->GetState(), Pickup::kState_Resting);
+    auto wrapEffects = [&]() {
+        std::vector<tbActor*> found;
+        for (tbListNode* n = m_screen.Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
+            auto* actor = static_cast<tbActor*>(n->GetPayload());
+            if (actor->GetTypeKey() == AnimEffect::kTypeKey && !actor->IsDestroyPending()) found.push_back(actor);
+        }
+        return found;
+    };
+    const uint32 made = AnimEffect::GetCreatedCount();
+    gem->OnWrapped(tbVector3(0.0f, -20.0f, 0.0f));
+    EXPECT_EQ(AnimEffect::GetCreatedCount(), made) << "a wrap downward shows nothing";
+    EXPECT_NE(gem->GetState(), RirozudoPickup::kState_Wrapped);
+
+    gem->GetPhysics()->SetLinearVelocity(tbVector3(3.0f, -7.0f, 0.0f));
+    gem->OnWrapped(tbVector3(0.0f, 20.0f, 0.0f));
+    ASSERT_EQ(AnimEffect::GetCreatedCount(), made + 2);
+    EXPECT_EQ(gem->GetPhysics()->GetLinearVelocity().y, 0.0f);
+    tbShape view;
+    m_screen.Camera().GetViewBounds(view);
+    const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
+    const f32 top = view.GetMax().y + (cropped ? RirozudoPickup::kWrapIntroLiftCropped : RirozudoPickup::kWrapIntroLift);
+    std::vector<f32> heights;
+    for (tbActor* effect : wrapEffects()) {
+        EXPECT_EQ(effect->GetPosition().x, gem->GetPosition().x);
+        heights.push_back(effect->GetPosition().y);
+    }
+    EXPECT_EQ(heights, (std::vector<f32>{view.GetMin().y, top})) << "outro at the bottom, intro above the top";
+
+    Frames(1);
+    EXPECT_EQ(gem->GetState(), RirozudoPickup::kState_Wrapped);
+    gem->OnWrapped(tbVector3(0.0f, 20.0f, 0.0f));
+    EXPECT_EQ(AnimEffect::GetCreatedCount(), made + 2) << "no second flash while hidden";
+    Frames(int32(RirozudoPickup::kWrapHideTime * 60.0f) + 2);
+    EXPECT_NE(gem->GetState(), RirozudoPickup::kState_Wrapped) << "falls again after the pause";
 }
 
 }  // namespace

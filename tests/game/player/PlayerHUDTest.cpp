@@ -9,13 +9,21 @@
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "anim/tbAnimInstanced.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "player/HealthHUD.h"
 #include "player/MeterHUD.h"
 #include "player/PlayerHUD.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbRenderTarget.h"
 #include "system/tbPlatform.h"
 #include "tbActorWatch.h"
+#include "tbGLTestContext.h"
+#include "tbSampleHud.h"
+#include "tbSamplePrompts.h"
+#include "tbToolFiles.h"
 #include "text/tbTextComponent.h"
 
 namespace {
@@ -245,5 +253,74 @@ TEST_F(PlayerHUDScreenTest, CaptionFollowsTheLanguageAndTheHeroMayGo) {
     ASSERT_TRUE(m_watch->IsDeleted());
     EXPECT_EQ(hud->GetPlayer(), nullptr);
 }
+
+// A drawn frame of each layout: the sample "HUD/HUD.anb" (every picture in one texture) under
+// the HUD pass, read back where the hero's bubbles sit.
+class PlayerHUDFrameTest : public ::testing::TestWithParam<bool> {
+protected:
+    static constexpr uint32 kBackground = 0xff202020u;
+    void SetUp() override {
+        const bool cropped = GetParam();
+        m_gl.Device()->SetCroppedHeight(cropped);
+        m_gl.Device()->SetGameResolution(400, cropped ? 225 : 240);
+        tbRenderPass::SetupScreenCamera();
+        tbRenderPass::SetScreenClearColor(kBackground);
+        std::string error;
+        ASSERT_TRUE(tbToolFiles::Write("HUD/HUD.anb", tbSamplePrompts::HudBundle(), &error)) << error;
+        m_hero = m_screen.AddHero(0);
+        m_watch = std::make_unique<tbActorWatch>(m_hero);
+    }
+    void Frame(PlayerHUD& hud) {
+        // The bubbles write their slots after the shared renderer uploaded this frame's.
+        for (int32 i = 0; i < 2; ++i) hud.Update(PlayerTestScreen::kStep);
+        m_gl.Device()->Render(PlayerTestScreen::kStep);
+        tbRenderTarget::Bind(tbRenderTarget::kTarget_Main);
+    }
+    /// 20 target pixels a unit, the screen centre at the origin.
+    uint32 At(const tbVector3& p) const {
+        const int32 h = GetParam() ? 225 : 240;
+        return tbGLTestContext::ReadPixel(int32(400.0f + p.x * 20.0f), int32(f32(h) + p.y * 20.0f));
+    }
+
+    tbGLTestContext m_gl{800, GetParam() ? 450 : 480};
+    PlayerTestScreen m_screen;
+    TestHero* m_hero = nullptr;
+    std::unique_ptr<tbActorWatch> m_watch;
+};
+
+TEST_P(PlayerHUDFrameTest, BubblesShowTheHerosHealth) {
+    m_hero->SetMaxHealth(8);
+    m_hero->SetCombatHealth(5.0f);
+    PlayerHUD hud(m_hero, 0, false, 0);
+    ASSERT_NE(hud.GetIcons(), nullptr) << "the sample bundle is one texture";
+    HealthHUD* bubbles = hud.GetHealthBubbles();
+    ASSERT_NE(bubbles, nullptr);
+    bubbles->SnapToFollowed();
+    Frame(hud);
+    ASSERT_EQ(bubbles->GetCount(), 4);
+    EXPECT_NEAR(bubbles->GetBubblePosition(0).y, GetParam() ? 9.3f : 9.6f, 1e-4f) << "5:3 sits 0.3 higher";
+    const struct {
+        int32 bubble;
+        f32 dx;
+        uint32 colour;
+    } cases[] = {
+        {0, 0.0f, tbSampleHud::kBubbleColor},  {1, 0.0f, tbSampleHud::kBubbleColor},
+        {2, -0.2f, tbSampleHud::kBubbleColor}, {2, 0.25f, kBackground},  // half: its left half
+        {3, 0.0f, kBackground},                                            // empty: a clear inside
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(At(bubbles->GetBubblePosition(c.bubble) + tbVector3(c.dx, 0.0f, 0.0f)), c.colour)
+            << "bubble " << c.bubble << " at " << c.dx;
+    }
+    EXPECT_EQ(At(bubbles->GetBubblePosition(3) + tbVector3(0.9f, 0.0f, 0.0f)), kBackground) << "no fifth bubble";
+
+    // Hidden bubbles leave the frame.
+    bubbles->SetBubblesVisible(false);
+    Frame(hud);
+    EXPECT_EQ(At(bubbles->GetBubblePosition(0)), kBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PlayerHUDFrameTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Tall"; });
 
 }  // namespace

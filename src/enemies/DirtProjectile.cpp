@@ -1,0 +1,375 @@
+#include "enemies/DirtProjectile.h"
+
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "combat/gkAttackListener.h"
+#include "core/tbAssert.h"
+#include "effects/AnimEffect.h"
+#include "effects/SpakEffect.h"
+#include "enemies/Projectile.h"
+#include "framework/BodySwap.h"
+#include "framework/ObjectUtil.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "pickups/PickupUtil.h"
+#include "player/Player.h"
+#include "sound/tbSoundComponent.h"
+#include "versus/BattleSettings.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+const DirtProjectile::KindRow DirtProjectile::kKinds[kKindCount] = {
+    {20, "dangerDirt", -64.0f},
+    {109, "boomerangParticles", -64.0f},
+    {22, "dangerDirt", -48.0f},
+};
+
+namespace {
+
+constexpr f32 kDepth = -5.0f, kCarriedDepth = -5.05f, kSpreadDepth = 0.01f;
+constexpr uint32 kPriority = 5;
+constexpr f32 kWindFactor = 0.4f;
+constexpr uint32 kDefenseMask = 4, kAttackMask = 1;
+constexpr f32 kArriveDistance = 0.4f, kSnapDistance = 0.2f, kApproachSpeed = 36.0f, kApproachTime = 1.0f / 3.0f;
+constexpr f32 kCarryPhase = 0.025f, kCarryPeriod = 0.4f, kCarrySwing = 2.5f, kCarryAhead = 0.8f, kCarryDrop = -1.6f;
+constexpr f32 kBelowViewMargin = 1.6f;
+constexpr f32 kStruckLifetime = 1.5f;
+constexpr f32 kBattleStruckX = 6.75f, kBattleStruckY = 32.0f;
+constexpr f32 kPopUpSpeed = 34.0f;
+constexpr f32 kRollMax = 2147483647.0f;
+constexpr f32 kPi = 3.14159265358979f;
+constexpr int32 kPuffEffect = 0;
+constexpr int32 kSparkRow_DownThrust = 1;
+
+constexpr int32 kAttack_Touch = 1, kAttack_Default = 2, kAttack_Thrust = 4, kAttack_Bat = 5, kAttack_King1 = 34,
+                kAttack_King2 = 35;
+constexpr int32 kSubKind_Caught = 18;
+constexpr uint32 kHit_Protection = 0x2, kHit_Bounce = 0x41, kHit_Bat = 0x102, kHit_Special = 0x400;
+constexpr uint32 kLanded_Burst = 0x4000, kLanded_Protection = 0x2, kLanded_Reflected = 0x80000;
+/// The bits of its attack mask that point it at one side.
+constexpr uint32 kSide_Heroes = 0x1, kSide_Enemies = 0x2;
+/// The carrier's parameter flags that would end it on a hit or keep it to its team.
+constexpr uint32 kCarrierDropFlags = 0x0001 | 0x2000 | 0x8000;
+constexpr uint32 kActorFlag_IgnoreTimeScale = 1;
+enum Sound : int32 { kSound_Arrive = 293, kSound_Caught = 101, kSound_Bounce = 310 };
+
+f32 Roll() { return f32(tbRandom::Next()) / kRollMax; }
+f32 SignOf(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
+
+}  // namespace
+
+DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool reflectable,
+                               int32 kind, f32 lifetime)
+    : tbActor(env, spawnPoint),
+      m_combatCore(this),
+      m_reflectable(reflectable),
+      m_lifetime(lifetime),
+      m_kind(kind),
+      m_startPosition(position) {
+    if (m_kind < 0 || m_kind >= kKindCount) {
+        tbLog("DirtProjectile: kind %d is not a clod kind; it flies as kind 0\n", m_kind);
+        m_kind = kKind_Dirt;
+    }
+    const KindRow& row = kKinds[m_kind];
+    SetTypeKey(kTypeKey);
+    SetPosition(position);
+    m_pAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(row.bundleRecord, 0), tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim->PlaySequence(row.sequence, -1, 1.0f, true);
+    AddComponent(&m_windReceiver, false);
+    if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kHalfSize, kHalfSize, 1.0f), world, this, 1.0f,
+                                                      kPriority, true);
+    }
+    if (m_pBody) {
+        m_pBody->SetUnitMass();
+        m_pBody->SetCollisionFilter(0, 0);
+        m_pBody->m_acceleration.y = row.gravity;
+        AttachPhysicsComponent(m_pBody, true);
+    }
+    m_windReceiver.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_combatCore.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combatCore.SetOwnerEntity(this);
+    AttackDef attack = m_kind == kKind_BattleDirt ? kBattleDirtAttack : kDirtAttack;
+    attack.m_pAttacker = this;
+    m_combatCore.SetAttack(attack);
+    AddComponent(&m_combatCore, false);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+}
+
+DirtProjectile::~DirtProjectile() {
+    m_holder.Set(nullptr);
+    RemoveComponent(&m_combatCore);
+    RemoveComponent(&m_windReceiver);
+}
+
+tbVector3 DirtProjectile::GetVelocity() const { return m_pBody ? m_pBody->GetVelocity() : tbVector3(); }
+
+void DirtProjectile::SetVelocity(const tbVector3& v) {
+    if (m_pBody) m_pBody->SetVelocity(v);
+}
+
+tbVector3 DirtProjectile::GetCarrierVelocity() const {
+    auto* carrier = dynamic_cast<Projectile*>(m_holder.Get());
+    if (!carrier || !carrier->GetPhysics()) return tbVector3();
+    return carrier->GetPhysics()->GetLinearVelocity();
+}
+
+void DirtProjectile::GetBattleAIThrowParams(int32 kind, f32 first[2], f32 second[2]) {
+    if (kind != kKind_BattleDirt) return;
+    first[0] = 4.0f;
+    first[1] = 9.5f;
+    second[0] = 17.0f;
+    second[1] = -30.0f;
+}
+
+void DirtProjectile::Launch(const tbVector3& velocity) {
+    SetVelocity(velocity);
+    m_combatCore.GetAttackData().SetKnockbackDirX(SignOf(velocity.x) * std::fabs(AttackDefs::kDefault.m_knockbackDir.x));
+    m_combatCore.SetFollowFacing(false);
+    m_holder.Set(nullptr);
+    m_arrived = false;
+}
+
+void DirtProjectile::AttachTo(tbActor* holder, f32 spread) {
+    m_holder.Set(holder);
+    if (!holder) return;
+    const f32 half = spread * 0.5f;
+    if (holder->GetPosition().x < GetPosition().x) {
+        m_holdOffset.x = half + Roll() * half;
+    } else {
+        m_holdOffset.x = -spread + Roll() * half;
+    }
+    m_holdOffset.y = -spread + 2.0f * spread * Roll();
+    m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kDepth - spread * kSpreadDepth));
+    m_approachTween.m_begin = 0.0f;
+    m_approachTween.m_change = 1.0f;
+    m_approachTween.Start(kTweenCurve_InCirc, kApproachTime);
+}
+
+void DirtProjectile::Puff(const tbVector3& offset, bool ignoreTimeScale) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    auto* puff = new AnimEffect(env, GetPosition() + offset, kPuffEffect, false);
+    if (ignoreTimeScale) puff->SetFlag(kActorFlag_IgnoreTimeScale);
+    env->AddActor(puff);
+}
+
+void DirtProjectile::UpdateOutline() {
+    const int32 index = m_combatCore.GetAttackPlayerIndex();
+    gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+    if (index < 0 || !screen || !screen->GetBattleManager() || !BattleSettings::IsPlayerActive(index)) return;
+    m_pAnim->GetRenderObject().m_outlineColour = BattleSettings::GetPlayerColor2(index);
+}
+
+void DirtProjectile::UpdateCarried(float dt) {
+    tbActor* holder = m_holder.Get();
+    m_lifetime = 1.0f / 60.0f;
+    m_time += dt;
+    const f32 angle = (m_time - kCarryPhase) / kCarryPeriod * kPi * kCarrySwing;
+    const tbVector3 offset = holder->MakeFacingVector(kCarryAhead, kCarryDrop * std::sin(angle));
+    m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kCarriedDepth));
+    if (m_time > kCarryTime) SetFlag(kFlag_DestroyPending);
+    SetPosition(holder->GetPosition() + offset);
+}
+
+void DirtProjectile::UpdateFlyingToHolder(float dt) {
+    tbActor* holder = m_holder.Get();
+    const tbVector3 target = holder->GetPosition() + m_holdOffset;
+    if (m_arrived) {
+        SetPosition(target);
+        SetVelocity(tbVector3());
+        return;
+    }
+    tbVector3 position = GetPosition();
+    tbVector3 to = target - position;
+    to.z = 0.0f;
+    if (to.Length() <= kArriveDistance) {
+        m_arrived = true;
+        m_holdOffset = target - holder->GetPosition();
+        SetVelocity(tbVector3());
+        PickupUtil::PlaySound(m_sound, kSound_Arrive);
+        return;
+    }
+    const tbVector3 direction = to * (1.0f / to.Length());
+    m_approachTween.Update(dt);
+    const f32 speed = m_approachTween.m_value * kApproachSpeed;
+    tbVector3 velocity(speed * direction.x, speed * direction.y, 0.0f);
+    if (std::fabs(target.y - position.y) <= kSnapDistance) {
+        velocity.y = 0.0f;
+        position.y = target.y;
+        SetPosition(tbVector3(position.x, target.y, 0.0f));
+    }
+    if (std::fabs(target.x - position.x) <= kSnapDistance) {
+        velocity.x = 0.0f;
+        SetPosition(tbVector3(target.x, position.y, 0.0f));
+    }
+    SetVelocity(velocity);
+}
+
+void DirtProjectile::UpdateFree(float dt) {
+    if (m_lifetime > 0.0f) {
+        m_lifetime -= dt;
+        if (m_lifetime <= 0.0f) {
+            // A carried clod whose carrier went ends quietly: the carry already showed it.
+            if (!(m_kind == kKind_BattleDirt && m_time > 0.0f) && GetEnv()) {
+                auto* puff = new AnimEffect(GetEnv(), GetPosition(), kPuffEffect, false);
+                SetActorVisibleRecursive(puff, false);
+                GetEnv()->AddActor(puff);
+            }
+            SetFlag(kFlag_DestroyPending);
+        }
+    }
+    if (m_kind == kKind_BattleDirt) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (camera && camera->IsBelowView(GetPosition().y + kBelowViewMargin, 0.0f, 1.0f, false)) {
+            SetFlag(kFlag_DestroyPending);
+        }
+        if (m_pBody && m_pBody->GetVelocity().y <= -kMaxFallSpeed) {
+            tbVector3 v = m_pBody->GetVelocity();
+            v.y = -kMaxFallSpeed;
+            m_pBody->SetVelocity(v);
+        }
+    }
+    if (m_reflectable) {
+        m_time += dt;
+        m_pAnim->GetRenderObject().m_paletteCyclePhase = m_time;
+    }
+}
+
+void DirtProjectile::Update(float dt) {
+    UpdateOutline();
+    if (m_holder.Get()) {
+        if (m_kind == kKind_BattleDirt) {
+            UpdateCarried(dt);
+        } else {
+            UpdateFlyingToHolder(dt);
+        }
+    } else {
+        UpdateFree(dt);
+    }
+    tbActor::Update(dt);
+}
+
+uint32 DirtProjectile::GetHitFlags(const AttackData& attack) {
+    const int32 type = attack.GetType();
+    if (m_kind != kKind_BattleDirt) {
+        if (type == kAttack_Bat) return kHit_Bat;
+        return type == kAttack_Default ? kHit_Protection : 0;
+    }
+    if (IsHeld() && type != kAttack_Thrust) return 0;
+    if (attack.HasFlags(kAttackFlag_Probe)) return 0;
+    if (AttackTypeMatches(m_combatCore.GetDefenseMask(), attack) && type == kAttack_Default) {
+        const bool own = attack.GetPlayerIndex() == m_combatCore.GetAttackPlayerIndex();
+        return (own && attack.GetSubKind() == kSubKind_Caught) ? kHit_Special : 0;
+    }
+    switch (type) {
+        case kAttack_Bat: return kHit_Bat;
+        case kAttack_Thrust: return kHit_Bounce;
+        case kAttack_Touch:
+        case kAttack_Default:
+        case kAttack_King1:
+        case kAttack_King2: return 1;
+        default: return 0;
+    }
+}
+
+void DirtProjectile::TakeStrikerSide(int32 playerIndex) {
+    m_combatCore.SetAttackPlayerIndex(playerIndex);
+    gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+    auto* player = screen ? dynamic_cast<Player*>(screen->GetPlayer(playerIndex)) : nullptr;
+    if (!player) return;
+    m_combatCore.RemoveAttackMask(player->GetTeamMask() | kSide_Heroes);
+    m_combatCore.AddAttackMask(player->GetAttackMask());
+}
+
+void DirtProjectile::OnInvulnerabilityHit(const AttackData& attack) {
+    tbVector3 v = GetVelocity();
+    if (m_kind == kKind_BattleDirt && attack.IsFromPlayer()) {
+        if (m_lifetime > 0.0f && m_lifetime < kStruckLifetime) m_lifetime = kStruckLifetime;
+        TakeStrikerSide(attack.GetPlayerIndex());
+        m_combatCore.GetAttackData().AddFlags(kAttackFlag_ReflectedProjectile);
+        SetVelocity(tbVector3(kBattleStruckX * SignOf(attack.GetKnockbackDir().x), kBattleStruckY, v.z));
+        return;
+    }
+    if (attack.GetType() != kAttack_Bat) return;
+    if (!m_reflectable) {
+        SetVelocity(tbVector3(0.0f, kPopUpSpeed, 0.0f));
+        return;
+    }
+    if (m_lifetime > 0.0f && m_lifetime < kStruckLifetime) m_lifetime = kStruckLifetime;
+    m_combatCore.GetAttackData().AddFlags(kAttackFlag_ReflectedProjectile);
+    v.x = -v.x;
+    v.x += SignOf(v.x);
+    v.y = -v.y;
+    SetVelocity(v);
+    const uint32 mask = m_combatCore.GetAttackMask();
+    const bool heroes = (mask & kSide_Heroes) != 0, enemies = (mask & kSide_Enemies) != 0;
+    if (heroes != enemies) {
+        m_combatCore.RemoveAttackMask(kSide_Heroes | kSide_Enemies);
+        m_combatCore.AddAttackMask(heroes ? kSide_Enemies : kSide_Heroes);
+    }
+    if (attack.IsFromPlayer()) {
+        if (PickupUtil::IsBattleScreen(GetEnv())) {
+            TakeStrikerSide(attack.GetPlayerIndex());
+        } else {
+            m_combatCore.SetAttackPlayerIndex(attack.GetPlayerIndex());
+        }
+    }
+}
+
+void DirtProjectile::OnSpecialHit(const AttackData& attack) {
+    if (m_kind != kKind_BattleDirt) return;
+    tbActor* attacker = attack.GetAttacker();
+    if (!attacker || attacker->GetTypeKey() != Projectile::kTypeKey) return;
+    auto* carrier = dynamic_cast<Projectile*>(attacker);
+    if (!carrier) return;
+    m_holder.Set(carrier);
+    const int32 player = m_combatCore.GetAttackPlayerIndex();
+    AttackDef caught = kCaughtDirtAttack;
+    caught.m_pAttacker = this;
+    m_combatCore.SetAttack(caught);
+    m_combatCore.SetAttackPlayerIndex(player);
+    m_combatCore.GetAttackData().SetId(carrier->GetCombat().GetAttackData().GetId());
+    carrier->ClearFlags(kCarrierDropFlags);
+    if (carrier->IsFacingLeft()) FaceLeft();
+    PickupUtil::PlaySound(m_sound, kSound_Caught);
+}
+
+void DirtProjectile::OnKilled(const AttackData& attack) {
+    (void)attack;
+    if (m_kind != kKind_BattleDirt) return;
+    if (!m_combatCore.IsDead()) Puff(tbVector3(), false);
+    SetFlag(kFlag_DestroyPending);
+    m_combatCore.SetDead(true);
+}
+
+void DirtProjectile::OnAttackLanded(CombatCore* target, uint32 flags) {
+    (void)target;
+    if (m_kind == kKind_BattleDirt && !(flags & kLanded_Reflected)) return;
+    if (flags & kLanded_Burst) {
+        SetFlag(kFlag_DestroyPending);
+        Puff(tbVector3(0.0f, kHalfSize, 0.0f), false);
+    } else if (m_kind == kKind_BattleDirt) {
+        SetFlag(kFlag_DestroyPending);
+    } else if ((flags & kLanded_Protection) && !IsDestroyPending()) {
+        SetFlag(kFlag_DestroyPending);
+        if (GetEnv()) {
+            GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition() + tbVector3(0.0f, 0.6f, 0.0f), 1.0f,
+                                              kSparkRow_DownThrust, 0.0f));
+        }
+        PickupUtil::PlaySound(m_sound, kSound_Bounce);
+    }
+}
+
+void DirtProjectile::OnBattleOver() {
+    gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+    if (!screen || !screen->IsModeBattle()) return;
+    Puff(tbVector3(), true);
+    SetFlag(kFlag_DestroyPending);
+}

@@ -1,0 +1,136 @@
+#include "enemies/GryphonProjectile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "effects/DebrisEffect.h"
+#include "effects/Explosion.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+
+// Mode 4 runs on its body and mode 5 on its wave parameters; their rows are unused.
+const GryphonProjectile::PathRow GryphonProjectile::kPaths[kModeCount] = {
+    {25.0f, 0.0f, 0.0f, 4.0f, 10.0f},  {25.0f, 0.0f, 0.0f, -4.0f, 10.0f}, {15.0f, 0.0f, 0.0f, 7.0f, 5.0f},
+    {15.0f, 0.0f, 0.0f, -7.0f, 5.0f},  {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},    {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {0.0f, 12.0f, -12.0f, 0.0f, 4.0f}, {0.0f, -12.0f, -12.0f, 0.0f, 4.0f},
+};
+
+const AttackDef GryphonProjectile::kFireballAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0, nullptr,
+                                                      0.0f};
+
+namespace {
+
+constexpr f32 kDepth = -5.0f;
+constexpr tbVector3 kLobHalfSize{0.6f, 0.6f, 0.0f};
+constexpr uint32 kLobPriority = 5, kLobMask = 0x82C7;
+constexpr uint32 kDefenseMask = 0, kAttackMask = 1;
+/// What was struck: something that breaks fireballs into debris.
+constexpr uint32 kStruck_Breaks = 0x4000;
+constexpr int32 kExplosion_EarthRazer = 22;
+constexpr f32 kExplosionDrop = -0.8f;
+enum Sound : int32 { kSound_BombExplode = 128 };
+
+}  // namespace
+
+GryphonProjectile::GryphonProjectile(tbEnv* env, const tbVector3& position, const tbVector3& direction, int32 mode)
+    : tbActor(env, nullptr), m_combat(this), m_mode(mode) {
+    if (direction.x < 0.0f) FaceLeft();
+    m_sound = new tbSoundComponent();
+    if (m_mode == kMode_Lob) {
+        if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
+            m_body = tbPhysicsUtils::CreateCharacterBody(position, kLobHalfSize, world, this, 1.0f, kLobPriority, true);
+        }
+        if (m_body) {
+            m_body->SetUnitMass();
+            m_body->SetCollisionFilter(0, kLobMask);
+            m_body->SetVelocity(tbVector3(ApplyFacing(kLobSpeed), 0.0f, 0.0f));
+            m_body->m_acceleration.x = ApplyFacing(-kLobSpeed);
+            AttachPhysicsComponent(m_body, true);
+        }
+    }
+    m_anim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_anim->PlaySequence("idle", -1, 1.0f, true);
+    m_combat.Init(env, m_anim, 1.0f, kDefenseMask, kAttackMask);
+    m_combat.SetOwnerEntity(this);
+    AttackDef attack = kFireballAttack;
+    attack.m_pAttacker = this;
+    m_combat.SetAttack(attack);
+    AddComponent(&m_combat, false);
+    AddComponent(m_sound, true);
+    SetPosition(position);
+    m_start = position;
+}
+
+GryphonProjectile::~GryphonProjectile() { RemoveComponent(&m_combat); }
+
+void GryphonProjectile::SetWaveParams(f32 amplitude, f32 frequency, f32 speed) {
+    m_waveAmplitude = amplitude;
+    m_waveFrequency = frequency;
+    m_speed = speed;
+}
+
+uint32 GryphonProjectile::GetHitFlags(const AttackData& attack) {
+    (void)attack;
+    return 0;
+}
+
+void GryphonProjectile::OnAttackLanded(CombatCore* target, uint32 flags) {
+    (void)target;
+    if (!(flags & kStruck_Breaks) || IsDestroyPending()) return;
+    DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
+    SetFlag(kFlag_DestroyPending);
+}
+
+void GryphonProjectile::UpdateLob(float dt) {
+    if (!m_body) return;
+    tbVector3 v = m_body->GetVelocity();
+    f32& a = m_body->m_acceleration.x;
+    if (m_landTime == 0.0f) {
+        if (m_body->IsOnGround()) {
+            v.x = a = 0.0f;
+            m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, kLobLandDepth));
+            m_landTime += dt;
+            if (GetEnv()) {
+                GetEnv()->AddActor(new Explosion(GetEnv(), GetPosition() + tbVector3(0.0f, kExplosionDrop, 0.0f),
+                                                 kExplosion_EarthRazer, true, 0.0f, true, -1));
+            }
+            PickupUtil::PlaySound(m_sound, kSound_BombExplode);
+        } else if ((v.x >= 0.0f) == (a >= 0.0f)) {
+            // The drift has run out: the ball drops straight.
+            v.x = a = 0.0f;
+        }
+    } else {
+        v.x = a = 0.0f;
+        const f32 sink = -kLobSink * std::min(m_landTime / kLobSinkTime, 1.0f);
+        m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, sink, m_anim->GetOffset().z));
+        m_landTime += dt;
+        if (m_landTime >= kLobSinkTime) SetFlag(kFlag_DestroyPending);
+    }
+    m_body->SetVelocity(v);
+}
+
+void GryphonProjectile::Update(float dt) {
+    m_time += dt;
+    const f32 t = m_time;
+    const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
+    tbVector3 p = GetPosition();
+    if (m_mode == kMode_Lob) {
+        UpdateLob(dt);
+    } else if (m_mode == kMode_Wave) {
+        p.x += m_speed * dt * facing;
+        p.y = m_start.y - m_waveAmplitude * std::sin(m_waveFrequency * t) - kWaveDrop * std::min(kWaveDropRate * t, 1.0f);
+        SetPosition(p);
+    } else if (m_mode >= 0 && m_mode < kModeCount) {
+        const PathRow& row = kPaths[m_mode];
+        const f32 swing = std::sin(row.frequency * t);
+        p.x = row.speedX != 0.0f ? p.x + row.speedX * dt * facing : m_start.x + row.swingX * swing;
+        p.y = row.speedY != 0.0f ? p.y + row.speedY * dt : m_start.y + row.swingY * swing;
+        SetPosition(p);
+    }
+    tbActor::Update(dt);
+}

@@ -1,0 +1,36 @@
+#include "enemies/OrbitProjectile.h"
+
+#include <cmath>
+
+#include "core/tbAssert.h"
+
+namespace {
+
+constexpr f32 kQuarterTurn = 1.5707964f;
+/// Removed once it has left the view.
+constexpr int32 kCullMode = 2;
+
+}  // namespace
+
+OrbitProjectile::OrbitProjectile(tbEnv* env, const tbVector3& position, int32 type)
+    : tbActor(env, nullptr), m_type(type), m_orbitCenter(position) {
+    SetCullMode(kCullMode);
+    SetPosition(position);
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("OrbitProjectile: orbits are not built; an orb holds still until launched and strikes nothing\n");
+    }
+}
+
+void OrbitProjectile::Launch(f32 vx, f32 vy, f32 vz) {
+    m_velocity = tbVector3(vx, vy, vz);
+    FaceDirection(vx);
+    m_angle = std::fabs(vy) > std::fabs(vx) ? kQuarterTurn : 0.0f;
+    m_state = kState_Flying;
+}
+
+void OrbitProjectile::Update(float dt) {
+    tbActor::Update(dt);
+    if (m_state == kState_Flying) SetPosition(GetPosition() + m_velocity * GetDeltaTime());
+}

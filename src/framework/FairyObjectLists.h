@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class tbActor;
+class tbActorRef;
+
+/// The notable characters a companion fairy looks out for, one slot each: NPCs, item pickups
+/// and bosses put themselves into their slot when they are made (a newer one replaces an older
+/// one), and only the companions read them. Each slot empties itself when its character goes.
+class FairyObjectLists {
+public:
+    static constexpr int32 kSlotCount = 13;
+    /// The slot the item pickups fill.
+    static constexpr int32 kSlot_ItemPickup = 2;
+
+    /// Slots outside 0..12 are ignored.
+    static void Set(int32 slot, tbActor* actor);
+    /// Null for an empty slot or one outside 0..12.
+    static tbActor* Get(int32 slot);
+    static void ClearAll();
+
+    static bool IsAttentionRaised();
+
+private:
+    static tbActorRef s_fairyObjectLists[kSlotCount];
+};
+
+/// Raised by the fairy glade's NPC behaviour; the companions mark their region flag while it is
+/// set.
+extern uint8 g_fairyAttention;

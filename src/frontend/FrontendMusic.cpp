@@ -1,0 +1,42 @@
+#include "frontend/FrontendMusic.h"
+
+#include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
+#include "sound/tbSoundScene.h"
+
+namespace FrontendMusic {
+namespace {
+
+tbSoundScene* Scene() {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (!sound.IsInitialised() || kScene >= sound.GetSceneCount()) return nullptr;
+    return sound.GetScene(kScene);
+}
+
+}  // namespace
+
+void Play(int32 event) {
+    tbSoundScene* scene = Scene();
+    if (!scene || event < 0) return;
+    tbSoundHandle handle;
+    scene->Play(handle, event);
+    handle.Release();
+}
+
+void Stop(int32 event) {
+    if (tbSoundScene* scene = Scene()) scene->Stop(event, true);
+}
+
+void StopAll() {
+    if (tbSoundScene* scene = Scene()) {
+        scene->StopAll(true);
+        scene->SetPaused(false);
+    }
+}
+
+bool IsPlaying(int32 event) {
+    tbSoundScene* scene = Scene();
+    return scene && scene->IsPlaying(event);
+}
+
+}  // namespace FrontendMusic

@@ -1,0 +1,70 @@
+#include "heroes/DevovePotionDrop.h"
+
+#include "anim/tbAnimComponent.h"
+#include "effects/DebrisEffect.h"
+#include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "render/tbRenderPass.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+constexpr f32 kSpriteDepth = 0.75f;
+constexpr f32 kDensity = 1.0f;
+constexpr uint32 kPriority = 5;
+constexpr uint32 kCategory = 0;
+constexpr uint32 kLevelMask = 0x82c7;
+constexpr f32 kShardShiftX = -0.1f;
+
+}  // namespace
+
+DevovePotionDrop::DevovePotionDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 direction)
+    : tbActor(env, spawnPoint) {
+    SetPosition(position);
+    m_anim = new tbAnimComponent(&passWorld);
+    m_anim->SetAnimResource(kBundle);
+    m_anim->PlaySequence("dropped", -1, 1.0f, false);
+    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_anim->SetFollowTarget(&GetTransform(), 5);
+
+    if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(0.4f, 0.4f, 1.0f), world, this, kDensity,
+                                                     kPriority, false);
+    }
+    if (m_body) {
+        // The bottle keeps its own fall whatever the level's gravity and its own mass.
+        m_body->SetUnitMass();
+        m_body->SetCollisionFilter(kCategory, kLevelMask);
+        const tbVector3 velocity(direction * kSpeedX, kSpeedY, 0.0f);
+        m_body->SetLinearVelocity(velocity);
+        m_body->SetVelocity(velocity);
+        m_body->m_acceleration = tbVector3(0.0f, kGravityY, 0.0f);
+        m_body->SetPosition(position);
+        AttachPhysicsComponent(m_body, true);
+    }
+    AddComponent(m_anim, true);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+}
+
+DevovePotionDrop::~DevovePotionDrop() = default;
+
+void DevovePotionDrop::Update(float dt) {
+    tbActor::Update(dt);
+    if (!m_shattered && m_body && m_body->HasContact()) Shatter();
+}
+
+void DevovePotionDrop::Shatter() {
+    if (m_shattered) return;
+    m_shattered = true;
+    LevelObjectUtil::PlaySound(m_sound, kSound_Shatter);
+    if (tbEnv* env = GetEnv()) {
+        const tbVector3 at = GetPosition();
+        DebrisEffect::SpawnSmallBurst(env, at + tbVector3(kShardShiftX, 0.0f, 0.0f));
+        DebrisEffect::SpawnDigBurst(env, at, kShardPalette);
+    }
+    SetFlag(kFlag_DestroyPending);
+}

@@ -1,0 +1,438 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "effects/LightningFlashComponent.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "player/PlayerCompanion.h"
+#include "player/WindReceiver.h"
+#include "scene/tbActor.h"
+#include "scene/tbActorRef.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+
+class EntityCreateArgs;
+class OxygenBubbleComponent;
+class Player;
+class tbAnimComponent;
+class tbEnv;
+class tbParticleEffectComponent;
+class tbSoundComponent;
+class tbSpawnPoint;
+
+/// The small flying companion: one class for every companion kind. Hero companions follow
+/// their hero through the levels, level companions roam their region and stand by a player,
+/// the credits' companion flies its pass, and the reaper's companion summons skeleton
+/// companions against bosses. It follows a target with a smoothed, bobbing flight, looks about
+/// for notable characters and treasure, is driven by heroes, NPCs and bosses through its
+/// hooks, and does everything else through its state machine.
+class FairyFollower : public tbActor, public CombatListener, public tbStateListener, public PlayerCompanion {
+public:
+    static constexpr int32 kTypeKey = 233;
+    static constexpr int32 kLevelSpawnType = 409;
+    static constexpr int32 kKindCount = 39;
+    static constexpr int32 kKind_Ghost = 0, kKind_Friendly = 1, kKind_Bee = 2, kKind_Skeleton = 3;
+    static constexpr int32 kKind_Gorvin = 4, kKind_Devove = 5, kKind_Devedid = 6, kKind_Zova = 7;
+    static constexpr int32 kKind_Sowop = 20, kKind_Hawfel = 37;
+
+    enum Mode : int32 { kMode_Owned = 0, kMode_Credits = 1, kMode_Level = 2 };
+
+    enum State : int32 {
+        kFairyState_Appear = 0, kFairyState_Dismissed, kFairyState_BeeFollow, kFairyState_Follow,
+        kFairyState_BeeHover, kFairyState_Placed, kFairyState_SeekInterest, kFairyState_HoverInterest,
+        kFairyState_SeekHoopKid, kFairyState_HoopKid, kFairyState_SeekGrave, kFairyState_HauntGrave,
+        kFairyState_CoinSpin, kFairyState_TeleportOut, kFairyState_TeleportIn, kFairyState_HolePeek,
+        kFairyState_RailMount, kFairyState_RailGrind, kFairyState_RailJump, kFairyState_BalloonApproach,
+        kFairyState_BalloonReach, kFairyState_BalloonHang, kFairyState_BalloonWait, kFairyState_RopeWait,
+        kFairyState_Hurt, kFairyState_OwnerDown, kFairyState_HiddenScripted, kFairyState_Entrance,
+        kFairyState_SitBeside, kFairyState_ScriptedMove, kFairyState_Celebrate, kFairyState_Cheer,
+        kFairyState_PlayWithToy, kFairyState_LiftObject, kFairyState_Rest, kFairyState_ApproachEnemy,
+        kFairyState_DigFight, kFairyState_DashSlash, kFairyState_BombFight, kFairyState_BashFight,
+        kFairyState_RideEnemy, kFairyState_DownThrust, kFairyState_BurstRise, kFairyState_Summon,
+        kFairyState_SkullDrop, kFairyState_Walk, kFairyState_MirrorWarp, kFairyState_ArmsCrossed,
+        kFairyState_Bubble, kFairyState_Trumpets, kFairyState_Kiss, kFairyState_PortraitPose,
+        kFairyState_Strut, kFairyState_ScenePark, kFairyState_PotionSeat, kFairyState_SitFall,
+        kFairyState_SpinCycle1, kFairyState_SpinCycle2, kFairyState_SpinCycle3, kFairyState_SpinCycle4,
+        kFairyState_SpinPause, kFairyState_Cannonball, kFairyState_MachineHover, kFairyState_Linger,
+        kFairyState_Phase, kFairyState_HiddenWait, kFairyState_OwnerDownDash, kFairyState_DashAtPoint,
+        kFairyState_RoamRegion, kFairyState_StandByPlayer, kFairyState_MovedAway, kFairyState_Released,
+        kFairyState_FlitAround, kFairyState_Regroup, kFairyState_ReturnToRegion, kFairyState_ScreenAnchor,
+        kFairyState_FlyToSpot, kFairyState_StandAtSpot, kFairyState_Swoop, kFairyState_HoverInPlace,
+        kFairyState_CreditsWait, kFairyState_CreditsTurn,
+        kFairyState_Count,
+    };
+
+    /// One row per companion kind: the level's "type" name and the bundle.
+    struct KindRow {
+        const char* name;
+        const char* bundle;
+        /// The hero companions' own variant; null for the other kinds.
+        const char* heroBundle;
+    };
+    /// The follow settings of a kind.
+    struct FollowSettings {
+        bool randomBob;
+        f32 rateX, rateY;
+        f32 distanceX, distanceY;
+        bool faceLeft;
+    };
+
+    /// A null owner builds a level or credits companion. A kind outside 0..38 builds nothing
+    /// (the creators check it): see IsValidKind.
+    FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner, const tbVector3& position, int32 kind,
+                  bool withEntrance, int32 mode);
+    ~FairyFollower() override;
+
+    /// The entity factory's creator of the level companion (spawn type 409): the kind comes from
+    /// the spawn point's "type"; a name that matches no kind is logged and builds nothing.
+    static tbActor* CreateLevelCompanion(const EntityCreateArgs& args);
+    /// The player's creator of its hero companion from the companion-campaign word.
+    static PlayerCompanion* CreateHeroCompanion(Player* owner, int32 campaign, bool withEntrance);
+    /// The hero companion kind of a companion-campaign word; -1 for 0 (none).
+    static int32 KindForCampaign(int32 campaign);
+
+    // Kinds as data.
+    static bool IsValidKind(int32 kind) { return kind >= 0 && kind < kKindCount; }
+    static const KindRow& GetKindRow(int32 kind);
+    /// The kind's "type" name; null outside 0..38.
+    static const char* GetKindName(int32 kind);
+    /// The last kind whose name matches exactly, or `fallback` when none does.
+    static int32 FindKindByName(const char* name, int32 fallback);
+    /// The hero variant for an owned companion of kinds 4..7, else the kind's bundle; null
+    /// outside 0..38.
+    static const char* GetAnimPath(int32 kind, int32 mode);
+    const char* GetAnimPath() const { return GetAnimPath(m_kind, m_mode); }
+    static FollowSettings GetFollowSettings(int32 kind, int32 mode);
+    static bool IsCompanionAnim(const tbAnimComponent* anim);
+    static bool IsFollowingCompanion(const FairyFollower* companion);
+    static int32 GetCompanionKind(gkEnv* env, int32 playerIndex) { return PlayerCompanion::FindKind(env, playerIndex); }
+    static void DismissCompanions(gkEnv* env, int32 playerIndex) { PlayerCompanion::DismissAll(env, playerIndex); }
+
+    // tbActor.
+    void Update(float dt) override;
+    void OnWrapped(const tbVector3& offset) override;
+    void OffsetStoredPositions(const tbVector3& offset) override;
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    f32 GetDamageTimeout(uint32, const AttackData&) override { return 0.0f; }
+    void OnDamaged(const AttackData& attack) override;
+    bool CanBeHit(const AttackData&) override { return true; }
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    // PlayerCompanion.
+    tbActor* GetCompanionActor() override { return this; }
+    int32 GetCompanionKind() const override { return m_kind; }
+    int32 GetOwnerIndex() const override;
+    int32 GetCompanionState() const override { return m_stateMachine.GetState(); }
+    void SetVisible(bool visible) override;
+    void Place(const tbVector3& position, bool withEntrance) override;
+    void SetFollowSlot(int32 slot) override { m_followSlot = slot; }
+    void Dismiss() override { m_stateMachine.SetState(kFairyState_Dismissed); }
+    void AttendToFirstPlayer() override;
+
+    void ReturnToFollow();
+    bool IsHeroCompanion() const { return m_mode == kMode_Owned && m_kind >= kKind_Gorvin && m_kind <= kKind_Zova; }
+    bool IsBusy() const;
+    tbVector3 GetEffectPosition() const;
+
+    // Follow movement.
+    void FollowTarget(tbActor* target, const tbVector3& offset);
+    void FollowTargetWander(tbActor* target, const tbVector3& offset);
+    tbVector3 GetOffsetToOwnerPoint() const;
+    f32 DistanceSqToOwnerPoint() const;
+    tbVector3 GetDirToOwnerPoint() const;
+    void RepelFrom(f32 x, f32 y, f32 z);
+    void UpdateRepelTimer();
+    bool SnapToGround();
+    void AdoptNearestPlayer();
+
+    // Attention and interest scans.
+    void AttendIfNear(tbActor* actor, f32 radius, f32 maxDy);
+    void AttendToCharacter(tbActor* actor, f32 radius);
+    void AttendToBoss(tbActor* actor, f32 radius);
+    void LookAround();
+    void ScanForInterests();
+    void ScanForHoopKid();
+    void ScanForGraves();
+    void ScanForReaperTarget();
+
+    // Hooks of heroes, NPCs and bosses.
+    void MoveTo(f32 x, f32 y, f32 z);
+    bool FinishMoveWithEffect(const tbVector3& position);
+    void EndMove(bool atPoint, const tbVector3& position);
+    tbShape GetTouchShape() const;
+    tbShape GetNearShape() const;
+    void ReactToObject(tbActor* object);
+    void ReactToFollower(tbActor* follower);
+    void StartSitBeside();
+    void AttachToBoss(bool summon, tbActor* boss);
+    void AttachIfFocused(tbActor* actor);
+    void OnBossTeleport(tbActor* actor);
+    void SummonSkeleton();
+    bool IsAlchemistCompanion() const { return m_kind == kKind_Devove; }
+    void StartEssenceScene();
+    void OnMirrorReady();
+    void FollowAnchor(const tbVector3& offset, const tbVector3& anchor);
+    void StartLineUp(f32 x, f32 y, f32 z, int32 index);
+    void Launch(f32 x, f32 y, f32 z, int32 count);
+    void ScriptedMoveTo(f32 x, f32 y, f32 z);
+    /// Hands the companion to a rope-balloon ride; nothing without a ride object.
+    void GrabRopeBalloon(bool fromAbove, tbActor* actor);
+    /// Where `StartLineUp` puts the companion for that index.
+    static tbVector3 LineUpPoint(f32 x, f32 y, f32 z, int32 index);
+    /// The arc of a `Launch` of that count from three unit draws; the angle comes back too.
+    static tbVector3 LaunchArc(int32 count, f32 r1, f32 r2, f32 r3, f32* angleOut);
+    /// True when a harmless probe of that attack type around the companion would strike a
+    /// defence of the screen (enemies' and strikable objects' sides only).
+    bool ProbeForHittable(int32 type, const tbVector3& halfExtents);
+
+    // What the owner and tests read and set.
+    Player* GetOwner() const;
+    int32 GetKind() const { return m_kind; }
+    int32 GetMode() const { return m_mode; }
+    tbStateComponent& GetStateMachine() { return m_stateMachine; }
+    const tbStateComponent& GetStateMachine() const { return m_stateMachine; }
+    CombatCore& GetCombat() { return m_combat; }
+    tbAnimComponent* GetAnim() const { return m_pAnim; }
+    tbAnimComponent* GetIntroAnim() const { return m_pIntroAnim; }
+    tbParticleEffectComponent* GetSweatDrop(int32 side) const { return m_pSweatDrops[side & 1]; }
+    OxygenBubbleComponent* GetSweatBubbles() const { return m_pSweatBubbles; }
+    const LightningFlashComponent& GetLightning() const { return m_lightning; }
+    bool IsLightningBound() const { return m_lightningBound; }
+    const WindReceiver& GetWind() const { return m_wind; }
+    bool HasRegion() const { return m_bHasRegion; }
+    const tbShape& GetRegion() const { return m_region; }
+    bool IsPlaced() const { return m_bPlaced; }
+    int32 GetFollowSlot() const { return m_followSlot; }
+    f32 GetFacingSign() const { return m_facingSign; }
+    const tbVector3& GetFollowPoint() const { return m_followPoint; }
+    const tbVector3& GetFollowDistance() const { return m_followDistance; }
+    const tbVector3& GetFollowRate() const { return m_followRate; }
+    bool IsRandomBob() const { return m_bRandomBob; }
+    bool IsCapSpeed() const { return m_bCapSpeed; }
+    void SetCapSpeed(bool on) { m_bCapSpeed = on; }
+    f32 GetTurnTimer() const { return m_turnTimer; }
+    bool IsTurning() const { return !m_turnTween.IsDone(); }
+    const tbVector3& GetVelocity() const { return m_velocity; }
+    const tbVector3& GetAcceleration() const { return m_acceleration; }
+    f32 GetRepelTimer() const { return m_repelTimer; }
+    const tbVector3& GetKnockVelocity() const { return m_knockVelocity; }
+    const tbVector3& GetMoveTo() const { return m_moveTo; }
+    const tbVector3& GetMoveFrom() const { return m_moveFrom; }
+    const tbVector3& GetLaunchArc() const { return m_launchArc; }
+    bool IsLaunched() const { return m_bLaunched; }
+    const tbVector3& GetOwnerWrapOffset() const { return m_ownerWrapOffset; }
+    const tbVector3& GetWrapOffset() const { return m_wrapOffset; }
+    void SetOwnerWrapOffset(const tbVector3& offset) { m_ownerWrapOffset = offset; }
+    void SetFollowOffset(const tbVector3& offset) { m_followOffset = offset; }
+    void SetAdoptDelay(f32 seconds) { m_adoptDelay = seconds; }
+    void SetMoveHold(f32 seconds) { m_moveHoldTimer = seconds; }
+    void SetOwnerValue(f32 seconds) { m_ownerValue = seconds; }
+    f32 GetOwnerValue() const { return m_ownerValue; }
+    void SetHideTimer(f32 seconds) { m_hideTimer = seconds; }
+    void SetKeepHidden(bool keep, bool silently) { m_bKeepHidden = keep, m_bHideSilently = silently; }
+    void SetHideInCutscenes(bool hide) { m_bHideInCutscenes = hide; }
+    void SetScanCooldown(f32 seconds) { m_scanCooldown = seconds; }
+    f32 GetScanCooldown() const { return m_scanCooldown; }
+    void SetAttentionCooldown(f32 seconds) { m_attentionCooldown = seconds; }
+    f32 GetAttentionCooldown() const { return m_attentionCooldown; }
+    int32 GetAttentionCount() const { return m_attentionCount; }
+    int32 GetTeleportNextState() const { return m_teleportNextState; }
+    tbActor* GetFocus() const { return m_focusRef.Get(); }
+    void SetFocus(tbActor* actor) { m_focusRef.Set(actor); }
+    tbActor* GetAttention() const { return m_attentionRef.Get(); }
+    tbActor* GetTreasure() const { return m_rirozudoRef.Get(); }
+    tbActor* GetTalker() const { return m_npcRef.Get(); }
+    tbActor* GetGrave() const { return m_graveRef.Get(); }
+    tbActor* GetDigPile() const { return m_digPileRef.Get(); }
+    tbActor* GetTorch() const { return m_torchRef.Get(); }
+    bool HasTorch() const { return m_bHasTorch; }
+    tbActor* GetInterest() const { return m_zovaInterestRef.Get(); }
+    f32 GetReactionTimer() const { return m_reactionTimer; }
+    tbActor* GetBoss() const { return m_bossRef.Get(); }
+    bool IsSummonOnAttach() const { return m_bSummonOnAttach; }
+    tbActor* GetSummon(int32 i) const { return m_summonRefs[i % 3].Get(); }
+    f32 GetSummonTimer() const { return m_summonTimer; }
+    bool IsSummoned() const { return m_bSummoned; }
+    tbActor* GetSummonTarget() const { return m_summonTargetRef.Get(); }
+    void SetSummoner(tbActor* summoner) { m_summonerRef.Set(summoner); }
+    f32 GetRestlessTimer() const { return m_restlessTimer; }
+    void SetRestlessTimer(f32 seconds) { m_restlessTimer = seconds; }
+    f32 GetSceneTimer() const { return m_sceneTimer; }
+    const tbVector3& GetFocusPoint() const { return m_focusPoint; }
+    const tbVector3& GetStatePointB() const { return m_statePointB; }
+    bool IsRegionFlagSet() const { return m_bRegionFlag; }
+    int32 GetInterestRounds() const { return m_interestRounds; }
+    void SetInterestRounds(int32 rounds) { m_interestRounds = rounds; }
+
+private:
+
+    void ReadSpawnProperties(tbSpawnPoint* spawnPoint);
+    static void LoadBundle(tbAnimComponent* anim, const char* path);
+    static CombatCore* FindCombatCore(tbActor* actor);
+    bool MayAttend(tbActor* actor, f32 radius, bool waiveAlive) const;
+    void StartAttention(tbActor* actor, int32 state, int32 countBase);
+    /// The random bob of the follow steps: x magnitudes base + spread r.
+    void AdvanceRandomBob(f32 xBase, f32 xSpread, f32 stateStep);
+    /// Scales v down to the cap; at or below it the cap request ends.
+    tbVector3 CapSpeed(const tbVector3& v, f32 cap);
+    bool TargetMovesHorizontally(tbActor* target) const;
+    bool IsZeroMotion() const {
+        return m_velocity.x == 0.0f && m_velocity.y == 0.0f && m_velocity.z == 0.0f && m_acceleration.x == 0.0f &&
+               m_acceleration.y == 0.0f && m_acceleration.z == 0.0f;
+    }
+    void RestartFollowKeepSign();
+    void UpdateLevelCompanion();
+    void SpawnPoof();
+    void PlayLoop(const char* sequence);
+    /// The follow point, the tweens and the bob start again from where the companion is.
+    void RestartFollow();
+    void BeginHover();
+    /// Bobs about m_focusPoint with amplitudes (ax, ay).
+    void HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds);
+    void ChaseDirect(const tbVector3& target, f32 gain);
+    void StopSweat();
+    bool IsOwnerInFront(const tbActor& target) const;
+    /// The smoothing toward a goal at a rate, frame-rate independent at 60 frames a second.
+    static f32 Smooth(f32 value, f32 goal, f32 rate, f32 dt) { return value + (goal - value) * 60.0f * rate * dt; }
+    f32 StateStep() const { return m_stateMachine.GetDeltaTime(); }
+    void LogMissingState(int32 state);
+
+    // The per-state steps of the follow and visit family.
+    void EnterFollow();
+    void UpdateFollow();
+    void UpdateBeeFollow();
+    void UpdateBeeHover();
+    void EnterHoverInterest();
+    void UpdateSeekInterest();
+    void UpdateHoverInterest();
+    void UpdateSeekHoopKid();
+    void UpdateHoopKid();
+    void UpdateSeekGrave();
+    void UpdateHauntGrave();
+    void RunPrologue();
+    void RunEpilogue();
+    void EngageCheck();
+
+    tbListNode m_companionNode;
+    tbParticleEffectComponent* m_pSweatDrops[2] = {};
+    bool m_bCapSpeed = false;
+    int32 m_attentionCount = 0;
+    tbVector3 m_statePointA;
+    f32 m_attentionCooldown = 1.0f;
+    tbVector3 m_statePointB;
+    tbVector3 m_bobOffset;
+    bool m_bRandomBob = false;
+    tbVector3 m_followRate;
+    tbVector3 m_followDistance;
+    tbVector3 m_knockVelocity;
+    tbVector3 m_acceleration;
+    tbVector3 m_velocity;
+    tbStateComponent m_stateMachine;
+    CombatCore m_combat;
+    tbAnimComponent* m_pAnim = nullptr;
+    tbAnimComponent* m_pIntroAnim = nullptr;
+    tbSoundComponent* m_sound = nullptr;
+    f32 m_stateTimer = 0.0f;
+    f32 m_moveHoldTimer = 0.0f;
+    f32 m_randomDelay = 0.0f;
+    f32 m_moveHoldTimer2 = 0.0f;
+    f32 m_turnStartX = 0.0f;
+    tbVector3 m_followPoint;
+    bool m_bFacingLeft = false;
+    f32 m_scanCooldown = 0.0f;
+    tbActorRef m_rirozudoRef;
+    tbActorRef m_npcRef;
+    tbActorRef m_graveRef;
+    tbActorRef m_digPileRef;
+    tbActorRef m_attentionRef;
+    tbActorRef m_zovaInterestRef;
+    tbActorRef m_torchRef;
+    tbActorRef m_reaperTargetRef;
+    bool m_bHasTorch = false;
+    tbVector3 m_moveFrom;
+    tbVector3 m_launchArc;
+    tbVector3 m_moveTo;
+    bool m_bBobSignX = false, m_bBobSignY = false;
+    tbVector3 m_focusPoint;
+    int32 m_kind;
+    tbVector3 m_returnPoint;
+    f32 m_facingSign = 1.0f;
+    f32 m_turnTimer = 0.0f;
+    LightningFlashComponent m_lightning;
+    bool m_lightningBound = false;
+    tbTween m_turnTween;
+    tbTween m_bobTweenY;
+    tbTween m_bobTweenX;
+    f32 m_reactionTimer = 0.0f;
+    f32 m_ownerValue = 0.0f;
+    bool m_bPlaced = false;
+    OxygenBubbleComponent* m_pSweatBubbles = nullptr;
+    /// Watched, so that the owner's deletion leaves the companion without an owner.
+    tbActorRef m_ownerRef;
+    tbActorRef m_focusRef;
+    tbActorRef m_summonRefs[3];
+    bool m_bSummoned = false;
+    tbActorRef m_summonTargetRef;
+    tbActorRef m_summonerRef;
+    int32 m_mode;
+    int32 m_followSlot = 0;
+    f32 m_turnDelay = 0.0f;
+    tbVector3 m_wanderTo, m_wanderFrom;
+    tbTween m_wanderTween;
+    int32 m_teleportNextState = kFairyState_TeleportIn;
+    f32 m_wanderTimer = 0.0f;
+    bool m_bReaperScanArmed = true;
+    bool m_bChestPersistent = false;
+    f32 m_summonTimer = 0.0f;
+    bool m_bSummonOnAttach = true;
+    tbActorRef m_bossRef;
+    tbVector3 m_sceneMarker;
+    f32 m_sceneTimer = 0.0f;
+    f32 m_restlessTimer = 0.0f;
+    bool m_bSnapToGround = false;
+    WindReceiver m_wind;
+    tbVector3 m_anchor;
+    tbShape m_region;
+    bool m_bHasRegion = false;
+    tbVector3 m_repelOwnerPoint;
+    f32 m_repelOwnerSpare = 0.0f;
+    f32 m_adoptDelay = 0.0f;
+    f32 m_repelTimer = 0.0f;
+    tbVector3 m_repelSource;
+    tbVector3 m_repelSpare;
+    tbVector3 m_followOffset;
+    tbVector3 m_ownerWrapOffset;
+    bool m_bLaunched = false;
+    tbVector3 m_wrapOffset;
+
+    // The state machine's own.
+    bool m_bKeepHidden = false, m_bHideSilently = false;
+    f32 m_hideTimer = 0.0f;
+    tbVector3 m_chaseVelocity;
+    bool m_bBlackened = false;
+    bool m_bHideInCutscenes = true;
+    bool m_bFrontDepth = false;
+    bool m_bRegionFlag = false;
+
+    // The follow and visit states' own.
+    f32 m_steerTimer = 0.0f;
+    f32 m_steerSpeed = 9.75f;
+    bool m_bBeeClose = false, m_bBeeBobY = false;
+    int32 m_interestRounds = 0;
+    f32 m_drinkTimer = 0.0f;
+    f32 m_loveTimer = 0.0f;
+    bool m_bLoveOn = false;
+    bool m_bHoopActive = false;
+    /// The hawfel companion's two display values.
+    f32 m_displayValues[2] = {};
+};

@@ -1,0 +1,775 @@
+// The companion's state machine: the frame's prologue and epilogue, the exit actions, and the
+// follow and visit states. The other families of states are not built yet: each of them says so
+// once and hands the companion back to following, so that a request never leaves it stuck.
+
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
+#include "combat/CombatCore.h"
+#include "combat/CombatEnv.h"
+#include "combat/DefenseShape.h"
+#include "effects/AnimEffect.h"
+#include "framework/DialogueManager.h"
+#include "framework/EnemyHitPoint.h"
+#include "framework/FairyObjectLists.h"
+#include "framework/gkEnv.h"
+#include "heroes/FairyFollower.h"
+#include "math/tbRandom.h"
+#include "player/Player.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+constexpr f32 kAnimDepth = -0.75f;
+constexpr uint32 kCurveTurn = 17, kCurveBob = 18, kCurveLinear = 40;
+constexpr f32 kOwnerNearSq = 501.76f;
+constexpr int32 kPlayerState_Idle = 0;
+constexpr int32 kPlayerState_CampfireSleep = 72;
+constexpr f32 kEngageRangeSq = 256.0f;
+constexpr f32 kAttentionCooldown = 15.0f;
+
+bool RandomBool() { return (tbRandom::Next() & 1u) == 0; }
+f32 LengthSq(const tbVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+f32 FlatDistSq(const tbVector3& a, const tbVector3& b) {
+    const f32 dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+gkEnv* GameplayScreen(tbEnv* env) {
+    return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
+}
+
+bool DialogueRunning() { return !DialogueManager::GetInstance().IsFinished(); }
+
+}  // namespace
+
+// --- Motion patterns --------------------------------------------------------------------------
+
+void FairyFollower::RestartFollow() {
+    m_followPoint = GetPosition() + m_wrapOffset;
+    m_turnTween.m_change = 1.0f;
+    m_bobTweenY.m_change = 1.0f;
+    m_bobTweenX.m_change = 1.0f;
+    m_moveTo = tbVector3();
+    m_moveFrom = tbVector3();
+    m_bobOffset = tbVector3();
+    m_bBobSignX = RandomBool();
+}
+
+void FairyFollower::BeginHover() {
+    m_turnTween.Start(kCurveBob, 0.01f);
+    m_bobTweenY.Start(kCurveBob, 0.01f);
+    m_focusPoint = GetPosition();
+    m_moveFrom = m_focusPoint;
+    m_moveTo = m_focusPoint;
+    m_bBobSignX = RandomBool();
+    m_bBobSignY = RandomBool();
+}
+
+void FairyFollower::HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds) {
+    const f32 dt = StateStep();
+    m_turnTween.Update(dt);
+    m_bobTweenY.Update(dt);
+    const tbVector3 position = GetPosition();
+    if (m_turnTween.IsDone()) {
+        m_bBobSignX = !m_bBobSignX;
+        m_moveFrom.x = position.x;
+        m_moveTo.x = m_focusPoint.x + (m_bBobSignX ? ax : -ax);
+        m_turnTween.Start(curve, tbRandom::Range(minSeconds, maxSeconds));
+    }
+    if (m_bobTweenY.IsDone()) {
+        m_bBobSignY = !m_bBobSignY;
+        m_moveFrom.y = position.y;
+        m_moveTo.y = m_focusPoint.y + (m_bBobSignY ? ay : -ay);
+        m_bobTweenY.Start(curve, tbRandom::Range(minSeconds, maxSeconds));
+    }
+    SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
+                          m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, position.z));
+}
+
+void FairyFollower::ChaseDirect(const tbVector3& target, f32 gain) {
+    const tbVector3 position = GetPosition();
+    const tbVector3 wanted((target.x - position.x) * gain * 60.0f, (target.y - position.y) * gain * 60.0f,
+                           (0.0f - position.z) * gain * 60.0f);
+    m_chaseVelocity = wanted;
+    MoveByVelocity(wanted);
+}
+
+// --- The listener -----------------------------------------------------------------------------
+
+void FairyFollower::OnEnterState() {
+    const int32 state = m_stateMachine.GetState();
+    switch (state) {
+    case kFairyState_Appear:
+        SpawnPoof();
+        PlayLoop("idle");
+        m_pAnim->SetVisible(true);
+        break;
+    case kFairyState_Dismissed:
+        SpawnPoof();
+        m_pAnim->SetVisible(false);
+        StopSweat();
+        SetFlag(kFlag_DestroyPending);
+        break;
+    case kFairyState_BeeFollow:
+        if (Player* owner = GetOwner()) FaceActor(*owner);
+        PlayLoop("idle");
+        m_returnPoint = GetDirToOwnerPoint();
+        m_turnTween.Start(kCurveTurn, 0.1f);
+        m_bBeeClose = false;
+        m_bBeeBobY = false;
+        break;
+    case kFairyState_Follow:
+        EnterFollow();
+        break;
+    case kFairyState_BeeHover:
+        PlayLoop("idle");
+        BeginHover();
+        m_moveHoldTimer = 0.0f;
+        m_moveHoldTimer2 = 0.0f;
+        break;
+    case kFairyState_Placed:
+        PlayLoop("idle");
+        if (m_bPlaced || m_stateMachine.GetPreviousState() == kFairyState_HiddenWait) m_pAnim->SetVisible(true);
+        break;
+    case kFairyState_SeekInterest:
+    case kFairyState_SeekHoopKid:
+    case kFairyState_SeekGrave:
+        m_chaseVelocity = tbVector3();
+        break;
+    case kFairyState_HoverInterest:
+        EnterHoverInterest();
+        break;
+    case kFairyState_HauntGrave:
+        PlayLoop("idle");
+        m_pAnim->SetVisible(true);
+        BeginHover();
+        break;
+    case kFairyState_Cheer:
+        PlayLoop("celebrate");
+        break;
+    case kFairyState_RoamRegion:
+    case kFairyState_StandByPlayer:
+    case kFairyState_Regroup:
+        PlayLoop("idle");
+        m_pAnim->SetVisible(true);
+        BeginHover();
+        RestartFollow();
+        break;
+    default:
+        break;
+    }
+}
+
+void FairyFollower::OnExitState() {
+    const int32 left = m_stateMachine.GetPreviousState();
+    const int32 entering = m_stateMachine.GetState();
+    switch (left) {
+    case kFairyState_HoverInterest:
+        if (tbActor* talker = m_npcRef.Get()) {
+            (void)talker;  // the talker's own "jazzHands" belongs to the NPC class, not built yet
+        }
+        m_npcRef.Set(nullptr);
+        break;
+    case kFairyState_HoopKid:
+        m_bHoopActive = false;
+        m_npcRef.Set(nullptr);
+        break;
+    case kFairyState_TeleportOut:
+        if (entering != m_teleportNextState) m_pAnim->SetVisible(true);
+        break;
+    case kFairyState_TeleportIn:
+        m_pAnim->SetVisible(true);
+        break;
+    case kFairyState_BalloonHang:
+    case kFairyState_BalloonWait:
+    case kFairyState_RopeWait:
+    case kFairyState_Rest:
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        break;
+    case kFairyState_OwnerDown:
+        if (entering != kFairyState_OwnerDown) {
+            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+            StopSweat();
+        }
+        break;
+    case kFairyState_HiddenScripted:
+        if (entering != kFairyState_Entrance) m_pAnim->SetVisible(true);
+        break;
+    case kFairyState_Entrance:
+        m_pAnim->SetVisible(true);
+        m_pAnim->GetRenderObject().m_tint = 0xffffffffu;
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
+        break;
+    case kFairyState_PlayWithToy:
+        m_velocity = tbVector3();
+        m_acceleration = tbVector3();
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        break;
+    case kFairyState_BashFight:
+    case kFairyState_DownThrust:
+    case kFairyState_BurstRise:
+    case kFairyState_SkullDrop:
+    case kFairyState_Walk:
+    case kFairyState_Strut:
+    case kFairyState_RoamRegion:
+        m_velocity = tbVector3();
+        m_acceleration = tbVector3();
+        break;
+    case kFairyState_RideEnemy:
+        RestartFollowKeepSign();
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        m_bSummonOnAttach = true;
+        break;
+    case kFairyState_Bubble:
+        m_velocity = tbVector3();
+        m_acceleration = tbVector3();
+        m_wind.SetActive(false);
+        break;
+    case kFairyState_PortraitPose: {
+        tbVector3 offset = m_pAnim->GetOffset();
+        offset.z = kAnimDepth;
+        m_pAnim->SetOffset(offset);
+        break;
+    }
+    case kFairyState_OwnerDownDash:
+        if (entering != kFairyState_OwnerDownDash) StopSweat();
+        break;
+    case kFairyState_StandByPlayer:
+        if (entering != kFairyState_ScreenAnchor) m_ownerRef.Set(nullptr);
+        m_velocity = tbVector3();
+        m_acceleration = tbVector3();
+        break;
+    case kFairyState_MovedAway:
+        PlayLoop("idle");
+        m_pAnim->SetVisible(true);
+        break;
+    default:
+        if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover && entering != kFairyState_MachineHover) {
+            tbVector3 position = GetPosition();
+            position.z = 0.0f;
+            SetPosition(position);
+            m_pAnim->SetVisible(true);
+            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        }
+        break;
+    }
+}
+
+void FairyFollower::RestartFollowKeepSign() {
+    m_followPoint = GetPosition() + m_wrapOffset;
+    m_turnTween.m_change = 1.0f;
+    m_bobTweenY.m_change = 1.0f;
+    m_bobTweenX.m_change = 1.0f;
+    m_moveTo = tbVector3();
+    m_moveFrom = tbVector3();
+    m_bobOffset = tbVector3();
+}
+
+void FairyFollower::UpdateState() {
+    RunPrologue();
+    const int32 state = m_stateMachine.GetState();
+    switch (state) {
+    case kFairyState_Appear: ReturnToFollow(); break;
+    case kFairyState_Dismissed:
+    case kFairyState_ScenePark: break;
+    case kFairyState_BeeFollow: UpdateBeeFollow(); break;
+    case kFairyState_Follow: UpdateFollow(); break;
+    case kFairyState_BeeHover: UpdateBeeHover(); break;
+    case kFairyState_Placed:
+        if (m_stateMachine.GetTimeInState() > 0.1f) ReturnToFollow();
+        break;
+    case kFairyState_SeekInterest: UpdateSeekInterest(); break;
+    case kFairyState_HoverInterest: UpdateHoverInterest(); break;
+    case kFairyState_SeekHoopKid: UpdateSeekHoopKid(); break;
+    case kFairyState_HoopKid: UpdateHoopKid(); break;
+    case kFairyState_SeekGrave: UpdateSeekGrave(); break;
+    case kFairyState_HauntGrave: UpdateHauntGrave(); break;
+    case kFairyState_Cheer:
+        if (m_ownerValue > 0.0f) m_ownerValue -= StateStep();
+        if (m_ownerValue <= 0.0f) {
+            m_ownerValue = 0.0f;
+            ReturnToFollow();
+        }
+        break;
+    case kFairyState_Linger:
+        if (m_stateMachine.GetTimeInState() > 1.0f) ReturnToFollow();
+        break;
+    case kFairyState_RoamRegion:
+    case kFairyState_Regroup:
+    case kFairyState_StandByPlayer: UpdateLevelCompanion(); break;
+    default:
+        LogMissingState(state);
+        if (m_mode == kMode_Level) {
+            m_stateMachine.SetState(GetOwner() ? kFairyState_StandByPlayer : kFairyState_RoamRegion);
+        } else {
+            ReturnToFollow();
+        }
+        break;
+    }
+    RunEpilogue();
+}
+
+void FairyFollower::RunPrologue() {
+    const f32 dt = GetDeltaTime();
+    // 1.
+    if (FairyObjectLists::IsAttentionRaised()) m_bRegionFlag = true;
+    // 2: without the alchemist boss nothing keeps the companion blackened.
+    if (m_bBlackened) {
+        m_pAnim->GetRenderObject().m_tint = 0xffffffffu;
+        m_bBlackened = false;
+    }
+    // 3.
+    if (m_summonTimer > 0.0f) {
+        m_summonTimer -= dt;
+        if (m_summonTimer <= 0.0f) {
+            for (tbActorRef& ref : m_summonRefs) {
+                if (tbActor* skeleton = ref.Get()) {
+                    static_cast<FairyFollower*>(skeleton)->GetStateMachine().SetState(kFairyState_OwnerDown);
+                }
+            }
+        }
+    }
+    // 4.
+    if (m_bSummoned && !m_summonerRef.Get()) m_stateMachine.SetState(kFairyState_OwnerDown);
+    // 5.
+    if (m_scanCooldown > 0.0f) m_scanCooldown -= dt;
+    if (m_attentionCooldown > 0.0f) m_attentionCooldown -= dt;
+    if (m_hideTimer > 0.0f) m_hideTimer -= dt;
+    // 6 and 7: no sparkle and no rope balloon exist yet.
+    Player* owner = GetOwner();
+    const int32 state = m_stateMachine.GetState();
+    const bool shielded = state == kFairyState_HiddenWait || (state >= kFairyState_ScenePark && state <= kFairyState_MachineHover) ||
+                          state == kFairyState_BalloonWait || state == kFairyState_RopeWait || state == kFairyState_SitBeside;
+    // 8.
+    if (!shielded && owner) {
+        const bool hero = IsHeroCompanion();
+        const bool dead = owner->IsDead();
+        const f32 distSq = DistanceSqToOwnerPoint();
+        if (m_bHideInCutscenes && owner->IsInScriptedState() && hero && state != kFairyState_HiddenScripted) {
+            m_stateMachine.SetState(kFairyState_HiddenScripted);
+        }
+        if (owner->IsDeadOrCelebrating() && !dead && hero && state != kFairyState_Celebrate && distSq < kOwnerNearSq) {
+            m_stateMachine.SetState(kFairyState_Celebrate);
+        }
+        if (owner->GetPlayerState() == kPlayerState_CampfireSleep && !dead && hero && state != kFairyState_Rest &&
+            distSq < kOwnerNearSq) {
+            m_stateMachine.SetState(kFairyState_Rest);
+        }
+        if (!dead && hero && state != kFairyState_Cheer && m_ownerValue > 0.0f) m_stateMachine.SetState(kFairyState_Cheer);
+    }
+    // 9.
+    if (owner) {
+        const bool down = owner->IsInDeathState() || owner->IsPlayingDead();
+        if (!down && !m_bKeepHidden && m_hideTimer <= 0.0f) return;
+        if ((m_kind == kKind_Friendly || (IsHeroCompanion() && m_mode == kMode_Owned)) && state != kFairyState_HiddenWait &&
+            !m_bKeepHidden && m_hideTimer <= 0.0f) {
+            if (IsHeroCompanion()) {
+                if (state != kFairyState_OwnerDown) m_stateMachine.SetState(kFairyState_OwnerDown);
+            } else if (state != kFairyState_OwnerDownDash) {
+                m_stateMachine.SetState(kFairyState_OwnerDownDash);
+            }
+            m_attentionCooldown = kAttentionCooldown;
+            m_attentionCount = int32(tbRandom::Next() % 5u) + 7;
+        } else {
+            m_stateMachine.SetState(kFairyState_HiddenWait);
+        }
+    }
+}
+
+void FairyFollower::RunEpilogue() {
+    const f32 dt = GetDeltaTime();
+    // 1.
+    const bool facingLeft = IsFacingLeft();
+    if (facingLeft == m_bFacingLeft) {
+        const bool forwardDone = m_pAnim->GetSpeed() > 0.0f && m_pAnim->HasFinished("turn");
+        const bool backwardDone = m_pAnim->GetSpeed() < 0.0f && m_pAnim->GetFrame() <= 1;
+        if (m_pAnim->IsPlaying("turn") && (forwardDone || backwardDone)) m_pAnim->PlaySequence("idle", -1, 1.0f, true);
+    } else if (!m_pAnim->IsPlaying("turn") && m_pAnim->IsPlaying("idle") && m_pAnim->HasSequence("turn")) {
+        m_pAnim->PlaySequence("turn", 1, -1.0f, true);
+        m_pAnim->SetFrame(m_pAnim->GetFrameCount() - 1);
+    } else if (m_pAnim->IsPlaying("turn")) {
+        m_pAnim->SetSpeed(m_pAnim->GetSpeed() <= 0.0f ? 1.0f : -1.0f);
+    }
+    m_bFacingLeft = facingLeft;
+    // 2.
+    if (!IsZeroMotion()) {
+        m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+        SetPosition(GetPosition() + m_velocity * dt);
+        m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+    }
+    // 3.
+    m_statePointB = g_lastEnemyHitPoint;
+    // 4: no screen-wrap area is ever active yet, so the front depth is never taken.
+    if (m_bFrontDepth) {
+        m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kAnimDepth));
+        m_bFrontDepth = false;
+    }
+}
+
+// --- Follow and visit states ------------------------------------------------------------------
+
+void FairyFollower::EnterFollow() {
+    if (Player* owner = GetOwner()) FaceActor(*owner);
+    PlayLoop("idle");
+    m_facingSign = ApplyFacing(-1.0f);
+    RestartFollow();
+    m_bBobSignY = RandomBool();
+    m_moveHoldTimer = 0.0f;
+    m_moveHoldTimer2 = 0.0f;
+    m_drinkTimer = 0.0f;
+    m_loveTimer = 0.0f;
+    m_bLoveOn = false;
+    m_bCapSpeed = m_stateMachine.GetPreviousState() != kFairyState_Follow;
+}
+
+void FairyFollower::UpdateFollow() {
+    Player* owner = GetOwner();
+    tbActor* master = m_focusRef.Get();
+    tbActor* target = master ? master : owner;
+    if (!target) {
+        // An ownerless companion (a level companion whose player left) roams again.
+        if (m_mode == kMode_Level) m_stateMachine.SetState(kFairyState_RoamRegion);
+        return;
+    }
+    bool noReaction = true;
+    // 1 to 3: the reactions read owner poses and NPCs that exist only for some heroes; the
+    // alchemist's drink is the one the alchemist's own animation can start.
+    if (m_kind == kKind_Devove && owner && owner->GetAnim()) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        const tbVector3 p = owner->GetPosition();
+        const bool onScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false);
+        if (onScreen && owner->GetCharacterType() == 1 && (owner->GetAnim()->IsPlaying("drinkLoop") || m_drinkTimer > 0.0f)) {
+            if (!m_pAnim->IsPlaying("drink")) m_drinkTimer = 1.0f;
+            m_drinkTimer -= StateStep();
+            PlayLoop("drink");
+            noReaction = false;
+        }
+    }
+    // 4.
+    ScanForInterests();
+    // 5.
+    if (m_kind == kKind_Friendly) {
+        ScanForHoopKid();
+        const tbVector3 hit = g_lastEnemyHitPoint;
+        const bool newHit = hit.x != m_statePointB.x || hit.y != m_statePointB.y || hit.z != m_statePointB.z;
+        if (newHit && m_attentionCooldown <= 0.0f && FlatDistSq(hit, GetPosition()) < 125.44f) {
+            m_attentionCooldown = kAttentionCooldown;
+            m_attentionCount = int32(tbRandom::Next() % 5u) + 3;
+            m_stateMachine.SetState(kFairyState_DashAtPoint);
+        }
+    } else if (m_kind == kKind_Ghost) {
+        ScanForGraves();
+    }
+    // 6.
+    if (IsHeroCompanion()) {
+        LookAround();
+        if (master) {
+            m_moveHoldTimer = 0.0f;
+            m_moveHoldTimer2 = 0.0f;
+        }
+    }
+    // 7: the resting-owner reactions need the owner's down pose, which no hero sets yet.
+    // 8.
+    if (noReaction && !m_pAnim->IsPlaying("turn")) PlayLoop("idle");
+    m_pAnim->SetSpeed(m_pAnim->IsPlaying("turn") ? m_pAnim->GetSpeed() : 1.0f);
+    // 9.
+    if (!m_attentionRef.Get() && !master && IsHeroCompanion()) EngageCheck();
+    // 10.
+    FollowTarget(target, tbVector3());
+    FaceActor(*target);
+}
+
+void FairyFollower::EngageCheck() {
+    if (m_attentionCooldown > 0.0f) return;
+    gkEnv* screen = GameplayScreen(GetEnv());
+    if (!screen) return;
+    const tbVector3 position = GetPosition();
+    if (m_kind == kKind_Gorvin) {
+        tbActor* torch = m_torchRef.Get();
+        if (m_bHasTorch && torch) {
+            const CombatCore* core = FindCombatCore(torch);
+            if (core && !core->IsDead() && FlatDistSq(torch->GetPosition(), position) < kEngageRangeSq) {
+                StartAttention(torch, kFairyState_ApproachEnemy, 3);
+            }
+        }
+        return;
+    }
+    int32 state = -1;
+    if (m_kind == kKind_Devove) state = kFairyState_BombFight;
+    if (m_kind == kKind_Devedid) state = kFairyState_DigFight;
+    if (m_kind == kKind_Zova) state = kFairyState_BashFight;
+    if (state < 0) return;
+    CombatEnv* registry = static_cast<CombatEnv*>(screen->GetCombatEnv());
+    if (!registry) return;
+    tbActor* taken = nullptr;
+    bool bubble = false;
+    tbListIterator it(registry->GetDefenseList());
+    while (DefenseShape* shape = it.NextItem<DefenseShape>()) {
+        CombatCore* core = shape->GetOwner();
+        tbActor* actor = core ? core->GetOwnerEntity() : nullptr;
+        if (!actor || actor == this || actor == GetOwner() || actor->GetTypeKey() == 1 || actor->GetTypeKey() == kTypeKey) continue;
+        const tbAnimComponent* anim = core->GetAnimation();
+        if (!anim || !anim->IsVisible() || core->GetHealth() <= 0.0f) continue;
+        const f32 d = FlatDistSq(actor->GetPosition(), position);
+        if (d >= kEngageRangeSq) continue;
+        if (m_kind == kKind_Zova && actor->GetTypeKey() == 23) {
+            if (d < 40.96f) bubble = true;
+            continue;
+        }
+        taken = actor;
+    }
+    if (bubble) {
+        m_attentionCooldown = kAttentionCooldown;
+        m_stateMachine.SetState(kFairyState_Bubble);
+    }
+    if (taken) StartAttention(taken, state, 3);
+}
+
+void FairyFollower::UpdateBeeFollow() {
+    const f32 dt = StateStep();
+    ScanForInterests();
+    const tbVector3 d = GetDirToOwnerPoint();
+    tbVector3 wanted;
+    if (std::fabs(d.x) >= 0.5f) {
+        m_bBeeBobY = false;
+        wanted.x = d.x > 0.0f ? 1.0f : -1.0f;
+    } else {
+        if (!m_bBeeBobY) {
+            m_bBeeBobY = true;
+            m_moveTo.y = 0.0f;
+            m_bobTweenY.m_change = 1.0f;
+        }
+        if (m_bobTweenY.IsDone()) {
+            m_bBobSignY = !m_bBobSignY;
+            m_moveFrom.y = m_moveTo.y;
+            m_moveTo.y += m_bBobSignY ? 0.3f : -0.3f;
+            m_bobTweenY.Start(kCurveBob, tbRandom::Range(0.1f, 0.4f));
+        }
+        m_bobTweenY.Update(dt);
+        wanted.x = m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value;
+    }
+    wanted.y = std::fabs(d.y) >= 0.5f ? (d.y > 0.0f ? 1.0f : -1.0f) : 0.0f;
+    // 3.
+    if (wanted.x == m_returnPoint.x && wanted.y == m_returnPoint.y) {
+        if (wanted.x != 0.0f && wanted.y != 0.0f) {
+            m_steerTimer += dt;
+            if (m_steerTimer >= 0.8f) {
+                m_steerTimer = 0.0f;
+                m_returnPoint.y = 0.0f;
+            }
+        }
+    } else {
+        m_steerTimer += dt;
+        const bool wantedZero = wanted.x == 0.0f && wanted.y == 0.0f;
+        if (!(m_steerTimer <= 0.2f && !wantedZero)) {
+            m_returnPoint = tbVector3(wanted.x, wanted.y, 0.0f);
+            m_steerTimer = 0.0f;
+        }
+    }
+    // 4.
+    m_turnTween.Update(dt);
+    m_bobTweenY.Update(dt);
+    f32 speed = m_steerSpeed * m_turnTween.m_value;
+    const f32 s = DistanceSqToOwnerPoint();
+    if (s > kOwnerNearSq) {
+        speed *= 1.75f;
+    } else if (s >= 40.96f) {
+        if (m_bBeeClose && m_turnTween.IsDone()) {
+            m_bBeeClose = false;
+            m_turnTween.Start(kCurveTurn, 0.25f);
+        }
+    } else {
+        m_bBeeBobY = false;
+        if (!m_bBeeClose && m_turnTween.IsDone()) {
+            m_bBeeClose = true;
+            m_turnTween.Start(16, 1.0f);
+        }
+        speed = ((1.0f - m_turnTween.m_value) * 0.75f + 0.25f) * m_steerSpeed;
+    }
+    // 5.
+    MoveByVelocity(m_returnPoint * speed);
+    if (m_returnPoint.x < 0.0f) FaceLeft();
+    if (m_returnPoint.x > 0.0f) FaceRight();
+    // 6.
+    if (s <= 10.24f && std::fabs(GetOffsetToOwnerPoint().y) <= 1.6f) m_stateMachine.SetState(kFairyState_BeeHover);
+}
+
+void FairyFollower::UpdateBeeHover() {
+    ScanForInterests();
+    HoverBob(0.5f, 0.5f, kCurveBob, 0.5f, 1.0f);
+    const f32 s = DistanceSqToOwnerPoint();
+    if (s > 2.56f) {
+        if (Player* owner = GetOwner()) FaceActor(*owner);
+    }
+    if (s > 40.96f || std::fabs(GetOffsetToOwnerPoint().y) > 3.2f) ReturnToFollow();
+}
+
+void FairyFollower::EnterHoverInterest() {
+    const bool excitable = (m_kind == kKind_Gorvin || !IsHeroCompanion()) && m_pAnim->HasSequence("excited");
+    f32 seconds = 0.01f;
+    if (excitable) {
+        PlayLoop("excited");
+        seconds = 0.1f;
+    } else if (m_kind == kKind_Zova) {
+        PlayLoop("love");
+        seconds = 0.1f;
+    } else {
+        PlayLoop("idle");
+    }
+    m_turnTween.Start(kCurveBob, seconds);
+    m_bobTweenY.Start(kCurveBob, seconds);
+    m_focusPoint = GetPosition();
+    if (tbActor* treasure = m_rirozudoRef.Get()) m_focusPoint = treasure->GetPosition();
+    if (tbActor* talker = m_npcRef.Get()) m_focusPoint = talker->GetPosition();
+    m_moveFrom = GetPosition();
+    m_moveTo = GetPosition();
+    m_bBobSignX = RandomBool();
+    m_bBobSignY = RandomBool();
+}
+
+void FairyFollower::UpdateSeekInterest() {
+    tbActor* treasure = m_rirozudoRef.Get();
+    tbActor* talker = m_npcRef.Get();
+    tbActor* pile = m_digPileRef.Get();
+    if (!treasure && !talker && !pile) {
+        ReturnToFollow();
+        return;
+    }
+    tbVector3 target = GetPosition();
+    if (treasure) target = treasure->GetPosition();
+    if (talker) target = talker->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f);
+    if (pile) target = pile->GetPosition() + tbVector3(0.0f, -0.3f, 0.0f);
+    FaceTowardX(target.x);
+    const f32 factor = pile ? 0.7f : 2.0f;
+    ChaseDirect(target, pile ? 0.03f : 0.05f);
+    const f32 reach = factor * 1.6f;
+    if (LengthSq(tbVector3(target.x, target.y, 0.0f) - tbVector3(GetPosition().x, GetPosition().y, 0.0f)) < reach * reach) {
+        m_stateMachine.SetState(pile ? kFairyState_PlayWithToy : kFairyState_HoverInterest);
+    }
+    if (talker && DialogueRunning()) ReturnToFollow();
+}
+
+void FairyFollower::UpdateHoverInterest() {
+    tbActor* treasure = m_rirozudoRef.Get();
+    tbActor* talker = m_npcRef.Get();
+    if (!treasure && !talker) {
+        ReturnToFollow();
+        return;
+    }
+    f32 limit = 5.0f, amplitude = 0.4f, factor = 1.0f;
+    if (treasure) m_focusPoint = treasure->GetPosition();
+    if (talker) {
+        m_focusPoint = talker->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f);
+        limit = 3.0f;
+        if (m_pAnim->IsPlaying("idle") && m_pAnim->HasSequence("jazzHands")) m_pAnim->PlaySequence("jazzHands", -1, 1.25f, false);
+        amplitude = 0.8f;
+    }
+    if (IsHeroCompanion()) {
+        factor = 2.0f;
+        if (m_interestRounds < 2) limit = 1.5f;
+    }
+    HoverBob(amplitude, amplitude, kCurveLinear, 0.1f * factor, 0.2f * factor);
+    if (m_stateMachine.GetTimeInState() > limit || DistanceSqToOwnerPoint() > 207.36f) {
+        bool lift = false;
+        if (m_kind == kKind_Gorvin || m_kind == kKind_Devove) {
+            --m_interestRounds;
+            if (m_interestRounds < 1) {
+                m_interestRounds = int32(tbRandom::Next() % 2u) + 1;
+                lift = true;
+            }
+        }
+        if (lift) {
+            m_stateMachine.SetState(kFairyState_LiftObject);
+        } else {
+            m_rirozudoRef.Set(nullptr);
+            ReturnToFollow();
+            m_scanCooldown = 5.0f;
+        }
+    }
+    if (talker && DialogueRunning()) ReturnToFollow();
+}
+
+void FairyFollower::UpdateSeekHoopKid() {
+    tbActor* kid = m_npcRef.Get();
+    if (!kid) {
+        ReturnToFollow();
+        return;
+    }
+    const tbVector3 target = kid->GetPosition() + kid->MakeFacingVector(5.0f, 1.0f);
+    FaceTowardX(target.x);
+    ChaseDirect(target, 0.03f);
+    if (FlatDistSq(target, GetPosition()) < 10.24f) m_stateMachine.SetState(kFairyState_HoopKid);
+    if (DialogueRunning()) ReturnToFollow();
+}
+
+void FairyFollower::UpdateHoopKid() {
+    tbActor* kid = m_npcRef.Get();
+    if (!kid) {
+        ReturnToFollow();
+        return;
+    }
+    m_bHoopActive = true;
+    m_focusPoint = kid->GetPosition() + kid->MakeFacingVector(5.0f, 1.0f);
+    if (GetOwnerIndex() > 0) m_focusPoint.x -= kid->ApplyFacing(0.3f);
+    FaceTowardX(m_focusPoint.x + kid->ApplyFacing(2.0f));
+    const f32 dt = StateStep();
+    const tbVector3 before = GetPosition();
+    HoverBob(0.1f, 0.1f, kCurveLinear, 0.3f, 0.5f);
+    // The hover point is reached by a capped velocity rather than placed.
+    const tbVector3 eased = GetPosition();
+    SetPosition(before);
+    tbVector3 v = eased - before;
+    if (dt > 0.0f) v = v * (1.0f / dt);
+    const f32 speed = std::sqrt(LengthSq(v));
+    if (speed > 15.0f) v = v * (15.0f / speed);
+    MoveByVelocity(v);
+    if (m_stateMachine.GetTimeInState() > 14.0f || DialogueRunning()) {
+        ReturnToFollow();
+        m_scanCooldown = 10.0f;
+    }
+}
+
+void FairyFollower::UpdateSeekGrave() {
+    tbActor* stone = m_graveRef.Get();
+    if (!stone) {
+        ReturnToFollow();
+        return;
+    }
+    // The stone's raised look belongs to its ghost scene; a plain stone is visited 4 above.
+    const tbVector3 target = stone->GetPosition() + tbVector3(0.0f, 4.0f, 0.0f);
+    FaceTowardX(target.x);
+    ChaseDirect(target, 0.03f);
+    if (FlatDistSq(target, GetPosition()) < 0.64f) m_stateMachine.SetState(kFairyState_HauntGrave);
+}
+
+void FairyFollower::UpdateHauntGrave() {
+    HoverBob(0.5f, 0.5f, kCurveBob, 0.5f, 1.0f);
+    if (!m_graveRef.Get()) ReturnToFollow();
+}
+
+// --- Level companions -------------------------------------------------------------------------
+
+void FairyFollower::UpdateLevelCompanion() {
+    // The level companions' own scenes are not built: until they are, a level companion hovers
+    // about where it is, takes the nearest player that comes close and then stands by it.
+    const int32 state = m_stateMachine.GetState();
+    if (state == kFairyState_Regroup || state == kFairyState_RoamRegion) {
+        LogMissingState(state);
+        if (state == kFairyState_Regroup) m_stateMachine.SetState(kFairyState_RoamRegion);
+        AdoptNearestPlayer();
+        HoverBob(0.5f, 0.5f, kCurveBob, 0.5f, 1.0f);
+        UpdateRepelTimer();
+        return;
+    }
+    LogMissingState(state);
+    Player* owner = GetOwner();
+    if (!owner) {
+        m_stateMachine.SetState(kFairyState_RoamRegion);
+        return;
+    }
+    UpdateRepelTimer();
+    FollowTargetWander(owner, tbVector3());
+}

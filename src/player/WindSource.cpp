@@ -1,0 +1,18 @@
+#include "player/WindSource.h"
+
+#include "core/tbAssert.h"
+
+int32 WindSource::s_activeCount = 0;
+
+WindSource::~WindSource() { SetActive(false); }
+
+void WindSource::SetActive(bool on) {
+    if (on == m_linked) return;
+    m_linked = on;
+    s_activeCount += on ? 1 : -1;
+    static bool s_told = false;
+    if (on && !s_told) {
+        s_told = true;
+        tbLog("WindSource: wind areas push no bodies yet; the source keeps its area and strength only\n");
+    }
+}

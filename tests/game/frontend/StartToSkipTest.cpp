@@ -1,0 +1,99 @@
+// The skip prompt of scripted screens, driven by keyboard frames over the sample data's texts:
+// a first press only shows it, start while it shows skips for one update, the other buttons
+// show it only when asked to, and the versus slots' computers are not listened to.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "frontend/StartToSkip.h"
+#include "text/tbTextComponent.h"
+#include "versus/BattleSettings.h"
+
+namespace {
+
+constexpr f32 kStep = 1.0f / 60.0f;
+
+class StartToSkipTest : public SampleGameTest {
+protected:
+    void TearDown() override {
+        BattleSettings::Reset();
+        SampleGameTest::TearDown();
+    }
+
+    /// One update per character of `trace`: 'S' presses start, 'A' presses button A, '.' is
+    /// idle; returns one character per update: 'k' skip raised, 'v' shown, '-' hidden.
+    std::string Run(StartToSkip& skip, const std::string& trace) {
+        std::string out;
+        for (char c : trace) {
+            const int32 key = c == 'S' ? SDL_SCANCODE_RETURN : (c == 'A' ? SDL_SCANCODE_K : -1);
+            if (key >= 0) m_input.Key(key, true);
+            m_input.Frame(kStep);
+            skip.Update(kStep);
+            if (key >= 0) {
+                m_input.Key(key, false);
+                m_input.Frame(kStep);
+            }
+            out += skip.m_skipRequested ? 'k' : (skip.GetShowTimer() > 0.0f ? 'v' : '-');
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(StartToSkipTest, PressTracesShowSkipAndHide) {
+    const struct {
+        bool anyButton;
+        std::string trace;
+        std::string expected;
+    } cases[] = {
+        // The first start only shows the prompt; the second skips for one update.
+        {false, "S..S..", "vvvkvv"},
+        // Button A does nothing unless it is asked to show the prompt; it never skips.
+        {false, "A..", "---"},
+        {true, "A..A.S.", "vvvvvkv"},
+    };
+    for (const auto& c : cases) {
+        StartToSkip skip;
+        skip.m_anyButtonShows = c.anyButton;
+        EXPECT_EQ(Run(skip, c.trace), c.expected) << c.trace;
+        ASSERT_NE(skip.GetText(), nullptr);
+        EXPECT_STREQ(skip.GetText()->GetText(), "<b menuaction=start></b> Skip");
+    }
+}
+
+TEST_F(StartToSkipTest, FadesInOverAQuarterSecondAndHidesAfterTwoAndAHalf) {
+    StartToSkip skip;
+    Run(skip, "S");
+    EXPECT_NEAR(skip.GetOpacity(), 0.0f, 1e-6f);
+    Run(skip, std::string(9, '.'));
+    EXPECT_NEAR(skip.GetOpacity(), 9.0f * kStep / StartToSkip::kFadeTime, 1e-4f);
+    Run(skip, std::string(150, '.'));
+    EXPECT_FLOAT_EQ(skip.GetShowTimer(), 0.0f);
+    EXPECT_GT(skip.GetOpacity(), 0.0f) << "fading out";
+    Run(skip, std::string(20, '.'));
+    EXPECT_FLOAT_EQ(skip.GetOpacity(), 0.0f);
+    // A start press after it has gone only shows it again.
+    EXPECT_EQ(Run(skip, "S"), "v");
+}
+
+TEST_F(StartToSkipTest, DisabledOrComputerSlotsRaiseNothing) {
+    StartToSkip disabled;
+    disabled.m_enabled = false;
+    EXPECT_EQ(Run(disabled, "S.S."), "----");
+    EXPECT_FALSE(disabled.GetText()->IsVisible());
+
+    // Slot 0 (the keyboard's player) is a computer: its presses do not count.
+    BattleSettings::Reset();
+    BattleSettings::SetSlotCharacter(0, 1);
+    BattleSettings::SetSlotComputerLevel(0, 2);
+    StartToSkip versus;
+    versus.m_allPlayers = true;
+    EXPECT_EQ(Run(versus, "S.S."), "----");
+    BattleSettings::SetSlotComputerLevel(0, 0);
+    EXPECT_EQ(Run(versus, "S.S."), "vvkv");
+}

@@ -1,0 +1,302 @@
+// The campaign title over the sample data: its menu by progress, its notices in order, the
+// leaving entries, the idle return, the logo choice and the hidden code.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "FrontendScreens.h"
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "app/tbMain.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveRecord.h"
+#include "frontend/TitleMenuEnv.h"
+#include "menus/MessagePrompt.h"
+#include "minigames/ChallengeTable.h"
+#include "ui/tbMenuManager.h"
+#include "versus/BattleUnlocks.h"
+
+namespace {
+
+constexpr f32 kStep = 1.0f / 60.0f;
+
+class TitleMenuEnvTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        g_saveRecord = SaveRecord();
+        TitleMenuEnv::ResetRunNotices();
+        BattleUnlocks::SetContentUnlockedForRun(false);
+        g_lastTitleSelection = 5;
+    }
+    void TearDown() override {
+        tbMain::ClearQuitRequest();
+        SampleGameTest::TearDown();
+    }
+
+    void Frames(int32 frames) {
+        for (int32 i = 0; i < frames; ++i) {
+            m_input.Frame(kStep);
+            tbGameFlow::Update(kStep);
+        }
+    }
+    void Press(int32 scancode) {
+        m_input.Key(scancode, true);
+        Frames(1);
+        m_input.Key(scancode, false);
+        Frames(1);
+    }
+
+    TitleMenuEnv* OpenTitle() {
+        Enter(GAMESTATE_MENU_TITLE, 60, kStep);
+        Frames(2);
+        return CurrentScreen<TitleMenuEnv>();
+    }
+
+    /// Answers every notice the title opens and returns their kinds in order.
+    std::vector<int32> AnswerNotices(TitleMenuEnv* title) {
+        std::vector<int32> kinds;
+        for (int32 guard = 0; guard < 40 && title->GetNoticeStep() < TitleMenuEnv::kNoticeStep_Done; ++guard) {
+            Frames(1);
+            if (MessagePrompt* prompt = title->GetMessagePrompt()) {
+                kinds.push_back(prompt->GetKind());
+                prompt->Close();
+                Frames(40);
+            }
+        }
+        return kinds;
+    }
+
+    static std::vector<uint32> Entries(TitleMenuEnv* title) {
+        std::vector<uint32> ids;
+        for (uint32 id = 5; id <= 15; ++id) {
+            if (title->GetMenu()->FindItemById(id)) ids.push_back(id);
+        }
+        return ids;
+    }
+};
+
+}  // namespace
+
+TEST_F(TitleMenuEnvTest, SplashStateBuildsTheTitleAndItsMenuByProgress) {
+    const struct {
+        uint32 cleared;
+        uint32 battleMessages;
+        std::vector<uint32> entries;
+        std::vector<uint32> removed;
+        f32 entryOffset;
+    } cases[] = {
+        // Nothing cleared: no challenges, no sound test; the entries close up by 1.3 each.
+        {0u, 0u, {5, 6, 9, 10, 14}, {7, 8}, -0.5f},
+        // The sound-test unlock of the versus mode alone keeps the sound test.
+        {0u, 1u << (BattleUnlocks::kUnlock_SoundTest - BattleUnlocks::kFirstMessageUnlock), {5, 6, 8, 9, 10, 14}, {7}, -0.5f},
+        // A cleared campaign keeps both.
+        {1u, 0u, {5, 6, 7, 8, 9, 10, 14}, {}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        g_saveRecord.uCampaignsCleared = c.cleared;
+        g_saveRecord.uBattleMessagesUnlocked = c.battleMessages;
+        TitleMenuEnv* title = OpenTitle();
+        ASSERT_NE(title, nullptr) << c.cleared;
+        EXPECT_EQ(title->GetState(), TitleMenuEnv::kState_Menu);
+        EXPECT_EQ(Entries(title), c.entries) << c.cleared << " " << c.battleMessages;
+        EXPECT_EQ(title->GetRemovedIds(), c.removed) << c.cleared;
+        EXPECT_FLOAT_EQ(title->GetEntryOffset(), c.entryOffset) << c.cleared;
+        // The collection logo moves the menu 0.2 down; each removed entry 1.3 up.
+        EXPECT_NEAR(title->GetLogoOffset().y, 0.2f + 1.3f * f32(c.removed.size()), 1e-4f) << c.cleared;
+        Enter(GAMESTATE_MENU_SPLASH, 20, kStep);
+    }
+}
+
+TEST_F(TitleMenuEnvTest, NoticesComeInOrderOncePerBitAndTheStoreNoticeOncePerRun) {
+    // The first campaign cleared, nothing seen yet: the store notice (our store never runs), the
+    // collection's two new-content notices, then the campaign's three unlock notices.
+    g_saveRecord.uCampaignsCleared = 1;
+    TitleMenuEnv* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->IsInputEnabled());
+    const std::vector<int32> first = AnswerNotices(title);
+    EXPECT_EQ(first, (std::vector<int32>{8, 32, 33, 19, 15, 23}));
+    EXPECT_TRUE(title->IsInputEnabled());
+    const uint32 viewed = g_saveRecord.uMessagePromptsViewed;
+    EXPECT_EQ(viewed & (0x4u | 0x80u | 0x8u | 0x8000u), 0x4u | 0x80u | 0x8u | 0x8000u);
+
+    // A second visit in the same run shows nothing again.
+    Enter(GAMESTATE_MENU_SPLASH, 20, kStep);
+    title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(AnswerNotices(title).empty());
+    EXPECT_EQ(title->GetNoticeStep(), TitleMenuEnv::kNoticeStep_Done);
+}
+
+TEST_F(TitleMenuEnvTest, AllCampaignsClearedLeadsToTheCompleteScreenOnce) {
+    g_saveRecord.uCampaignsCleared = 0xF;
+    g_saveRecord.uMessagePromptsViewed = 0x4 | 0x7F8 | 0x78000;
+    TitleMenuEnv::ResetRunNotices();
+    TitleMenuEnv* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    const std::vector<int32> kinds = AnswerNotices(title);
+    EXPECT_EQ(kinds, (std::vector<int32>{8, 48}));
+    Frames(5);
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_COMPLETE_MESSAGE);
+    EXPECT_EQ(g_saveRecord.uGameTitleLogo, 0u);
+    EXPECT_NE(g_saveRecord.uMessagePromptsViewed & TitleMenuEnv::kViewed_AllCleared, 0u);
+}
+
+TEST_F(TitleMenuEnvTest, SelectionGuardsAndWhereEachEntryLeads) {
+    g_saveRecord.uCampaignsCleared = 1;
+    g_saveRecord.uMessagePromptsViewed = ~0u;
+    TitleMenuEnv* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    // The store notice still opens once per run: nothing is chosen while it shows.
+    ASSERT_NE(title->GetMessagePrompt(), nullptr);
+    title->SetScreenTime(1.0f);
+    title->OnSelectAction(TitleMenuEnv::kEntry_Start);
+    EXPECT_FALSE(title->IsItemChosen()) << "a notice is open";
+    AnswerNotices(title);
+    title->SetScreenTime(0.2f);
+    title->OnSelectAction(TitleMenuEnv::kEntry_Start);
+    EXPECT_FALSE(title->IsItemChosen()) << "too soon after the screen opened";
+    title->SetScreenTime(1.0f);
+    title->OnSelectAction(TitleMenuEnv::kEntry_Start);
+    EXPECT_TRUE(title->IsItemChosen());
+    EXPECT_EQ(g_lastTitleSelection, 5);
+    EXPECT_EQ(title->GetSoundLog().back(), 73);
+    // The cursor runs off for 1.5 s first.
+    Frames(85);
+    EXPECT_FALSE(tbGameFlow::IsChangingState());
+    RunUntil(GAMESTATE_MENU_FILE_SELECT, 300, kStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_FILE_SELECT);
+
+    const struct {
+        uint32 id;
+        int32 next;
+    } atOnce[] = {{7, GAMESTATE_MENU_CHALLENGE}, {8, GAMESTATE_MENU_SOUNDTEST}, {9, GAMESTATE_MENU_ACHIEVEMENTS}};
+    for (const auto& c : atOnce) {
+        title = OpenTitle();
+        ASSERT_NE(title, nullptr);
+        title->SetScreenTime(1.0f);
+        title->OnSelectAction(c.id);
+        Frames(2);
+        EXPECT_EQ(tbGameFlow::GetNextState(), c.next) << c.id;
+        RunUntil(c.next, 120, kStep);
+    }
+}
+
+TEST_F(TitleMenuEnvTest, IdleReturnsToTheSplashAndEscapeQuits) {
+    g_saveRecord.uMessagePromptsViewed = ~0u;
+    TitleMenuEnv* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    AnswerNotices(title);
+    title->SetIdleTime(299.0f);
+    Frames(2);
+    EXPECT_FALSE(tbGameFlow::IsChangingState());
+    title->SetIdleTime(300.5f);
+    Frames(2);
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SPLASH);
+    RunUntil(GAMESTATE_MENU_SPLASH, 120, kStep);
+
+    title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    AnswerNotices(title);
+    EXPECT_FALSE(tbMain::IsQuitRequested());
+    Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(tbMain::IsQuitRequested());
+}
+
+TEST_F(TitleMenuEnvTest, UnlockCodeNeedsTheCancelButtonHeldAndRestartsOnAWrongDirection) {
+    g_saveRecord.uMessagePromptsViewed = ~0u & ~TitleMenuEnv::kViewed_AllCleared;
+    TitleMenuEnv* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    AnswerNotices(title);
+    ASSERT_TRUE(title->IsUnlockCodeAllowed());
+    auto key = [](const char* direction) {
+        if (direction[0] == 'u') return SDL_SCANCODE_UP;
+        if (direction[0] == 'd') return SDL_SCANCODE_DOWN;
+        if (direction[0] == 'l') return SDL_SCANCODE_LEFT;
+        return SDL_SCANCODE_RIGHT;
+    };
+    // Without the cancel button nothing counts.
+    Press(key(TitleMenuEnv::GetUnlockCodeStep(0)));
+    EXPECT_EQ(title->GetUnlockCodeStepCount(), 0);
+    // Held: two right steps, then a wrong one starts again.
+    m_input.Key(SDL_SCANCODE_J, true);
+    Frames(1);
+    Press(key(TitleMenuEnv::GetUnlockCodeStep(0)));
+    Press(key(TitleMenuEnv::GetUnlockCodeStep(1)));
+    EXPECT_EQ(title->GetUnlockCodeStepCount(), 2);
+    Press(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(title->GetUnlockCodeStepCount(), 0);
+    for (int32 i = 0; i < TitleMenuEnv::kUnlockCodeLength; ++i) Press(key(TitleMenuEnv::GetUnlockCodeStep(i)));
+    EXPECT_EQ(title->GetUnlockCodeStepCount(), TitleMenuEnv::kUnlockCodeLength);
+    m_input.Key(SDL_SCANCODE_J, false);
+    Frames(2);
+    EXPECT_EQ(title->GetState(), TitleMenuEnv::kState_LeavingAfterCode);
+    EXPECT_EQ(g_saveRecord.uCampaignsCleared, 0xFu);
+    EXPECT_NE(g_saveRecord.uChallengeUnlocked & 0x14u, 0u);
+    EXPECT_EQ(g_saveRecord.uGameTitleLogo, 0u);
+    Frames(70);
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SPLASH);
+}
+
+TEST(TitleMenuEnvLogic, LogoIndexWrapsPastLockedLogoZero) {
+    const struct {
+        int32 index, direction;
+        bool unlocked;
+        int32 next;
+    } cases[] = {
+        {6, +1, false, 1}, {1, -1, false, 6}, {6, +1, true, 0}, {0, -1, true, 6},
+        {1, -1, true, 0},  {3, +1, false, 4}, {0, +1, true, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TitleMenuEnv::NextLogoIndex(c.index, c.direction, c.unlocked), c.next)
+            << c.index << " " << c.direction << " " << c.unlocked;
+    }
+}
+
+TEST(TitleMenuEnvLogic, ChallengesClearedNeedEveryBitOfTheCampaign) {
+    g_saveRecord = SaveRecord();
+    EXPECT_FALSE(TitleMenuEnv::AreChallengesCleared(0));
+    int32 last = -1;
+    for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
+        const ChallengeEntry& entry = ChallengeTable::GetEntry(i);
+        if (entry.campaign != 0) continue;
+        uint64& word = entry.clearBit < 64 ? g_saveRecord.uChallengeGKFlags : g_saveRecord.uChallengeGKFlags2;
+        word |= uint64(1) << (entry.clearBit % 64);
+        last = entry.clearBit;
+    }
+    ASSERT_GE(last, 0);
+    EXPECT_TRUE(TitleMenuEnv::AreChallengesCleared(0));
+    EXPECT_FALSE(TitleMenuEnv::AreChallengesCleared(1));
+    uint64& word = last < 64 ? g_saveRecord.uChallengeGKFlags : g_saveRecord.uChallengeGKFlags2;
+    word &= ~(uint64(1) << (last % 64));
+    EXPECT_FALSE(TitleMenuEnv::AreChallengesCleared(0));
+    g_saveRecord = SaveRecord();
+}
+
+TEST_F(TitleMenuEnvTest, AnsweredAllClearedNoticeWaitsWhileAnotherChangeRuns) {
+    g_saveRecord.uCampaignsCleared = 0xF;
+    g_saveRecord.uMessagePromptsViewed = 0x4 | 0x7F8 | 0x78000;
+    TitleMenuEnv* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    for (int32 guard = 0; guard < 200; ++guard) {
+        MessagePrompt* prompt = title->GetMessagePrompt();
+        if (prompt && prompt->GetKind() == TitleMenuEnv::kNotice_AllCleared) break;
+        if (prompt) prompt->Close();
+        Frames(1);
+    }
+    ASSERT_NE(title->GetMessagePrompt(), nullptr);
+    ASSERT_EQ(title->GetMessagePrompt()->GetKind(), TitleMenuEnv::kNotice_AllCleared);
+    // Another change is under way when the notice is answered: the step waits (the update
+    // ends instead of asking again and again) and the complete screen is not asked for.
+    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 6, 5);
+    title->GetMessagePrompt()->Close();
+    Frames(3);
+    EXPECT_EQ(title->GetNoticeStep(), 7);
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SPLASH);
+    RunUntil(GAMESTATE_MENU_SPLASH, 200, kStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
+}
