@@ -7,7 +7,7 @@
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
 #include "combat/CombatFlags.h"
-#include "effects/SpakEffect.h"
+#include "core/tbAssert.h"
 #include "math/tbRandom.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
@@ -42,6 +42,7 @@ constexpr f32 kMaxSideways = 5.0f;
 constexpr f32 kSpread = 0.3f;
 
 int32 s_slashSparkCounter = 0;
+gkAttackListener::SparkMaker s_sparkMaker = nullptr;
 
 f32 SignOf(f32 x) { return x < 0.0f ? -1.0f : 1.0f; }
 
@@ -51,12 +52,18 @@ gkAttackListener::gkAttackListener(tbEnv* screen, tbAnimComponent* anim) : m_pSc
 
 void gkAttackListener::Spark(const tbVector3& position, f32 facing, int32 row, f32 delay, bool mirrored,
                              bool upsideDown, bool lethal) {
-    SpakEffect* spark = new SpakEffect(m_pScreen, position, facing, row, delay);
-    spark->SetMirrored(mirrored);
-    spark->SetUpsideDown(upsideDown);
-    spark->SetLethal(lethal);
-    m_pScreen->AddActor(spark);
+    if (!s_sparkMaker) {
+        static bool s_told = false;
+        if (!s_told) {
+            s_told = true;
+            tbLog("gkAttackListener: no spark maker is installed; hits draw no sparks\n");
+        }
+        return;
+    }
+    s_sparkMaker(m_pScreen, position, facing, row, delay, mirrored, upsideDown, lethal);
 }
+
+void gkAttackListener::SetSparkMaker(SparkMaker maker) { s_sparkMaker = maker; }
 
 void gkAttackListener::OnHit(uint32 flags, const AttackData& attack) {
     if (!m_pScreen || !m_pAnim) return;

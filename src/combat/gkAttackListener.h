@@ -26,6 +26,12 @@ public:
         kSpark_SlashB = 19,
     };
 
+    /// Makes one hit spark on a screen: (screen, position, facing, spark row, delay, mirrored,
+    /// upside down, lethal). The effects module installs it; without one no spark is drawn.
+    using SparkMaker = void (*)(tbEnv* screen, const tbVector3& position, f32 facing, int32 row, f32 delay,
+                                bool mirrored, bool upsideDown, bool lethal);
+    static void SetSparkMaker(SparkMaker maker);
+
     gkAttackListener(tbEnv* screen, tbAnimComponent* anim);
     virtual ~gkAttackListener() = default;
 

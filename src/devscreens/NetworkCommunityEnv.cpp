@@ -7,7 +7,7 @@
 #include "sound/tbSoundManager.h"
 #include "sound/tbSoundScene.h"
 
-NetworkCommunityEnv::NetworkCommunityEnv() : m_tabMenu(new TabMenu(g_saveSlot.uPlayerType, &passMenu)) {
+NetworkCommunityEnv::NetworkCommunityEnv() : m_tabMenu(new TabMenu()) {
     tbRenderPass::SetScreenClearColor(0xFF000000u);
     AddComponent(m_tabMenu, true);
     tbSoundManager& sound = tbSoundManager::GetInstance();

@@ -2,10 +2,13 @@
 
 #include <new>
 
+#include "combat/gkAttackListener.h"
 #include "effects/LightningArea.h"
 #include "effects/RainWeather.h"
+#include "effects/SpakEffect.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "world/tbEnv.h"
 
 namespace {
 
@@ -19,9 +22,20 @@ tbActor* MakeRainWeather(const EntityCreateArgs& args) {
     return new (std::nothrow) RainWeather(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
 }
 
+void MakeHitSpark(tbEnv* screen, const tbVector3& position, f32 facing, int32 row, f32 delay, bool mirrored,
+                  bool upsideDown, bool lethal) {
+    if (!screen) return;
+    SpakEffect* spark = new SpakEffect(screen, position, facing, row, delay);
+    spark->SetMirrored(mirrored);
+    spark->SetUpsideDown(upsideDown);
+    spark->SetLethal(lethal);
+    screen->AddActor(spark);
+}
+
 }  // namespace
 
 void EffectClasses::Register() {
+    gkAttackListener::SetSparkMaker(&MakeHitSpark);
     EntityFactory::RegisterClass("LightningArea", &MakeLightningArea);
     EntityFactory::RegisterClass("RainWeather", &MakeRainWeather);
 }

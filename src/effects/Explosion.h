@@ -2,19 +2,142 @@
 
 #include <vector>
 
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
+#include "sound/tbSoundComponent.h"
 
+class tbAnimComponent;
 class tbEnv;
 
-/// An explosion of the 35-row explosion table at a point, with its start delay and the attack
-/// it was asked for. The table, its art and its attack are not built yet: the actor keeps what
-/// it was asked for, waits out its delay, logs and records the request when it goes off, draws
-/// and strikes nothing and leaves after that first running update. The patterns place and time
-/// their explosions as they will for real.
-class Explosion : public tbActor {
+/// One row of the explosion table: the bundle and the sequence an explosion type plays.
+struct ExplosionRow {
+    const char* bundle;
+    const char* sequence;
+};
+
+/// The short-lived blast behind every bomb, potion and boss death: one sequence of the
+/// explosion table played once at a point, with an optional attack while it shows, an optional
+/// start delay (hidden and harmless), blinking and one sound when the delay runs out. The
+/// static spawn operations place groups of them in fixed patterns with staggered delays.
+class Explosion : public tbActor, public CombatListener {
 public:
+    static constexpr int32 kTypeKey = 225;
+    static constexpr int32 kTypeCount = 35;
+
+    /// Attack mask bits: heroes, enemies, objects, a further bit and dig piles.
+    enum MaskBit : uint32 {
+        kMask_Heroes = 1,
+        kMask_Enemies = 2,
+        kMask_Objects = 4,
+        kMask_Extra = 8,
+        kMask_Buried = 16,
+    };
+    /// `m_flags`: the explosion wears its player's palette and draws no versus outline.
+    static constexpr uint32 kFlag_NoOutline = 2;
+
+    static const AttackDef kExplosionAttack;
+    static const AttackDef kExplosionAttackWeak;
+    static const AttackDef kExplosionAttackBurst;
+    static const AttackDef kExplosionAttackChain;
+
+    /// The row of a type, null outside the table.
+    static const ExplosionRow* GetRow(int32 type);
+    /// The attack mask the constructor gives a type.
+    static uint32 GetBaseMask(int32 type);
+    static bool IsHeroBomb(int32 type) { return type >= 8 && type <= 15; }
+    /// The screen is the gameplay screen of a versus battle.
+    static bool IsBattleScreen(tbEnv* env);
+    /// The one-pixel outline in its player's second colour that a versus blast wears.
+    static void ApplyVersusOutline(tbEnv* env, tbAnimComponent* anim, const CombatCore& core, uint32 flags);
+    /// Plays a sound event once and lets its handle go; nothing without a sound scene.
+    static void PlayEvent(tbSoundComponent& sound, int32 event);
+
+    Explosion(tbEnv* env, const tbVector3& position, int32 type, bool hasAttack, f32 delay, bool weak,
+              int32 playerIndex);
+    ~Explosion() override;
+
+    void Update(float dt) override;
+    void OnBattleOver() override;
+
+    void SetDepthBias(f32 value);
+    f32 GetDepthBias() const;
+    void SetVisible(bool visible);
+    void SetPlayerIndex(int32 index);
+    void SetKnockbackX(f32 x);
+    /// Hero bombs never strike a hero: bit 1 off, enemies and dig piles on, attack type 20.
+    void SetHeroBombAttack();
+    /// Seconds until the explosion has played out.
+    f32 GetThreatTime() const;
+    void AddZOffset(f32 z);
+    void SetZOffset(f32 z);
+    f32 GetZOffset() const;
+    void SetAnimScale(f32 scale);
+
+    int32 GetType() const { return m_type; }
+    bool HasAttack() const { return m_hasAttack; }
+    bool IsWeak() const { return m_weak; }
+    f32 GetDelay() const { return m_delay; }
+    int32 GetPlayerIndex() const;
+    void SetThreat(bool on) { m_isThreat = on; }
+    bool IsThreat() const { return m_isThreat; }
+    void SetBlinking(bool on) { m_blinkTime = on ? kBlinkPeriod : -1.0f; }
+    bool IsBlinking() const { return m_blinkTime > 0.0f; }
+    void SetSoundEvent(int32 event) { m_soundEvent = event; }
+    int32 GetSoundEvent() const { return m_soundEvent; }
+    /// The sound event played when the delay ran out, -1 before.
+    int32 GetPlayedSound() const { return m_playedSound; }
+    uint32 GetExplosionFlags() const { return m_flags; }
+    void SetExplosionFlags(uint32 flags) { m_flags = flags; }
+    tbAnimComponent* GetAnim() const { return m_pAnim; }
+    CombatCore& GetCombat() { return m_combat; }
+    const CombatCore& GetCombat() const { return m_combat; }
+
+    static constexpr f32 kBlinkPeriod = 1.0f / 60.0f;
+
+    // The spawn operations: each adds its explosions to the screen.
+    static void SpawnStaggered(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
+                               int32 playerIndex, bool weak, bool hitsHeroes, bool isThreat);
+    /// Returns the attack id the ring and its centre share.
+    static int32 SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin,
+                           int32 playerIndex, int32 attackId);
+    static void SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin);
+    static void SpawnPlus(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
+                          f32 zOffset, f32 depthBias, uint32 hitFlags, int32 playerIndex, int32 maskOverride);
+    static void SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
+                            f32 zOffset, f32 depthBias, int32 playerIndex);
+    static void SpawnPillar(tbEnv* env, const tbVector3& centre, int32 type, f32 zOffset, int32 playerIndex,
+                            bool usePlayerPalette, bool symmetric);
+    static void SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
+                             f32 zOffset, f32 depthBias, int32 playerIndex, int32 renderPass);
+    static void SpawnEllipse(tbEnv* env, const tbVector3& centre, int32 type, int32 attackId, bool hasAttack,
+                             bool hitsEnemies, f32 zOffset, f32 depthBias, int32 playerIndex, bool ignoreTimeScale,
+                             int32 maskOverride);
+    static void SpawnSeries(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
+                            bool hitsObjects, bool hitsHeroes, f32 knockbackX, f32 zOffset, f32 depthBias,
+                            int32 playerIndex, bool setOrigin, int32 tiers, int32 maskOverride);
+    static void SpawnMapBurst(tbEnv* env, const tbVector3& centre);
+    static void SpawnMapPoofs(tbEnv* env, const tbVector3& centre);
+    static void SpawnMapBombs(tbEnv* env, const tbVector3& centre);
+    static void SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
+                           int32 armLength, f32 zOffset, f32 depthBias, int32 playerIndex, int32 maskOverride);
+    static void SpawnCardGrid(tbEnv* env, const tbVector3& centre, f32 halfWidth, f32 halfHeight);
+    static void SpawnCardRow(tbEnv* env, const tbVector3& centre, f32 halfWidth, f32 halfHeight);
+    static void SpawnSquare(tbEnv* env, const tbVector3& centre, int32 type, f32 zOffset, f32 depthBias);
+
+    /// The cluster's ring and radius; game state 327 has four and no centre.
+    static constexpr int32 kClusterRing = 6;
+    static constexpr int32 kClusterRingShort = 4;
+    static constexpr f32 kClusterRadius = 2.56f;
+    static constexpr int32 kShortClusterState = 327;
+
+    // --- The alchemist's own patterns and adjustments -----------------------------------------
+    // His bombs still place their blasts with these and adjust each blast through a request
+    // that is folded into the real attack when the blast goes off.
+
     /// What a creator asked of an explosion, as it stood when the explosion went off.
     struct Request {
         int32 type = 0;
@@ -39,52 +162,33 @@ public:
         bool unscaledTime = false;
         int32 typeKey = 0;
     };
-    /// The requests of the latest explosions to go off, oldest first (the most recent
-    /// kRecentCount are kept).
+    /// The request, filled from the attack as it stands now; changes to it reach the attack
+    /// when the explosion goes off.
+    Request& GetRequest();
+    /// The requests of the latest explosions to go off, oldest first.
     static const std::vector<Request>& GetRecent() { return s_recent; }
     static void ClearRecent() { s_recent.clear(); }
     static constexpr size_t kRecentCount = 256;
+    /// How many explosions were ever made.
+    static uint32 GetCreatedCount() { return s_createdCount; }
 
-    static constexpr int32 kTypeKey = 225;
-    static constexpr int32 kTypeCount = 35;
-    /// The ring of a cluster and its radius; game state 327 has four and no centre.
-    static constexpr int32 kClusterRing = 6;
-    static constexpr int32 kClusterRingShort = 4;
-    static constexpr f32 kClusterRadius = 2.56f;
-    static constexpr int32 kShortClusterState = 327;
-
-    Explosion(tbEnv* env, const tbVector3& position, int32 type, bool hasAttack, f32 delay, bool weak,
-              int32 playerIndex);
-
-    void Update(float dt) override;
-
-    int32 GetType() const { return m_type; }
-    bool HasAttack() const { return m_hasAttack; }
-    bool IsWeak() const { return m_weak; }
-    f32 GetDelay() const { return m_delay; }
-    int32 GetPlayerIndex() const { return m_playerIndex; }
-    void SetPlayerIndex(int32 index) { m_playerIndex = index; }
-    void SetThreat(bool on) { m_isThreat = on; }
-    bool IsThreat() const { return m_isThreat; }
-    void SetBlinking(bool on) { m_blinking = on; }
-    bool IsBlinking() const { return m_blinking; }
-
-    /// The attack the creator gives it; the delay and type stay those of construction.
-    Request& GetRequest() { return m_request; }
-    const Request& GetRequest() const { return m_request; }
-
-    /// Up to three explosions in a row from `start` along `direction` (+1 or -1), 2.4 apart and
-    /// 4/60 s after one another.
+    /// Made and added to the screen with an attack; null without a screen.
+    static Explosion* AddToScreen(tbEnv* env, const tbVector3& position, int32 type, f32 delay, int32 playerIndex);
+    /// Up to three explosions in a row from `start` along `direction`, 2.4 apart, 4/60 s apart.
     static void SpawnSeries(tbEnv* env, const tbVector3& start, int32 type, f32 direction, int32 playerIndex);
     /// Four explosions around `centre` at `radius`, started 2/60 s after one another.
     static void SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, f32 radius, int32 playerIndex);
-    /// The centre and four arms of `armLength` explosions at spacing 2, the k-th from the
-    /// centre (k from 0) started (2k + 2) / 60 s late.
+    /// The centre and four arms of `armLength` explosions 2 apart, the k-th (2k + 2)/60 s late.
     static void SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, int32 armLength, int32 playerIndex);
-    /// A rising column of explosions from `base`, 1.6 apart and 4/60 s after one another.
+    /// A rising column of four, 1.6 apart and 4/60 s after one another.
     static void SpawnColumn(tbEnv* env, const tbVector3& base, int32 type, int32 playerIndex);
-    /// The smoke cloud that drifts along `drift` and hides a hero inside it.
+    /// The smoke bomb's blast that drifts along `drift`.
     static Explosion* SpawnSmoke(tbEnv* env, const tbVector3& position, const tbVector3& drift, int32 playerIndex);
+    /// A cluster with no offsets, bias or render pass of its own.
+    static void SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
+                             int32 playerIndex) {
+        SpawnCluster(env, centre, type, hasAttack, hitsEnemies, 0.0f, 0.0f, playerIndex, -1);
+    }
 
     static constexpr int32 kSeriesCount = 3;
     static constexpr f32 kSeriesSpacing = 2.4f;
@@ -94,36 +198,34 @@ public:
     static constexpr f32 kColumnSpacing = 1.6f;
     static constexpr int32 kSmokeType = 4;
 
-    /// Four explosions at (+-2, +-2) started 2/60 s apart, then one at the centre at once.
-    static void SpawnStaggered(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                               int32 playerIndex, bool weak, bool hitsHeroes, bool isThreat);
-    /// A ring at radius 2.56 (six, four in game state 327) with its members 2/60 s to 10/60 s
-    /// late, then, except in game state 327, one at the centre at once.
-    static void SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                             int32 playerIndex);
-
-    /// How many explosions were ever made: the effect leaves no trace a caller could count.
-    static uint32 GetCreatedCount() { return s_createdCount; }
-
-    /// Made and added to the screen with an attack; null without a screen.
-    static Explosion* AddToScreen(tbEnv* env, const tbVector3& position, int32 type, f32 delay, int32 playerIndex) {
-        return Add(env, position, type, true, delay, false, playerIndex);
-    }
-
 private:
+    void GoOff();
+    void ApplyRequest();
     void Record();
-
+    void UpdateOutline();
+    bool HasAttackShape(const char* operation) const;
+    /// The first explosion's id, taken by the later ones of a group.
+    static void ShareId(Explosion* e, int32* groupId);
     static Explosion* Add(tbEnv* env, const tbVector3& position, int32 type, bool hasAttack, f32 delay, bool weak,
                           int32 playerIndex);
+    static void ScaleByModifiers(Explosion* e);
+    static void UsePlayerPalette(Explosion* e, int32 playerIndex);
 
-    int32 m_type;
-    bool m_hasAttack;
-    f32 m_delay;
-    bool m_weak;
-    int32 m_playerIndex;
     bool m_isThreat = false;
-    bool m_blinking = false;
-    bool m_recorded = false;
+    int32 m_type;
+    tbAnimComponent* m_pAnim = nullptr;
+    CombatCore m_combat;
+    f32 m_delay;
+    f32 m_blinkTime = -1.0f;
+    int32 m_soundEvent = -1;
+    tbSoundComponent m_sound;
+    uint32 m_flags = 0;
+
+    bool m_hasAttack;
+    bool m_weak;
+    bool m_wentOff = false;
+    bool m_requested = false;
+    int32 m_playedSound = -1;
     Request m_request;
 
     static uint32 s_createdCount;

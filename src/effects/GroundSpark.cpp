@@ -1,20 +1,128 @@
 #include "effects/GroundSpark.h"
 
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "effects/AnimEffect.h"
+#include "effects/Explosion.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "render/tbRenderPass.h"
+#include "world/tbEnv.h"
 
-GroundSpark::GroundSpark(tbEnv* env, const tbVector3& position, int32 attackId, f32 facing, int32 playerIndex)
-    : tbActor(env, nullptr), m_attackId(attackId), m_facing(facing), m_playerIndex(playerIndex) {
-    static bool s_told = false;
-    if (!s_told) {
-        s_told = true;
-        tbLog("GroundSpark: the spark is kept but does not travel or strike yet\n");
-    }
-    SetCullMode(0);
-    SetPosition(position);
+// Damage, force, knockback, sub-kind, attack type, invulnerability, damage timeout, hit flags.
+const AttackDef GroundSpark::kAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 1.0f, 0};
+
+namespace {
+
+constexpr const char* kBundle = "effects/slideSpark.anb";
+constexpr const char* kIdle = "idle";
+constexpr uint32 kFollowPositionScale = 5;
+constexpr int32 kCullMode = 5;
+const tbVector3 kHalfSize(0.2f, 0.2f, 1.0f);
+constexpr f32 kDensity = 2.0f;
+constexpr uint32 kPriority = 5;
+constexpr uint32 kBodyMask = 0x80c7;
+constexpr uint32 kEmbedCategories = 0x8285;
+constexpr f32 kEmbedRaise = 0.1f;
+constexpr f32 kFreeTime = 0.1f;
+constexpr uint32 kSparkMaskBit = 2;
+constexpr int32 kStruckByType = 6;
+
+constexpr int32 kState_Run = 0;
+constexpr int32 kState_End = 1;
+constexpr int32 kSound_Run = 330;
+constexpr int32 kSound_Landed = 323;
+
+tbPhysicsWorldComponent* PhysicsOf(tbEnv* env) {
+    return env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
+               : nullptr;
 }
 
-void GroundSpark::Update(float dt) {
-    tbActor::Update(dt);
-    m_age += dt;
-    if (m_age >= kLife) SetFlag(kFlag_DestroyPending);
+}  // namespace
+
+GroundSpark::GroundSpark(tbEnv* env, const tbVector3& position, f32 facing, int32 attackId, uint32 attackMask,
+                         int32 playerIndex)
+    : tbActor(env, nullptr), m_state(this), m_core(this) {
+    AddComponent(&m_state, false);
+    if (facing > 0.0f) FaceRight();
+    else FaceLeft();
+    SetCullMode(kCullMode);
+    SetTypeKey(kTypeKey);
+
+    m_anim = new tbAnimComponent(&passWorld);
+    AnimEffect::LoadBundle(m_anim, kBundle);
+    m_anim->SetOffset(tbVector3(0.6f, -0.2f, 0.7f));
+    m_anim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+    AddComponent(m_anim, true);
+
+    SetPosition(position);
+    tbPhysicsWorldComponent* world = PhysicsOf(env);
+    if (world) {
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, kDensity, kPriority, false);
+        if (m_body) {
+            m_body->SetCollisionFilter(0, kBodyMask);
+            AttachPhysicsComponent(m_body, true);
+        }
+    } else {
+        tbLog("GroundSpark: a spark was made on a screen without physics; it leaves at once\n");
+    }
+
+    m_core.Init(env, m_anim, 1.0f, 0, attackMask | kSparkMaskBit);
+    m_core.SetAttack(kAttack);
+    AttackData& attack = m_core.GetAttackData();
+    attack.SetPlayerIndex(playerIndex);
+    attack.SetId(attackId);
+    attack.SetAttacker(this);
+    m_core.SetOwnerEntity(this);
+    AddComponent(&m_core, false);
+    AddComponent(&m_sound, false);
+    m_state.SetState(kState_Run);
+}
+
+GroundSpark::~GroundSpark() {
+    RemoveComponent(&m_sound);
+    RemoveComponent(&m_core);
+    RemoveComponent(&m_state);
+}
+
+uint32 GroundSpark::GetHitFlags(const AttackData&) { return 0; }
+
+void GroundSpark::OnDamaged(const AttackData& attack) {
+    if (attack.GetType() == kStruckByType) m_state.SetState(kState_End);
+}
+
+void GroundSpark::OnAttackLanded(CombatCore*, uint32) {
+    Explosion::PlayEvent(m_sound, kSound_Landed);
+    m_state.SetState(kState_End);
+}
+
+void GroundSpark::OnEnterState() {
+    if (m_state.GetState() != kState_Run) return;
+    if (m_anim->HasSequence(kIdle)) m_anim->PlaySequence(kIdle, -1, 1.0f, false);
+    Explosion::PlayEvent(m_sound, kSound_Run);
+}
+
+void GroundSpark::UpdateState() {
+    if (m_state.GetState() == kState_End || !m_body) {
+        SetFlag(kFlag_DestroyPending);
+        return;
+    }
+    tbVector3 velocity = m_body->GetVelocity();
+    velocity.x = IsFacingLeft() ? -kSpeed : kSpeed;
+    m_body->SetVelocity(velocity);
+    const f32 time = m_state.GetTimeInState();
+    if (m_embedCheck) {
+        if (time >= kFreeTime) {
+            // Made inside solid ground: it never got free.
+            SetFlag(kFlag_DestroyPending);
+            return;
+        }
+        tbPhysicsWorldComponent* world = PhysicsOf(GetEnv());
+        const tbShape box(GetPosition() + tbVector3(0.0f, kEmbedRaise, 0.0f), kHalfSize.x, kHalfSize.y, kHalfSize.z);
+        if (world && !world->QueryShape(box, kEmbedCategories, 0, true, 0)) m_embedCheck = false;
+    }
+    if ((!m_body->IsOnGround() || m_body->IsTouchingAnyWall()) && time >= kFreeTime) m_state.SetState(kState_End);
 }

@@ -1,28 +1,51 @@
 #pragma once
 
+#include "combat/AttackDef.h"
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
 
+class tbAnimComponent;
 class tbEnv;
+class tbPhysicsCharacterBox2D;
 
-/// The spark a blade throws along the ground. Its travel and hit are not built yet: it keeps
-/// who threw it, with which attack id and facing, draws nothing and leaves after its life.
-class GroundSpark : public tbActor {
+/// A small spark that shoots along the ground with a weak attack; it vanishes when it leaves
+/// the ground, meets a wall, strikes something or is struck by an attack of type 6, and at once
+/// when it was made inside solid ground.
+class GroundSpark : public tbActor, public CombatListener, public tbStateListener {
 public:
-    static constexpr f32 kLife = 0.75f;
+    static constexpr int32 kTypeKey = 187;
+    static constexpr f32 kSpeed = 19.0f;
+    static const AttackDef kAttack;
 
-    GroundSpark(tbEnv* env, const tbVector3& position, int32 attackId, f32 facing, int32 playerIndex);
+    GroundSpark(tbEnv* env, const tbVector3& position, f32 facing, int32 attackId, uint32 attackMask,
+                int32 playerIndex);
+    ~GroundSpark() override;
 
-    void Update(float dt) override;
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
 
-    int32 GetAttackId() const { return m_attackId; }
-    f32 GetFacing() const { return m_facing; }
-    int32 GetPlayerIndex() const { return m_playerIndex; }
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+
+    CombatCore& GetCombat() { return m_core; }
+    tbPhysicsCharacterBox2D* GetBody() const { return m_body; }
+    bool IsEmbedCheckPending() const { return m_embedCheck; }
+    int32 GetState() const { return m_state.GetState(); }
 
 private:
-    int32 m_attackId;
-    f32 m_facing;
-    int32 m_playerIndex;
-    f32 m_age = 0.0f;
+    tbAnimComponent* m_anim = nullptr;
+    tbStateComponent m_state;
+    tbPhysicsCharacterBox2D* m_body = nullptr;
+    CombatCore m_core;
+    tbSoundComponent m_sound;
+    bool m_embedCheck = true;
 };

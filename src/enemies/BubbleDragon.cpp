@@ -28,6 +28,11 @@ constexpr f32 kShotPause = 0.2f, kShotWindow = 0.8f, kShotDrop = 0.3f, kOutroAft
 constexpr f32 kShotSpeed = 20.0f, kShotSpeedOdd = 4.5f;
 constexpr f32 kStepSpeed = 5.4f, kStepSound = 0.3f, kAheadMargin = 8.0f, kBehindMargin = 0.8f;
 constexpr f32 kDeathFlash = 1.8f;
+// Its exploding death, 0.8 below it: item 1 and a box 6.4 x 3.4 either way of 5 bursts.
+constexpr f32 kDeathDrop = 0.8f;
+constexpr int32 kDeathItem = 1;
+constexpr f32 kDeathHalfWidth = 6.4f, kDeathHalfHeight = 3.4f;
+constexpr f32 kDeathBursts = 5.0f, kDeathInterval = 1.0f;
 constexpr f32 kHeartAhead = 5.0f, kHeartBelow = -5.0f;
 constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40;
 constexpr uint32 kHitArmoured = 10;
@@ -201,11 +206,9 @@ void BubbleDragon::OnEnterState() {
             if (m_stepsForward > 0 && --m_stepsForward == 0) m_canAdvance = true;
             break;
         case kState_Death:
-            m_combat.SetDead(true);
-            m_combat.ClearAttackMask();
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f);
-            StartHurtFlash(kDeathFlash, -1);
-            RecordKill();
+            StartExplodingDeath(kDeathFlash, kDeathDrop, kDeathItem, kDeathHalfWidth, kDeathHalfHeight, kDeathBursts,
+                                kDeathInterval);
             PlaySound(g_sessionManager.IsJapanese() ? kSound_DieJapanese : kSound_Die);
             SetSpeedX(0.0f);
             break;

@@ -7,6 +7,7 @@
 #include "combat/AttackDefs.h"
 #include "core/tbAssert.h"
 #include "effects/AnimEffect.h"
+#include "effects/ExplodingDeath.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/RivalUtil.h"
@@ -854,6 +855,23 @@ int32 EnemyEntity::TakeMoneyValue() {
 }
 
 int32 EnemyEntity::GetMoneyValue() const { return RivalUtil::GetMoneyValue(GetTypeKey(), nullptr); }
+
+ExplodingDeath* EnemyEntity::StartExplodingDeath(f32 seconds, f32 drop, int32 dropKind, f32 halfWidth,
+                                                 f32 halfHeight, f32 count, f32 interval) {
+    static constexpr f32 kBurstBoxRaise = 3.0f;
+    static constexpr uint32 kDropFlag_Loot = 0x10;
+    m_combat.SetDead(true);
+    m_combat.ClearAttackMask();
+    StartHurtFlash(seconds, -1);
+    RecordKill();
+    const tbVector3 at = GetPosition() - tbVector3(0.0f, drop, 0.0f);
+    const int32 money = TakeMoneyValue();
+    auto* death = new ExplodingDeath(GetEnv(), at.x, at.y, at.z, seconds, dropKind, uint32(money > 0 ? money : 0), 0.0f,
+                                     kBurstBoxRaise, 0.0f, halfWidth, halfHeight, count, interval);
+    if (uint32(GetDropFlags()) & kDropFlag_Loot) death->EnableLootDrop();
+    AddComponent(death, true);
+    return death;
+}
 
 // Probes of the walking enemies.
 tbPhysicsCharacterBox2D* EnemyEntity::GetCharacter() const {

@@ -13,6 +13,7 @@
 #include "scene/tbStateListener.h"
 
 class CrushDetector;
+class ExplodingDeath;
 class gkEnv;
 class gkEnvPlayer;
 class tbAnimComponent;
@@ -182,6 +183,16 @@ public:
     tbActor* GetEssence() const { return m_essence.Get(); }
     int32 TakeMoneyValue();
     int32 GetMoneyValue() const;
+    /// The death of a large enemy: the core dead and disarmed, a hurt flash of `seconds`, the kill
+    /// recorded and an exploding death (owned) at the position lowered by `drop`, its burst box
+    /// 3 above that, paying the enemy's money and dropping `dropKind`. The enemy stays until its
+    /// flash has run out.
+    ExplodingDeath* StartExplodingDeath(f32 seconds, f32 drop, int32 dropKind, f32 halfWidth, f32 halfHeight,
+                                        f32 count, f32 interval);
+
+    /// The wave spawner that adopted the enemy (a `BattleBarSpawner`), null for none.
+    void* GetWaveOwner() const { return m_pWave; }
+    void SetWaveOwner(void* spawner) { m_pWave = spawner; }
 
     // What tests and subclasses read.
     int32 GetState() const { return m_state.GetState(); }

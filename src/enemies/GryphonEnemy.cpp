@@ -30,6 +30,10 @@ constexpr f32 kDefaultWindCap = 20.0f, kDefaultWindPower = 100.0f;
 /// How far behind itself the wind box starts.
 constexpr f32 kWindBack = 4.0f;
 constexpr f32 kDeathFlash = 1.8f;
+// Its exploding death: item type 3 at the end and a box 3 x 2 either way of 5 bursts.
+constexpr int32 kDeathDrop = 3;
+constexpr f32 kDeathHalfWidth = 3.0f, kDeathHalfHeight = 2.0f;
+constexpr f32 kDeathBursts = 5.0f, kDeathInterval = 1.0f;
 constexpr f32 kHeartThrow = 0.5f;
 constexpr f32 kScratchTime = 0.8f;
 constexpr f32 kTimerTolerance = 1e-5f;
@@ -215,11 +219,9 @@ void GryphonEnemy::OnEnterState() {
             break;
         }
         case kState_Death:
-            m_combat.SetDead(true);
-            m_combat.ClearAttackMask();
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f);
-            StartHurtFlash(kDeathFlash, -1);
-            RecordKill();
+            StartExplodingDeath(kDeathFlash, 0.0f, kDeathDrop, kDeathHalfWidth, kDeathHalfHeight, kDeathBursts,
+                                kDeathInterval);
             PlaySound(g_sessionManager.IsJapanese() ? kSound_DieJapanese : kSound_Die);
             break;
         default: EnemyEntity::OnEnterState(); break;

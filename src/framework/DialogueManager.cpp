@@ -534,10 +534,10 @@ int32 DialogueManager::FindRow(const char* key) const {
 
 // --- Starting --------------------------------------------------------------------------------------
 
-bool DialogueManager::StartDialogue(const char* key, bool useHeroPrefix, bool checkContinuation, ...) {
+bool DialogueManager::StartDialogue(const char* key, bool useHeroPrefix, int32 checkContinuation, ...) {
     va_list args;
     va_start(args, checkContinuation);
-    const bool done = Start(key, useHeroPrefix, checkContinuation, &args);
+    const bool done = Start(key, useHeroPrefix, checkContinuation != 0, &args);
     va_end(args);
     return done;
 }

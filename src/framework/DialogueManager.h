@@ -109,7 +109,9 @@ public:
     /// arguments fill printf conversions of the row texts. False when a row without a speaker
     /// ended the chain (the pages before it stay), and when the key, a speaker or a portrait
     /// is missing from the tables (nothing starts).
-    bool StartDialogue(const char* key, bool useHeroPrefix, bool checkContinuation, ...);
+    /// `checkContinuation` is an int, not a bool: the last named argument before the values
+    /// must be one that default promotion leaves alone for va_start to find them.
+    bool StartDialogue(const char* key, bool useHeroPrefix, int32 checkContinuation, ...);
     /// The same without arguments: the row texts are shown as they are, "%" included.
     bool ShowDialogue(const char* key, bool useHeroPrefix, bool checkContinuation);
     void Stop();

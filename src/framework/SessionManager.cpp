@@ -154,6 +154,9 @@ void SessionManager::Reset() {
     ClearSceneBlock();
     ClearCheckpoint();
     FreeRestartBuffers();
+    m_checkpointCount = 0;
+    m_lostMoneyCount = 0;
+    m_gameMode = 0;
 
     const uint8 enemyByte = m_levelState.m_enemyByte;
     const int32 defaultWord = m_levelState.m_defaultWord;
@@ -281,7 +284,26 @@ void SessionManager::FreeRestartBuffers() {
 
 void SessionManager::ClearRestartData() {
     std::memset(m_checkpointTable, 0, sizeof(m_checkpointTable));
+    m_checkpointCount = 0;
     m_restartFlag = false;
+}
+
+void SessionManager::SetCheckpointCount(int32 count) {
+    m_checkpointCount = count < 0 ? 0 : (count > kCheckpointTableSize ? kCheckpointTableSize : count);
+}
+
+const LostMoneyRecord* SessionManager::GetLostMoney(int32* count) const {
+    if (count) *count = m_lostMoneyCount;
+    return m_lostMoneyCount > 0 ? m_lostMoney : nullptr;
+}
+
+void SessionManager::AddLostMoney(const LostMoneyRecord& record) {
+    if (m_lostMoneyCount >= kMaxLostMoney) {
+        tbLog("SessionManager: the death tally keeps %d lost-money records; a bag of %u is not shown\n",
+              kMaxLostMoney, record.m_amount);
+        return;
+    }
+    m_lostMoney[m_lostMoneyCount++] = record;
 }
 
 void SessionManager::ResetLevelRestartState() {

@@ -22,6 +22,8 @@ public:
     static constexpr int32 kFlagBytes = kFlagCount / 8;
     static constexpr int32 kMaxRopeBalloon = 8;
     static constexpr int32 kStageCount = 45;
+    /// Lost-money records one death tally shows at most.
+    static constexpr int32 kMaxLostMoney = 24;
     static constexpr f32 kNoCheckpoint = 3.4028235e38f;
     static constexpr f32 kCheckpointLift = 0.00075f;
     static constexpr f32 kInterludeTime = 60.0f;
@@ -123,6 +125,18 @@ public:
     void SetCheckpointWord(int32 value) { m_checkpointWord = value; }
     int32 GetCheckpointWord() const { return m_checkpointWord; }
     CheckpointTableEntry& GetCheckpointTableEntry(int32 number) { return m_checkpointTable[number]; }
+    const CheckpointTableEntry& GetCheckpointTableEntry(int32 number) const { return m_checkpointTable[number]; }
+    /// The checkpoints of the level being played that the table above describes (0 to its size).
+    int32 GetCheckpointCount() const { return m_checkpointCount; }
+    void SetCheckpointCount(int32 count);
+    /// The bags of money the last death left behind; null with a count of 0 when there are none.
+    const LostMoneyRecord* GetLostMoney(int32* count) const;
+    /// A record past kMaxLostMoney is logged and dropped.
+    void AddLostMoney(const LostMoneyRecord& record);
+    void ClearLostMoney() { m_lostMoneyCount = 0; }
+    /// The session mode word: 3 sends the death tally back to the level map.
+    int32 GetGameMode() const { return m_gameMode; }
+    void SetGameMode(int32 mode) { m_gameMode = mode; }
     void SetEntryMarker(int32 marker) { m_entryMarker = marker; }
     int32 GetEntryMarker() const { return m_entryMarker; }
     void SetPendingReturnState(int32 state) { m_pendingReturnState = state; }
@@ -178,6 +192,9 @@ public:
     /// The demo content chosen for a demonstration run (0 none, 1 to 7); a new session keeps it.
     int32 GetDemoType() const { return m_demoType; }
     void SetDemoType(int32 type) { m_demoType = type; }
+    /// The demo selection's switch that lifts the demo's time limit; a new session keeps it.
+    bool IsDemoUnlimitedTime() const { return m_demoUnlimitedTime; }
+    void SetDemoUnlimitedTime(bool on) { m_demoUnlimitedTime = on; }
     /// The campaign whose hero companion the players build: 0 none, 1 to 4 the campaigns
     /// (anything else counts as the first). A developer setting: a new session keeps it.
     int32 GetCompanionCampaign() const { return m_companionCampaign; }
@@ -391,6 +408,11 @@ private:
     int32 m_hallOfLaurelsWord = 0;
     int32 m_guestDeathWord = 0;
     uint8 m_guestCheckpoints[kCheckpointTableSize] = {};
+    int32 m_checkpointCount = 0;
+    LostMoneyRecord m_lostMoney[kMaxLostMoney] = {};
+    int32 m_lostMoneyCount = 0;
+    int32 m_gameMode = 0;
+    bool m_demoUnlimitedTime = false;
 };
 
 extern SessionManager g_sessionManager;

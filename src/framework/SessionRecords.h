@@ -158,3 +158,13 @@ struct SessionListEntry {
     int32 m_word2;
     int32 m_word3;
 };
+
+/// Money a death left behind: one bag of it, for the death tally to show.
+struct LostMoneyRecord {
+    int32 m_word0;
+    int32 m_playerIndex;
+    uint32 m_amount;
+    tbVector3 m_position;
+    /// The bag's kind, which picks its look with the amount.
+    int32 m_kind;
+};

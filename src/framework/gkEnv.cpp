@@ -1603,6 +1603,10 @@ bool gkEnv::IsCurrentLevelCompleted() {
     return mask != 0 && (g_saveSlot.uProgressFlags & mask) == mask;
 }
 
+bool gkEnv::IsStageCleared(int32 stage) {
+    return stage >= 0 && stage < 64 && (g_saveSlot.uProgressFlags & (uint64(1) << stage)) != 0;
+}
+
 bool gkEnv::IsLevelCompleted(int32 state) {
     if (g_saveSlot.uGameCompleteCount != 0) return true;
     const uint64 mask = GetLevelProgressMask(state);
@@ -1905,6 +1909,7 @@ void gkEnv::StoreLevelState() {
         if (!hooks.storeCheckpointRecord) break;
         hooks.storeCheckpointRecord(point, recorded++);
     }
+    g_sessionManager.SetCheckpointCount(recorded);
     g_sessionManager.SetRestartFlag(recorded > 0);
 }
 

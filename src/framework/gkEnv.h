@@ -128,6 +128,9 @@ public:
     bool IsModeEncounter() const { return m_mode == kMode_Encounter; }
     bool IsModeChallenge() const { return m_mode == kMode_Challenge; }
     bool IsModeBattle() const { return m_mode == kMode_Battle; }
+    /// True while the screen's scripted-intro flag is clear.
+    bool IsIntroOver() const { return m_introFlag == 0; }
+    void SetIntroFlag(bool on) { m_introFlag = on ? 1 : 0; }
     bool IsModePassBy() const { return m_mode == kMode_PassBy; }
     bool IsModeCinematic() const { return m_mode == kMode_Cinematic; }
 
@@ -302,6 +305,9 @@ public:
     /// The campaign was finished once, or the slot holds every bit of the state's mask (an
     /// empty mask counts as held).
     static bool IsLevelCompleted(int32 state);
+    /// Stage `stage` (a stage bit's index, 0 to 63) has been cleared in the current slot: its
+    /// bit of uProgressFlags is set.
+    static bool IsStageCleared(int32 stage);
     /// The king table's bits of a state into a slot (none for a state without a record).
     static void MarkLevelProgress(SaveData* slotRecord, int32 state);
     /// Run by the update once a stage clear is requested and no achievement pop-up waits.
@@ -519,6 +525,7 @@ private:
     int32 m_giftValue = 0;
     f32 m_giftTimer = 0.0f;
     uint8 m_cardPromptPending = 0;
+    uint8 m_introFlag = 0;
 
     gkLayerSwap m_layerSwap;
 };

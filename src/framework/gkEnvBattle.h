@@ -28,6 +28,8 @@ public:
     }
     /// The match's state word.
     virtual int32 GetBattleState() const { return 0; }
+    /// The fight-on flag: set while a round is being fought.
+    virtual bool IsFightOn() const { return false; }
     /// The match's result flag (a round has been decided).
     virtual bool HasResult() const { return false; }
     /// The state in which the match shows a decided round, slowed.

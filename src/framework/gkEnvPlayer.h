@@ -192,6 +192,11 @@ public:
     virtual void SetArmor(int32 armor) = 0;
     /// The hero re-selects its relic after relics were granted.
     virtual void RefreshSubWeapon() = 0;
+    /// Equips a sub-weapon slot (for the alchemist an arcana); a player without relics
+    /// ignores it.
+    virtual void SetSubWeapon(int32 type, bool check, bool clear, bool notify) {
+        (void)type, (void)check, (void)clear, (void)notify;
+    }
 
     // Bytes that bosses, scenes and hero code set through the utilities.
     virtual void SetEnterFlag(bool on) = 0;

@@ -16,5 +16,12 @@ struct gkMenuPlayerHooks {
     /// Equips a sub-weapon slot or, for the alchemist, an arcana item.
     void (*setSubWeapon)(gkEnvPlayer* player, int32 type, bool check, bool clear, bool notify) = nullptr;
 
+    /// The player's money (a second co-op player's is the first one's); without the hook the
+    /// shops read the slot's.
+    int32 (*getMoney)(const gkEnvPlayer* player) = nullptr;
+    /// Lowers the money, never below 0, and writes it to the slot; `popup` shows the falling
+    /// number after `delay` seconds.
+    void (*spendMoney)(gkEnvPlayer* player, int32 amount, bool popup, f32 delay) = nullptr;
+
     static gkMenuPlayerHooks& Get();
 };

@@ -17,10 +17,17 @@ struct gkPauseHooks {
     /// A pause menu for `context` (0 a stage's HUD, 1 a level map, 2 a stage-exit warp, 3 and 4
     /// versus, 5 and 6 card matches); the owner updates it as a component.
     tbComponent* (*createPauseMenu)(int32 context, bool allowExitToMap) = nullptr;
+    /// The inventory a stage's HUD owns; it listens for its own input while closed.
+    tbComponent* (*createInventoryMenu)() = nullptr;
     /// The achievements checklist as reached from the pause menu.
     tbEnv* (*createAchievements)() = nullptr;
     /// Whether that checklist has been left.
     bool (*isAchievementsExiting)(const tbEnv* env) = nullptr;
+
+    /// The item information prompt of an item, opening after `delay` seconds; the HUD keeps
+    /// it as a component until it reports finished.
+    tbComponent* (*createItemInfoPrompt)(int32 itemType, f32 delay) = nullptr;
+    bool (*isItemInfoPromptFinished)(const tbComponent* prompt) = nullptr;
 
     static gkPauseHooks& Get();
 };

@@ -87,6 +87,13 @@ public:
     void SetPauseState(int32 state, tbComponent* component);
     void SetPauseStateOnly(int32 state) { m_pauseState = state; }
     void ClosePause();
+    /// Forgets the pause component when it is `component`; the pause state stays.
+    void ReleasePause(tbComponent* component) {
+        if (m_pauseComponent == component) m_pauseComponent = nullptr;
+    }
+    /// Kept while a shop (or the relic upgrade menu) is open.
+    void SetShopOpen(bool on) { m_shopOpen = on ? 1 : 0; }
+    bool IsShopOpen() const { return m_shopOpen != 0; }
     int32 GetPauseState() const { return m_pauseState; }
     bool IsPaused() const { return m_pauseState != kPause_None; }
     tbComponent* GetPauseComponent() const { return m_pauseComponent; }
@@ -178,6 +185,7 @@ private:
     uint8 m_challengeByte = 0;
     uint8 m_pauseComponentOwned = 0;
     int32 m_pauseState = kPause_None;
+    uint8 m_shopOpen = 0;
     tbComponent* m_pauseComponent = nullptr;
     tbComponent* m_extraPauseObject = nullptr;
     tbComponent* m_pauseComponents[kPauseComponentCount] = {};

@@ -5,7 +5,12 @@
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
 #include "frontend/CalibrateScreenEnv.h"
+#include "frontend/DeathMenuEnv.h"
+#include "frontend/DemoEndEnv.h"
+#include "frontend/DemoSelectEnv.h"
+#include "frontend/HighScoreEnv.h"
 #include "frontend/SplashScreenEnv.h"
+#include "frontend/TallyMenuEnv.h"
 #include "frontend/TitleMenuBattle.h"
 #include "frontend/TitleMenuEnv.h"
 
@@ -18,6 +23,12 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_STATS: return new (std::nothrow) TitleMenuEnv();
         case GAMESTATE_MENU_CALIBRATE: return new (std::nothrow) CalibrateScreenEnv();
         case GAMESTATE_BATTLE_TITLE: return new (std::nothrow) TitleMenuBattle();
+        case GAMESTATE_MENU_DEATHTALLY: return new (std::nothrow) DeathMenuEnv();
+        case GAMESTATE_MENU_DEMOEND: return new (std::nothrow) DemoEndEnv(false);
+        case GAMESTATE_MENU_HIGHSCORE: return new (std::nothrow) HighScoreEnv();
+        case GAMESTATE_MENU_UPSELL: return new (std::nothrow) DemoEndEnv(true);
+        case GAMESTATE_MENU_STAGE_TALLY: return new (std::nothrow) TallyMenuEnv();
+        case GAMESTATE_MENU_DEMOSELECT: return new (std::nothrow) DemoSelectEnv();
         default: return nullptr;
     }
 }

@@ -5,7 +5,8 @@
 class tbEnv;
 
 /// The front-end screens' place in the game: the menu world builds the splash, title,
-/// calibration and versus title screens through the builder registered here.
+/// calibration and versus title screens, the stage and death tallies, the hall of honour and
+/// the demo's selection and end through the builder registered here.
 namespace FrontendClasses {
 
 /// The screen of a front-end state, or null for a state whose screen is not ours.

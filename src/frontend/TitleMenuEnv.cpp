@@ -27,9 +27,11 @@
 #include "menus/MessagePrompt.h"
 #include "menus/OptionsMenu.h"
 #include "minigames/ChallengeTable.h"
+#include "render/tbDisplaySettings.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundManager.h"
+#include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
 #include "system/tbStore.h"
 #include "text/tbTextComponent.h"
@@ -46,6 +48,7 @@ constexpr uint32 kFooterColour = 0xFFC4C0BCu;
 constexpr uint32 kDemoEntryColour = 0xFF848078u;
 constexpr uint32 kVersusLight = 0xFFFCC038u;
 constexpr int32 kDemoModeFlag = 233;
+constexpr int32 kDemoType_KingCampaign = 5;
 constexpr int32 kDemoType_KingDemo = 6;
 constexpr int32 kDemoType_Versus = 7;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
@@ -57,6 +60,7 @@ constexpr f32 kPi = 3.14159265f;
 constexpr f32 kStep60 = 1.0f / 60.0f;
 constexpr f32 kBlinkTime = 0.1333f;
 constexpr f32 kNoticeOpenDelay = 0.4f;
+constexpr const char* kPresenceKey = "steam_display";
 
 // Sound events.
 constexpr int32 kSound_TitleMusic = 52;
@@ -283,9 +287,21 @@ void TitleMenuEnv::Init() {
     if (!m_demoMode) g_saveManager.SetActiveSlot(0);
     PlayerUtil::SetupSinglePlayerSession();
     if (m_demoMode) {
-        // A demonstration never writes the player's data.
+        // Every demonstration starts from the defaults, keeps only the cheat it was started
+        // with and never writes the player's data.
+        const uint32 cheat = g_saveSlot.m_rCheatName;
+        g_saveManager.ResetAll();
+        g_saveManager.GetSlot(0).m_rCheatName = cheat;
+        g_saveManager.SetActiveSlot(0);
+        tbPlatform::GetInstance().SetSavingEnabled(false);
         g_saveRecord.uMessagePromptsViewed |= kViewed_Demo;
+        g_saveRecord.uAchievementPopupAllowed = 0;
+        g_saveRecord.uPauseOnLostFocus = 0;
+        // The pads play with the default controls: each channel reloads the default map.
+        g_saveManager.GetInputConfig().bValid = 0;
+        g_saveManager.ApplyInputConfigAll();
     }
+    if (IsCollection()) tbStore::SetRichPresence(kPresenceKey, nullptr);
     m_state = kState_Menu;
     tbRenderPass::SetScreenClearColor(kBlack);
     if (g_lastTitleSelection == kEntry_Options) g_lastTitleSelection = kEntry_Start;
@@ -628,6 +644,8 @@ void TitleMenuEnv::UpdateMenuState(float dt) {
 
 void TitleMenuEnv::StartOptions() {
     m_pOptionsMenu = new OptionsMenu(true, -1, 0);
+    // Told of a language change while it is open.
+    m_pOptionsMenu->SetTitleMenu(this);
     if (m_cursorAnim) m_cursorAnim->SetSpeed(0.0f);
     AddComponent(m_pOptionsMenu, true);
     m_optionsTimer = 0.25f;
@@ -805,6 +823,8 @@ bool TitleMenuEnv::UpdateNotices() {
                 if (!s_storeNoticeShown) {
                     s_storeNoticeShown = true;
                     ShowNotice(0, kNotice_NoStore);
+                    // The first notice of the run opens once the screen has faded in.
+                    if (m_pMessagePrompt) m_pMessagePrompt->SetWaitForTransition(true);
                 }
             } else if (!tbPlatform::GetInstance().IsCloudStorageUsable() && !s_cloudNoticeShown) {
                 s_cloudNoticeShown = true;
@@ -893,13 +913,33 @@ void TitleMenuEnv::UpdateHiddenKeys(float dt) {
         if (reset) {
             m_hiddenKeyUsed = true;
             if (m_demoMode) {
-                if (one->ActionHeldTime("buttonL") > 0.0f) tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOSELECT, 6, 5);
-                else if (g_sessionManager.GetDemoType() != kDemoType_KingDemo) tbGameFlow::ChangeState(GAMESTATE_MENU_HIGHSCORE, 6, 5);
+                if (one->ActionHeldTime("buttonL") > 0.0f) {
+                    tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOSELECT, 6, 5);
+                } else if (g_sessionManager.GetDemoType() != kDemoType_KingDemo) {
+                    // Each visit shows the other stage's table.
+                    g_sessionManager.SetHighScoreCategory(g_sessionManager.GetHighScoreCategory() == 0 ? 1 : 0);
+                    if (g_sessionManager.GetDemoType() == kDemoType_KingCampaign) g_saveSlot.uPlayerType = 3;
+                    tbGameFlow::ChangeState(GAMESTATE_MENU_HIGHSCORE, 6, 5);
+                }
             } else {
                 SetSaveDefaults(g_saveRecord, true);
+                g_saveManager.GetInputConfig().bValid = 0;
                 g_saveManager.ApplyInputConfigAll();
-                g_saveManager.SaveInput();
+                if (tbRenderDevice::Exists()) {
+                    tbRenderDevice* device = tbRenderDevice::GetInstance();
+                    device->SetGamma(tbDisplaySettings::kDefaultGamma);
+                    device->SetMultiplier(tbDisplaySettings::kDefaultMultiplier);
+                    device->SetVsync(true);
+                }
+                tbSoundManager& sound = tbSoundManager::GetInstance();
+                if (sound.IsInitialised() && sound.GetSceneCount() > 2) {
+                    sound.GetScene(0)->SetVolume(g_saveRecord.fVolumeSfx);
+                    sound.GetScene(1)->SetVolume(g_saveRecord.fVolumeSfx);
+                    sound.GetScene(2)->SetVolume(g_saveRecord.fVolumeMusic);
+                }
                 ShowNotice(0, kNotice_OptionsReset);
+                g_saveManager.GetInputConfig().bValidKeyboard = 0;
+                g_saveManager.SaveInput();
             }
             return;
         }

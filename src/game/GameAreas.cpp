@@ -6,6 +6,7 @@
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
 #include "enemies/EnemyClasses.h"
+#include "game/EffectLinks.h"
 #include "framework/gkLevelHooks.h"
 #include "frontend/FrontendClasses.h"
 #include "game/MenuPlayerLinks.h"
@@ -77,6 +78,7 @@ void GameAreas::Install() {
     DevScreens::Register();
     FrontendClasses::Register();
     EffectClasses::Register();
+    EffectLinks::Install();
     EnemyClasses::Register();
     TownClasses::Register();
     PauseScreens::Install();

@@ -20,6 +20,13 @@ void SetSubWeapon(gkEnvPlayer* player, int32 type, bool check, bool clear, bool 
     if (player) AsPlayer(player)->SetSubWeapon(type, check, clear, notify);
 }
 
+int32 GetMoney(const gkEnvPlayer* player) { return player ? static_cast<const Player*>(player)->GetSharedMoney() : 0; }
+
+// The falling number shows at once: no caller asks for a delay.
+void SpendMoney(gkEnvPlayer* player, int32 amount, bool popup, f32) {
+    if (player) AsPlayer(player)->SpendMoney(amount, popup);
+}
+
 }  // namespace
 
 void MenuPlayerLinks::Install() {
@@ -27,4 +34,6 @@ void MenuPlayerLinks::Install() {
     hooks.addMaxHealth = &AddMaxHealth;
     hooks.isAtFullHealth = &IsAtFullHealth;
     hooks.setSubWeapon = &SetSubWeapon;
+    hooks.getMoney = &GetMoney;
+    hooks.spendMoney = &SpendMoney;
 }

@@ -4,6 +4,8 @@
 
 #include "devscreens/AchievementsEnv.h"
 #include "framework/gkPauseHooks.h"
+#include "menus/ItemInfoPrompt.h"
+#include "menus/InventoryMenu.h"
 #include "menus/PauseMenu.h"
 
 namespace {
@@ -12,15 +14,32 @@ tbComponent* CreatePauseMenu(int32 context, bool allowExitToMap) {
     return new (std::nothrow) PauseMenu(context, allowExitToMap);
 }
 
+tbComponent* CreateInventoryMenu() { return new (std::nothrow) InventoryMenu(); }
+
 tbEnv* CreateAchievements() { return new (std::nothrow) AchievementsEnv(true); }
 
 bool IsAchievementsExiting(const tbEnv* env) { return static_cast<const AchievementsEnv*>(env)->IsExiting(); }
+
+tbComponent* CreateItemInfoPrompt(int32 itemType, f32 delay) {
+    ItemInfoPrompt* prompt =
+        new (std::nothrow) ItemInfoPrompt(tbVector3(0.0f, 0.0f, 0.0f), itemType, 0, delay, false, -1);
+    // A caller that asks for no delay gets the short one.
+    if (prompt && delay <= 0.0f) prompt->SetShortDelay();
+    return prompt;
+}
+
+bool IsItemInfoPromptFinished(const tbComponent* prompt) {
+    return static_cast<const ItemInfoPrompt*>(prompt)->IsFinished();
+}
 
 }  // namespace
 
 void PauseScreens::Install() {
     gkPauseHooks& hooks = gkPauseHooks::Get();
     hooks.createPauseMenu = &CreatePauseMenu;
+    hooks.createInventoryMenu = &CreateInventoryMenu;
     hooks.createAchievements = &CreateAchievements;
     hooks.isAchievementsExiting = &IsAchievementsExiting;
+    hooks.createItemInfoPrompt = &CreateItemInfoPrompt;
+    hooks.isItemInfoPromptFinished = &IsItemInfoPromptFinished;
 }

@@ -53,7 +53,7 @@ uint8 DevoveBombManager::CountLive(int32 powder) const {
     } else if (powder == RidizoZedoveBomb::kPowder_Component && m_screen) {
         tbActor* chains[kChainSearch] = {};
         const uint32 n = m_screen->FindActorsByType(kChainSearch, chains, ExplosionChain::kTypeKey);
-        for (uint32 i = 0; i < n; ++i) count += static_cast<ExplosionChain*>(chains[i])->GetRemainingParts();
+        for (uint32 i = 0; i < n; ++i) count += chains[i]->IsDestroyPending() ? 0u : 1u;
     }
     return uint8(count > 255 ? 255 : count);
 }

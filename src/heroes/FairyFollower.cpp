@@ -279,7 +279,13 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         m_pIntroAnim->PlaySequence("introLightning", -1, 1.0f, false);
         AddComponent(m_pIntroAnim, true);
     }
-    // 11: companions ride rails only in the rail states, which bind their listener then.
+    // 11: the listener moves the companion as an actor; the rail states enable it.
+    if (m_kind == kKind_Devedid || m_kind == kKind_Zova) {
+        m_railListener.Init(GameplayScreen(env), nullptr, 1.9f, 0.4f, 0.0f, tbVector3(0.0f, -0.4f, 0.0f));
+        m_railListener.m_entity = this;
+        m_railListener.SetEnabled(false);
+        m_railBound = true;
+    }
     // 12.
     if (m_kind != kKind_Ghost) {
         m_lightning.SetTargets(this, m_pAnim);
@@ -442,6 +448,12 @@ void FairyFollower::LogMissingState(int32 state) {
 // --- Follow movement --------------------------------------------------------------------------
 
 void FairyFollower::Update(float dt) {
+    if (m_bReordered) {
+        // Moved to the back of the screen's actors during this frame's walk: the walk meets it
+        // again, and it has had its update.
+        m_bReordered = false;
+        if (GetEnv() && GetEnv()->GetFrameCounter() == m_reorderFrame) return;
+    }
     Player* owner = GetOwner();
     // 1: the hawfel companion's two display values (a glow kept for its drawing).
     if (m_kind == kKind_Hawfel) {
@@ -1018,8 +1030,8 @@ void FairyFollower::OnDamaged(const AttackData& attack) {
     m_stateMachine.SetState(kFairyState_Phase);
 }
 
-bool FairyFollower::ProbeForHittable(int32 type, const tbVector3& halfExtents) {
-    gkEnv* screen = GameplayScreen(GetEnv());
+bool FairyFollower::WouldStrike(tbActor* attacker, const tbVector3& at, int32 type, const tbVector3& halfExtents) {
+    gkEnv* screen = attacker ? GameplayScreen(attacker->GetEnv()) : nullptr;
     CombatEnv* registry = screen ? static_cast<CombatEnv*>(screen->GetCombatEnv()) : nullptr;
     if (!registry) return false;
     AttackDef def;
@@ -1032,10 +1044,10 @@ bool FairyFollower::ProbeForHittable(int32 type, const tbVector3& halfExtents) {
     def.m_damageTimeout = 0.5f;
     def.m_flags = 0;
     AttackData attack(def);
-    attack.SetAttacker(this);
+    attack.SetAttacker(attacker);
     attack.SetPlayerIndex(-1);
-    attack.SetOrigin(GetPosition());
-    const tbShape probe(GetPosition(), halfExtents.x, halfExtents.y, halfExtents.z);
+    attack.SetOrigin(at);
+    const tbShape probe(at, halfExtents.x, halfExtents.y, halfExtents.z);
     tbList* lists[2] = {&registry->GetDefenseList(), &registry->GetManualDefenseList()};
     for (tbList* list : lists) {
         tbListIterator it(*list);
@@ -1043,7 +1055,7 @@ bool FairyFollower::ProbeForHittable(int32 type, const tbVector3& halfExtents) {
             if ((shape->GetMask() & kProbeDefenseBits) == 0 || !shape->GetOwner()) continue;
             for (int32 slot = 0; slot < CombatShape::kCombatShapeCount; ++slot) {
                 const tbShape* box = shape->GetBox(slot);
-                if (!box || IsZero(box->GetCenterRef()) || !box->Overlaps(probe)) continue;
+                if (!box || IsZero(box->GetCenterRef()) || !box->Overlaps2D(probe)) continue;
                 attack.SetTargetCore(shape->GetOwner());
                 if (shape->GetOwner()->TestHit(attack, uint8(slot)) != 0) return true;
             }
@@ -1242,8 +1254,22 @@ void FairyFollower::ScriptedMoveTo(f32 x, f32 y, f32 z) {
     m_stateMachine.SetState(kFairyState_ScriptedMove);
 }
 
-void FairyFollower::GrabRopeBalloon(bool fromAbove, tbActor* actor) {
-    // Rope balloons are not built: without a ride object there is nothing to grab.
+void FairyFollower::GrabRopeBalloon(bool fromAbove, tbActor* actor, FairyRopeRide* ride) {
+    // Without a ride object there is nothing to grab.
     if (!actor) return;
+    if (fromAbove) {
+        m_rideRef.Set(ride ? actor : nullptr);
+        m_pRide = ride;
+    }
     m_stateMachine.SetState(fromAbove ? kFairyState_RopeWait : kFairyState_BalloonWait);
+}
+
+void FairyFollower::SetBalloonTarget(tbActor* actor, FairyRopeRide* ride) {
+    m_balloonRef.Set(ride ? actor : nullptr);
+    m_pBalloon = actor ? ride : nullptr;
+}
+
+FairyRopeRide* FairyFollower::GetBalloonTarget() const {
+    // The ride interface is read only while its actor lives.
+    return m_balloonRef.Get() ? m_pBalloon : nullptr;
 }

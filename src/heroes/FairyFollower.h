@@ -9,6 +9,7 @@
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "player/PlayerCompanion.h"
+#include "player/RailListener.h"
 #include "player/WindReceiver.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
@@ -16,6 +17,7 @@
 #include "scene/tbStateListener.h"
 
 class EntityCreateArgs;
+class FairyRopeRide;
 class OxygenBubbleComponent;
 class Player;
 class tbAnimComponent;
@@ -185,15 +187,30 @@ public:
     void StartLineUp(f32 x, f32 y, f32 z, int32 index);
     void Launch(f32 x, f32 y, f32 z, int32 count);
     void ScriptedMoveTo(f32 x, f32 y, f32 z);
-    /// Hands the companion to a rope-balloon ride; nothing without a ride object.
-    void GrabRopeBalloon(bool fromAbove, tbActor* actor);
+    /// Hands the companion to a rope-balloon ride; nothing without a ride object. From above it
+    /// waits for a slot of that ride (`ride` answers for `actor`).
+    void GrabRopeBalloon(bool fromAbove, tbActor* actor, FairyRopeRide* ride = nullptr);
     /// Where `StartLineUp` puts the companion for that index.
     static tbVector3 LineUpPoint(f32 x, f32 y, f32 z, int32 index);
     /// The arc of a `Launch` of that count from three unit draws; the angle comes back too.
     static tbVector3 LaunchArc(int32 count, f32 r1, f32 r2, f32 r3, f32* angleOut);
     /// True when a harmless probe of that attack type around the companion would strike a
     /// defence of the screen (enemies' and strikable objects' sides only).
-    bool ProbeForHittable(int32 type, const tbVector3& halfExtents);
+    bool ProbeForHittable(int32 type, const tbVector3& halfExtents) {
+        return WouldStrike(this, GetPosition(), type, halfExtents);
+    }
+    /// The probe's test for any attacker: a box of those half extents at a point against the
+    /// screen's defences; nothing is damaged.
+    static bool WouldStrike(tbActor* attacker, const tbVector3& at, int32 type, const tbVector3& halfExtents);
+    /// Sends the reaper's and the king's companions onto the rail their hero grinds.
+    void CheckRailMount();
+    /// The bomb the alchemist's companion throws from its "throw" node; none while the node is
+    /// zero (a bundle without the node throws nothing).
+    bool ThrowBomb(f32 speedX, f32 speedY);
+    /// The rope-balloon ride the companion hangs on or waits for: the king hero's balloon.
+    /// Without the king hero's own balloon in play, whoever stands for it sets it here.
+    void SetBalloonTarget(tbActor* actor, FairyRopeRide* ride);
+    FairyRopeRide* GetBalloonTarget() const;
 
     // What the owner and tests read and set.
     Player* GetOwner() const;
@@ -264,6 +281,30 @@ public:
     f32 GetSummonTimer() const { return m_summonTimer; }
     bool IsSummoned() const { return m_bSummoned; }
     tbActor* GetSummonTarget() const { return m_summonTargetRef.Get(); }
+    void SetSummonTarget(tbActor* target) { m_summonTargetRef.Set(target); }
+    void SetAttention(tbActor* actor) { m_attentionRef.Set(actor); }
+    void SetSecondTarget(tbActor* actor) { m_zovaInterestRef.Set(actor); }
+    void SetAttentionCount(int32 count) { m_attentionCount = count; }
+    void SetReactionTimer(f32 seconds) { m_reactionTimer = seconds; }
+    void SetDigPile(tbActor* pile) { m_digPileRef.Set(pile); }
+    void SetTreasure(tbActor* treasure) { m_rirozudoRef.Set(treasure); }
+    f32 GetStateTimer() const { return m_stateTimer; }
+    void SetStateTimer(f32 seconds) { m_stateTimer = seconds; }
+    f32 GetHideTimer() const { return m_hideTimer; }
+    int32 GetThrowBurst() const { return m_throwBurst; }
+    bool IsStepDone() const { return m_bStepDone; }
+    const tbVector3& GetDashDir() const { return m_dashDir; }
+    const tbVector3& GetDashSlashDir() const { return m_dashSlashDir; }
+    const tbVector3& GetStatePointA() const { return m_statePointA; }
+    bool IsPhaseIn() const { return m_bPhaseIn; }
+    bool IsIntroSilent() const { return m_bIntroSilent; }
+    RailListener& GetRailListener() { return m_railListener; }
+    bool IsRailFlag() const { return m_bRailFlag; }
+    f32 GetLiftTimer() const { return m_liftTimer; }
+    int32 GetBombsThrown() const { return m_bombsThrown; }
+    /// The last sound event the companion asked for, and how many it asked for.
+    int32 GetLastSound() const { return m_lastSound; }
+    int32 GetSoundCount() const { return m_soundCount; }
     void SetSummoner(tbActor* summoner) { m_summonerRef.Set(summoner); }
     f32 GetRestlessTimer() const { return m_restlessTimer; }
     void SetRestlessTimer(f32 seconds) { m_restlessTimer = seconds; }
@@ -306,6 +347,94 @@ private:
     static f32 Smooth(f32 value, f32 goal, f32 rate, f32 dt) { return value + (goal - value) * 60.0f * rate * dt; }
     f32 StateStep() const { return m_stateMachine.GetDeltaTime(); }
     void LogMissingState(int32 state);
+    /// A sequence request that the bundle may lack: the request fails quietly, and a finished
+    /// test then reads finished.
+    void PlayOnce(const char* sequence, f32 speed = 1.0f, bool restart = true);
+    bool IsAnimFinished() const;
+    bool FinishedPlaying(const char* sequence) const;
+    bool FrameChangedTo(int32 frame) const;
+    void PlaySound(int32 id, f32 volume, f32 pitch);
+    void SpawnTypedEffect(int32 type, f32 depthBias);
+    /// The owner's position plus the follow offset.
+    tbVector3 OwnerPoint() const;
+    f32 OwnerHalfHeight() const;
+    /// Back to following when the owner is up again, with a fresh attention cooldown.
+    bool RunOwnerCheck();
+    void PutBehindOwner();
+
+    // The owner reaction states.
+    void EnterOwnerReaction(int32 state);
+    void UpdateOwnerReaction(int32 state);
+    void EnterHurt();
+    void UpdateHurt();
+    void EnterOwnerDown();
+    void UpdateOwnerDown();
+    void UpdateHiddenScripted();
+    void EnterEntrance();
+    void UpdateEntrance();
+    void EnterSitBeside();
+    void UpdateSitBeside();
+    void EnterCelebrate();
+    void UpdateCelebrate();
+    void EnterRest();
+    void UpdateRest();
+    void EnterPhase();
+    void UpdatePhase();
+    void EnterHiddenWait();
+    void UpdateHiddenWait();
+    void EnterDash(bool atOwner);
+    void UpdateDash(bool atOwner);
+
+    // The rail and rope-balloon states.
+    bool IsOwnerOffRail() const;
+    bool RoomChangeEndsRide() const;
+    void EnterRail(int32 state);
+    void LeaveRail();
+    void StepRailListener(f32 dt);
+    void SetRideFromBalloon() {
+        m_rideRef.Set(m_balloonRef.Get());
+        m_pRide = m_pBalloon;
+    }
+    FairyRopeRide* GetRide() const { return m_rideRef.Get() ? m_pRide : nullptr; }
+    void UpdateRailMount();
+    void EnterRailGrind();
+    void UpdateRailGrind();
+    void UpdateRailJump();
+    void EnterBalloon(int32 state);
+    void UpdateBalloon(int32 state);
+    bool TakeReadySlot(FairyRopeRide* ride, bool needReady, bool stopAtFirst);
+
+    // The fight states.
+    enum Round : int32 { kRound_Waiting, kRound_Next, kRound_Ended };
+    tbActor* FightTarget() const;
+    bool IsEnemyValid(bool playersWaived, bool slot3Waived) const;
+    tbActor* ValidFightTarget(bool playersWaived, bool slot3Waived) const;
+    /// The round's end: cooldown 10 against an enemy, else 8.
+    void EndFight();
+    void EndFightWith(f32 cooldown);
+    int32 RoundCheck(const tbActor* target);
+    bool RandomRideAllowed(tbActor* enemy);
+    void PrepareFight(tbActor* target);
+    bool IsBeyondOwnerReach() const;
+    void EnterFight(int32 state);
+    void UpdateFight(int32 state);
+    void UpdateApproachEnemy();
+    void UpdateDownThrust();
+    void UpdateDigFight();
+    void UpdateDashSlash();
+    void UpdateBombFight();
+    void UpdateBashFight();
+    void UpdateRideEnemy();
+
+    // The toy, lift and summon states.
+    void EnterToy(int32 state);
+    void UpdateToy(int32 state);
+    void EndToyPlay();
+    void UpdatePlayWithToy();
+    void UpdateLiftObject();
+    void UpdateBurstRise();
+    void UpdateSkullDrop();
+    void UpdateWalk();
 
     // The per-state steps of the follow and visit family.
     void EnterFollow();
@@ -435,4 +564,40 @@ private:
     bool m_bHoopActive = false;
     /// The hawfel companion's two display values.
     f32 m_displayValues[2] = {};
+    f32 m_effectTimer = 0.0f;
+
+    // The owner reaction states' own.
+    f32 m_blinkTimer = 0.0f;
+    bool m_bPhaseIn = false;
+    tbVector3 m_dashDir;
+    bool m_bIntroSilent = false;
+    f32 m_blinkTimer2 = 0.0f;
+    bool m_bBlinkOn = false;
+
+    // The rail and rope-balloon states' own.
+    RailListener m_railListener;
+    bool m_railBound = false;
+    bool m_bRailFlag = false;
+    f32 m_skateTurnTimer = 0.0f;
+    tbActorRef m_rideRef;
+    tbActorRef m_balloonRef;
+    FairyRopeRide* m_pBalloon = nullptr;
+    FairyRopeRide* m_pRide = nullptr;
+
+    // The fight states' own.
+    tbVector3 m_dashSlashDir;
+    int32 m_throwBurst = 0;
+    bool m_bStepDone = false;
+    bool m_bRideEnded = false;
+    int32 m_bombsThrown = 0;
+
+    // The toy, lift and summon states' own.
+    f32 m_liftTimer = 0.0f;
+
+    /// Set when the companion moved itself to the back of the screen's actor list in the frame
+    /// `m_reorderFrame`: the screen's walk meets it a second time then, and it updates once.
+    bool m_bReordered = false;
+    uint64 m_reorderFrame = 0;
+    int32 m_lastSound = -1;
+    int32 m_soundCount = 0;
 };

@@ -1,6 +1,7 @@
-// The companion's state machine: the frame's prologue and epilogue, the exit actions, and the
-// follow and visit states. The other families of states are not built yet: each of them says so
-// once and hands the companion back to following, so that a request never leaves it stuck.
+// The companion's state machine: the frame's prologue and epilogue, the exit actions, the
+// dispatch to the families of states, and the follow and visit states. The families still to
+// come (the scene, level-companion and credits states) say so once and hand the companion back
+// to following, so that a request never leaves it stuck.
 
 #include <cmath>
 
@@ -15,8 +16,13 @@
 #include "framework/FairyObjectLists.h"
 #include "framework/gkEnv.h"
 #include "heroes/FairyFollower.h"
+#include "heroes/FairyRopeRide.h"
 #include "math/tbRandom.h"
 #include "player/Player.h"
+#include "sound/tbSoundEvent.h"
+#include "sound/tbSoundHandle.h"
+#include "sound/tbSoundComponent.h"
+#include "sound/tbSoundManager.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -96,6 +102,47 @@ void FairyFollower::ChaseDirect(const tbVector3& target, f32 gain) {
     MoveByVelocity(wanted);
 }
 
+// --- Animation, sound and effect requests -----------------------------------------------------
+
+void FairyFollower::PlayOnce(const char* sequence, f32 speed, bool restart) {
+    m_pAnim->PlaySequence(sequence, 1, speed, restart);
+}
+
+bool FairyFollower::IsAnimFinished() const {
+    // A sequence the bundle lacks leaves no sequence playing: that reads as finished.
+    return m_pAnim->GetFrameCount() <= 0 || m_pAnim->GetLoopsRemaining() == 0;
+}
+
+bool FairyFollower::FinishedPlaying(const char* sequence) const {
+    return m_pAnim->IsPlaying(sequence) && m_pAnim->GetLoopsRemaining() == 0;
+}
+
+bool FairyFollower::FrameChangedTo(int32 frame) const {
+    return m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == frame;
+}
+
+void FairyFollower::PlaySound(int32 id, f32 volume, f32 pitch) {
+    m_lastSound = id;
+    ++m_soundCount;
+    tbSoundManager& manager = tbSoundManager::GetInstance();
+    if (!m_sound || !manager.IsInitialised() || manager.GetSceneCount() <= 0) return;
+    tbSoundHandle handle;
+    m_sound->Play(handle, id, 0);
+    if (!handle.IsEmpty()) {
+        handle->SetVolume(volume);
+        handle->SetPitch(pitch);
+    }
+    handle.Release();
+}
+
+void FairyFollower::SpawnTypedEffect(int32 type, f32 depthBias) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    auto* effect = new AnimEffect(env, type == 0 ? GetEffectPosition() : GetPosition(), type, false);
+    if (effect->GetAnim()) effect->GetAnim()->GetRenderObject().m_drawDepth = depthBias;
+    env->AddActor(effect);
+}
+
 // --- The listener -----------------------------------------------------------------------------
 
 void FairyFollower::OnEnterState() {
@@ -157,6 +204,39 @@ void FairyFollower::OnEnterState() {
         BeginHover();
         RestartFollow();
         break;
+    case kFairyState_RailMount:
+    case kFairyState_RailGrind:
+    case kFairyState_RailJump: EnterRail(state); break;
+    case kFairyState_BalloonApproach:
+    case kFairyState_BalloonReach:
+    case kFairyState_BalloonHang:
+    case kFairyState_BalloonWait:
+    case kFairyState_RopeWait: EnterBalloon(state); break;
+    case kFairyState_Hurt:
+    case kFairyState_OwnerDown:
+    case kFairyState_HiddenScripted:
+    case kFairyState_Entrance:
+    case kFairyState_SitBeside:
+    case kFairyState_ScriptedMove:
+    case kFairyState_Celebrate:
+    case kFairyState_Rest:
+    case kFairyState_Phase:
+    case kFairyState_HiddenWait:
+    case kFairyState_OwnerDownDash:
+    case kFairyState_DashAtPoint: EnterOwnerReaction(state); break;
+    case kFairyState_ApproachEnemy:
+    case kFairyState_DigFight:
+    case kFairyState_DashSlash:
+    case kFairyState_BombFight:
+    case kFairyState_BashFight:
+    case kFairyState_RideEnemy:
+    case kFairyState_DownThrust: EnterFight(state); break;
+    case kFairyState_PlayWithToy:
+    case kFairyState_LiftObject:
+    case kFairyState_BurstRise:
+    case kFairyState_Summon:
+    case kFairyState_SkullDrop:
+    case kFairyState_Walk: EnterToy(state); break;
     default:
         break;
     }
@@ -181,6 +261,22 @@ void FairyFollower::OnExitState() {
         break;
     case kFairyState_TeleportIn:
         m_pAnim->SetVisible(true);
+        break;
+    case kFairyState_RailMount:
+        if (entering != kFairyState_RailGrind) LeaveRail();
+        break;
+    case kFairyState_RailGrind:
+        if (entering != kFairyState_RailJump) {
+            m_velocity = tbVector3();
+            m_acceleration = tbVector3();
+            LeaveRail();
+        }
+        break;
+    case kFairyState_RailJump:
+        m_velocity = tbVector3();
+        m_acceleration = tbVector3();
+        m_followPoint = GetPosition();
+        if (entering != kFairyState_RailGrind) LeaveRail();
         break;
     case kFairyState_BalloonHang:
     case kFairyState_BalloonWait:
@@ -222,6 +318,7 @@ void FairyFollower::OnExitState() {
         RestartFollowKeepSign();
         m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
         m_bSummonOnAttach = true;
+        m_zovaInterestRef.Set(nullptr);
         break;
     case kFairyState_Bubble:
         m_velocity = tbVector3();
@@ -300,6 +397,39 @@ void FairyFollower::UpdateState() {
     case kFairyState_RoamRegion:
     case kFairyState_Regroup:
     case kFairyState_StandByPlayer: UpdateLevelCompanion(); break;
+    case kFairyState_RailMount: UpdateRailMount(); break;
+    case kFairyState_RailGrind: UpdateRailGrind(); break;
+    case kFairyState_RailJump: UpdateRailJump(); break;
+    case kFairyState_BalloonApproach:
+    case kFairyState_BalloonReach:
+    case kFairyState_BalloonHang:
+    case kFairyState_BalloonWait:
+    case kFairyState_RopeWait: UpdateBalloon(state); break;
+    case kFairyState_Hurt:
+    case kFairyState_OwnerDown:
+    case kFairyState_HiddenScripted:
+    case kFairyState_Entrance:
+    case kFairyState_SitBeside:
+    case kFairyState_ScriptedMove:
+    case kFairyState_Celebrate:
+    case kFairyState_Rest:
+    case kFairyState_Phase:
+    case kFairyState_HiddenWait:
+    case kFairyState_OwnerDownDash:
+    case kFairyState_DashAtPoint: UpdateOwnerReaction(state); break;
+    case kFairyState_ApproachEnemy:
+    case kFairyState_DigFight:
+    case kFairyState_DashSlash:
+    case kFairyState_BombFight:
+    case kFairyState_BashFight:
+    case kFairyState_RideEnemy:
+    case kFairyState_DownThrust: UpdateFight(state); break;
+    case kFairyState_PlayWithToy:
+    case kFairyState_LiftObject:
+    case kFairyState_BurstRise:
+    case kFairyState_Summon:
+    case kFairyState_SkullDrop:
+    case kFairyState_Walk: UpdateToy(state); break;
     default:
         LogMissingState(state);
         if (m_mode == kMode_Level) {
@@ -338,8 +468,10 @@ void FairyFollower::RunPrologue() {
     if (m_scanCooldown > 0.0f) m_scanCooldown -= dt;
     if (m_attentionCooldown > 0.0f) m_attentionCooldown -= dt;
     if (m_hideTimer > 0.0f) m_hideTimer -= dt;
-    // 6 and 7: no sparkle and no rope balloon exist yet.
+    // 6: the moved-away state's sparkle is not built. 7: the balloon target is the one set for
+    // the king hero's rope balloon.
     Player* owner = GetOwner();
+    const FairyRopeRide* balloon = (owner && IsHeroCompanion()) ? GetBalloonTarget() : nullptr;
     const int32 state = m_stateMachine.GetState();
     const bool shielded = state == kFairyState_HiddenWait || (state >= kFairyState_ScenePark && state <= kFairyState_MachineHover) ||
                           state == kFairyState_BalloonWait || state == kFairyState_RopeWait || state == kFairyState_SitBeside;
@@ -360,19 +492,24 @@ void FairyFollower::RunPrologue() {
         }
         if (!dead && hero && state != kFairyState_Cheer && m_ownerValue > 0.0f) m_stateMachine.SetState(kFairyState_Cheer);
     }
+    if (!shielded && balloon && (balloon->IsCallingFairy() || balloon->GetRideState() == FairyRopeRide::kState_CallFairies) &&
+        state != kFairyState_BalloonApproach && state != kFairyState_BalloonReach && state != kFairyState_BalloonHang) {
+        m_stateMachine.SetState(kFairyState_BalloonApproach);
+    }
     // 9.
     if (owner) {
         const bool down = owner->IsInDeathState() || owner->IsPlayingDead();
         if (!down && !m_bKeepHidden && m_hideTimer <= 0.0f) return;
         if ((m_kind == kKind_Friendly || (IsHeroCompanion() && m_mode == kMode_Owned)) && state != kFairyState_HiddenWait &&
             !m_bKeepHidden && m_hideTimer <= 0.0f) {
-            if (IsHeroCompanion()) {
-                if (state != kFairyState_OwnerDown) m_stateMachine.SetState(kFairyState_OwnerDown);
-            } else if (state != kFairyState_OwnerDownDash) {
-                m_stateMachine.SetState(kFairyState_OwnerDownDash);
+            // The bursts are counted from the request: drawing the count anew every frame
+            // would keep the dash going for as long as the owner is down.
+            const int32 reaction = IsHeroCompanion() ? kFairyState_OwnerDown : kFairyState_OwnerDownDash;
+            if (state != reaction) {
+                m_stateMachine.SetState(reaction);
+                m_attentionCooldown = kAttentionCooldown;
+                m_attentionCount = int32(tbRandom::Next() % 5u) + 7;
             }
-            m_attentionCooldown = kAttentionCooldown;
-            m_attentionCount = int32(tbRandom::Next() % 5u) + 7;
         } else {
             m_stateMachine.SetState(kFairyState_HiddenWait);
         }
@@ -475,7 +612,8 @@ void FairyFollower::UpdateFollow() {
     // 8.
     if (noReaction && !m_pAnim->IsPlaying("turn")) PlayLoop("idle");
     m_pAnim->SetSpeed(m_pAnim->IsPlaying("turn") ? m_pAnim->GetSpeed() : 1.0f);
-    // 9.
+    // 9: the rail check first, then the engage check.
+    if (IsHeroCompanion() && (m_kind == kKind_Devedid || m_kind == kKind_Zova)) CheckRailMount();
     if (!m_attentionRef.Get() && !master && IsHeroCompanion()) EngageCheck();
     // 10.
     FollowTarget(target, tbVector3());

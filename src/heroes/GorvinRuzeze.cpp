@@ -981,7 +981,8 @@ void GorvinRuzeze::UpdateDigSlash(int32 state, f32 t, f32 dt) {
             if (world) {
                 tbRayCastResult hit = world->RayCast(from, from - tbVector3(0.0f, 1.0f, 0.0f), kGroundRayMask);
                 if (hit.m_hit) {
-                    GroundSpark* spark = new GroundSpark(GetEnv(), hit.m_point, m_combat.GetAttackData().GetId(), Facing(),
+                    GroundSpark* spark = new GroundSpark(GetEnv(), hit.m_point, Facing(), m_combat.GetAttackData().GetId(),
+                                                         m_combat.GetAttackMask(),
                                                          m_playerIndex);
                     m_relics.Register(FighterData::kGroup_GroundSpark, spark);
                     GetEnv()->AddActor(spark);

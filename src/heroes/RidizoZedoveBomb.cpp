@@ -400,8 +400,8 @@ bool RidizoZedoveBomb::AbsorbIntoChain() {
     const uint32 n = GetEnv()->FindActorsByType(kChainSearch, chains, ExplosionChain::kTypeKey);
     for (uint32 i = 0; i < n; ++i) {
         auto* chain = static_cast<ExplosionChain*>(chains[i]);
-        if (chain->IsDestroyPending() || !chain->ContainsPoint(GetPosition())) continue;
-        chain->Retrigger();
+        if (chain->IsDestroyPending() || !chain->IsInChainRange(GetPosition())) continue;
+        chain->Advance();
         return true;
     }
     return false;
@@ -1085,7 +1085,7 @@ void RidizoZedoveBomb::BurstComponent() {
     if (!AbsorbIntoChain()) {
         const bool lift = m_casing == kCasing_Orbit && m_fuse == kFuse_Impact;
         GetEnv()->AddActor(new ExplosionChain(GetEnv(), GetPosition() + tbVector3(0.0f, lift ? 0.8f : 0.0f, 0.0f),
-                                              m_combat.GetAttackPlayerIndex(), Facing()));
+                                              m_combat.GetAttackPlayerIndex(), false));
     }
     Remove();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
@@ -141,6 +142,10 @@ void MessagePrompt::Update(float dt) {
     switch (m_state) {
         case kState_Opening:
             if (!m_frame) {
+                if (m_waitForTransition) {
+                    if (!tbGameFlow::IsChangingState()) BuildFrame();
+                    break;
+                }
                 m_openDelay -= dt;
                 if (m_openDelay <= 0.0f) BuildFrame();
             } else if (!m_frame->IsAnimating()) {

@@ -58,6 +58,8 @@ public:
     bool IsVisible() const { return m_visible; }
     /// How long the prompt waits before it opens (kOpenDelay unless its owner asks for longer).
     void SetOpenDelay(f32 seconds) { m_openDelay = seconds; }
+    /// Opens once the game flow's screen transition has ended instead of after the delay.
+    void SetWaitForTransition(bool on) { m_waitForTransition = on; }
     void SetKind(int32 kind);
     void ReloadLanguage();
     void RefreshButtonGlyphs();
@@ -115,6 +117,7 @@ private:
     tbRenderPass* m_renderPass;
     int32 m_state = kState_Opening;
     f32 m_openDelay = kOpenDelay;
+    bool m_waitForTransition = false;
     f32 m_timer = 0.0f;
     f32 m_retryTimer = 0.0f;
     int32 m_writeResult = -1;

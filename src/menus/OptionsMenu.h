@@ -85,6 +85,7 @@ public:
     int32 GetPendingState() const { return m_state.GetPendingState(); }
 
     void SetTitleMenu(tbMenuImplementor* menu) { m_titleMenu = menu; }
+    tbMenuImplementor* GetTitleMenu() const { return m_titleMenu; }
     void SetBattleTitleMenu(tbMenuImplementor* menu) { m_battleTitleMenu = menu; }
     void SetCardGame(bool on) { m_cardGame = on; }
     /// Keeps the prompt as an owned component; only one may be shown at a time.

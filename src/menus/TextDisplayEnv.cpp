@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "framework/DevoveItemTable.h"
 #include "framework/Game.h"
 #include "framework/ItemDefines.h"
 #include "framework/MenuSound.h"
@@ -20,6 +21,11 @@
 #include "menus/AlchemyMenu.h"
 #include "menus/AlchemyQuickMenu.h"
 #include "menus/OptionsMenu.h"
+#include "menus/ItemInfoPrompt.h"
+#include "menus/RecipeMenu.h"
+#include "menus/RelicUpgradeMenu.h"
+#include "menus/ShopCatalogue.h"
+#include "menus/ShopMenu.h"
 #include "menus/SubweaponQuickMenu.h"
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
@@ -48,8 +54,17 @@ constexpr int32 kTotalsStageCount = int32(sizeof(kTotalsStages) / sizeof(kTotals
 constexpr int32 kOptionsModeCount = 3;
 /// The alchemist's page and his two quick menus.
 constexpr int32 kGearMenuCount = 3;
+/// Then every shop of the catalogue (with an offer for its offer slot), the recipe menu at
+/// each recipe level, the relic upgrade menu and the information prompt of every item type.
+constexpr int32 kRecipeLevelCount = 4;
+constexpr int32 kShopEntryCount = ShopCatalogue::kShopCount + kRecipeLevelCount + 1 + kItemEntryCount;
 constexpr int32 kEntryCount = kMessageKindCount + kHeroCount + 2 + 1 + kItemEntryCount + kTotalsStageCount +
-                              kOptionsModeCount + kGearMenuCount;
+                              kOptionsModeCount + kGearMenuCount + kShopEntryCount;
+/// What the previews offer: the fire wand for 2000, traded for the phase out on a trade offer.
+constexpr int32 kOfferItem = 35;
+constexpr int32 kOfferPrice = 2000;
+constexpr int32 kPreviewCurio = 149;
+constexpr int32 kRecipeRow = 16;
 
 /// A play time of 1 h 2 min 5 s and 12 feats.
 constexpr f32 kSamplePlaySeconds = 3725.0f;
@@ -61,6 +76,18 @@ tbTextComponent* MakeText(const char* text, const tbVector3& at) {
     component->SetPosition(at);
     component->SetVisible(true);
     return component;
+}
+
+/// The first part the alchemist's recipe shop sells at the slot's level.
+int32 DevoveFirstPart() { return RecipeMenu::GetRecipeItem(0, 0); }
+
+/// The first bomb part a recipe level unlocks.
+int32 PartOfLevel(int32 level) {
+    for (int32 i = 0; i < DevoveItemTable::kRowCount; ++i) {
+        const DevoveItemTable::Row& row = DevoveItemTable::GetRow(i);
+        if (row.category >= 0 && row.category <= 3 && int32(int8(row.tier)) == level) return row.item;
+    }
+    return 0;
 }
 
 const char* ModeName(int32 mode) {
@@ -97,7 +124,15 @@ TextDisplayEnv::Entry TextDisplayEnv::GetEntry(int32 index) {
     if (index < kOptionsModeCount) return {kEntry_Options, index};
     index -= kOptionsModeCount;
     const int32 gear[kGearMenuCount] = {kEntry_AlchemyMenu, kEntry_AlchemyQuick, kEntry_SubweaponQuick};
-    return {gear[index >= 0 && index < kGearMenuCount ? index : 0], 0};
+    if (index < kGearMenuCount) return {gear[index >= 0 ? index : 0], 0};
+    index -= kGearMenuCount;
+    if (index < ShopCatalogue::kShopCount) return {kEntry_Shop, index};
+    index -= ShopCatalogue::kShopCount;
+    if (index < kRecipeLevelCount) return {kEntry_Recipe, index};
+    index -= kRecipeLevelCount;
+    if (index < 1) return {kEntry_RelicUpgrade, kPreviewCurio};
+    index -= 1;
+    return {kEntry_ItemPrompt, index < kItemEntryCount ? index + 1 : 1};
 }
 
 void TextDisplayEnv::DescribeEntry(int32 index, char* out, size_t size) {
@@ -117,6 +152,12 @@ void TextDisplayEnv::DescribeEntry(int32 index, char* out, size_t size) {
         case kEntry_AlchemyMenu: std::snprintf(out, size, "Alchemy page"); break;
         case kEntry_AlchemyQuick: std::snprintf(out, size, "Alchemy quick menu"); break;
         case kEntry_SubweaponQuick: std::snprintf(out, size, "Arcana quick menu"); break;
+        case kEntry_Shop: std::snprintf(out, size, "Shop %2d  %s", entry.value, ShopCatalogue::GetShop(entry.value)->name); break;
+        case kEntry_Recipe: std::snprintf(out, size, "Recipe menu  level %d", entry.value); break;
+        case kEntry_RelicUpgrade: std::snprintf(out, size, "Relic upgrade  item %d", entry.value); break;
+        case kEntry_ItemPrompt:
+            std::snprintf(out, size, "Item prompt %3d  %s", entry.value, ItemDefines::Get(entry.value).name);
+            break;
         default: std::snprintf(out, size, "Game data display"); break;
     }
 }
@@ -177,6 +218,34 @@ void TextDisplayEnv::Open() {
         case kEntry_AlchemyMenu: m_preview = new AlchemyMenu(&passMenu, nullptr, nullptr, nullptr); break;
         case kEntry_AlchemyQuick: m_preview = new AlchemyQuickMenu(0); break;
         case kEntry_SubweaponQuick: m_preview = new SubweaponQuickMenu(0); break;
+        case kEntry_Shop: {
+            const int32 row = entry.value;
+            const bool recipe = row == kRecipeRow;
+            ShopMenu* shop = recipe ? new RecipeMenu() : new ShopMenu(ShopCatalogue::GetShop(row)->name);
+            shop->SetOffer(recipe ? DevoveFirstPart() : kOfferItem, kOfferPrice, 0);
+            shop->Open();
+            m_preview = shop;
+            break;
+        }
+        case kEntry_Recipe: {
+            RecipeMenu* recipe = new RecipeMenu();
+            recipe->m_newRecipeLevel = int8(entry.value);
+            const int32 part = PartOfLevel(entry.value);
+            recipe->SetOffer(part, DevoveItemTable::FindRow(part).price, 0);
+            recipe->Open();
+            m_preview = recipe;
+            break;
+        }
+        case kEntry_RelicUpgrade: {
+            RelicUpgradeMenu* upgrade = new RelicUpgradeMenu();
+            upgrade->SetForcedItem(entry.value, kOfferPrice);
+            upgrade->Open();
+            m_preview = upgrade;
+            break;
+        }
+        case kEntry_ItemPrompt:
+            m_preview = new ItemInfoPrompt(tbVector3(0.0f, 0.0f, 0.0f), entry.value, 0, 1.0f / 60.0f, false, -1);
+            break;
         case kEntry_ItemTotals: {
             ItemTotalsDisplay* totals = new ItemTotalsDisplay();
             totals->SetStage(entry.value);
@@ -192,6 +261,8 @@ void TextDisplayEnv::Open() {
         }
     }
     m_previewKind = entry.kind;
+    // The shops take select from the same buttons: the press that opened one must not buy.
+    if (entry.kind >= kEntry_Shop && tbInput::Exists()) tbInput::ClearAllInput();
     AddComponent(m_preview, true);
     MenuSound::Play(m_sound, kSound_Open, MenuSound::kScene_Game);
     RefreshRows();
@@ -242,6 +313,10 @@ void TextDisplayEnv::UpdatePreview() {
         case kEntry_Options: finished = static_cast<OptionsMenu*>(m_preview)->IsIdle(); break;
         case kEntry_AlchemyQuick: finished = static_cast<AlchemyQuickMenu*>(m_preview)->IsClosed(); break;
         case kEntry_SubweaponQuick: finished = static_cast<SubweaponQuickMenu*>(m_preview)->IsClosed(); break;
+        case kEntry_Shop:
+        case kEntry_Recipe: finished = static_cast<ShopMenu*>(m_preview)->IsClosed(); break;
+        case kEntry_RelicUpgrade: finished = static_cast<RelicUpgradeMenu*>(m_preview)->IsClosed(); break;
+        case kEntry_ItemPrompt: finished = static_cast<ItemInfoPrompt*>(m_preview)->IsFinished(); break;
         default: break;
     }
     if (finished) {
@@ -252,7 +327,8 @@ void TextDisplayEnv::UpdatePreview() {
     // The join prompt answers back itself. A message gets the frame after the press to take it
     // as its answer; one that is still waiting then (its owner closes it, or only its touch
     // buttons answer) is closed here, as are the other previews at once.
-    if (m_previewKind == kEntry_Figlink || m_previewKind == kEntry_Options) return;
+    // So do the shops (through their exit) and the item prompts.
+    if (m_previewKind == kEntry_Figlink || m_previewKind == kEntry_Options || m_previewKind >= kEntry_Shop) return;
     if (m_backFrames > 0 && --m_backFrames == 0) {
         if (static_cast<MessagePrompt*>(m_preview)->IsWaiting()) Close();
         return;

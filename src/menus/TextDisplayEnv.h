@@ -14,10 +14,12 @@ class tbTextComponent;
 class TextDisplayEnv : public tbEnv {
 public:
     enum EntryKind : int32 { kEntry_Message, kEntry_NameEntry, kEntry_Figlink, kEntry_GameData, kEntry_Item, kEntry_ItemTotals, kEntry_Options,
-                           kEntry_AlchemyMenu, kEntry_AlchemyQuick, kEntry_SubweaponQuick };
+                           kEntry_AlchemyMenu, kEntry_AlchemyQuick, kEntry_SubweaponQuick, kEntry_Shop, kEntry_Recipe,
+                           kEntry_RelicUpgrade, kEntry_ItemPrompt };
     struct Entry {
         int32 kind;
-        int32 value;  ///< the message kind, the hero type, the prompt's mode, the item or the stage
+        int32 value;  ///< the message kind, the hero type, the prompt's mode, the item, the stage, the
+                      ///< shop's catalogue row or the recipe level
     };
     static constexpr int32 kVisibleRows = 12;
     static constexpr f32 kRepeatDelay = 0.3f;

@@ -8,4 +8,6 @@
 struct BattleSpawnerEntry {
     /// 1 asks the adopted enemy to leap in.
     static inline int32 s_leapIn = 0;
+    /// The entry's mode word; 1 sends an adopted guard into its high jump.
+    static inline int32 s_entryMode = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
@@ -15,6 +16,8 @@
 #include "objects/MovingRoom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "player/EntitySplineComponent.h"
+#include "player/EntitySplineParams.h"
 #include "player/Player.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnMarker.h"
@@ -122,11 +125,9 @@ AutoScroll::AutoScroll(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_crushName = spawnPoint->GetProperty("CRUSH");
         ReadMarkers(spawnPoint);
         if (spawnPoint->HasProperty("PATH")) {
-            static bool s_told = false;
-            if (!s_told) {
-                s_told = true;
-                tbLog("AutoScroll: no path component is built; a scroll along a path moves by its velocity\n");
-            }
+            // The path component reads the spawn point's path keys itself.
+            m_pPath = new (std::nothrow) EntitySplineComponent(this, EntitySplineParams());
+            if (m_pPath) AddComponent(m_pPath, true);
         }
     }
     const bool battle = LevelObjectUtil::IsBattleScreen(env);
@@ -294,6 +295,14 @@ void AutoScroll::Update(float dt) {
         m_rightWallActive = m_leftWallActive = true;
         camera->SetFollowTargets(false);
         UpdateWaits(dt, camera);
+        if (m_pPath && m_pPath->GetMover()) {
+            FollowPath(dt, camera);
+            m_lastPosition = GetPosition();
+            tbActor::Update(dt);
+            ++m_updateCount;
+            m_firstUpdate = false;
+            return;
+        }
         const tbVector3 from = camera->GetPosition();
         tbVector3 next = m_waiting ? from : from + m_targetVelocity * dt;
         const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
@@ -319,6 +328,18 @@ void AutoScroll::Update(float dt) {
     tbActor::Update(dt);
     ++m_updateCount;
     m_firstUpdate = false;
+}
+
+void AutoScroll::FollowPath(f32 dt, tbGameCamera* camera) {
+    m_pPath->SetFrozen(m_waiting);
+    const tbVector3 at = GetPosition();
+    m_velocity = m_targetVelocity = dt != 0.0f ? (at - m_lastPosition) * (1.0f / dt) : tbVector3();
+    camera->SetPosition(tbVector3(at.x, at.y, 0.0f));
+    camera->SetUseBoundsOverride(false);
+    camera->SetIgnoreBounds(true);
+    camera->SetFollowTargets(false);
+    UpdateWallsAndMarkers(dt, camera, camera->GetPosition());
+    HandOverLeavers(camera);
 }
 
 void AutoScroll::UpdateWallsAndMarkers(f32 dt, tbGameCamera* camera, const tbVector3& next) {
@@ -402,8 +423,16 @@ void AutoScroll::SendOutOfView(tbActor* hero, bool onLadder) {
 }
 
 void AutoScroll::OffsetStoredPositions(const tbVector3& offset) {
-    // Only a scroll along a path keeps positions of its own; no path is followed yet.
     tbActor::OffsetStoredPositions(offset);
+    // Only a scroll along a path keeps positions of its own: it and the view it carries move back.
+    if (!m_pPath || !m_pPath->GetMover()) return;
+    SetPosition(GetPosition() - offset);
+    m_lastPosition = GetPosition();
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        const tbVector3 at(m_lastPosition.x, m_lastPosition.y, 0.0f);
+        camera->SetPosition(at);
+        camera->SetEyePoint(at);
+    }
 }
 
 tbVector3 AutoScroll::GetSafePosition(f32 x, f32 y, f32 z) const {

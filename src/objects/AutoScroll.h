@@ -5,6 +5,7 @@
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
+class EntitySplineComponent;
 class tbGameCamera;
 class tbPhysicsCharacterBox2D;
 struct tbSpawnMarker;
@@ -54,8 +55,13 @@ public:
     tbPhysicsCharacterBox2D* GetPitBody() const { return m_pPitBody; }
     /// The heroes handed over at the ceiling or pit line so far.
     int32 GetLeftViewCount() const { return m_leftViewCount; }
+    /// The path the scroll follows (null when the spawn point names none).
+    EntitySplineComponent* GetPath() const { return m_pPath; }
 
 private:
+    /// The view follows the scroller along its path, paused while the scroll waits.
+    void FollowPath(f32 dt, tbGameCamera* camera);
+
     void ReadMarkers(tbSpawnPoint* point);
     void UpdateTowerEvent(f32 dt, tbGameCamera* camera);
     void UpdateWaits(f32 dt, tbGameCamera* camera);
@@ -101,4 +107,5 @@ private:
     bool m_waiting = false;
     tbVector3 m_spawnPosition;
     int32 m_leftViewCount = 0;
+    EntitySplineComponent* m_pPath = nullptr;
 };

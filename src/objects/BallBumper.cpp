@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
@@ -15,6 +16,8 @@
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "player/EntitySplineComponent.h"
+#include "player/EntitySplineParams.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -99,12 +102,11 @@ BallBumper::BallBumper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     } else if (tbString::EqualsNoCase(extend, "up")) {
         m_outPosition.y += kExtendUp;
     }
-    if (spawnPoint && spawnPoint->HasProperty("PATH")) {
-        m_hasPath = true;
-        tbLog("BallBumper: paths are not followed yet; the bumper slides in place\n");
-    }
+    m_hasPath = spawnPoint && spawnPoint->HasProperty("PATH");
 
     PlaceAt(m_homePosition);
+    m_pathY = m_homePosition.y;
+    if (m_hasPath) ResetPath();
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     m_flash = new BGFlash();
@@ -119,7 +121,58 @@ void BallBumper::SnapOut() {
     PlaceAt(m_outPosition);
 }
 
+void BallBumper::ResetPath() {
+    if (m_pPath) {
+        RemoveComponent(m_pPath);
+        delete m_pPath;
+    }
+    EntitySplineParams params;
+    params.m_loopMode = kPathLoopMode;
+    m_pPath = new (std::nothrow) EntitySplineComponent(this, params);
+    if (!m_pPath) return;
+    m_pPath->SetFrozen(true);
+    AddComponent(m_pPath, true);
+}
+
+void BallBumper::SlideOnPath(f32 dt) {
+    const bool running = g_sessionManager.IsBumperGameRunning();
+    const tbVector3 here = GetPosition();
+    const bool paused = !m_pPath || m_pPath->IsFrozen();
+    if (running && !paused) {
+        m_pathY = m_outPosition.y;
+        return;
+    }
+    if (!running && !paused) m_pPath->SetFrozen(true);
+    const f32 targetY = running ? m_outPosition.y : m_homePosition.y;
+    m_pathY = here.y;
+    if (std::fabs(here.y - targetY) < kSamePlace && m_tween.IsDone()) {
+        if (running) {
+            if (m_pPath) m_pPath->SetFrozen(false);
+            m_pathRidden = true;
+        } else if (m_pathRidden) {
+            PlaceAt(m_homePosition);
+            ResetPath();
+            m_pathRidden = false;
+        }
+        return;
+    }
+    if (m_tween.IsDone()) {
+        m_tweenFrom = here;
+        m_tweenTo = tbVector3(here.x, targetY, here.z);
+        m_tween.m_begin = 0.0f;
+        m_tween.m_change = 1.0f;
+        m_tween.Start(running ? kTweenCurve_InSine : kTweenCurve_OutSine, kSlideTime);
+    }
+    m_tween.Update(dt);
+    m_pathY = m_tweenFrom.y + (m_tweenTo.y - m_tweenFrom.y) * (m_tween.IsDone() ? 1.0f : m_tween.m_value);
+    PlaceAt(tbVector3(here.x, m_pathY, here.z));
+}
+
 void BallBumper::Slide(f32 dt) {
+    if (m_hasPath) {
+        SlideOnPath(dt);
+        return;
+    }
     const bool running = g_sessionManager.IsBumperGameRunning();
     const tbVector3& target = running ? m_outPosition : m_homePosition;
     const tbVector3 here = GetPosition();
@@ -157,6 +210,11 @@ void BallBumper::Update(float dt) {
     if (m_pAnim->GetLoopsRemaining() == 0) m_pAnim->PlaySequence(GetRestSequence(m_value), -1, 1.0f, true);
     Wobble(dt);
     tbActor::Update(dt);
+    // The path carries x and z; the bumper's own slide keeps y.
+    if (m_hasPath) {
+        const tbVector3 p = GetPosition();
+        SetPosition(tbVector3(p.x, m_pathY, p.z));
+    }
 }
 
 void BallBumper::OnCollision(const tbCollisionContact& contact) {

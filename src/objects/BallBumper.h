@@ -8,6 +8,7 @@
 #include "scene/tbActor.h"
 
 class BGFlash;
+class EntitySplineComponent;
 class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
 class tbSoundComponent;
@@ -56,12 +57,20 @@ public:
     tbPhysicsCharacterBox2D* GetBody() const { return m_pBody; }
     BGFlash* GetFlash() const { return m_flash; }
     bool HasPath() const { return m_hasPath; }
+    /// The path the bumper rides while the game runs (null without "PATH").
+    EntitySplineComponent* GetPath() const { return m_pPath; }
+    /// A path bumper turns around at each end of its path.
+    static constexpr int32 kPathLoopMode = 2;
 
 private:
     /// The game decides where it should stand; it slides there on the tween.
     void Slide(f32 dt);
     void Wobble(f32 dt);
     void PlaceAt(const tbVector3& point);
+    /// A path bumper rises out and back on y alone; the path carries it while the game runs.
+    void SlideOnPath(f32 dt);
+    /// A fresh, paused path, so the next ride starts from the path's beginning.
+    void ResetPath();
 
     tbShape m_area;
     tbPhysicsCharacterBox2D* m_pBody = nullptr;
@@ -78,4 +87,7 @@ private:
     tbVector3 m_wobbleDir;
     BGFlash* m_flash = nullptr;
     bool m_hasPath = false;
+    EntitySplineComponent* m_pPath = nullptr;
+    bool m_pathRidden = false;
+    f32 m_pathY = 0.0f;
 };

@@ -186,7 +186,7 @@ void Checkpoint::WriteSummary(const tbSpawnPoint* spawnPoint, int32 index) {
     }
 }
 
-const char* Checkpoint::GetSummaryAnim(int32 gem, bool unbreakable, bool broken, bool lit) {
+const char* Checkpoint::GetSequenceName(int32 gem, bool unbreakable, bool broken, bool lit) {
     if (g_sessionManager.IsFlagSet(kDemoFlag)) return lit ? "idleUnbreakable" : "unlit";
     if (broken) return "broken";
     if (!lit) return "unlit";

@@ -78,7 +78,7 @@ public:
     /// clears the table. An index outside the summary is logged and writes nothing.
     static void WriteSummary(const tbSpawnPoint* spawnPoint, int32 index);
     /// The sequence the death tally shows for a summary entry.
-    static const char* GetSummaryAnim(int32 gem, bool unbreakable, bool broken, bool lit);
+    static const char* GetSequenceName(int32 gem, bool unbreakable, bool broken, bool lit);
     static const char* GetAnimPath() { return kBundle; }
 
 protected:

@@ -4,6 +4,8 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "effects/WaterCascadeExplosion.h"
+#include "enemies/CrowBomberPotion.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvPlayer.h"
@@ -186,6 +188,17 @@ void ConveyorBelt::OnCollision(const tbCollisionContact& contact) {
     const int32 type = other ? other->GetTypeKey() : 0;
     const f32 surface = GetSurfaceSpeed();
     if (type == kType_Fighter120 || type == kType_Fighter121) return;
+    if (type == WaterCascadeExplosion::kTypeKey) {
+        static_cast<WaterCascadeExplosion*>(other)->OnConveyor(surface >= 0.0f ? 1 : -1);
+        return;
+    }
+    if (m_water && type == CrowBomberPotion::kTypeKey) {
+        // The lizard man's ball shares the bottle's key; only a bottle shatters.
+        if (auto* bottle = dynamic_cast<CrowBomberPotion*>(other)) {
+            bottle->Shatter(m_waterStop);
+            return;
+        }
+    }
     if (!tbPhysicsCharacterBox2D::IsCharacter(contact.other)) {
         contact.other->SetVelocityX(surface);
         contact.other->SetAwake(true);

@@ -61,6 +61,7 @@
 #include "objects/LayerToggleTrigger.h"
 #include "objects/Lilypad.h"
 #include "objects/MacePlatformHooks.h"
+#include "objects/ThrowerObjectHooks.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/Valve.h"
 #include "player/AutoScrollBoundsComponent.h"
@@ -230,4 +231,5 @@ void ObjectClasses::Register() {
     gkLevelHooks::Get().getValveTurn = &ValveTurn;
     gkLevelHooks::Get().applyScrollBounds = &AutoScrollBoundsComponent::UpdateAll;
     MacePlatformHooks::Install();
+    ThrowerObjectHooks::Install();
 }

@@ -817,6 +817,7 @@ public:
 
 protected:
     friend class PlayerCameraTarget;
+    friend class VehicleHandOver;
 
     static bool IsPlayerIndex(int32 index) { return index >= 0 && index < kPlayerMax; }
     gkEnv* GetScreen() const { return m_screen; }

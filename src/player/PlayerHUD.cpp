@@ -19,6 +19,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkPauseHooks.h"
+#include "framework/gkWorld.h"
 #include "player/HealthHUD.h"
 #include "player/MeterHUD.h"
 #include "player/Player.h"
@@ -151,11 +152,14 @@ PlayerHUD::PlayerHUD(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 s
     Build();
     const gkPauseHooks& hooks = gkPauseHooks::Get();
     if (!m_second && hooks.createPauseMenu) m_pauseMenu = hooks.createPauseMenu(slot, true);
+    if (!m_second && hooks.createInventoryMenu) m_inventoryMenu = hooks.createInventoryMenu();
+    if (m_inventoryMenu) AddComponent(m_inventoryMenu, true);
 }
 
 PlayerHUD::~PlayerHUD() {
     if (m_moneySoundOn) m_sound.Stop(kMoneySound, true);
     delete m_pauseMenu;
+    delete m_itemPrompt;
     m_strings.Release();
 }
 
@@ -630,4 +634,26 @@ void PlayerHUD::Update(f32 dt) {
     m_snapMoney = 0;
     UpdateComponents(dt);
     if (m_pauseMenu) m_pauseMenu->Update(dt);
+    UpdateItemPrompt(dt);
+}
+
+void PlayerHUD::ShowItemInfoPrompt(int32 itemType, f32 delay) {
+    if (m_itemPrompt) {
+        tbLog("PlayerHUD: the prompt of item %d waits for none; one is open\n", itemType);
+        return;
+    }
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    if (hooks.createItemInfoPrompt) m_itemPrompt = hooks.createItemInfoPrompt(itemType, delay);
+}
+
+void PlayerHUD::UpdateItemPrompt(f32 dt) {
+    if (!m_itemPrompt) return;
+    // While the prompt pauses play the world runs it as its pause component.
+    const gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    if (!world || world->GetPauseComponent() != m_itemPrompt) m_itemPrompt->Update(dt);
+    const gkPauseHooks& hooks = gkPauseHooks::Get();
+    if (hooks.isItemInfoPromptFinished && hooks.isItemInfoPromptFinished(m_itemPrompt)) {
+        delete m_itemPrompt;
+        m_itemPrompt = nullptr;
+    }
 }

@@ -56,6 +56,10 @@ public:
     void StartRunTimer(f32 seconds) override;
     void SetChallengeManager(gkEnvChallenge* manager) override { m_challenge = manager; }
     void EnterDemoDisplay() override { m_demoDisplay = true; }
+    /// One item information prompt at a time: a request while one is open is dropped.
+    bool HasPromptOpen() const override { return m_itemPrompt != nullptr; }
+    void ShowItemInfoPrompt(int32 itemType, f32 delay) override;
+    tbComponent* GetItemPrompt() const { return m_itemPrompt; }
 
     /// Re-lays out the texts and the caption when the platform language changed.
     void CheckLanguage();
@@ -109,6 +113,8 @@ public:
     bool IsMoneySoundOn() const { return m_moneySoundOn != 0; }
     /// The first player's HUD owns the stage's pause menu (null without the menus).
     tbComponent* GetPauseMenu() const { return m_pauseMenu; }
+    /// The first player's HUD owns the inventory too (null without the menus).
+    tbComponent* GetInventoryMenu() const { return m_inventoryMenu; }
     HealthHUD* GetHealthBubbles() const { return m_healthBubbles; }
     HealthHUD* GetTargetHealth() const { return m_targetHealth; }
     MeterHUD* GetHealthMeter() const { return m_healthMeter; }
@@ -148,6 +154,7 @@ private:
     void UpdateMagic();
     void UpdateLives(f32 dt);
     void UpdateMoney();
+    void UpdateItemPrompt(f32 dt);
     void UpdateModeRow(Player* hero);
     void UpdateReviveBlink(Player* hero, f32 dt);
     const char* String(const char* key) const;
@@ -164,6 +171,8 @@ private:
     bool m_demoDisplay = false;
     int32 m_refreshCount = 0;
     tbComponent* m_pauseMenu = nullptr;
+    tbComponent* m_inventoryMenu = nullptr;
+    tbComponent* m_itemPrompt = nullptr;
 
     tbStringTable m_strings;
     int32 m_language = -1;

@@ -70,10 +70,27 @@ std::vector<uint8> ShowcaseBundle() {
     return w.Build();
 }
 
+// The touch page's slots and texts, in pixels from the screen's centre (y up).
+const struct {
+    const char* name;
+    f32 x, y;
+} kTouchNodes[] = {
+    {"tonic", -120.0f, 40.0f},       {"case", -60.0f, 40.0f},         {"powder", 0.0f, 40.0f},
+    {"fuse", 60.0f, 40.0f},          {"burst", -120.0f, -20.0f},      {"arcana", -60.0f, -20.0f},
+    {"tonicCount", -108.0f, 28.0f},  {"infoIcon", -150.0f, -80.0f},   {"label_tonic", -135.0f, 60.0f},
+    {"label_bomb", -75.0f, 60.0f},   {"label_burst", -135.0f, 0.0f},  {"label_arcana", -75.0f, 0.0f},
+    {"label_info", -165.0f, -60.0f},
+};
+
 std::vector<uint8> TouchBundle() {
     Writer w;
     AddLoop(w, "subMenuBorder", {w.AddFrame(Writer::SolidPicture(168, 2, 0xff808080u), -84.0f, 1.0f)});
     AddLoop(w, "cursor", {AddBox(w, 16, 0xff00c0ffu)});
+    AddLoop(w, "cursorArcana", {AddBox(w, 18, 0xff00c0ffu)});
+    const int32 frames = w.AddFrame(Writer::SolidPicture(360, 200, 0xff281840u), -180.0f, -110.0f);
+    for (const auto& n : kTouchNodes) w.AddFrameNode(frames, Node::Point(n.name, n.x, n.y));
+    AddLoop(w, "bottomScreenFrames", {frames});
+    AddLoop(w, "bottomScreenFramesCover", {w.AddFrame(Writer::SolidPicture(360, 24, 0xff402860u), -180.0f, 58.0f)});
     return w.Build();
 }
 

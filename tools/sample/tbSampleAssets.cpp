@@ -12,7 +12,10 @@
 #include "framework/GameStateTable.h"
 #include "framework/PaletteTable.h"
 #include "tbPakWriter.h"
+#include "tbSampleAfterStage.h"
 #include "tbSampleAlchemy.h"
+#include "tbSampleShops.h"
+#include "tbSampleInventory.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleItems.h"
 #include "tbSampleOptions.h"
@@ -119,6 +122,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSamplePrompts::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleOptions::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleFrontend::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleAfterStage::MenuStrings()) menus.push_back(row);
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
         menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
@@ -126,6 +130,8 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleDevScreens::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleItems::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleAlchemy::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleShops::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleInventory::MenuStrings()) menus.push_back(row);
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {

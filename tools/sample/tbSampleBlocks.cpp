@@ -126,6 +126,10 @@ std::vector<uint8> PoofsBundle() {
 std::vector<uint8> PurpleExplosionBundle() {
     Writer w;
     AddSequence(w, "break", Puff(w, 40, 0xffc040a0u), 0.08f);
+    // The hero bomb's purple blast (explosion type 14), striking with each of its frames.
+    const std::vector<int32> blast = Puff(w, 40, 0xffe060c0u);
+    for (int32 f : blast) w.AddFrameNode(f, Writer::Node::Rect("attack_collision", 0.0f, 0.0f, 12.0f, 12.0f));
+    AddSequence(w, "breakLargeAtk", blast, 0.15f);
     return w.Build();
 }
 

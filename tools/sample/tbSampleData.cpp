@@ -9,6 +9,8 @@
 #include "tbFontBuilder.h"
 #include "tbPakWriter.h"
 #include "tbSampleAlchemy.h"
+#include "tbSampleShops.h"
+#include "tbSampleInventory.h"
 #include "tbSampleAssets.h"
 #include "tbSampleBundles.h"
 #include "tbSampleConfetti.h"
@@ -25,6 +27,7 @@
 #include "tbSampleDevoveHero.h"
 #include "tbSamplePlayer.h"
 #include "tbSamplePrompts.h"
+#include "tbSampleAfterStage.h"
 #include "tbSampleFrontend.h"
 #include "tbSampleVehicles.h"
 #include "tbSoundProjectWriter.h"
@@ -137,9 +140,12 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleMenus::Write(folder, error)) return false;
     if (!tbSamplePrompts::Write(folder, error)) return false;
     if (!tbSampleFrontend::Write(folder, error)) return false;
+    if (!tbSampleAfterStage::Write(folder, error)) return false;
     if (!tbSampleItems::Write(folder, error)) return false;
     if (!tbSampleOptions::Write(folder, error)) return false;
     if (!tbSampleAlchemy::Write(folder, error)) return false;
+    if (!tbSampleShops::Write(folder, error)) return false;
+    if (!tbSampleInventory::Write(folder, error)) return false;
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
     if (!tbSampleVehicles::Write(folder, error)) return false;

@@ -136,6 +136,8 @@ std::vector<uint8> SnowBundle() {
     return w.Build();
 }
 
+}  // namespace
+
 std::vector<uint8> ComponentBundle() {
     Writer w;
     const int32 shot = w.AddFrame(Writer::DiscPicture(10, 0xff80ff80u), -5.0f, -5.0f);
@@ -144,8 +146,33 @@ std::vector<uint8> ComponentBundle() {
     // The spark a component shot leaves where it strikes.
     AddLoop(w, "projectileContact", {splash, shot}, 0.05f);
     AddLoop(w, "idle", {shot}, 0.1f);
+    // The chain bomb's stages: five frames of 0.1 s, the middle three marked "chain" (the window
+    // in which a neighbour links into it); the core blast and the ellipse's blast strike.
+    const Node attack = Node::Rect("attack_collision", 0.0f, 0.0f, 12.0f, 12.0f);
+    static const char* const kStages[] = {"component1", "component2", "componentShrink"};
+    for (int32 k = 0; k < 3; ++k) {
+        const int32 s = w.AddSequence(kStages[k]);
+        for (int32 i = 0; i < kComponentFrames; ++i) {
+            const int32 frame = w.AddFrame(Writer::DiscPicture(12 + 4 * k + 2 * i, 0xff60e060u + 0x202020u * uint32(k)),
+                                           -f32(6 + 2 * k + i), -f32(6 + 2 * k + i));
+            w.AddFrameNode(frame, attack);
+            w.AddSequenceFrame(s, frame, kComponentFrameSeconds);
+            if (i >= kChainFirstFrame && i <= kChainLastFrame) w.AddEntryNode(s, i, Node::Bool("chain", true));
+        }
+    }
+    static const char* const kBlasts[] = {"component3core", "component3"};
+    for (const char* name : kBlasts) {
+        const int32 s = w.AddSequence(name);
+        for (int32 i = 0; i < kComponentFrames; ++i) {
+            const int32 frame = w.AddFrame(Writer::DiscPicture(24, 0xffa0ffa0u), -12.0f, -12.0f);
+            w.AddFrameNode(frame, attack);
+            w.AddSequenceFrame(s, frame, kComponentFrameSeconds);
+        }
+    }
     return w.Build();
 }
+
+namespace {
 
 std::vector<uint8> BottleBundle() {
     Writer w;

@@ -21,6 +21,16 @@ constexpr const char* kEssencePath = "objects/bossEssence.anb";
 /// Where the throw poses release their bomb, in units from the hero (facing right).
 constexpr f32 kReleaseX = 0.8f, kReleaseY = 1.6f;
 
+/// The chain bomb's stages in the component bundle: frames, their length, and the frames that
+/// carry the "chain" marker.
+constexpr int32 kComponentFrames = 5;
+constexpr f32 kComponentFrameSeconds = 0.1f;
+constexpr int32 kChainFirstFrame = 1, kChainLastFrame = 3;
+
+/// The component bundle: the shot ("projectile", "projectileContact", "idle"), the chain bomb's
+/// stages ("component1", "component2", "componentShrink") and blasts ("component3core",
+/// "component3").
+std::vector<uint8> ComponentBundle();
 /// The hero's bundle; `tint` shifts its colours so a variant looks apart.
 std::vector<uint8> HeroBundle(uint32 tint = 0);
 /// Writes the hero's four bundles under "playerDevove/" of `folder` and the bottle and the

@@ -64,6 +64,8 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_painter_rev_fedup", "Painter", "", {"", "", ""}, "", "No more changes!"},
     {"DEF_ElderDonation", "Elder", "", {"", "", ""}, "TriggerCurioDonate", "Would you give to the jar?"},
     {"DEF_curioUpgrade_jar_needmore", "Elder", "", {"", "", ""}, "", "The jar needs more coins."},
+    {"DEF_GuardHalt", "Guard", "", {"DEF_GuardHalt_2", "", ""}, "", "Halt! Nobody passes the armory."},
+    {"DEF_GuardHalt_2", "Guard", "", {"", "", ""}, "", "Draw your sword, then."},
     {"DEF_ElderCard", "Elder", "", {"", "", ""}, "TriggerCard_elderDuel", "A game of cards?"},
 };
 
@@ -87,6 +89,7 @@ const SpeakerRow kSpeakerRows[] = {
     {"DvK", "DvK", "", tbSampleDialogue::kAlchemistPortrait, "VO_DEFAULT", "", "Devove", "Devova", "Dev"},
     {"Elder", "Elder", "", tbSampleDialogue::kElderPortrait, "VO_E", "gkFancy", "Elder", "", ""},
     {"Painter", "Painter", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Painter", "", ""},
+    {"Guard", "Guard", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Guard", "", ""},
     {"Blank", "Blank", "", "", "", "", "", "", ""},
 };
 

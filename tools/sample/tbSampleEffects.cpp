@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/AnimEffectTable.h"
+#include "effects/Explosion.h"
 #include "effects/SpakEffectTable.h"
 #include "tbAnbBundleWriter.h"
 #include "tbToolFiles.h"
@@ -90,6 +91,28 @@ std::vector<uint8> Creature() {
     return w.Build();
 }
 
+/// A blast: a disc that grows and fades over kExplosionFrames frames, each with the attack
+/// rectangle the explosion strikes with.
+void AddExplosion(Writer& w, const char* name, uint32 colour) {
+    const int32 s = w.AddSequence(name);
+    for (int32 i = 0; i < kExplosionFrames; ++i) {
+        const int32 frame = Centred(w, Disc(2 * kExplosionHalf, kExplosionHalf - 6 + 2 * i, colour));
+        w.AddFrameNode(frame, Writer::Node::Rect("attack_collision", 0.0f, 0.0f, kExplosionHalf, kExplosionHalf));
+        w.AddSequenceFrame(s, frame, kExplosionFrameSeconds);
+    }
+}
+
+/// The smoke bomb's cloud: "intro", "idle" (a loop) and "outro".
+std::vector<uint8> SmokeCloud() {
+    Writer w;
+    const uint32 colour = 0xffb0b0b0u;
+    AddShrinking(w, "intro", colour);
+    const int32 idle = w.AddSequence("idle");
+    for (int32 i = 0; i < 2; ++i) w.AddSequenceFrame(idle, Centred(w, Disc(32, 14 - i, colour)), 0.1f);
+    AddShrinking(w, "outro", 0xff909090u);
+    return w.Build();
+}
+
 std::vector<uint8> Loop(const char* sequence, int32 frames, uint32 colour) {
     Writer w;
     const int32 s = w.AddSequence(sequence);
@@ -106,6 +129,8 @@ bool Write(const std::string& folder, std::string* error) {
         {"effects/moneyNums.anb", Digits("Default", true, 0xff30d0ffu)},
         {"objects/Checkpoint.anb", Digits("nums", false, 0xffffffffu)},
         {"HUD/timeClockHUD.anb", Loop("Default", 1, 0xffe0e0e0u)},
+        {"playerDevove/smokeBombPoof.anb", SmokeCloud()},
+        {"effects/slideSpark.anb", Loop("idle", 2, 0xffffe060u)},
     };
     // Every bundle the tables name, with the sequences they play from it.
     std::map<std::string, std::set<std::string>> bundles;
@@ -120,7 +145,19 @@ bool Write(const std::string& folder, std::string* error) {
     bundles["effects/pickupSparkle.anb"].insert("sparkle");
     // The splash screen's sparkles play their own opening.
     bundles["effects/pickupSparkle.anb"].insert("sparkleIn");
+    // The explosion table's blasts, each with its attack rectangle. The component bomb's bundle
+    // belongs to the alchemist's writer, which also gives it the chain's stages.
+    std::map<std::string, std::set<std::string>> blasts;
+    for (int32 type = 0; type < Explosion::kTypeCount; ++type) {
+        const ExplosionRow* row = Explosion::GetRow(type);
+        if (std::string(row->bundle) == kComponentBundle) continue;
+        // A sequence an effect also plays keeps the effect's shape.
+        const auto played = bundles.find(row->bundle);
+        if (played != bundles.end() && played->second.count(row->sequence)) continue;
+        blasts[row->bundle].insert(row->sequence);
+    }
     for (const auto& entry : special) bundles[entry.first];
+    for (const auto& entry : blasts) bundles[entry.first].insert(entry.second.begin(), entry.second.end());
 
     for (const auto& entry : bundles) {
         const std::string path = folder + "/" + entry.first;
@@ -132,7 +169,12 @@ bool Write(const std::string& folder, std::string* error) {
             data = found->second;
         } else {
             Writer w;
-            for (const std::string& sequence : entry.second) AddShrinking(w, sequence.c_str(), ColourOf(entry.first + sequence));
+            const auto blast = blasts.find(entry.first);
+            for (const std::string& sequence : entry.second) {
+                const uint32 colour = ColourOf(entry.first + sequence);
+                if (blast != blasts.end() && blast->second.count(sequence)) AddExplosion(w, sequence.c_str(), colour);
+                else AddShrinking(w, sequence.c_str(), colour);
+            }
             data = w.Build();
         }
         if (!tbToolFiles::Write(path, data, error)) return false;

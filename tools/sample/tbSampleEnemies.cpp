@@ -4,8 +4,10 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBlobs.h"
+#include "tbSampleGuards.h"
 #include "tbSampleKnights.h"
 #include "tbSampleShooters.h"
+#include "tbSampleThrowers.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleEnemies {
@@ -114,7 +116,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::Write(folder + "/" + wolf.path, Build(wolf, true), error) &&
            tbToolFiles::Write(folder + "/" + fireWolf.path, Build(fireWolf, true), error) &&
            tbSampleKnights::WriteBundles(folder, error) && tbSampleBlobs::WriteBundles(folder, error) &&
-           tbSampleShooters::WriteBundles(folder, error);
+           tbSampleShooters::WriteBundles(folder, error) && tbSampleGuards::WriteBundles(folder, error) &&
+           tbSampleThrowers::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

@@ -7,22 +7,28 @@
 #include "tbLevelWriter.h"
 #include "tbSampleBlobs.h"
 #include "tbSampleEnemies.h"
+#include "tbSampleGuards.h"
 #include "tbSampleKnights.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
+#include "tbSampleThrowers.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleEnemyGym {
 namespace {
 
 constexpr uint32 kTilePixels = 16;
-constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 5;
+constexpr uint32 kRoomW = 25, kRoomH = 15, kRooms = 11;
 /// The knights' room.
 constexpr uint32 kKnightRoom = 4;
 /// The blobs' and bubbles' room.
 constexpr uint32 kBlobRoom = 2;
 /// The shooters' room: whelps, gryphons, wakubs and the mage.
 constexpr uint32 kShooterRoom = 3;
+/// The guards' and the liquid samurai's room.
+constexpr uint32 kGuardRoom = 5;
+/// The throwers' room: arc tossers, crow bombers over a water belt and lizard men.
+constexpr uint32 kThrowerRoom = 10;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -42,6 +48,8 @@ using Shape = tbLevelWriter::Shape;
 float KnightRoomLeft() { return (kLeftPixels + int32(kKnightRoom * kRoomPixelsW)) / 10.0f; }
 float BlobRoomLeft() { return (kLeftPixels + int32(kBlobRoom * kRoomPixelsW)) / 10.0f; }
 float ShooterRoomLeft() { return (kLeftPixels + int32(kShooterRoom * kRoomPixelsW)) / 10.0f; }
+float GuardRoomLeft() { return (kLeftPixels + int32(kGuardRoom * kRoomPixelsW)) / 10.0f; }
+float ThrowerRoomLeft() { return (kLeftPixels + int32(kThrowerRoom * kRoomPixelsW)) / 10.0f; }
 
 /// Pixels are tenths of a unit with y down.
 int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
@@ -68,6 +76,8 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleKnights::RoomSolids(KnightRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleBlobs::RoomSolids(BlobRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleShooters::RoomSolids(ShooterRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleGuards::RoomSolids(GuardRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleThrowers::RoomSolids(ThrowerRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -161,6 +171,8 @@ tbLevelWriter Level() {
     tbSampleKnights::AddRoomPoints(w, KnightRoomLeft(), kFloorTop);
     tbSampleBlobs::AddRoomPoints(w, BlobRoomLeft(), kFloorTop);
     tbSampleShooters::AddRoomPoints(w, ShooterRoomLeft(), kFloorTop);
+    tbSampleGuards::AddRoomPoints(w, GuardRoomLeft(), kFloorTop);
+    tbSampleThrowers::AddRoomPoints(w, ThrowerRoomLeft(), kFloorTop);
     return w;
 }
 

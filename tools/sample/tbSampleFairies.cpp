@@ -30,11 +30,27 @@ void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames) {
     for (int32 f : frames) w.AddSequenceFrame(s, f, kFrameSeconds);
 }
 
-std::vector<uint8> Bundle(uint32 colour, const std::vector<const char*>& extra) {
+/// The alchemist's fairy's bomb: a small dark ball, and its burst.
+void AddBomb(Writer& w) {
+    const int32 ball = w.AddFrame(Writer::DiscPicture(4, 0xff202020u), -2.0f, -2.0f);
+    const int32 burst = w.AddFrame(Writer::DiscPicture(kSize, 0xff20a0ffu), -kSize * 0.5f, -kSize * 0.5f);
+    AddLoop(w, "bombBounce", {ball});
+    AddLoop(w, "bombExplosion", {ball, burst, burst});
+}
+
+std::vector<uint8> Bundle(uint32 colour, const std::vector<const char*>& extra, bool throws) {
     Writer w;
     const int32 up = w.AddFrame(Body(colour, true), -kSize * 0.5f, -kSize * 0.5f);
     const int32 down = w.AddFrame(Body(colour, false), -kSize * 0.5f, -kSize * 0.5f);
     for (const char* name : kSequences) AddLoop(w, name, {up, down});
+    for (const char* name : kActionSequences) AddLoop(w, name, {up, down, up, down});
+    AddLoop(w, kPanicSequence, {up, down, up, down, up, down, up, down});
+    const int32 toss = w.AddSequence(kThrowSequence);
+    for (int32 f : {up, down, up, down}) w.AddSequenceFrame(toss, f, kFrameSeconds);
+    if (throws) {
+        for (int32 entry = 1; entry < 4; ++entry) w.AddEntryNode(toss, entry, Writer::Node::Point("throw", kThrowNodeX, kThrowNodeY));
+        AddBomb(w);
+    }
     for (const char* name : extra) AddLoop(w, name, {up, down});
     return w.Build();
 }
@@ -55,14 +71,15 @@ uint32 KindColor(int32 kind) {
 bool Write(const std::string& folder, std::string* error) {
     for (int32 kind = 0; kind < FairyFollower::kKindCount; ++kind) {
         const uint32 colour = KindColor(kind);
-        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Level), Bundle(colour, {}), error)) {
+        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Level), Bundle(colour, {}, false), error)) {
             return false;
         }
         if (kind < FairyFollower::kKind_Gorvin || kind > FairyFollower::kKind_Zova) continue;
         std::vector<const char*> extra;
         if (kind == FairyFollower::kKind_Devove) extra = {"teleportExplosion", "heartParticle"};
         if (kind == FairyFollower::kKind_Zova) extra = {"confettiBlue", "confettiRed", "confettiGreen"};
-        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Owned), Bundle(colour, extra), error)) {
+        const bool throws = kind == FairyFollower::kKind_Devove;
+        if (!WriteFile(folder, FairyFollower::GetAnimPath(kind, FairyFollower::kMode_Owned), Bundle(colour, extra, throws), error)) {
             return false;
         }
     }

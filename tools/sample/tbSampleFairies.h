@@ -10,13 +10,30 @@
 /// pieces its trumpets throw, the alchemist's the teleport and heart effects.
 namespace tbSampleFairies {
 
-/// The sequences every companion bundle has.
+/// The sequences every companion bundle has, two frames each.
 constexpr const char* kSequences[] = {
     "idle",          "turn",          "excited",     "love",       "jazzHands",        "celebrate",
-    "drink",         "cards",         "cryHeart",    "death",      "laugh",            "idleArmsCrossed",
+    "drink",         "cards",         "cryHeart",    "laugh",      "idleArmsCrossed",
     "idleAwkward",   "idleStanding",  "idleStandingDown", "sitIdle", "locketSit",       "sitAngry",
     "throneRise",    "throneIdle",    "angry",       "hangOut",    "teleportOut",      "introLightning",
+    "icon",          "impatient",     "sleep",       "phaseIdle",  "fallFloat",        "celebrateOutroHold",
+    "hangOn",        "railGrind",     "railGrindUp", "railGrindDown", "railGrindTrick", "skate",
+    "idleStandingFootwork", "downThrust", "dashSlashUp", "dashSlashDown", "spinAttack", "rideEnemy",
+    "rideEnemySit",  "rideGriffon",   "lift",        "lift2",      "burstRise",        "skeletonSkull",
+    "walk",
 };
+/// The reactions, moves and summons whose frames the states count, four frames each (0.4 s).
+constexpr const char* kActionSequences[] = {
+    "death", "poof", "phaseIntro", "phaseOutro", "introJumpIn", "intro", "fallFloatLand", "fallFloatLandReveal",
+    "celebrateIntro", "celebrateOutro", "attack", "skateTurn", "dashSlashStart", "shoulderBash", "shoulderBashHit",
+    "digSlash", "summon",
+};
+/// The king's fairy's panic walk turns on every fourth of its eight frames.
+constexpr const char* kPanicSequence = "freakOut";
+/// The alchemist's fairy's throw: its "throw" node appears from the throw's second frame on,
+/// where the bomb leaves the hand.
+constexpr const char* kThrowSequence = "throw";
+constexpr f32 kThrowNodeX = 4.0f, kThrowNodeY = 2.0f;
 
 /// The body colour of a kind (0xAABBGGRR): kinds are told apart in a frame read back.
 uint32 KindColor(int32 kind);

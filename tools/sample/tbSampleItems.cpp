@@ -4,7 +4,9 @@
 #include <map>
 #include <set>
 
+#include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
+#include "framework/SaveData.h"
 #include "framework/SubWeaponUtil.h"
 #include "tbAnbBundleWriter.h"
 #include "tbToolFiles.h"
@@ -97,6 +99,15 @@ std::vector<IconNeed> IconNeeds() {
     Need(&needs, "HUD/zovaRelicIcons.anb", "decreeEmpty", 1);
     for (const char* sequence : {"itemBorder", "itemBorderSmall", "devoveOverheatIcon"}) {
         Need(&needs, "HUD/HUD.anb", sequence, 1);
+    }
+    // The inventory's tab icons, cost icons and gear pictures.
+    for (const char* sequence : {"magic", "wispDark", "bloodSkull", "bloodSkullFinal"}) Need(&needs, "HUD/items.anb", sequence, 1);
+    for (const char* sequence : {"profileMagic", "zovaMagicIcon", "devedidMagicIcon", "profileMoney"}) {
+        Need(&needs, "HUD/HUD.anb", sequence, 1);
+    }
+    Need(&needs, "HUD/brakklesArmor.anb", "Default", 1);
+    for (uint32 hero = 0; hero < uint32(kPlayerTypeCount); ++hero) {
+        Need(&needs, HeroTypeDefs::GetHeroDef(hero).m_armorAnim, "Default", 1);
     }
     return needs;
 }

@@ -43,6 +43,7 @@ const PieceShape kShapes[] = {
     {"cornerThin2", kBottom | kLeft},
     {"fenmok", kBottom | kRight},
     {"barThin", kTop},
+    {"barThin2", kTop},
     {"barNorth", kTop},
     {"barSouth", kBottom},
     {"barEast", kRight},
@@ -155,12 +156,26 @@ std::vector<uint8> InventoryZovaBundle() {
     w.AddSequenceFrame(w.AddSequence("cursor"), AddBracket(w, kTop | kLeft, 6, colour), 1.0f);
     const Writer::Picture arrow = Writer::ShapePicture(8, 8, colour, [](int32 x, int32 y) { return std::abs(2 * x - 7) <= 7 - 2 * y; });
     w.AddSequenceFrame(w.AddSequence("topCursor"), w.AddFrame(arrow, -4.0f, -4.0f), 1.0f);
+    // The inventory's tab icons, the king's tab bar (frame 0 lit, 1 dim), his row pages, the
+    // heirloom marker and the cards page's cells.
+    const int32 icon = AddBracket(w, kTop | kBottom | kLeft | kRight, 12, colour);
+    const int32 dim = AddBracket(w, kTop | kBottom | kLeft | kRight, 12, Half(colour));
+    for (const char* s : {"heirlooms", "cards", "heirloomSelected", "deckEdit", "glossary", "singleRow", "doubleRow",
+                          "doubleRowThin"}) {
+        w.AddSequenceFrame(w.AddSequence(s), icon, 1.0f);
+    }
+    for (const char* s : {"tab", "cheaterFrame"}) {
+        const int32 sequence = w.AddSequence(s);
+        w.AddSequenceFrame(sequence, icon, 1.0f);
+        w.AddSequenceFrame(sequence, dim, 1.0f);
+    }
     return w.Build();
 }
 
 std::vector<uint8> StoreBundle() {
     Writer w;
     w.AddSequenceFrame(w.AddSequence("cursorLarge"), AddOutline(w, 32, 20, NameColour("store")), 1.0f);
+    w.AddSequenceFrame(w.AddSequence("cursorLargeWide"), AddOutline(w, 48, 20, NameColour("store")), 1.0f);
     return w.Build();
 }
 
@@ -191,6 +206,12 @@ std::vector<uint8> RibbonBundle(const std::string& name) {
     // The card slam the anim effects play from the card bundle.
     if (name == "carder") {
         for (const char* s : {"slammerEffect", "slammerEffectStopped"}) w.AddSequenceFrame(w.AddSequence(s), gemFrame, 0.1f);
+        // The item information prompt's card back: turning in, waiting and flipping over.
+        for (const char* s : {"cardBack", "cardTurn", "cardFlip"}) {
+            const int32 sequence = w.AddSequence(s);
+            w.AddSequenceFrame(sequence, gemFrame, 0.1f);
+            w.AddSequenceFrame(sequence, barFrame, 0.1f);
+        }
     }
     return w.Build();
 }
@@ -207,6 +228,8 @@ uint32 GlyphColour(const std::string& bundle) { return NameColour(bundle); }
 
 std::vector<std::string> PieceNames(const char* bundle) {
     std::vector<std::string> names;
+    // The tab pages build frames from pieces no frame style names.
+    if (std::strcmp(bundle, kTiledRectHudBundle) == 0) AddUnique(names, "barThin2");
     for (const TiledRectStyle& style : g_tiledRectStyles) {
         if (std::strcmp(style.bundle, bundle) != 0) continue;
         AddUnique(names, style.fill);

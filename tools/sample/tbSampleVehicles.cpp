@@ -2,7 +2,10 @@
 
 #include "player/PlayerBikeShadow.h"
 #include "tbAnbBundleWriter.h"
+#include "tbLevelWriter.h"
 #include "tbSampleDebris.h"
+#include "tbSamplePlayer.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleVehicles {
@@ -39,9 +42,95 @@ std::vector<uint8> BikeObjectsBundle() {
     return w.Build();
 }
 
+namespace {
+
+constexpr uint16 kPlayerType = 1;
+constexpr uint16 kFloorType = 208;
+constexpr uint16 kObstacleType = 209;
+constexpr tbSamplePlayer::HeroLook kRiderLook = {0xff3050d0u, 0xff909090u, 4, 10};
+
+/// A rider pose as a standing frame.
+int32 Pose(Writer& w, int32 toolRow, int32 reach, uint32 tint) {
+    return tbSamplePlayer::AddStandingFrame(w, tbSamplePlayer::HeroPose(kRiderLook, toolRow, reach, tint));
+}
+
+}  // namespace
+
+std::vector<uint8> SpeederBikeBundle() {
+    Writer w;
+    // The hero's shared sequences (and its collision rectangle) serve the states a bike shares.
+    tbSamplePlayer::AddFirstHeroSequences(&w);
+    const int32 ride = Pose(w, 20, 6, 0u), lean = Pose(w, 22, 8, 0x101010u), empty = Pose(w, -1, 0, 0x303030u);
+    const int32 ram = Pose(w, 18, 14, 0u), tumble = Pose(w, 4, 2, 0x402020u), flat = Pose(w, 28, 10, 0x202040u);
+    tbSamplePlayer::AddLoop(w, "bikeAlone", {empty}, 1.0f);
+    tbSamplePlayer::AddLoop(w, "attack", {ride, ram, ram, lean}, 0.08f);
+    tbSamplePlayer::AddLoop(w, "gkHurtle", {tumble, lean}, 0.1f);
+    tbSamplePlayer::AddLoop(w, "gkSquish", {flat}, 0.2f);
+    return w.Build();
+}
+
+std::vector<uint8> RappelBundle() {
+    Writer w;
+    tbSamplePlayer::AddFirstHeroSequences(&w);
+    // The hands hold the rope 3 units above the feet (node pixels run up).
+    const std::vector<Writer::Node> hands = {Writer::Node::Point("rope", 0.0f, 30.0f)};
+    const int32 hang = Pose(w, 2, 0, 0u), climb = Pose(w, 0, 0, 0x101010u), swing = Pose(w, 12, 12, 0x200000u);
+    const int32 ball = Pose(w, 16, 4, 0x002020u), cut = Pose(w, 10, 16, 0u), hit = Pose(w, 6, 0, 0x400000u);
+    tbSamplePlayer::AddLoop(w, "rappel", {hang, climb}, 0.2f, hands);
+    tbSamplePlayer::AddLoop(w, "wreckingBallIntro", {swing}, 0.3f, hands);
+    tbSamplePlayer::AddLoop(w, "wreckingBall", {ball, swing}, 0.1f, hands);
+    tbSamplePlayer::AddLoop(w, "slash", {hang, cut, cut, cut, hang}, 0.06f, hands);
+    tbSamplePlayer::AddLoop(w, "getHit", {hit, hang}, 0.1f, hands);
+    return w.Build();
+}
+
+std::vector<uint8> RopeBundle() {
+    Writer w;
+    const int32 rope = w.AddSequence("rope");
+    // A segment 0.8 long leaning a little further in each frame.
+    for (int32 i = 0; i < kRopeFrames; ++i) {
+        Writer::Picture p = Writer::SolidPicture(2 + i, 8, 0u);
+        for (int32 y = 0; y < 8; ++y) p.pixels[size_t(y * (2 + i) + (i * (7 - y)) / 7)] = 0xff306090u;
+        w.AddSequenceFrame(rope, w.AddFrame(p, -1.0f, -8.0f), 1.0f);
+    }
+    return w.Build();
+}
+
+std::vector<uint8> CourseLevel(bool withBattle) {
+    tbLevelWriter w;
+    const f32 halfHeight = (kFloorTop - kFloorBottom) * 0.5f, centreY = (kFloorTop + kFloorBottom) * 0.5f;
+    // Floor pieces stand at their left edge; param0 and param1 are their half width and height.
+    const auto piece = [&](const char* name, f32 left, f32 right, int32 kind) {
+        tbLevelWriter::SpawnPoint p = tbSamplePoints::At(name, kFloorType, left, centreY, {{"KIND", std::to_string(kind)}}, 0.0f);
+        p.param0 = (right - left) * 0.5f;
+        p.param1 = halfHeight;
+        w.AddSpawnPoint(p);
+    };
+    piece("floorStart", 0.0f, kGapLeft, 0);
+    piece("gap", kGapLeft, kGapRight, 3);
+    piece("floorEnd", kGapRight, kObstacleFirstX + 8.0f * kObstacleStep, 2);
+    for (int32 kind = 0; kind < 7; ++kind) {
+        tbLevelWriter::SpawnPoint p = tbSamplePoints::At("obstacle" + std::to_string(kind), kObstacleType,
+                                                         kObstacleFirstX + f32(kind) * kObstacleStep, kBikeStartY - 1.6f,
+                                                         {{"KIND", std::to_string(kind)}, {"LENGTH", "1"}}, 0.0f);
+        p.param1 = 0.4f;
+        w.AddSpawnPoint(p);
+    }
+    tbLevelWriter::SpawnPoint bike = tbSamplePoints::At("bike", kPlayerType, kBikeStartX, kBikeStartY, {{"bike", "1"}}, 0.0f);
+    bike.flags = 1;
+    w.AddSpawnPoint(bike);
+    if (withBattle) w.AddSpawnPoint(tbSamplePoints::At("battle", kPlayerType, kCourseEnd, kBikeStartY, {{"battle", "1"}}, 0.0f));
+    return w.Build();
+}
+
 bool Write(const std::string& folder, std::string* error) {
-    return tbToolFiles::MakeDir(folder + "/objects", error) &&
-           tbToolFiles::Write(folder + "/" + PlayerBikeShadow::kBundle, BikeObjectsBundle(), error);
+    return tbToolFiles::MakeDir(folder + "/objects", error) && tbToolFiles::MakeDir(folder + "/player", error) &&
+           tbToolFiles::MakeDir(folder + "/levels", error) && tbToolFiles::MakeDir(folder + "/levels/gyms", error) &&
+           tbToolFiles::Write(folder + "/" + PlayerBikeShadow::kBundle, BikeObjectsBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kBikePath, SpeederBikeBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kRappelPath, RappelBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kRopePath, RopeBundle(), error) &&
+           tbToolFiles::Write(folder + "/" + kCoursePath, CourseLevel(), error);
 }
 
 }  // namespace tbSampleVehicles

@@ -183,8 +183,11 @@ void tbMain::HoldToClock(float dt) {
     m_aheadOfClock += dt - float(uint32(now - m_clockTicks)) / 1000.0f;
     m_clockTicks = now;
     if (m_aheadOfClock < 0.0f) m_aheadOfClock = 0.0f;
+    // Only a lead beyond one step is waited out; the difference is formed after that test, as
+    // a negative one has no unsigned value.
+    if (m_aheadOfClock <= kFixedStep) return;
     const uint32 waitMs = uint32((m_aheadOfClock - kFixedStep) * 1000.0f);
-    if (m_aheadOfClock <= kFixedStep || waitMs == 0) return;
+    if (waitMs == 0) return;
     tbTime::DelayMilliseconds(waitMs);
     const uint32 after = tbTime::GetTicks();
     m_aheadOfClock -= float(uint32(after - now)) / 1000.0f;

@@ -5,7 +5,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsFixtureData.h"
 
-float tbRayCastResult::ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2&,
+float tbRayCastResult::ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                                      float fraction) {
     b2Body* body = fixture->GetBody();
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
@@ -15,6 +15,7 @@ float tbRayCastResult::ReportFixture(b2Fixture* fixture, const b2Vec2& point, co
         if (m_filter && !m_filter(fraction, point.x, point.y, nullptr, component)) continue;
         m_fraction = fraction;
         m_point = tbVector3(point.x, point.y, 0.0f);
+        m_normal = tbVector3(normal.x, normal.y, 0.0f);
         m_hitComponent = component;
         m_hit = 1;
     }

@@ -24,5 +24,7 @@ public:
     uint32 m_categoryMask = 0;
     int32 m_group = 0;
     tbVector3 m_point;
+    /// The surface normal at the accepted crossing.
+    tbVector3 m_normal;
     FilterFn m_filter = nullptr;
 };

@@ -106,6 +106,10 @@ TEST(tbComponentContainer, FindInsertAndDestroyByType) {
     EXPECT_TRUE(firstDeleted);
     EXPECT_FALSE(secondDeleted);
     EXPECT_EQ(c.FindComponent(TypedB::GetStaticTypeId()), second);
+    // The owned one goes too, while the flag it sets still exists.
+    c.DestroyComponentOfType(TypedB::GetStaticTypeId());
+    EXPECT_TRUE(secondDeleted);
+    EXPECT_EQ(c.FindComponent(TypedB::GetStaticTypeId()), nullptr);
 }
 
 TEST(tbComponentContainer, DestructionDeletesOwnedAndReleasesUnowned) {

@@ -11,6 +11,7 @@
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
 #include "combat/gkAttackListener.h"
+#include "effects/EffectClasses.h"
 #include "effects/SpakEffect.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbActor.h"
@@ -27,6 +28,7 @@ struct Spark {
 class gkAttackListenerTest : public ::testing::Test {
 protected:
     gkAttackListenerTest() : m_listener(&m_env, &m_anim) {
+        EffectClasses::Register();
         m_anim.SetPosition(tbVector3(10, 5, 0));
         m_anim.SetOffset(tbVector3(0, 0.5f, 0));
     }

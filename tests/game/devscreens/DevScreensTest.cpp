@@ -85,7 +85,7 @@ TEST_F(DevScreensTest, TheMenuWorldBuildsEachScreenForItsState) {
         {GAMESTATE_NETWORK_COMMUNITY,
          [](tbEnv* e) {
              auto* n = dynamic_cast<NetworkCommunityEnv*>(e);
-             return n && n->GetTabMenu() && n->GetTabMenu()->GetPanel();
+             return n && n->GetTabMenu() && n->GetTabMenu()->GetTabCount() == 2;
          }},
         {GAMESTATE_PALETTE_TEST, [](tbEnv* e) { return dynamic_cast<PaletteTestEnv*>(e) != nullptr; }},
         {GAMESTATE_RIVAL_UTIL, [](tbEnv* e) { return dynamic_cast<RivalUtilEnv*>(e) != nullptr; }},

@@ -12,10 +12,14 @@
 #include "app/tbGameFlow.h"
 #include "app/tbMain.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
 #include "frontend/TitleMenuEnv.h"
 #include "menus/MessagePrompt.h"
+#include "menus/OptionsMenu.h"
 #include "minigames/ChallengeTable.h"
+#include "system/tbPlatform.h"
 #include "ui/tbMenuManager.h"
 #include "versus/BattleUnlocks.h"
 
@@ -34,6 +38,8 @@ protected:
     }
     void TearDown() override {
         tbMain::ClearQuitRequest();
+        // A demonstration turns saving off for the rest of the run.
+        tbPlatform::GetInstance().SetSavingEnabled(true);
         SampleGameTest::TearDown();
     }
 
@@ -299,4 +305,36 @@ TEST_F(TitleMenuEnvTest, AnsweredAllClearedNoticeWaitsWhileAnotherChangeRuns) {
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SPLASH);
     RunUntil(GAMESTATE_MENU_SPLASH, 200, kStep);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
+}
+
+TEST_F(TitleMenuEnvTest, DemoModeStartsFromDefaultsWithItsCheatAndSavesNothing) {
+    g_sessionManager.SetFlag(233, true);
+    g_saveRecord.uCampaignsCleared = 0xF;
+    g_saveRecord.uAchievementPopupAllowed = 1;
+    g_saveRecord.uPauseOnLostFocus = 1;
+    g_saveSlot.m_rCheatName = 0x1234u;
+    g_saveManager.GetInputConfig().bValid = 1;
+    TitleMenuEnv* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(g_saveRecord.uCampaignsCleared, 0u);
+    EXPECT_EQ(g_saveRecord.uAchievementPopupAllowed, 0u);
+    EXPECT_EQ(g_saveRecord.uPauseOnLostFocus, 0u);
+    EXPECT_NE(g_saveRecord.uMessagePromptsViewed & TitleMenuEnv::kViewed_Demo, 0u);
+    EXPECT_EQ(g_saveManager.GetSlot(0).m_rCheatName, 0x1234u);
+    EXPECT_EQ(g_saveManager.GetActiveSlotIndex(), 0u);
+    EXPECT_EQ(g_saveManager.GetInputConfig().bValid, 0u);
+    EXPECT_FALSE(tbPlatform::GetInstance().IsSavingEnabled());
+    g_sessionManager.SetFlag(233, false);
+}
+
+TEST_F(TitleMenuEnvTest, TheOptionsMenuKnowsItsTitle) {
+    g_saveRecord.uMessagePromptsViewed = ~0u;
+    TitleMenuEnv* title = OpenTitle();
+    ASSERT_NE(title, nullptr);
+    AnswerNotices(title);
+    title->SetScreenTime(1.0f);
+    title->OnSelectAction(TitleMenuEnv::kEntry_Options);
+    Frames(3);
+    ASSERT_NE(title->GetOptionsMenu(), nullptr);
+    EXPECT_EQ(title->GetOptionsMenu()->GetTitleMenu(), static_cast<tbMenuImplementor*>(title));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
 #include "framework/SessionManager.h"
@@ -11,6 +12,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "heroes/FairyFollower.h"
 #include "player/Player.h"
+#include "tbActorWatch.h"
 #include "tbSampleMobilityGym.h"
 
 namespace {
@@ -65,4 +67,39 @@ TEST_F(FairyFollowerGymTest, MobilityGymCompanionsRoamAndTheHerosFairyFollows) {
     EXPECT_EQ(static_cast<tbActor*>(sowop->GetOwner()), hero);
     EXPECT_EQ(sowop->GetStateMachine().GetState(), FairyFollower::kFairyState_StandByPlayer);
     EXPECT_FALSE(m_log.Contains("names no"));
+}
+
+TEST_F(FairyFollowerGymTest, TheHerosFairyRestsBesideHimAndReactsToHisDeath) {
+    BuildHeroes();
+    g_sessionManager.SetCompanionCampaign(1);
+    Enter(GAMESTATE_MOBILITY_GYM, 60, kStep);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    Frames(300);
+    gkEnvPlayer* entry = screen->GetPlayer(0);
+    ASSERT_NE(entry, nullptr);
+    auto* hero = static_cast<Player*>(entry->GetActor());
+    FairyFollower* own = nullptr;
+    for (FairyFollower* fairy : All<FairyFollower>(screen, FairyFollower::kTypeKey)) {
+        if (fairy->IsHeroCompanion()) own = fairy;
+    }
+    ASSERT_NE(own, nullptr);
+    const auto state = [&own] { return own->GetStateMachine().GetState(); };
+
+    // He sleeps by a camp fire: it rests beside him.
+    hero->StartCampfireSleep(false);
+    Frames(90);
+    EXPECT_EQ(state(), FairyFollower::kFairyState_Rest);
+    EXPECT_LT(std::fabs(own->GetPosition().x - hero->GetPosition().x), 3.0f);
+
+    // He is struck down: the fairy drops its "death" while he lies there.
+    tbActorWatch heroWatch(hero);
+    tbActorWatch fairyWatch(own);
+    hero->Kill();
+    bool down = false;
+    for (int32 i = 0; i < 120 && !heroWatch.IsDeleted() && !fairyWatch.IsDeleted(); ++i) {
+        Frames(1);
+        down = down || state() == FairyFollower::kFairyState_OwnerDown;
+    }
+    EXPECT_TRUE(down);
 }

@@ -656,10 +656,9 @@ TEST(FairyFollowerTest, SummonedSkeletonLeavesWithItsSummoner) {
     EXPECT_FLOAT_EQ(reaper->GetSummonTimer(), 20.0f);
     tbActorWatch watch(skeleton);
     reaper->Destroy();
-    gym.Frames(3);
-    // Its leave state is not built yet; it goes back to following and never reads the summoner.
-    EXPECT_FALSE(watch.IsDeleted());
-    EXPECT_EQ(static_cast<F*>(watch.Get())->GetSummonTarget(), nullptr);
+    gym.Frames(40);
+    // Without its summoner it goes down: a poof, and it removes itself.
+    EXPECT_TRUE(watch.IsDeleted());
 }
 
 TEST(FairyFollowerTest, StatesWithoutBehaviourReturnToFollowing) {
@@ -669,7 +668,7 @@ TEST(FairyFollowerTest, StatesWithoutBehaviourReturnToFollowing) {
     F* fairy = gym.Companion(hero, 4);
     gym.Frames(30);
     tbLogCapture log;
-    for (int32 state : {12, 36, 44, 64, 70, 81}) {
+    for (int32 state : {12, 46, 70, 81}) {
         fairy->GetStateMachine().SetState(state);
         gym.Frames(3);
         EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Follow) << state;

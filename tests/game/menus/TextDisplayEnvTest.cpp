@@ -46,7 +46,7 @@ TEST_F(TextDisplayEnvTest, TheListHoldsEveryKindEachHeroBothJoinModesAndTheDataD
         if (e.kind == TextDisplayEnv::kEntry_Figlink) modes.insert(e.value);
         if (e.kind == TextDisplayEnv::kEntry_GameData) ++data;
         if (e.kind == TextDisplayEnv::kEntry_Options) options.insert(e.value);
-        if (e.kind >= TextDisplayEnv::kEntry_AlchemyMenu) gear.insert(e.kind);
+        if (e.kind >= TextDisplayEnv::kEntry_AlchemyMenu && e.kind <= TextDisplayEnv::kEntry_SubweaponQuick) gear.insert(e.kind);
     }
     EXPECT_EQ(gear, (std::set<int32>{TextDisplayEnv::kEntry_AlchemyMenu, TextDisplayEnv::kEntry_AlchemyQuick,
                                      TextDisplayEnv::kEntry_SubweaponQuick}));

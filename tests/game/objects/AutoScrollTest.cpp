@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ObjectTestScreen.h"
+#include "SplineLevelKit.h"
 #include "StruckObjectKit.h"
 #include "TestHero.h"
 #include "framework/SaveManager.h"
@@ -18,6 +19,7 @@
 #include "objects/AutoScroll.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "player/AutoScrollBoundsComponent.h"
+#include "player/EntitySplineComponent.h"
 #include "player/ViewEdgeKeeper.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
@@ -238,6 +240,27 @@ TEST_F(AutoScrollTest, AnOlderScrollerLeavesTheNewerOnePublished) {
     m_screen->Env().RemoveActor(second);
     delete second;
     EXPECT_EQ(g_autoScroll, nullptr);
+}
+
+TEST_F(AutoScrollTest, APathScrollCarriesTheViewAlongItsPathAndPausesWhileItWaits) {
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"route", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}}}, {}));
+    AutoScroll* scroll = Make({{"PATH", "route"}, {"TIME", "4"}, {"WAIT_TIME", "1"}});
+    ASSERT_NE(scroll->GetPath(), nullptr);
+    ASSERT_NE(scroll->GetPath()->GetMover(), nullptr);
+    // The wait holds the path where it starts.
+    for (int32 i = 0; i < 50; ++i) m_screen->Frame();
+    EXPECT_TRUE(scroll->GetPath()->IsFrozen());
+    EXPECT_NEAR(scroll->GetPosition().x, 0.0f, 1e-3f);
+    for (int32 i = 0; i < 70; ++i) m_screen->Frame();
+    EXPECT_FALSE(scroll->GetPath()->IsFrozen());
+    const tbGameCamera& camera = m_screen->Camera();
+    EXPECT_GT(scroll->GetPosition().x, 1.0f);
+    // The view stands where the scroller stood at the frame's start, free of its bounds.
+    EXPECT_NEAR(camera.GetPosition().x, scroll->GetPosition().x, 0.5f);
+    EXPECT_FALSE(camera.IsUsingBoundsOverride());
+    EXPECT_TRUE(camera.IsIgnoringBounds());
+    EXPECT_GT(scroll->GetScrollVelocity().x, 0.5f);
+    EXPECT_NEAR(scroll->GetScrollVelocity().y, 0.0f, 1e-3f);
 }
 
 }  // namespace

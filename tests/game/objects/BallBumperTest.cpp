@@ -10,6 +10,7 @@
 
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
+#include "SplineLevelKit.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
 #include "effects/BGFlash.h"
@@ -21,6 +22,7 @@
 #include "objects/BallToy.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "player/EntitySplineComponent.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "world/tbEnv.h"
@@ -188,6 +190,40 @@ TEST_F(BallBumperTest, BumpersPopOutEveryWayAndSlideHome) {
     }
     bumpers[0]->SnapOut();
     EXPECT_NEAR(bumpers[0]->GetPosition().x, bumpers[0]->GetOutPosition().x, 1e-4f);
+}
+
+TEST_F(BallBumperTest, APathBumperRisesRidesItsPathAndStartsItOverNextGame) {
+    ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"track", {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}}}, {}));
+    BallBumper* bumper = Make(tbVector3(0.0f, 0.0f, 0.0f), {{"Value", "1"}, {"Extend", "up"}, {"PATH", "track"}, {"TIME", "4"}});
+    ASSERT_TRUE(bumper->HasPath());
+    ASSERT_NE(bumper->GetPath(), nullptr);
+    ASSERT_NE(bumper->GetPath()->GetMover(), nullptr);
+    EXPECT_TRUE(bumper->GetPath()->IsFrozen());
+    const tbVector3 home = bumper->GetHomePosition();
+    g_sessionManager.SetBumperGameRunning(true);
+    // It rises straight up first, the path still paused.
+    RunFor(*m_screen, 0.25f);
+    EXPECT_NEAR(bumper->GetPosition().x, home.x, 1e-3f);
+    EXPECT_GT(bumper->GetPosition().y, home.y + 0.01f);
+    EXPECT_TRUE(bumper->GetPath()->IsFrozen());
+    RunFor(*m_screen, 0.3f);
+    EXPECT_NEAR(bumper->GetPosition().y, home.y + 0.8f, 1e-3f);
+    // Then the path carries it along, at its raised height.
+    RunFor(*m_screen, 1.0f);
+    EXPECT_FALSE(bumper->GetPath()->IsFrozen());
+    EXPECT_GT(bumper->GetPosition().x, home.x + 1.0f);
+    EXPECT_NEAR(bumper->GetPosition().y, home.y + 0.8f, 1e-3f);
+    // The game stops: it sinks where it is, then stands at home on a fresh paused path.
+    g_sessionManager.SetBumperGameRunning(false);
+    m_screen->Frame();
+    const f32 stoppedX = bumper->GetPosition().x;
+    RunFor(*m_screen, 0.25f);
+    EXPECT_NEAR(bumper->GetPosition().x, stoppedX, 1e-3f);
+    RunFor(*m_screen, 0.4f);
+    EXPECT_NEAR(bumper->GetPosition().x, home.x, 1e-3f);
+    EXPECT_NEAR(bumper->GetPosition().y, home.y, 1e-3f);
+    ASSERT_NE(bumper->GetPath(), nullptr);
+    EXPECT_TRUE(bumper->GetPath()->IsFrozen());
 }
 
 }  // namespace

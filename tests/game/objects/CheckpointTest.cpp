@@ -317,7 +317,7 @@ TEST_F(CheckpointTest, TheSummaryWritesAtMostItsTenEntries) {
                  {3, false, true, false, "broken"},    {3, false, false, false, "unlit"},
                  {9, false, false, true, "idleSilver"}};
     for (const auto& c : anims) {
-        EXPECT_STREQ(Checkpoint::GetSummaryAnim(c.gem, c.unbreakable, c.broken, c.lit), c.anim) << c.anim;
+        EXPECT_STREQ(Checkpoint::GetSequenceName(c.gem, c.unbreakable, c.broken, c.lit), c.anim) << c.anim;
     }
 }
 

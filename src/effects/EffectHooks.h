@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class CombatCore;
+class tbActor;
+class tbEnv;
+struct AttackDef;
+struct tbVector3;
+
+/// What the effects take from the areas above them: the pickups, bombs, projectiles and heroes
+/// that explosions, deaths and clouds hand out or touch. The game installs them at start; a
+/// hook left null is skipped (the caller says so once in the log).
+struct EffectHooks {
+    /// The player's own attack set-up on a core its explosion strikes with; false when the
+    /// screen has no player of that index.
+    bool (*modifyCombatCore)(tbEnv* env, int32 playerIndex, CombatCore* core) = nullptr;
+    /// Money scattered as gems at a point, with the gems' flags.
+    void (*dropMoney)(tbEnv* env, const tbVector3& position, uint32 amount, uint32 flags) = nullptr;
+    /// A health orb of a variant.
+    void (*spawnHealthOrb)(tbEnv* env, const tbVector3& position, int32 variant) = nullptr;
+    /// An item pickup of an item type launched with a velocity.
+    void (*launchItem)(tbEnv* env, const tbVector3& position, int32 itemType, const tbVector3& velocity) = nullptr;
+    /// A lit bomb without a player, launched with a velocity.
+    void (*launchLitBomb)(tbEnv* env, const tbVector3& position, const tbVector3& velocity) = nullptr;
+    /// A chain bomb's small projectile: the screen, start point, velocity, attack mask, lifetime,
+    /// attack, attack id, player index, z offset and depth bias added to its sprite, rotation
+    /// and whether it stays out of a wrapping screen's copy. Null when none could be made.
+    tbActor* (*spawnChainProjectile)(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
+                                     uint32 attackMask, f32 lifetime, const AttackDef& attack, int32 attackId,
+                                     int32 playerIndex, f32 zOffset, f32 depthBias, f32 rotation) = nullptr;
+    /// The screen's first player, when it is the alchemist, standing in a box (centre and half
+    /// extents): its smoke cover is refreshed. False when no such player stands there.
+    bool (*refreshSmokeCover)(tbEnv* env, const tbVector3& centre, const tbVector3& halfSize) = nullptr;
+    /// A belt's surface speed when the actor is a conveyor belt; false otherwise.
+    bool (*getConveyorSpeed)(const tbActor* actor, f32* speed) = nullptr;
+
+    static EffectHooks& Get();
+};

@@ -1,0 +1,203 @@
+#include "effects/ExplodingDeath.h"
+
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "effects/AnimEffect.h"
+#include "effects/EffectHooks.h"
+#include "effects/Explosion.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+constexpr f32 kWaveSpacing = 0.25f;
+constexpr int32 kCrackleSound = 199;
+constexpr f32 kCrackleMin = 0.2f, kCrackleRange = 0.1f;
+constexpr int32 kModifier_NoItems = 266;
+
+constexpr uint32 kPlayerType_Reaper = 2;
+constexpr uint32 kPlayerType_King = 3;
+constexpr uint32 kKingGemFlags = 0x101;
+constexpr int32 kHealthOrbVariant = 1;
+constexpr int32 kItem_Big = 5, kItem_Small = 4;
+constexpr int32 kHeartItem = 1;
+constexpr int32 kBigMoneyPuff = 4;
+constexpr f32 kTailDepthBias = -2.0f;
+
+constexpr int32 kFishCountUnderwater = 8;
+constexpr int32 kFishCount = 4;
+
+f32 Uniform(f32 a, f32 b) { return a + (b - a) * f32(tbRandom::Next()) / 2147483647.0f; }
+
+void LogOnce(bool* told, const char* text) {
+    if (*told) return;
+    *told = true;
+    tbLog("%s", text);
+}
+
+}  // namespace
+
+ExplodingDeath::ExplodingDeath(tbEnv* env, f32 x, f32 y, f32 z, f32 duration, int32 dropKind, uint32 money,
+                               f32 offsetX, f32 offsetY, f32 offsetZ, f32 halfWidth, f32 halfHeight, f32 count,
+                               f32 interval)
+    : m_interval(interval),
+      m_burstsLeft(uint8(count <= 0.0f ? 0.0f : count >= 255.0f ? 255.0f : count)),
+      m_offset(offsetX, offsetY, offsetZ),
+      m_halfWidth(halfWidth),
+      m_halfHeight(halfHeight),
+      m_dropKind(dropKind),
+      m_money(money),
+      m_duration(duration),
+      m_pEnv(env),
+      m_position(x, y, z) {}
+
+ExplodingDeath::~ExplodingDeath() = default;
+
+uint32 ExplodingDeath::KingFlags() const {
+    return (m_dropKind == kDrop_FishUnderwater && g_saveSlot.uPlayerType == kPlayerType_King) ? kKingGemFlags : 0u;
+}
+
+void ExplodingDeath::DropMoney(const tbVector3& at, uint32 amount, uint32 flags) {
+    if (amount == 0) return;
+    static bool s_told = false;
+    EffectHooks& hooks = EffectHooks::Get();
+    if (!hooks.dropMoney) {
+        LogOnce(&s_told, "ExplodingDeath: no money drop is installed; the money is not paid out\n");
+        return;
+    }
+    hooks.dropMoney(m_pEnv, at, amount, flags);
+}
+
+void ExplodingDeath::Update(float dt) {
+    if (!m_pEnv) return;
+    // Slow motion does not slow the death down; only a frozen screen stops it.
+    if (m_pEnv->GetTimeScale() != 0.0f && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == m_pEnv) {
+        dt = g_currentEnv->GetUnscaledDelta();
+    }
+    if (m_dropWaves != 0) {
+        m_dropTimer -= dt;
+        if (m_dropTimer <= 0.0f) {
+            --m_dropWaves;
+            if (m_dropWaves > 0) {
+                m_dropTimer = kWaveSpacing;
+                RunWave();
+            }
+        }
+    }
+    if (m_burstsLeft != 0) {
+        m_burstTimer -= dt;
+        if (m_burstTimer <= 0.0f) {
+            --m_burstsLeft;
+            m_burstTimer = m_interval * 0.25f;
+            Burst();
+        }
+        m_soundTimer -= dt;
+        if (m_soundTimer <= 0.0f) {
+            m_soundTimer = kCrackleMin + Uniform(0.0f, kCrackleRange);
+            ++m_crackles;
+            Explosion::PlayEvent(m_sound, kCrackleSound);
+        }
+    }
+    m_sound.Update(dt);
+    if (!m_dropped) {
+        m_duration -= dt;
+        if (m_duration <= 0.0f) FinalDrop();
+    }
+}
+
+void ExplodingDeath::RunWave() {
+    EffectHooks& hooks = EffectHooks::Get();
+    const uint32 r = tbRandom::Next() % 10u;
+    if (g_saveSlot.uPlayerType == kPlayerType_Reaper) {
+        const tbVector3 at = m_position + tbVector3(Uniform(-0.5f, 0.5f), 0.5f + Uniform(-1.0f, 1.0f), 0.0f);
+        static bool s_told = false;
+        if (hooks.spawnHealthOrb) hooks.spawnHealthOrb(m_pEnv, at, kHealthOrbVariant);
+        else LogOnce(&s_told, "ExplodingDeath: no health orbs are installed\n");
+    } else if (!g_sessionManager.IsFlagSet(kModifier_NoItems) && r <= 5) {
+        const uint32 n = tbRandom::Next() % 8u;
+        const tbVector3 velocity(f32(n) * 1.875f - 7.5f, 26.0f, 0.0f);
+        static bool s_told = false;
+        if (hooks.launchItem) hooks.launchItem(m_pEnv, m_position, r == 0 ? kItem_Big : kItem_Small, velocity);
+        else LogOnce(&s_told, "ExplodingDeath: no item pickups are installed\n");
+    }
+    if (m_money != 0) {
+        const uint32 part = m_money / 5u;
+        m_money -= part;
+        DropMoney(m_position, part, KingFlags());
+    }
+}
+
+void ExplodingDeath::Burst() {
+    const tbVector3 at = m_position + m_offset +
+                         tbVector3(Uniform(-m_halfWidth, m_halfWidth), Uniform(-m_halfHeight, m_halfHeight), 0.0f);
+    Explosion* e = new Explosion(m_pEnv, at, 0, false, 0.0f, false, -1);
+    e->SetDepthBias(Uniform(-1.5f, -0.5f));
+    m_pEnv->AddActor(e);
+}
+
+void ExplodingDeath::FinalDrop() {
+    m_dropped = true;
+    EffectHooks& hooks = EffectHooks::Get();
+    const tbVector3 centre = m_position + m_offset;
+    static bool s_toldBubbles = false, s_toldBomb = false, s_toldItem = false, s_toldHeart = false;
+    if (m_underwater) {
+        if (m_dropKind == kDrop_FishUnderwater) {
+            // Fish are not built: the eight are skipped, the rest of the death goes on.
+            tbLog("ExplodingDeath: %d fish under water were skipped (no fish are built)\n", kFishCountUnderwater);
+        }
+        LogOnce(&s_toldBubbles, "ExplodingDeath: oxygen bubbles are not built; the death's 36 are skipped\n");
+        Tail(centre);
+        return;
+    }
+    if (m_dropKind == kDrop_Nothing) {
+        // No drop and no last blast, but the money it still holds is paid all the same.
+        DropMoney(m_position, m_money, 0);
+        m_money = 0;
+        return;
+    }
+    if (m_dropKind == kDrop_Fish) {
+        tbLog("ExplodingDeath: %d fish were skipped (no fish are built)\n", kFishCount);
+        Tail(centre);
+        return;
+    }
+    if (g_saveSlot.uGameCompleteCount > 0 || m_gamePlusDrop) {
+        if (hooks.launchLitBomb) hooks.launchLitBomb(m_pEnv, centre, tbVector3(0.0f, 16.0f, 0.0f));
+        else LogOnce(&s_toldBomb, "ExplodingDeath: no bombs are installed\n");
+    } else if (g_saveSlot.uPlayerType == kPlayerType_King && m_dropKind == kHeartItem) {
+        LogOnce(&s_toldHeart, "ExplodingDeath: the king's heart drop is not built; skipped\n");
+    } else if (hooks.launchItem) {
+        hooks.launchItem(m_pEnv, centre, m_dropKind, tbVector3(0.0f, 20.0f, 0.0f));
+    } else {
+        LogOnce(&s_toldItem, "ExplodingDeath: no item pickups are installed\n");
+    }
+    if (m_lootDrop) {
+        const uint32 r = tbRandom::Next() % 10u;
+        if (g_sessionManager.IsFlagSet(kModifier_NoItems) || (r >= 1 && r <= 4)) {
+            DropMoney(centre, 50, 0);
+            DropMoney(centre, 50, 0);
+        } else if (r == 0) {
+            DropMoney(centre, 200, 0);
+        } else {
+            for (int32 i = 0; i < 3; ++i) DropMoney(centre, 20, 0);
+        }
+    }
+    Tail(centre);
+}
+
+void ExplodingDeath::Tail(const tbVector3& centre) {
+    DropMoney(m_position, m_money, KingFlags());
+    m_money = 0;
+    if (m_lootDrop) {
+        AnimEffect* puff = new AnimEffect(m_pEnv, centre, kBigMoneyPuff, false);
+        puff->GetAnim()->GetRenderObject().m_drawDepth = kTailDepthBias;
+        m_pEnv->AddActor(puff);
+    } else {
+        Explosion* e = new Explosion(m_pEnv, centre, 0, false, 0.0f, false, -1);
+        e->SetDepthBias(kTailDepthBias);
+        m_pEnv->AddActor(e);
+    }
+}

@@ -1,0 +1,253 @@
+#include "enemies/CrowBomberPotion.h"
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "combat/AttackData.h"
+#include "core/tbAssert.h"
+#include "effects/Explosion.h"
+#include "effects/WaterCascadeExplosion.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbShapeQuery.h"
+#include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+const AttackDef CrowBomberPotion::kPotionAttack = {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0x20, nullptr,
+                                                   0.0f};
+
+namespace {
+
+constexpr tbVector3 kHalfSize(0.8f, 0.8f, 1.0f);
+constexpr tbVector3 kSpriteOffset(0.0f, -0.4f, -0.4f);
+constexpr uint32 kPriority = 5;
+constexpr uint32 kMask = 0x82C7;
+constexpr f32 kWindFactor = 0.8f;
+constexpr uint32 kDefenseMask = 4, kAttackMask = 1, kEnemyAttackBit = 2, kHeroAttackBit = 1;
+constexpr int32 kLaunchedCullMode = 4;
+constexpr f32 kOnScreenMargin = 1.0f;
+constexpr f32 kAboveViewRise = 1.6f;
+constexpr uint32 kLevelMask = 1;
+/// The belt probe under the bottle, and the ground probe beside it on the stop side.
+constexpr f32 kBeltProbeX = 0.3f, kBeltProbeY = 2.0f;
+constexpr tbVector3 kGroundProbe(0.6f, 0.6f, 0.4f);
+constexpr f32 kGroundProbeSide = 1.6f, kGroundProbeDrop = 0.4f;
+constexpr f32 kCascadeVolume = 0.7f;
+/// A cascade keeps to the room of a bottle that does, unless the bottle never culls.
+constexpr int32 kRoomCullMode = 2, kKeepCullMode = 6;
+enum AttackType : int32 {
+    kAttack_Batting = 5,
+    kAttack_ReaperBat = 26,
+    kAttack_Reaper27 = 27,
+    kAttack_Reaper32 = 32,
+    kAttack_Ignored46 = 46,
+    kAttack_Ignored47 = 47,
+};
+constexpr uint32 kAnswer_Hurt = 1, kAnswer_Bat = 0x102;
+enum Sound : int32 { kSound_Explode = 128, kSound_CascadeRise = 143, kSound_Throw = 197 };
+
+}  // namespace
+
+CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+                                   const tbVector3& scale)
+    : tbActor(env, spawnPoint), m_combatCore(this) {
+    SetTypeKey(kTypeKey);
+    SetCullMode(0);
+    SetPosition(position);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim->PlaySequence("potion", -1, 1.0f);
+    if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, 1.0f, kPriority, true);
+    }
+    if (m_pBody) {
+        m_pBody->SetUnitMass();
+        m_pBody->SetCollisionFilter(0, kMask);
+        m_pBody->m_acceleration.y = 0.0f;
+        AttachPhysicsComponent(m_pBody, true);
+    } else {
+        tbLog("CrowBomberPotion: no physics world; the bottle hangs where it is\n");
+    }
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if ((hero == kPlayerType_Devedid || hero == kPlayerType_Zova) && spawnPoint && camera &&
+        camera->IsPointOnScreen(position.x, position.y, position.z, kOnScreenMargin, false)) {
+        PickupUtil::PlaySound(m_sound, kSound_Throw);
+    }
+    m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_wind.SetActive(false);
+    AddComponent(&m_wind, false);
+    m_combatCore.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combatCore.SetOwnerEntity(this);
+    AttackDef attack = kPotionAttack;
+    attack.m_pAttacker = this;
+    m_combatCore.SetAttack(attack);
+    AddComponent(&m_combatCore, false);
+    m_juggleMode = tbGameFlow::GetState() == kJuggleState;
+    m_fuse = 0.0f;
+    if (scale.x < 0.0f) FaceLeft();
+}
+
+CrowBomberPotion::~CrowBomberPotion() {
+    RemoveComponent(&m_combatCore);
+    RemoveComponent(&m_wind);
+}
+
+tbVector3 CrowBomberPotion::GetVelocity() const { return m_pBody ? m_pBody->GetVelocity() : tbVector3(); }
+
+void CrowBomberPotion::SetVelocity(const tbVector3& velocity) {
+    if (m_pBody) m_pBody->SetVelocity(velocity);
+}
+
+void CrowBomberPotion::Launch(f32 vx, f32 vy, f32 vz) {
+    m_launched = true;
+    SetVelocity(tbVector3(vx, vy, vz));
+    SetCullMode(kLaunchedCullMode);
+    if (m_pBody) m_pBody->m_acceleration.y = kGravity;
+    m_wind.SetActive(true);
+}
+
+uint32 CrowBomberPotion::GetHitFlags(const AttackData& attack) {
+    const int32 type = attack.GetType();
+    if (type == kAttack_Ignored46 || type == kAttack_Ignored47) return 0;
+    if (m_juggleMode) return kAnswer_Hurt;
+    if (type == kAttack_Batting || type == kAttack_ReaperBat) return kAnswer_Bat;
+    if (type == kAttack_Reaper27 || type == kAttack_Reaper32) return kAnswer_Hurt;
+    return 0;
+}
+
+void CrowBomberPotion::OnInvulnerabilityHit(const AttackData& attack) {
+    if (attack.GetType() == kAttack_Batting) {
+        m_combatCore.AddAttackMask(kEnemyAttackBit);
+        SetVelocity(tbVector3(0.0f, kBatSpeed, 0.0f));
+        m_age = 0.0f;
+    } else if (attack.GetType() == kAttack_ReaperBat) {
+        m_fuse = kFuseBatTime;
+        m_combatCore.AddAttackMask(kEnemyAttackBit);
+        SetVelocity(tbVector3(0.0f, kFuseBatSpeed, 0.0f));
+        m_age = 0.0f;
+    }
+}
+
+void CrowBomberPotion::OnKilled(const AttackData& attack) {
+    (void)attack;
+    Burst(false);
+}
+
+void CrowBomberPotion::OnAttackLanded(CombatCore* target, uint32 flags) {
+    (void)target;
+    (void)flags;
+    Explode();
+}
+
+void CrowBomberPotion::AddExplosion(int32 type, bool harmful) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    auto* explosion = new Explosion(env, GetPosition(), type, true, 0.0f, false, -1);
+    if (!harmful) explosion->GetRequest().attackMaskRemove |= kHeroAttackBit;
+    env->AddActor(explosion);
+}
+
+void CrowBomberPotion::Burst(bool harmful) {
+    if (IsDestroyPending()) return;
+    m_combatCore.GetAttackData().AddFlags(kBattedFlag);
+    PickupUtil::PlaySound(m_sound, kSound_Explode);
+    AddExplosion(kExplosionType, harmful);
+    m_wind.SetActive(false);
+    m_pAnim->SetVisible(false);
+    m_combatCore.SetAttackEnabled(false);
+    m_combatCore.SetDefenseMask(0);
+    SetFlag(kFlag_DestroyPending);
+}
+
+void CrowBomberPotion::Explode() {
+    m_wind.SetActive(false);
+    PickupUtil::PlaySound(m_sound, kSound_Explode);
+    AddExplosion(m_juggleMode ? kJuggleExplosionType : kExplosionType, true);
+    SetFlag(kFlag_DestroyPending);
+}
+
+void CrowBomberPotion::Update(float dt) {
+    tbActor::Update(dt);
+    m_age += dt;
+    if (m_age >= kLifetime) SetFlag(kFlag_DestroyPending);
+    if (m_juggleMode) {
+        m_combatCore.SetAttackEnabled(m_age > kJuggleArmAge);
+        m_wind.SetActive(false);
+    }
+    if (!m_pBody) return;
+    if (m_pBody->IsTouchingCeiling() || m_pBody->IsTouchingAnyWall()) {
+        Explode();
+    } else if (m_pBody->IsOnGround() && m_pBody->GetVelocity().y <= 0.0f) {
+        Burst(true);
+    } else if (m_fuse > 0.0f) {
+        m_fuse -= dt;
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        const bool aboveView = camera && camera->IsAboveView(GetPosition().y + kAboveViewRise, 0.0f, 1.0f, false);
+        if (m_fuse <= 0.0f || aboveView) {
+            m_fuse = 0.0f;
+            Burst(true);
+        }
+    }
+}
+
+int32 CrowBomberPotion::BeltDirectionBelow() const {
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+    if (!world) return 0;
+    tbShapeQuery query(kLevelMask, 0, true);
+    world->QueryShapeInto(query, tbShape(GetPosition(), kBeltProbeX, kBeltProbeY, 0.0f), kLevelMask, true, false, 0);
+    for (int32 i = 0; i < query.m_count && i < tbShapeQuery::kMaxFound; ++i) {
+        tbActor* owner = PickupUtil::OwnerOf(query.m_found[i]);
+        if (!owner || owner->GetTypeKey() != kConveyorTypeKey) continue;
+        const f32 speed = s_beltSpeed ? s_beltSpeed(owner) : 1.0f;
+        return speed < 0.0f ? -1 : 1;
+    }
+    return 0;
+}
+
+bool CrowBomberPotion::IsGroundAt(const tbVector3& centre) const {
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+    return world && world->QueryShape(tbShape(centre, kGroundProbe.x, kGroundProbe.y, kGroundProbe.z), kLevelMask, 0,
+                                      false, 0);
+}
+
+void CrowBomberPotion::Shatter(int32 stopSide) {
+    if (IsDestroyPending()) return;
+    m_wind.SetActive(false);
+    m_pAnim->SetVisible(false);
+    m_combatCore.SetAttackEnabled(false);
+    m_combatCore.SetDefenseMask(0);
+    const tbVector3 at = GetPosition();
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kOnScreenMargin, false)) {
+        PickupUtil::PlaySound(m_sound, kSound_Explode);
+    }
+    AddExplosion(m_juggleMode ? kJuggleExplosionType : kExplosionType, true);
+    // In the juggling level the water does not run back against the belt it falls on.
+    const int32 beltDirection = m_juggleMode ? BeltDirectionBelow() : 0;
+    for (const int32 d : {1, -1}) {
+        if (beltDirection != 0 && beltDirection == d) continue;
+        if (d == stopSide &&
+            !IsGroundAt(at + tbVector3(kGroundProbeSide * f32(d), -kGroundProbeDrop, 0.0f))) {
+            continue;
+        }
+        if (!m_sound->IsPlaying(kSound_CascadeRise)) PickupUtil::PlaySound(m_sound, kSound_CascadeRise, kCascadeVolume);
+        AddCascade(f32(d));
+    }
+    SetFlag(kFlag_DestroyPending);
+}
+
+void CrowBomberPotion::AddCascade(f32 direction) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    auto* cascade = new WaterCascadeExplosion(env, GetPosition(), tbVector3(direction, 0.0f, 0.0f));
+    const int32 cull = GetCullMode();
+    if (cull >= kRoomCullMode && cull != kKeepCullMode) cascade->SetCullMode(kRoomCullMode);
+    env->AddActor(cascade);
+}

@@ -1,0 +1,642 @@
+#include "enemies/LizardManEnemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "core/tbAssert.h"
+#include "effects/SpakEffect.h"
+#include "enemies/LizardManProjectile.h"
+#include "enemies/LizardManSword.h"
+#include "framework/PaletteManager.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "minigames/BattleSpawnerEntry.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/PickupUtil.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+const AttackDef LizardManEnemy::kLizardDownThrustAttack = {1.0f, 40.0f, {1.0f, 0.0f, 0.0f}, 0, 4, 0.0f, 0.25f, 0,
+                                                           nullptr, 0.0f};
+
+namespace {
+
+enum Action : int32 { kAction_SwordToss = 19, kAction_Shot = 20, kAction_DownThrust = 21 };
+
+constexpr f32 kPi = 3.14159265358979f;
+constexpr f32 kHealth = 4.0f;
+constexpr uint32 kDefenseMask = 2, kAttackMask = 1, kThrustMaskBit = 4;
+constexpr uint32 kFlyerCategory = 16;
+constexpr uint32 kSolidMask = 0x82C7, kClearCategories = 0x8287;
+constexpr uint32 kFlags = 0x800083;
+constexpr int32 kFlightCullMode = 2;
+constexpr uint32 kCurve_OutSine = kTweenCurve_OutSine, kCurve_OutCirc = kTweenCurve_OutCirc;
+
+constexpr f32 kHoverAmplitude = 0.4f;
+constexpr f32 kFirstCooldown = 0.8f;
+constexpr f32 kRiseBack = -1.0f, kRiseUp = 2.9f, kRiseTime = 0.5666667f, kRiseHold = 0.6333333f;
+constexpr f32 kBobAmplitude = 4.0f, kBobPeriod = 1.5f;
+constexpr f32 kRushTime = 0.8f, kRushStart = 1.0f, kRushCooldown = 0.8f, kApproachCooldown = 0.25f;
+constexpr f32 kHitBoostTime = 0.5f;
+constexpr f32 kRushAnimSpeed = 1.5f;
+constexpr f32 kDescentTrigger = -3.75f, kDescentSpeed = -5.5f, kLevelOutGap = 0.8f;
+constexpr f32 kClimbKick = 5.5f, kLiftTime = 0.2f, kLiftKick = 6.0f, kHighGap = 4.0f, kHighHold = 1.0f / 6.0f;
+constexpr f32 kLungeSettle = 0.1333333f;
+constexpr f32 kLungeActionCooldown = 2.0f, kLungeCooldown = 5.0f;
+constexpr f32 kThrustCooldown = 2.0f, kShotCooldown = 1.25f, kTossCooldown = 1.5f;
+constexpr f32 kAimHopSpeed = 10.0f, kAimGravity = -68.0f, kAimAbove = 0.6f, kAimLimit = 3.8f;
+constexpr f32 kTossFace = 3.2f, kCatchRange = 1.6f, kCatchBehind = 1.0f, kTossLimit = 4.5f;
+constexpr f32 kShotBob = 0.9f, kRecoilTime = 0.15f, kRecoilSpeed = -5.0f;
+constexpr int32 kShotBaseSpeed = 14, kShotSpread = 4;
+constexpr f32 kShotDrop = -8.0f, kShotHop = 8.0f, kShotGravity = -80.0f;
+constexpr f32 kThrustRise = 2.0f, kThrustRiseTime = 0.3666667f, kThrustSpeed = -34.0f;
+constexpr f32 kThrustEdgeMargin = 1.6f;
+constexpr f32 kSparkX = 0.3f, kSparkY = -1.9f;
+constexpr int32 kSparkRow = 1;
+constexpr f32 kStuckBack = -1.6f, kStuckUp = 3.2f, kStuckMoveTime = 0.2333333f;
+constexpr f32 kShakeTime = 0.25f, kShake = 0.15f, kStuckTime = 1.1666667f;
+constexpr f32 kThrownBack = -4.8f, kThrownUp = 3.2f, kThrownTime = 0.4f;
+constexpr f32 kBounceSpeed = 16.0f, kBounceTime = 0.4f;
+constexpr f32 kRetreatSpeed = 10.0f, kRetreatClimb = 10.0f, kRetreatTime = 0.4f, kRetreatAfterThrust = 0.25f;
+constexpr f32 kRetreatBob = 0.5f;
+constexpr f32 kLungeHold = 0.0666667f, kLungeWindUpTime = 0.3f, kLungeWindUpSpeed = -15.0f, kLungeWindUpEase = 0.2166667f;
+constexpr f32 kLungeSpeedX = 20.0f, kLungeDropY = -26.0f, kLungeLift = 64.0f, kLungePoseSpeed = 14.0f;
+constexpr f32 kLungeMaxY = 26.0f, kLungeTime = 1.1666667f;
+constexpr f32 kFlyDepth = -0.5f, kSolidDepth = 2.0f;
+constexpr f32 kBombSpeed = 16.0f;
+constexpr f32 kNoCeiling = 1.0e9f;
+enum Sound : int32 {
+    kSound_Toss = 240,
+    kSound_Shot = 249,
+    kSound_Thrust = 109,
+    kSound_Lunge = 243,
+    kSound_Catch = 370,
+};
+
+bool IsBetween(f32 v, f32 lo, f32 hi) { return v >= lo && v <= hi; }
+
+}  // namespace
+
+const LizardManEnemy::PlanRow LizardManEnemy::kAttackPlan[9] = {
+    {kAction_Shot, kAction_DownThrust}, {kAction_Shot, kAction_DownThrust}, {kAction_Shot, kAction_DownThrust},
+    {kAction_Shot, kAction_DownThrust}, {kAction_SwordToss, kAction_SwordToss}, {kAction_Shot, kAction_SwordToss},
+    {kAction_Shot, kAction_SwordToss}, {kAction_Shot, kAction_SwordToss}, {kAction_DownThrust, kAction_DownThrust},
+};
+
+LizardManEnemy::LizardManEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
+    : EnemyEntity(env, spawnPoint, position), m_knockback(nullptr, 0.0f, 0.0f) {
+    SetTypeKey(kTypeKey);
+    SetCullModeFromSpawn();
+    m_state.SetState(kLizardState_Idle);
+    SetPalette(kPaletteIndex);
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3());
+    if (spawnPoint && spawnPoint->HasProperty("DARK")) {
+        m_dark = true;
+        SetPalette(kDarkPaletteIndex);
+        if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kDarkPaletteIndex, true));
+    }
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kFlyerCategory)) {
+        body->SetFriction(1.0f);
+        body->SetCollisionFilter(kFlyerCategory, 0);
+    }
+    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.SetAttackShapeCount(2);
+    SetTouchAttack(false);
+    m_knockback.SetTargets(env, m_pBody);
+    AddComponent(&m_knockback, false);
+    SetEnemyFlags(kFlags);
+    m_actionCooldown = kFirstCooldown;
+    InitPhysics();
+    if (scale.x < 0.0f) FaceLeft();
+}
+
+LizardManEnemy::~LizardManEnemy() {
+    ReleaseSword();
+    RemoveComponent(&m_knockback);
+}
+
+LizardManSword* LizardManEnemy::GetSword() const { return static_cast<LizardManSword*>(m_sword.Get()); }
+
+void LizardManEnemy::ReleaseSword() {
+    if (LizardManSword* sword = GetSword()) sword->Release();
+    m_sword.Set(nullptr);
+}
+
+void LizardManEnemy::OnSpawnedBySpawner() {
+    if (BattleSpawnerEntry::s_leapIn == 1) {
+        FaceTarget(0.0f);
+    } else {
+        m_state.SetState(kLizardState_Fly);
+    }
+}
+
+void LizardManEnemy::OnDamaged(const AttackData& attack) {
+    const int32 state = m_state.GetState();
+    const tbVector3& knock = attack.GetKnockbackDir();
+    if (state == kLizardState_Idle || state == kLizardState_Rise) {
+        m_state.SetState(kLizardState_Fly);
+    } else if (state == kLizardState_DownThrust || state == kLizardState_Stuck) {
+        if (knock.x > 0.0f) {
+            FaceLeft();
+        } else {
+            FaceRight();
+        }
+        m_state.SetState(kLizardState_StuckHit);
+    }
+    if (knock.x != 0.0f) m_moveDirection.x = knock.x;
+    m_hitBoost = kHitBoostTime;
+    EnemyEntity::OnDamaged(attack);
+}
+
+void LizardManEnemy::OnAttackLanded(CombatCore* target, uint32 flags) {
+    (void)target;
+    if (!(flags & 1u) || m_state.GetState() != kLizardState_DownThrust) return;
+    AddSpark();
+    m_state.SetState(kLizardState_ThrustBounce);
+}
+
+void LizardManEnemy::AddSpark() {
+    if (tbEnv* env = GetEnv()) {
+        env->AddActor(new SpakEffect(env, GetPosition() + tbVector3(ApplyFacing(kSparkX), kSparkY, 0.0f),
+                                     ApplyFacing(1.0f), kSparkRow, 0.0f));
+    }
+}
+
+void LizardManEnemy::SetFilter(uint32 category, uint32 mask) {
+    if (m_pBody) m_pBody->SetCollisionFilter(category, mask);
+}
+
+void LizardManEnemy::SetAnimDepth(f32 z) {
+    tbVector3 offset = m_pAnim->GetOffset();
+    offset.z = z;
+    m_pAnim->SetOffset(offset);
+}
+
+f32 LizardManEnemy::ViewCeiling() const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return kNoCeiling;
+    tbShape view;
+    camera->GetViewBounds(view);
+    return view.GetMax().y - kViewTopGap;
+}
+
+void LizardManEnemy::StartMove(const tbVector3& offset, uint32 curve, f32 seconds) {
+    m_moveStart = GetPosition();
+    m_moveTarget = GetPosition() + offset;
+    m_moveTween.Start(curve, seconds);
+}
+
+void LizardManEnemy::ApplyMove(bool alsoX) {
+    const f32 k = m_moveTween.m_value;
+    tbVector3 p = GetPosition();
+    if (alsoX) p.x = m_moveStart.x + (m_moveTarget.x - m_moveStart.x) * k;
+    p.y = m_moveStart.y + (m_moveTarget.y - m_moveStart.y) * k;
+    SetPosition(p);
+}
+
+void LizardManEnemy::RecoveryMove() {
+    m_moveTween.Update(m_state.GetDeltaTime());
+    ApplyMove(true);
+    if (m_pAnim->GetLoopsRemaining() == 0) {
+        m_state.SetState(kLizardState_Retreat);
+        SetVelocity(tbVector3());
+    }
+}
+
+tbVector3 LizardManEnemy::ProjectilePoint() const {
+    return GetPosition() + m_pAnim->GetOffset() + m_pAnim->GetNodePosition("projectile");
+}
+
+void LizardManEnemy::SpawnDeathBomb() {
+    if (!s_deathBomb) {
+        static bool s_told = false;
+        if (!s_told) {
+            s_told = true;
+            tbLog("LizardManEnemy: no bomb maker is installed; the dark lizard man leaves none\n");
+        }
+        return;
+    }
+    tbActor* bomb = s_deathBomb(GetEnv(), GetPosition(), tbVector3(0.0f, kBombSpeed, 0.0f));
+    if (bomb && GetEnv()) GetEnv()->AddActor(bomb);
+}
+
+void LizardManEnemy::UpdateActionPlan() {
+    const f32 dt = GetDeltaTime();
+    if (m_state.GetState() != kLizardState_Idle && m_lungeCooldown > 0.0f) m_lungeCooldown -= dt;
+    m_actionTimer -= dt;
+    if (m_actionTimer > 0.0f) return;
+    const PlanRow& row = kAttackPlan[m_actionIndex];
+    m_nextAction = (row.action == kAction_Shot && m_shotCount >= kMaxShotsInRow) ? row.afterTwoShots : row.action;
+    m_actionTimer = kPlanStep;
+    m_actionIndex = m_actionIndex >= 8 ? 0 : m_actionIndex + 1;
+}
+
+bool LizardManEnemy::ShouldTurnCourse(f32 dx) const {
+    const f32 dir = m_moveDirection.x;
+    const bool flownPast = (dir > 0.0f && dx > kTurnDistance) || (dir < 0.0f && dx < -kTurnDistance);
+    if (flownPast && m_hitBoost <= 0.0f) return true;
+    if (m_pBody && m_pBody->IsBlockedHorizontally(dir)) return true;
+    return IsPastScreenEdge(dir, 0.0f);
+}
+
+void LizardManEnemy::OnEnterState() {
+    m_combat.SetAttackMask(kAttackMask);
+    SetTouchAttack(false);
+    const int32 previous = m_state.GetPreviousState();
+    switch (m_state.GetState()) {
+        case kLizardState_Idle:
+            m_pAnim->PlaySequence("idle", -1, 0.5f, true);
+            SetGravity(0.0f);
+            SetVelocity(tbVector3());
+            m_moveStart = GetPosition();
+            break;
+        case kLizardState_Rise:
+            m_pAnim->PlaySequence("idle", -1, 1.5f, true);
+            FaceTarget(0.0f);
+            StartMove(MakeFacingVector(kRiseBack, kRiseUp), kCurve_OutCirc, kRiseTime);
+            SetCullMode(kFlightCullMode);
+            break;
+        case kLizardState_Fly:
+            m_pAnim->PlaySequence("idle", -1, 1.0f, true);
+            SetFilter(0, 0);
+            SetAnimDepth(kFlyDepth);
+            m_hitBoost = m_highTime = m_liftTime = 0.0f;
+            m_diveMode = 0;
+            if (previous == kLizardState_Rise) {
+                FaceTarget(0.0f);
+                m_moveDirection = MakeFacingVector(1.0f, 0.0f);
+            } else if (previous == kLizardState_Shoot) {
+                m_diveMode = 1;
+                m_highTime = kHighHold;
+            }
+            break;
+        case kLizardState_TossAim:
+            m_pAnim->PlaySequence("idle", 1, 1.5f, true);
+            m_pAnim->SetFrame(1);
+            SetVelocity(tbVector3(0.0f, kAimHopSpeed, 0.0f));
+            SetGravity(kAimGravity);
+            m_moveTarget = GetPosition();
+            m_moveTarget.y = GetTargetPosition().y + kAimAbove;
+            break;
+        case kLizardState_SwordToss:
+            m_pAnim->PlaySequence("swordToss", 1, 1.0f);
+            m_swordThrown = 0;
+            m_moveStart = GetPosition();
+            PlaySound(kSound_Toss);
+            FaceTarget(kTossFace);
+            break;
+        case kLizardState_Shoot:
+            m_pAnim->PlaySequence("shootIntro", 1, 1.0f);
+            SetVelocity(tbVector3());
+            m_moveTween.Start(kCurve_OutCirc, kRecoilTime);
+            m_bobPhase = kShotBob;
+            break;
+        case kLizardState_DownThrust: {
+            m_pAnim->PlaySequence("downThrustIntro", 1, 1.0f);
+            StartMove(tbVector3(0.0f, kThrustRise, 0.0f), kCurve_OutSine, kThrustRiseTime);
+            SetVelocity(tbVector3());
+            AttackDef attack = kLizardDownThrustAttack;
+            attack.m_pAttacker = this;
+            m_combat.SetAttack(attack);
+            m_combat.AddAttackMask(kThrustMaskBit);
+            PlaySound(kSound_Thrust);
+            break;
+        }
+        case kLizardState_Stuck:
+            m_pAnim->PlaySequence("stuck", -1, 1.0f);
+            m_savedAnimOffset = m_pAnim->GetOffset();
+            StartMove(MakeFacingVector(kStuckBack, kStuckUp), kCurve_OutSine, kStuckMoveTime);
+            break;
+        case kLizardState_StuckHit:
+            StartMove(MakeFacingVector(kThrownBack, kThrownUp), kCurve_OutSine, kThrownTime);
+            m_pAnim->SetOffset(m_savedAnimOffset);
+            m_pAnim->PlaySequence("stuckRecover", 1, 1.0f);
+            SetAnimDepth(kFlyDepth);
+            SetFilter(0, 0);
+            break;
+        case kLizardState_ThrustBounce:
+            m_pAnim->PlaySequence("downThrust", -1, 1.0f);
+            SetVelocityY(kBounceSpeed);
+            SetAnimDepth(kFlyDepth);
+            SetFilter(0, 0);
+            break;
+        case kLizardState_Retreat:
+            m_pAnim->PlaySequence("idle", -1, 1.5f);
+            m_bobPhase = 0.0f;
+            break;
+        case kLizardState_SwordLunge:
+            m_pAnim->PlaySequence("swordLungeIntro", 1, 1.0f);
+            SetVelocity(tbVector3());
+            m_lungeHold = kLungeHold;
+            m_bobPhase = 0.0f;
+            FaceTarget(0.0f);
+            break;
+        case kState_Death:
+            m_pAnim->SetSpeed(0.0f);
+            m_knockback.Start(0.0f, 0.0f, 0.0f);
+            EnemyEntity::OnEnterState();
+            ReleaseSword();
+            if (m_dark) SpawnDeathBomb();
+            break;
+        default: EnemyEntity::OnEnterState(); break;
+    }
+}
+
+void LizardManEnemy::OnExitState() {
+    // Exit runs once the component has switched: the state being left is the previous one.
+    if (m_state.GetPreviousState() == kLizardState_Shoot) SetGravity(0.0f);
+    EnemyEntity::OnExitState();
+}
+
+void LizardManEnemy::UpdateState() {
+    UpdateActionPlan();
+    const f32 t = m_state.GetTimeInState();
+    const f32 dt = GetDeltaTime();
+    switch (m_state.GetState()) {
+        case kLizardState_Idle: {
+            tbVector3 p = GetPosition();
+            p.y = m_moveStart.y + kHoverAmplitude * std::sin(kPi * t);
+            SetPosition(p);
+            if (IsAnyPlayerNear(kWakeRange)) m_state.SetState(kLizardState_Rise);
+            break;
+        }
+        case kLizardState_Rise:
+            ApplyMove(true);
+            m_moveTween.Update(dt);
+            if (m_moveTween.IsDone() && t >= kRiseHold) m_state.SetState(kLizardState_Fly);
+            break;
+        case kLizardState_Fly: UpdateFlight(dt); break;
+        case kLizardState_TossAim: {
+            if (m_pAnim->GetLoopsRemaining() == 0) m_pAnim->SetFrame(1);
+            m_moveTarget.y = std::min(m_moveTarget.y, GetTargetPosition().y + kAimAbove);
+            if (t > kAimLimit || m_moveTarget.y > GetPosition().y) {
+                SetGravity(0.0f);
+                SetVelocity(tbVector3());
+                m_state.SetState(kLizardState_SwordToss);
+            }
+            break;
+        }
+        case kLizardState_SwordToss: {
+            if (m_swordThrown == 0 && m_pAnim->HasNode("projectile")) {
+                m_swordThrown = 1;
+                auto* sword = new LizardManSword(GetEnv(), this, ProjectilePoint(), MakeFacingVector(1.0f, 0.0f),
+                                                 int32(m_uPalette));
+                m_sword.Set(sword);
+                GetEnv()->AddActor(sword);
+            }
+            tbVector3 p = GetPosition();
+            p.y = m_moveStart.y + kHoverAmplitude * std::sin(kPi * t);
+            SetPosition(p);
+            bool caught = t >= kTossLimit;
+            if (!caught && m_pAnim->GetLoopsRemaining() == 0) {
+                const LizardManSword* sword = GetSword();
+                caught = !sword || tbVector3::Distance(sword->GetPosition(), GetPosition()) <= kCatchRange ||
+                         (IsFacingLeft() ? sword->GetPosition().x > GetPosition().x + kCatchBehind
+                                         : sword->GetPosition().x < GetPosition().x - kCatchBehind);
+            }
+            if (caught) {
+                if (LizardManSword* sword = GetSword()) sword->SetFlag(kFlag_DestroyPending);
+                m_sword.Set(nullptr);
+                m_moveDirection.x = ApplyFacing(-1.0f);
+                m_state.SetState(kLizardState_Retreat);
+                PlaySound(kSound_Catch);
+            }
+            break;
+        }
+        case kLizardState_Shoot: {
+            const bool wasDone = m_moveTween.IsDone();
+            if (m_pAnim->GetLoopsRemaining() == 0) {
+                if (m_pAnim->IsPlaying("shootIntro")) {
+                    m_pAnim->PlaySequence("shoot", 1, 1.0f);
+                    const int32 r = int32(tbRandom::Next() % uint32(kShotSpread));
+                    auto* ball = new LizardManProjectile(GetEnv(), nullptr, ProjectilePoint(),
+                                                         MakeFacingVector(1.0f, 0.0f), int32(m_uPalette));
+                    ball->Launch(ApplyFacing(f32(kShotBaseSpeed + r)), kShotDrop, 0.0f);
+                    GetEnv()->AddActor(ball);
+                    PlaySound(kSound_Shot);
+                    SetVelocityY(kShotHop);
+                    SetGravity(kShotGravity);
+                } else {
+                    m_state.SetState(kLizardState_Fly);
+                }
+            }
+            if (m_pAnim->IsPlaying("shoot") && !wasDone) {
+                m_moveTween.Update(dt);
+                SetVelocityX(ApplyFacing(kRecoilSpeed));
+            }
+            break;
+        }
+        case kLizardState_DownThrust: {
+            if (m_pBody && m_pBody->GetMaskBits() == 0) {
+                tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+                const tbVector3 half = m_pBody->GetHalfExtents();
+                if (world && !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kClearCategories, 0,
+                                                false, 0)) {
+                    SetAnimDepth(kSolidDepth);
+                    SetFilter(0, kSolidMask);
+                }
+            }
+            if (m_pAnim->IsPlaying("downThrust")) {
+                SetVelocityY(kThrustSpeed);
+                if (IsOnGround()) {
+                    AddSpark();
+                    m_state.SetState(kLizardState_Stuck);
+                }
+                if (IsPastScreenEdgeY(GetVelocity().y, kThrustEdgeMargin)) {
+                    m_state.SetState(kLizardState_Retreat);
+                    SetVelocity(tbVector3());
+                }
+            } else {
+                m_moveTween.Update(dt);
+                ApplyMove(false);
+                if (m_pAnim->GetLoopsRemaining() == 0) m_pAnim->PlaySequence("downThrust", -1, 1.0f);
+            }
+            break;
+        }
+        case kLizardState_Stuck: {
+            if (t < kShakeTime && m_pAnim->IsPlaying("stuck")) {
+                tbVector3 offset = m_pAnim->GetOffset();
+                offset.x = tbRandom::Range(-kShake, kShake);
+                m_pAnim->SetOffset(offset);
+            }
+            if (t >= kStuckTime && !m_pAnim->IsPlaying("stuckRecover")) {
+                m_pAnim->PlaySequence("stuckRecover", 1, 1.0f);
+                m_pAnim->SetOffset(m_savedAnimOffset);
+                SetAnimDepth(kFlyDepth);
+                SetFilter(0, 0);
+            }
+            if (m_pAnim->IsPlaying("stuckRecover")) RecoveryMove();
+            break;
+        }
+        case kLizardState_StuckHit: RecoveryMove(); break;
+        case kLizardState_ThrustBounce:
+            SetVelocityY(kBounceSpeed * (1.0f - m_state.GetProgress(kBounceTime, 0.0f)));
+            if (t > kBounceTime) m_state.SetState(kLizardState_Fly);
+            break;
+        case kLizardState_Retreat: {
+            const f32 dx = GetVectorFromTarget().x;
+            if (ShouldTurnCourse(dx)) m_moveDirection.x = -m_moveDirection.x;
+            SetVelocity(tbVector3(m_moveDirection.x * kRetreatSpeed,
+                                  GetPosition().y < ViewCeiling() ? kRetreatClimb : 0.0f, 0.0f));
+            const f32 limit = m_state.GetPreviousState() == kLizardState_DownThrust ? kRetreatAfterThrust : kRetreatTime;
+            if (t > limit) {
+                m_state.SetState(kLizardState_Fly);
+                m_bobPhase = kRetreatBob;
+            }
+            break;
+        }
+        case kLizardState_SwordLunge: {
+            if (m_pAnim->IsPlaying("swordLungeIntro")) {
+                if (m_pAnim->GetLoopsRemaining() == 0) {
+                    SetVelocity(tbVector3(ApplyFacing(kLungeSpeedX), kLungeDropY, 0.0f));
+                    m_pAnim->PlaySequence("swordLungeDown", -1, 1.0f);
+                    PlaySound(kSound_Lunge);
+                } else if (t < kLungeWindUpTime) {
+                    SetVelocityX(ApplyFacing(kLungeWindUpSpeed * (1.0f - m_state.GetProgress(kLungeWindUpEase, 0.0f))));
+                } else {
+                    SetVelocityX(0.0f);
+                }
+                break;
+            }
+            tbVector3 v = GetVelocity();
+            v.x = ApplyFacing(kLungeSpeedX);
+            v.y += kLungeLift * dt;
+            const char* pose = v.y < -kLungePoseSpeed ? "swordLungeDown" : v.y > kLungePoseSpeed ? "swordLungeUp" : "swordLunge";
+            if (!m_pAnim->IsPlaying(pose)) m_pAnim->PlaySequence(pose, -1, 1.0f);
+            if (v.y >= 0.0f && m_lungeHold > 0.0f) {
+                m_lungeHold -= dt;
+                v.y = 0.0f;
+            }
+            v.y = std::min(v.y, kLungeMaxY);
+            SetVelocity(v);
+            if (t > kLungeTime) {
+                m_moveDirection.x = ApplyFacing(1.0f);
+                m_state.SetState(kLizardState_Fly);
+            }
+            break;
+        }
+        default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void LizardManEnemy::UpdateFlight(f32 dt) {
+    if (m_actionCooldown > 0.0f) m_actionCooldown -= dt;
+    const tbVector3 fromTarget = GetVectorFromTarget();
+    const f32 dx = fromTarget.x, dy = fromTarget.y;
+    if (m_pAnim->IsPlaying("turn")) {
+        if (m_pAnim->GetLoopsRemaining() == 0) {
+            m_pAnim->PlaySequence("idle", -1, 1.0f);
+            FlipFacing();
+        }
+    } else if (!IsFacingTarget()) {
+        m_pAnim->PlaySequence("turn", 1, 1.0f);
+    }
+    if (ShouldTurnCourse(dx)) {
+        m_moveDirection.x = -m_moveDirection.x;
+        m_rushTime = 0.0f;
+    }
+    const f32 dir = m_moveDirection.x;
+    const bool towardNear = (dir > 0.0f && dx < -kRushNear) || (dir < 0.0f && dx > kRushNear);
+    const bool towardFar = (dir > 0.0f && dx < -kRushFar) || (dir < 0.0f && dx > kRushFar);
+    if (m_rushTime > 0.0f) {
+        if (towardNear) {
+            m_rushTime = kRushTime;
+            m_actionCooldown = std::max(m_actionCooldown, kRushCooldown);
+        }
+    } else if (towardFar) {
+        m_rushTime -= dt;
+        if (m_rushTime <= kRushWait) m_rushTime = kRushStart;
+        m_actionCooldown = std::max(m_actionCooldown, kApproachCooldown);
+    } else {
+        m_rushTime = 0.0f;
+    }
+    f32 speed = kFlySpeed;
+    if (m_hitBoost > 0.0f) {
+        m_hitBoost -= dt;
+        speed = kHitSpeed;
+    } else if (m_rushTime > 0.0f) {
+        m_rushTime -= dt;
+        speed = kRushSpeed;
+        m_pAnim->SetSpeed(kRushAnimSpeed);
+    } else {
+        m_pAnim->SetSpeed(1.0f);
+    }
+    tbVector3 v(dir * speed, 0.0f, 0.0f);
+    if (m_diveMode == 0) {
+        m_bobPhase += dt;
+    } else if (m_diveMode == 1) {
+        m_bobPhase += 2.0f * dt;
+    }
+    v.y = kBobAmplitude * std::sin(2.0f * kPi * m_bobPhase / kBobPeriod);
+    const tbVector3 target = GetTargetPosition();
+    f32 h = target.y + kHeightAbove;
+    if (m_state.GetPreviousState() == kLizardState_Shoot) {
+        if (gkEnvPlayer* player = GetTarget()) {
+            const tbVector3& respawn = player->GetRespawnPoint();
+            if (tbVector3::Distance(respawn, target) <= kRespawnRange) h = respawn.y + kRespawnHeight;
+        }
+    }
+    h = std::min(h, ViewCeiling());
+    const f32 e = GetPosition().y - h;
+    if (m_diveMode == 1 || m_diveMode == 2) {
+        if (v.y <= kDescentTrigger) {
+            v.y = kDescentSpeed;
+            m_diveMode = 2;
+        }
+        if (e < kLevelOutGap) m_diveMode = 0;
+    }
+    if (m_diveMode == 0) {
+        if (e <= 0.0f) {
+            v.y += kClimbKick;
+            m_highTime = 0.0f;
+            m_liftTime = kLiftTime;
+        } else {
+            if (m_liftTime > 0.0f) {
+                m_liftTime -= dt;
+                v.y += kLiftKick * m_liftTime / kLiftTime;
+            }
+            if (e >= kHighGap && v.y >= 0.0f) {
+                m_highTime += dt;
+                if (m_highTime >= kHighHold) {
+                    m_diveMode = 1;
+                    v.y = 0.0f;
+                }
+            } else {
+                m_highTime = 0.0f;
+            }
+        }
+    }
+    SetVelocity(v);
+    const f32 adx = std::fabs(dx), ady = std::fabs(dy);
+    if (m_lungeCooldown <= 0.0f && m_state.GetTimeInState() >= kLungeSettle && IsTargetOnGround() &&
+        IsBetween(adx, kLungeMinX, kLungeMaxX) && IsBetween(ady, kLungeMinY, kLungeMaxY)) {
+        m_state.SetState(kLizardState_SwordLunge);
+        m_rushTime = m_hitBoost = m_actionTimer = 0.0f;
+        m_actionCooldown = kLungeActionCooldown;
+        m_lungeCooldown = kLungeCooldown;
+    }
+    if (m_actionCooldown > 0.0f || m_state.IsStatePending()) return;
+    bool attacked = false;
+    if (m_nextAction == kAction_DownThrust && adx <= kThrustRangeX) {
+        m_state.SetState(kLizardState_DownThrust);
+        m_shotCount = 0;
+        m_actionCooldown = kThrustCooldown;
+        attacked = true;
+    } else if (m_nextAction == kAction_Shot && adx > kShotRangeX) {
+        m_state.SetState(kLizardState_Shoot);
+        ++m_shotCount;
+        m_actionCooldown = kShotCooldown;
+        attacked = true;
+    } else if (m_nextAction == kAction_SwordToss && adx > kShotRangeX) {
+        m_state.SetState(kLizardState_TossAim);
+        m_shotCount = 0;
+        m_actionCooldown = kTossCooldown;
+        attacked = true;
+    }
+    if (attacked) m_rushTime = m_hitBoost = m_actionTimer = 0.0f;
+}

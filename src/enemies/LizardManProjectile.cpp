@@ -1,0 +1,135 @@
+#include "enemies/LizardManProjectile.h"
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "core/tbAssert.h"
+#include "framework/PaletteManager.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+
+const AttackDef LizardManProjectile::kLizardBallAttack = {1.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 1.0f, 0, nullptr,
+                                                          0.0f};
+
+namespace {
+
+constexpr tbVector3 kHalfSize(0.5f, 0.5f, 1.0f);
+constexpr tbVector3 kSpriteOffset(0.0f, -0.25f, -0.4f);
+constexpr uint32 kPriority = 5;
+constexpr f32 kWindFactor = 0.5f;
+constexpr uint32 kDefenseMask = 4, kAttackMask = 1;
+constexpr int32 kLaunchedCullMode = 4;
+constexpr f32 kQuarterTurn = 1.5707964f;
+constexpr f32 kFloorBurstY = -0.5f, kWallBurstX = 0.4f;
+enum Sound : int32 { kSound_Explode = 128 };
+
+}  // namespace
+
+LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+                                         const tbVector3& direction, int32 paletteIndex)
+    : tbActor(env, spawnPoint), m_combatCore(this) {
+    SetTypeKey(kTypeKey);
+    SetCullMode(0);
+    SetPosition(position);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, kSpriteOffset);
+    if (paletteIndex >= 0 && PaletteManager::Exists()) {
+        m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(uint16(paletteIndex), true));
+    }
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, 1.0f, kPriority, true);
+    }
+    if (m_pBody) {
+        m_pBody->SetUnitMass();
+        m_pBody->SetCollisionFilter(0, 0);
+        m_pBody->m_acceleration.y = 0.0f;
+        AttachPhysicsComponent(m_pBody, true);
+    } else {
+        tbLog("LizardManProjectile: no physics world; the ball cannot fly\n");
+    }
+    m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_wind.SetActive(false);
+    AddComponent(&m_wind, false);
+    m_combatCore.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combatCore.SetOwnerEntity(this);
+    AttackDef attack = kLizardBallAttack;
+    attack.m_pAttacker = this;
+    m_combatCore.SetAttack(attack);
+    AddComponent(&m_combatCore, false);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    if (direction.x < 0.0f) FaceLeft();
+}
+
+LizardManProjectile::~LizardManProjectile() {
+    RemoveComponent(&m_combatCore);
+    RemoveComponent(&m_wind);
+}
+
+uint32 LizardManProjectile::GetHitFlags(const AttackData& attack) {
+    (void)attack;
+    return 0;
+}
+
+tbVector3 LizardManProjectile::GetVelocity() const { return m_pBody ? m_pBody->GetVelocity() : tbVector3(); }
+
+void LizardManProjectile::Launch(f32 vx, f32 vy, f32 vz) {
+    if (m_pBody) {
+        m_pBody->SetVelocity(tbVector3(vx, vy, vz));
+        m_pBody->m_acceleration.y = kGravity;
+    }
+    SetCullMode(kLaunchedCullMode);
+    m_wind.SetActive(true);
+}
+
+void LizardManProjectile::Burst(const tbVector3& direction) {
+    if (IsDestroyPending()) return;
+    m_bursting = true;
+    m_combatCore.GetAttackData().AddFlags(kBurstFlag);
+    PickupUtil::PlaySound(m_sound, kSound_Explode);
+    m_pAnim->PlaySequence("burst", 1, 1.0f);
+    tbVector3 offset = m_pAnim->GetOffset();
+    if (direction.y != 0.0f) offset.y = kFloorBurstY;
+    if (direction.x < 0.0f) {
+        m_pAnim->SetAngle(kQuarterTurn);
+        offset.x = kWallBurstX;
+        offset.y = 0.0f;
+    } else if (direction.x > 0.0f) {
+        m_pAnim->SetAngle(-kQuarterTurn);
+        offset.x = -kWallBurstX;
+        offset.y = 0.0f;
+    }
+    m_pAnim->SetOffset(offset);
+    if (m_pBody) {
+        m_pBody->SetVelocity(tbVector3());
+        m_pBody->m_acceleration = tbVector3();
+    }
+    m_wind.SetActive(false);
+}
+
+void LizardManProjectile::Update(float dt) {
+    tbActor::Update(dt);
+    if (!m_pBody) return;
+    if (m_pBody->GetMaskBits() == 0) {
+        tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+        const tbVector3 half = m_pBody->GetHalfExtents();
+        if (world && !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kClearCategories, 0, false, 0)) {
+            m_pBody->SetCollisionFilter(0, kSolidMask);
+        }
+    }
+    if (m_bursting) {
+        if (PickupUtil::IsSequenceDone(m_pAnim, "burst")) SetFlag(kFlag_DestroyPending);
+        return;
+    }
+    if (m_pBody->IsOnGround() && m_pBody->GetVelocity().y <= 0.0f) {
+        Burst(tbVector3(0.0f, 1.0f, 0.0f));
+    } else if (m_pBody->IsTouchingWallRight()) {
+        Burst(tbVector3(-1.0f, 0.0f, 0.0f));
+    } else if (m_pBody->IsTouchingWallLeft()) {
+        Burst(tbVector3(1.0f, 0.0f, 0.0f));
+    }
+}

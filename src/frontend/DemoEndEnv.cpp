@@ -1,0 +1,125 @@
+#include "frontend/DemoEndEnv.h"
+
+#include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
+#include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
+#include "effects/ParticlePresets.h"
+#include "framework/AssetManager.h"
+#include "framework/Game.h"
+#include "framework/GameStateTable.h"
+#include "framework/MenuAnim.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "frontend/FrontendMusic.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "menus/MenuLayout.h"
+#include "render/tbRenderPass.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
+
+namespace {
+
+constexpr uint32 kBlack = 0xFF000000u;
+constexpr int32 kDemoModeFlag = 233;
+constexpr int32 kDemoType_Versus = 7;
+constexpr uint32 kHero_Devove = 1;
+constexpr f32 kParticleX[DemoEndEnv::kParticleCount] = {0.0f, 5.0f, -5.0f, 10.0f, -10.0f};
+constexpr const char* kLeaveButtons[] = {"buttonA", "start", "buttonB", "buttonC"};
+
+struct TitleRow {
+    uint32 lastCampaign;
+    const char* sequence;
+    bool (*present)();
+};
+constexpr TitleRow kTitles[] = {
+    {1, "title_devove", &Game::HasCampaignDevove},
+    {2, "title_devedid", &Game::HasCampaignDevedid},
+    {3, "title_zova", &Game::HasCampaignZova},
+};
+
+}  // namespace
+
+DemoEndEnv::DemoEndEnv(bool upsell) : m_bUpsell(upsell) {
+    if (AssetManager::Exists()) AssetManager::GetInstance()->LoadPak(kPak, AssetManager::kPakGroup_Level);
+    tbRenderPass::SetScreenClearColor(kBlack);
+    if (!FrontendMusic::IsPlaying(kSound_Music)) FrontendMusic::Play(kSound_Music);
+
+    m_pMenu = new tbMenuManager(nullptr);
+    MenuLayout::Open(m_pMenu, "DemoEndEnv", kLayout, "loctext/menus.stb");
+    if (m_pMenu->GetLayout()) m_pMenu->LoadPage(nullptr);
+    if (tbMenuItem* item = m_pMenu->FindItemById(kTitleItem)) m_pTitle = item->FindComponent<tbAnimComponent>();
+    if (m_pTitle) {
+        bool versus = false;
+        const char* sequence = GetTitleSequence(g_saveRecord.uLastCampaignTypePlayed, &versus);
+        if (versus && MenuAnim::Load(m_pTitle, kVersusBundle)) {
+            if (PaletteManager::Exists()) m_pTitle->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kVersusPalette, true));
+            m_pTitle->GetRenderObject().m_paletteCycleStart = kVersusPaletteValue;
+            m_bScrollTitlePalette = true;
+        }
+        if (sequence) ObjectUtil::PlayAnimLocalized(m_pTitle, sequence, -1, 1.0f, true);
+    }
+
+    const bool bubbles = g_saveSlot.uPlayerType == kHero_Devove;
+    for (int32 k = 0; k < kParticleCount; ++k) {
+        ParticleSlot& slot = m_rParticles[k];
+        slot.bubbles = bubbles;
+        slot.offset = tbVector3(0.0f, bubbles ? -14.4f : -12.0f, kParticleX[k] * 0.5f);
+        if (bubbles) slot.effect = ParticlePresets::CreditsBubbles(this, 0.0f);
+        if (!slot.effect) {
+            static bool s_logged = false;
+            if (!bubbles && !s_logged) {
+                s_logged = true;
+                tbLog("DemoEndEnv: the credits stars preset is not built; the demo's end shows no stars\n");
+            }
+            continue;
+        }
+        slot.effect->SetPosition(slot.offset);
+        slot.effect->SetEmitting(true);
+        AddComponent(slot.effect, true);
+    }
+    AddComponent(m_pMenu, true);
+}
+
+DemoEndEnv::~DemoEndEnv() {
+    if (AssetManager::Exists()) AssetManager::GetInstance()->UnloadPak(kPak);
+    if (m_bOwnsMusic) FrontendMusic::StopAll();
+    tbRenderPass::SetScreenClearColor(kBlack);
+}
+
+const char* DemoEndEnv::GetTitleSequence(uint32 lastCampaign, bool* versus) {
+    if (versus) *versus = false;
+    for (const TitleRow& row : kTitles) {
+        if (row.lastCampaign == lastCampaign) return row.present() ? row.sequence : nullptr;
+    }
+    const bool versusDemo = g_sessionManager.IsFlagSet(kDemoModeFlag) && g_sessionManager.GetDemoType() == kDemoType_Versus;
+    if (Game::IsVersusEdition() || versusDemo) {
+        if (versus) *versus = true;
+        return "title_battle";
+    }
+    return Game::HasCampaignGorvin() ? "title_gorvin" : nullptr;
+}
+
+void DemoEndEnv::Update(float dt) {
+    if (m_bScrollTitlePalette && m_pTitle) m_pTitle->GetRenderObject().m_paletteCyclePhase -= kPaletteScroll * dt;
+    if (m_time > kInputFrom && !tbGameFlow::IsChangingState()) {
+        const tbController* one = tbInput::GetControllerForPlayer(0);
+        bool pressed = m_time >= kLeaveAfter;
+        for (const char* button : kLeaveButtons) pressed = pressed || (one && one->ActionPressed(button) != 0.0f);
+        if (pressed) {
+            if (m_bUpsell) {
+                // The demo end state plays the same music on.
+                m_bOwnsMusic = false;
+                tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5);
+            } else {
+                tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 6, 3);
+            }
+        }
+    }
+    tbEnv::Update(dt);
+    m_time += dt;
+}

@@ -1,0 +1,111 @@
+#include "game/EffectLinks.h"
+
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "effects/EffectHooks.h"
+#include "effects/ExplosionChain.h"
+#include "enemies/Projectile.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "heroes/RidizoZedove.h"
+#include "math/tbShape.h"
+#include "objects/Bomb.h"
+#include "objects/ConveyorBelt.h"
+#include "pickups/HealthOrb.h"
+#include "pickups/ItemPickup.h"
+#include "pickups/RirozudoPickup.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+// The chain bomb's projectile: its sprite, body filter, size, hit sound and flags.
+constexpr const char* kChainBundle = "playerDevove/component.anb";
+constexpr const char* kChainShot = "projectile";
+constexpr uint32 kChainShotMask = 0x8287;
+constexpr f32 kChainShotHalf = 0.2f;
+constexpr int32 kChainShotSound = 102;
+constexpr uint32 kChainShotFlags = 67;
+
+void DropMoney(tbEnv* env, const tbVector3& position, uint32 amount, uint32 flags) {
+    RirozudoPickup::DropMoney(env, position, amount, 1.0f, flags, tbVector3(), -1);
+}
+
+void SpawnHealthOrb(tbEnv* env, const tbVector3& position, int32 variant) {
+    if (HealthOrb* orb = new (std::nothrow) HealthOrb(env, position, variant)) env->AddActor(orb);
+}
+
+void LaunchItem(tbEnv* env, const tbVector3& position, int32 itemType, const tbVector3& velocity) {
+    ItemPickup* item = new (std::nothrow) ItemPickup(env, nullptr, position, itemType);
+    if (!item) return;
+    env->AddActor(item);
+    item->Launch(velocity);
+}
+
+void LaunchLitBomb(tbEnv* env, const tbVector3& position, const tbVector3& velocity) {
+    Bomb* bomb = new (std::nothrow) Bomb(env, nullptr, position, true, -1, Bomb::kKind_Plain);
+    if (!bomb) return;
+    env->AddActor(bomb);
+    bomb->SetVelocity(velocity);
+}
+
+tbActor* SpawnChainProjectile(tbEnv* env, const tbVector3& position, const tbVector3& velocity, uint32 attackMask,
+                              f32 lifetime, const AttackDef& attack, int32 attackId, int32 playerIndex, f32 zOffset,
+                              f32 depthBias, f32 rotation) {
+    ProjectileParams params;
+    params.anbPath = kChainBundle;
+    params.animName = kChainShot;
+    params.attackMask = attackMask;
+    params.collisionCategory = 0;
+    params.collisionMask = kChainShotMask;
+    params.size = tbVector3(kChainShotHalf, kChainShotHalf, 0.0f);
+    params.hitSound = kChainShotSound;
+    params.lifetime = lifetime;
+    params.flags = kChainShotFlags;
+    params.attack = attack;
+    Projectile* shot = new (std::nothrow) Projectile(env, position, velocity, params);
+    if (!shot) return nullptr;
+    shot->SetAttackId(attackId);
+    shot->GetCombat().GetAttackData().SetPlayerIndex(playerIndex);
+    if (tbAnimComponent* anim = shot->GetAnim()) {
+        const tbVector3 offset = anim->GetOffset();
+        anim->SetOffset(tbVector3(offset.x, offset.y, offset.z + zOffset));
+        anim->GetRenderObject().m_drawDepth += depthBias;
+    }
+    shot->SetTypeKey(ExplosionChain::kProjectileTypeKey);
+    if (rotation != 0.0f) shot->SetRotation(rotation);
+    env->AddActor(shot);
+    return shot;
+}
+
+bool RefreshSmokeCover(tbEnv* env, const tbVector3& centre, const tbVector3& halfSize) {
+    if (!g_currentEnv || static_cast<tbEnv*>(g_currentEnv) != env) return false;
+    gkEnvPlayer* first = g_currentEnv->GetPlayer(0);
+    auto* hero = first ? dynamic_cast<RidizoZedove*>(first->GetActor()) : nullptr;
+    if (!hero) return false;
+    const tbVector3& half = hero->GetCollisionOffset();
+    const tbShape heroBox(hero->GetPosition(), half.x, half.y, half.z);
+    if (!heroBox.Overlaps2D(tbShape(centre, halfSize.x, halfSize.y, halfSize.z))) return false;
+    hero->StartSmokeCover();
+    return true;
+}
+
+bool GetConveyorSpeed(const tbActor* actor, f32* speed) {
+    if (!actor || actor->GetTypeKey() != ConveyorBelt::kTypeKey) return false;
+    if (speed) *speed = static_cast<const ConveyorBelt*>(actor)->GetSurfaceSpeed();
+    return true;
+}
+
+}  // namespace
+
+void EffectLinks::Install() {
+    EffectHooks& hooks = EffectHooks::Get();
+    hooks.dropMoney = &DropMoney;
+    hooks.spawnHealthOrb = &SpawnHealthOrb;
+    hooks.launchItem = &LaunchItem;
+    hooks.launchLitBomb = &LaunchLitBomb;
+    hooks.spawnChainProjectile = &SpawnChainProjectile;
+    hooks.refreshSmokeCover = &RefreshSmokeCover;
+    hooks.getConveyorSpeed = &GetConveyorSpeed;
+}

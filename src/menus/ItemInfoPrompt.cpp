@@ -1,0 +1,531 @@
+#include "menus/ItemInfoPrompt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "core/tbReferenceHash.h"
+#include "data/tbFileReader.h"
+#include "data/tbStringTableFormat.h"
+#include "framework/ItemDefines.h"
+#include "framework/MenuAnim.h"
+#include "framework/MenuSound.h"
+#include "framework/PaletteManager.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SubWeaponUtil.h"
+#include "framework/TiledRectAnim.h"
+#include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "menus/ItemIcon.h"
+#include "menus/TextRibbon.h"
+#include "render/tbRenderPass.h"
+#include "sound/tbSoundManager.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
+
+namespace {
+
+constexpr int32 kFrameStyle = 2;
+constexpr uint32 kWhite = 0xffffffffu;
+constexpr uint32 kAlignCentre = 4;
+constexpr uint32 kAlignDescription = 0x14;
+constexpr uint32 kAlignLeft = 17;
+constexpr uint32 kAlignRight = 18;
+constexpr f32 kStep = 1.0f / 60.0f;
+constexpr int32 kSound_Open = 386;
+constexpr int32 kSound_Close = 385;
+constexpr int32 kSound_CardTurn = 710;
+constexpr int32 kSound_Flip = 152;
+constexpr int32 kSound_LibraryDone = 291;
+constexpr int32 kSound_NewCard = 712;
+constexpr int32 kSound_Card = 711;
+constexpr int32 kSound_Plain = 288;
+constexpr int32 kPalette_Frame = 451;
+constexpr int32 kPalette_FrameTexture = 450;
+constexpr int32 kPalette_CardBack = 447;
+constexpr uint32 kLibraryPromptFlag = 0x20000000u;
+constexpr const char* kCardBundle = "cards/carder.anb";
+constexpr f32 kRevealTime = 0.6f;
+constexpr f32 kSkipRevealTime = 1.0f / 15.0f;
+constexpr f32 kReclaimTime = 0.8f;
+
+bool InRange(int32 v, int32 lo, int32 hi) { return v >= lo && v <= hi; }
+bool IsCard(int32 item) { return InRange(item, 170, 183); }
+bool IsMystery(int32 item) { return InRange(item, 171, 178); }
+bool IsCheatCard(int32 item) { return InRange(item, 179, 182); }
+int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+bool IsTextDisplay() { return tbGameFlow::GetState() == ItemInfoPrompt::kTextDisplayState; }
+
+/// An empty key and a key of one blank both mean the item has no such text.
+bool HasKey(const char* key) { return key && key[0] && !(key[0] == ' ' && key[1] == '\0'); }
+
+bool IsPressed(const tbController* controller, const char* action) {
+    return controller && controller->ActionPressed(action) != 0.0f;
+}
+
+void LogOnce(bool& told, const char* text) {
+    if (told) return;
+    told = true;
+    tbLog("%s", text);
+}
+
+/// The card game is not built: no card object is ever made, so a card prompt shows its texts
+/// and card back only and never offers the deck editor.
+bool HasCardObjects() {
+    static bool s_told = false;
+    LogOnce(s_told, "ItemInfoPrompt: the card game is not built; card prompts show no card\n");
+    return false;
+}
+
+}  // namespace
+
+ItemInfoPrompt::ItemInfoPrompt(const tbVector3& position, int32 itemType, int32 kind, f32 delay, bool decreeFull,
+                               int32 cardId)
+    : m_itemType(itemType), m_cardId(cardId), m_position(position), m_timer(delay), m_kind(kind), m_decreeFull(decreeFull) {
+    AddComponent(&m_sound, false);
+    if (!IsTextDisplay() && gkWorld::Exists()) m_pWorld = gkWorld::GetInstance();
+}
+
+ItemInfoPrompt::~ItemInfoPrompt() {
+    if (m_pWorld && gkWorld::Exists()) m_pWorld->ReleasePause(this);
+    m_strings.Release();
+    RemoveComponent(&m_sound);
+}
+
+bool ItemInfoPrompt::IsReaperContext() { return IsTextDisplay() || g_saveSlot.uPlayerType == kPlayerType_Devedid; }
+
+uint32 ItemInfoPrompt::GetRelicUpgradeLevel(int32 itemType) {
+    const int32 slot = SubWeaponUtil::GetSubWeaponIndex(itemType);
+    return slot == 0 ? 0u : GetSaveCounter(g_saveSlot, slot);
+}
+
+const char* ItemInfoPrompt::String(const char* key) const {
+    const char* text = m_strings.IsLoaded() && key ? m_strings.GetString(key) : nullptr;
+    return text ? text : (key ? key : " ");
+}
+
+tbTextComponent* ItemInfoPrompt::MakeText(const char* text, uint32 colour, f32 boxWidth, uint32 align, uint32 lines,
+                                          const tbVector3& at, bool mapped) {
+    if (mapped && PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive()) {
+        colour = PaletteManager::GetInstance()->MapColor(colour);
+    }
+    tbTextComponent* component = new tbTextComponent();
+    component->Init(&passMenu, kFont, text ? text : " ", colour, true, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f,
+                    0, lines, false, 0);
+    component->SetSpacing(0.2f);
+    component->SetPosition(at);
+    component->SetVisible(true);
+    AddComponent(component, true);
+    return component;
+}
+
+void ItemInfoPrompt::Open() {
+    if (m_opened) return;
+    m_opened = true;
+    if (m_kind != kKind_Bare) {
+        const int32 language = Language();
+        const int32 item = m_itemType;
+        const bool cjk = language >= 9 && language <= 11;
+        int32 w = cjk ? 13 : 11;
+        int32 h = cjk ? 7 : 6;
+        f32 a = 0.0f;
+        const uint32 level = GetRelicUpgradeLevel(item);
+        if (item == 104 || item == 187) {
+            w = 15, h = 7;
+            if (InRange(language, 2, 9)) m_textWidth = 19;
+            if (language == 9) a = -0.4f;
+            if (language == 10 || language == 11) m_textWidth = 19, h = 8, a = -2.0f;
+        } else if (item == 228) {
+            if (language == 1 || language == 3) w = 15;
+            if (language == 1) h = 7, m_textWidth = 19;
+        } else if (item == 189) {
+            w = 15, h = 7, m_textWidth = 20;
+        } else if (item == 69 || item == 192 || item == 194 || item == 196 || item == 197) {
+            w = 13, h = 6;
+        } else if (item == 30) {
+            w = 13, h = 6, m_textWidth = 19;
+        } else if (item == 64 || item == 147 || item == 191 || item == 195 || item == 198 || InRange(item, 203, 205) ||
+                   item == 217 || item == 222) {
+            w = 13, h = 7, m_textWidth = 19;
+            if (item == 222 && language == 1) w = 15, m_textWidth = 21;
+            if (InRange(item, 203, 205) && language != 0 && language != 6) {
+                h = 8;
+                a = (language == 2 || language == 3) ? -1.8f : -1.4f;
+            }
+        } else if (item == 141 || item == 142) {
+            w = 11, h = 5;
+            if (language == 1 || language == 2 || language == 3 || language == 4 || language >= 8) w = 13;
+        } else if (IsCard(item)) {
+            w = 17, h = 9, a = -1.6f;
+        } else if (language == 0) {
+            if (IsReaperContext() && (item == 157 || item == 159) && level != 0) w = 13, h = 7;
+        } else {
+            if (language == 4 || language == 7) w = 15;
+            if (language == 1 || language == 2 || language == 3 || language == 8) w = 13;
+            if (IsReaperContext() && level != 0) {
+                h = 7, m_textWidth = 19;
+                if (language == 9) w = 15, m_textWidth = 20;
+                if (language == 11) {
+                    w = 15, m_textWidth = 20;
+                    if (item == 154 || item == 159) h = 8, a = -1.6f;
+                }
+                if (language == 10) {
+                    w = 15, m_textWidth = 20;
+                    if (item == 154 || item == 157 || item == 159) m_textWidth = 24;
+                    if (item == 159 && !SaveData::UsesRelicInputForCampaign()) h = 8, a = -1.6f;
+                }
+            }
+        }
+        m_frameWidth = w;
+        m_frameHeight = h;
+        m_adjustY = a;
+        m_pFrame = new TiledRectAnim(kFrameStyle);
+        m_pFrame->m_useTileOffsets = true;
+        m_pFrame->SetRenderList(&passMenu);
+        m_pFrame->SetSize(w, h, true);
+        const tbVector3 centre = m_pFrame->GetCenterOffset();
+        m_pFrame->SetPosition(-f32(w / 2) * TiledRectAnim::kTileSize - 0.8f, centre.y + 0.8f + a, 0.9f);
+        m_pFrame->SetVisible(true);
+        if (IsTextDisplay()) {
+            m_pFrame->m_rowsShown = h;
+        } else {
+            m_pFrame->StartGrowRows();
+        }
+        if (PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive()) {
+            m_pFrame->SetPalette(PaletteManager::GetInstance()->GetPalette(kPalette_Frame, false));
+            (void)kPalette_FrameTexture;
+        }
+        AddComponent(m_pFrame, true);
+    }
+    MenuSound::Play(m_sound, kSound_Open, MenuSound::kScene_Game);
+    if (m_pWorld) {
+        m_pWorld->SetPauseState(kPauseState, this);
+        // As the pause menu does: the hold is what keeps play still.
+        m_pWorld->SetPauseHold(true);
+    }
+}
+
+void ItemInfoPrompt::BuildTexts() {
+    if (m_built) return;
+    m_built = true;
+    if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings)) {
+        m_strings.Load(kStrings, Language());
+    } else {
+        static bool s_told = false;
+        LogOnce(s_told, "ItemInfoPrompt: no \"loctext/menus.stb\" in the data; the prompt shows its keys\n");
+    }
+    if (m_kind == kKind_Bare) return;
+    if (IsCard(m_itemType)) {
+        BuildCardContents();
+        return;
+    }
+    const int32 language = Language();
+    const int32 item = m_itemType;
+    const ItemDefinition& row = ItemDefines::Get(item);
+    const tbVector3& p = m_position;
+    f32 tx = 0.0f;
+    f32 ty = 4.5f;
+    if (language == 5) ty = 4.7f;
+    if (language >= 9 && language <= 11) ty = 4.9f;
+    if (item == 69) tx = 1.2f;
+    tbVector3 icon(0.0f, p.y + 4.1f, p.z - 1.0f);
+    if ((m_decreeFull && language == 0) || language == 1) {
+        ty += 0.4f;
+        icon.y += 0.2f;
+    }
+    m_pTitle = MakeText(String(row.nameKey), kTitleColor, 17.0f, kAlignCentre, 2, p + tbVector3(tx, ty, 0.0f), true);
+    m_pTitle->Update(kStep);
+    icon.x = -0.5f * m_pTitle->GetTextWidth() - 1.0f;
+    f32 d = m_pTitle->GetLineCount() > 1 ? -0.8f : 0.0f;
+    f32 titleDrop = 0.0f;
+    if (item == 18 || item == 19) {
+        icon.x -= 0.2f;
+    } else if (item == 30 || item == 32 || item == 102 || item == 103 || item == 104 || item == 147 || item == 167 ||
+               item == 168 || item == 187 || item == 189 || item == 217) {
+        icon.x -= 0.4f;
+    } else if (item == 69) {
+        icon.x += 0.8f;
+    } else if (item == 141 || item == 142) {
+        titleDrop += 2.0f;
+        d -= 1.2f;
+        icon.x -= 0.8f;
+        icon.y -= 1.2f;
+        if (InRange(language, 1, 4) || language == 7 || language == 8) d += 0.4f;
+    } else if (item == 228) {
+        icon.x -= 0.2f;
+        d += 1.0f;
+    }
+    if (item == 104) {
+        icon.y -= 0.4f, titleDrop += 0.4f, d += 0.8f;
+    } else if (item == 187 || item == 189) {
+        icon.y -= 0.8f, titleDrop += 0.4f, d += 0.8f;
+    } else if (item == 64 || item == 147 || item == 217 || item == 222) {
+        titleDrop += 0.4f, d += 0.8f;
+    } else if (item == 96) {
+        icon.y += 0.2f;
+    }
+    if (titleDrop != 0.0f) m_pTitle->SetPosition(m_pTitle->GetPosition() - tbVector3(0.0f, titleDrop, 0.0f));
+
+    const bool alchemist = g_saveSlot.uPlayerType == kPlayerType_Devove;
+    const bool hinted = InRange(item, 35, 47) || InRange(item, 93, 101) || InRange(item, 149, 160) || InRange(item, 190, 199);
+    if (hinted) {
+        if (alchemist && InRange(item, 35, 47)) {
+            d += 0.8f;
+        } else {
+            const char* key = SaveData::UsesRelicInputForCampaign() ? "iteminfo_use_alt" : "iteminfo_use";
+            m_pHint = MakeText(String(key), kWhite, 30.0f, kAlignCentre, 0, tbVector3(p.x - 0.01f, p.y + d + 3.0f, p.z), true);
+            m_pHint->Update(0.0f);
+        }
+    }
+
+    const char* key = HasKey(row.promptKey) ? row.promptKey : row.descriptionKey;
+    const char* levelKey = key;
+    if (item == 159 && !SaveData::UsesRelicInputForCampaign()) key = "relic_ddvk_skeleton_desc_lvl1_alt";
+    char text[2048];
+    std::snprintf(text, sizeof(text), "%s", String(key));
+    if (m_decreeFull) {
+        char joined[2048];
+        std::snprintf(joined, sizeof(joined), "%s\n\n%s", text, String("decree_out_of_room"));
+        std::memcpy(text, joined, sizeof(text));
+        d += (language == 0 || language == 1) ? 2.3f : 2.0f;
+    }
+    if (alchemist && (InRange(item, 35, 44) || item == 47)) std::snprintf(text, sizeof(text), "%s", String("relic_dvk_trash_desc"));
+    f32 descriptionWidth = f32(m_textWidth);
+    const bool curioLevel2 = IsReaperContext() && InRange(item, 149, 159) && GetRelicUpgradeLevel(item) != 0;
+    if (curioLevel2 && HasKey(levelKey)) {
+        char key2[128];
+        std::snprintf(key2, sizeof(key2), "%s", levelKey);
+        const size_t length = std::strlen(key2);
+        key2[length - 1] = '2';
+        const bool asian = language == 5 || language == 6 || language >= 9;
+        char joined[1024];
+        std::snprintf(joined, sizeof(joined), asian ? "%s\n<f cn=en>%s</f>" : "%s <f cn=en>%s</f>", text, String(key2));
+        std::snprintf(text, sizeof(text), "%s", joined);
+        if (asian) descriptionWidth -= 1.0f;
+    }
+    m_pDescription = MakeText(text, kWhite, descriptionWidth, kAlignDescription, 0, tbVector3(p.x, p.y + d + 1.0f, p.z), true);
+    if (item == 64) m_pDescription->SetSpacing(0.3f);
+    m_pIcon = new ItemIcon(&passMenu, icon, false, item);
+    AddComponent(m_pIcon, true);
+    if (curioLevel2) m_pIcon->ShowUpgradeLevel();
+}
+
+void ItemInfoPrompt::BuildCardContents() {
+    const int32 language = Language();
+    const int32 item = m_itemType;
+    const tbVector3& p = m_position;
+    int32 palette = kPalette_CardBack;
+    if (IsMystery(item)) palette = 650 + (item - 171) % 4;
+    m_hasReveal = !(item == 183 || IsCheatCard(item));
+    HasCardObjects();
+    if (m_hasReveal) {
+        m_pCardBack = new tbAnimComponent(&passMenu);
+        if (MenuAnim::Load(m_pCardBack, kCardBundle)) m_pCardBack->PlaySequence("cardBack", -1, 1.0f);
+        MenuAnim::SetPalette(m_pCardBack, palette);
+        m_pCardBack->SetPosition(tbVector3(0.0f, 0.8f, -10.0f));
+        m_pCardBack->SetVisible(false);
+        AddComponent(m_pCardBack, true);
+    }
+    const char* title = " ";
+    f32 titleWidth = 17.0f;
+    f32 ty = 0.0f;
+    if (item == 183) {
+        title = String("deck_cardsReclaimedTitle");
+        if (language == 5 || language >= 9) titleWidth = 24.0f, ty = 0.3f;
+    } else if (IsCheatCard(item)) {
+        title = String(ItemDefines::Get(item).nameKey);
+    }
+    m_pTitle = MakeText(title, kTitleColor, titleWidth, kAlignCentre, 2, tbVector3(p.x, p.y + ty + 5.0f, p.z), true);
+    m_pTitle->SetVisible(!m_hasReveal);
+    m_pTitle->Update(kStep);
+    if (!IsCheatCard(item)) {
+        tbTextComponent* reminder = MakeText(String(item == 183 ? "deck_addMultiReminder" : "deck_addToReminder"), kWhite,
+                                             language == 0 ? 17.0f : 20.0f, kAlignCentre, 2, tbVector3(p.x, p.y - 4.0f, p.z), true);
+        reminder->SetVisible(!m_hasReveal);
+        reminder->Update(kStep);
+        const bool wide = InRange(language, 1, 4) || language == 7 || language == 8;
+        const f32 dx = wide ? 4.2f : 2.0f;
+        const f32 dy = (language == 10 || language == 11) ? 0.4f : 0.0f;
+        tbTextComponent* edit = MakeText(String("card_menu_edit"), kWhite, f32(m_textWidth), kAlignLeft, 0,
+                                         tbVector3(p.x - dx, p.y + dy - 7.2f, p.z), false);
+        tbTextComponent* confirm = MakeText(String("card_menu_confirm"), kWhite, f32(m_textWidth), kAlignRight, 0,
+                                            tbVector3(p.x + dx, p.y + dy - 7.2f, p.z), false);
+        edit->SetVisible(!m_hasReveal);
+        confirm->SetVisible(!m_hasReveal);
+        if (IsMystery(item)) {
+            m_pRibbon = new TextRibbon(&passMenu, tbVector3(0.0f, -2.8f, 0.0f), String(ItemDefines::Get(item).nameKey), 0, palette);
+            AddComponent(m_pRibbon, true);
+        }
+    }
+    if (InRange(item, 180, 182)) {
+        tbTextComponent* description = MakeText(String(ItemDefines::Get(item).descriptionKey), kWhite, 20.0f, kAlignCentre,
+                                                3, tbVector3(p.x, p.y - 2.6f, p.z), true);
+        description->Update(kStep);
+    }
+}
+
+void ItemInfoPrompt::SpawnSparkles(int32 count) {
+    (void)count;
+    if (!m_pWorld) return;
+    static bool s_told = false;
+    LogOnce(s_told, "ItemInfoPrompt: the sparkle effect is not built; a card reveal sparkles not\n");
+}
+
+void ItemInfoPrompt::SetTextsVisible(bool visible) {
+    tbComponent* found[5];
+    const uint32 n = FindComponents(5, found, tbTextComponent::GetStaticTypeId());
+    for (uint32 i = 0; i < n; ++i) static_cast<tbTextComponent*>(found[i])->SetVisible(visible);
+}
+
+void ItemInfoPrompt::SetContentsVisible(bool visible) {
+    SetTextsVisible(visible);
+    tbComponent* found[5];
+    const uint32 n = FindComponents(5, found, ItemIcon::GetStaticTypeId());
+    for (uint32 i = 0; i < n; ++i) static_cast<ItemIcon*>(found[i])->SetVisible(visible);
+    if (m_pRibbon) m_pRibbon->SetVisible(visible);
+}
+
+void ItemInfoPrompt::UpdateWaiting(f32 dt) {
+    // A delay of 0 or less opens at once instead of never.
+    if (!m_opened && (!m_pWorld || !m_pWorld->IsPaused())) {
+        if (m_timer > 0.0f) m_timer -= dt;
+        if (m_timer <= 0.0f) Open();
+    }
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    if (IsPressed(controller, "start")) m_skip = true;
+    if (m_kind == kKind_Bare) {
+        if (m_ready) m_state = kState_Shown;
+        return;
+    }
+    if (!m_pFrame || m_pFrame->IsAnimating()) return;
+    BuildTexts();
+    if (m_hasReveal) {
+        if (m_pCardBack) m_pCardBack->SetVisible(true);
+        if (m_pRibbon) {
+            if (m_pCardBack) m_pCardBack->PlaySequence("cardTurn", 1, 1.0f);
+            MenuSound::Play(m_sound, kSound_CardTurn, MenuSound::kScene_Interface);
+            MenuSound::Play(m_sound, kSound_Open, MenuSound::kScene_Game);
+            SpawnSparkles(4);
+        } else {
+            if (m_pCardBack) m_pCardBack->PlaySequence("cardFlip", 1, 1.0f);
+            MenuSound::Play(m_sound, kSound_Flip, MenuSound::kScene_Game);
+        }
+        m_timer = 0.0f;
+        m_state = kState_Reveal;
+    } else if (m_itemType == 183) {
+        m_timer = kReclaimTime;
+        m_state = kState_Reclaimed;
+    } else {
+        if (m_itemType == 189) MenuSound::Play(m_sound, kSound_LibraryDone, MenuSound::kScene_Game);
+        m_state = kState_Shown;
+    }
+}
+
+void ItemInfoPrompt::Reveal() {
+    m_revealed = true;
+    if (m_pCardBack) m_pCardBack->SetVisible(false);
+    if (m_pTitle) m_pTitle->SetVisible(true);
+    if (tbSoundManager::GetInstance().IsInitialised()) m_sound.Stop(kSound_CardTurn, false);
+    m_timer = m_skip ? kSkipRevealTime : kRevealTime;
+    const bool first = m_cardId >= 0 && m_cardId < SaveData::kCardCount && g_saveSlot.rCardsCollected[m_cardId] == 1;
+    MenuSound::Play(m_sound, first ? kSound_NewCard : kSound_Card, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, first ? kSound_NewCard : kSound_Card, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, kSound_Plain, MenuSound::kScene_Game);
+}
+
+void ItemInfoPrompt::UpdateReveal(f32 dt) {
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    if (IsPressed(controller, "start")) m_skip = true;
+    if (m_pRibbon && m_skip) m_pRibbon->m_timeScale = 2.5f;
+    if (!m_revealed) {
+        tbAnimComponent* back = m_pCardBack;
+        const bool flipping = back && back->IsPlaying("cardFlip");
+        if (flipping && back->GetLoopsRemaining() > 0) return;
+        if (back && !flipping && back->GetLoopsRemaining() > 0 && !m_skip) return;
+        if (m_skip && back && (back->IsPlaying("cardTurn") || back->IsPlaying("cardBack"))) {
+            back->PlaySequence("cardFlip", 1, 2.5f);
+            MenuSound::Play(m_sound, kSound_Flip, MenuSound::kScene_Game);
+            return;
+        }
+        if (back && back->IsPlaying("cardTurn") && back->HasFinished("cardTurn")) {
+            back->PlaySequence("cardBack", 6, 1.0f);
+            return;
+        }
+        if (back && back->IsPlaying("cardBack") && back->HasFinished("cardBack")) {
+            back->PlaySequence("cardFlip", 1, 1.0f);
+            MenuSound::Play(m_sound, kSound_Flip, MenuSound::kScene_Game);
+            return;
+        }
+        // Without the bundle the back plays nothing: the reveal goes on at once.
+        if ((!back || !back->GetBundle() || back->HasFinished("cardFlip")) && m_timer == 0.0f) Reveal();
+        return;
+    }
+    if (m_timer > 0.0f) {
+        if (m_pTitle) {
+            const bool first = m_cardId >= 0 && m_cardId < SaveData::kCardCount && g_saveSlot.rCardsCollected[m_cardId] == 1;
+            if (first) m_blinkTime += dt;
+            m_pTitle->SetColor(first && int32(m_blinkTime * 60.0f) % 12 >= 6 ? kWhite : kTitleColor);
+        }
+        m_timer -= dt;
+        if (m_timer <= 0.0f) {
+            SetTextsVisible(true);
+            m_state = kState_Shown;
+        }
+    }
+}
+
+void ItemInfoPrompt::Close() {
+    if (m_pFrame) m_pFrame->StartShrinkRows();
+    MenuSound::Play(m_sound, kSound_Close, MenuSound::kScene_Game);
+    SetContentsVisible(false);
+    m_state = kState_Closing;
+    if (m_itemType == 189) {
+        g_saveSlot.uDialogueFlags |= kLibraryPromptFlag;
+        if (SaveManager::Exists()) SaveManager::GetInstance()->Save(true);
+    }
+}
+
+void ItemInfoPrompt::Update(float dt) {
+    m_sound.Update(dt);
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    switch (m_state) {
+        case kState_Waiting: UpdateWaiting(dt); break;
+        case kState_Reveal: UpdateReveal(dt); break;
+        case kState_Reclaimed: {
+            const f32 before = m_timer;
+            m_timer = before - dt;
+            if (before > 0.1f && m_timer < 0.1f) MenuSound::Play(m_sound, kSound_Flip, MenuSound::kScene_Game);
+            if (m_timer <= 0.0f) {
+                SetTextsVisible(true);
+                m_state = kState_Shown;
+            }
+            break;
+        }
+        case kState_Shown:
+            if (!controller) break;
+            if (IsPressed(controller, "start") || IsPressed(controller, "buttonA") || IsPressed(controller, "buttonB") ||
+                IsPressed(controller, "buttonC")) {
+                Close();
+            }
+            break;
+        case kState_Closing:
+            if (m_pFrame && m_pFrame->IsAnimating()) break;
+            if (m_pWorld && gkWorld::Exists()) {
+                if (m_pWorld->GetPauseState() == kPauseState) {
+                    m_pWorld->ClosePause();
+                    m_pWorld->SetPauseHold(false);
+                }
+                m_pWorld->ReleasePause(this);
+                if (InRange(m_itemType, 170, 178) && m_pWorld->GetEnv()) m_pWorld->GetEnv()->UpdateCardCountPrompt();
+            }
+            m_state = kState_Finished;
+            break;
+        default: break;
+    }
+    UpdateComponents(dt);
+}

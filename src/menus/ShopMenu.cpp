@@ -1,0 +1,1002 @@
+#include "menus/ShopMenu.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
+#include "core/tbHash.h"
+#include "framework/DevoveItemTable.h"
+#include "framework/DialogueManager.h"
+#include "framework/HeroTypeDefs.h"
+#include "framework/ItemDefines.h"
+#include "framework/MenuAnim.h"
+#include "framework/MenuSound.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
+#include "framework/TiledRectAnim.h"
+#include "framework/gkEnv.h"
+#include "framework/gkMenuPlayerHooks.h"
+#include "framework/gkWorld.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "menus/BlinkingCursor.h"
+#include "menus/ConfirmPrompt.h"
+#include "menus/IconAnim.h"
+#include "menus/ItemIcon.h"
+#include "menus/MenuLayout.h"
+#include "menus/ShopCatalogue.h"
+#include "menus/ShopMenuItem.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
+#include "system/tbAchievements.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuAction.h"
+#include "ui/tbMenuFrame.h"
+#include "ui/tbMenuInput.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
+
+namespace {
+
+using namespace ShopCatalogue;
+
+constexpr const char* kMessageKeys[ShopMenu::kMessageCount] = {
+    "shop_nofunds",           "shop_inventoryfull",     "shop_inventoryfull_decree", "shop_equipped",
+    "shop_purchase",          "shop_purchase_armor",    "shop_purchase_vevavuzu",    "shop_purchase_decree",
+    "shop_purchase_recipe_1", "shop_purchase_recipe_2", "shop_purchase_recipe_3",    "shop_purchase_recipe_max",
+    "shop_noscrolls",         "shop_nocoins",           "shop_norelic",              "shop_nofunds_curio",
+    "shop_nofunds_crown",     "card_mystery_2_lock",    "card_mystery_3_lock",       "card_mystery_4_lock",
+};
+constexpr const char* kWindowNames[4] = {"window1", "window2", "window3", "window4"};
+constexpr uint32 kWhite = 0xFFFFFFFFu;
+constexpr uint32 kBlack = 0xFF000000u;
+constexpr uint32 kTextAlign = 81;
+constexpr uint32 kSpeakerAlign = 84;
+constexpr uint32 kCardTitleAlign = 84;
+constexpr f32 kLineSpacing = 0.2f;
+constexpr f32 kTitleBoxWidth = 16.5f;
+constexpr f32 kDescriptionBoxWidth = 15.0f;
+constexpr f32 kMessageBoxWidth = 14.0f;
+constexpr f32 kMoneyBoxWidth = 12.0f;
+constexpr f32 kTitleLineLimit = 16.0f;
+constexpr f32 kSelectGuard = 0.1f;
+constexpr f32 kMessageGuard = 0.2f;
+constexpr int32 kArrowBlinkFrames = 80;
+constexpr int32 kArrowShownFrames = 40;
+constexpr int32 kPalette_Cursor = 158;
+constexpr int32 kFlag_AllStock = 97;
+constexpr int32 kFlag_RandomPrices = 98;
+constexpr int32 kFlag_CurioPortrait = 258;
+constexpr int32 kRandomPriceSpan = 8500;
+constexpr int32 kRandomPriceBase = 1500;
+constexpr int32 kStat_MoneySpent = 3;
+constexpr uint32 kTradingUpBits = 0x1FEu;  ///< the first hero's relics 1 to 8 turned in
+constexpr const char* kCursorBundle = "menus/store.anb";
+constexpr const char* kArrowBundle = "menus/cursors.anb";
+constexpr int32 kFirstRelicRow = 0;
+constexpr int32 kLastRelicRow = 12;
+constexpr int32 kFirstCurioRow = 13;
+constexpr int32 kCurioRows = 11;
+
+bool InRange(int32 v, int32 lo, int32 hi) { return v >= lo && v <= hi; }
+
+/// The goods whose purchase ends the visit at once.
+bool ClosesOnPurchase(int32 item) {
+    return InRange(item, 35, 47) || InRange(item, 70, 101) || InRange(item, 149, 160) || InRange(item, 190, 199) ||
+           InRange(item, 213, 223) || InRange(item, 207, 212) || InRange(item, 185, 186);
+}
+
+bool IsArmorItem(int32 item) { return InRange(item, 12, 17) || InRange(item, 161, 167); }
+
+/// The king's two decree places keep their contents in the chalice words.
+int32 CountEmptyDecreePlaces() { return PlayerUtil::CountEmptyChaliceSlots(); }
+
+tbTextComponent* MakeText(const char* text, uint32 align, f32 boxWidth, const tbVector3& at, uint32 lines) {
+    tbTextComponent* component = new tbTextComponent();
+    component->Init(&passMenu, ShopMenu::kFont, text, kWhite, true, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
+                    lines, false, 0);
+    component->SetSpacing(kLineSpacing);
+    component->SetPosition(at);
+    component->SetVisible(true);
+    return component;
+}
+
+IconAnim* MakeIcon(const char* bundle, const char* sequence, const tbVector3& at) {
+    IconAnim* anim = new IconAnim(&passMenu);
+    anim->SetLook(bundle, -1);
+    anim->PlayLook(sequence, -1, 1.0f);
+    anim->SetPosition(at);
+    anim->SetVisible(true);
+    return anim;
+}
+
+tbAnimComponent* MakeArrow(const tbVector3& at) {
+    tbAnimComponent* arrow = new tbAnimComponent(&passMenu);
+    if (MenuAnim::Load(arrow, kArrowBundle)) {
+        arrow->PlaySequence("arrow_right", -1, 0.0f);
+        arrow->SetFrame(0);
+    }
+    arrow->SetAngle(-3.14159265f * 0.5f);
+    arrow->SetPosition(at);
+    arrow->SetVisible(false);
+    return arrow;
+}
+
+bool IsPressed(const tbController* controller, const char* action) {
+    return controller && controller->ActionPressed(action) != 0.0f;
+}
+
+}  // namespace
+
+ShopMenu::ShopMenu(const char* shopName) : m_state(this) {
+    AddComponent(&m_state, false);
+    AddComponent(&m_sound, false);
+    if (shopName) std::snprintf(m_shopName, sizeof(m_shopName), "%s", shopName);
+    m_shopIndex = FindShop(shopName);
+    if (shopName && (std::strcmp(shopName, "relicDevedid") == 0 || std::strcmp(shopName, "zovaGhostRelic") == 0)) {
+        m_currencyMode = kCurrency_Second;
+    } else if (shopName && std::strcmp(shopName, "zovaHealthMagic") == 0) {
+        m_currencyMode = kCurrency_Mixed;
+    } else if (shopName && std::strcmp(shopName, "zovaCard") == 0) {
+        m_currencyMode = kCurrency_Card;
+    }
+    m_bArmorPageLayout = shopName && std::strcmp(shopName, "armorDevedid") == 0;
+    if (m_shopIndex < 0) tbLog("ShopMenu: no shop is named \"%s\"; it stays closed\n", shopName ? shopName : "");
+    m_state.SetState(kState_Closed);
+}
+
+ShopMenu::~ShopMenu() {
+    if (gkWorld::Exists()) gkWorld::GetInstance()->ReleasePause(this);
+    DeleteWindowItems();
+    RemoveComponent(&m_state);
+    RemoveComponent(&m_sound);
+}
+
+bool ShopMenu::IsTextDisplayState() { return tbGameFlow::GetState() == kTextDisplayState; }
+
+f32 ShopMenu::ScreenOffsetY() {
+    tbVector3 offset(0.0f, 0.0f, 0.0f);
+    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
+    return offset.y;
+}
+
+int32 ShopMenu::Language() { return tbPlatform::GetInstance().GetLanguage(); }
+
+void ShopMenu::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Game); }
+
+uint32 ShopMenu::CellId(int32 column, int32 row) {
+    char name[tbMenuItem::kNameLength];
+    std::snprintf(name, sizeof(name), "item_%i%i", column, row);
+    return tbHash::HashString(name);
+}
+
+int32 ShopMenu::GetMoney() {
+    gkEnvPlayer* player = g_currentEnv ? g_currentEnv->GetPlayer(0) : nullptr;
+    const gkMenuPlayerHooks& hooks = gkMenuPlayerHooks::Get();
+    if (player && hooks.getMoney) return hooks.getMoney(player);
+    return int32(g_saveSlot.uPlayerMoney);
+}
+
+void ShopMenu::SpendMoney(int32 amount) {
+    gkEnvPlayer* player = g_currentEnv ? g_currentEnv->GetPlayer(0) : nullptr;
+    const gkMenuPlayerHooks& hooks = gkMenuPlayerHooks::Get();
+    if (player && hooks.spendMoney) {
+        hooks.spendMoney(player, amount, false, 0.0f);
+        return;
+    }
+    const uint32 price = amount > 0 ? uint32(amount) : 0u;
+    g_saveSlot.uPlayerMoney = g_saveSlot.uPlayerMoney > price ? g_saveSlot.uPlayerMoney - price : 0u;
+}
+
+const char* ShopMenu::GetMessageKeyFor(int32 number, const char* noFundsKey) {
+    if (number < 0 || number >= kMessageCount) return nullptr;
+    if (number == kMessage_NoFunds && noFundsKey) return noFundsKey;
+    return kMessageKeys[number];
+}
+
+// ---- for the owner -------------------------------------------------------------------------
+
+void ShopMenu::Open() {
+    if (m_state.GetState() > kState_Closed || m_shopIndex < 0) return;
+    if (IsTextDisplayState()) {
+        m_state.SetState(kState_Browsing);
+        return;
+    }
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseState(kPauseState, this);
+    m_state.SetState(kState_Opening);
+}
+
+void ShopMenu::SetOffer(int32 itemType, int32 price, int32 tradeItem) {
+    // Offers come from level data: a type outside the item table is refused, a price below 0
+    // is free.
+    const auto valid = [](int32 type) { return type >= 0 && type < ItemDefines::kItemTypeCount; };
+    if (!valid(itemType) || !valid(tradeItem)) {
+        tbLog("ShopMenu: an offer of item %d for item %d is not an item; the offer is refused\n", itemType, tradeItem);
+        m_offerItem = m_offerPrice = m_offerTradeItem = 0;
+        return;
+    }
+    m_offerItem = itemType;
+    m_offerPrice = price > 0 ? price : 0;
+    m_offerTradeItem = tradeItem;
+}
+
+void ShopMenu::AwardPurchase() {
+    if (m_purchasedItem == 0) return;
+    if (!g_currentEnv) {
+        tbLog("ShopMenu: no gameplay screen awards item %d\n", m_purchasedItem);
+        return;
+    }
+    g_currentEnv->GiveItem(m_purchasedItem, m_purchasedSubIndex, m_lastPricePaid, 0.0f);
+}
+
+void ShopMenu::ShowMessage(int32 number) {
+    const char* key = GetMessageKeyFor(number, m_noFundsKey);
+    if (m_pMessage && key) {
+        const char* text = m_pMenuManager ? m_pMenuManager->GetText(key) : nullptr;
+        m_pMessage->SetText(text ? text : key);
+    }
+    if (key) m_messageKey = key;
+    m_state.SetState(kState_Message);
+}
+
+ShopMenuItem* ShopMenu::GetSelectedEntry() const {
+    if (!m_pMenuManager || m_selectedItemId == 0) return nullptr;
+    tbMenuAction* action = m_pMenuManager->FindActionById(m_selectedItemId);
+    if (!m_pMenuManager->FindItemById(m_selectedItemId) || !action) return nullptr;
+    return GetEntry(int32(action->m_data));
+}
+
+// ---- windows and display -------------------------------------------------------------------
+
+void ShopMenu::BuildWindows() {
+    if (!m_pMenuManager) {
+        m_pMenuManager = new tbMenuManager(this);
+        m_pMenuManager->SetVariant(g_saveSlot.uPlayerType + 1);
+        m_pMenuManager->SetApplyScreenOffset(true);
+        MenuLayout::Open(m_pMenuManager, "ShopMenu", GetLayout(m_shopIndex), kStrings);
+        MenuLayout::LoadPage(m_pMenuManager, "base");
+        m_pMenuManager->SetFamilyFilter(tbMenuManager::kFamily_SkipMenu);
+        AddComponent(m_pMenuManager, true);
+    }
+    for (int32 i = 0; i < 4; ++i) {
+        m_windowItems[i] = m_pMenuManager->FindItemByName(kWindowNames[i]);
+        m_windowFrames[i] =
+            m_windowItems[i] ? dynamic_cast<TiledRectAnim*>(m_windowItems[i]->FindComponent<tbMenuFrame>()) : nullptr;
+        if (!m_windowFrames[i]) continue;
+        if (i == 3) {
+            m_windowFrames[i]->SetVisible(false);
+        } else if (!IsTextDisplayState()) {
+            m_windowFrames[i]->StartGrowRows();
+        }
+    }
+    m_purchaseCount = 0;
+}
+
+void ShopMenu::DeleteWindowItems() {
+    for (int32 i = 0; i < 4; ++i) {
+        if (m_windowItems[i]) {
+            if (m_pMenuManager) m_pMenuManager->RemoveItem(m_windowItems[i]);
+            delete m_windowItems[i];
+        }
+        m_windowItems[i] = nullptr;
+        m_windowFrames[i] = nullptr;
+    }
+}
+
+tbTextComponent* ShopMenu::LayoutText(const char* name) const {
+    tbMenuItem* item = m_pMenuManager ? m_pMenuManager->FindItemByName(name) : nullptr;
+    return item ? item->FindComponent<tbTextComponent>() : nullptr;
+}
+
+void ShopMenu::SetupDisplay() {
+    if (!m_pMenuManager) return;
+    const int32 language = Language();
+    const f32 sy = ScreenOffsetY();
+    if (IsTextDisplayState()) m_bArmorPageLayout = m_bArmorPageLayout || InRange(m_offerItem, 161, 167);
+    const auto prepare = [](tbTextComponent* text, f32 boxWidth) {
+        text->SetBox(true, boxWidth, 0.0f, nullptr);
+        text->SetSpacing(kLineSpacing);
+        text->SetAlignFlags(kTextAlign);
+    };
+    if ((m_pTitle = LayoutText("item_title"))) {
+        prepare(m_pTitle, kTitleBoxWidth);
+        m_titleBase = m_pTitle->GetOffset();
+        if (language == 10 || language == 11) m_titleBase.y += 0.3f;
+        m_titleAlign = m_pTitle->GetAlignFlags();
+    }
+    if ((m_pDescription = LayoutText("item_description"))) {
+        prepare(m_pDescription, kDescriptionBoxWidth);
+        m_descriptionBase = m_pDescription->GetOffset();
+        if (language == 9 && m_bArmorPageLayout) m_descriptionBase.y -= 0.3f;
+    }
+    if ((m_pMessage = LayoutText("message"))) {
+        prepare(m_pMessage, kMessageBoxWidth);
+        m_pMessage->SetVisible(false);
+    }
+    if ((m_pTrade = LayoutText("trade"))) {
+        prepare(m_pTrade, kMessageBoxWidth);
+        if (language == 10 || language == 11) m_pTrade->SetOffset(m_pTrade->GetOffset() + tbVector3(0.0f, 0.3f, 0.0f));
+        m_pTrade->SetVisible(false);
+        if (!m_pTradeIcon) {
+            const tbVector3 at = m_pTrade->GetOffset();
+            const f32 d = (language >= 9 && language <= 11) ? -0.2f : 0.0f;
+            m_pTradeIcon = new ItemIcon(&passMenu, tbVector3(at.x + 6.4f, at.y - 0.4f + d, at.z), false, m_offerTradeItem);
+            m_pTradeIcon->SetVisible(false);
+            AddComponent(m_pTradeIcon, true);
+        }
+    }
+    if (!m_pMessageArrow) {
+        m_pMessageArrow = MakeArrow(tbVector3(18.4f, 2.0f, -12.0f));
+        AddComponent(m_pMessageArrow, true);
+    }
+
+    // Money.
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const bool mixed = m_currencyMode == kCurrency_Mixed;
+    const f32 a = mixed ? -0.4f : 0.0f;
+    const f32 b = mixed ? 0.7f : 0.0f;
+    if (!m_pMoneyText) {
+        m_pMoneyText = MakeText("0", kTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 8.8f + a + b, 2.0f), 0);
+        AddComponent(m_pMoneyText, true);
+    }
+    if (!m_pMoneyIcon) {
+        const bool second = m_currencyMode == kCurrency_Second;
+        m_pMoneyIcon = MakeIcon(second ? HeroTypeDefs::GetCoinHudAnim(hero) : HeroTypeDefs::GetHudAnim(hero),
+                                second ? HeroTypeDefs::GetCoinIcon(hero) : HeroTypeDefs::GetMoneyIcon(hero),
+                                tbVector3(-18.2f, sy + 8.0f + a + b, 2.0f));
+        AddComponent(m_pMoneyIcon, true);
+    }
+    if (mixed && !m_pSecondMoneyText) {
+        m_pSecondMoneyText = MakeText("0", kTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 7.9f + a + b, 2.0f), 0);
+        AddComponent(m_pSecondMoneyText, true);
+        const f32 x = hero == kPlayerType_Zova ? -18.1f : -18.2f;
+        m_pSecondMoneyIcon =
+            MakeIcon(HeroTypeDefs::GetCoinHudAnim(hero), HeroTypeDefs::GetCoinIcon(hero), tbVector3(x, sy + 7.2f + a + b, 2.0f));
+        AddComponent(m_pSecondMoneyIcon, true);
+    }
+
+    // The merchant's portrait and line.
+    if (!m_pPortrait) {
+        const char* path = DialogueManager::GetInstance().GetHeroPortrait(false, true, -1);
+        m_pPortrait = new tbAnimComponent(&passMenu);
+        if (path && MenuAnim::Load(m_pPortrait, path)) m_pPortrait->PlaySequence(DialogueManager::kPortraitSequence);
+        const bool plainKing = g_sessionManager.IsFlagSet(kFlag_CurioPortrait) && hero == kPlayerType_Zova;
+        if (!plainKing && HeroTypeDefs::HasArmorPalette(hero, g_saveSlot.uPlayerArmor)) {
+            MenuAnim::SetPalette(m_pPortrait, HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, 0, false, -1));
+        }
+        m_pPortrait->SetPosition(tbVector3(-16.0f, sy + 5.5f + a, 2.0f));
+        m_pPortrait->SetVisible(true);
+        AddComponent(m_pPortrait, true);
+    }
+    if (m_windowFrames[3]) {
+        const tbVector3 at = m_windowFrames[3]->GetPosition();
+        m_windowFrames[3]->SetPosition(at.x, at.y + a, at.z);
+    }
+    if (!m_pSpeakerLine) {
+        f32 x = -16.0f;
+        f32 w = 8.0f;
+        uint32 align = kSpeakerAlign;
+        const char* line = DialogueManager::GetInstance().GetLineForHero(-1);
+        if (language == 7 && hero == kPlayerType_Devedid) {
+            x = -19.6f;
+            w = 7.9f;
+            align = kTextAlign;
+            line = m_pMenuManager->GetText("ddvk_shop_trunc");
+            m_pSpeakerMask = new tbShapeDraw(&passMenu, 4, 0);
+            m_pSpeakerMask->SetPosition(tbVector3(0.0f, 0.0f, 2.1f));
+            AddComponent(m_pSpeakerMask, true);
+        } else if (language == 7 && hero == kPlayerType_Zova) {
+            x = -18.4f;
+            w = 6.2f;
+            align = kTextAlign;
+        }
+        m_pSpeakerLine = MakeText(line ? line : " ", align, w, tbVector3(x, sy + 11.0f, 2.0f), 0);
+        AddComponent(m_pSpeakerLine, true);
+    }
+    if (hero == kPlayerType_Zova && !m_pTopBar) {
+        m_pTopBar = new tbShapeDraw(&passMenu, 4, 0);
+        m_pTopBar->SetPosition(tbVector3(0.0f, 0.0f, 10.0f));
+        AddComponent(m_pTopBar, true);
+    }
+    if (!m_pCursor) {
+        const bool wide = std::strcmp(m_shopName, "zovaHealth") == 0 || std::strcmp(m_shopName, "zovaHealthMagic") == 0;
+        m_pCursor = new BlinkingCursor(&passMenu, kCursorBundle, wide ? "cursorLargeWide" : "cursorLarge", kPalette_Cursor);
+        m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), 1);
+        m_pCursor->SetOffset(tbVector3(0.0f, -0.6f, 0.0f));
+        AddComponent(m_pCursor, true);
+        m_pMenuManager->SetListener(m_pCursor);
+    }
+    UpdateMoneyDisplay();
+    BuildGrid();
+}
+
+void ShopMenu::DestroyDisplay() {
+    for (tbMenuItem* window : m_windowItems) {
+        if (window && m_pMenuManager) m_pMenuManager->RemoveItem(window);
+    }
+    RemoveOwned(m_pTradeIcon);
+    RemoveOwned(m_pMessageArrow);
+    RemoveOwned(m_pMoneyText);
+    RemoveOwned(m_pMoneyIcon);
+    RemoveOwned(m_pSecondMoneyText);
+    RemoveOwned(m_pSecondMoneyIcon);
+    RemoveOwned(m_pPortrait);
+    RemoveOwned(m_pSpeakerLine);
+    RemoveOwned(m_pSpeakerMask);
+    RemoveOwned(m_pTopBar);
+    RemoveOwned(m_pCursor);
+    RemoveOwned(m_pConfirm);
+    RemoveOwned(m_pMenuManager);
+    // The layout's texts and the entries went with the menu manager.
+    m_pTitle = m_pDescription = m_pMessage = m_pTrade = nullptr;
+    for (ShopMenuItem*& entry : m_entries) entry = nullptr;
+    m_exitItemId = 0;
+}
+
+void ShopMenu::RefreshEntries() {
+    for (ShopMenuItem* entry : m_entries) {
+        if (entry) entry->Refresh();
+    }
+}
+
+void ShopMenu::UpdateMoneyDisplay() {
+    if (IsTextDisplayState() || !g_currentEnv || !g_currentEnv->GetPlayer(0)) return;
+    const auto cap = [](int32 value) { return uint32(value < 0 ? 0 : (value > kMoneyCap ? kMoneyCap : value)); };
+    const int32 coins = int32(g_saveSlot.uCoinCollectables > uint32(kMoneyCap) ? kMoneyCap : g_saveSlot.uCoinCollectables);
+    if (m_pMoneyText) m_pMoneyText->SetTextF("%u", cap(m_currencyMode == kCurrency_Second ? coins : GetMoney()));
+    if (m_currencyMode == kCurrency_Mixed && m_pSecondMoneyText) m_pSecondMoneyText->SetTextF("%u", cap(coins));
+}
+
+void ShopMenu::LinkEntry(ShopMenuItem* entry, int32 index, int32 column, int32 row, int32 columns, int32 rows) {
+    char name[tbMenuItem::kNameLength];
+    std::snprintf(name, sizeof(name), "item_%i%i", column, row);
+    entry->SetName(name);
+    entry->SetId(entry->GetNameHash());
+    if (entry->IsExit()) m_exitItemId = entry->GetId();
+    tbMenuAction* action = new tbMenuAction(m_pMenuManager, entry->GetId());
+    action->m_data = uint32(index);
+    action->SetTarget(kMenuInput_Up, CellId(column, row > 0 ? row - 1 : rows - 1));
+    action->SetTarget(kMenuInput_Down, CellId(column, (row + 1) % rows));
+    action->SetTarget(kMenuInput_Left, CellId(column > 0 ? column - 1 : columns - 1, row));
+    action->SetTarget(kMenuInput_Right, CellId((column + 1) % columns, row));
+    entry->AddComponent(action, true);
+    m_pMenuManager->AddItem(entry);
+}
+
+void ShopMenu::BuildGrid() {
+    const ShopDef* def = GetShop(m_shopIndex);
+    if (!def || !m_pMenuManager) return;
+    const f32 sy = ScreenOffsetY();
+    const auto good = [def](int32 k) { return def->goods[k].item; };
+    int32 columns = 4;
+    int32 rows = 2;
+    int32 count = 8;
+    f32 x0 = -9.6f;
+    f32 y0 = 9.8f + sy;
+    f32 step = 3.2f;
+    if (IsExit(good(1))) {
+        count = 2, x0 = -7.2f, y0 = 7.7f + sy, step = 4.8f;
+    } else if (IsExit(good(2))) {
+        count = 3, x0 = -8.8f, y0 = 7.7f + sy, step = 4.0f;
+    } else if (IsExit(good(3))) {
+        count = 4, y0 = 7.7f + sy;
+    } else if (m_currencyMode == kCurrency_Recipe || m_currencyMode == kCurrency_Card) {
+        columns = 5, rows = 3, count = SHOP_ITEM_MAX;
+    }
+    TB_ASSERT(columns * rows <= SHOP_ITEM_MAX, "kButtonX * kButtonY <= SHOP_ITEM_MAX");
+    if (count > columns * rows) count = columns * rows;
+    m_columns = columns;
+    m_rows = rows;
+    m_count = count;
+    m_exitItemId = 0;
+
+    const SaveData& slot = g_saveSlot;
+    const bool allStock = g_sessionManager.IsFlagSet(kFlag_AllStock);
+    const bool randomPrices = g_sessionManager.IsFlagSet(kFlag_RandomPrices);
+    const auto progress = [&slot](uint64 mask) { return (slot.uProgressFlags & mask) == mask; };
+    const auto randomPrice = [randomPrices](int32 price) {
+        return randomPrices ? int32(tbRandom::Next() % uint32(kRandomPriceSpan)) + kRandomPriceBase : price;
+    };
+    int32 c = 0;  // the stock cursor, shared by every placeholder of this build
+    for (int32 i = 0; i < SHOP_ITEM_MAX; ++i) {
+        m_entries[i] = nullptr;
+        if (i >= count) continue;
+        const int32 column = i % columns;
+        const int32 row = i / columns;
+        const tbVector3 at(x0 + f32(column) * step, y0 + f32(row) * -4.2f, 2.0f);
+        ShopMenuItem* entry = nullptr;
+        if (i == count - 1) {
+            int32 kind = ShopMenuItem::kKind_Exit;
+            if (good(3) == kGood_PondKingExit) {
+                kind = ShopMenuItem::kKind_PondKingExit;
+            } else if (good(7) == kGood_DoneExit) {
+                kind = ShopMenuItem::kKind_DoneExit;
+            } else if (m_currencyMode == kCurrency_Recipe) {
+                kind = ShopMenuItem::kKind_RecipeExit;
+            }
+            entry = new ShopMenuItem(at, kind);
+        } else {
+            const int32 item = good(i);
+            switch (item) {
+                case kGood_Offer:
+                    if (m_offerItem != 0) {
+                        entry = new ShopMenuItem(at, m_offerItem, m_offerPrice);
+                        if (m_offerTradeItem != 0) entry->SetLinkedItem(m_offerTradeItem);
+                    }
+                    break;
+                case kGood_NextRelic:
+                    for (; c <= kLastRelicRow; ++c) {
+                        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(kFirstRelicRow + c);
+                        if ((slot.uSubWeaponCollected & (uint64(1) << c)) || weapon.shopPrice == 0) continue;
+                        if (progress(uint64(uint32(weapon.progressFlagMask))) || allStock) break;
+                    }
+                    if (c <= kLastRelicRow && c != 0) {
+                        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(c);
+                        entry = new ShopMenuItem(at, weapon.itemType, randomPrice(weapon.shopPrice));
+                    }
+                    ++c;
+                    break;
+                case kGood_NextArcana:
+                    if (slot.uMealsToServe == 0 && i == 0) {
+                        entry = new ShopMenuItem(at, ItemDefines::kItem_PotionBagBig, kPotionBagPrice);
+                        break;
+                    }
+                    for (; c < kArcanaCount; ++c) {
+                        const ArcanaShopDef& arcana = GetArcana(c);
+                        if (DevoveItemTable::IsOwnedByCurrentSave(arcana.arcana)) continue;
+                        if (progress(arcana.progressMask) || allStock) break;
+                    }
+                    if (c < kArcanaCount) {
+                        const ArcanaShopDef& arcana = GetArcana(c);
+                        entry = new ShopMenuItem(at, arcana.arcana, randomPrice(arcana.price));
+                        if (slot.IsSubWeaponCollected(SubWeaponUtil::GetSubWeaponIndex(arcana.tradeRelic))) {
+                            entry->SetLinkedItem(arcana.tradeRelic);
+                            entry->SetPrice(0);
+                        }
+                        ++c;
+                    }
+                    break;
+                case kGood_NextCurio:
+                    for (; c < kCurioRows; ++c) {
+                        const int32 weaponRow = kFirstCurioRow + c;
+                        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(weaponRow);
+                        if ((slot.uSubWeaponCollected & (uint64(1) << weaponRow)) || weapon.shopPrice == 0) continue;
+                        if (progress(uint64(uint32(weapon.progressFlagMask))) || allStock || slot.uGameCompleteCount > 0) break;
+                    }
+                    if (c < kCurioRows) {
+                        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(kFirstCurioRow + c);
+                        entry = new ShopMenuItem(at, weapon.itemType, randomPrice(weapon.shopPrice));
+                        ++c;
+                    }
+                    break;
+                case kGood_NextUpgrade:
+                    for (; c < kUpgradeStageCount; ++c) {
+                        const UpgradeStageDef& stage = GetUpgradeStage(c);
+                        if (slot.uMealTicketCollected & (1u << (stage.upgradeNumber % 32))) continue;
+                        if (gkEnv::IsStageCleared(stage.stage)) break;
+                    }
+                    if (c < kUpgradeStageCount) {
+                        const UpgradeStageDef& stage = GetUpgradeStage(c);
+                        entry = new ShopMenuItem(at, stage.upgradeNumber < 6 ? 141 : 142,
+                                                 randomPrice(GetUpgradeStagePrice(stage.stage)));
+                        entry->m_upgradeNumber = stage.upgradeNumber;
+                        entry->m_stageLabel = c + 1;
+                        ++c;
+                    }
+                    break;
+                case kGood_None:
+                case kGood_Empty:
+                    break;
+                default:
+                    // The fairy's goods 230 to 233 name no good the shop sells: they stay empty
+                    // slots, so that the grid keeps its first entry and its links.
+                    if (item >= 230 && item <= 233) break;
+                    entry = new ShopMenuItem(at, item, def->goods[i].price);
+                    break;
+            }
+            if (!entry) entry = new ShopMenuItem(at, ShopMenuItem::kKind_Empty);
+        }
+        m_entries[i] = entry;
+        LinkEntry(entry, i, column, row, columns, rows);
+    }
+    if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1) m_bCloseAfterPurchase = true;
+    if (m_entries[0]) m_pMenuManager->SetSelection(m_entries[0]->GetId(), true, false);
+}
+
+// ---- selection and input -------------------------------------------------------------------
+
+void ShopMenu::OnSelectionChanged(uint32 id) {
+    m_selectedItemId = id;
+    if (m_bSkipMoveSound) {
+        m_bSkipMoveSound = false;
+    } else {
+        PlaySound(kSound_Move);
+    }
+    ShopMenuItem* entry = nullptr;
+    if (m_pMenuManager && m_pMenuManager->FindItemById(id)) {
+        if (tbMenuAction* action = m_pMenuManager->FindActionById(id)) entry = GetEntry(int32(action->m_data));
+    }
+    if (!entry) return;
+    if (m_pCursor) m_pCursor->SetTarget(entry->GetPosition());
+    if (!m_pTitle || !m_pDescription) return;
+    const int32 language = Language();
+    const int32 item = entry->GetItemType();
+    m_pTitle->SetOffset(m_titleBase);
+    m_pTitle->SetBox(true, kTitleBoxWidth, 0.0f, nullptr);
+    m_pDescription->SetOffset(m_descriptionBase);
+    m_pDescription->SetBox(true, kDescriptionBoxWidth, 0.0f, nullptr);
+    entry->FillTexts(m_pTitle, m_pDescription);
+    if (InRange(item, 170, 182)) {
+        m_pTitle->SetAlignFlags(kCardTitleAlign);
+        m_pTitle->SetOffset(tbVector3(kTitleBoxWidth * 0.5f + m_titleBase.x - 0.8f, m_titleBase.y, m_titleBase.z));
+    } else {
+        m_pTitle->SetAlignFlags(m_titleAlign);
+    }
+    m_pTitle->Update(0.0f);
+    tbVector3 title = m_pTitle->GetOffset();
+    tbVector3 description = m_descriptionBase;
+    const int32 lines = m_pTitle->GetLineCount();
+    if (lines > 2) {
+        description.y -= 2.0f;
+    } else if (lines == 2) {
+        description.y -= 1.0f;
+    }
+    for (int32 line = 0; line < lines && line < 3; ++line) {
+        if (m_pTitle->GetLineWidth(line) > kTitleLineLimit) {
+            title.x = m_titleBase.x - 0.8f;
+            break;
+        }
+    }
+    f32 spacing = kLineSpacing;
+    if (item == 85 && language == 3) {
+        title.x = m_titleBase.x - 0.7f;
+        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
+    } else if ((item == 15 || item == 26) && (language == 10 || language == 11)) {
+        m_pDescription->SetBox(true, 16.0f, 0.0f, nullptr);
+    } else if (item == 211 && language == 9) {
+        title.y = m_titleBase.y + 0.2f;
+        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
+        description.y = m_descriptionBase.y + 0.2f;
+    } else if (item == 211 && (language == 10 || language == 11)) {
+        title.y = m_titleBase.y + 0.5f;
+        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
+        spacing = -0.2f;
+        description.y = m_descriptionBase.y + 0.6f;
+    } else if ((item == 210 && language == 2) || (item == 212 && language == 5)) {
+        m_pDescription->SetBox(true, 15.5f, 0.0f, nullptr);
+    } else if (item == 91) {
+        spacing = 0.4f;
+    }
+    if (m_bArmorPageLayout) {
+        title = tbVector3(m_titleBase.x - 0.6f, m_titleBase.y + 0.2f, m_titleBase.z);
+        m_pDescription->SetBox(true, language == 3 ? 16.8f : 16.0f, 0.0f, nullptr);
+        description = tbVector3(m_descriptionBase.x - (language == 3 ? 1.0f : 0.6f), m_descriptionBase.y + 0.5f,
+                                m_descriptionBase.z);
+        if (language == 2 && item == 165) description = m_descriptionBase + tbVector3(-0.6f, -0.4f, 0.0f);
+        if (language == 2 && item == 163) m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
+        if (language == 2 && item == 164) m_pDescription->SetBox(true, 16.48f, 0.0f, nullptr);
+        spacing = 0.25f;
+    }
+    if (item == 141 || item == 142) {
+        if (language >= 9 && language <= 11) {
+            title.x = m_titleBase.x - 0.9f;
+            m_pTitle->SetBox(true, 17.3f, 0.0f, nullptr);
+            m_pDescription->SetBox(true, 15.6f, 0.0f, nullptr);
+            description += tbVector3(-0.9f, -1.2f, 0.0f);
+        } else if (language == 8 || language == 2) {
+            title.x = m_titleBase.x - 0.9f;
+            m_pTitle->SetBox(true, 17.1f, 0.0f, nullptr);
+            m_pDescription->SetBox(true, 15.6f, 0.0f, nullptr);
+            description.x -= 0.9f;
+        }
+    }
+    if (item == 223) {
+        if (language == 3) {
+            m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
+            description.x = m_descriptionBase.x - 1.0f;
+        } else if (language == 7 || language == 1) {
+            m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
+            description = tbVector3(m_descriptionBase.x - 1.0f, m_descriptionBase.y + 0.2f, m_descriptionBase.z);
+        }
+    }
+    m_pTitle->SetOffset(title);
+    m_pDescription->SetOffset(description);
+    m_pDescription->SetSpacing(spacing);
+
+    // The trade label.
+    const int32 linked = entry->GetLinkedItem();
+    const bool trade = (m_offerTradeItem != 0 || linked != 0) && entry->GetKind() != ShopMenuItem::kKind_Exit;
+    if (trade && m_pTrade && m_pTradeIcon) {
+        const char* text = m_pMenuManager->GetText("shop_trade_label");
+        m_pTrade->SetText(text ? text : "shop_trade_label");
+        m_pTrade->SetVisible(true);
+        m_pTrade->Update(0.0f);
+        m_pTradeIcon->SetVisible(true);
+        const f32 gap = (language == 2 || language == 9) ? 0.8f : 0.4f;
+        const tbVector3 icon = m_pTradeIcon->GetPosition();
+        m_pTradeIcon->SetPosition(tbVector3(m_pTrade->GetOffset().x + m_pTrade->GetTextWidth() + gap, icon.y, 0.0f));
+        if (m_offerTradeItem == 0) m_pTradeIcon->SetItem(linked, false);
+    }
+    if ((entry->GetKind() == ShopMenuItem::kKind_Exit || linked == 0) && m_pTrade && m_pTradeIcon) {
+        m_pTrade->SetVisible(false);
+        m_pTradeIcon->SetVisible(false);
+    }
+}
+
+bool ShopMenu::CanChangeSelection(uint32, uint32) {
+    return m_state.GetState() == kState_Browsing && !m_state.IsStatePending();
+}
+
+void ShopMenu::OnSelectAction(uint32 id) {
+    if (m_state.GetState() != kState_Browsing || m_state.IsStatePending()) return;
+    if (m_messageClosedAt >= 0.0f && m_clock - m_messageClosedAt < kSelectGuard) return;
+    tbMenuAction* action = m_pMenuManager ? m_pMenuManager->FindActionById(id) : nullptr;
+    ShopMenuItem* entry = action && m_pMenuManager->FindItemById(id) ? GetEntry(int32(action->m_data)) : nullptr;
+    if (!entry) return;
+    if (entry->IsExit()) {
+        m_state.SetState(kState_Closing);
+    } else if (entry->GetItemType() == 0) {
+        PlaySound(kSound_Refused);
+    } else if (entry->GetKind() == ShopMenuItem::kKind_Goods) {
+        PlaySound(kSound_Choose);
+        m_state.SetState(kState_Confirming);
+    }
+}
+
+void ShopMenu::OnSecondaryAction(uint32 id) {
+    if (m_state.GetState() != kState_Browsing || m_state.IsStatePending()) return;
+    if (m_messageClosedAt >= 0.0f && m_clock - m_messageClosedAt < kSelectGuard) return;
+    if (id == m_exitItemId && m_exitItemId != 0) {
+        OnSelectAction(id);
+    } else if (m_exitItemId != 0 && m_pMenuManager) {
+        PlaySound(kSound_Move);
+        m_bSkipMoveSound = true;
+        m_pMenuManager->SetSelection(m_exitItemId, false, false);
+    }
+}
+
+// ---- buying --------------------------------------------------------------------------------
+
+bool ShopMenu::CanBuy(ShopMenuItem* entry) {
+    const SaveData& slot = g_saveSlot;
+    const int32 price = entry->GetPrice();
+    const int32 item = entry->GetItemType();
+    const auto refuse = [this](int32 number) {
+        ShowMessage(number);
+        return false;
+    };
+    if (entry->GetLinkedItem() != 0) {
+        const int32 relic = SubWeaponUtil::GetSubWeaponIndex(entry->GetLinkedItem());
+        if (!(relic < 37 && (slot.uSubWeaponCollected & (uint64(1) << relic)))) return refuse(kMessage_NoRelic);
+    }
+    if (m_currencyMode == kCurrency_Mixed) {
+        if (entry->m_currencyIconKind == ShopMenuItem::kCurrency_Second) {
+            return slot.uCoinCollectables >= uint32(price > 0 ? price : 0) ? true : refuse(kMessage_NoFundsCrown);
+        }
+        return GetMoney() >= price ? true : refuse(kMessage_NoFunds);
+    }
+    const int32 funds = m_currencyMode == kCurrency_Second ? int32(slot.uCoinCollectables) : GetMoney();
+    if (funds < price) return refuse(kMessage_NoFunds);
+    if (item == 62 || item == 63) {
+        const uint32 limit = (slot.uPlayerType == kPlayerType_Zova || slot.uMealsToServe != 0) ? 10u : 5u;
+        if (slot.uPlayerPotion >= limit) return refuse(kMessage_InventoryFull);
+    }
+    if (InRange(item, 180, 182) && slot.rCardsCheat[0] != 0 && slot.rCardsCheat[1] != 0 && slot.rCardsCheat[2] != 0) {
+        return refuse(kMessage_InventoryFull);
+    }
+    if (InRange(item, 48, 51) && !PlayerUtil::HasEmptyChalice()) return refuse(kMessage_InventoryFull);
+    if (InRange(item, 202, 205) && CountEmptyDecreePlaces() == 0) return refuse(kMessage_DecreeFull);
+    const int32 armor = int32(slot.uPlayerArmor);
+    const bool worn = (slot.uPlayerType == kPlayerType_Gorvin && InRange(item, 12, 19) && armor == item - 11) ||
+                      (slot.uPlayerType == kPlayerType_Devove && InRange(item, 25, 30) && armor == item - 24) ||
+                      (slot.uPlayerType == kPlayerType_Devedid && InRange(item, 161, 167) && armor == item - 160) ||
+                      (slot.uPlayerType == kPlayerType_Zova && InRange(item, 207, 212) && armor == item - 206);
+    if (worn) return refuse(kMessage_Equipped);
+    return true;
+}
+
+void ShopMenu::UpdateState() {
+    const int32 state = m_state.GetState();
+    const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    switch (state) {
+        case kState_Opening:
+            if (m_windowFrames[0] && m_windowFrames[0]->IsAnimating() &&
+                !(m_currencyMode == kCurrency_Card && m_windowFrames[0]->m_fullyRevealed)) {
+                break;
+            }
+            PlaySound(kSound_Opened);
+            m_state.SetState(kState_Browsing);
+            break;
+        case kState_Confirming: {
+            if (!m_pConfirm || !m_pConfirm->HasAnswer()) break;
+            if (!m_pConfirm->IsYes()) {
+                m_state.SetState(kState_Browsing);
+                break;
+            }
+            ShopMenuItem* entry = GetSelectedEntry();
+            if (!entry || entry->GetKind() == ShopMenuItem::kKind_Empty) {
+                ShowMessage(kMessage_NoFunds);
+                break;
+            }
+            if (entry->IsExit()) {
+                m_state.SetState(kState_Closing);
+                break;
+            }
+            if (!CanBuy(entry)) break;
+            ++m_purchaseCount;
+            PlaySound(kSound_Purchase);
+            const int32 price = entry->GetPrice();
+            m_lastPricePaid = price;
+            SaveData& slot = g_saveSlot;
+            if (m_currencyMode == kCurrency_Second ||
+                (m_currencyMode == kCurrency_Mixed && entry->m_currencyIconKind == ShopMenuItem::kCurrency_Second)) {
+                const uint32 cost = price > 0 ? uint32(price) : 0u;
+                slot.uCoinCollectables = slot.uCoinCollectables > cost ? slot.uCoinCollectables - cost : 0u;
+            } else {
+                slot.uMoneySpent += uint32(price > 0 ? price : 0);
+                slot.rStats[kStat_MoneySpent] += uint32(price > 0 ? price : 0);
+                SpendMoney(price);
+            }
+            if (entry->GetLinkedItem() != 0) {
+                const int32 relic = SubWeaponUtil::GetSubWeaponIndex(entry->GetLinkedItem());
+                if (relic >= 0 && relic < 64) slot.uSubWeaponTurnedIn |= uint64(1) << relic;
+                m_bRelicTraded = true;
+            }
+            OnPurchased(entry);
+            UpdateMoneyDisplay();
+            const int32 item = entry->GetItemType();
+            int32 message = kMessage_Purchase;
+            if (m_currencyMode == kCurrency_Recipe) {
+                message = kMessage_FirstRecipe + int32(tbRandom::Next() % 3u);
+            } else if (IsArmorItem(item)) {
+                message = kMessage_PurchaseArmor;
+            } else if (InRange(item, 48, 51)) {
+                message = kMessage_PurchaseIchor;
+            } else if (InRange(item, 202, 205)) {
+                message = kMessage_PurchaseDecree;
+            }
+            ShowMessage(message);
+            m_purchasedItem = item;
+            m_purchasedSubIndex = entry->m_upgradeNumber;
+            if (item == 223 || m_bAwardImmediately) AwardPurchase();
+            if (m_bCloseAfterPurchase || ClosesOnPurchase(item)) m_state.SetState(kState_Closing);
+            if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1) m_bCloseAfterPurchase = true;
+            break;
+        }
+        case kState_Message: {
+            const int32 frames = int32(m_state.GetTimeInState() * 60.0f);
+            if (m_pMessageArrow) m_pMessageArrow->SetVisible(frames % kArrowBlinkFrames < kArrowShownFrames);
+            if (m_state.GetTimeInState() < kMessageGuard) break;
+            static constexpr const char* kDismiss[] = {"buttonA", "buttonB", "buttonC", "start", "selectMenu", "cancelMenu"};
+            for (const char* action : kDismiss) {
+                if (IsPressed(controller, action)) {
+                    m_state.SetState(kState_Browsing);
+                    break;
+                }
+            }
+            break;
+        }
+        case kState_Closing: {
+            for (tbMenuItem* window : m_windowItems) {
+                if (window) window->UpdateComponents(m_state.GetDeltaTime());
+            }
+            if (m_windowFrames[0] && m_windowFrames[0]->IsAnimating()) break;
+            if (gkWorld::Exists() && !IsTextDisplayState()) gkWorld::GetInstance()->ClosePause();
+            m_state.SetState(kState_Closed);
+            if (tbAchievements::Exists()) {
+                tbAchievements* feats = tbAchievements::GetInstance();
+                const SaveData& slot = g_saveSlot;
+                if (m_purchaseCount > 0 && slot.rStats[kStat_MoneySpent] > 0) feats->Unlock(kFeat_FirstPurchase, 0.0f, false);
+                if (slot.rStats[kStat_MoneySpent] >= kBigSpenderTotal) feats->Unlock(kFeat_HeyBigSpender, 0.0f, false);
+                if (m_bRelicTraded && (slot.uSubWeaponTurnedIn & kTradingUpBits) == kTradingUpBits) {
+                    feats->Unlock(kFeat_TradingUp, 0.0f, false);
+                }
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void ShopMenu::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const int32 previous = m_state.GetPreviousState();
+    switch (state) {
+        case kState_Opening:
+            PlaySound(kSound_Opening);
+            BuildWindows();
+            if (!IsTextDisplayState() && gkWorld::Exists()) gkWorld::GetInstance()->SetShopOpen(true);
+            break;
+        case kState_Browsing:
+            if (IsTextDisplayState() && (previous == -1 || previous == kState_Closed)) {
+                BuildWindows();
+                SetupDisplay();
+                if (m_windowFrames[3]) m_windowFrames[3]->SetVisible(true);
+            }
+            m_bSkipMoveSound = true;
+            if (previous == kState_Opening) {
+                SetupDisplay();
+                if (m_windowFrames[3]) m_windowFrames[3]->SetVisible(true);
+            } else if (previous != -1 && previous != kState_Closed) {
+                RefreshEntries();
+                m_bSkipMoveSound = true;
+                OnSelectionChanged(m_selectedItemId);
+            }
+            if (previous == kState_Message) m_messageClosedAt = m_clock;
+            if (m_pCursor) m_pCursor->SetVisible(true);
+            if (m_pTitle) m_pTitle->SetVisible(true);
+            if (m_pDescription) m_pDescription->SetVisible(true);
+            break;
+        case kState_Confirming: {
+            if (m_pCursor) m_pCursor->SetVisible(false);
+            if (m_pTitle) m_pTitle->SetVisible(false);
+            if (m_pDescription) m_pDescription->SetVisible(false);
+            if (m_pTrade) m_pTrade->SetVisible(false);
+            if (m_pTradeIcon) m_pTradeIcon->SetVisible(false);
+            m_bSkipMoveSound = true;
+            const f32 x = m_currencyMode == kCurrency_Recipe ? 12.8f : (m_currencyMode == kCurrency_Card ? 12.0f : 10.8f);
+            m_pConfirm = new ConfirmPrompt(x, 7.8f, 0.0f);
+            AddComponent(m_pConfirm, true);
+            break;
+        }
+        case kState_Message:
+            if (m_pMessage) m_pMessage->SetVisible(true);
+            if (m_pMessageArrow) m_pMessageArrow->SetVisible(true);
+            if (m_pTrade) m_pTrade->SetVisible(false);
+            if (m_pTradeIcon) m_pTradeIcon->SetVisible(false);
+            break;
+        case kState_Closing:
+            PlaySound(kSound_Closing);
+            DestroyDisplay();
+            for (int32 i = 0; i < 4; ++i) {
+                if (!m_windowFrames[i]) continue;
+                if (i == 3) {
+                    m_windowFrames[i]->SetVisible(false);
+                } else {
+                    m_windowFrames[i]->StartShrinkRows();
+                }
+            }
+            break;
+        default: break;
+    }
+}
+
+void ShopMenu::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    if (left == kState_Confirming) {
+        RemoveOwned(m_pConfirm);
+    } else if (left == kState_Message) {
+        if (m_pMessage) m_pMessage->SetVisible(false);
+        if (m_pMessageArrow) m_pMessageArrow->SetVisible(false);
+    } else if (left == kState_Closing) {
+        DeleteWindowItems();
+        if (gkWorld::Exists() && !IsTextDisplayState()) gkWorld::GetInstance()->SetShopOpen(false);
+    }
+}
+
+void ShopMenu::Update(float dt) {
+    m_clock += dt;
+    if (m_pSpeakerMask && m_pSpeakerLine) {
+        const f32 side = g_saveSlot.uPlayerType == kPlayerType_Zova ? -0.4f : 3.6f;
+        const tbVector3 at = m_pSpeakerLine->GetPosition() + tbVector3(side, -0.6f, 0.0f);
+        m_pSpeakerMask->AddRect(tbShape(at, 3.9f, 0.7f, 0.0f), kBlack, true);
+    }
+    const int32 state = m_state.GetState();
+    const bool revealed = !m_windowFrames[0] || m_windowFrames[0]->m_fullyRevealed;
+    if (m_pTopBar && state > kState_Closed && ((state != kState_Opening && state != kState_Closing) || revealed)) {
+        int32 width = tbRenderDevice::kBaseWidth;
+        int32 height = tbRenderDevice::kBaseHeight;
+        if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
+        m_pTopBar->AddRect(tbShape(tbVector3(0.0f, 10.4f, 0.0f), f32(width) * 0.5f, 0.2f, 0.0f), kBlack, true);
+    }
+    UpdateComponents(dt);
+}

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbComponent.h"
+#include "scene/tbComponentContainer.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
+#include "ui/tbMenuImplementor.h"
+
+class BlinkingCursor;
+class ConfirmPrompt;
+class IconAnim;
+class ItemIcon;
+class ShopMenuItem;
+class TiledRectAnim;
+class tbAnimComponent;
+class tbMenuItem;
+class tbMenuManager;
+class tbShapeDraw;
+class tbTextComponent;
+
+/// The screen on which the hero buys goods from a merchant: a grid of entries built from the
+/// shop catalogue over the shop's menu layout, a confirmation, the purchase checks and the
+/// payment in money or the second currency. It runs itself while the gameplay world holds it
+/// as its pause component; its owner reads what was bought from its public values.
+class ShopMenu : public tbMenuImplementor, public tbComponent, public tbComponentContainer, public tbStateListener {
+public:
+    enum State : int32 {
+        kState_Closed = 0,
+        kState_Browsing = 1,
+        kState_Confirming = 2,
+        kState_Message = 3,
+        kState_Opening = 4,
+        kState_Closing = 5,
+    };
+    enum CurrencyMode : int32 {
+        kCurrency_Money = 0,
+        kCurrency_Recipe = 1,
+        kCurrency_Second = 2,
+        kCurrency_Mixed = 3,
+        kCurrency_Card = 4,
+    };
+    enum Message : int32 {
+        kMessage_NoFunds = 0,
+        kMessage_InventoryFull = 1,
+        kMessage_DecreeFull = 2,
+        kMessage_Equipped = 3,
+        kMessage_Purchase = 4,
+        kMessage_PurchaseArmor = 5,
+        kMessage_PurchaseIchor = 6,
+        kMessage_PurchaseDecree = 7,
+        kMessage_FirstRecipe = 8,
+        kMessage_RecipeMax = 11,
+        kMessage_NoScrolls = 12,
+        kMessage_NoCoins = 13,
+        kMessage_NoRelic = 14,
+        kMessage_NoFundsCurio = 15,
+        kMessage_NoFundsCrown = 16,
+        kMessageCount = 20,
+    };
+    static constexpr int32 SHOP_ITEM_MAX = 36;
+    static constexpr int32 kPauseState = 7;
+    static constexpr int32 kTextDisplayState = 332;
+    static constexpr const char* kStrings = "loctext/menus.stb";
+    static constexpr const char* kFont = "fonts/pressStart_8.fnt";
+    static constexpr int32 kSound_Move = 72;
+    static constexpr int32 kSound_Choose = 78;
+    static constexpr int32 kSound_Refused = 253;
+    static constexpr int32 kSound_Purchase = 383;
+    static constexpr int32 kSound_Opening = 385;
+    static constexpr int32 kSound_Closing = 386;
+    static constexpr int32 kSound_Opened = 387;
+    /// Feats granted when a visit ends.
+    static constexpr int32 kFeat_HeyBigSpender = 12;
+    static constexpr int32 kFeat_FirstPurchase = 18;
+    static constexpr int32 kFeat_TradingUp = 57;
+    static constexpr uint32 kBigSpenderTotal = 25000;
+    static constexpr int32 kMoneyCap = 99999;
+
+    explicit ShopMenu(const char* shopName);
+    ~ShopMenu() override;
+
+    void Update(float dt) override;
+
+    // For the owner.
+    void Open();
+    /// Closed, and no opening asked for (an owner polls it right after Open).
+    bool IsClosed() const { return m_state.GetState() <= kState_Closed && !m_state.IsStatePending(); }
+    void SetOffer(int32 itemType, int32 price, int32 tradeItem);
+    void SetCurrencyMode(int32 mode) { m_currencyMode = mode; }
+    int32 GetCurrencyMode() const { return m_currencyMode; }
+    int32 GetPurchasedItem() const { return m_purchasedItem; }
+    void SetPurchasedItem(int32 itemType) { m_purchasedItem = itemType; }
+    void ClearPurchasedItem() { m_purchasedItem = 0; }
+    void ResetPurchaseCount() { m_purchaseCount = 0; }
+    void AwardPurchase();
+    static bool IsTextDisplayState();
+
+    // For derived menus and tests.
+    void ShowMessage(int32 number);
+    ShopMenuItem* GetSelectedEntry() const;
+    ShopMenuItem* GetEntry(int32 index) const { return index >= 0 && index < SHOP_ITEM_MAX ? m_entries[index] : nullptr; }
+    int32 GetShopIndex() const { return m_shopIndex; }
+    int32 GetState() const { return m_state.GetState(); }
+    int32 GetColumns() const { return m_columns; }
+    int32 GetRows() const { return m_rows; }
+    int32 GetEntryCount() const { return m_count; }
+    uint32 GetExitItemId() const { return m_exitItemId; }
+    uint32 GetSelectedItemId() const { return m_selectedItemId; }
+    int32 GetLastPricePaid() const { return m_lastPricePaid; }
+    bool WasRelicTraded() const { return m_bRelicTraded; }
+    bool IsArmorPageLayout() const { return m_bArmorPageLayout; }
+    tbMenuManager* GetMenuManager() const { return m_pMenuManager; }
+    ConfirmPrompt* GetConfirm() const { return m_pConfirm; }
+    tbTextComponent* GetMessageText() const { return m_pMessage; }
+    tbTextComponent* GetTitleText() const { return m_pTitle; }
+    tbTextComponent* GetDescriptionText() const { return m_pDescription; }
+    tbTextComponent* GetTradeText() const { return m_pTrade; }
+    tbTextComponent* GetMoneyText() const { return m_pMoneyText; }
+    tbTextComponent* GetSecondMoneyText() const { return m_pSecondMoneyText; }
+    ItemIcon* GetTradeIcon() const { return m_pTradeIcon; }
+    BlinkingCursor* GetCursor() const { return m_pCursor; }
+    /// The key of the message last shown (null before any).
+    const char* GetMessageKey() const { return m_messageKey; }
+    /// The text key of message `number` (0 takes the owner's no-funds key when given).
+    static const char* GetMessageKeyFor(int32 number, const char* noFundsKey);
+    /// The player's money (the slot's without a gameplay player).
+    static int32 GetMoney();
+    /// Lowers the player's money (never below 0) and writes it to the slot.
+    static void SpendMoney(int32 amount);
+
+    // The menu manager's implementor.
+    bool CanChangeSelection(uint32 currentId, uint32 newId) override;
+    void OnSelectAction(uint32 id) override;
+    void OnSecondaryAction(uint32 id) override;
+    void OnSelectionChanged(uint32 id) override;
+
+    // The state machine's listener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    bool m_bAwardImmediately = true;
+    bool m_bCloseAfterPurchase = false;
+    bool m_bReopenAfterPurchase = false;
+    int32 m_purchaseCount = 0;
+    const char* m_noFundsKey = nullptr;
+    int32 m_offerItem = 0;
+    int32 m_offerPrice = 0;
+    int32 m_offerTradeItem = 0;
+
+protected:
+    virtual void SetupDisplay();
+    virtual void DestroyDisplay();
+    virtual void BuildGrid();
+    virtual void RefreshEntries();
+    virtual void UpdateMoneyDisplay();
+    virtual bool CanBuy(ShopMenuItem* entry);
+    virtual void OnPurchased(ShopMenuItem* entry) { (void)entry; }
+
+    void BuildWindows();
+    void DeleteWindowItems();
+    /// Names the entry of slot `index` after its grid cell, gives it its navigation and adds
+    /// it to the menu manager.
+    void LinkEntry(ShopMenuItem* entry, int32 index, int32 column, int32 row, int32 columns, int32 rows);
+    static uint32 CellId(int32 column, int32 row);
+    static f32 ScreenOffsetY();
+    static int32 Language();
+    void PlaySound(int32 event);
+    tbTextComponent* LayoutText(const char* name) const;
+    /// Removes an owned part from the component list, deletes it and forgets it.
+    template <class T>
+    void RemoveOwned(T*& component) {
+        if (!component) return;
+        RemoveComponent(component);
+        delete component;
+        component = nullptr;
+    }
+    TiledRectAnim* GetWindowFrame(int32 index) const { return m_windowFrames[index]; }
+
+    int32 m_shopIndex = -1;
+    int32 m_currencyMode = kCurrency_Money;
+    bool m_bArmorPageLayout = false;
+    int32 m_purchasedItem = 0;
+    int32 m_purchasedSubIndex = 0;
+    int32 m_lastPricePaid = 0;
+    ShopMenuItem* m_entries[SHOP_ITEM_MAX] = {};
+    uint32 m_exitItemId = 0;
+    uint32 m_selectedItemId = 0;
+    TiledRectAnim* m_windowFrames[4] = {};
+    tbMenuItem* m_windowItems[4] = {};
+    tbTextComponent* m_pTitle = nullptr;
+    tbTextComponent* m_pDescription = nullptr;
+    tbTextComponent* m_pMessage = nullptr;
+    tbTextComponent* m_pTrade = nullptr;
+    tbTextComponent* m_pSpeakerLine = nullptr;
+    tbTextComponent* m_pMoneyText = nullptr;
+    tbTextComponent* m_pSecondMoneyText = nullptr;
+    tbAnimComponent* m_pMessageArrow = nullptr;
+    IconAnim* m_pMoneyIcon = nullptr;
+    IconAnim* m_pSecondMoneyIcon = nullptr;
+    tbAnimComponent* m_pPortrait = nullptr;
+    ItemIcon* m_pTradeIcon = nullptr;
+    BlinkingCursor* m_pCursor = nullptr;
+    ConfirmPrompt* m_pConfirm = nullptr;
+    tbMenuManager* m_pMenuManager = nullptr;
+    tbVector3 m_titleBase;
+    tbVector3 m_descriptionBase;
+    uint32 m_titleAlign = 81;
+    f32 m_titleBoxWidth = 16.5f;
+    f32 m_descriptionBoxWidth = 15.0f;
+    bool m_bSkipMoveSound = true;
+    bool m_bRelicTraded = false;
+    tbShapeDraw* m_pSpeakerMask = nullptr;
+    tbShapeDraw* m_pTopBar = nullptr;
+    tbStateComponent m_state;
+    tbSoundComponent m_sound;
+    int32 m_columns = 4;
+    int32 m_rows = 2;
+    int32 m_count = 8;
+    /// When browsing last resumed from a message (select is ignored for a moment after).
+    f32 m_messageClosedAt = -1.0f;
+    f32 m_clock = 0.0f;
+    const char* m_messageKey = nullptr;
+    char m_shopName[32] = {};
+};

@@ -1,0 +1,145 @@
+#include "tbSampleShops.h"
+
+#include <cstdio>
+
+#include "menus/RelicUpgradeMenu.h"
+#include "tbMenuLayoutWriter.h"
+#include "tbToolFiles.h"
+
+namespace {
+
+using Item = tbMenuLayoutWriter::Item;
+using Page = tbMenuLayoutWriter::Page;
+
+constexpr int32 kFrameStyle = 2;
+constexpr uint32 kFlag_TileData = 0;
+
+/// Layout units are a tenth of a world unit.
+Item At(const std::string& name, f32 x, f32 y, f32 z) {
+    Item item;
+    item.name = name;
+    item.x = x * 10.0f;
+    item.y = y * 10.0f;
+    item.z = z * 10.0f;
+    return item;
+}
+
+Item Window(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
+    Item item = At(name, x, y, 1.0f);
+    item.frameStyle = kFrameStyle;
+    item.width = f32(width);
+    item.height = f32(height);
+    item.frameTileData = 1;
+    item.flags = kFlag_TileData;
+    return item;
+}
+
+/// A text the menu fills in later: it starts blank.
+Item Text(const std::string& name, f32 x, f32 y, const std::string& text = " ") {
+    Item item = At(name, x, y, 2.0f);
+    item.text = text;
+    return item;
+}
+
+/// The four windows every shop opens: the goods, the merchant and money, the good's texts and
+/// the bottom bar the message and trade use.
+Page Windows() {
+    return Page{"base",
+                {Window("window1", -11.6f, 12.0f, 14, 9), Window("window2", -20.0f, 12.0f, 5, 9),
+                 Window("window3", 3.6f, 12.0f, 12, 9), Window("window4", 3.6f, 2.6f, 12, 3),
+                 Text("item_title", 4.4f, 10.8f), Text("item_description", 4.4f, 8.0f), Text("message", 4.4f, 10.8f),
+                 Text("trade", 4.4f, 1.8f)}};
+}
+
+std::vector<Page> ShopPages() { return {Windows()}; }
+
+std::vector<Page> RelicUpgradePages() {
+    Page base{"base",
+              {Window("window1", -11.6f, 12.0f, 10, 9), Window("window2", -20.0f, 12.0f, 5, 9),
+               Window("window3", 3.6f, 12.0f, 12, 9), Window("window4", 3.6f, 2.6f, 12, 3)}};
+    Page selection{"selection",
+                   {Text("item_title", 4.4f, 10.8f), Text("item_description", 4.4f, 8.4f),
+                    Text("upgrade_label", 4.4f, 5.2f, "shop_upgrade_label"), Text("upgrade_description", 4.4f, 4.4f),
+                    Text("message", 4.4f, 10.8f)}};
+    return {base, selection};
+}
+
+bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
+    tbMenuLayoutWriter writer;
+    for (const Page& page : pages) {
+        if (!writer.AddPage(page, error)) return false;
+    }
+    return tbToolFiles::Write(path, writer.Build(), error);
+}
+
+}  // namespace
+
+namespace tbSampleShops {
+
+bool Write(const std::string& folder, std::string* error) {
+    return WriteLayout(folder + "/menus/shop.mnb", ShopPages(), error) &&
+           WriteLayout(folder + "/menus/cardShop.mnb", ShopPages(), error) &&
+           WriteLayout(folder + "/menus/recipeShop.mnb", ShopPages(), error) &&
+           WriteLayout(folder + "/menus/relicUpgradeShop.mnb", RelicUpgradePages(), error);
+}
+
+std::vector<std::pair<std::string, std::string>> MenuStrings() {
+    std::vector<std::pair<std::string, std::string>> rows = {
+        // Messages.
+        {"shop_nofunds", "You need more gold."},
+        {"shop_inventoryfull", "You cannot carry more."},
+        {"shop_inventoryfull_decree", "No room for another decree."},
+        {"shop_equipped", "You are wearing that."},
+        {"shop_purchase", "Thank you!"},
+        {"shop_purchase_armor", "It suits you."},
+        {"shop_purchase_vevavuzu", "Drink it well."},
+        {"shop_purchase_decree", "By decree!"},
+        {"shop_purchase_recipe_1", "A fine recipe."},
+        {"shop_purchase_recipe_2", "Mix it with care."},
+        {"shop_purchase_recipe_3", "Boom, I hope."},
+        {"shop_purchase_recipe_max", "You know every recipe."},
+        {"shop_noscrolls", "Bring me song scrolls."},
+        {"shop_nocoins", "Bring me coins."},
+        {"shop_norelic", "Bring me the relic first."},
+        {"shop_nofunds_curio", "Your purse is light."},
+        {"shop_nofunds_crown", "You need more crowns."},
+        {"card_mystery_2_lock", "Locked for now."},
+        {"card_mystery_3_lock", "Locked for now."},
+        {"card_mystery_4_lock", "Locked for now."},
+        // Entries, labels and layout texts.
+        {"shop_exit_icon", "EXIT"},
+        {"shop_label_new", "NEW"},
+        {"shop_trade_label", "Trade for"},
+        {"shop_upgrade_label", "Upgrade"},
+        {"upgradeShop_split", "%s: %s"},
+        {"ddvk_shop_trunc", "Curios..."},
+        {"shop_label_case", "CASE"},
+        {"shop_label_powder", "POWDER"},
+        {"shop_label_fuse", "FUSE"},
+        {"shop_label_burst", "BURST"},
+        {"shop_category_case", "Casing"},
+        {"shop_category_powder", "Powder"},
+        {"shop_category_fuse", "Fuse"},
+        {"shop_category_burst", "Burst"},
+        // The item information prompt.
+        {"iteminfo_use", "Press <b menuaction=buttonX></b> to use it."},
+        {"iteminfo_use_alt", "Hold up and press <b menuaction=buttonX></b> to use it."},
+        {"decree_out_of_room", "There was no room for it."},
+        {"relic_dvk_trash_desc", "Not of use to an alchemist."},
+        {"deck_cardsReclaimedTitle", "Cards reclaimed"},
+        {"deck_addToReminder", "Added to your cards."},
+        {"deck_addMultiReminder", "Added to your cards."},
+        {"card_menu_edit", "Edit deck"},
+        {"card_menu_confirm", "OK"},
+    };
+    for (int32 slot = RelicUpgradeMenu::kFirstCurioSlot; slot <= RelicUpgradeMenu::kLastCurioSlot; ++slot) {
+        for (int32 level = 1; level <= 2; ++level) {
+            char key[64];
+            std::snprintf(key, sizeof(key), RelicUpgradeMenu::GetLevelKey(slot), level);
+            rows.push_back({key, level == 1 ? "First level." : "Second level: stronger."});
+        }
+    }
+    return rows;
+}
+
+}  // namespace tbSampleShops
