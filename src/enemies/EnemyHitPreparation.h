@@ -4,7 +4,7 @@
 
 class AttackData;
 
-/// The hit preparation the guards and the liquid samurai share before the base's: an arrow-like
+/// The hit preparation the guards and the tospel share before the base's: an arrow-like
 /// blow (attack type 2 with hit flag 0x40000) deals exactly 1.0, whatever it was built with.
 struct EnemyHitPreparation {
     static constexpr int32 kFixedType = 2;

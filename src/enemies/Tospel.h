@@ -11,7 +11,7 @@ class WaterListener;
 class tbTexture;
 struct ProjectileParams;
 
-/// The liquid samurai: at rest a blob that creeps along floors, ceilings and walls; near a
+/// The tospel: at rest a blob that creeps along floors, ceilings and walls; near a
 /// player it rises into a bow, sword or claw form, fights for a few seconds and melts back.
 /// Its spawn point fixes which forms it may take (bow, sword, claws, or a mixed samurai that
 /// alternates bow and sword), and it can play short staged appearances or burst in through a

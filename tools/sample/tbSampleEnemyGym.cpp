@@ -25,7 +25,7 @@ constexpr uint32 kKnightRoom = 4;
 constexpr uint32 kBlobRoom = 2;
 /// The shooters' room: whelps, gryphons, wakubs and the mage.
 constexpr uint32 kShooterRoom = 3;
-/// The guards' and the liquid samurai's room.
+/// The guards' and the tospel's room.
 constexpr uint32 kGuardRoom = 5;
 /// The throwers' room: arc tossers, crow bombers over a water belt and lizard men.
 constexpr uint32 kThrowerRoom = 10;

@@ -5,8 +5,8 @@
 
 #include "tbLevelWriter.h"
 
-/// The guards' and the liquid samurai's bundles of the sample data, and their room of the enemy
-/// gym. Shapes only, with every sequence and node the guards and the samurai play and read.
+/// The guards' and the tospel's bundles of the sample data, and their room of the enemy
+/// gym. Shapes only, with every sequence and node the guards and the tospel play and read.
 namespace tbSampleGuards {
 
 constexpr const char* kGuardPath = "enemies/guardEnemy.anb";
@@ -31,7 +31,7 @@ bool WriteBundles(const std::string& folder, std::string* error);
 
 /// The room's level collision: `left` its left edge, `floorTop` its floor's top.
 std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop);
-/// Guards of every variant and entrance key and samurais of every type and placement, the
+/// Guards of every variant and entrance key and tospels of every type and placement, the
 /// staged ones of every "credits" number and the window ones of every "windowBreakIndex".
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop);
 

@@ -1,4 +1,4 @@
-// The liquid samurai: placement on floor, ceiling and walls by the spawn scale and rotation;
+// The tospel: placement on floor, ceiling and walls by the spawn scale and rotation;
 // "TYPE" and "INIT_FORM" by name (an "INIT_FORM" the type forbids leaves the blob at rest); the
 // form timers and swaps; the engage test per state; the bow's volley and its leap over a near
 // hero; the claw spin that bounces on every third spin; the window entrance's waits, glass and
