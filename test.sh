@@ -40,13 +40,15 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
   -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DTB_SANITIZE=ON >/dev/null
 build_quietly build-asan -j "$jobs"
 echo "== tests (address and undefined sanitizers)"
-# A test that fails here runs once more: the leak checker's own tracer now and then dies of a
-# signal after every test in a program has passed, which says nothing of the program; a real
-# fault fails both times.
-ASAN_OPTIONS="detect_leaks=1" \
+# The leak checker does not follow the dynamic thread-local blocks of loaded libraries: this
+# sanitizer runtime guesses their bounds from a header the C library no longer writes, and when
+# a block happens to sit where the guess reads, its tracer scans a wild range and dies after
+# every test has passed. What those blocks hold belongs to the GL driver, whose leaks are
+# suppressed anyway.
+ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0" \
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --repeat until-pass:2 || note_failures build-asan
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" || note_failures build-asan
 
 if [ -d fuzz ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

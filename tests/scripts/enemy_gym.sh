@@ -34,8 +34,9 @@ moved = 0
 for name, rgb in colours.items():
     pa, pb = where(a, rgb), where(b, rgb)
     print(name, len(pa), len(pb))
-    # A hero entering the room may set some off (the jouster charges): seen in either frame.
-    if max(len(pa), len(pb)) < 20:
+    # A hero entering the room may set some off (the jouster charges): seen in either frame,
+    # and a charging jouster may already be half out of the view.
+    if max(len(pa), len(pb)) < (10 if name == 'jouster' else 20):
         print('not drawn:', name); ok = False
     if pa and pb and set(pa) != set(pb):
         moved += 1

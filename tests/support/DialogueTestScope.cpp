@@ -11,7 +11,7 @@
 #include "system/tbPlatform.h"
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 
@@ -31,7 +31,7 @@ void ResetShared() {
 
 DialogueTestScope::DialogueTestScope() {
     m_gl = std::make_unique<tbGLTestContext>();
-    if (!tbSampleData::Build(m_gl->Folder().Path(), &m_error)) return;
+    if (!tbSampleDataCopy::Fill(m_gl->Folder().Path(), &m_error)) return;
     m_input = std::make_unique<tbInputTestScope>();
     if (!m_input->Ok()) {
         m_error = "no input system";

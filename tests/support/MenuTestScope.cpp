@@ -20,7 +20,7 @@
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
 #include "tbMenuLayoutWriter.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "text/tbTextFormatter.h"
@@ -79,7 +79,7 @@ MenuTestScope::MenuTestScope() {
         m_error = "no render device";
         return;
     }
-    if (!tbSampleData::Build(m_gl->Folder().Path(), &m_error)) return;
+    if (!tbSampleDataCopy::Fill(m_gl->Folder().Path(), &m_error)) return;
     // The test's window never has the focus: pads must still be heard.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     m_input = std::make_unique<tbInputTestScope>();

@@ -20,7 +20,7 @@
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
 #include "scene/tbSpawnPoint.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "world/tbGameCamera.h"
@@ -40,7 +40,7 @@ gkEnvPlayer* NoHero(tbEnv*, tbSpawnPoint*, const tbVector3&, const tbVector3&, i
 
 void SampleGameTest::SetUp() {
     std::string error;
-    ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
     AssetManager::Create();
     // The texts the game loads at boot: the heroes' name tags and the level banner read them.
     AssetManager::GetInstance()->LoadLocalizedText();

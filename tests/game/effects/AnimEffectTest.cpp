@@ -19,7 +19,7 @@
 #include "tbLogCapture.h"
 #include "effects/SpakEffect.h"
 #include "effects/SpakEffectTable.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
 
@@ -77,7 +77,7 @@ TEST_F(AnimEffectTest, EveryRowPlaysItsSequenceFromTheSampleBundles) {
 TEST(AnimEffectSampleTest, TheSampleFolderHoldsEverySequenceTheTablesPlay) {
     tbGLTestContext gl;
     std::string error;
-    ASSERT_TRUE(tbSampleData::Build(".", &error)) << error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(".", &error)) << error;
     tbEnv env;
     for (int32 type = 0; type < AnimEffectTable::kRowCount; ++type) {
         AnimEffect effect(&env, tbVector3(), type, false);

@@ -22,7 +22,7 @@
 #include "scene/tbActorRef.h"
 #include "tbLogCapture.h"
 #include "tbGLTestContext.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
 
@@ -456,7 +456,7 @@ TEST_F(ExplosionTest, AttackOptionsOnABlastWithoutAttackAreSkipped) {
 TEST(ExplosionSampleTest, TheSampleFolderHoldsEveryBlast) {
     tbGLTestContext gl;
     std::string error;
-    ASSERT_TRUE(tbSampleData::Build(".", &error)) << error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(".", &error)) << error;
     tbEnv env;
     for (int32 type = 0; type < Explosion::kTypeCount; ++type) {
         Explosion e(&env, tbVector3(), type, false, 0.0f, false, -1);

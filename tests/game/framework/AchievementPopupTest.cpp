@@ -18,7 +18,7 @@
 #include "render/tbRenderTarget.h"
 #include "system/tbAchievements.h"
 #include "tbGLTestContext.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbSampleMenus.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
@@ -30,7 +30,7 @@ class AchievementPopupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+        ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
         AssetManager::Create();
         AssetManager::GetInstance()->LoadLocalizedText();
         g_sessionManager.LoadMenuStrings();

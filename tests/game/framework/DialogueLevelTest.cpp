@@ -25,7 +25,7 @@
 #include "render/tbRenderTarget.h"
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbSampleDialogue.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
@@ -44,7 +44,7 @@ class DialogueLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+        ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
         ASSERT_TRUE(m_input.Ok());
         AssetManager::Create();
         AssetManager::GetInstance()->LoadLocalizedText();

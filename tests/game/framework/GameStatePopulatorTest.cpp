@@ -19,7 +19,7 @@
 #include "render/tbRenderTarget.h"
 #include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "text/tbTextComponent.h"
@@ -121,7 +121,7 @@ class WorldFactory : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+        ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
         GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, &BuildGameplay);
         GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, &BuildDevMenu);
         AssetManager::Create();

@@ -7,7 +7,7 @@
 #include "framework/PaletteManager.h"
 #include "render/tbTexture.h"
 #include "tbGLTestContext.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 
 namespace {
@@ -26,7 +26,7 @@ class PaletteManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+        ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
         m_global = tbPakFile::Acquire("global.pak");
         m_manager = new PaletteManager();
     }

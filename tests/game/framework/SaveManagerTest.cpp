@@ -32,7 +32,7 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleBundles.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "text/tbTextComponent.h"
@@ -628,7 +628,7 @@ class SavingIconTest : public SaveManagerTest {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+        ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
         // As at boot: the asset manager holds the localized texts the icon reads.
         AssetManager::Create();
         AssetManager::GetInstance()->LoadLocalizedText();

@@ -26,7 +26,7 @@
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
 #include "tbSampleBundles.h"
-#include "tbSampleData.h"
+#include "tbSampleDataCopy.h"
 #include "tbSampleLevel.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
@@ -154,7 +154,7 @@ class gkWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(tbSampleData::Build(m_gl.Folder().Path(), &error)) << error;
+        ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
         AssetManager::Create();
         ControllerLight::Reset();
         GameAreas::Install();

@@ -141,9 +141,11 @@ TEST_F(AlchemyQuickMenuTest, TheScrambledArmourRefusesEveryDirection) {
         EXPECT_EQ(TakeSounds(), (Sounds{{253, 0}}));
     }
     EXPECT_EQ(Slot().rPlayerEquipment[2], 76u);
-    // The part pictures keep changing within their kinds.
+    // The part pictures keep changing within their kinds. Each pick is random and may pick the
+    // same fuse again, so the look lasts ten seconds: a few picks in one second all landed on
+    // the first fuse now and then.
     bool changed = false;
-    for (int32 i = 0; i < 60 && !changed; ++i) {
+    for (int32 i = 0; i < 600 && !changed; ++i) {
         Frames(menu, 1);
         const int32 fuse = menu.GetIcon(3)->GetItemType();
         EXPECT_TRUE(fuse >= 76 && fuse <= 79) << fuse;
