@@ -1,18 +1,29 @@
 #include "effects/DebrisEffect.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <string>
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
+#include "effects/AnimEffect.h"
 #include "effects/BikeCourseScroll.h"
+#include "effects/DebrisDepthSwitchComponent.h"
+#include "effects/DebrisGemWatcherComponent.h"
+#include "effects/DebrisOrbitComponent.h"
+#include "effects/DebrisSwayComponent.h"
+#include "effects/EffectHooks.h"
+#include "effects/LightningFlashComponent.h"
 #include "framework/BodySwap.h"
 #include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "math/tbShape.h"
 #include "render/tbRenderPass.h"
 #include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
 
 uint32 DebrisEffect::s_spawnCounts[kPatternCount] = {};
 
@@ -66,6 +77,11 @@ void SetSpritePalette(tbAnimComponent* anim, const tbTexture* palette) {
 void TellOnce(const std::string& what) {
     static std::set<std::string> s_told;
     if (s_told.insert(what).second) tbLog("DebrisEffect: %s\n", what.c_str());
+}
+
+/// A frame the preset names; a bundle with fewer frames keeps the one it shows.
+void ShowFrame(tbAnimComponent* sprite, int32 frame) {
+    if (frame >= 0 && frame < sprite->GetFrameCount()) sprite->SetFrame(frame);
 }
 
 /// The fields a preset sets on each of its pieces, applied in one order after construction.
@@ -133,7 +149,7 @@ DebrisEffect* Throw(tbEnv* env, const tbVector3& at, const tbVector3& speed, int
     }
     if (look.set & Look::kSet_Depth) piece->SetDepthBias(look.depth);
     if (look.set & Look::kSet_Playback) sprite->SetSpeed(look.playback);
-    if (look.set & Look::kSet_Frame) sprite->SetFrame(look.frame);
+    if (look.set & Look::kSet_Frame) ShowFrame(sprite, look.frame);
     if (look.pass) sprite->SetRenderPass(look.pass);
     if (look.set & Look::kSet_Palette) piece->SetPalette(look.palette);
     if (look.set & Look::kSet_Colour) piece->SetColour(look.colour);
@@ -344,6 +360,14 @@ void DebrisEffect::Update(float dt) {
         return;
     }
     if (!GetAnimRow(m_animIndex)) {
+        SetFlag(kFlag_DestroyPending);
+        return;
+    }
+    if (m_followsActor && !m_followed.Get()) {
+        // The actor the sprite rode on has gone: so does the piece, without reading its transform.
+        m_followsActor = false;
+        m_anim->SetFollowTarget(&GetTransform(), kFollowFlags);
+        m_anim->SetVisible(false);
         SetFlag(kFlag_DestroyPending);
         return;
     }
@@ -856,14 +880,1281 @@ void DebrisEffect::SpawnThrownCard(tbEnv* env, const tbVector3& position) {
           Look().Depth(-2.0f).Gravity(-1.5f).Life(1.0f / 3.0f).ZOffset(-4.0f).Front());
 }
 
-// --- Kept requests of the families not built yet ---------------------------------------------
+// --- World debris presets --------------------------------------------------------------------
+
+namespace {
+
+constexpr f32 kPieceScatterLife = 5.2f, kPieceScatterLifeRange = 1.3f;
+constexpr f32 kGlassLife = 1.2f, kGlassLifeRange = 0.3f;
+
+// Palettes the world presets name.
+constexpr int32 kPalette_Slime = 347;
+constexpr int32 kPalette_SidePiece = 90;
+
+/// The actor's own scale, which mirrors the sprite with the piece.
+void SetActorScale(DebrisEffect* piece, const tbVector3& scale) {
+    if (piece) piece->GetTransform().SetScale(scale);
+}
+void Mirror(DebrisEffect* piece) { SetActorScale(piece, tbVector3(-1.0f, 1.0f, 1.0f)); }
+
+/// Lit by lightning flashes like the other things of the level.
+void AddFlash(DebrisEffect* piece) {
+    if (!piece) return;
+    auto* flash = new LightningFlashComponent();
+    flash->SetTargets(piece, piece->GetAnim());
+    piece->AddComponent(flash, true);
+}
+
+f32 ScatterLife() { return kPieceScatterLife + kPieceScatterLifeRange * R(); }
+f32 GlassLife() { return kGlassLife + kGlassLifeRange * R(); }
+
+/// The dirt fans: speeds x spread evenly over `width` from `base`, speed y from 2 x minY up to
+/// minY + maxY.
+void ThrowFan(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY, f32 base,
+              f32 width, f32 half, int32 anim, const Look& look) {
+    if (count == 0) return;
+    const f32 step = width / f32(count);
+    for (int32 i = 0; i < int32(count); ++i) {
+        const f32 vx = direction != 0.0f ? (base + step * f32(i)) * direction : step * f32(i) - half;
+        const f32 vy = minY + Range(minY, maxY);
+        Throw(env, position, tbVector3(vx, vy, 0.0f), anim, look);
+    }
+}
+
+/// Pieces that rise from a box and fall on one side, as window shards and crates do.
+void ThrowBoxScatter(tbEnv* env, const tbVector3& position, const tbVector3& extent, f32 direction, int32 count,
+                     int32 anim) {
+    for (int32 i = 0; i < count; ++i) {
+        const tbVector3 offset(Range(-extent.x, extent.x), Range(-extent.y, extent.y), 0.0f);
+        const tbVector3 speed((3.0f + 11.0f * R()) * direction, 8.0f + 14.0f * R(), 0.0f);
+        Throw(env, position + offset, speed, anim, Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+    }
+}
+
+/// Four drips of a lantern or a blob, every other one to the left.
+void ThrowDrips(tbEnv* env, const tbVector3& position, int32 anim, const tbTexture* palette, bool setPalette) {
+    for (int32 i = 0; i < 4; ++i) {
+        tbVector3 offset(0.1f + 0.4f * R(), 0.5f * R() - 1.0f, 0.0f);
+        tbVector3 speed(0.5f + 5.5f * R(), 20.0f * R() - 4.0f, R() - 4.0f);
+        if (i % 2 == 1) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Look look = Look().Gravity(-1.1f).Depth(-2.0f);
+        if (setPalette) look.WithPalette(palette);
+        Throw(env, position + offset, speed, anim, look);
+    }
+}
+
+/// The magma and snow pairs: piece 1 of each pair flies the other way.
+void ThrowPair(tbEnv* env, const tbVector3& position, int32 anim, f32 ox0, f32 oxr, f32 oy0, f32 oyr, f32 vx0, f32 vxr,
+               f32 vy0, f32 vyr, f32 vz0, f32 depth, int32 count = 2, f32 zoff = 0.0f) {
+    for (int32 i = 0; i < count; ++i) {
+        tbVector3 offset(ox0 + oxr * R(), oy0 + oyr * R(), 0.0f);
+        tbVector3 speed(vx0 + vxr * R(), vy0 + vyr * R(), R() + vz0);
+        if (i == 1) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Look look = Look().Depth(depth);
+        if (zoff != 0.0f) look.ZOffset(zoff);
+        Throw(env, position + offset, speed, anim, look);
+    }
+}
+
+/// The showers of 30: every even piece to the left.
+void ThrowShower(tbEnv* env, const tbVector3& position, int32 anim, f32 vx0, f32 vxr, f32 vy0, f32 vyr, f32 vz0,
+                 f32 depth) {
+    for (int32 i = 0; i < 30; ++i) {
+        tbVector3 offset(0.16f + 1.92f * R(), 4.0f * R() - 2.4f, 0.0f);
+        tbVector3 speed(vx0 + vxr * R(), vy0 + vyr * R(), R() + vz0);
+        if (i % 2 == 0) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Throw(env, position + offset, speed, anim, Look().Depth(depth));
+    }
+}
+
+/// The card and chunk bursts: the later pieces fly left and mirror, each shows frame i mod 3.
+void ThrowChunks(tbEnv* env, const tbVector3& position, int32 anim, int32 count, int32 mirrorAbove, f32 offsetReach,
+                 f32 gravity, tbRenderPass* pass) {
+    for (int32 i = 0; i < count; ++i) {
+        tbVector3 offset(0.1f + offsetReach * R(), 0.1f + offsetReach * R(), 0.0f);
+        tbVector3 speed(2.0f + 6.0f * R(), 12.0f + 4.0f * R(), 0.0f);
+        const bool left = i > mirrorAbove;
+        if (left) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        DebrisEffect* piece =
+            Throw(env, position + offset, speed, anim, Look().Pass(pass).Gravity(gravity).Depth(-2.0f).Frame(i % 3));
+        if (left) Mirror(piece);
+    }
+}
+
+/// Glass offsets: odd pieces on the left, all below the point.
+tbVector3 GlassSprayOffset(int32 i) {
+    f32 x = 6.4f * R() - 3.2f;
+    if (i % 2 == 1) x = -x;
+    return tbVector3(x, 9.6f * R() - 9.6f, 0.0f);
+}
+
+/// Where each armour piece sat on its wearer: x, y and its depth.
+struct ArmorPiece {
+    f32 x, y, z;
+};
+constexpr ArmorPiece kArmorPieces[] = {
+    {-2.8f, 2.4f, -1.0f}, {-3.5f, -0.3f, -1.0f}, {3.0f, 2.4f, -1.5f}, {3.3f, -0.5f, -1.5f},  {0.0f, 0.8f, 1.0f},
+    {-1.8f, -1.6f, -0.5f}, {1.4f, -1.4f, -0.5f}, {-2.3f, -2.5f, -0.25f}, {1.6f, -2.5f, -0.25f},
+};
+constexpr f32 kArmorSpread = 3.6f, kArmorMiddleSpeed = 1.5f, kArmorRise = 25.0f, kArmorZ = 2.0f;
+
+}  // namespace
+
+void DebrisEffect::SpawnShortSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
+                                    f32 maxY) {
+    ThrowFan(env, position, direction, count, minY, maxY, 8.0f, 4.0f, 2.0f, 0, Look().Depth(-2.0f));
+}
+
+void DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY,
+                               f32 life) {
+    ++s_spawnCounts[kPattern_Spread];
+    Look look = Look().Depth(-2.0f);
+    if (life > 0.0f) look.Life(life);
+    ThrowFan(env, position, direction, count, minY, maxY, 8.0f, 12.0f, 6.0f, 0, look);
+}
+
+void DebrisEffect::SpawnDigPileSpray(tbEnv* env, const tbVector3& position, f32 direction, uint8 count) {
+    if (count == 0) return;
+    const f32 step = 20.0f / f32(count);
+    for (int32 i = 0; i < 12; ++i) {
+        const f32 vx = direction != 0.0f ? (8.0f + step * f32(i)) * direction : step * f32(i) - 20.0f;
+        const f32 vy = Range(24.0f, 42.0f);
+        if (i % 2 == 0) Throw(env, position, tbVector3(vx, vy, 0.0f), 0, Look().Depth(-2.0f));
+        const f32 sweatX = vx + Range(-3.0f, 3.0f);
+        Throw(env, position, tbVector3(sweatX, Range(24.0f, 42.0f), 0.0f), kAnim_SweatDrop, Look().Depth(-2.0f));
+    }
+}
+
+void DebrisEffect::SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int32 paletteNumber, bool noTimeScale) {
+    constexpr int32 kCount = 6;
+    for (int32 i = 0; i < kCount; ++i) {
+        const tbVector3 offset(3.2f * f32(i) / f32(kCount) - 1.2f, 0.0f, 0.0f);
+        const tbVector3 speed(6.4f * f32(i) / f32(kCount) - 3.2f, 42.0f + 1.5f * f32(i % 2), 0.0f);
+        Throw(env, position + offset, speed, 137,
+              Look().WithPalette(Palette(paletteNumber)).Depth(-2.0f).ZOffset(-2.0f).Life(0.75f).Hold(1.0f / 30.0f)
+                  .Unscaled(noTimeScale).Front(),
+              false, Palette(paletteNumber));
+    }
+}
+
+void DebrisEffect::SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
+                                       f32 maxY, f32 life, int32 paletteNumber, bool noTimeScale) {
+    Look look = Look().WithPalette(Palette(paletteNumber)).Depth(-2.0f).Unscaled(noTimeScale);
+    if (life > 0.0f) look.Life(life);
+    if (count == 0) return;
+    const f32 step = 12.0f / f32(count);
+    for (int32 i = 0; i < int32(count); ++i) {
+        const f32 vx = direction != 0.0f ? (8.0f + step * f32(i)) * direction : step * f32(i) - 6.0f;
+        const f32 vy = minY + Range(minY, maxY);
+        Throw(env, position, tbVector3(vx, vy, 0.0f), 137, look, false, Palette(paletteNumber));
+    }
+}
+
+void DebrisEffect::SpawnGraveBones(tbEnv* env, const tbVector3& position, f32 direction) {
+    uint32 budget = Rand() % 4 + 1;
+    for (int32 i = 0; i < 6; ++i) {
+        const f32 vx = direction != 0.0f ? (8.0f + 2.0f * f32(i)) * direction : 2.0f * f32(i) - 6.0f;
+        f32 vy = 19.0f + 2.0f * R();
+        int32 anim = 1;
+        f32 depth = -2.0f;
+        if (budget > 0 && Rand() % 10 >= 6) {
+            anim = 2;
+            vy += 2.0f;
+            depth = 0.0f;
+            --budget;
+        }
+        Throw(env, position, tbVector3(vx, vy, 0.0f), anim, Look().Depth(depth));
+    }
+}
+
+void DebrisEffect::SpawnDigClodHalves(tbEnv* env, const tbVector3& position, f32 direction) {
+    for (int32 anim : {3, 4}) {
+        Throw(env, position, tbVector3(), anim, Look().Blink(0.016f).Life(0.7f).Gravity(0.0f), direction < 0.0f);
+    }
+}
+
+void DebrisEffect::SpawnPlatterPieces(tbEnv* env, const tbVector3& position, bool second, bool big) {
+    const tbVector3 plate = big ? tbVector3(-22.5f, 37.5f, 0.0f) : tbVector3(-9.0f, 25.0f, 0.0f);
+    AddFlash(Throw(env, position, tbVector3(plate.x, plate.y, Range(-6.0f, -3.0f)), second ? 8 : 7,
+                   Look().Depth(-0.5f)));
+    AddFlash(Throw(env, position, tbVector3(-plate.x, plate.y, Range(-6.0f, -3.0f)), second ? 6 : 5,
+                   Look().Depth(-0.5f)));
+}
+
+void DebrisEffect::SpawnChestLock(tbEnv* env, const tbVector3& position, f32 direction, int32 animIndex) {
+    Throw(env, position, tbVector3((8.0f + 2.0f * R()) * direction, 20.0f, -2.0f), animIndex, Look().Depth(-1.0f));
+}
+
+void DebrisEffect::SpawnOilSplash(tbEnv* env, const tbVector3& position) {
+    ThrowPair(env, position, 17, 0.1f, 0.4f, -1.0f, 0.5f, 0.5f, 3.5f, 12.0f, 4.0f, -4.0f, -2.0f);
+    ThrowPair(env, position, 16, 0.6f, 0.4f, -0.5f, 0.75f, 5.0f, 7.0f, 16.0f, 4.0f, -2.0f, -1.0f);
+}
+
+void DebrisEffect::SpawnCauldronSplash(tbEnv* env, const tbVector3& position) {
+    ThrowPair(env, position, 16, 0.05f, 0.15f, -0.5f, 0.25f, 0.5f, 1.5f, 12.0f, 4.0f, -4.0f, -2.0f);
+}
+
+void DebrisEffect::SpawnScatter(tbEnv* env, const tbVector3& position, f32 zoff) {
+    ThrowPair(env, position, 16, 0.2f, 0.4f, -0.5f, 0.75f, 4.0f, 6.0f, 15.0f, 4.0f, -2.0f, -1.0f, 4, zoff);
+}
+
+void DebrisEffect::SpawnMagmaSideSplash(tbEnv* env, const tbVector3& position, f32 direction, f32 zoff) {
+    for (int32 i = 0; i < 4; ++i) {
+        const tbVector3 offset((0.4f + 0.8f * R()) * -direction, 0.5f * f32(i) - 1.0f, 0.0f);
+        const tbVector3 speed((4.0f + 6.0f * R()) * direction, f32(i) + 3.0f + 12.0f * R(), R() - 2.0f);
+        Look look = Look().Depth(-1.0f);
+        if (zoff != 0.0f) look.ZOffset(zoff);
+        Throw(env, position + offset, speed, 16, look);
+    }
+}
+
+void DebrisEffect::SpawnMagmaLowSplash(tbEnv* env, const tbVector3& position, f32 zoff) {
+    ThrowPair(env, position, 16, 0.2f, 0.4f, 0.5f, 0.25f, 4.0f, 6.0f, 2.0f, 2.0f, -2.0f, -1.0f, 4, zoff);
+}
+
+void DebrisEffect::SpawnMagmaShower(tbEnv* env, const tbVector3& position) {
+    ThrowShower(env, position, 17, 0.5f, 9.5f, 12.0f, 24.0f, -4.0f, -2.0f);
+    ThrowShower(env, position, 16, 1.0f, 19.0f, 16.0f, 44.0f, -2.0f, -1.0f);
+}
+
+void DebrisEffect::SpawnMagmaHop(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 4; ++i) {
+        const tbVector3 offset(0.2f * f32(i) - 0.5f, R() - 0.6f, 0.0f);
+        const tbVector3 speed(offset.x < 0.0f ? -6.0f : 6.0f, 18.0f + 2.0f * f32(i % 2), R() - 2.0f);
+        Throw(env, position + offset, speed, 16, Look().Life(0.3f).Depth(-1.0f));
+    }
+}
+
+void DebrisEffect::SpawnBarrelCovers(tbEnv* env, f32 x, f32 y, f32 z) {
+    constexpr PatternPiece kCovers[] = {
+        {47, 0.2f, -0.2f, 10.0f, 16.0f, -4.0f, false},
+        {48, 0.2f, 0.2f, 10.0f, 32.0f, -4.0f, false},
+        {49, -0.2f, -0.2f, -10.0f, 16.0f, -4.0f, false},
+        {47, -0.2f, 0.2f, -10.0f, 32.0f, -4.0f, false},
+    };
+    ThrowPattern(env, tbVector3(x, y, z), kCovers, Look().Depth(-2.0f).ZOffset(-5.0f), 0);
+}
+
+void DebrisEffect::SpawnBarrelCover(tbEnv* env, f32 x, f32 y, f32 z) {
+    const f32 vx = 4.0f - f32(Rand() % 8);
+    Throw(env, tbVector3(x, y, z), tbVector3(vx, 30.0f, 0.0f), 49, Look().Depth(-2.0f).ZOffset(-5.0f));
+}
+
+void DebrisEffect::SpawnSnowBurst(tbEnv* env, const tbVector3& position) {
+    ThrowPair(env, position, 26, 0.1f, 0.3f, -1.0f, 0.5f, 0.75f, 4.25f, 15.0f, 5.0f, -2.0f, -3.0f);
+    ThrowPair(env, position, 25, 0.5f, 0.4f, -0.5f, 0.75f, 6.0f, 6.0f, 18.0f, 6.0f, -2.0f, -2.0f);
+}
+
+void DebrisEffect::SpawnSnowCrumble(tbEnv* env, const tbVector3& position) {
+    ThrowPair(env, position, 26, 0.1f, 0.3f, -1.0f, 0.5f, 1.0f, 1.0f, 18.0f, 4.0f, -2.0f, -3.0f);
+    ThrowPair(env, position, 25, 0.6f, 0.3f, -0.5f, 0.75f, 3.0f, 1.0f, 8.0f, 4.0f, -2.0f, -2.0f);
+}
+
+void DebrisEffect::SpawnSidePiece(tbEnv* env, const tbVector3& position, int32 animIndex, f32 direction,
+                                  bool noTimeScale, const tbTexture* palette) {
+    Look look = Look().Blink(kBlinkFast).Gravity(-0.3f).Life(2.0f / 3.0f).Unscaled(noTimeScale);
+    if (palette) look.WithPalette(palette);
+    Throw(env, position, tbVector3(3.0f * direction, 8.0f, 0.0f), animIndex, look, direction < 0.0f,
+          Palette(kPalette_SidePiece));
+}
+
+void DebrisEffect::SpawnSkullPieces(tbEnv* env, const tbVector3& position, uint32 colour, bool alternate,
+                                    const tbTexture* palette) {
+    for (int32 i = 0; i < 3; ++i) {
+        tbVector3 offset(0.1f + 0.3f * R(), 0.5f * R() - 0.7f, 0.0f);
+        const f32 vx = 3.0f + f32(Rand() % 4);
+        const f32 vy = 17.0f + f32(Rand() % 4);
+        tbVector3 speed(vx, vy, 3.0f * R() - 6.0f);
+        if (i == 1) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Throw(env, position + offset, speed, alternate ? 82 : 33, Look().Colour(colour).Depth(-0.5f), false, palette);
+    }
+}
+
+void DebrisEffect::SpawnSkiffParts(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 10; ++i) {
+        const tbVector3 offset(9.6f * R() - 4.8f, 4.8f * R() - 2.4f, 0.0f);
+        const tbVector3 speed(36.0f * R() - 18.0f, 24.0f * R() - 2.0f, 0.0f);
+        Throw(env, position + offset, speed, 38, Look().Gravity(-2.0f).Life(0.75f).Frame(i % 7));
+    }
+}
+
+void DebrisEffect::SpawnBikeWreck(tbEnv* env, const tbVector3& position, const tbVector3& speed) {
+    Look look;
+    if (speed == tbVector3()) look.Gravity(0.0f);
+    Throw(env, position, speed, kAnim_BikeWreck, look);
+}
+
+void DebrisEffect::SpawnEnemyBikeWreck(tbEnv* env, const tbVector3& position, const tbVector3& speed) {
+    Throw(env, position, speed, 42, Look());
+}
+
+void DebrisEffect::SpawnBikePost(tbEnv* env, const tbVector3& position, const tbVector3& speed) {
+    Throw(env, position, speed, 43, Look().Gravity(-1.0f));
+}
+
+void DebrisEffect::SpawnBarrelSmoke(tbEnv* env, const tbVector3& position) {
+    ++s_spawnCounts[kPattern_BarrelSmoke];
+    const f32 side = Range(-1.0f, 1.0f);
+    const tbVector3 offset(side, 2.5f * R() - 1.0f, 0.0f);
+    const f32 drift = 3.0f * R();
+    const tbVector3 speed(side < 0.0f ? -drift : drift, 1.0f + 4.0f * R(), 0.0f);
+    DebrisEffect* piece = Throw(env, position + offset, speed, 44, Look().Life(0.9f).Gravity(0.0f).Playback(1.0f));
+    if (side < 0.0f) Mirror(piece);
+}
+
+void DebrisEffect::SpawnFramePieces(tbEnv* env, const tbVector3& position, bool light) {
+    auto piece = [&](int32 anim) {
+        const tbVector3 offset(3.0f * R() - 1.5f, 2.0f * R() - 1.0f, 0.0f);
+        const tbVector3 speed(14.0f * R() - 7.0f, 32.0f * R() - 2.0f, 0.0f);
+        Throw(env, position + offset, speed, anim, Look().Gravity(-2.0f).Life(1.5f));
+    };
+    for (int32 i = 0; i < 6; ++i) piece(light ? 50 : 52);
+    for (int32 i = 0; i < 2; ++i) piece(light ? 51 : 53);
+}
+
+void DebrisEffect::SpawnStillPiece(tbEnv* env, const tbVector3& position, const tbVector3& speed, int32 animIndex) {
+    DebrisEffect* piece =
+        Throw(env, position, speed, animIndex, Look().Gravity(0.0f).Life(11.0f / 30.0f).Playback(1.0f));
+    if (piece) piece->GetAnim()->SetOffset(tbVector3());
+}
+
+void DebrisEffect::SpawnSlimeSpray(tbEnv* env, const tbVector3& position, bool left) {
+    for (int32 i = 0; i < 5; ++i) {
+        const f32 reach = 0.5f + R();
+        const tbVector3 offset = UnitDirection() * reach;
+        tbVector3 speed(2.0f + 3.0f * R(), 7.0f * R() - 2.0f, 0.0f);
+        if (left) speed.x = -speed.x;
+        Throw(env, position + offset, speed, 59, Look().Life(0.8f).Gravity(-0.3f), left);
+    }
+}
+
+void DebrisEffect::SpawnSlimeSplash(tbEnv* env, const tbVector3& position, const tbVector3& surface) {
+    const Look look = surface.y == 0.0f ? Look().Gravity(-0.2f).Life(0.3f) : Look().Gravity(-0.4f).Life(0.5f);
+    for (int32 i = 0; i < 4; ++i) {
+        tbVector3 speed, offset;
+        if (surface.y > 0.0f) {
+            speed.y = 7.0f + 2.0f * R();
+            offset.y = 0.8f * R() - 1.2f;
+            if (i < 2) {
+                speed.x = 4.0f * R() - 7.0f;
+                offset.x = 1.6f * R() - 1.6f;
+            } else {
+                speed.x = 3.0f + 4.0f * R();
+                offset.x = 1.6f * R();
+            }
+        } else {
+            const f32 g = 1.7f * R();
+            speed = tbVector3(4.0f + 2.0f * R() + 8.0f * (1.0f - g / 1.7f), 4.0f + g / 1.7f, 0.0f);
+            offset = tbVector3(0.6f * R() - 0.8f, g, 0.0f);
+            if (surface.x < 0.0f) {
+                speed.x = -speed.x;
+                offset.x = -offset.x;
+            }
+            if (i < 2) {
+                speed.y = -speed.y;
+                offset.y = -offset.y;
+            }
+            offset.y += 0.2f;
+        }
+        Throw(env, position + offset, speed, 59, Look(look).WithPalette(Palette(kPalette_Slime)), speed.x < 0.0f,
+              Palette(kPalette_Slime));
+    }
+}
+
+void DebrisEffect::SpawnSlimePair(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 2; ++i) {
+        const f32 side = i == 0 ? -1.0f : 1.0f;
+        const tbVector3 offset(0.2f * side, 0.75f * R() - 0.25f, 0.0f);
+        const tbVector3 speed((3.0f + 3.0f * R()) * side, 5.0f + R(), 0.0f);
+        Throw(env, position + offset, speed, 59,
+              Look().WithPalette(Palette(kPalette_Slime)).Life(0.6f).Gravity(-0.4f), speed.x < 0.0f,
+              Palette(kPalette_Slime));
+    }
+}
+
+void DebrisEffect::SpawnGooDissipate(tbEnv* env, const tbVector3& position) {
+    Throw(env, position, tbVector3(), 60, Look().Life(0.4f).Gravity(0.0f));
+}
+
+void DebrisEffect::SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash, f32 speedX) {
+    const f32 vx = direction < 0.0f ? -speedX : speedX;
+    DebrisEffect* piece = Throw(env, position, tbVector3(vx, 0.0f, 0.0f), 62, Look().Life(4.0f).Gravity(-0.4f));
+    if (direction < 0.0f) Mirror(piece);
+    if (flash) AddFlash(piece);
+}
+
+void DebrisEffect::SpawnHealingSkull(tbEnv* env, const tbVector3& position, f32 direction, f32 facing,
+                                     const tbTexture* palette, bool held) {
+    DebrisEffect* piece = Throw(env, position, tbVector3(10.0f * direction, 8.0f, 0.0f), held ? 64 : 63,
+                                Look().WithPalette(palette).Life(4.0f).Gravity(-1.0f), false, palette);
+    if (piece && facing < 0.0f) piece->FlipFacing();
+    AddFlash(piece);
+}
+
+void DebrisEffect::SpawnLanternDrips(tbEnv* env, const tbVector3& position) { ThrowDrips(env, position, 66, nullptr, false); }
+void DebrisEffect::SpawnChestDrips(tbEnv* env, const tbVector3& position) { ThrowDrips(env, position, 66, nullptr, false); }
+void DebrisEffect::SpawnLanternSweat(tbEnv* env, const tbVector3& position) {
+    ThrowDrips(env, position, kAnim_SweatDrop, nullptr, false);
+}
+
+void DebrisEffect::SpawnGlassShower(tbEnv* env, const tbVector3& position, f32 direction) {
+    const struct {
+        int32 anim;
+        f32 ox, oxr, vx, vxr;
+    } groups[] = {{69, 1.2f, 0.4f, 5.0f, 25.0f}, {70, 1.6f, 0.8f, 5.0f, 15.0f}, {71, 1.6f, 0.8f, 5.0f, 15.0f}};
+    for (const auto& g : groups) {
+        for (int32 i = 0; i < 4; ++i) {
+            tbVector3 offset(g.ox + g.oxr * R(), -3.2f, 0.0f);
+            const tbVector3 speed((g.vx + g.vxr * R()) * direction, 32.0f * R() - 8.0f, 0.0f);
+            if (i % 2 == 1) offset.x = -offset.x;
+            Throw(env, position + offset, speed, g.anim, Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+        }
+    }
+}
+
+void DebrisEffect::SpawnGlassSpray(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 8; ++i) {
+        const tbVector3 offset = GlassSprayOffset(i < 6 ? i : i - 6);
+        const tbVector3 speed(-(5.0f + 3.0f * R()), 24.0f * R() - 8.0f, 0.0f);
+        Throw(env, position + offset, speed, i < 6 ? 86 : 87, Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+    }
+}
+
+void DebrisEffect::SpawnGlassBurst(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 16; ++i) {
+        const bool small = i < 8;
+        const tbVector3 offset = GlassSprayOffset(i % 8);
+        const tbVector3 speed(-(5.0f + (small ? 25.0f : 15.0f) * R()), 32.0f * R() - 8.0f, 0.0f);
+        Throw(env, position + offset, speed, small ? 86 : 87, Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+    }
+}
+
+void DebrisEffect::SpawnArmorPieces(tbEnv* env, const tbVector3& position, f32 direction) {
+    int32 k = 0;
+    for (const ArmorPiece& a : kArmorPieces) {
+        const tbVector3 offset(direction * a.x, a.y, 0.0f);
+        const f32 vx = a.x == 0.0f ? direction * kArmorMiddleSpeed : direction * a.x * kArmorSpread;
+        Throw(env, position + offset, tbVector3(vx, kArmorRise, 0.0f), 72,
+              Look().Frame(k).Playback(0.0f).ZOffset(a.z + kArmorZ).Gravity(-2.4f).Depth(-0.5f), direction < 0.0f);
+        ++k;
+    }
+}
+
+void DebrisEffect::SpawnHoleDebris(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 15; ++i) {
+        f32 ox = 4.48f * R() - 2.24f;
+        if (i % 2 == 1) ox = -ox;
+        const tbVector3 offset(ox, -1.12f - 1.44f * R(), 0.0f);
+        const tbVector3 speed(-(5.0f + 25.0f * R()), 40.0f * R(), 0.0f);
+        Throw(env, position + offset, speed, 73, Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+    }
+}
+
+void DebrisEffect::SpawnDoorPieces(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 15; ++i) {
+        f32 ox = 1.28f * R() - 1.28f;
+        if (i > 7) ox = -ox;
+        ox -= 1.0f;
+        f32 oy = 6.4f * R();
+        if (i % 2 == 1) oy = -oy;
+        const tbVector3 speed(-(5.0f + 25.0f * R()), 25.0f * R() - 5.0f, 0.0f);
+        Throw(env, position + tbVector3(ox, oy, 0.0f), speed, 111,
+              Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+    }
+}
+
+void DebrisEffect::SpawnPillarPieces(tbEnv* env, const tbVector3& position, const tbVector3& scale) {
+    for (int32 anim : {74, 75, 76, 77}) {
+        const tbVector3 speed(6.0f * R() - 3.0f, 4.0f + 8.0f * R(), 0.0f);
+        DebrisEffect* piece = Throw(env, position, speed, anim,
+                                    Look().Gravity(-0.6f).Depth(-2.0f).NoCull().Life(15.2f + 0.3f * R()));
+        SetActorScale(piece, scale);
+        if (piece) piece->m_shakeTime = 0.4f + 0.4f * R();
+    }
+}
+
+void DebrisEffect::SpawnCeilingDebris(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 10; ++i) {
+        f32 ox = 6.4f * f32(i) - 32.0f;
+        if (i % 2 == 1) ox = -ox;
+        const tbVector3 offset(ox, 84.0f + 4.8f * R(), 0.0f);
+        const tbVector3 speed(3.0f - 6.0f * R(), 4.0f * R() - 2.0f, 0.0f);
+        Throw(env, position + offset, speed, 78,
+              Look().Gravity(-0.5f).Depth(-2.0f).NoCull().Life(21.2f + 0.3f * R()));
+    }
+}
+
+void DebrisEffect::SpawnChestParticles(tbEnv* env, const tbVector3& position, f32 direction) {
+    for (int32 i = 0; i < 6; ++i) {
+        f32 ox = 3.2f * R() - 1.6f;
+        if (i % 2 == 1) ox = -ox;
+        const tbVector3 offset(ox, 0.4f + 1.2f * R(), 0.0f);
+        const tbVector3 speed((3.0f + 11.0f * R()) * direction, 8.0f + 14.0f * R(), 0.0f);
+        Throw(env, position + offset, speed, 79, Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+    }
+}
+
+void DebrisEffect::SpawnTipJarBurst(tbEnv* env, f32 x, f32 y, f32 z) {
+    for (int32 i = 0; i < 10; ++i) {
+        const tbVector3 offset(3.2f * R() - 1.6f, 0.4f + 1.2f * R(), 0.0f);
+        const tbVector3 speed(28.0f * R() - 14.0f, 8.0f + 14.0f * R(), 0.0f);
+        Throw(env, tbVector3(x, y, z) + offset, speed, 84, Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+    }
+}
+
+void DebrisEffect::SpawnTipJarCap(tbEnv* env, f32 x, f32 y, f32 z) {
+    Throw(env, tbVector3(x, y, z), tbVector3(6.0f, 12.0f, 0.0f), 85,
+          Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+}
+
+void DebrisEffect::SpawnGoopPoofs(tbEnv* env, f32 x, f32 y, f32 z) {
+    for (int32 i = 0; i < 15; ++i) {
+        const tbVector3 offset(3.68f * R() - 1.84f, 4.64f * R() - 1.84f, 0.0f);
+        Throw(env, tbVector3(x, y, z) + offset, tbVector3(), 88,
+              Look().Gravity(0.0f).Depth(-2.0f).Delay(0.05f * f32(i)).Life(0.5f + 0.5f * R()));
+    }
+}
+
+void DebrisEffect::SpawnGoopSpray(tbEnv* env, f32 x, f32 y, f32 z) {
+    for (int32 i = 0; i < 20; ++i) {
+        const tbVector3 offset(2.4f * R() - 1.2f, 3.68f * R() - 1.28f, 0.0f);
+        const tbVector3 speed(12.0f * R() - 6.0f, 2.0f + 8.0f * R(), 0.0f);
+        Throw(env, tbVector3(x, y, z) + offset, speed, 88,
+              Look().Gravity(0.0f).Depth(-2.0f).Delay(0.025f * f32(i)).Life(0.5f + 0.5f * R()));
+    }
+}
+
+void DebrisEffect::SpawnWindowShards(tbEnv* env, const tbVector3& position, const tbVector3& extent, f32 direction) {
+    ThrowBoxScatter(env, position, extent, direction, 12, 89);
+}
+void DebrisEffect::SpawnBoxParticles(tbEnv* env, const tbVector3& position, const tbVector3& extent, f32 direction) {
+    ThrowBoxScatter(env, position, extent, direction, 12, 104);
+}
+void DebrisEffect::SpawnAirshipPieces(tbEnv* env, const tbVector3& position, const tbVector3& extent, f32 direction) {
+    ThrowBoxScatter(env, position, extent, direction, 4, 105);
+}
+
+void DebrisEffect::SpawnGraveDust(tbEnv* env, const tbVector3& position, f32 direction) {
+    for (int32 i = 0; i < 4; ++i) {
+        const tbVector3 offset(0.0f, 0.15f * f32(i), 0.0f);
+        const f32 vy = 7.0f + f32(Rand() % 3) + 0.5f * f32(i);
+        const tbVector3 speed(6.0f * direction + 0.25f * f32(i), vy, 0.0f);
+        Throw(env, position + offset, speed, 1, Look().ZOffset(0.9f).Gravity(-0.4f).Life(0.5f));
+    }
+}
+
+void DebrisEffect::SpawnKnifeBottom(tbEnv* env, const tbVector3& position) {
+    Throw(env, position, tbVector3(8.0f * R() - 4.0f, 12.0f * R(), 0.0f), 90,
+          Look().ZOffset(10.0f).Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+}
+
+void DebrisEffect::SpawnGooDrip(tbEnv* env, const tbVector3& position) {
+    Throw(env, position, tbVector3(), 92, Look().Life(0.4f).Gravity(0.0f));
+}
+
+void DebrisEffect::SpawnFlashingPiece(tbEnv* env, const tbVector3& position, int32 animIndex, bool front) {
+    Look look = Look().Life(0.3f).Gravity(0.0f);
+    if (front) look.Front();
+    AddFlash(Throw(env, position, tbVector3(), animIndex, look));
+}
+
+void DebrisEffect::SpawnGooBlob(tbEnv* env, const tbVector3& position, const tbTexture* palette) {
+    Throw(env, position, tbVector3(), 96, Look().WithPalette(palette).Life(0.4f).Gravity(0.0f));
+}
+
+void DebrisEffect::SpawnGooDrips(tbEnv* env, const tbVector3& position, const tbTexture* palette) {
+    ThrowDrips(env, position, 97, palette, true);
+}
+void DebrisEffect::SpawnGooDripsB(tbEnv* env, const tbVector3& position, const tbTexture* palette) {
+    ThrowDrips(env, position, 97, palette, true);
+}
+
+void DebrisEffect::SpawnMudSplash(tbEnv* env, const tbVector3& position, f32 direction) {
+    const uint32 count = direction == 0.0f ? 4u : Rand() % 2 + 1;
+    for (uint32 i = 0; i < count; ++i) {
+        tbVector3 offset(0.2f + 0.4f * R(), 0.75f * R() - 0.5f, 0.0f);
+        tbVector3 speed(4.0f + 2.0f * R(), 15.0f + 4.0f * R(), R() - 2.0f);
+        if (direction != 0.0f) {
+            speed.x = (4.0f + 2.0f * R()) * direction;
+            offset.x = (0.2f + 0.6f * R()) * direction;
+            offset.y += 0.4f;
+        } else if (i == 1) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Throw(env, position + offset, speed, 100, Look().Life(0.4f).Gravity(-1.6f).Depth(-1.0f));
+    }
+}
+
+void DebrisEffect::SpawnLanternBreak(tbEnv* env, const tbVector3& position) {
+    const Look base = Look().Gravity(-1.0f);
+    Throw(env, position, tbVector3(6.0f * R() - 3.0f, 4.0f + 6.0f * R(), 0.0f), 98,
+          Look(base).Frame(0).Life(ScatterLife()));
+    Throw(env, position, tbVector3(6.0f * R() - 3.0f, 6.0f * R() - 2.0f, 0.0f), 98,
+          Look(base).Frame(2).Life(ScatterLife()));
+    for (int32 k = 0; k < 2; ++k) {
+        f32 vx = 3.0f * R();
+        if (k == 0) vx = -vx;
+        const tbVector3 speed(vx, 4.0f + 2.0f * R(), 0.0f);
+        DebrisEffect* bar =
+            Throw(env, position + tbVector3(1.6f * f32(k) - 0.8f, 0.0f, 0.0f), speed, 98, Look(base).Life(ScatterLife()));
+        if (bar && bar->GetAnim()->HasSequence("bar")) {
+            bar->GetAnim()->PlaySequence("bar", -1, k == 0 ? -1.0f : 1.0f, true);
+        }
+    }
+}
+
+void DebrisEffect::SpawnStoneBurst(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 10; ++i) {
+        tbVector3 offset(3.2f * R() - 1.6f, 0.8f * R(), 0.0f);
+        tbVector3 speed(5.0f + 7.0f * R(), 8.0f + 14.0f * R(), 0.0f);
+        if (i % 2 == 1) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Throw(env, position + offset, speed, 103,
+              Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()).Delay(0.05f * f32(i)));
+    }
+}
+
+void DebrisEffect::SpawnSplashDrops(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 5; ++i) {
+        Throw(env, position, tbVector3(1.6f * f32(i) - 4.0f, 28.0f + 8.0f * R(), 0.0f), 106, Look().Depth(-2.0f));
+    }
+}
+
+void DebrisEffect::SpawnDoorShower(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 count) {
+    for (int32 i = 0; i < count; ++i) {
+        tbVector3 offset(Range(0.0f, extent.x), Range(-extent.y, extent.y), 0.0f);
+        tbVector3 speed(3.0f + 11.0f * R(), 8.0f + 14.0f * R(), 0.0f);
+        if (i > count / 2) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Throw(env, position + offset, speed, 110, Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+    }
+}
+
+void DebrisEffect::SpawnPickupPieces(tbEnv* env, const tbVector3& position, int32 count, int32 animIndex) {
+    for (int32 i = 0; i < count; ++i) {
+        tbVector3 offset(R(), 2.0f * R() - 1.0f, 0.0f);
+        tbVector3 speed(3.0f + 11.0f * R(), 8.0f + 14.0f * R(), 0.0f);
+        if (i % 2 == 1) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Throw(env, position + offset, speed, animIndex, Look().Gravity(-1.5f).ZOffset(-2.0f).Depth(-2.0f));
+    }
+}
+
+void DebrisEffect::SpawnMirrorPieces(tbEnv* env, const tbVector3& position, int32 count) {
+    SpawnPickupPieces(env, position, count, 130);
+}
+
+void DebrisEffect::SpawnHeadPieces(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 19; ++i) {
+        DebrisEffect* piece = Throw(env, position, tbVector3(), 112, Look().Gravity(-1.5f).ZOffset(-6.0f).Depth(-2.0f));
+        if (!piece) continue;
+        tbAnimComponent* sprite = piece->GetAnim();
+        ShowFrame(sprite, i);
+        const tbVector3 centre = sprite->GetNodePosition("center");
+        piece->m_velocity = tbVector3(5.0f * centre.x, 5.0f * centre.y + 8.0f, -1.5f);
+    }
+}
+
+void DebrisEffect::SpawnCrownPieces(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 5; ++i) {
+        const f32 fromMiddle = f32(2 - i);
+        const tbVector3 speed(-8.0f * fromMiddle, 11.0f + 2.0f * R() + (i == 2 ? 4.0f : 0.0f), -2.0f);
+        Throw(env, position, speed, kAnim_CrownParticles,
+              Look().Frame(i).ZOffset(0.2f * std::fabs(fromMiddle) - 5.0f).Depth(0.0f).Gravity(-1.5f).Delay(1.6f));
+    }
+}
+
+void DebrisEffect::SpawnGemParticles(tbEnv* env, const tbVector3& position, const tbVector3& speed) {
+    const bool burst = speed == tbVector3();
+    const int32 count = burst ? 4 : 1;
+    for (int32 i = 0; i < count; ++i) {
+        tbVector3 offset(Range(-0.2f, 0.2f) + 0.4f * f32(i) - 0.8f, Range(-0.2f, 0.2f), 0.0f);
+        tbVector3 v = speed;
+        if (burst) {
+            v = tbVector3(3.0f * f32(i) - 6.0f, 12.0f + 10.0f * R(), 0.0f);
+            if (Odd()) {
+                v.z = -1.6f;
+                offset.z = 0.5f;
+            }
+        }
+        Throw(env, position + offset, v, 114, Look().Depth(-2.0f));
+    }
+}
+
+void DebrisEffect::SpawnMeteorChunks(tbEnv* env, const tbVector3& position) {
+    ThrowChunks(env, position, 115, 6, 2, 0.4f, -0.6f, &passEffects);
+}
+
+void DebrisEffect::SpawnRockPieces(tbEnv* env, const tbVector3& position) {
+    ThrowChunks(env, position, 119, 10, 4, 1.9f, -1.0f, &passEffects);
+}
+
+void DebrisEffect::SpawnWallPieces(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 4; ++i) {
+        tbVector3 offset(0.3f + 0.4f * R(), 0.3f + 0.4f * R(), 0.0f);
+        tbVector3 speed(3.0f + 6.0f * R(), 11.0f + 4.0f * R(), 0.0f);
+        if (i % 2 == 0) {
+            offset.y += 1.2f;
+            speed.y += 3.0f;
+        }
+        const bool left = i > 1;
+        if (left) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        DebrisEffect* piece =
+            Throw(env, position + offset, speed, 120, Look().Pass(&passWorld).Gravity(-0.8f).Depth(-1.0f));
+        if (left) Mirror(piece);
+    }
+}
+
+void DebrisEffect::SpawnWallRain(tbEnv* env, bool few) {
+    if (!env) return;
+    const tbGameCamera* camera = env->GetGameCamera();
+    if (!camera) {
+        TellOnce("wall rain without a game camera throws nothing");
+        return;
+    }
+    tbShape view;
+    camera->GetViewBounds(view);
+    const f32 left = view.GetMin().x, top = view.GetMax().y;
+    const uint32 count = few ? Rand() % 3 + 2 : 8u;
+    constexpr f32 kBlock = 1.6f;
+    for (uint32 i = 0; i < count; ++i) {
+        const f32 x = few ? left + kBlock * f32(Rand() % 24 + 1) + 1.0f
+                          : left + kBlock * (f32(i) * f32(Rand() % 3 + 1) + 1.5f);
+        const f32 y = top + kBlock * f32(Rand() % 3 + 2);
+        const tbVector3 offset(0.1f + 2.9f * R(), 0.1f + 2.9f * R(), 0.0f);
+        const bool mirror = Odd();
+        DebrisEffect* piece = Throw(env, tbVector3(x, y, 0.0f) + offset, tbVector3(0.0f, -4.0f, 0.0f), 120,
+                                    Look().Pass(&passWorld).Gravity(-1.0f).Depth(-2.0f));
+        if (mirror) Mirror(piece);
+    }
+}
+
+void DebrisEffect::SpawnFairySkull(tbEnv* env, const tbVector3& position) {
+    AddFlash(Throw(env, position, tbVector3(6.0f * R() - 3.0f, 10.0f, 0.0f), 122,
+                   Look().Depth(-2.0f).Gravity(-0.5f).Life(3.0f).ZOffset(-1.0f).Front()));
+}
+
+void DebrisEffect::SpawnPropellerPack(tbEnv* env, const tbVector3& position, const tbVector3& second) {
+    const f32 s = Odd() ? 1.0f : -1.0f;
+    const Look look = Look().Pass(&passWorld).Gravity(-0.5f).Blink(kBlinkFast).Depth(-2.0f);
+    Throw(env, second, tbVector3((5.0f + 3.0f * R()) * s, 14.0f + 6.0f * R(), 0.0f), 132, look);
+    Throw(env, position, tbVector3((5.0f + 3.0f * R()) * -s, 14.0f + 6.0f * R(), 0.0f), 133, look);
+}
+
+void DebrisEffect::SpawnThrownBook(tbEnv* env, const tbVector3& position, f32 direction, int32 paletteNumber,
+                                   bool noTimeScale) {
+    const tbVector3 speed((8.0f + 2.0f * R()) * direction, 28.0f + 4.0f * R(), 0.0f);
+    DebrisEffect* piece = Throw(env, position, speed, 139,
+                                Look().WithPalette(Palette(paletteNumber)).Life(3.0f).Gravity(-1.25f)
+                                    .Unscaled(noTimeScale).Front());
+    if (!piece) return;
+    tbAnimComponent* sprite = piece->GetAnim();
+    if (sprite->HasSequence("idle")) sprite->PlaySequence("idle", -1, 1.0f, true);
+    sprite->SetSpeed(direction < 0.0f ? -1.0f : 1.0f);
+}
+
+void DebrisEffect::SpawnThrownLocket(tbEnv* env, const tbVector3& position, f32 direction, bool noTimeScale) {
+    const tbVector3 speed((6.0f + R()) * direction, 12.0f + 2.0f * R(), 0.0f);
+    DebrisEffect* piece =
+        Throw(env, position, speed, 144, Look().Life(5.0f).Gravity(-0.9f).Unscaled(noTimeScale).Front());
+    if (piece) piece->GetAnim()->SetSpeed(direction < 0.0f ? -1.0f : 1.0f);
+}
+
+void DebrisEffect::SpawnEyeParticles(tbEnv* env, f32 x, f32 y, f32 z) {
+    for (int32 i = 0; i < 20; ++i) {
+        tbVector3 offset(6.0f * R() - 3.0f, 6.0f * R() - 3.0f, 0.0f);
+        tbVector3 speed(2.0f + 18.0f * R(), 60.0f * R() - 20.0f, 0.0f);
+        if (i > 9) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        DebrisEffect* piece =
+            Throw(env, tbVector3(x, y, z) + offset, speed, 141, Look().Gravity(-0.8f).Depth(-2.0f).Frame(i % 4));
+        if (i > 4) Mirror(piece);
+    }
+}
+
+void DebrisEffect::SpawnBottle(tbEnv* env, f32 x, f32 y, f32 z) {
+    DebrisEffect* piece = Throw(env, tbVector3(x, y, z), tbVector3(6.0f, 12.0f, 0.0f), 143,
+                                Look().Gravity(-0.8f).Life(0.65f).ZOffset(8.0f).Depth(-2.0f));
+    if (piece) piece->GetAnim()->Update(0.0f);
+}
+
+void DebrisEffect::SpawnWoodChips(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 10; ++i) {
+        tbVector3 offset(R(), 2.0f * R() - 1.0f, 0.0f);
+        tbVector3 speed(3.0f + 11.0f * R(), 8.0f + 14.0f * R(), 0.0f);
+        if (i % 2 == 1) {
+            offset.x = -offset.x;
+            speed.x = -speed.x;
+        }
+        Look look = Look().Gravity(-1.5f).ZOffset(-2.0f).Depth(-2.0f);
+        if (i > 5) look.Hold(0.1f * f32(i + 1));
+        Throw(env, position + offset, speed, 145, look);
+    }
+}
+
+// --- Presets with attached behaviour ---------------------------------------------------------
+
+namespace {
+
+constexpr int32 kImplodeCount = 13;
+constexpr int32 kImplodeRing = 8;
+constexpr f32 kChainLinkSpacing = 0.8f;
+constexpr uint32 kChainShortCount = 10;
+constexpr uint32 kChainMaxCount = 255;
+constexpr int32 kAnim_ChainLink = 20, kAnim_BattleChainLink = 21;
+constexpr int32 kAnim_SpinningSkull = 83, kAnim_MagmaSmall = 16, kAnim_RisingParticle = 79;
+constexpr int32 kAnim_TractorChain = 135, kAnim_EyeRipple = 140;
+constexpr int32 kFrogMirrorPalette = 683;
+constexpr const char* kFrogBundle = "playerZova/frogObject.anb";
+constexpr int32 kDarkPoof = 25;
+/// Ripples sit in front of the water they spread on.
+constexpr f32 kRippleZOffset = 7.12f;
+
+/// The implodes' per-piece settings beyond the shared layout.
+struct ImplodeLook {
+    int32 anim;
+    f32 blinkPeriod;
+    f32 life;
+    f32 radius;
+};
+
+/// Nine pieces on a ring and four at spread random angles, each with an orbit that `orbit`
+/// finishes; `look` finishes the piece.
+template <typename PieceFn, typename OrbitFn>
+void ThrowImplode(tbEnv* env, const tbVector3& position, const ImplodeLook& implode, PieceFn look, OrbitFn orbit) {
+    if (!env) return;
+    uint32 k = Rand() % 24;
+    for (int32 i = 0; i < kImplodeCount; ++i) {
+        Look base = Look().Blink(i % 2 == 0 ? 0.016f : 0.064f).BlinkPeriod(implode.blinkPeriod).Life(implode.life)
+                        .Gravity(0.0f);
+        look(i, base);
+        DebrisEffect* piece = Throw(env, position + tbVector3(0.1f, 0.1f, 0.0f), tbVector3(), implode.anim, base);
+        f32 angle;
+        if (i <= kImplodeRing) {
+            angle = f32(i) * kPi * 0.25f;
+        } else {
+            angle = f32(k) * kPi / 12.0f;
+            k += Rand() % 4 + 4;
+        }
+        auto* ring = new DebrisOrbitComponent(piece, position, implode.radius, angle);
+        orbit(i, ring);
+        piece->AddComponent(ring, true);
+    }
+}
+
+}  // namespace
+
+void DebrisEffect::FollowActor(tbActor* actor) {
+    m_followed.Set(actor);
+    m_followsActor = actor != nullptr;
+    m_anim->SetFollowTarget(actor ? &actor->GetTransform() : &GetTransform(), kFollowFlags);
+}
+
+void DebrisEffect::SpawnMagmaImplode(tbEnv* env, const tbVector3& position) {
+    ThrowImplode(
+        env, position, {kAnim_MagmaSmall, 1.0f / 30.0f, 0.45f, 4.0f}, [](int32, Look&) {},
+        [](int32, DebrisOrbitComponent* orbit) {
+            orbit->m_angularSpeed = 0.0f;
+            orbit->m_shrinkRate = 9.0f + f32(Rand() % 2);
+        });
+}
+
+void DebrisEffect::SpawnSparkleImplode(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 radius) {
+    ThrowImplode(
+        env, position, {kAnim_SparklePalette, 1.0f / 30.0f, 0.75f, radius},
+        [&](int32 i, Look& look) {
+            look.Playback(1.0f);
+            if (palette && i <= kImplodeRing) look.WithPalette(palette);
+        },
+        [](int32 i, DebrisOrbitComponent* orbit) {
+            orbit->m_angularSpeed = 0.0f;
+            orbit->m_shrinkRate = i <= kImplodeRing ? 0.0f : 12.0f + f32(Rand() % 4);
+        });
+}
+
+void DebrisEffect::SpawnColouredImplode(tbEnv* env, const tbVector3& position, uint32 colour, f32 radius,
+                                        bool noTimeScale) {
+    ThrowImplode(
+        env, position, {kAnim_Sparkle, 0.05f, 1.0f, radius},
+        [&](int32, Look& look) { look.Colour(colour).Playback(0.75f).Unscaled(noTimeScale); },
+        [](int32 i, DebrisOrbitComponent* orbit) {
+            if (i <= kImplodeRing) {
+                orbit->m_angularSpeed = 0.0f;
+                orbit->m_shrinkRate = 3.0f;
+            } else {
+                orbit->m_angularSpeed = 4.0f;
+                orbit->m_shrinkRate = 12.0f + f32(Rand() % 4);
+            }
+        });
+}
+
+void DebrisEffect::SpawnSixPieces(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 radius,
+                                  f32 angularSpeed, f32 life) {
+    if (!env) return;
+    for (int32 i = 0; i < 6; ++i) {
+        tbVector3 start = position + tbVector3(0.1f, 0.1f, 0.0f);
+        if (i % 2 == 0) start.y += 0.1f;
+        if (i > 1) start.x -= 0.2f;
+        tbVector3 speed(i > 1 ? -5.0f : 5.0f, i % 2 == 0 ? 6.0f : 10.0f, 0.0f);
+        Look look = Look().Gravity(-0.4f).Life(life).Playback(0.0f).Frame(i % 3);
+        if (palette) look.WithPalette(palette);
+        DebrisEffect* piece = Throw(env, start, speed, kAnim_SparklePalette, look);
+        const f32 angle = f32(i % 3) * 3.0f * kPi / 20.0f + (i > 2 ? kPi : 0.0f);
+        auto* orbit = new DebrisOrbitComponent(piece, position, radius, angle);
+        orbit->m_angularSpeed = angularSpeed;
+        piece->AddComponent(orbit, true);
+    }
+}
+
+void DebrisEffect::SpawnOrbitRing(tbEnv* env, const tbVector3& position, int32 animIndex, const tbTexture* palette,
+                                  f32 radius, f32 angularSpeed, f32 life) {
+    if (!env) return;
+    for (int32 i = 0; i < 10; ++i) {
+        auto* piece = new DebrisEffect(env, position, tbVector3(), animIndex, nullptr);
+        piece->m_life = life;
+        if (palette) piece->SetPalette(palette);
+        piece->SetCullMode(2);
+        auto* orbit = new DebrisOrbitComponent(piece, position, radius, f32(i % 10) * kPi / 5.0f);
+        orbit->m_angularSpeed = angularSpeed;
+        orbit->m_startRadius = radius;
+        orbit->m_endRadius = 0.0f;
+        orbit->m_radiusTween.Start(kTweenCurve_InSine, life);
+        // Placed on the ring before the first frame draws it.
+        orbit->Update(0.0f);
+        piece->Update(0.0f);
+        piece->AddComponent(orbit, true);
+        env->AddActor(piece);
+    }
+}
+
+namespace {
+
+DebrisEffect* ThrowGlide(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY, int32 anim,
+                         const tbTexture* palette, bool noTimeScale) {
+    if (!env) return nullptr;
+    const tbVector3 start = position + tbVector3(Range(-extentX, extentX), Range(-extentY, extentY), 0.0f);
+    Look look = Look().Life(0.5f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Unscaled(noTimeScale);
+    if (palette) look.WithPalette(palette);
+    DebrisEffect* piece = Throw(env, start, start, anim, look);
+    piece->m_glideTween.Start(kTweenCurve_Linear, 0.3f);
+    return piece;
+}
+
+}  // namespace
+
+DebrisEffect* DebrisEffect::SpawnHomingSparkle(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY,
+                                               tbActor* target, const tbTexture* palette) {
+    DebrisEffect* piece = ThrowGlide(env, position, extentX, extentY, kAnim_OrbGlide, palette, true);
+    if (piece) piece->SetGlideTarget(target);
+    return piece;
+}
+
+DebrisEffect* DebrisEffect::SpawnGlideSparkle(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY,
+                                              f32 endX, f32 endY, const tbTexture* palette) {
+    DebrisEffect* piece = ThrowGlide(env, position, extentX, extentY, kAnim_OrbPath, palette, false);
+    if (!piece) return nullptr;
+    piece->m_fallSpeedLimit = endX;
+    piece->m_floorHeight = endY;
+    return piece;
+}
+
+void DebrisEffect::SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVector3& b, f32 zoff, f32 life,
+                                   int32 animIndex) {
+    const bool alongX = std::fabs(a.y - b.y) < std::fabs(a.x - b.x);
+    const f32 m = alongX ? std::fabs(a.x - b.x) : std::fabs(a.y - b.y);
+    // A long chain is counted in whole links and saturates instead of wrapping.
+    const f32 links = std::floor(m) / kChainLinkSpacing;
+    const uint32 c = links >= f32(kChainMaxCount) ? kChainMaxCount : uint32(links);
+    const uint32 n = c > kChainShortCount ? c : kChainShortCount;
+    int32 anim = animIndex;
+    if (anim == 0) anim = (g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env && g_currentEnv->IsModeBattle())
+                              ? kAnim_BattleChainLink
+                              : kAnim_ChainLink;
+    tbVector3 start = b;
+    for (uint32 i = 0; i < n; ++i) {
+        tbVector3 speed;
+        if (c > kChainShortCount) {
+            speed = tbVector3(Range(-4.0f, 4.0f), 12.0f + 2.0f * R(), 0.0f);
+            if (alongX) {
+                start.x += (a.x - b.x) * f32(i) / f32(n) + Range(-0.1f, 0.1f);
+                start.y += 2.2f;
+            } else {
+                start.x += 0.2f;
+                start.y += (a.y - b.y) * f32(i) / f32(n) + Range(-0.1f, 0.1f);
+            }
+        } else {
+            start.x = a.x + Range(-2.6f, 2.6f);
+            start.y = a.y + Range(-2.6f, 2.6f);
+            tbVector3 d = tbVector3(start.x - a.x, start.y - a.y, 0.0f);
+            const f32 len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len > 0.0f) d = d * (4.0f / len);
+            speed = tbVector3(d.x, d.y, 0.0f);
+        }
+        if (i % 2 == 0) {
+            speed.z = Range(-6.0f, -3.0f);
+            start.z -= 2.5f;
+        } else {
+            speed.z = 1.0f + R();
+        }
+        Look look = Look().Blink(kBlinkFast).Life(life > 0.0f ? life : 2.25f).Gravity(-10.0f);
+        if (zoff != 0.0f) look.ZOffset(zoff);
+        Throw(env, start, speed, anim, look);
+    }
+}
+
+DebrisEffect* DebrisEffect::SpawnSpinningSkull(tbEnv* env, const tbVector3& position, f32 speedX, f32 speedY,
+                                               f32 facing, f32 zOffset, f32 thresholdX) {
+    DebrisEffect* piece = Throw(env, position, tbVector3(speedX, speedY, 0.0f), kAnim_SpinningSkull,
+                                Look().Life(1.0f).Gravity(-0.5f));
+    if (!piece) return nullptr;
+    if (facing < 0.0f) piece->FlipFacing();
+    piece->AddComponent(new DebrisDepthSwitchComponent(piece, zOffset, thresholdX), true);
+    return piece;
+}
+
+DebrisEffect* DebrisEffect::SpawnFallingSkull(tbEnv* env, const tbVector3& position) {
+    DebrisEffect* piece = Throw(env, position, tbVector3(0.0f, -10.0f, 0.0f), kAnim_SpinningSkull,
+                                Look().Life(4.0f).Gravity(0.0f).Depth(-4.0f));
+    if (!piece) return nullptr;
+    if (Odd()) piece->FlipFacing();
+    tbAnimComponent* sprite = piece->GetAnim();
+    if (Rand() % 14 == 0) {
+        sprite->SetSpeed(Odd() ? 0.25f : -0.25f);
+    } else if (Rand() % 14 == 0) {
+        if (Odd()) sprite->SetSpeed(-1.0f);
+    } else {
+        sprite->SetSpeed(0.0f);
+    }
+    ShowFrame(sprite, int32(Rand() % 4));
+    piece->AddComponent(new DebrisSwayComponent(piece), true);
+    return piece;
+}
+
+DebrisEffect* DebrisEffect::SpawnBoostPulse(tbEnv* env, const tbVector3& position, bool noTimeScale,
+                                            int32 playerIndex) {
+    DebrisEffect* piece = Throw(env, position, tbVector3(), kAnim_BoostPulse,
+                                Look().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).Life(0.2f).Unscaled(noTimeScale));
+    if (!piece) return nullptr;
+    piece->m_ownerPlayer = playerIndex;
+    if (g_currentEnv) g_currentEnv->GetRegistry(gkEnv::kRegistry_Debris).PushBack(&piece->GetTrackerNode());
+    return piece;
+}
+
+DebrisEffect* DebrisEffect::SpawnGemPulse(tbEnv* env, const tbVector3& position, const tbTexture* palette,
+                                          int32 playerIndex, int32 value) {
+    DebrisEffect* piece = Throw(env, position, tbVector3(), kAnim_GemPulse,
+                                Look().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).WithPalette(palette).Life(1.5f));
+    if (!piece) return nullptr;
+    piece->m_ownerPlayer = playerIndex;
+    piece->AddComponent(new DebrisGemWatcherComponent(piece, value), true);
+    return piece;
+}
+
+void DebrisEffect::SpawnSparkleRing(tbEnv* env, const tbVector3& position) {
+    if (!env) return;
+    (void)Rand();
+    constexpr int32 kCount = 20;
+    for (int32 k = 0; k < kCount; ++k) {
+        const f32 angle = f32(k) * 2.0f * kPi / f32(kCount);
+        const tbVector3 d(std::sin(angle), std::cos(angle), 0.0f);
+        const tbVector3 speed = d * (3.0f + 2.0f * R());
+        const tbVector3 offset = d * (1.0f + 3.0f * R());
+        Throw(env, position + offset, tbVector3(speed.x, speed.y, -1.5f), kAnim_Sparkle,
+              Look().ZOffset(-5.0f).Depth(-1.0f).Blink(0.05f + R() / 30.0f).Gravity(0.0f).Life(1.0f).Unscaled(true)
+                  .NoCull());
+    }
+}
+
+void DebrisEffect::SpawnHornPulses(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 6; ++i) {
+        const int32 a = i % 3;
+        const bool left = i >= 3;
+        const f32 side = left ? -1.0f : 1.0f;
+        const f32 lift = a == 2 ? 1.0f : (a == 0 ? -1.0f : 0.0f);
+        const tbVector3 offset(2.0f * side, 2.0f * lift, 0.0f);
+        tbVector3 d(side, 1.3f * lift, 0.0f);
+        d = d * (25.0f / std::sqrt(d.x * d.x + d.y * d.y));
+        DebrisEffect* piece =
+            Throw(env, position + offset, d, kAnim_HornPulse, Look().Gravity(0.0f).Depth(-2.0f).Life(0.2f));
+        if (!piece) return;
+        if (a == 0) {
+            SetActorScale(piece, tbVector3(left ? -1.0f : 1.0f, -1.0f, 1.0f));
+        } else if (left) {
+            SetActorScale(piece, tbVector3(-1.0f, 1.0f, 1.0f));
+        }
+        tbAnimComponent* sprite = piece->GetAnim();
+        const char* sequence = a == 1 ? "pulse1" : "pulse2";
+        if (sprite->HasSequence(sequence)) sprite->PlaySequence(sequence, -1, 1.0f, false);
+        piece->m_endSequence = a == 1 ? "pulse1Dissipate" : "pulse2Dissipate";
+    }
+}
+
+void DebrisEffect::SpawnMagnetPulses(tbEnv* env, const tbVector3& position, tbActor* follow, f32 offsetX,
+                                     bool noTimeScale) {
+    if (!env) return;
+    for (int32 i = 0; i < 4; ++i) {
+        const bool odd = i % 2 == 1;
+        const f32 ox = odd ? offsetX : -offsetX;
+        DebrisEffect* piece = Throw(env, position + tbVector3(ox, 0.0f, 0.0f), tbVector3(odd ? 19.0f : -19.0f, 0.0f, 0.0f),
+                                    kAnim_MagnetPulse,
+                                    Look().Gravity(0.0f).Depth(-2.0f).Life(0.3f).Unscaled(noTimeScale));
+        tbAnimComponent* sprite = piece->GetAnim();
+        if (!odd) sprite->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+        if (i >= 2) {
+            if (sprite->HasSequence("pulseBlue")) sprite->PlaySequence("pulseBlue", -1, 1.0f, false);
+            piece->m_appearDelay = 0.1f;
+            piece->m_endSequence = "pulseDissipateBlue";
+        } else {
+            piece->m_endSequence = "pulseDissipate";
+        }
+        if (follow) {
+            piece->FollowActor(follow);
+            const tbVector3 offset = sprite->GetOffset();
+            sprite->SetOffset(tbVector3(ox, 0.0f, offset.z));
+        }
+    }
+}
+
+void DebrisEffect::SpawnRisingParticles(tbEnv* env, const tbVector3& position) {
+    for (int32 i = 0; i < 30; ++i) {
+        f32 ox = 9.6f * R() - 4.8f;
+        if (i % 2 == 1) ox = -ox;
+        const tbVector3 offset(ox, 1.2f * R() - 2.8f, 0.0f);
+        DebrisEffect* piece =
+            Throw(env, position + offset, tbVector3(0.0f, 8.0f + 14.0f * R(), 0.0f), kAnim_RisingParticle,
+                  Look().Gravity(0.0f).Depth(-2.0f).Life(0.5f + 0.3f * R()).Delay(0.1f * f32(i)));
+        if (piece) piece->m_endSequence = "dissipate";
+    }
+}
+
+namespace {
+
+void ThrowRipples(tbEnv* env, const tbVector3& at, int32 count, f32 reachX, f32 lowY, f32 highY, f32 spread,
+                  bool high) {
+    for (int32 i = 0; i < count; ++i) {
+        const tbVector3 offset(Range(-reachX, reachX), Range(lowY, highY), -0.1f);
+        const bool left = Odd();
+        Look look = Look().Gravity(0.0f).Delay(f32(i) / f32(count) * spread + 0.01f).Life(0.01f);
+        if (high) look.ZOffset(kRippleZOffset);
+        DebrisEffect* piece = Throw(env, at + offset, tbVector3(), kAnim_EyeRipple, look, left);
+        if (piece) piece->m_endSequence = "rippleEffect";
+    }
+}
+
+}  // namespace
+
+void DebrisEffect::SpawnRipples(tbEnv* env, f32 x, f32 y, f32 z) {
+    ThrowRipples(env, tbVector3(x, y, z), 12, 2.0f, -2.0f, 3.0f, 0.8f, true);
+}
+
+void DebrisEffect::SpawnRippleTrio(tbEnv* env, f32 x, f32 y, f32 z, bool high) {
+    ThrowRipples(env, tbVector3(x, y, z), 3, 1.0f, -1.0f, 1.0f, 0.3f, high);
+}
+
+DebrisEffect* DebrisEffect::SpawnFrog(tbEnv* env, const tbVector3& position, f32 direction, tbActor* floorMirror) {
+    const tbVector3 speed((6.0f + 4.0f * R()) * direction, 5.0f + 11.0f * R(), 0.0f);
+    DebrisEffect* piece = Throw(env, position, speed, kAnim_Frog, Look().Life(1.0f).Gravity(-1.0f).Front());
+    if (!piece) return nullptr;
+    tbAnimComponent* sprite = piece->GetAnim();
+    if (sprite->HasSequence("frog")) sprite->PlaySequence("frog", -1, 1.0f, true);
+    sprite->SetSpeed(direction < 0.0f ? -1.0f : 1.0f);
+    AddFlash(piece);
+    if (floorMirror) {
+        if (auto hook = EffectHooks::Get().addFloorReflection) {
+            hook(piece, sprite, floorMirror, kFrogBundle, kFrogMirrorPalette);
+        } else {
+            TellOnce("no floor mirror hook: the frog is not reflected");
+        }
+    }
+    return piece;
+}
+
+DebrisEffect* DebrisEffect::SpawnTractorChain(tbEnv* env, tbActor* follow, f32 x, f32 y, bool forward) {
+    if (!env || !follow) return nullptr;
+    const tbVector3 at = follow->GetPosition();
+    DebrisEffect* piece = Throw(env, at, tbVector3(), kAnim_TractorChain, Look().Life(0.4f).Gravity(0.0f));
+    piece->FollowActor(follow);
+    tbAnimComponent* sprite = piece->GetAnim();
+    const tbVector3 offset = sprite->GetOffset();
+    sprite->SetOffset(tbVector3(x - at.x, y - at.y, offset.z));
+    const char* sequence = "tractorBeamChainDissipate";
+    if (sprite->HasSequence(sequence)) sprite->PlaySequence(sequence, 1, forward ? 1.0f : -2.0f, true);
+    if (!forward) {
+        // Runs backwards from its last frame at double speed.
+        sprite->Update(0.0f);
+        ShowFrame(sprite, sprite->GetFrameCount() - 1);
+        sprite->Update(0.0f);
+    }
+    return piece;
+}
+
+DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, const char* sequence, int32 frame,
+                                           f32 zoffAdd, f32 direction, f32 scaleX) {
+    if (!env) return nullptr;
+    const f32 vx = direction == 0.0f ? Range(-10.0f, 10.0f) : (3.0f + 9.0f * R()) * direction;
+    const tbVector3 speed(vx, 22.0f * R() - 2.0f, 0.0f);
+    auto* piece = new DebrisEffect(env, tbVector3(x, y, z), speed, kAnim_PipePiece, nullptr);
+    tbAnimComponent* sprite = piece->GetAnim();
+    if (sequence && sprite->HasSequence(sequence)) sprite->PlaySequence(sequence, -1, 0.0f, true);
+    ShowFrame(sprite, frame);
+    SetActorScale(piece, tbVector3(scaleX, 1.0f, 1.0f));
+    piece->m_gravity = -0.8f;
+    piece->m_holdTime = Range(0.0f, 0.1f);
+    piece->SetZOffset(-4.0f + zoffAdd);
+    sprite->Update(0.0f);
+    env->AddActor(piece);
+    piece->SetDepthBias(-2.0f);
+    tbVector3 centre = sprite->GetFrameCenter();
+    centre.x *= scaleX;
+    const tbVector3 c = piece->GetPosition() + centre;
+    for (int32 p = 0; p < 3; ++p) {
+        for (int32 q = 0; q < 3; ++q) {
+            const tbVector3 at = c + tbVector3(f32(p - 1) * 2.4f + Range(-0.5f, 0.5f),
+                                               f32(q - 1) * 1.6f + Range(-0.5f, 0.5f), 0.0f);
+            auto* poof = new AnimEffect(env, at, kDarkPoof, false);
+            poof->SetDelay(Range(0.0f, 0.3f));
+            poof->Update(0.0f);
+            env->AddActor(poof);
+        }
+    }
+    return piece;
+}
+
+// --- Kept requests of the presets not built yet ---------------------------------------------
 
 DebrisEffect::DebrisEffect(tbEnv* env, const tbVector3& position, Pattern pattern)
     : tbActor(env, nullptr), m_trackerNode(this), m_pattern(pattern) {
     static bool s_told = false;
     if (!s_told) {
         s_told = true;
-        tbLog("DebrisEffect: world debris is kept but not drawn yet\n");
+        tbLog("DebrisEffect: some debris requests are kept but not drawn yet\n");
     }
     if (pattern >= 0 && pattern < kPatternCount) ++s_spawnCounts[pattern];
     SetCullMode(0);
@@ -877,38 +2168,6 @@ DebrisEffect* DebrisEffect::AddRequest(tbEnv* env, const tbVector3& point, Patte
     return effect;
 }
 
-DebrisEffect* DebrisEffect::SpawnBarrelSmoke(tbEnv* env, const tbVector3& point) {
-    return AddRequest(env, point, kPattern_BarrelSmoke);
-}
-
-DebrisEffect* DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& point, int32 kind, int32 count, f32 speedMin,
-                                        f32 speedMax, f32 depth) {
-    DebrisEffect* effect = AddRequest(env, point, kPattern_Spread);
-    if (!effect) return nullptr;
-    effect->m_kind = kind;
-    effect->m_count = count;
-    effect->m_speedMin = speedMin;
-    effect->m_speedMax = speedMax;
-    effect->m_depth = depth;
-    return effect;
-}
-
-DebrisEffect* DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& point, f32 directionX, int32 count, f32 speedMin,
-                                        f32 speedMax, f32 depth) {
-    DebrisEffect* effect = SpawnSpread(env, point, 0, count, speedMin, speedMax, depth);
-    if (effect) effect->m_directionX = directionX;
-    return effect;
-}
-
-DebrisEffect* DebrisEffect::SpawnGraveBurst(tbEnv* env, const tbVector3& point, f32 directionX) {
-    constexpr int32 kPieces = 6;
-    DebrisEffect* effect = AddRequest(env, point, kPattern_GraveBurst);
-    if (!effect) return nullptr;
-    effect->m_count = kPieces;
-    effect->m_directionX = directionX;
-    return effect;
-}
-
 DebrisEffect* DebrisEffect::SpawnMoleWaterSpray(tbEnv* env, const tbVector3& point, f32 directionX, int32 count,
                                                 f32 speedMin, f32 speedMax) {
     DebrisEffect* effect = AddRequest(env, point, kPattern_MoleWaterSpray);
@@ -917,16 +2176,6 @@ DebrisEffect* DebrisEffect::SpawnMoleWaterSpray(tbEnv* env, const tbVector3& poi
     effect->m_count = count;
     effect->m_speedMin = speedMin;
     effect->m_speedMax = speedMax;
-    return effect;
-}
-
-DebrisEffect* DebrisEffect::SpawnClodPieces(tbEnv* env, const tbVector3& point, f32 facingSign, bool inWater) {
-    constexpr int32 kPieces = 2;
-    DebrisEffect* effect = AddRequest(env, point, kPattern_ClodPieces);
-    if (!effect) return nullptr;
-    effect->m_count = kPieces;
-    effect->m_directionX = facingSign;
-    effect->m_inWater = inWater;
     return effect;
 }
 

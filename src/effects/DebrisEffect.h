@@ -39,15 +39,20 @@ public:
         kAnim_CardParticle = 107,
         kAnim_Halo = 108,
         kAnim_Card = 109,
+        kAnim_Frog = 99,
         kAnim_CrownParticles = 113,
         kAnim_CardOrb = 116,
         kAnim_EssenceSparkle = 118,
         kAnim_TinyPoof = 121,
         kAnim_MagnetPulse = 124,
+        kAnim_BoostPulse = 125,
+        kAnim_GemPulse = 126,
         kAnim_HornPulse = 127,
         kAnim_Shard = 128,
         kAnim_OrbPath = 129,
         kAnim_Stars = 138,
+        kAnim_Ripple = 140,
+        kAnim_PipePiece = 142,
     };
 
     using AnimRow = DebrisAnimRow;
@@ -161,44 +166,167 @@ public:
     static void SpawnHaloParticle(tbEnv* env, const tbVector3& position);
     static void SpawnThrownCard(tbEnv* env, const tbVector3& position);
 
-    // The world debris and attached-behaviour families are not built yet: these entry points
-    // keep the request they were given in an actor that draws nothing and leaves after its
-    // first update, so that their callers and counts stay as they are until then.
+    // World debris: dirt, bones, locks, lids, drops, snow, glass, armour, pieces and wrecks.
+    // A palette number of -1 is none; "no time scale" pieces ignore the screen's time scale.
+    static void SpawnShortSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY);
+    /// `count` dirt pieces thrown toward `direction` (a fan when 0); `life` when positive.
+    static void SpawnSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY,
+                            f32 life);
+    static void SpawnDigPileSpray(tbEnv* env, const tbVector3& position, f32 direction, uint8 count);
+    static void SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int32 paletteNumber, bool noTimeScale);
+    static void SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
+                                    f32 maxY, f32 life, int32 paletteNumber, bool noTimeScale);
+    static void SpawnGraveBones(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnDigClodHalves(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnPlatterPieces(tbEnv* env, const tbVector3& position, bool second, bool big);
+    static void SpawnChestLock(tbEnv* env, const tbVector3& position, f32 direction, int32 animIndex);
+    static void SpawnOilSplash(tbEnv* env, const tbVector3& position);
+    static void SpawnCauldronSplash(tbEnv* env, const tbVector3& position);
+    static void SpawnScatter(tbEnv* env, const tbVector3& position, f32 zoff = 0.0f);
+    static void SpawnMagmaSideSplash(tbEnv* env, const tbVector3& position, f32 direction, f32 zoff = 0.0f);
+    static void SpawnMagmaLowSplash(tbEnv* env, const tbVector3& position, f32 zoff = 0.0f);
+    static void SpawnMagmaShower(tbEnv* env, const tbVector3& position);
+    static void SpawnMagmaHop(tbEnv* env, const tbVector3& position);
+    static void SpawnBarrelCovers(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnBarrelCover(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnSnowBurst(tbEnv* env, const tbVector3& position);
+    static void SpawnSnowCrumble(tbEnv* env, const tbVector3& position);
+    static void SpawnSidePiece(tbEnv* env, const tbVector3& position, int32 animIndex, f32 direction, bool noTimeScale,
+                               const tbTexture* palette);
+    static void SpawnSkullPieces(tbEnv* env, const tbVector3& position, uint32 colour, bool alternate,
+                                 const tbTexture* palette);
+    static void SpawnSkiffParts(tbEnv* env, const tbVector3& position);
+    static void SpawnBikeWreck(tbEnv* env, const tbVector3& position, const tbVector3& speed);
+    static void SpawnEnemyBikeWreck(tbEnv* env, const tbVector3& position, const tbVector3& speed);
+    static void SpawnBikePost(tbEnv* env, const tbVector3& position, const tbVector3& speed);
+    /// One smoke puff.
+    static void SpawnBarrelSmoke(tbEnv* env, const tbVector3& position);
+    static void SpawnFramePieces(tbEnv* env, const tbVector3& position, bool light);
+    static void SpawnStillPiece(tbEnv* env, const tbVector3& position, const tbVector3& speed, int32 animIndex);
+    static void SpawnSlimeSpray(tbEnv* env, const tbVector3& position, bool left);
+    static void SpawnSlimeSplash(tbEnv* env, const tbVector3& position, const tbVector3& surface);
+    static void SpawnSlimePair(tbEnv* env, const tbVector3& position);
+    static void SpawnGooDissipate(tbEnv* env, const tbVector3& position);
+    static void SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash, f32 speedX);
+    static void SpawnHealingSkull(tbEnv* env, const tbVector3& position, f32 direction, f32 facing,
+                                  const tbTexture* palette, bool held);
+    static void SpawnLanternDrips(tbEnv* env, const tbVector3& position);
+    static void SpawnChestDrips(tbEnv* env, const tbVector3& position);
+    static void SpawnLanternSweat(tbEnv* env, const tbVector3& position);
+    static void SpawnGlassShower(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnGlassSpray(tbEnv* env, const tbVector3& position);
+    static void SpawnGlassBurst(tbEnv* env, const tbVector3& position);
+    static void SpawnArmorPieces(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnHoleDebris(tbEnv* env, const tbVector3& position);
+    static void SpawnDoorPieces(tbEnv* env, const tbVector3& position);
+    static void SpawnPillarPieces(tbEnv* env, const tbVector3& position, const tbVector3& scale);
+    static void SpawnCeilingDebris(tbEnv* env, const tbVector3& position);
+    static void SpawnChestParticles(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnTipJarBurst(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnTipJarCap(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnGoopPoofs(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnGoopSpray(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnWindowShards(tbEnv* env, const tbVector3& position, const tbVector3& extent, f32 direction);
+    static void SpawnBoxParticles(tbEnv* env, const tbVector3& position, const tbVector3& extent, f32 direction);
+    static void SpawnAirshipPieces(tbEnv* env, const tbVector3& position, const tbVector3& extent, f32 direction);
+    static void SpawnGraveDust(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnKnifeBottom(tbEnv* env, const tbVector3& position);
+    static void SpawnGooDrip(tbEnv* env, const tbVector3& position);
+    static void SpawnFlashingPiece(tbEnv* env, const tbVector3& position, int32 animIndex, bool front);
+    static void SpawnGooBlob(tbEnv* env, const tbVector3& position, const tbTexture* palette);
+    static void SpawnGooDrips(tbEnv* env, const tbVector3& position, const tbTexture* palette);
+    static void SpawnGooDripsB(tbEnv* env, const tbVector3& position, const tbTexture* palette);
+    static void SpawnMudSplash(tbEnv* env, const tbVector3& position, f32 direction);
+    static void SpawnLanternBreak(tbEnv* env, const tbVector3& position);
+    static void SpawnStoneBurst(tbEnv* env, const tbVector3& position);
+    static void SpawnSplashDrops(tbEnv* env, const tbVector3& position);
+    static void SpawnDoorShower(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 count);
+    static void SpawnPickupPieces(tbEnv* env, const tbVector3& position, int32 count, int32 animIndex);
+    static void SpawnMirrorPieces(tbEnv* env, const tbVector3& position, int32 count);
+    static void SpawnHeadPieces(tbEnv* env, const tbVector3& position);
+    static void SpawnCrownPieces(tbEnv* env, const tbVector3& position);
+    static void SpawnGemParticles(tbEnv* env, const tbVector3& position, const tbVector3& speed);
+    static void SpawnMeteorChunks(tbEnv* env, const tbVector3& position);
+    static void SpawnRockPieces(tbEnv* env, const tbVector3& position);
+    static void SpawnWallPieces(tbEnv* env, const tbVector3& position);
+    /// Rains wall pieces from the top of the screen's game camera view; without one, nothing.
+    static void SpawnWallRain(tbEnv* env, bool few);
+    static void SpawnFairySkull(tbEnv* env, const tbVector3& position);
+    static void SpawnPropellerPack(tbEnv* env, const tbVector3& position, const tbVector3& second);
+    static void SpawnThrownBook(tbEnv* env, const tbVector3& position, f32 direction, int32 paletteNumber,
+                                bool noTimeScale);
+    static void SpawnThrownLocket(tbEnv* env, const tbVector3& position, f32 direction, bool noTimeScale);
+    static void SpawnEyeParticles(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnBottle(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnWoodChips(tbEnv* env, const tbVector3& position);
+
+    // Pieces with behaviour of their own: orbits, glides, chains, skulls, versus pulses, attached
+    // pulses and chains, ripples, the frog and the pipe piece.
+    static void SpawnMagmaImplode(tbEnv* env, const tbVector3& position);
+    static void SpawnSparkleImplode(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 radius);
+    static void SpawnColouredImplode(tbEnv* env, const tbVector3& position, uint32 colour, f32 radius,
+                                     bool noTimeScale);
+    static void SpawnSixPieces(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 radius,
+                               f32 angularSpeed, f32 life);
+    /// Ten pieces on a ring that closes in on its centre over their life.
+    static void SpawnOrbitRing(tbEnv* env, const tbVector3& position, int32 animIndex, const tbTexture* palette,
+                               f32 radius, f32 angularSpeed, f32 life);
+    static DebrisEffect* SpawnHomingSparkle(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY,
+                                            tbActor* target, const tbTexture* palette);
+    static DebrisEffect* SpawnGlideSparkle(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY, f32 endX,
+                                           f32 endY, const tbTexture* palette);
+    /// The links of a chain broken between two points; anim 0 picks the chain of the screen's mode.
+    static void SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVector3& b, f32 zoff, f32 life,
+                                int32 animIndex);
+    static DebrisEffect* SpawnSpinningSkull(tbEnv* env, const tbVector3& position, f32 speedX, f32 speedY,
+                                            f32 facing, f32 zOffset, f32 thresholdX);
+    static DebrisEffect* SpawnFallingSkull(tbEnv* env, const tbVector3& position);
+    /// Joins the game screen's list of boost pulses until it goes.
+    static DebrisEffect* SpawnBoostPulse(tbEnv* env, const tbVector3& position, bool noTimeScale, int32 playerIndex);
+    static DebrisEffect* SpawnGemPulse(tbEnv* env, const tbVector3& position, const tbTexture* palette,
+                                       int32 playerIndex, int32 value);
+    static void SpawnSparkleRing(tbEnv* env, const tbVector3& position);
+    static void SpawnHornPulses(tbEnv* env, const tbVector3& position);
+    /// Four pulses that travel outward from `follow` as it moves; they leave when it goes.
+    static void SpawnMagnetPulses(tbEnv* env, const tbVector3& position, tbActor* follow, f32 offsetX,
+                                  bool noTimeScale);
+    static void SpawnRisingParticles(tbEnv* env, const tbVector3& position);
+    static void SpawnRipples(tbEnv* env, f32 x, f32 y, f32 z);
+    static void SpawnRippleTrio(tbEnv* env, f32 x, f32 y, f32 z, bool high);
+    /// A hopping frog, lit by lightning, reflected in `floorMirror` when one is given.
+    static DebrisEffect* SpawnFrog(tbEnv* env, const tbVector3& position, f32 direction, tbActor* floorMirror);
+    /// A chain piece held at (x, y) relative to `follow`; it leaves when `follow` goes.
+    static DebrisEffect* SpawnTractorChain(tbEnv* env, tbActor* follow, f32 x, f32 y, bool forward);
+    static DebrisEffect* SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, const char* sequence, int32 frame,
+                                        f32 zoffAdd, f32 direction, f32 scaleX);
+
+    /// The sprite rides on `actor`'s transform (position plus the sprite's offset); the piece
+    /// leaves once the actor is gone.
+    void FollowActor(tbActor* actor);
+
+    // Requests of presets whose pieces are not built yet: kept in an actor that draws nothing
+    // and leaves after its first update.
     enum Pattern : int32 {
         kPattern_None = -1,
         kPattern_BarrelSmoke,
         kPattern_Spread,
         kPattern_FallingSpark,
         kPattern_Piece,
-        kPattern_GraveBurst,
         kPattern_MoleWaterSpray,
-        kPattern_ClodPieces,
         kPatternCount,
     };
 
-    /// One smoke puff.
-    static DebrisEffect* SpawnBarrelSmoke(tbEnv* env, const tbVector3& point);
-    /// `count` pieces of one kind spread evenly between two speeds.
-    static DebrisEffect* SpawnSpread(tbEnv* env, const tbVector3& point, int32 kind, int32 count, f32 speedMin,
-                                     f32 speedMax, f32 depth);
-    /// `count` pieces spread evenly between two speeds, thrown toward `directionX` (dug dirt).
-    static DebrisEffect* SpawnSpread(tbEnv* env, const tbVector3& point, f32 directionX, int32 count, f32 speedMin,
-                                     f32 speedMax, f32 depth);
-    /// Six grave pieces thrown toward `directionX`.
-    static DebrisEffect* SpawnGraveBurst(tbEnv* env, const tbVector3& point, f32 directionX);
     /// `count` water pieces in an arc toward `directionX`, between two speeds.
     static DebrisEffect* SpawnMoleWaterSpray(tbEnv* env, const tbVector3& point, f32 directionX, int32 count,
                                              f32 speedMin, f32 speedMax);
-    /// Two clod pieces thrown toward `facingSign`, slowed in water.
-    static DebrisEffect* SpawnClodPieces(tbEnv* env, const tbVector3& point, f32 facingSign, bool inWater);
     /// One spark thrown sideways (`directionX` -1 or +1) that falls at `speedY`.
     static DebrisEffect* SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY);
     /// One piece of debris animation `kind` with its own weight (gravity factor), animation rate
     /// (negative plays it backwards), frame time and life in seconds.
     static DebrisEffect* SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
                                     f32 frameTime, f32 life);
-    /// How many requests of a pattern were ever made: the request leaves no trace a caller
-    /// could count.
+    /// How many times a pattern was asked for (the barrel smoke and the spread count their
+    /// calls; their pieces leave on their own).
     static uint32 GetSpawnCount(int32 pattern);
 
     /// kPattern_None for a real piece.
@@ -210,7 +338,6 @@ public:
     f32 GetDepth() const { return m_depth; }
     f32 GetDirectionX() const { return m_directionX; }
     f32 GetSpeedY() const { return m_speedY; }
-    bool IsInWater() const { return m_inWater; }
     f32 GetWeight() const { return m_weight; }
     f32 GetAnimRate() const { return m_animRate; }
     f32 GetFrameTime() const { return m_frameTime; }
@@ -229,6 +356,8 @@ private:
     int32 m_animIndex = -1;
     tbAnimComponent* m_anim = nullptr;
     tbActorRef m_glideTarget;
+    tbActorRef m_followed;
+    bool m_followsActor = false;
     tbListNode m_trackerNode;
 
     int32 m_pattern = kPattern_None;
@@ -243,7 +372,6 @@ private:
     f32 m_animRate = 1.0f;
     f32 m_frameTime = 0.0f;
     f32 m_requestLife = 0.0f;
-    bool m_inWater = false;
 
     static uint32 s_spawnCounts[kPatternCount];
 };

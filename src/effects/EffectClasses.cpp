@@ -3,8 +3,10 @@
 #include <new>
 
 #include "combat/gkAttackListener.h"
+#include "effects/BGPaletteLight.h"
 #include "effects/LightningArea.h"
 #include "effects/RainWeather.h"
+#include "effects/ScreenShakeBorder.h"
 #include "effects/SpakEffect.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
@@ -20,6 +22,17 @@ tbActor* MakeLightningArea(const EntityCreateArgs& args) {
 /// (screen, spawn point, position, extents).
 tbActor* MakeRainWeather(const EntityCreateArgs& args) {
     return new (std::nothrow) RainWeather(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
+}
+
+/// (screen, spawn point, position).
+tbActor* MakeScreenShakeBorder(const EntityCreateArgs& args) {
+    return new (std::nothrow) ScreenShakeBorder(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+/// (screen, spawn point, position): the level's palette-lit flash rows build the light that
+/// follows a cycling layer.
+tbActor* MakeBGPaletteLight(const EntityCreateArgs& args) {
+    return new (std::nothrow) BGPaletteLight(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
 void MakeHitSpark(tbEnv* screen, const tbVector3& position, f32 facing, int32 row, f32 delay, bool mirrored,
@@ -38,4 +51,6 @@ void EffectClasses::Register() {
     gkAttackListener::SetSparkMaker(&MakeHitSpark);
     EntityFactory::RegisterClass("LightningArea", &MakeLightningArea);
     EntityFactory::RegisterClass("RainWeather", &MakeRainWeather);
+    EntityFactory::RegisterClass("ScreenShakeBorder", &MakeScreenShakeBorder);
+    EntityFactory::RegisterClass("BGPalLitFlash", &MakeBGPaletteLight);
 }

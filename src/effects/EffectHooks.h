@@ -4,6 +4,7 @@
 
 class CombatCore;
 class tbActor;
+class tbAnimComponent;
 class tbEnv;
 struct AttackDef;
 struct tbVector3;
@@ -35,5 +36,9 @@ struct EffectHooks {
     /// A belt's surface speed when the actor is a conveyor belt; false otherwise.
     bool (*getConveyorSpeed)(const tbActor* actor, f32* speed) = nullptr;
 
+    /// The floor mirror's reflection of a debris piece, its copy of the sprite re-skinned with a
+    /// bundle and a palette number; added to the piece as an owned component.
+    void (*addFloorReflection)(tbActor* piece, tbAnimComponent* sprite, tbActor* mirror, const char* bundle,
+                               int32 palette) = nullptr;
     static EffectHooks& Get();
 };

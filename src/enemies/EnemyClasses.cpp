@@ -7,8 +7,16 @@
 #include "framework/MuseumStage.h"
 #include "enemies/AmphibianEnemy.h"
 #include "enemies/ArcTosser.h"
+#include "enemies/Barnacle.h"
+#include "enemies/BigFish.h"
+#include "enemies/CatfishEnemy.h"
+#include "enemies/JellyfishEnemy.h"
+#include "enemies/LavaFish.h"
 #include "enemies/BarrelBotEnemy.h"
 #include "enemies/BigBlobEnemy.h"
+#include "enemies/BigBug.h"
+#include "enemies/EnemyTotem.h"
+#include "enemies/FlyingStomper.h"
 #include "enemies/BlobEnemy.h"
 #include "enemies/BlobThwimp.h"
 #include "enemies/BubbleDragon.h"
@@ -20,10 +28,14 @@
 #include "enemies/CrowBomberPotion.h"
 #include "enemies/DireWolf.h"
 #include "enemies/DragonWhelp.h"
+#include "enemies/FlyingRat.h"
+#include "enemies/FlyingRatZova.h"
 #include "enemies/GryphonEnemy.h"
 #include "enemies/GuardEnemy.h"
+#include "enemies/Hampuf.h"
 #include "enemies/HermitCrabEnemy.h"
 #include "enemies/HorseHopper.h"
+#include "enemies/HoverFatty.h"
 #include "enemies/Jouster.h"
 #include "enemies/LizardManEnemy.h"
 #include "enemies/MawlemMage.h"
@@ -31,6 +43,11 @@
 #include "enemies/RuzezeMaceEnemy.h"
 #include "enemies/Tospel.h"
 #include "enemies/Wakub.h"
+#include "enemies/Encroacher.h"
+#include "enemies/FryFall.h"
+#include "enemies/GhostEncroacher.h"
+#include "enemies/GhostOrbChain.h"
+#include "enemies/LadderClimber.h"
 
 namespace {
 
@@ -69,6 +86,28 @@ tbActor* MakeBubble(const EntityCreateArgs& args) {
     return new (std::nothrow) BubbleEnemy(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
 }
 
+/// (screen, spawn point, position, scissors flag).
+tbActor* MakeFlyingRat(const EntityCreateArgs& args) {
+    return new (std::nothrow) FlyingRat(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
+}
+
+/// (screen, spawn point, position, extents, rappel flag).
+tbActor* MakeHampuf(const EntityCreateArgs& args) {
+    return new (std::nothrow)
+        Hampuf(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetInt(4) != 0);
+}
+
+/// (screen, spawn point, position).
+template <typename T>
+tbActor* MakePlaced(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+/// (screen, spawn point, position, kind).
+tbActor* MakeGhost(const EntityCreateArgs& args) {
+    return new (std::nothrow) GhostEncroacher(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3));
+}
+
 struct EnemyClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -76,8 +115,10 @@ struct EnemyClassRow {
 constexpr EnemyClassRow kEnemyClasses[] = {
     {"RuzezeEnemy", &MakeSized<RuzezeEnemy>},        // 18
     {"BubbleEnemy", &MakeBubble},                    // 23
+    {"FlyingRat", &MakeFlyingRat},                   // 33
     {"Jouster", &MakeSized<Jouster>},                // 35
     {"GryphonEnemy", &MakeSized<GryphonEnemy>},      // 38
+    {"Hampuf", &MakeHampuf},                         // 48
     {"BlobEnemy", &MakeSizedKind<BlobEnemy>},        // 57
     {"HorseHopper", &MakeSized<HorseHopper>},        // 60
     {"ArcTosser", &MakeSized<ArcTosser>},            // 91
@@ -96,10 +137,25 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"ChainMace", &MakeSized<ChainMace>},            // 252
     {"BeetleHopper", &MakeSized<BeetleHopper>},      // 258
     {"CrowBomberPotion", &MakeSized<CrowBomberPotion>},  // 288
+    {"FlyingRatZova", &MakeSized<FlyingRatZova>},    // 322
     {"BigBlobEnemy", &MakeSizedKind<BigBlobEnemy>},  // 348
     {"BubbleFrog", &MakeSized<BubbleFrog>},          // 350
     {"LizardManEnemy", &MakeSized<LizardManEnemy>},  // 374
     {"BarrelBotEnemy", &MakeSized<BarrelBotEnemy>},  // 384
+    {"HoverFatty", &MakeSized<HoverFatty>},          // 393
+    {"JellyfishEnemy", &MakeSized<JellyfishEnemy>},  // 39
+    {"LavaFish", &MakeSized<LavaFish>},              // 59
+    {"CatfishEnemy", &MakeSized<CatfishEnemy>},      // 83
+    {"Barnacle", &MakeSized<Barnacle>},              // 86
+    {"BigFish", &MakeSized<BigFish>},                // 266
+    {"FlyingStomper", &MakeSized<FlyingStomper>},    // 55
+    {"BigBug", &MakeSized<BigBug>},                  // 76
+    {"EnemyTotem", &MakePlaced<EnemyTotem>},         // 345
+    {"Encroacher", &MakePlaced<Encroacher>},         // 119
+    {"GhostEncroacher", &MakeGhost},                 // 136, 334
+    {"LadderClimber", &MakeSized<LadderClimber>},    // 148
+    {"FryFall", &MakePlaced<FryFall>},               // 236
+    {"GhostOrbChain", &MakeSized<GhostOrbChain>},    // 401
 };
 
 }  // namespace

@@ -547,6 +547,29 @@ bool EnemyEntity::IsTargetAttackStarting() {
 
 void EnemyEntity::StunAllPlayers() { PlayerUtil::ScriptedHitAllActive(false); }
 
+void EnemyEntity::QuakePlayers() {
+    static constexpr uint64 kQuakeHitFlag = 0x8;
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("EnemyEntity: a quake leaves the players' own condition and control flags alone\n");
+    }
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        tbActor* actor = player ? player->GetActor() : nullptr;
+        auto* core = actor ? static_cast<CombatCore*>(actor->FindComponent(gkEnvCombatCore::GetStaticTypeId())) : nullptr;
+        CombatListener* listener = core ? core->GetListener() : nullptr;
+        if (!listener) continue;
+        AttackData quake;
+        quake.SetFlags(kQuakeHitFlag);
+        quake.SetDamage(0.0f);
+        quake.SetAttacker(this);
+        quake.SetOrigin(GetPosition());
+        quake.SetPlayerIndex(-1);
+        if (listener->GetHitFlags(quake) & 0x1) listener->OnDamaged(quake);
+    }
+}
+
 tbVector3 EnemyEntity::GetCameraPosition() const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     return camera ? camera->GetPosition() : tbVector3();

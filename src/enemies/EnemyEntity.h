@@ -157,6 +157,8 @@ public:
     bool IsTargetAttackStarting();
     /// Every active player standing on ground is stunned, in index order.
     void StunAllPlayers();
+    /// Every active player takes a quake hit (hit flag 8, no damage) through its own hit answer.
+    void QuakePlayers();
     /// Every active player is in a death state (true with none).
     bool AreAllPlayersPassing() const;
     void FaceScreenCenter();

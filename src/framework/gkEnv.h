@@ -178,6 +178,14 @@ public:
     f32 GetSpeedFactor() const { return m_speedFactor; }
     void SetFreezeTimer(f32 seconds) { m_freezeTimer = seconds; }
     f32 GetFreezeTimer() const { return m_freezeTimer; }
+    /// The time left of a time stop: the code that stops time sets it and counts it down (the
+    /// screen's actors keep running; the freezer slows them itself), and the frost overlay
+    /// watches it.
+    void SetFreezeTime(f32 seconds) { m_freezeTime = seconds; }
+    f32 GetFreezeTime() const { return m_freezeTime; }
+    /// The frost overlay of a versus freeze (null when none); the versus code sets it.
+    void SetFreezeEffect(tbActor* effect) { m_freezeEffect.Set(effect); }
+    tbActor* GetFreezeEffect() const { return m_freezeEffect.Get(); }
     /// While a hero's leech drink runs, the screen's enemies feed that hero.
     void SetLeechActive(bool on) { m_leechActive = on ? 1 : 0; }
     bool IsLeechActive() const { return m_leechActive != 0; }
@@ -451,6 +459,8 @@ private:
     f32 m_frameDelta = 0.0f;
     f32 m_speedFactor = 1.0f;
     f32 m_freezeTimer = 0.0f;
+    f32 m_freezeTime = 0.0f;
+    tbActorRef m_freezeEffect;
     f32 m_slowMotionTimer = 0.0f;
     bool m_slowMotion = false;
     uint8 m_leechActive = 0;

@@ -32,6 +32,11 @@ public:
     virtual bool IsFightOn() const { return false; }
     /// The match's result flag (a round has been decided).
     virtual bool HasResult() const { return false; }
+    /// The decided round's result entry of a slot (0 to 7), positive for a rewarded slot.
+    virtual int32 GetSlotResult(int32 slot) const {
+        (void)slot;
+        return 0;
+    }
     /// The state in which the match shows a decided round, slowed.
     static constexpr int32 kState_Result = 6;
     /// In the result state with the result flag set.

@@ -105,6 +105,12 @@ public:
     virtual f32 GetGemWaitTime() const = 0;
     virtual tbActor* GetGemWaitTarget() const = 0;
     virtual void SetGemWait(f32 seconds, tbActor* gem) = 0;
+    /// A versus fighter's leading entry id (its entry of the largest value); false for a player
+    /// that is no fighter.
+    virtual bool GetLeadingEntryId(int32* id) const {
+        (void)id;
+        return false;
+    }
 
     // The condition word.
     virtual void SetConditionFlags(uint32 mask) = 0;
@@ -180,6 +186,8 @@ public:
     virtual void SetMagic(int32 magic) = 0;
     /// Raises the non-blinking invulnerability time.
     virtual void ExtendInvulnerability(f32 seconds) = 0;
+    /// Ends any invulnerability at once.
+    virtual void EndInvulnerability() {}
     /// Clears the money-pickup run.
     virtual void ResetMoneyStreak() = 0;
     /// ORs the mask into the upgrades and, with `save`, into the slot's upgrades.

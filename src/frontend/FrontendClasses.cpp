@@ -5,11 +5,14 @@
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
 #include "frontend/CalibrateScreenEnv.h"
+#include "frontend/CharacterSelectEnv.h"
 #include "frontend/DeathMenuEnv.h"
 #include "frontend/DemoEndEnv.h"
 #include "frontend/DemoSelectEnv.h"
+#include "frontend/FileSelectMenuEnv.h"
 #include "frontend/HighScoreEnv.h"
 #include "frontend/SplashScreenEnv.h"
+#include "frontend/StorybookIntroEnv.h"
 #include "frontend/TallyMenuEnv.h"
 #include "frontend/TitleMenuBattle.h"
 #include "frontend/TitleMenuEnv.h"
@@ -29,6 +32,10 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_MENU_UPSELL: return new (std::nothrow) DemoEndEnv(true);
         case GAMESTATE_MENU_STAGE_TALLY: return new (std::nothrow) TallyMenuEnv();
         case GAMESTATE_MENU_DEMOSELECT: return new (std::nothrow) DemoSelectEnv();
+        case GAMESTATE_MENU_FILE_SELECT: return new (std::nothrow) FileSelectMenuEnv();
+        case GAMESTATE_MENU_CHARACTER_SELECT: return new (std::nothrow) CharacterSelectEnv();
+        case GAMESTATE_MENU_STORYBOOK:
+        case GAMESTATE_BATTLE_STORY_INTRO: return new (std::nothrow) StorybookIntroEnv(state);
         default: return nullptr;
     }
 }

@@ -13,6 +13,7 @@
 #include "math/tbShape.h"
 #include "objects/Bomb.h"
 #include "objects/ConveyorBelt.h"
+#include "objects/FloorMirrorReflection.h"
 #include "pickups/HealthOrb.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/RirozudoPickup.h"
@@ -97,6 +98,13 @@ bool GetConveyorSpeed(const tbActor* actor, f32* speed) {
     return true;
 }
 
+void AddFloorReflection(tbActor* piece, tbAnimComponent* sprite, tbActor* mirror, const char* bundle, int32 palette) {
+    if (!piece || !mirror) return;
+    auto* reflection = new FloorMirrorReflection(piece, mirror);
+    reflection->SetSlotAnim(sprite, bundle, palette);
+    piece->AddComponent(reflection, true);
+}
+
 }  // namespace
 
 void EffectLinks::Install() {
@@ -108,4 +116,5 @@ void EffectLinks::Install() {
     hooks.spawnChainProjectile = &SpawnChainProjectile;
     hooks.refreshSmokeCover = &RefreshSmokeCover;
     hooks.getConveyorSpeed = &GetConveyorSpeed;
+    hooks.addFloorReflection = &AddFloorReflection;
 }

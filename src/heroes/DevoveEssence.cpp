@@ -1,6 +1,7 @@
 #include "heroes/DevoveEssence.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 #include "anim/tbAnimComponent.h"
@@ -20,6 +21,7 @@
 #include "player/Player.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
+#include "sound/tbSoundEvent.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -100,6 +102,7 @@ DevoveEssence::DevoveEssence(tbEnv* env, const tbVector3& position, tbActor* own
 
 DevoveEssence::~DevoveEssence() {
     m_companion.Set(nullptr);
+    if (!m_loopSound.IsEmpty()) m_loopSound->Stop(true);
     m_loopSound.Release();
 }
 
@@ -243,11 +246,12 @@ void DevoveEssence::CycleBossColour(f32 dt) {
 }
 
 void DevoveEssence::FollowLayer() {
-    // Layer scroll offsets come with the workshop's shelf layer; until then the sprites stay.
-    static bool s_logged = false;
-    if (!s_logged) {
-        s_logged = true;
-        tbLog("DevoveEssence: layer %d has no scroll offset to follow\n", m_followLayer);
+    // The shelf layer scrolls: the sprites keep its offset so that the bottles stay on it.
+    const tbVector3 offset = GetLayerOffset(m_followLayer - 1);
+    for (tbAnimComponent* sprite : {m_anim, m_trail}) {
+        if (!sprite) continue;
+        const tbVector3 o = sprite->GetOffset();
+        sprite->SetOffset(tbVector3(offset.x, offset.y, o.z));
     }
 }
 
@@ -543,7 +547,7 @@ void DevoveEssence::OnEnterState() {
             m_slot = 0;
             return;
         }
-        default: return;
+        default: EnterSceneState(state); return;
     }
 }
 
@@ -666,6 +670,6 @@ void DevoveEssence::UpdateState() {
                         tbVector3(kCarouselRadius * std::cos(m_angle), 0.0f, -kCarouselRadius * std::sin(m_angle)));
             return;
         }
-        default: return;
+        default: UpdateSceneState(state, dt, t); return;
     }
 }

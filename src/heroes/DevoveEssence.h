@@ -12,6 +12,7 @@
 #include "sound/tbSoundHandle.h"
 
 class EnemyEntity;
+class FairyFollower;
 class Player;
 class tbAnimComponent;
 class tbEnv;
@@ -32,6 +33,11 @@ public:
     /// The card game's house flag: its orb starts bursting at once.
     static constexpr int32 kType_CardFlag = 388;
     static constexpr int32 kType_GorvinRuzezeBoss = 194;
+    /// The versus story scene's orb: it goes from its bottle straight on to the potion flash.
+    static constexpr int32 kType_VersusStory = 425;
+    /// The depth of the machine's absorption.
+    static constexpr f32 kAbsorbZ = 11.0f;
+    static constexpr f32 kHoverRiseAmount = 0.3f;
     static constexpr int32 kCelebrateState = 47;
     static constexpr f32 kCelebrateWait = 2.5f;
 
@@ -49,9 +55,42 @@ public:
         kState_Lift = 10,
         kState_Return = 11,
         kState_HoverHere = 12,
+        kState_OrbitRise = 13,
+        kState_Orbit = 14,
+        kState_WideRise = 15,
+        kState_WideOrbit = 16,
+        kState_ClosingOrbit = 17,
+        kState_Scatter = 18,
         kState_MachineEntry = 19,
+        kState_MachineRise = 20,
+        kState_MachineWait = 21,
+        kState_Stage1 = 22,
+        kState_Stage2a = 23,
+        kState_Stage2b = 24,
+        kState_Stage3 = 25,
+        kState_StagePause = 26,
+        kState_IntoBottle = 27,
+        kState_InBottle = 28,
+        kState_PotionFlash = 29,
+        kState_PotionGlow = 30,
+        kState_BackIntoMachine = 31,
+        kState_Expel = 32,
+        kState_BottledFlame = 33,
+        kState_FlameToHero = 34,
+        kState_FlameShown = 35,
+        kState_BottleHover = 36,
+        kState_SerumHover = 37,
+        kState_OverHero = 38,
+        kState_HoverOverHero = 39,
+        kState_Absorbed = 40,
+        kState_CampFire = 41,
         kState_CardBurst = 42,
+        kState_CardFlashes = 43,
+        kState_CardFlight = 44,
+        kState_CardDone = 45,
+        kState_EnergyBall = 46,
         kState_Launched = 47,
+        kState_Impact = 48,
         kState_ReleaseTop = 49,
         kState_Carousel = 50,
     };
@@ -144,6 +183,28 @@ public:
     void SetSlotCount(f32 count) { m_slotCount = count; }
     void SetSpeed(f32 speed) { m_speed = speed; }
     void SetScatter(bool scatter) { m_scatter = scatter; }
+    void SetOrbitFinale(bool finale) { m_orbitFinale = finale; }
+    void SetBobCarry(f32 seconds) { m_bobCarry = seconds; }
+    void SetWaitInMachine(bool wait) { m_waitInMachine = wait; }
+    /// The card game's target point of the flag's flight.
+    void SetCardTarget(const tbVector3& target) { m_cardTarget = target; }
+    f32 GetSpeed() const { return m_speed; }
+    int32 GetSlot() const { return m_slot; }
+    f32 GetStagePause() const { return m_stagePause; }
+    int32 GetNextStage() const { return m_nextStage; }
+    f32 GetBottleFlightSeconds() const { return m_bottleFlight; }
+    tbAnimComponent* GetMachineAnim() const { return m_machineAnim; }
+    tbAnimComponent* GetTrail() const { return m_trail; }
+    bool IsLoopSoundOn() const { return m_loopOn; }
+    uint32 GetLayerSwap() const { return m_layerSwap; }
+    bool IsFlashOn() const { return m_flashOn; }
+    int32 GetFollowLayer() const { return m_followLayer; }
+    FairyFollower* GetCompanion() const;
+
+    // The workshop's places.
+    tbVector3 GetMachinePosition() const;
+    /// The bottle of a type on the shelf, with the scroll offset of `layer` when it is 0 or more.
+    tbVector3 GetBottlePosition(int32 type, int32 layer) const;
     bool IsWaitingInMachine() const { return m_waitInMachine; }
     int32 GetAppliedPalette() const { return m_appliedPalette; }
 
@@ -169,11 +230,52 @@ private:
     void EnterRelease(bool toTop);
     void UpdateRelease(f32 dt);
 
+    // The scene states.
+    void EnterSceneState(int32 state);
+    void UpdateSceneState(int32 state, f32 dt, f32 t);
+    /// A level marker's position; a level without it gives the zero vector (said once).
+    tbVector3 GetMarker(const char* name) const;
+    /// A scene layer's index; -1 (said once) when the level lacks it, which reads as no offset
+    /// and no depth below.
+    int32 FindLayer(const char* name) const;
+    tbVector3 GetLayerOffset(int32 index) const;
+    f32 GetLayerDepth(int32 index) const;
+    bool IsBottleOnScreen() const;
+    void PlayStageSound(int32 event);
+    void UpdateLoopSound();
+    void SetLoopSound(bool on);
+    tbAnimComponent* MachineAnim(const char* bundle);
+    void StartMachineStage(const char* sequence, const char* marker, const tbVector3& offset, const char* layer);
+    void PlaceMachineAnim();
+    bool MachineStageEnded() const;
+    bool TrailEnded() const;
+    void SetSpriteDepth(f32 depth);
+    void SetSpriteOffsetZ(f32 z);
+    /// Shows the orb sprite playing `sequence`, from `bundle` when one is named.
+    void ShowSprite(const char* bundle, const char* sequence);
+    void Shake(f32 strength, f32 seconds);
+    void AddSparkleAt(const tbVector3& at, tbActor* onto);
+    void SetPaletteLayers(uint32 swap);
+    void FlashLights();
+    FairyFollower* FindAlchemistCompanion() const;
+    void StartOrbit(f32 radius, f32 maxSpeed);
+    void StepOrbit(f32 dt);
+    void StepClosingOrbit(f32 dt);
+    void EnterMachineEntry();
+    void UpdateMachineEntry(f32 dt);
+    void EndStage(int32 next);
+    void EnterIntoBottle();
+    void UpdateIntoBottle(f32 dt, f32 t);
+    void CarryBob();
+    void MakeScreenFrame();
+    void CycleFlameColour();
+
     bool m_orbitFinale = false;
     f32 m_slotCount = 8.0f;
     f32 m_speed = 1.0f;
     tbSoundHandle m_loopSound;
     f32 m_bobCarry = 0.0f;
+    /// The followed layer's index plus one; 0 follows none.
     int32 m_followLayer = 0;
     bool m_waitInMachine = false;
     bool m_triggered = false;
@@ -218,4 +320,18 @@ private:
     int32 m_appliedPalette = -1;
     /// The hero's fairy that follows the orb into the machine.
     tbActorRef m_companion;
+
+    // The scene states' own.
+    f32 m_orbitClock = 0.0f, m_orbitRamp = 0.01f, m_orbitSpeed = 0.0f, m_orbitMaxSpeed = 0.0f;
+    f32 m_orbitAccel = 0.0f, m_orbitRadius = 0.0f;
+    tbAnimComponent* m_machineAnim = nullptr;
+    tbVector3 m_machineOffset;
+    int32 m_machineLayer = -1;
+    int32 m_nextStage = 0;
+    f32 m_stagePause = 0.0f;
+    f32 m_bottleFlight = 0.0f;
+    bool m_loopOn = false;
+    uint32 m_layerSwap = 0;
+    f32 m_flameDepth = 0.0f;
+    tbVector3 m_cardTarget;
 };

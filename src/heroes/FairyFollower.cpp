@@ -220,6 +220,7 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     m_wanderTimer = 0.3f + 0.7f * Unit();
     m_sceneTimer = 5.0f + 15.0f * Unit();
     m_randomDelay = 0.1f + 1.9f * Unit();
+    m_homePoint = position;
     // 4.
     if (spawnPoint) ReadSpawnProperties(spawnPoint);
     // The creators refuse kinds outside the table; one that slips through is said and never

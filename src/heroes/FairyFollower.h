@@ -20,6 +20,7 @@ class EntityCreateArgs;
 class FairyRopeRide;
 class OxygenBubbleComponent;
 class Player;
+class SparkleEffect;
 class tbAnimComponent;
 class tbEnv;
 class tbParticleEffectComponent;
@@ -182,6 +183,18 @@ public:
     void SummonSkeleton();
     bool IsAlchemistCompanion() const { return m_kind == kKind_Devove; }
     void StartEssenceScene();
+    /// The essence orb lends the alchemist's companion its path into the machine: it parks (53)
+    /// and flies to `to`, stepped by the orb each frame with the orb's depth.
+    void StartEssenceEscort(const tbVector3& to);
+    void StepEssenceEscort(f32 depth);
+    bool IsEscortDone() const { return m_bEscortDone; }
+    void SetSceneMarker(const tbVector3& marker) { m_sceneMarker = marker; }
+    void SetHoleTarget(tbActor* hole) { m_reaperTargetRef.Set(hole); }
+    void SetTeleportNextState(int32 state) { m_teleportNextState = state; }
+    int32 GetConfettiThrown() const { return m_confettiThrown; }
+    int32 GetSceneLayerIndex() const { return m_sceneLayer; }
+    tbActor* GetSeat() const { return m_seatRef.Get(); }
+    WindReceiver& GetWindReceiver() { return m_wind; }
     void OnMirrorReady();
     void FollowAnchor(const tbVector3& offset, const tbVector3& anchor);
     void StartLineUp(f32 x, f32 y, f32 z, int32 index);
@@ -310,9 +323,21 @@ public:
     void SetRestlessTimer(f32 seconds) { m_restlessTimer = seconds; }
     f32 GetSceneTimer() const { return m_sceneTimer; }
     const tbVector3& GetFocusPoint() const { return m_focusPoint; }
+    /// The centre of the credits flight's swings, set by the screen that shows it.
+    void SetFocusPoint(const tbVector3& point) { m_focusPoint = point; }
     const tbVector3& GetStatePointB() const { return m_statePointB; }
     bool IsRegionFlagSet() const { return m_bRegionFlag; }
     int32 GetInterestRounds() const { return m_interestRounds; }
+    f32 GetRoamTimer() const { return m_roamTimer; }
+    void SetRoamTimer(f32 seconds) { m_roamTimer = seconds; }
+    f32 GetRestTime() const { return m_restTime; }
+    bool IsRegionScene() const { return m_bRegionScene; }
+    bool IsLookingDown() const { return m_bLookDown; }
+    SparkleEffect* GetSparkle() const { return m_pSparkle; }
+    void SetRegion(const tbShape& region) {
+        m_region = region;
+        m_bHasRegion = true;
+    }
     void SetInterestRounds(int32 rounds) { m_interestRounds = rounds; }
 
 private:
@@ -332,7 +357,57 @@ private:
                m_acceleration.y == 0.0f && m_acceleration.z == 0.0f;
     }
     void RestartFollowKeepSign();
-    void UpdateLevelCompanion();
+
+    // The level-companion and credits states.
+    void EnterLevelState(int32 state);
+    void UpdateLevelState(int32 state);
+    bool IsPlayerZeroInRegion() const;
+    /// The spawn point's position; a companion made without one keeps where it was made.
+    tbVector3 HomePosition() const;
+    tbShape CameraBounds() const;
+    /// 7 units beyond the camera bounds: below for a home low in them, else above.
+    f32 OutOfViewY() const;
+    /// Counts the roam delay down by the frame time; true (and redrawn) once it runs out.
+    bool RoamTimerRunsOut();
+    void RedrawRoamTimer();
+    void StartEasedFlight(f32 seconds);
+    void StepEasedFlight(bool faceWhileFar);
+    void SpawnSwoopDebris();
+    void UpdateRoamRegion();
+    void UpdateStandByPlayer();
+    void StartStandStep(const Player& owner);
+    void UpdateStandAtSpot();
+    void EnterSwoop();
+    void StepSwoop();
+    void EnterCreditsTurn();
+    void DropSparkle();
+    static void LogSwoopSearchOnce();
+
+    // The scene states.
+    static bool IsSceneState(int32 state) {
+        return (state >= kFairyState_CoinSpin && state <= kFairyState_HolePeek) ||
+               (state >= kFairyState_MirrorWarp && state <= kFairyState_MachineHover);
+    }
+    void EnterSceneState(int32 state);
+    void UpdateSceneState(int32 state);
+    /// A level marker's position; the zero vector (said once) when the level lacks it.
+    tbVector3 SceneMarker(const char* name) const;
+    /// A scene layer's index; -1 (said once) when the level lacks it: no offset and no depth.
+    int32 SceneLayer(const char* name) const;
+    tbVector3 SceneLayerPosition() const;
+    f32 SceneLayerDepth() const;
+    static void LogAbsentOnce(const char* what);
+    static f32 TowardZero(f32 v, f32 step);
+    void UpdateCoinSpin();
+    void UpdateHolePeek();
+    void EnterBubble();
+    void UpdateBubble();
+    void ThrowConfetti();
+    void UpdatePotionSeat();
+    void EnterCannonball();
+    void UpdateCannonball();
+    /// Removes and deletes the second sprite (the bubble, the trails) when there is one.
+    void DropIntroAnim();
     void SpawnPoof();
     void PlayLoop(const char* sequence);
     /// The follow point, the tweens and the bob start again from where the companion is.
@@ -593,6 +668,22 @@ private:
 
     // The toy, lift and summon states' own.
     f32 m_liftTimer = 0.0f;
+
+    // The level-companion and credits states' own.
+    tbTween m_repelTween;
+    f32 m_roamTimer = 0.0f;
+    f32 m_restTime = 0.0f;
+    bool m_bRegionScene = false;
+    bool m_bLookDown = false;
+    SparkleEffect* m_pSparkle = nullptr;
+    tbVector3 m_homePoint;
+
+    // The scene states' own.
+    tbActorRef m_seatRef;
+    tbVector3 m_sceneOffset;
+    int32 m_sceneLayer = -1;
+    bool m_bEscortDone = false;
+    int32 m_confettiThrown = 0;
 
     /// Set when the companion moved itself to the back of the screen's actor list in the frame
     /// `m_reorderFrame`: the screen's walk meets it a second time then, and it updates once.

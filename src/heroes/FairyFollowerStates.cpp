@@ -1,7 +1,7 @@
 // The companion's state machine: the frame's prologue and epilogue, the exit actions, the
-// dispatch to the families of states, and the follow and visit states. The families still to
-// come (the scene, level-companion and credits states) say so once and hand the companion back
-// to following, so that a request never leaves it stuck.
+// dispatch to the families of states, and the follow and visit states. A state without a step
+// says so once and hands the companion back to following, so that a request never leaves it
+// stuck.
 
 #include <cmath>
 
@@ -11,6 +11,7 @@
 #include "combat/CombatEnv.h"
 #include "combat/DefenseShape.h"
 #include "effects/AnimEffect.h"
+#include "effects/SparkleEffect.h"
 #include "framework/DialogueManager.h"
 #include "framework/EnemyHitPoint.h"
 #include "framework/FairyObjectLists.h"
@@ -196,14 +197,6 @@ void FairyFollower::OnEnterState() {
     case kFairyState_Cheer:
         PlayLoop("celebrate");
         break;
-    case kFairyState_RoamRegion:
-    case kFairyState_StandByPlayer:
-    case kFairyState_Regroup:
-        PlayLoop("idle");
-        m_pAnim->SetVisible(true);
-        BeginHover();
-        RestartFollow();
-        break;
     case kFairyState_RailMount:
     case kFairyState_RailGrind:
     case kFairyState_RailJump: EnterRail(state); break;
@@ -238,6 +231,8 @@ void FairyFollower::OnEnterState() {
     case kFairyState_SkullDrop:
     case kFairyState_Walk: EnterToy(state); break;
     default:
+        if (state >= kFairyState_RoamRegion && state <= kFairyState_CreditsTurn) EnterLevelState(state);
+        if (IsSceneState(state)) EnterSceneState(state);
         break;
     }
 }
@@ -324,6 +319,7 @@ void FairyFollower::OnExitState() {
         m_velocity = tbVector3();
         m_acceleration = tbVector3();
         m_wind.SetActive(false);
+        DropIntroAnim();
         break;
     case kFairyState_PortraitPose: {
         tbVector3 offset = m_pAnim->GetOffset();
@@ -344,6 +340,7 @@ void FairyFollower::OnExitState() {
         m_pAnim->SetVisible(true);
         break;
     default:
+        if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover) DropIntroAnim();
         if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover && entering != kFairyState_MachineHover) {
             tbVector3 position = GetPosition();
             position.z = 0.0f;
@@ -394,9 +391,6 @@ void FairyFollower::UpdateState() {
     case kFairyState_Linger:
         if (m_stateMachine.GetTimeInState() > 1.0f) ReturnToFollow();
         break;
-    case kFairyState_RoamRegion:
-    case kFairyState_Regroup:
-    case kFairyState_StandByPlayer: UpdateLevelCompanion(); break;
     case kFairyState_RailMount: UpdateRailMount(); break;
     case kFairyState_RailGrind: UpdateRailGrind(); break;
     case kFairyState_RailJump: UpdateRailJump(); break;
@@ -431,6 +425,14 @@ void FairyFollower::UpdateState() {
     case kFairyState_SkullDrop:
     case kFairyState_Walk: UpdateToy(state); break;
     default:
+        if (state >= kFairyState_RoamRegion && state <= kFairyState_CreditsTurn) {
+            UpdateLevelState(state);
+            break;
+        }
+        if (IsSceneState(state)) {
+            UpdateSceneState(state);
+            break;
+        }
         LogMissingState(state);
         if (m_mode == kMode_Level) {
             m_stateMachine.SetState(GetOwner() ? kFairyState_StandByPlayer : kFairyState_RoamRegion);
@@ -468,8 +470,9 @@ void FairyFollower::RunPrologue() {
     if (m_scanCooldown > 0.0f) m_scanCooldown -= dt;
     if (m_attentionCooldown > 0.0f) m_attentionCooldown -= dt;
     if (m_hideTimer > 0.0f) m_hideTimer -= dt;
-    // 6: the moved-away state's sparkle is not built. 7: the balloon target is the one set for
-    // the king hero's rope balloon.
+    // 6.
+    if (m_pSparkle && m_pSparkle->IsDone()) DropSparkle();
+    // 7: the balloon target is the one set for the king hero's rope balloon.
     Player* owner = GetOwner();
     const FairyRopeRide* balloon = (owner && IsHeroCompanion()) ? GetBalloonTarget() : nullptr;
     const int32 state = m_stateMachine.GetState();
@@ -886,28 +889,4 @@ void FairyFollower::UpdateSeekGrave() {
 void FairyFollower::UpdateHauntGrave() {
     HoverBob(0.5f, 0.5f, kCurveBob, 0.5f, 1.0f);
     if (!m_graveRef.Get()) ReturnToFollow();
-}
-
-// --- Level companions -------------------------------------------------------------------------
-
-void FairyFollower::UpdateLevelCompanion() {
-    // The level companions' own scenes are not built: until they are, a level companion hovers
-    // about where it is, takes the nearest player that comes close and then stands by it.
-    const int32 state = m_stateMachine.GetState();
-    if (state == kFairyState_Regroup || state == kFairyState_RoamRegion) {
-        LogMissingState(state);
-        if (state == kFairyState_Regroup) m_stateMachine.SetState(kFairyState_RoamRegion);
-        AdoptNearestPlayer();
-        HoverBob(0.5f, 0.5f, kCurveBob, 0.5f, 1.0f);
-        UpdateRepelTimer();
-        return;
-    }
-    LogMissingState(state);
-    Player* owner = GetOwner();
-    if (!owner) {
-        m_stateMachine.SetState(kFairyState_RoamRegion);
-        return;
-    }
-    UpdateRepelTimer();
-    FollowTargetWander(owner, tbVector3());
 }

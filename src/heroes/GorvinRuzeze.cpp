@@ -1356,7 +1356,7 @@ void GorvinRuzeze::UpdateOrnateFlip(f32 dt) {
     m_flipSparkleTimer -= dt;
     if (m_flipSparkleTimer <= 0.0f) {
         m_flipSparkleTimer = 0.05f;
-        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() - tbVector3(Facing(), 0.0f, 0.0f), int32(0), 1, 10.0f, 15.0f, 0.0f);
+        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() - tbVector3(Facing(), 0.0f, 0.0f), 0.0f, 1, 10.0f, 15.0f, 0.0f);
     }
     if (m_flipStyle == 4 && m_anim && m_anim->IsPlaying("flip4")) {
         m_flipRotationTimer -= dt;

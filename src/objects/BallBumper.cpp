@@ -210,6 +210,7 @@ void BallBumper::Update(float dt) {
     if (m_pAnim->GetLoopsRemaining() == 0) m_pAnim->PlaySequence(GetRestSequence(m_value), -1, 1.0f, true);
     Wobble(dt);
     tbActor::Update(dt);
+    m_flash->StopWhenDone();
     // The path carries x and z; the bumper's own slide keeps y.
     if (m_hasPath) {
         const tbVector3 p = GetPosition();

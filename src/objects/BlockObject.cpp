@@ -832,7 +832,7 @@ void BlockObject::OnEnterState() {
             if (m_kind == kKind_Obsidian && character) character->m_acceleration = tbVector3(0.0f, kObsidianGravity, 0.0f);
             break;
         case kState_GooSplash:
-            DebrisEffect::SpawnSpread(GetEnv(), GetPosition(), kDebris_GooSplash, 1, 0.0f, 0.0f, 0.0f);
+            DebrisEffect::SpawnGooDissipate(GetEnv(), GetPosition());
             break;
         case kState_Cracked:
             if (m_kind == kKind_OneWay) {

@@ -574,12 +574,12 @@ void Chest::OnEnterState() {
             if (m_side == 0.0f) m_side = FacingSign();
             const tbVector3 at = GetPosition();
             if (IsBoost()) {
-                DebrisEffect::SpawnSpread(GetEnv(), at, m_side, 6, 10.0f, 15.0f, 0.0f);
+                DebrisEffect::SpawnChestParticles(GetEnv(), at, m_side);
                 LevelObjectUtil::PlaySound(m_sound, kSound_OpenBoost);
             } else {
                 LevelObjectUtil::PlaySound(m_sound, kSound_Open);
             }
-            DebrisEffect::SpawnSpread(GetEnv(), at, kLidDebris[m_kind], 1, 10.0f, 15.0f, 0.0f);
+            DebrisEffect::SpawnChestLock(GetEnv(), at, m_side, kLidDebris[m_kind]);
             if (point) point->SetKeptValue(0, 1.0f);
             break;
         }

@@ -202,7 +202,7 @@ void DigClod::OnEnterState() {
                 m_pPhysics->SetCollisionFilter(0, kFlyingMask);
                 m_pPhysics->SetGravityScale(kFlyingGravity);
             }
-            if (m_kind != kKind_Launched) DebrisEffect::SpawnClodPieces(GetEnv(), foot, ApplyFacing(1.0f), IsInWater());
+            if (m_kind != kKind_Launched) DebrisEffect::SpawnDigClodHalves(GetEnv(), foot, ApplyFacing(1.0f));
             // A clod knocked loose never comes back.
             if (tbSpawnPoint* point = GetSpawnPoint()) {
                 point->SetFlag(false);
@@ -213,7 +213,7 @@ void DigClod::OnEnterState() {
             break;
         case kState_Flying: m_pAnim->PlaySequence("rock", -1, 1.0f, false); break;
         case kState_BrokenUp:
-            DebrisEffect::SpawnClodPieces(GetEnv(), foot, ApplyFacing(1.0f), IsInWater());
+            DebrisEffect::SpawnDigClodHalves(GetEnv(), foot, ApplyFacing(1.0f));
             Break(true);
             break;
         case kState_Broken: Break(false); break;

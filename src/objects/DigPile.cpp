@@ -239,7 +239,7 @@ void DigPile::Dig() {
     if (m_moleWater) {
         DebrisEffect::SpawnMoleWaterSpray(env, GetPosition(), 0.0f, kMoleSprayCount, kDirtSpeedMin, kDirtSpeedMax);
     } else if (m_grave) {
-        DebrisEffect::SpawnGraveBurst(env, GetPosition(), m_hitDirX);
+        DebrisEffect::SpawnGraveBones(env, GetPosition(), m_hitDirX);
     } else {
         DebrisEffect::SpawnSpread(env, GetPosition(), m_hitDirX, kDirtCount, kDirtSpeedMin, kDirtSpeedMax, kDirtDepth);
     }

@@ -25,7 +25,7 @@ constexpr const char* const kKingDefenseBoxes[] = {HeadStone::kKingDefenseBox};
 constexpr int32 kHeroTypeKey = 1;
 constexpr int32 kGhostChanceRolls = 10;
 constexpr uint32 kGhostChanceBelow = 5;
-constexpr int32 kDebrisKind = 0;
+constexpr f32 kDebrisDirection = 0.0f;
 constexpr int32 kDebrisCount = 4;
 constexpr f32 kDebrisSpeedMin = 19.0f, kDebrisSpeedMax = 21.0f;
 constexpr f32 kDebrisDepth = -1.0f;
@@ -136,7 +136,7 @@ void HeadStone::OnEnterState() {
 void HeadStone::UpdateState() {
     if (m_state.GetState() != kState_Shaken) return;
     if (m_state.PassedTime(kDebrisTime)) {
-        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() + tbVector3(0.0f, kDebrisRise, 0.0f), kDebrisKind, kDebrisCount,
+        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() + tbVector3(0.0f, kDebrisRise, 0.0f), kDebrisDirection, kDebrisCount,
                                   kDebrisSpeedMin, kDebrisSpeedMax, kDebrisDepth);
     }
     if (m_state.GetTimeInState() >= kShakeTime) {

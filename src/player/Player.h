@@ -420,7 +420,7 @@ public:
     void MakeLayersPassable();
 
     // --- Combat reactions ------------------------------------------------------------------------
-    void EndInvulnerability();
+    void EndInvulnerability() override;
     void PlayHurtFeedback(bool countHit, bool heavy);
     /// True when the body touched `category` on a side that counts in the last physics step.
     bool TouchesHazard(uint32 category) const;

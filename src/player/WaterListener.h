@@ -39,6 +39,9 @@ public:
     void OnCollisionEnd(const tbCollisionContact& contact) override;
 
     bool IsInWater() const { return m_waterContacts != 0; }
+    /// Owners that splash only in some states switch the splashes on and off.
+    void SetSplashes(bool on) { m_splashes = on ? 1 : 0; }
+    bool HasSplashes() const { return m_splashes != 0; }
     int32 GetWaterContacts() const { return m_waterContacts; }
     void SpawnBubbles(int32 count);
     tbPhysicsComponentBox2D* GetSensor() const { return m_sensor; }

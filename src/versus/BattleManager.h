@@ -28,6 +28,16 @@ public:
 
     void SetNoHazards(bool on) { m_noHazards = on; }
     void SetBattleState(int32 state) { m_state = state; }
+    bool HasResult() const override { return m_hasResult; }
+    /// A decided round's result: the flag and one entry per slot, kept as they are set (the
+    /// rounds that decide them are not run yet).
+    void SetResult(bool decided) { m_hasResult = decided; }
+    void SetSlotResult(int32 slot, int32 result) {
+        if (slot >= 0 && slot < kPlayerMax) m_slotResults[slot] = result;
+    }
+    int32 GetSlotResult(int32 slot) const override {
+        return (slot >= 0 && slot < kPlayerMax) ? m_slotResults[slot] : 0;
+    }
     /// Set when a round's time runs out on a tie with sudden death switched on.
     void SetSuddenDeath(bool on) { m_suddenDeath = on; }
     bool IsSuddenDeath() const { return m_suddenDeath; }
@@ -43,5 +53,7 @@ private:
     tbLevel* m_level = nullptr;
     bool m_noHazards = false;
     int32 m_state = 0;
+    bool m_hasResult = false;
+    int32 m_slotResults[kPlayerMax] = {};
     bool m_suddenDeath = false;
 };

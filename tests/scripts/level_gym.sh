@@ -26,9 +26,11 @@ PY
 done
 sleep 0.7
 xwd -root -silent -out "$work/b.xwd"
+sleep 0.3
+xwd -root -silent -out "$work/c.xwd"
 xboot_stop "$work/log.txt"
 
-PYTHONPATH="$here/lib" python3 - "$work/a.xwd" "$work/b.xwd" <<'PY' || { cat "$work/log.txt"; exit 1; }
+PYTHONPATH="$here/lib" python3 - "$work/a.xwd" "$work/b.xwd" "$work/c.xwd" <<'PY' || { cat "$work/log.txt"; exit 1; }
 import sys
 from xwd import load
 
@@ -44,7 +46,7 @@ colours = {
     'warp': (0xff, 0xd0, 0x40), 'door': (0xc0, 0x60, 0x20), 'ghost lit': (0xa0, 0xf0, 0x20),
     'ghost dark': (0x20, 0x30, 0x50),
 }
-a, b = load(sys.argv[1]), load(sys.argv[2])
+a, b, c = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3])
 counts = {name: count(a, rgb) for name, rgb in colours.items()}
 print(counts)
 ok = True
@@ -58,7 +60,9 @@ def rows_of(rows, name):
     return [y for y, row in enumerate(rows) if any(all(abs(p[i] - colours[name][i]) <= 6 for i in range(3)) for p in row)]
 if rows_of(a, 'cloud') == rows_of(b, 'cloud'):
     print('the clouds did not move'); ok = False
-if rows_of(a, 'warp') == rows_of(b, 'warp'):
+# Two frames either side of the bob's top (or bottom) find the warp at one height: a third frame
+# a little later cannot be level with both.
+if rows_of(a, 'warp') == rows_of(b, 'warp') == rows_of(c, 'warp'):
     print('the warp did not bob'); ok = False
 sys.exit(0 if ok else 1)
 PY

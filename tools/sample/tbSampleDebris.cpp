@@ -28,6 +28,7 @@ constexpr int32 kHeadPieces = 112;
 struct ExtraSequence {
     const char* bundle;
     const char* sequence;
+    int32 frames = 0;
 };
 constexpr ExtraSequence kExtraSequences[] = {
     {"battle/pickupRepellingMagnet.anb", "pulseBlue"},
@@ -38,7 +39,8 @@ constexpr ExtraSequence kExtraSequences[] = {
     {"effects/battleWupenkHornPulse.anb", "pulse1Dissipate"},
     {"effects/battleWupenkHornPulse.anb", "pulse2Dissipate"},
     {"effects/willChestParticles.anb", "dissipate"},
-    {"effects/battleGemPickup.anb", "big"},
+    /// The gem pulse's swell throws its sparkle ring on frame 29.
+    {"effects/battleGemPickup.anb", "big", 30},
     {"playerZova/frogObject.anb", "frog"},
     {"objects/darkLantern.anb", "bar"},
     {"battle/btVudiBook.anb", "idle"},
@@ -86,7 +88,10 @@ bool Write(const std::string& folder, std::string* error) {
         }
         if (i == kHeadPieces) need.centre = true;
     }
-    for (const ExtraSequence& extra : kExtraSequences) bundles[extra.bundle][extra.sequence];
+    for (const ExtraSequence& extra : kExtraSequences) {
+        Need& need = bundles[extra.bundle][extra.sequence];
+        need.frames = std::max(need.frames, extra.frames);
+    }
 
     for (const auto& bundle : bundles) {
         const std::string path = folder + "/" + bundle.first;

@@ -198,7 +198,38 @@ std::vector<uint8> EssenceBundle() {
     return w.Build();
 }
 
+/// A bundle of plain discs: each sequence a number of 0.1 s frames.
+std::vector<uint8> SceneBundle(uint32 colour, const std::vector<std::pair<const char*, int32>>& sequences) {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::DiscPicture(16, colour), -8.0f, -8.0f);
+    const int32 b = w.AddFrame(Writer::DiscPicture(12, colour ^ 0x00202020u), -6.0f, -6.0f);
+    for (const auto& sequence : sequences) {
+        const int32 s = w.AddSequence(sequence.first);
+        for (int32 i = 0; i < sequence.second; ++i) w.AddSequenceFrame(s, (i & 1) ? b : a, kSceneFrameSeconds);
+    }
+    return w.Build();
+}
+
 }  // namespace
+
+bool WriteScenes(const std::string& folder, std::string* error) {
+    const std::string f = folder + "/";
+    const std::string machine = f + "levels/tilesets/only_village/animatedTiles/";
+    return tbToolFiles::MakeDirs(machine, error) && tbToolFiles::MakeDirs(f + "effects", error) &&
+           tbToolFiles::MakeDirs(f + "enemies", error) && tbToolFiles::MakeDirs(f + "objects", error) &&
+           tbToolFiles::Write(f + kAbsorptionPath,
+                              SceneBundle(0xff80c0ffu, {{"stage1", kStage1Frames},
+                                                        {"stage2", kStage2Frames},
+                                                        {"stage2B", kStage2bFrames},
+                                                        {"stage3", kStage3Frames}}),
+                              error) &&
+           tbToolFiles::Write(f + kExpelPath, SceneBundle(0xffff8040u, {{"expell", kExpelFrames}}), error) &&
+           tbToolFiles::Write(f + kTrailsPath, SceneBundle(0xffc0e0ffu, {{"trails", 2}, {"dissipate", kDissipateFrames}}), error) &&
+           tbToolFiles::Write(f + kBottledFlamePath, SceneBundle(0xff40a0ffu, {{"Default", 2}}), error) &&
+           tbToolFiles::Write(f + kEnergyBallPath,
+                              SceneBundle(0xffff40ffu, {{"form", kFormFrames}, {"energyBall", 2}, {"energyBallAngle", 2}, {"contact", kContactFrames}}),
+                              error);
+}
 
 bool Write(const std::string& folder, std::string* error) {
     const std::string f = folder + "/";
@@ -208,7 +239,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(f + kSnowPath, SnowBundle(), error) &&
            tbToolFiles::Write(f + kComponentPath, ComponentBundle(), error) &&
            tbToolFiles::MakeDirs(f + "objects", error) && tbToolFiles::Write(f + kBottlePath, BottleBundle(), error) &&
-           tbToolFiles::Write(f + kEssencePath, EssenceBundle(), error);
+           tbToolFiles::Write(f + kEssencePath, EssenceBundle(), error) && WriteScenes(folder, error);
 }
 
 }  // namespace tbSampleDevoveHero

@@ -31,10 +31,22 @@ constexpr int32 kChainFirstFrame = 1, kChainLastFrame = 3;
 /// stages ("component1", "component2", "componentShrink") and blasts ("component3core",
 /// "component3").
 std::vector<uint8> ComponentBundle();
+/// The essence scenes' bundles: the machine's absorption stages and expulsion, the trails, the
+/// bottled flame and the energy ball (the serum bottle is the bomb writer's); each sequence runs
+/// its frames of kSceneFrameSeconds.
+constexpr const char* kAbsorptionPath = "levels/tilesets/only_village/animatedTiles/bossEssenceAbsorption.anb";
+constexpr const char* kExpelPath = "levels/tilesets/only_village/animatedTiles/bossEssenceExpel.anb";
+constexpr const char* kTrailsPath = "effects/underWaterTrails.anb";
+constexpr const char* kBottledFlamePath = "objects/bottledFlame.anb";
+constexpr const char* kEnergyBallPath = "enemies/hesmalinEnergyBallLantern.anb";
+constexpr f32 kSceneFrameSeconds = 0.1f;
+constexpr int32 kStage1Frames = 12, kStage2Frames = 10, kStage2bFrames = 8, kStage3Frames = 6, kExpelFrames = 10;
+constexpr int32 kDissipateFrames = 3, kFormFrames = 4, kContactFrames = 3;
+bool WriteScenes(const std::string& folder, std::string* error);
 /// The hero's bundle; `tint` shifts its colours so a variant looks apart.
 std::vector<uint8> HeroBundle(uint32 tint = 0);
-/// Writes the hero's four bundles under "playerDevove/" of `folder` and the bottle and the
-/// essence under "objects/".
+/// Writes the hero's four bundles under "playerDevove/" of `folder`, the bottle and the
+/// essence under "objects/", and the essence scenes' bundles.
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleDevoveHero

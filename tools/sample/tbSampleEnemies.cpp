@@ -4,10 +4,14 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleBlobs.h"
+#include "tbSampleDrifters.h"
 #include "tbSampleGuards.h"
+#include "tbSampleSetPieces.h"
 #include "tbSampleKnights.h"
 #include "tbSampleShooters.h"
 #include "tbSampleThrowers.h"
+#include "tbSampleWaterDwellers.h"
+#include "tbSampleWindBlowers.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleEnemies {
@@ -117,7 +121,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + fireWolf.path, Build(fireWolf, true), error) &&
            tbSampleKnights::WriteBundles(folder, error) && tbSampleBlobs::WriteBundles(folder, error) &&
            tbSampleShooters::WriteBundles(folder, error) && tbSampleGuards::WriteBundles(folder, error) &&
-           tbSampleThrowers::WriteBundles(folder, error);
+           tbSampleThrowers::WriteBundles(folder, error) && tbSampleDrifters::WriteBundles(folder, error) && tbSampleSetPieces::WriteBundles(folder, error) &&
+           tbSampleWindBlowers::WriteBundles(folder, error) && tbSampleWaterDwellers::WriteBundles(folder, error);
 }
 
 }  // namespace tbSampleEnemies

@@ -6,12 +6,16 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbSampleBlobs.h"
+#include "tbSampleDrifters.h"
 #include "tbSampleEnemies.h"
 #include "tbSampleGuards.h"
 #include "tbSampleKnights.h"
 #include "tbSamplePoints.h"
 #include "tbSampleShooters.h"
+#include "tbSampleSetPieces.h"
 #include "tbSampleThrowers.h"
+#include "tbSampleWaterDwellers.h"
+#include "tbSampleWindBlowers.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleEnemyGym {
@@ -29,6 +33,14 @@ constexpr uint32 kShooterRoom = 3;
 constexpr uint32 kGuardRoom = 5;
 /// The throwers' room: arc tossers, crow bombers over a water belt and lizard men.
 constexpr uint32 kThrowerRoom = 10;
+/// The water dwellers' room: a pool, a lava strip and a ceiling.
+constexpr uint32 kWaterRoom = 6;
+/// The bodiless drifters' room: encroachers, ghosts, chained orbs, face pods and ladder climbers.
+constexpr uint32 kDrifterRoom = 8;
+/// The wind blowers' and flying rats' room: hover fatties, hampufs, rats and rat kings.
+constexpr uint32 kWindBlowerRoom = 9;
+/// The set pieces' room: the big bug, the flying stomper and the owl totems.
+constexpr uint32 kSetPieceRoom = 7;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW;
@@ -50,6 +62,10 @@ float BlobRoomLeft() { return (kLeftPixels + int32(kBlobRoom * kRoomPixelsW)) / 
 float ShooterRoomLeft() { return (kLeftPixels + int32(kShooterRoom * kRoomPixelsW)) / 10.0f; }
 float GuardRoomLeft() { return (kLeftPixels + int32(kGuardRoom * kRoomPixelsW)) / 10.0f; }
 float ThrowerRoomLeft() { return (kLeftPixels + int32(kThrowerRoom * kRoomPixelsW)) / 10.0f; }
+float WaterRoomLeft() { return (kLeftPixels + int32(kWaterRoom * kRoomPixelsW)) / 10.0f; }
+float DrifterRoomLeft() { return (kLeftPixels + int32(kDrifterRoom * kRoomPixelsW)) / 10.0f; }
+float WindBlowerRoomLeft() { return (kLeftPixels + int32(kWindBlowerRoom * kRoomPixelsW)) / 10.0f; }
+float SetPieceRoomLeft() { return (kLeftPixels + int32(kSetPieceRoom * kRoomPixelsW)) / 10.0f; }
 
 /// Pixels are tenths of a unit with y down.
 int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
@@ -78,6 +94,10 @@ const std::vector<Shape>& Solids() {
         for (const Shape& shape : tbSampleShooters::RoomSolids(ShooterRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleGuards::RoomSolids(GuardRoomLeft(), kFloorTop)) list.push_back(shape);
         for (const Shape& shape : tbSampleThrowers::RoomSolids(ThrowerRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleWaterDwellers::RoomSolids(WaterRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleDrifters::RoomSolids(DrifterRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleWindBlowers::RoomSolids(WindBlowerRoomLeft(), kFloorTop)) list.push_back(shape);
+        for (const Shape& shape : tbSampleSetPieces::RoomSolids(SetPieceRoomLeft(), kFloorTop)) list.push_back(shape);
         return list;
     }();
     return solids;
@@ -133,6 +153,8 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"ground", kSolid, kBodies, Solids()});
     w.AddCollisionLayer({"pit", kDeathZone, kBodies, {Box(kPitLeft, kPitRight, kFloorTop - 4.0f, kFloorTop - 6.0f)}});
     w.AddCollisionLayer({"goo", tbSampleBlobs::kGooCategory, kBodies, tbSampleBlobs::RoomGoo(BlobRoomLeft(), kFloorTop)});
+    w.AddCollisionLayer({"water", tbSampleWaterDwellers::kWaterCategory, kBodies, tbSampleWaterDwellers::RoomWater(WaterRoomLeft(), kFloorTop)});
+    w.AddCollisionLayer({"lava", kDeathZone, kBodies, tbSampleWaterDwellers::RoomLava(WaterRoomLeft(), kFloorTop)});
     std::vector<Shape> rooms;
     for (uint32 r = 0; r < kRooms; ++r) {
         rooms.push_back({kLeftPixels + int32(r * kRoomPixelsW), kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
@@ -173,6 +195,10 @@ tbLevelWriter Level() {
     tbSampleShooters::AddRoomPoints(w, ShooterRoomLeft(), kFloorTop);
     tbSampleGuards::AddRoomPoints(w, GuardRoomLeft(), kFloorTop);
     tbSampleThrowers::AddRoomPoints(w, ThrowerRoomLeft(), kFloorTop);
+    tbSampleWaterDwellers::AddRoomPoints(w, WaterRoomLeft(), kFloorTop);
+    tbSampleDrifters::AddRoomPoints(w, DrifterRoomLeft(), kFloorTop);
+    tbSampleWindBlowers::AddRoomPoints(w, WindBlowerRoomLeft(), kFloorTop);
+    tbSampleSetPieces::AddRoomPoints(w, SetPieceRoomLeft(), kFloorTop);
     return w;
 }
 

@@ -52,6 +52,13 @@ std::vector<uint8> Bundle(uint32 colour, const std::vector<const char*>& extra, 
         AddBomb(w);
     }
     for (const char* name : extra) AddLoop(w, name, {up, down});
+    for (const char* name : kScenePoses) AddLoop(w, name, {up, down, up, down});
+    const int32 trumpets = w.AddSequence(kTrumpetSequence);
+    for (int32 i = 0; i < kTrumpetFrames; ++i) {
+        w.AddSequenceFrame(trumpets, (i & 1) ? down : up, kFrameSeconds);
+        w.AddEntryNode(trumpets, i, Writer::Node::Point("confetti_right", kConfettiRightX, kConfettiY));
+        w.AddEntryNode(trumpets, i, Writer::Node::Point("confetti_left", kConfettiLeftX, kConfettiY));
+    }
     return w.Build();
 }
 

@@ -20,8 +20,17 @@ constexpr const char* kSequences[] = {
     "hangOn",        "railGrind",     "railGrindUp", "railGrindDown", "railGrindTrick", "skate",
     "idleStandingFootwork", "downThrust", "dashSlashUp", "dashSlashDown", "spinAttack", "rideEnemy",
     "rideEnemySit",  "rideGriffon",   "lift",        "lift2",      "burstRise",        "skeletonSkull",
-    "walk",
+    "walk",          "sitSpin",       "cipherCoinSpin", "bubbleIdle", "bubble",          "kiss",
+    "strut",         "armsCrossedFly", "cannonball", "holdBreath",
 };
+/// The scene poses whose end the scene states wait for, four frames each (0.4 s).
+constexpr const char* kScenePoses[] = {"teleportIn", "zavodoHole", "sitFall", "portraitPose",
+                                       "spinCycle1", "spinCycle2", "spinCycle3", "spinCycle4"};
+/// The king's fairy's trumpets: eight frames, the bells' "confetti_right" and
+/// "confetti_left" nodes on every frame.
+constexpr const char* kTrumpetSequence = "trumpets";
+constexpr int32 kTrumpetFrames = 8;
+constexpr f32 kConfettiRightX = 4.0f, kConfettiLeftX = -4.0f, kConfettiY = 3.0f;
 /// The reactions, moves and summons whose frames the states count, four frames each (0.4 s).
 constexpr const char* kActionSequences[] = {
     "death", "poof", "phaseIntro", "phaseOutro", "introJumpIn", "intro", "fallFloatLand", "fallFloatLandReveal",

@@ -94,6 +94,56 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"video_bright_default", "<b menuaction=cancelMenu></b> Default"},
         {"video_bright_confirm", "<b menuaction=selectMenu></b> Confirm"},
         {"video_scale_mode_prompt", "<b menuaction=select></b> Scale:"},
+        {"file_header", "SELECT A FILE"},
+        {"file_header_delete", "DELETE WHICH FILE?"},
+        {"file_header_copy", "COPY WHICH FILE?"},
+        {"file_empty", "NEW FILE"},
+        {"file_panel", " "},
+        {"file_help_delete", "Delete a file, or every file."},
+        {"file_help_copy", "Copy a file onto another slot."},
+        {"file_help_page", "Show the other ten files."},
+        {"file_help_delete_all", "Delete every file."},
+        {"file_side_left", "<"},
+        {"file_side_right", ">"},
+        {"file_game_plus_hint", "<b menuaction=start></b> New game plus"},
+        {"file_page", "PAGE"},
+        {"file_copy", "COPY"},
+        {"file_delete", "DELETE"},
+        {"file_delete_all", "DELETE ALL"},
+        {"file_game_cleared", "CLEARED"},
+        {"file_game_plus", "NEW GAME+"},
+        {"file_charselect_title", "CHOOSE YOUR HERO"},
+        {"file_charselect_gk_desc", "The first hero digs, bounces and slashes his way through."},
+        {"file_charselect_dvk_desc", "The alchemist throws his bombs and bursts into the air."},
+        {"file_charselect_ddvk_desc", "The reaper swings his scythe."},
+        {"file_charselect_zvk_desc", "The king bashes with his shoulder."},
+        {"file_confirm_start", "START"},
+        {"file_confirm_back", "BACK"},
+        {"file_confirm_delete", "DELETE THIS FILE"},
+        {"file_confirm_copy", "COPY HERE"},
+        {"file_confirm_delete_all", "DELETE EVERY FILE"},
+        {"file_confirm_coop", "This hero plays alone."},
+        {"file_confirm_single", "PLAY ALONE"},
+        {"file_body_question", "Choose bodies and pronouns?"},
+        {"file_yes", "YES"},
+        {"file_no", "NO"},
+        {"file_name_cheat_desc", "This name is a cheat. Feats are switched off."},
+        {"file_name_cheat_desc_feat", "This name is a cheat. Feats stay on."},
+        {"file_name_cheat_use", "USE CHEAT"},
+        {"file_name_cheat_activated", "CHEAT ON!"},
+        {"file_name_cheat_feats", "Feats are off for this file."},
+        {"file_name_cheat_next", "Now name your file."},
+        {"file_game_plus_title", "NEW GAME PLUS"},
+        {"file_game_plus_desc", "Start again with harder foes."},
+        {"file_game_plus_zvk_desc", "The king starts again."},
+        {"file_game_plus_ddvk_desc", "The reaper starts again."},
+        {"file_game_plus_clear_desc", "Start this cleared file again?"},
+        {"file_game_plus_hold", "Hold <b menuaction=select></b> to start over"},
+        {"zvk_demo_title", "CHOOSE A STAGE"},
+        {"zvk_demo_easy_desc", "An easy stage."},
+        {"zvk_demo_medium_desc", "A harder stage."},
+        {"mmap_vuvavaruv", "FIRST STAGE"},
+        {"bodyswap_title", "BODY SWAP"},
     };
 }
 
@@ -178,7 +228,122 @@ std::vector<uint8> TitleLayout() {
     return Build({base, menu});
 }
 
+std::vector<Page> FileSelectPages() {
+    std::vector<Page> pages;
+    Page base{"base", {MakeItem("header", 1, "file_header", 0.0f, 10.5f), MakeItem("empty_panel", 8, "file_empty", 0.0f, 0.0f),
+                       MakeItem("help_delete", 9, "file_help_delete", 0.0f, 0.0f), MakeItem("help_copy", 10, "file_help_copy", 0.0f, 0.0f),
+                       MakeItem("help_page", 11, "file_help_page", 0.0f, 0.0f),
+                       MakeItem("help_delete_all", 12, "file_help_delete_all", 0.0f, 0.0f),
+                       MakeItem("panel", 13, "file_panel", 0.0f, -1.0f)}};
+    // The side marks and the hint follow the last campaign played: one copy per variant.
+    for (uint32 variant = 1; variant <= 4; ++variant) {
+        for (Item item : {MakeItem("side_left", 14, "file_side_left", -18.0f, 0.0f), MakeItem("side_right", 15, "file_side_right", 18.0f, 0.0f),
+                          MakeItem("game_plus_hint", 16, "file_game_plus_hint", 0.0f, -8.0f)}) {
+            item.variant = variant;
+            base.items.push_back(item);
+        }
+    }
+    pages.push_back(base);
+
+    Page slots{"fileSlot", {}};
+    for (uint32 i = 0; i < 10; ++i) {
+        const uint32 id = 24 + i;
+        Item item = MakeItem("slot", id, "%i", -12.0f + 6.0f * f32(i % 5), i < 5 ? 8.5f : 7.0f);
+        item.name = "slot" + std::to_string(i);
+        item.right = id == 33 ? 34 : id + 1;
+        item.left = id == 24 ? 36 : id - 1;
+        item.down = i < 5 ? id + 5 : 34;
+        item.up = i < 5 ? 34 : id - 5;
+        slots.items.push_back(item);
+    }
+    constexpr struct {
+        uint32 id;
+        const char* text;
+        f32 x;
+        uint32 left, right;
+    } kSide[] = {{34, "file_page", -12.0f, 33, 35}, {35, "file_copy", -4.0f, 34, 36}, {36, "file_delete", 4.0f, 35, 24},
+                 {37, "file_delete_all", 12.0f, 36, 24}};
+    for (const auto& side : kSide) {
+        Item item = MakeItem(side.text + 5, side.id, side.text, side.x, -10.0f);
+        item.left = side.left;
+        item.right = side.right;
+        item.up = 29;
+        item.down = 24;
+        slots.items.push_back(item);
+    }
+    pages.push_back(slots);
+
+    Page characters{"characterSelect",
+                    {MakeItem("charselect_title", 101, "file_charselect_title", 0.0f, 9.5f), MakeItem("charselect_name", 102, "file_title_gk", 0.0f, 2.5f),
+                     MakeItem("charselect_side_left", 103, "file_side_left", -9.0f, -10.2f),
+                     MakeItem("charselect_side_right", 104, "file_side_right", 9.0f, -10.2f),
+                     MakeItem("charselect_desc", 105, "file_charselect_gk_desc", 0.0f, 0.5f)}};
+    pages.push_back(characters);
+
+    // Each dialog: its texts, then its two answers side by side (the first answer left).
+    constexpr struct {
+        const char* page;
+        uint32 textId;
+        const char* text;
+        uint32 yesId;
+        const char* yes;
+        uint32 noId;
+        const char* no;
+    } kDialogs[] = {
+        {"fileConfirm", 38, "file_panel", 39, "file_confirm_start", 40, "file_confirm_back"},
+        {"deleteConfirm", 41, "file_panel", 43, "file_confirm_delete", 42, "file_confirm_back"},
+        {"copyConfirm", 48, "file_panel", 50, "file_confirm_copy", 49, "file_confirm_back"},
+        {"deleteAllConfirm", 45, "file_help_delete_all", 47, "file_confirm_delete_all", 46, "file_confirm_back"},
+        {"coopMismatchConfirm", 93, "file_confirm_coop", 94, "file_confirm_single", 95, "file_confirm_back"},
+        {"bodyConfirm", 83, "file_body_question", 84, "file_yes", 85, "file_no"},
+        {"cheatConfirm", 73, "file_name_cheat_desc", 75, "file_name_cheat_use", 76, "file_confirm_back"},
+        {"gamePlusConfirm", 54, "file_game_plus_desc", 56, "file_yes", 57, "file_no"},
+        {"gamePlusClear", 62, "file_game_plus_clear_desc", 64, "file_yes", 65, "file_no"},
+    };
+    for (const auto& dialog : kDialogs) {
+        Item text = MakeItem("confirm_text", dialog.textId, dialog.text, 0.0f, -4.0f);
+        Item yes = MakeItem("confirm_yes", dialog.yesId, dialog.yes, -5.0f, -7.0f);
+        Item no = MakeItem("confirm_no", dialog.noId, dialog.no, 5.0f, -7.0f);
+        yes.right = yes.left = dialog.noId;
+        no.right = no.left = dialog.yesId;
+        Page page{dialog.page, {text, yes, no}};
+        if (std::string(dialog.page) == "gamePlusConfirm") page.items.push_back(MakeItem("game_plus_title", 53, "file_game_plus_title", 0.0f, -2.0f));
+        pages.push_back(page);
+    }
+    pages.push_back(Page{"cheatActivated",
+                         {MakeItem("cheat_title", 77, "file_name_cheat_activated", 0.0f, -2.0f),
+                          MakeItem("cheat_feats", 78, "file_name_cheat_feats", 0.0f, -4.0f),
+                          MakeItem("cheat_next", 79, "file_name_cheat_next", 0.0f, -6.0f)}});
+    pages.push_back(Page{"gamePlusHold", {MakeItem("hold_text", 58, "file_game_plus_hold", 0.0f, -5.0f)}});
+    return pages;
+}
+
+std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
+    constexpr struct {
+        const char* path;
+        uint32 colour;
+    } kPortraits[] = {{"menus/gkCharacterSelectPortrait.anb", 0xfff0a040u},
+                      {"menus/dvkCharacterSelectPortrait.anb", 0xff60f060u},
+                      {"menus/ddvkCharacterSelectPortrait.anb", 0xffc060f0u},
+                      {"menus/zvkCharacterSelectPortrait.anb", 0xff40a0ffu}};
+    std::vector<std::pair<std::string, std::vector<uint8>>> out;
+    for (const auto& portrait : kPortraits) {
+        Writer w;
+        // A framed card with the hero's colour: a border and a disc for the head.
+        const int32 frame = AddCentred(w, Writer::ShapePicture(96, 128, portrait.colour, [](int32 x, int32 y) {
+                                           const int32 dx = x - 48, dy = y - 40;
+                                           return x < 3 || y < 3 || x > 92 || y > 124 || dx * dx + dy * dy < 400;
+                                       }));
+        AddLoop(w, "Default", {frame}, 1.0f);
+        out.emplace_back(portrait.path, w.Build());
+    }
+    return out;
+}
+
 bool Write(const std::string& folder, std::string* error) {
+    for (const auto& portrait : PortraitBundles()) {
+        if (!tbToolFiles::Write(folder + "/" + portrait.first, portrait.second, error)) return false;
+    }
     return tbToolFiles::MakeDirs(folder + "/menus", error) &&
            tbToolFiles::Write(folder + "/menus/splash.mnb", SplashLayout(), error) &&
            tbToolFiles::Write(folder + "/menus/title.mnb", TitleLayout(), error) &&

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "tbMenuLayoutWriter.h"
 
 /// The front end's sample data: the splash layout "menus/splash.mnb", the title layout
 /// "menus/title.mnb" (page "base" with the logo and the footer, page "menu" with entries 5 to
@@ -21,6 +22,12 @@ std::vector<uint8> TitleBundle();
 std::vector<uint8> CalibrationBundle();
 std::vector<uint8> SplashLayout();
 std::vector<uint8> TitleLayout();
+/// The file select's pages of "menus/fileSelect.mnb": "base" (header, panels, side items in
+/// variants 1 to 4), "fileSlot" (slots 24 to 33 and side items 34 to 37), "characterSelect"
+/// (101 to 105) and every dialog page. The name entry's page is added by the prompts' writer.
+std::vector<tbMenuLayoutWriter::Page> FileSelectPages();
+/// The four heroes' character-select portraits, keyed by bundle path.
+std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles();
 
 /// Writes the layouts and bundles under `folder` (which must exist).
 bool Write(const std::string& folder, std::string* error);

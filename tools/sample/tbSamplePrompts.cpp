@@ -4,6 +4,7 @@
 
 #include "menus/MessageKindTable.h"
 #include "tbAnbBundleWriter.h"
+#include "tbSampleFrontend.h"
 #include "tbSampleHud.h"
 #include "tbSampleItems.h"
 #include "tbSamplePlayer.h"
@@ -160,7 +161,9 @@ bool Write(const std::string& folder, std::string* error) {
                                         MakeItem("name_katakana", 68, "name_katakana", -3.0f, -8.0f),
                                         MakeItem("name_alphanumeric", 69, "name_alphanumeric", 3.0f, -8.0f),
                                         MakeItem("name_end", 70, "name_end", 9.0f, -8.0f)}};
-    return WriteLayout(folder + "/menus/fileSelect.mnb", {nameEntry}, error) &&
+    std::vector<tbMenuLayoutWriter::Page> fileSelect = tbSampleFrontend::FileSelectPages();
+    fileSelect.push_back(nameEntry);
+    return WriteLayout(folder + "/menus/fileSelect.mnb", fileSelect, error) &&
            WriteLayout(folder + "/menus/coop.mnb", JoinPages(false), error) &&
            WriteLayout(folder + "/menus/figlink.mnb", JoinPages(true), error) &&
            tbToolFiles::Write(folder + "/HUD/HUD.anb", HudBundle(), error) && tbSampleHud::Write(folder, error);

@@ -118,6 +118,9 @@ public:
     const char* GetPath() const { return m_path; }
     void SetOverridePalette(const tbTexture* palette) { m_overridePalette = palette; }
     const tbTexture* GetOverridePalette() const { return m_overridePalette; }
+    /// The strength of a hurt flash over the sprite (0 none); kept for the flash palette.
+    void SetFlashValue(f32 value) { m_flashValue = value; }
+    f32 GetFlashValue() const { return m_flashValue; }
 
 private:
     /// The playing position the frame advance works on.
@@ -155,6 +158,7 @@ private:
     uint8 m_lateAdvance = 1;
     f32 m_speed = 1.0f;
     const tbTexture* m_overridePalette = nullptr;
+    f32 m_flashValue = 0.0f;
     tbAnbFormat* m_bundle = nullptr;
     tbAnimFrameSet* m_frameSet = nullptr;
     tbSceneNode m_sequence;

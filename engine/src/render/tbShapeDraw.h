@@ -33,6 +33,8 @@ public:
         tbVertexBuffer* m_triangleBuffer = nullptr;
         tbVertexBuffer* m_lineBuffer = nullptr;
         bool m_useStencil = false;
+        /// A per-object value that the drawer hands on with each draw; 1 unless an owner sets it.
+        f32 m_drawValue = 1.0f;
     };
 
     tbShapeDraw(tbRenderPass* pass, int32 maxTriangles, int32 maxLines);
@@ -49,6 +51,9 @@ public:
     /// The drawer's translation; z is added to the render object's depth offset.
     void SetPosition(const tbVector3& position);
     void SetUseStencil(bool on) { m_renderObject.m_useStencil = on; }
+    bool IsUsingStencil() const { return m_renderObject.m_useStencil; }
+    void SetDrawValue(f32 value) { m_renderObject.m_drawValue = value; }
+    f32 GetDrawValue() const { return m_renderObject.m_drawValue; }
 
     void AddVertex(f32 x, f32 y, f32 z, uint32 colour, bool asLine);
     void AddLine(const tbVector3& a, const tbVector3& b, uint32 colour);

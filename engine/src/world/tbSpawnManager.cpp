@@ -151,6 +151,10 @@ const tbSpawnMarker* tbSpawnManager::FindMarker(const char* name) const {
     return nullptr;
 }
 
+const tbSpawnMarker* tbSpawnManager::GetMarker(uint32 index) const {
+    return index < m_markerCount ? &m_markers[index] : nullptr;
+}
+
 tbVector3 tbSpawnManager::GetMarkerPosition(const char* name) const {
     const tbSpawnMarker* m = FindMarker(name);
     return m ? m->m_position : tbVector3();

@@ -38,6 +38,8 @@ public:
     const tbSpawnMarker* FindMarker(const char* name) const;
     tbVector3 GetMarkerPosition(const char* name) const;
     uint32 GetMarkerCount() const { return m_markerCount; }
+    /// The markers in the level's order; null past the last.
+    const tbSpawnMarker* GetMarker(uint32 index) const;
     tbSpawnPoint* FindSpawnPoint(const char* name) const;
     bool IsInSpawnArea(const tbSpawnPoint* point) const;
     uint32 CountSpawnPointsOfType(uint32 type) const;

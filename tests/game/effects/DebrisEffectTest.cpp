@@ -19,9 +19,14 @@
 #include "core/tbRandomStream.h"
 #include "effects/BikeCourseScroll.h"
 #include "effects/DebrisAnimTable.h"
+#include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "effects/DebrisGemWatcherComponent.h"
+#include "effects/DebrisOrbitComponent.h"
+#include "effects/LightningFlashComponent.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "math/tbShape.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "render/tbRenderTarget.h"
@@ -30,6 +35,7 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbToolFiles.h"
+#include "versus/BattleManager.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -702,6 +708,449 @@ TEST_F(DebrisEffectTest, HudBurstIsDrawnInTheMenuPass) {
     passMenu.SetEnabled(true);
     EXPECT_GE(drawn, 1u);
     EXPECT_EQ(without, 0u) << "nothing of it in the world pass";
+}
+
+// --- World debris presets -----------------------------------------------------------------------
+
+TEST_F(DebrisEffectTest, WorldPresetsThrowThePiecesOfTheirRows) {
+    const tbVector3 at(2, 1, 0);
+    const tbVector3 box(1.0f, 0.5f, 0.0f);
+    const f32 any = -100.0f;
+    const std::vector<Expect> cases = {
+        {"Spread", [&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, 1.0f, 4, 19.0f, 21.0f, -1.0f); }, 4, {0}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"SpreadLife", [&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, 0.0f, 2, 19.0f, 21.0f, 0.5f); }, 2, {0}, 0.5f, -2.0f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"ShortSpread", [&](tbEnv* e) { DebrisEffect::SpawnShortSpread(e, at, -1.0f, 3, 8.0f, 14.0f); }, 3, {0}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"DigPileSpray", [&](tbEnv* e) { DebrisEffect::SpawnDigPileSpray(e, at, 1.0f, 12); }, 18, {0, 22}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"MoleDirtSpray", [&](tbEnv* e) { DebrisEffect::SpawnMoleDirtSpray(e, at, -1, true); }, 6, {137}, 0.75f, -2.0f, 0.0f, &passWorld, -2.0f, -2.0f, false, true},
+        {"DigClodHalves", [&](tbEnv* e) { DebrisEffect::SpawnDigClodHalves(e, at, -1.0f); }, 2, {3, 4}, 0.7f, 0.0f, 0.016f, &passWorld, -1.0f, 0.0f},
+        {"PlatterPieces", [&](tbEnv* e) { DebrisEffect::SpawnPlatterPieces(e, at, true, false); }, 2, {6, 8}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, -0.5f},
+        {"ChestLock", [&](tbEnv* e) { DebrisEffect::SpawnChestLock(e, at, 1.0f, 11); }, 1, {11}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, -1.0f},
+        {"OilSplash", [&](tbEnv* e) { DebrisEffect::SpawnOilSplash(e, at); }, 4, {16, 17}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, any},
+        {"Scatter", [&](tbEnv* e) { DebrisEffect::SpawnScatter(e, at, 3.0f); }, 4, {16}, 3.0f, -2.0f, 0.0f, &passWorld, 3.0f, -1.0f},
+        {"MagmaShower", [&](tbEnv* e) { DebrisEffect::SpawnMagmaShower(e, at); }, 60, {16, 17}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, any},
+        {"MagmaHop", [&](tbEnv* e) { DebrisEffect::SpawnMagmaHop(e, at); }, 4, {16}, 0.3f, -2.0f, 0.0f, &passWorld, -1.0f, -1.0f},
+        {"BarrelCovers", [&](tbEnv* e) { DebrisEffect::SpawnBarrelCovers(e, at.x, at.y, at.z); }, 4, {47, 48, 49}, 3.0f, -2.0f, 0.0f, &passWorld, -5.0f, -2.0f},
+        {"SnowBurst", [&](tbEnv* e) { DebrisEffect::SpawnSnowBurst(e, at); }, 4, {25, 26}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, any},
+        {"SidePiece", [&](tbEnv* e) { DebrisEffect::SpawnSidePiece(e, at, 27, -1.0f, true, nullptr); }, 1, {27}, 2.0f / 3.0f, -0.3f, 1.0f / 15.0f, &passWorld, -1.0f, 0.0f, false, true},
+        {"SkullPieces", [&](tbEnv* e) { DebrisEffect::SpawnSkullPieces(e, at, 0xFF0000FFu, true, nullptr); }, 3, {82}, 3.0f, -2.0f, 0.0f, &passWorld, -1.0f, -0.5f},
+        {"SkiffParts", [&](tbEnv* e) { DebrisEffect::SpawnSkiffParts(e, at); }, 10, {38}, 0.75f, -2.0f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"BikeWreckAtRest", [&](tbEnv* e) { DebrisEffect::SpawnBikeWreck(e, at, tbVector3()); }, 1, {41}, 3.0f, 0.0f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"BikePost", [&](tbEnv* e) { DebrisEffect::SpawnBikePost(e, at, tbVector3(1, 2, 0)); }, 1, {43}, 3.0f, -1.0f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"BarrelSmoke", [&](tbEnv* e) { DebrisEffect::SpawnBarrelSmoke(e, at); }, 1, {44}, 0.9f, 0.0f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"FramePieces", [&](tbEnv* e) { DebrisEffect::SpawnFramePieces(e, at, false); }, 8, {52, 53}, 1.5f, -2.0f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"SlimeSplashFloor", [&](tbEnv* e) { DebrisEffect::SpawnSlimeSplash(e, at, tbVector3(0, 1, 0)); }, 4, {59}, 0.5f, -0.4f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"SlimeSplashWall", [&](tbEnv* e) { DebrisEffect::SpawnSlimeSplash(e, at, tbVector3(-1, 0, 0)); }, 4, {59}, 0.3f, -0.2f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"GooDissipate", [&](tbEnv* e) { DebrisEffect::SpawnGooDissipate(e, at); }, 1, {60}, 0.4f, 0.0f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"FallingRat", [&](tbEnv* e) { DebrisEffect::SpawnFallingRat(e, at, -1.0f, true, 5.0f); }, 1, {62}, 4.0f, -0.4f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"LanternDrips", [&](tbEnv* e) { DebrisEffect::SpawnLanternDrips(e, at); }, 4, {66}, 3.0f, -1.1f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"GlassShower", [&](tbEnv* e) { DebrisEffect::SpawnGlassShower(e, at, 1.0f); }, 12, {69, 70, 71}, -1.0f, -1.1f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"GlassBurst", [&](tbEnv* e) { DebrisEffect::SpawnGlassBurst(e, at); }, 16, {86, 87}, -1.0f, -1.1f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"ArmorPieces", [&](tbEnv* e) { DebrisEffect::SpawnArmorPieces(e, at, 1.0f); }, 9, {72}, 3.0f, -2.4f, 0.0f, &passWorld, any, -0.5f},
+        {"PillarPieces", [&](tbEnv* e) { DebrisEffect::SpawnPillarPieces(e, at, tbVector3(1, 1, 1)); }, 4, {74, 75, 76, 77}, -1.0f, -0.6f, 0.0f, &passWorld, -1.0f, -2.0f, true},
+        {"CeilingDebris", [&](tbEnv* e) { DebrisEffect::SpawnCeilingDebris(e, at); }, 10, {78}, -1.0f, -0.5f, 0.0f, &passWorld, -1.0f, -2.0f, true},
+        {"ChestParticles", [&](tbEnv* e) { DebrisEffect::SpawnChestParticles(e, at, -1.0f); }, 6, {79}, -1.0f, -1.5f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"GoopPoofs", [&](tbEnv* e) { DebrisEffect::SpawnGoopPoofs(e, at.x, at.y, at.z); }, 15, {88}, -1.0f, 0.0f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"WindowShards", [&](tbEnv* e) { DebrisEffect::SpawnWindowShards(e, at, box, 1.0f); }, 12, {89}, -1.0f, -1.5f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"AirshipPieces", [&](tbEnv* e) { DebrisEffect::SpawnAirshipPieces(e, at, box, 1.0f); }, 4, {105}, -1.0f, -1.5f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"GraveDust", [&](tbEnv* e) { DebrisEffect::SpawnGraveDust(e, at, 1.0f); }, 4, {1}, 0.5f, -0.4f, 0.0f, &passWorld, 0.9f, 0.0f},
+        {"FlashingPiece", [&](tbEnv* e) { DebrisEffect::SpawnFlashingPiece(e, at, 31, true); }, 1, {31}, 0.3f, 0.0f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"GooDrips", [&](tbEnv* e) { DebrisEffect::SpawnGooDrips(e, at, nullptr); }, 4, {97}, 3.0f, -1.1f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"MudSplashFan", [&](tbEnv* e) { DebrisEffect::SpawnMudSplash(e, at, 0.0f); }, 4, {100}, 0.4f, -1.6f, 0.0f, &passWorld, -1.0f, -1.0f},
+        {"LanternBreak", [&](tbEnv* e) { DebrisEffect::SpawnLanternBreak(e, at); }, 4, {98}, -1.0f, -1.0f, 0.0f, &passWorld, -1.0f, 0.0f},
+        {"StoneBurst", [&](tbEnv* e) { DebrisEffect::SpawnStoneBurst(e, at); }, 10, {103}, -1.0f, -1.5f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"DoorShower", [&](tbEnv* e) { DebrisEffect::SpawnDoorShower(e, at, box, 5); }, 5, {110}, -1.0f, -1.5f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"PickupPieces", [&](tbEnv* e) { DebrisEffect::SpawnPickupPieces(e, at, 3, 31); }, 3, {31}, 3.0f, -1.5f, 0.0f, &passWorld, -2.0f, -2.0f},
+        {"MirrorPieces", [&](tbEnv* e) { DebrisEffect::SpawnMirrorPieces(e, at, 2); }, 2, {130}, 3.0f, -1.5f, 0.0f, &passWorld, -2.0f, -2.0f},
+        {"HeadPieces", [&](tbEnv* e) { DebrisEffect::SpawnHeadPieces(e, at); }, 19, {112}, 3.0f, -1.5f, 0.0f, &passWorld, -6.0f, -2.0f},
+        {"CrownPieces", [&](tbEnv* e) { DebrisEffect::SpawnCrownPieces(e, at); }, 5, {113}, 3.0f, -1.5f, 0.0f, &passWorld, any, 0.0f},
+        {"MeteorChunks", [&](tbEnv* e) { DebrisEffect::SpawnMeteorChunks(e, at); }, 6, {115}, 3.0f, -0.6f, 0.0f, &passEffects, -1.0f, -2.0f},
+        {"WallPieces", [&](tbEnv* e) { DebrisEffect::SpawnWallPieces(e, at); }, 4, {120}, 3.0f, -0.8f, 0.0f, &passWorld, -1.0f, -1.0f},
+        {"WallRain", [&](tbEnv* e) { DebrisEffect::SpawnWallRain(e, false); }, 8, {120}, 3.0f, -1.0f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"FairySkull", [&](tbEnv* e) { DebrisEffect::SpawnFairySkull(e, at); }, 1, {122}, 3.0f, -0.5f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"PropellerPack", [&](tbEnv* e) { DebrisEffect::SpawnPropellerPack(e, at, at + tbVector3(1, 0, 0)); }, 2, {132, 133}, 3.0f, -0.5f, 1.0f / 15.0f, &passWorld, -1.0f, -2.0f},
+        {"ThrownBook", [&](tbEnv* e) { DebrisEffect::SpawnThrownBook(e, at, -1.0f, -1, true); }, 1, {139}, 3.0f, -1.25f, 0.0f, &passWorld, -1.0f, 0.0f, false, true},
+        {"EyeParticles", [&](tbEnv* e) { DebrisEffect::SpawnEyeParticles(e, at.x, at.y, at.z); }, 20, {141}, 3.0f, -0.8f, 0.0f, &passWorld, -1.0f, -2.0f},
+        {"Bottle", [&](tbEnv* e) { DebrisEffect::SpawnBottle(e, at.x, at.y, at.z); }, 1, {143}, 0.65f, -0.8f, 0.0f, &passWorld, 8.0f, -2.0f},
+        {"WoodChips", [&](tbEnv* e) { DebrisEffect::SpawnWoodChips(e, at); }, 10, {145}, 3.0f, -1.5f, 0.0f, &passWorld, -2.0f, -2.0f},
+    };
+    for (const Expect& c : cases) {
+        Fresh();
+        c.spawn(&m_screen->Env());
+        const std::vector<DebrisEffect*> pieces = PiecesOf(m_screen->Env());
+        ASSERT_EQ(pieces.size(), c.count) << c.name;
+        std::set<int32> anims;
+        for (DebrisEffect* p : pieces) {
+            anims.insert(p->GetAnimIndex());
+            if (c.life >= 0.0f) {
+                EXPECT_FLOAT_EQ(p->m_life, c.life) << c.name;
+            }
+            EXPECT_FLOAT_EQ(p->m_gravity, c.gravity) << c.name;
+            EXPECT_FLOAT_EQ(p->m_blinkTimer, c.blink) << c.name;
+            EXPECT_EQ(p->GetAnim()->GetRenderPass(), c.pass) << c.name;
+            if (c.zoff != any) {
+                EXPECT_FLOAT_EQ(p->GetZOffset(), c.zoff) << c.name;
+            }
+            if (c.depth != any) {
+                EXPECT_FLOAT_EQ(p->GetDepthBias(), c.depth) << c.name;
+            }
+            if (c.cull0) {
+                EXPECT_EQ(p->GetCullMode(), 0) << c.name;
+            }
+            EXPECT_EQ(p->HasFlag(tbActor::kFlag_UnscaledTime), c.unscaled) << c.name;
+        }
+        EXPECT_EQ(anims, c.anims) << c.name;
+    }
+}
+
+TEST_F(DebrisEffectTest, WorldPresetPatternsBySpeedAndPlace) {
+    auto spawn = [&](std::function<void(tbEnv*)> fn) {
+        Fresh();
+        fn(&m_screen->Env());
+        return PiecesOf(m_screen->Env());
+    };
+    const tbVector3 at(2, 1, 0);
+    // A spread of nothing is nothing; a fan of four is spread evenly; its y runs from 2 x minY
+    // to minY + maxY.
+    EXPECT_TRUE(spawn([&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, 1.0f, 0, 10.0f, 14.0f, 0.0f); }).empty());
+    std::multiset<f32> xs;
+    for (DebrisEffect* p : spawn([&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, 0.0f, 4, 10.0f, 14.0f, 0.0f); })) {
+        xs.insert(p->m_velocity.x);
+        EXPECT_GE(p->m_velocity.y, 20.0f);
+        EXPECT_LE(p->m_velocity.y, 24.0f);
+    }
+    EXPECT_EQ(xs, (std::multiset<f32>{-6.0f, -3.0f, 0.0f, 3.0f}));
+    for (DebrisEffect* p : spawn([&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, -1.0f, 3, 10.0f, 14.0f, 0.0f); })) {
+        EXPECT_LE(p->m_velocity.x, -8.0f) << "all to the given side";
+    }
+
+    // The bones: never more than four of six, on many draws.
+    int32 most = 0;
+    for (uint32 seed = 1; seed < 40; ++seed) {
+        tbRandom::Seed(seed);
+        int32 bones = 0;
+        for (DebrisEffect* p : spawn([&](tbEnv* e) { DebrisEffect::SpawnGraveBones(e, at, 1.0f); })) {
+            if (p->GetAnimIndex() == 2) {
+                ++bones;
+                EXPECT_FLOAT_EQ(p->GetDepthBias(), 0.0f);
+            }
+        }
+        EXPECT_LE(bones, 4);
+        most = std::max(most, bones);
+    }
+    EXPECT_GT(most, 0);
+
+    // Three right and one left.
+    int32 right = 0;
+    for (DebrisEffect* p : spawn([&](tbEnv* e) { DebrisEffect::SpawnScatter(e, at); })) right += p->m_velocity.x > 0.0f;
+    EXPECT_EQ(right, 3);
+
+    EXPECT_EQ(spawn([&](tbEnv* e) { DebrisEffect::SpawnGemParticles(e, at, tbVector3(1, 2, 0)); }).size(), 1u);
+    EXPECT_EQ(spawn([&](tbEnv* e) { DebrisEffect::SpawnGemParticles(e, at, tbVector3()); }).size(), 4u);
+
+    // The armour sits where it was worn, mirrored for a wearer facing left, and flies apart.
+    std::set<std::pair<f32, f32>> worn;
+    for (DebrisEffect* p : spawn([&](tbEnv* e) { DebrisEffect::SpawnArmorPieces(e, at, -1.0f); })) {
+        const tbVector3 o = p->GetPosition() - at;
+        worn.insert({std::round(o.x * 10.0f) / 10.0f, std::round(o.y * 10.0f) / 10.0f});
+        EXPECT_FLOAT_EQ(p->m_velocity.y, 25.0f);
+        EXPECT_FLOAT_EQ(p->m_velocity.x, o.x == 0.0f ? -1.5f : o.x * 3.6f);
+    }
+    EXPECT_TRUE(worn.count({2.8f, 2.4f}) && worn.count({0.0f, 0.8f}) && worn.count({-1.6f, -2.5f}));
+
+    // The wall rain falls from above the camera's view, wherever the camera is.
+    m_screen->MoveCamera(40.0f, 0.0f);
+    tbShape view;
+    m_screen->Camera().GetViewBounds(view);
+    for (DebrisEffect* p : spawn([&](tbEnv* e) {
+             m_screen->MoveCamera(40.0f, 0.0f);
+             m_screen->Camera().GetViewBounds(view);
+             DebrisEffect::SpawnWallRain(e, true);
+         })) {
+        EXPECT_GE(p->GetPosition().y, view.GetMax().y + 3.2f);
+        EXPECT_GE(p->GetPosition().x, view.GetMin().x);
+    }
+}
+
+TEST_F(DebrisEffectTest, WallRainWithoutAGameCameraThrowsNothingAndSaysSo) {
+    tbLogCapture log;
+    tbEnv bare;
+    DebrisEffect::SpawnWallRain(&bare, false);
+    EXPECT_EQ(bare.GetRootActor()->GetChildren().GetSize(), 0);
+    EXPECT_TRUE(log.Contains("wall rain"));
+}
+
+TEST_F(DebrisEffectTest, StruckObjectsThrowRealPiecesThatDraw) {
+    DebrisEffect::SpawnChestLock(&Env(), tbVector3(0, 0, 0), 1.0f, 9);
+    Run(3.0f * kFrame);
+    EXPECT_EQ(Blobs(Shade(9, 0)).size(), 1u) << "the lock flies as a drawn piece";
+    DebrisEffect::SpawnSpread(&Env(), tbVector3(0, 0, 0), 0.0f, 4, 5.0f, 6.0f, 0.0f);
+    Run(24.0f * kFrame);
+    size_t dirt = Blobs(Shade(0, 0)).size() + Blobs(Shade(0, 1)).size();
+    EXPECT_GE(dirt, 3u) << "the fan's pieces apart from one another";
+}
+
+// --- Pieces with behaviour of their own ------------------------------------------------------------
+
+TEST_F(DebrisEffectTest, AnOrbitRingStartsOnItsRingAndClosesOnTheCentre) {
+    const tbVector3 c(3, 2, 0);
+    DebrisEffect::SpawnOrbitRing(&Env(), c, 31, nullptr, 5.0f, 0.0f, 1.0f);
+    const std::vector<DebrisEffect*> pieces = PiecesOf(Env());
+    ASSERT_EQ(pieces.size(), 10u);
+    std::vector<tbActorWatch> watches;
+    for (DebrisEffect* p : pieces) {
+        const tbVector3 d = p->GetPosition() - c;
+        EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y), 5.0f, 1e-3f) << "on the ring before any frame";
+        EXPECT_EQ(p->GetCullMode(), 2);
+        watches.emplace_back(p);
+    }
+    EXPECT_NEAR(pieces[0]->GetPosition().y, c.y + 5.0f, 1e-3f) << "the first sits straight above";
+    Run(0.5f);
+    for (tbActorWatch& w : watches) {
+        const tbVector3 d = w.Get()->GetPosition() - c;
+        const f32 r = std::sqrt(d.x * d.x + d.y * d.y);
+        EXPECT_LT(r, 5.0f);
+        EXPECT_GT(r, 0.5f);
+    }
+    Run(29.0f * kFrame);
+    for (tbActorWatch& w : watches) {
+        if (!w.Get()) continue;
+        const tbVector3 d = w.Get()->GetPosition() - c;
+        EXPECT_LT(std::sqrt(d.x * d.x + d.y * d.y), 0.5f) << "at the centre as the life ends";
+    }
+    Run(3.0f * kFrame);
+    for (tbActorWatch& w : watches) EXPECT_TRUE(w.IsDeleted());
+}
+
+TEST_F(DebrisEffectTest, ColouredImplodeRingsShrinkAndItsLastFourPassThroughTheCentre) {
+    const tbVector3 c(0, 0, 0);
+    DebrisEffect::SpawnColouredImplode(&Env(), c, 0xFF00FF00u, 1.0f, true);
+    std::vector<DebrisEffect*> pieces = PiecesOf(Env());
+    ASSERT_EQ(pieces.size(), 13u);
+    std::vector<tbActorWatch> watches(pieces.begin(), pieces.end());
+    for (DebrisEffect* p : pieces) {
+        EXPECT_EQ(p->GetColour(), 0xFF00FF00u);
+        EXPECT_TRUE(p->HasFlag(tbActor::kFlag_UnscaledTime));
+    }
+    m_screen->Frame(kFrame);
+    // Pieces 0 and 8 share the top of the ring.
+    EXPECT_NEAR(watches[0].Get()->GetPosition().x, watches[8].Get()->GetPosition().x, 1e-4f);
+    EXPECT_NEAR(watches[0].Get()->GetPosition().y, watches[8].Get()->GetPosition().y, 1e-4f);
+    // The last four shrink at 12 to 15 per second: past the centre within a tenth of a second,
+    // and out on the other side.
+    std::vector<tbVector3> before;
+    for (int32 i = 9; i < 13; ++i) before.push_back(watches[size_t(i)].Get()->GetPosition() - c);
+    Run(0.2f);
+    for (int32 i = 9; i < 13; ++i) {
+        ASSERT_NE(watches[size_t(i)].Get(), nullptr);
+        const auto* orbit = watches[size_t(i)].Get()->FindComponent<DebrisOrbitComponent>();
+        ASSERT_NE(orbit, nullptr);
+        EXPECT_LT(orbit->m_radius, 0.0f) << i;
+    }
+    for (int32 i = 0; i < 9; ++i) {
+        const auto* orbit = watches[size_t(i)].Get()->FindComponent<DebrisOrbitComponent>();
+        EXPECT_NEAR(orbit->m_radius, 1.0f - 3.0f * (0.2f + kFrame), 0.02f) << "the ring closes at 3 per second";
+    }
+}
+
+TEST_F(DebrisEffectTest, ChainLinksAreLaidByDistanceAndAxis) {
+    const struct {
+        tbVector3 a, b;
+        size_t links;
+        bool scattered;
+    } cases[] = {
+        {{0, 0, 0}, {4, 0, 0}, 10u, true},
+        {{9.5f, 0, 0}, {0, 0, 0}, 11u, false},
+        {{0, 12, 0}, {0, 0, 0}, 15u, false},
+        {{300, 0, 0}, {0, 0, 0}, 255u, false},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        DebrisEffect::SpawnChainLinks(&Env(), c.a, c.b, 0.0f, 0.0f, 0);
+        const std::vector<DebrisEffect*> pieces = PiecesOf(Env());
+        ASSERT_EQ(pieces.size(), c.links) << c.a.x;
+        for (DebrisEffect* p : pieces) {
+            EXPECT_EQ(p->GetAnimIndex(), 20) << "the plain chain outside a versus battle";
+            EXPECT_FLOAT_EQ(p->m_life, 2.25f);
+            EXPECT_FLOAT_EQ(p->m_gravity, -10.0f);
+            EXPECT_FLOAT_EQ(p->m_fallSpeedLimit, -1.6f);
+            const tbVector3 at = p->GetPosition();
+            if (c.scattered) {
+                EXPECT_LE(std::fabs(at.x - c.a.x), 2.6f);
+                EXPECT_LE(std::fabs(at.y - c.a.y), 2.6f);
+                EXPECT_NEAR(std::sqrt(p->m_velocity.x * p->m_velocity.x + p->m_velocity.y * p->m_velocity.y), 4.0f, 1e-3f);
+            }
+        }
+        if (c.links == 11u) {
+            // Along x: each link 2.2 higher than the one before, from the second point.
+            std::multiset<f32> ys;
+            for (DebrisEffect* p : pieces) ys.insert(std::round(p->GetPosition().y * 10.0f) / 10.0f);
+            EXPECT_EQ(*ys.begin(), 2.2f);
+        }
+    }
+    Fresh();
+    DebrisEffect::SpawnChainLinks(&Env(), tbVector3(), tbVector3(1, 0, 0), 2.0f, 1.0f, 136);
+    for (DebrisEffect* p : PiecesOf(Env())) {
+        EXPECT_EQ(p->GetAnimIndex(), 136);
+        EXPECT_FLOAT_EQ(p->m_life, 1.0f);
+        EXPECT_FLOAT_EQ(p->GetZOffset(), 2.0f);
+    }
+}
+
+TEST_F(DebrisEffectTest, ASkullSwitchesDepthPastItsLineAndAFallingSkullSways) {
+    DebrisEffect* skull = DebrisEffect::SpawnSpinningSkull(&Env(), tbVector3(0, 0, 0), 12.0f, 0.0f, 1.0f, 3.0f, 1.0f);
+    ASSERT_NE(skull, nullptr);
+    skull->SetCullMode(0);
+    tbActorWatch w(skull);
+    m_screen->Frame(kFrame);
+    EXPECT_FLOAT_EQ(skull->GetZOffset(), -1.0f) << "short of the line";
+    Run(6.0f * kFrame);
+    EXPECT_FLOAT_EQ(skull->GetZOffset(), 3.0f);
+    EXPECT_FLOAT_EQ(skull->GetDepthBias(), 4.0f);
+
+    Fresh();
+    DebrisEffect* falling = DebrisEffect::SpawnFallingSkull(&Env(), tbVector3(0, 10, 0));
+    ASSERT_NE(falling, nullptr);
+    falling->SetCullMode(0);
+    EXPECT_FLOAT_EQ(falling->GetDepthBias(), -4.0f);
+    Run(0.7f);
+    EXPECT_NEAR(falling->GetPosition().x, 4.0f, 0.1f) << "the first leg in 0.7 s";
+    EXPECT_NEAR(falling->GetPosition().y, 10.0f - 10.0f * 0.7f, 0.2f) << "sinking at 10 per second";
+    Run(1.0f);
+    EXPECT_NEAR(falling->GetPosition().x, 0.0f, 0.1f) << "and back in 1 s";
+}
+
+TEST_F(DebrisEffectTest, ABoostPulseStaysInTheScreensListUntilItGoes) {
+    tbList& list = m_screen->Env().GetRegistry(gkEnv::kRegistry_Debris);
+    const int32 before = list.GetSize();
+    DebrisEffect* pulse = DebrisEffect::SpawnBoostPulse(&Env(), tbVector3(), true, 3);
+    ASSERT_NE(pulse, nullptr);
+    tbActorWatch w(pulse);
+    EXPECT_EQ(list.GetSize(), before + 1);
+    EXPECT_EQ(pulse->m_ownerPlayer, 3);
+    EXPECT_FLOAT_EQ(pulse->GetZOffset(), -4.6f);
+    Run(0.3f);
+    EXPECT_TRUE(w.IsDeleted());
+    EXPECT_EQ(list.GetSize(), before);
+}
+
+TEST_F(DebrisEffectTest, AGemWatcherWaitsOnADecidedRoundForItsOwner) {
+    // Outside a versus battle: it ages and plays as any piece, its speed kept at 1.
+    DebrisEffect* gem = DebrisEffect::SpawnGemPulse(&Env(), tbVector3(), nullptr, 0, 7);
+    ASSERT_NE(gem, nullptr);
+    gem->GetAnim()->SetSpeed(0.5f);
+    m_screen->Frame(kFrame);
+    EXPECT_FLOAT_EQ(gem->GetAnim()->GetSpeed(), 1.0f);
+    EXPECT_LT(gem->m_life, 1.5f);
+
+    // On another anim index the watcher does nothing at all.
+    auto* other = new DebrisEffect(&Env(), tbVector3(), tbVector3(), 31, nullptr);
+    other->m_gravity = 0.0f;
+    other->AddComponent(new DebrisGemWatcherComponent(other, 7), true);
+    Env().AddActor(other);
+    other->GetAnim()->SetSpeed(0.5f);
+    m_screen->Frame(kFrame);
+    EXPECT_FLOAT_EQ(other->GetAnim()->GetSpeed(), 0.5f);
+
+    // In a decided versus round, by the owner's slot and its result entry.
+    m_screen.reset();
+    m_screen = std::make_unique<ObjectTestScreen>(gkEnv::kMode_Battle);
+    ObjectTestScreen* battle = m_screen.get();
+    auto* manager = dynamic_cast<BattleManager*>(battle->Env().GetBattleManager());
+    ASSERT_NE(manager, nullptr);
+    battle->Env().SetUseTimeScale(true);
+    manager->SetBattleState(gkEnvBattle::kState_Result);
+    manager->SetResult(true);
+    manager->SetSlotResult(2, 1);
+    const struct {
+        int32 owner;
+        bool active;
+    } cases[] = {{2, true}, {1, false}, {-1, false}, {8, false}};
+    for (const auto& c : cases) {
+        DebrisEffect* pulse = DebrisEffect::SpawnGemPulse(&battle->Env(), tbVector3(), nullptr, c.owner, 7);
+        ASSERT_NE(pulse, nullptr);
+        const auto* watcher = pulse->FindComponent<DebrisGemWatcherComponent>();
+        ASSERT_NE(watcher, nullptr);
+        EXPECT_EQ(watcher->IsActive(), c.active) << c.owner;
+    }
+    manager->SetResult(false);
+    DebrisEffect* undecided = DebrisEffect::SpawnGemPulse(&battle->Env(), tbVector3(), nullptr, 2, 7);
+    EXPECT_FALSE(undecided->FindComponent<DebrisGemWatcherComponent>()->IsActive());
+    // Without a fighter behind the slot the pulse ages as any other.
+    manager->SetResult(true);
+    DebrisEffect* waiting = DebrisEffect::SpawnGemPulse(&battle->Env(), tbVector3(), nullptr, 2, 7);
+    tbActorWatch ww(waiting);
+    for (int32 i = 0; i < 120 && !ww.IsDeleted(); ++i) battle->Frame(kFrame);
+    EXPECT_TRUE(ww.IsDeleted());
+}
+
+TEST_F(DebrisEffectTest, AttachedPulsesAndChainsRideTheirActorAndLeaveWithIt) {
+    auto* owner = new tbActor(&Env(), nullptr);
+    owner->SetPosition(tbVector3(10, 0, 0));
+    Env().AddActor(owner);
+    tbActorWatch ownerWatch(owner);
+    DebrisEffect::SpawnMagnetPulses(&Env(), owner->GetPosition(), owner, 1.0f, true);
+    DebrisEffect* chain = DebrisEffect::SpawnTractorChain(&Env(), owner, 12.0f, 3.0f, false);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->GetAnim()->GetFrame(), chain->GetAnim()->GetFrameCount() - 1) << "backwards from its end";
+    EXPECT_FLOAT_EQ(chain->GetAnim()->GetOffset().x, 2.0f);
+    EXPECT_FLOAT_EQ(chain->GetAnim()->GetOffset().y, 3.0f);
+    std::vector<tbActorWatch> pieces;
+    for (DebrisEffect* p : PiecesOf(Env())) pieces.emplace_back(p);
+    ASSERT_EQ(pieces.size(), 5u);
+    m_screen->Frame(kFrame);
+    // The pulses travel outward from the owner, and with it when it moves.
+    owner->SetPosition(tbVector3(20, 0, 0));
+    m_screen->Frame(kFrame);
+    for (tbActorWatch& w : pieces) {
+        auto* p = static_cast<DebrisEffect*>(w.Get());
+        if (p->GetAnimIndex() != DebrisEffect::kAnim_MagnetPulse || p->m_appearDelay > 0.0f) continue;
+        EXPECT_GT(std::fabs(p->GetAnim()->GetOffset().x), 1.0f);
+    }
+    owner->SetFlag(tbActor::kFlag_DestroyPending);
+    m_screen->Frame(kFrame);
+    m_screen->Frame(kFrame);
+    EXPECT_TRUE(ownerWatch.IsDeleted());
+    for (tbActorWatch& w : pieces) EXPECT_TRUE(w.IsLeaving() || w.IsDeleted());
+    m_screen->Frame(kFrame);
+    for (tbActorWatch& w : pieces) EXPECT_TRUE(w.IsDeleted());
+}
+
+TEST_F(DebrisEffectTest, RipplesAppearOneAfterAnotherAndPlayOutOnce) {
+    DebrisEffect::SpawnRippleTrio(&Env(), 0.0f, 0.0f, 0.0f, false);
+    std::vector<DebrisEffect*> pieces = PiecesOf(Env());
+    ASSERT_EQ(pieces.size(), 3u);
+    for (DebrisEffect* p : pieces) {
+        EXPECT_FLOAT_EQ(p->GetZOffset(), -1.0f) << "low ripples keep the default";
+        EXPECT_STREQ(p->m_endSequence, "rippleEffect");
+    }
+    EXPECT_LT(pieces[0]->m_appearDelay, pieces[1]->m_appearDelay);
+    EXPECT_LT(pieces[1]->m_appearDelay, pieces[2]->m_appearDelay);
+    Fresh();
+    DebrisEffect::SpawnRipples(&Env(), 0.0f, 0.0f, 0.0f);
+    pieces = PiecesOf(Env());
+    ASSERT_EQ(pieces.size(), 12u);
+    for (DebrisEffect* p : pieces) EXPECT_FLOAT_EQ(p->GetZOffset(), 7.12f);
+    std::vector<tbActorWatch> watches(pieces.begin(), pieces.end());
+    Run(3.0f);
+    for (tbActorWatch& w : watches) EXPECT_TRUE(w.IsDeleted());
+}
+
+TEST_F(DebrisEffectTest, TheFrogIsLitAndThePipePieceThrowsNinePoofs) {
+    DebrisEffect* frog = DebrisEffect::SpawnFrog(&Env(), tbVector3(), -1.0f, nullptr);
+    ASSERT_NE(frog, nullptr);
+    EXPECT_NE(frog->FindComponent<LightningFlashComponent>(), nullptr);
+    EXPECT_FLOAT_EQ(frog->GetAnim()->GetSpeed(), -1.0f);
+    EXPECT_LT(frog->m_velocity.x, 0.0f);
+
+    Fresh();
+    const uint32 poofs = AnimEffect::GetCreatedCount();
+    DebrisEffect* pipe = DebrisEffect::SpawnPipePiece(&Env(), 0.0f, 0.0f, 0.0f, "pipesTop_Left1", 2, 1.0f, 0.0f, -1.0f);
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(AnimEffect::GetCreatedCount() - poofs, 9u);
+    EXPECT_EQ(pipe->GetAnim()->GetFrame(), 2);
+    EXPECT_FLOAT_EQ(pipe->GetZOffset(), -3.0f);
+    EXPECT_FLOAT_EQ(pipe->GetDepthBias(), -2.0f);
+    EXPECT_LE(std::fabs(pipe->m_velocity.x), 10.0f);
 }
 
 }  // namespace

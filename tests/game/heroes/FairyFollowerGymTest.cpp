@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "framework/FairyObjectLists.h"
 #include "framework/GameStateTable.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -62,11 +64,64 @@ TEST_F(FairyFollowerGymTest, MobilityGymCompanionsRoamAndTheHerosFairyFollows) {
     EXPECT_LT(std::fabs(d.x), 10.0f);
     EXPECT_LT(std::fabs(d.y), 4.0f);
 
-    // The level companion next to the waiting hero takes him as its player and stands by him.
+    // The sowop companion next to the waiting hero keeps out of the view until the glade's
+    // attention flag calls it; then it comes home, takes him as its player and stands by him.
     ASSERT_NE(sowop, nullptr);
-    EXPECT_EQ(static_cast<tbActor*>(sowop->GetOwner()), hero);
+    EXPECT_EQ(sowop->GetStateMachine().GetState(), FairyFollower::kFairyState_Regroup);
+    EXPECT_EQ(sowop->GetOwner(), nullptr);
+    g_fairyAttention = 1;
+    for (int32 i = 0; i < 300 && sowop->GetStateMachine().GetState() != FairyFollower::kFairyState_StandByPlayer; ++i) {
+        Frames(1);
+    }
+    g_fairyAttention = 0;
     EXPECT_EQ(sowop->GetStateMachine().GetState(), FairyFollower::kFairyState_StandByPlayer);
+    EXPECT_EQ(static_cast<tbActor*>(sowop->GetOwner()), hero);
     EXPECT_FALSE(m_log.Contains("names no"));
+}
+
+TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGoes) {
+    BuildHeroes();
+    Enter(GAMESTATE_MOBILITY_GYM, 60, kStep);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    // The hero comes in and waits at the start, outside the region: its companion ends up
+    // waiting out of the view.
+    Frames(300);
+    FairyFollower* vudi = nullptr;
+    for (FairyFollower* fairy : All<FairyFollower>(screen, FairyFollower::kTypeKey)) {
+        if (fairy->HasRegion()) vudi = fairy;
+    }
+    ASSERT_NE(vudi, nullptr);
+    auto* hero = screen->GetPlayer(0) ? static_cast<Player*>(screen->GetPlayer(0)->GetActor()) : nullptr;
+    ASSERT_NE(hero, nullptr);
+    std::vector<int32> seen;
+    const auto watch = [&](int32 frames) {
+        for (int32 i = 0; i < frames; ++i) {
+            Frames(1);
+            const int32 state = vudi->GetStateMachine().GetState();
+            if (seen.empty() || seen.back() != state) seen.push_back(state);
+        }
+    };
+    EXPECT_EQ(vudi->GetStateMachine().GetState(), FairyFollower::kFairyState_Regroup);
+    // He is put inside the region: it comes home and roams there.
+    const tbVector3 inside(tbSampleMobilityGym::kCompanionX[1] + 10.0f, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f);
+    ASSERT_TRUE(vudi->GetRegion().Contains(inside));
+    hero->SetPosition(inside, true);
+    seen.clear();
+    watch(600);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), FairyFollower::kFairyState_RoamRegion)
+        << vudi->GetStateMachine().GetTimeInState() << " roam " << vudi->GetRoamTimer() << " hero " << hero->GetPosition().x
+        << "," << hero->GetPosition().y << "," << hero->GetPosition().z << " fairy " << vudi->GetPosition().x << ","
+        << vudi->GetPosition().y << " region " << vudi->GetRegion().GetCenterRef().x << "," << vudi->GetRegion().GetCenterRef().y;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), int32(FairyFollower::kFairyState_ReturnToRegion)), seen.end());
+    // Back at the start, he leaves it: out it flies (72), waits (73), and the round is closed.
+    hero->SetPosition(tbVector3(tbSampleMobilityGym::kStartX, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f), true);
+    seen.clear();
+    watch(600);
+    const std::vector<int32> out = {FairyFollower::kFairyState_RoamRegion, FairyFollower::kFairyState_FlitAround,
+                                    FairyFollower::kFairyState_Regroup};
+    EXPECT_EQ(seen, out);
 }
 
 TEST_F(FairyFollowerGymTest, TheHerosFairyRestsBesideHimAndReactsToHisDeath) {

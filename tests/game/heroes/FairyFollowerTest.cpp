@@ -205,7 +205,8 @@ TEST(FairyFollowerTest, CreatorsPickTheFirstState) {
         EXPECT_EQ(fairy->GetCullMode(), 0);
         EXPECT_EQ(fairy->GetStateMachine().GetPendingState(), c.state) << "kind " << c.kind << " mode " << c.mode;
         gym.Frames(1);
-        EXPECT_TRUE(fairy->GetAnim()->IsVisible()) << c.kind;
+        // The credits' companion waits hidden until the credits show it.
+        EXPECT_EQ(fairy->GetAnim()->IsVisible(), c.mode != F::kMode_Credits) << c.kind;
         fairy->Destroy();
         gym.Frames(1);
     }
@@ -475,8 +476,12 @@ TEST(FairyFollowerTest, RepelAndAdoption) {
     fairy->GetStateMachine().SetState(F::kFairyState_RoamRegion);
     gym.Frames(30);
     EXPECT_EQ(fairy->GetOwner(), nullptr);
-    fairy->SetPosition(hero->GetPosition() + tbVector3(2.0f, 0.5f, 0.0f));
-    gym.Frames(2);
+    // Roaming keeps it about where the roam began: it roams anew next to him.
+    fairy->GetStateMachine().SetState(F::kFairyState_Linger);
+    gym.Frames(1);
+    fairy->SetPosition(hero->GetPosition() + tbVector3(1.0f, 0.5f, 0.0f));
+    fairy->GetStateMachine().SetState(F::kFairyState_RoamRegion);
+    gym.Frames(30);
     EXPECT_EQ(fairy->GetOwner(), hero);
     EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_StandByPlayer);
 }
@@ -667,13 +672,12 @@ TEST(FairyFollowerTest, StatesWithoutBehaviourReturnToFollowing) {
     gym.Frames(30);
     F* fairy = gym.Companion(hero, 4);
     gym.Frames(30);
-    tbLogCapture log;
-    for (int32 state : {12, 46, 70, 81}) {
+    // A scene state whose pickup, character, partner, painting or boss is gone follows again.
+    for (int32 state : {12, 47, 50, 51, 52}) {
         fairy->GetStateMachine().SetState(state);
         gym.Frames(3);
         EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Follow) << state;
     }
-    EXPECT_TRUE(log.Contains("state 81"));
     // Cheering runs while the owner's cheer time lasts, then follows again.
     fairy->SetOwnerValue(0.5f);
     gym.Frames(2);

@@ -38,6 +38,8 @@ tbActor* MakeGhost(const EntityCreateArgs& args) {
     return ghost;
 }
 
+tbActor* MakeNothing(const EntityCreateArgs&) { return nullptr; }
+
 class HeadStoneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,6 +114,8 @@ TEST_F(HeadStoneTest, ItShakesThrowsDebrisAndCrumblesIntoPuffs) {
 }
 
 TEST_F(HeadStoneTest, WithoutAGhostEnemyNoStoneCountsOne) {
+    // The game registers its ghost with the screen's areas: take it away.
+    ASSERT_TRUE(EntityFactory::RegisterClass("GhostEncroacher", &MakeNothing));
     tbRandom::Seed(7);
     EXPECT_EQ(StrikeStones(12), 0);
 }

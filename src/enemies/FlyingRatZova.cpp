@@ -1,0 +1,316 @@
+#include "enemies/FlyingRatZova.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "combat/AttackData.h"
+#include "effects/DebrisEffect.h"
+#include "enemies/FlyingRat.h"
+#include "enemies/FlyingRatPropellor.h"
+#include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
+
+int32 FlyingRatZova::s_thrownRats = 0;
+int32 FlyingRatZova::s_devoveRatsAsked = 0;
+
+namespace {
+
+constexpr f32 kPi = 3.14159265358979f;
+constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
+constexpr uint32 kOwnFlags = 0xc8;
+constexpr f32 kLower = 0.5f;
+const tbVector3 kSpriteOffset(0.0f, 0.0f, -4.5f);
+constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40, kAttack_Bash = 34;
+constexpr uint32 kHit_Damage = 0x1, kHit_Bounce = 0x41, kHit_FromOrigin = 0x2;
+enum Sound : int32 { kSound_Die = 204 };
+constexpr f32 kBobAmplitude = 0.25f, kSingleSpeed = 5.0f, kStill = 0.2f;
+/// The debris animation of a dead flying rat.
+constexpr int32 kRatPiece = 62;
+constexpr f32 kPieceLife = 3.0f;
+
+f32 UnitRandom() { return g_randomStream.Unit(); }
+
+const char* StackBundle() { return g_wingedRats != 0 ? "enemies/ratZovaWings.anb" : "enemies/ratZova.anb"; }
+const char* SingleBundle() { return g_wingedRats != 0 ? "enemies/flyingRatWings.anb" : "enemies/flyingRatWPal.anb"; }
+
+tbVector3 Rotated(const tbVector3& v, f32 degrees) {
+    const f32 a = degrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+    return tbVector3(v.x * c - v.y * s, v.x * s + v.y * c, 0.0f);
+}
+
+tbVector3 Normalised(const tbVector3& v) {
+    const f32 l = std::sqrt(v.x * v.x + v.y * v.y);
+    return l > 0.0f ? tbVector3(v.x / l, v.y / l, 0.0f) : tbVector3();
+}
+
+void LogDevoveOnce() {
+    static bool s_told = false;
+    if (s_told) return;
+    s_told = true;
+    tbLog("FlyingRatZova: devove rats are not built yet; the king records the rats it would throw\n");
+}
+
+}  // namespace
+
+FlyingRatZova::FlyingRatZova(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
+    : EnemyEntity(env, spawnPoint, position) {
+    SetTypeKey(kTypeKey);
+    SetCullMode(2);
+    m_state.SetState(kRatZovaState_Hover);
+    SetPalette(kPalette);
+    tbAnimComponent* anim = MakeSprite(StackBundle(), kSpriteOffset);
+    f32 health = kMaxRats;
+    if (spawnPoint) {
+        health = spawnPoint->GetPropertyFloat("HEALTH", health);
+        m_devove = spawnPoint->HasProperty("DEVOVE");
+    }
+    // A stack outside one to five rats has no idles to show and turns the drag negative.
+    if (!(health >= kMinRats)) health = kMinRats;
+    if (health > kMaxRats) health = kMaxRats;
+    if (m_devove) SetPalette(kDevovePalette);
+    if (PaletteManager::Exists()) {
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_devove ? kDevovePalette : kPalette, true));
+    }
+    m_combat.Init(env, anim, kMaxRats, kDefenseMask, kAttackMask);
+    SetTouchAttack(true);
+    m_combat.SetHealth(health);
+    m_lightningFlash.SetTargets(this, anim);
+    AddComponent(&m_lightningFlash, false);
+    SetPosition(position - tbVector3(0.0f, kLower, 0.0f));
+    AddEnemyFlags(kOwnFlags);
+    InitPhysics();
+    if (scale.x < 0.0f) FlipFacing();
+}
+
+FlyingRatZova::~FlyingRatZova() { RemoveComponent(&m_lightningFlash); }
+
+int32 FlyingRatZova::Rats() const { return int32(m_combat.GetHealth()); }
+
+uint32 FlyingRatZova::GetHitFlags(const AttackData& attack) {
+    if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
+    const int32 type = attack.GetType();
+    return (type == kAttack_Thrust || type == kAttack_KingDown) ? kHit_Bounce : kHit_Damage;
+}
+
+void FlyingRatZova::PlayIdle() {
+    if (!m_pAnim) return;
+    const int32 h = Rats();
+    if (h > 1) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "idle%d", int(h));
+        m_pAnim->PlaySequence(name, -1, 1.0f);
+        return;
+    }
+    if (!m_pAnim->IsFrameSet(SingleBundle())) {
+        const tbTexture* palette = PaletteManager::Exists()
+                                       ? PaletteManager::GetInstance()->GetPalette(m_devove ? kDevovePalette : kPalette, true)
+                                       : nullptr;
+        m_pAnim->SetAnimResource(SingleBundle());
+        m_pAnim->SetOverridePalette(palette);
+    }
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+}
+
+void FlyingRatZova::ClampSpeed() {
+    const f32 cap = SpeedCap(Rats());
+    const f32 l = std::sqrt(m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y + m_velocity.z * m_velocity.z);
+    if (l > cap) m_velocity = m_velocity * (cap / l);
+}
+
+void FlyingRatZova::ApplyDrag(f32 dragX, f32 dragY) {
+    f32* v[2] = {&m_velocity.x, &m_velocity.y};
+    f32* a[2] = {&m_acceleration.x, &m_acceleration.y};
+    const f32 drag[2] = {dragX, dragY};
+    for (int32 i = 0; i < 2; ++i) {
+        if (drag[i] == 0.0f) continue;
+        if (std::fabs(*v[i]) < 1.0f) {
+            *v[i] = 0.0f;
+            *a[i] = 0.0f;
+        } else {
+            *a[i] = *v[i] > 0.0f ? -drag[i] : drag[i];
+        }
+    }
+}
+
+void FlyingRatZova::AskDevoveRat(const tbVector3& at, const tbVector3& velocity) {
+    (void)at;
+    (void)velocity;
+    LogDevoveOnce();
+    ++s_devoveRatsAsked;
+}
+
+void FlyingRatZova::ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFactor) {
+    const f32 a = spreadY * UnitRandom() - spreadY * 0.5f;
+    const f32 b = spreadX * UnitRandom() - spreadX * 0.5f;
+    const tbVector3 spot = GetPosition() + tbVector3(b, a, 0.0f);
+    ++s_thrownRats;
+    if (m_devove) {
+        AskDevoveRat(spot, tbVector3(m_knockDirection * speed * speedFactor, 6.0f * UnitRandom() + 2.0f, 0.0f));
+        return;
+    }
+    DebrisEffect::SpawnPiece(GetEnv(), spot, kRatPiece, 1.0f, m_knockDirection < 0.0f ? -1.0f : 1.0f, 0.0f, kPieceLife);
+}
+
+void FlyingRatZova::OnDamaged(const AttackData& attack) {
+    const int32 type = attack.GetType();
+    if (type != kAttack_Thrust) m_lastBasher = -1;
+    if (m_lastBasher < 0) {
+        const bool fromRight = attack.GetOrigin().x > GetPosition().x;
+        const bool left = (attack.GetFlags() & kHit_FromOrigin) ? fromRight : attack.GetKnockbackDir().x < 0.0f;
+        m_knockDirection = left ? -1.0f : 1.0f;
+    }
+    m_lastAttackType = type;
+    if (attack.IsFromPlayer() && type == kAttack_Bash) m_lastBasher = attack.GetPlayerIndex();
+    m_state.SetState(kRatZovaState_Knocked, true);
+    EnemyEntity::OnDamaged(attack);
+    m_ratsToDrop = int32(attack.GetDamageDealt());
+}
+
+void FlyingRatZova::OnKilled(const AttackData& attack) {
+    EnemyEntity::OnKilled(attack);
+    m_ratsToDrop = int32(attack.GetDamageDealt());
+    PlaySound(kSound_Die);
+    m_lastAttackType = attack.GetType();
+    f32 speed = m_lastAttackType == kAttack_Bash ? 18.0f + 4.0f * UnitRandom() : 3.0f;
+    const f32 knockX = attack.GetKnockbackDir().x;
+    if (knockX < 0.0f || (knockX == 0.0f && IsFacingLeft())) speed = -speed;
+    m_velocity = tbVector3(speed, 5.0f, 0.0f);
+}
+
+void FlyingRatZova::OnEnterState() {
+    m_bobOffset = 0.0f;
+    const int32 h = Rats();
+    switch (m_state.GetState()) {
+        case kState_Death: {
+            EnemyEntity::OnEnterState();
+            for (; m_ratsToDrop > 1; --m_ratsToDrop) {
+                ThrowRat(m_lastAttackType == kAttack_Bash ? 18.0f + 4.0f * UnitRandom() : 2.0f, 4.0f, 3.0f, 1.0f);
+            }
+            PlayIdle();
+            if (GetDeathFlags() & kDeath_BonusMoney) {
+                SetFlag(kFlag_DestroyPending);
+            } else {
+                if (m_pAnim) {
+                    m_pAnim->SetVisible(true);
+                    m_pAnim->PlaySequence("deathRat", -1, 1.0f);
+                }
+                m_acceleration.y = kFallAcceleration;
+            }
+            if (auto* propeller = new (std::nothrow) FlyingRatPropellor(GetEnv(), nullptr, GetPosition(), m_velocity.x >= 0.0f)) {
+                if (m_devove && PaletteManager::Exists() && propeller->GetAnim()) {
+                    propeller->GetAnim()->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kDevovePalette, true));
+                }
+                GetEnv()->AddActor(propeller);
+            }
+            if (m_devove) {
+                const f32 y = tbRandom::Range(-0.3f, 0.3f);
+                const f32 x = tbRandom::Range(-0.3f, 0.3f);
+                AskDevoveRat(GetPosition() + tbVector3(x, y, 0.0f), tbVector3(m_velocity.x, tbRandom::Range(2.0f, 8.0f), 0.0f));
+                SetFlag(kFlag_DestroyPending);
+            }
+            break;
+        }
+        case kRatZovaState_Hover:
+            PlayIdle();
+            if (h <= 1) m_velocity = tbVector3();
+            break;
+        case kRatZovaState_Dive: {
+            const f32 spread = DiveSpread(h);
+            const tbVector3 toTarget = Normalised(GetTargetPosition() - GetPosition());
+            m_diveDirection = Normalised(Rotated(toTarget, tbRandom::Range(-spread, spread)));
+            if (h <= 1) {
+                m_velocity = m_diveDirection * kSingleSpeed;
+                m_acceleration = tbVector3();
+            } else {
+                m_acceleration = m_diveDirection * DiveAcceleration(h);
+            }
+            if (m_velocity.x < 0.0f) FaceLeft(); else if (m_velocity.x > 0.0f) FaceRight();
+            break;
+        }
+        case kRatZovaState_Knocked: {
+            PlaySound(kSound_Die);
+            for (; m_ratsToDrop > 0; --m_ratsToDrop) {
+                ThrowRat(m_lastAttackType == kAttack_Bash ? 18.0f + 4.0f * UnitRandom() : 2.0f, 0.6f, 0.6f, 0.5f);
+            }
+            const f32 d = m_knockDirection * tbRandom::Range(3.2f, 7.2f);
+            m_velocity.x = (d < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(d));
+            m_acceleration.x = -kKnockDecel * m_knockDirection;
+            if (tbRandom::Next() % 3u == 0) {
+                m_velocity.y = 0.0f;
+            } else {
+                m_velocity.y = -std::sqrt(2.0f * kKnockDecel * tbRandom::Range(0.0f, 0.4f));
+            }
+            m_acceleration.y = 0.0f;
+            PlayIdle();
+            break;
+        }
+        default: break;
+    }
+}
+
+void FlyingRatZova::UpdateState() {
+    if (m_lastBasher >= 0) {
+        gkEnvPlayer* basher = PlayerUtil::GetPlayer(m_lastBasher);
+        if (!basher || !basher->IsActive()) m_lastBasher = -1;
+    }
+    const f32 dt = m_state.GetDeltaTime();
+    m_velocity += m_acceleration * (dt * 0.5f);
+    tbVector3 p = GetPosition() + m_velocity * dt;
+    p.y -= m_bobOffset;
+    m_velocity += m_acceleration * (dt * 0.5f);
+    const f32 t = m_state.GetTimeInState();
+    const int32 h = Rats();
+    switch (m_state.GetState()) {
+        case kState_Death:
+            SetPosition(p);
+            if (t >= kBodyTime) SetFlag(kFlag_DestroyPending);
+            break;
+        case kRatZovaState_Hover:
+            if (h > 1) {
+                ApplyDrag(f32(5 - h), f32(5 - h));
+                ClampSpeed();
+            }
+            m_bobOffset = kBobAmplitude * std::sin(2.0f * kPi * t / BobPeriod(h));
+            p.y += m_bobOffset;
+            SetPosition(p);
+            if (t >= HoverTime(h)) m_state.SetState(kRatZovaState_Dive);
+            break;
+        case kRatZovaState_Dive:
+            SetPosition(p);
+            if (h > 1) ClampSpeed();
+            if (t >= DiveTime(h)) m_state.SetState(kRatZovaState_Hover);
+            break;
+        case kRatZovaState_Knocked: {
+            SetPosition(p);
+            if (std::fabs(m_velocity.y) <= kStill) m_velocity.y = 0.0f;
+            // The knock goes on while the deceleration still works against the motion.
+            const bool braking = (m_velocity.x < 0.0f) != (m_acceleration.x < 0.0f);
+            if (!(std::fabs(m_velocity.x) > kStill && braking)) {
+                m_velocity = m_acceleration = tbVector3();
+                m_state.SetState(kRatZovaState_Dive);
+            }
+            break;
+        }
+        default:
+            SetPosition(p);
+            EnemyEntity::UpdateState();
+            break;
+    }
+}
+
+void FlyingRatZova::OnExitState() {
+    switch (m_state.GetState()) {
+        case kRatZovaState_Hover: m_bobOffset = 0.0f; break;
+        case kRatZovaState_Knocked: m_velocity = m_acceleration = tbVector3(); return;
+        default: break;
+    }
+    EnemyEntity::OnExitState();
+}

@@ -1,0 +1,615 @@
+#include "enemies/HoverFatty.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+
+#include "anim/tbAnimComponent.h"
+#include "anim/tbParticleEffectComponent.h"
+#include "app/tbGameFlow.h"
+#include "combat/AttackData.h"
+#include "combat/AttackDef.h"
+#include "effects/AnimEffect.h"
+#include "effects/ParticlePresets.h"
+#include "framework/GameStateTable.h"
+#include "framework/PaletteManager.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/PickupUtil.h"
+#include "player/EntitySplineComponent.h"
+#include "scene/tbSpawnPoint.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+#include "world/tbSpawnManager.h"
+
+// A symmetric box round the fatty's axis: 1.6 across, 2.4 along a vertical blow (turned for a
+// horizontal one), reaching DISTANCE past its size.
+const WindBlower::AreaTable HoverFatty::kAreas = {
+    {{-0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}},      // up
+    {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, -0.5f, 0, 0}, {0, 0.5f, 0, 0}},      // right
+    {{-0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 0}},     // down
+    {{-1, 0, -1, 0}, {0, 0, 0, 0}, {0, -0.5f, 0, 0}, {0, 0.5f, 0, 0}},    // left
+};
+
+namespace {
+
+constexpr const char* kBundle = "enemies/hampufFat.anb";
+constexpr uint32 kDefenseMask = 2, kAttackMask = 1, kSlamMaskBit = 4;
+constexpr uint32 kPriority = 5;
+constexpr uint32 kOwnFlags = 0x800088 | 0x1;
+constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40;
+constexpr uint32 kHit_Damage = 0x1, kHit_Bounce = 0x41, kHit_FromOrigin = 0x2;
+enum Sound : int32 {
+    kSound_Jump = 198,
+    kSound_KnockDie = 204,
+    kSound_Blow = 385,
+    kSound_Charge = 341,
+    kSound_Impact = 744,
+    kSound_Thwomp = 745,
+};
+const tbVector3 kSpriteRest(0.0f, 0.0f, -0.95f);
+const tbVector3 kBigBlow(1.6f, 2.4f, 0.0f);
+const tbVector3 kPoofLow(0.0f, -1.2f, 0.0f), kPoofHigh(0.0f, 0.4f, 0.0f);
+const tbVector3 kSweatOffset(0.5f, 1.0f, 0.0f);
+constexpr f32 kTile = 1.6f;
+constexpr f32 kTrackSide = 6.4f, kSpring = 1.5f, kFollow = 6.0f, kMaxTrackX = 9.0f;
+constexpr f32 kNearX = 3.2f, kNearY = 2.4f, kOffsetPeriod = 2.9f;
+constexpr f32 kAttackRangeX = 6.4f, kAttackRangeY = 3.2f, kSwoopCeiling = 6.4f;
+constexpr f32 kSwoopHeight = 15.0f, kSwoopSide = 6.4f;
+constexpr f32 kFarX = 12.8f, kCrossX = 7.2f;
+constexpr f32 kSlamFallSpeed = -15.0f, kSlamFallAccel = -96.0f;
+constexpr uint32 kLevelCategories = 0x8287, kSlamMask = 0x82c7, kSoftGround = 0x1000 | 0x8000;
+constexpr f32 kSlamGiveUp = 1.0f, kSlamViewCheck = 0.25f, kSlamViewRise = 2.4f, kSlamViewMargin = 1.6f;
+constexpr f32 kImpactTime = 0.31f, kShakeMagnitude = 40.0f, kShakeTime = 7.0f / 60.0f, kShakeScale = 0.15f;
+constexpr f32 kRetreatX = 4.0f, kRetreatY = 7.0f, kRetreatTime = 1.0f, kTiredTime = 2.5f, kSweatStopLead = 2.0f / 15.0f;
+constexpr f32 kKnockMin = 9.6f, kKnockMax = 10.4f, kRiseMax = 0.4f, kKnockRiseFactor = 1.5f, kKnockGravity2 = 76.0f;
+constexpr f32 kKnockStop = 2.0f, kStill = 0.2f, kEdgeMargin = -3.2f;
+constexpr f32 kFlybyWait = 0.4f;
+
+/// The slam that the fall carries.
+AttackDef SlamAttack() {
+    AttackDef def;
+    def.m_damage = 2.0f;
+    def.m_force = 25.0f;
+    def.m_knockbackDir = tbVector3(1.0f, 0.0f, 0.0f);
+    def.m_subKind = 0;
+    def.m_type = 1;
+    def.m_invulnerableTime = 2.0f / 15.0f;
+    def.m_damageTimeout = 0.25f;
+    def.m_flags = 0;
+    return def;
+}
+
+f32 Clamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
+    : EnemyEntity(env, spawnPoint, position),
+      m_knockback(nullptr, 0.0f, 0.0f),
+      m_blower(kAreas, kBigBlow, kDefaultDistance),
+      m_spriteOffset(kSpriteRest) {
+    SetTypeKey(kTypeKey);
+    SetCullMode(2);
+    SetPalette(kPalette);
+    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteRest);
+    anim->PlaySequence("swoopDown", -1, 1.0f, true);
+    anim->SetVisible(false);
+    if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
+    m_home = position + tbVector3(0.0f, kHomeRise, 0.0f);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 0.0f, kPriority, 0)) {
+        body->SetCollisionFilter(0, 0);
+        body->m_pusher = 1;
+    }
+    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    SetTouchAttack(false);
+    m_combat.GetAttackData().SetDamage(kTouchDamage);
+    AddEnemyFlags(kOwnFlags);
+    m_blower.Wind().m_velocityCap = WindSource::kDefaultVelocityCap;
+    m_spawnedFacingLeft = scale.x < 0.0f;
+
+    const tbSpawnPoint* sp = spawnPoint;
+    bool triggered = false;
+    if (sp) {
+        m_blower.Wind().m_velocityCap = sp->GetPropertyFloat("VELCAP", WindSource::kDefaultVelocityCap);
+        m_fromBottom = sp->HasProperty("BOTTOM");
+        if (sp->HasProperty("TRIGGER_RANGE_X")) {
+            m_triggerRangeX = sp->GetPropertyFloat("TRIGGER_RANGE_X", 0.0f) * kTile;
+            triggered = true;
+        }
+        if (sp->HasProperty("TRIGGER_RANGE_Y")) {
+            m_triggerRangeY = sp->GetPropertyFloat("TRIGGER_RANGE_Y", 0.0f) * kTile;
+            triggered = true;
+        }
+        if (const char* marker = sp->GetProperty("TRIGGER_MARKER")) {
+            // A marker the level lacks leaves the zero point.
+            const gkEnv* screen = GetScreen();
+            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+            m_triggerPoint = spawns ? spawns->GetMarkerPosition(marker) : tbVector3();
+            m_hasTriggerMarker = triggered = true;
+        }
+        if (sp->HasProperty("DISTANCE")) m_blower.m_blowDistance = sp->GetPropertyFloat("DISTANCE", 0.0f) * kTile;
+        if (const char* behavior = sp->GetProperty("BEHAVIOR")) {
+            if (std::strcmp(behavior, "STRAIGHT") == 0) m_behavior = kBehavior_Straight;
+            if (std::strcmp(behavior, "TRACK") == 0) m_behavior = kBehavior_Track;
+        }
+        m_moveDuringWind = sp->HasProperty("MOVEDURINGWIND");
+        m_blower.m_suck = sp->HasProperty("SUCK");
+        m_blowTime = sp->GetPropertyFloat("IDLE", m_blowTime);
+        m_velocity.y = sp->GetPropertyFloat("VEL_Y", 0.0f);
+        m_velocity.x = sp->GetPropertyFloat("VEL_X", 0.0f);
+        m_cooldown = sp->GetPropertyFloat("COOLDOWN", m_cooldown);
+    }
+    uint8 dir = WindBlower::kBlowDir_XDir;
+    if (triggered) dir = m_spawnedFacingLeft ? WindBlower::kBlowDir_Left : WindBlower::kBlowDir_Right;
+    m_blower.m_blowDir = WindBlower::ReadDirectionKeys(sp, dir);
+    if (triggered && !m_hasTriggerMarker) {
+        m_triggerPoint = position + tbVector3(m_spawnedFacingLeft ? -m_triggerRangeX : m_triggerRangeX, 0.0f, 0.0f);
+    }
+    m_blower.m_triggerDir = m_blower.m_blowDir;
+    m_blower.OrientBlowSize();
+    m_swoopsBeforeBlow = int32(tbRandom::Next() % 2u) + 1;
+
+    m_blower.Wind().SetActive(false);
+    AddComponent(&m_blower.Wind(), false);
+    m_knockback.SetTargets(env, nullptr);
+    AddComponent(&m_knockback, false);
+    InitPhysics();
+    for (int32 i = 0; i < 2; ++i) {
+        const f32 side = i == 0 ? 1.0f : -1.0f;
+        m_sweatEffects[i] = ParticlePresets::Sweat(env, side, 0.0f);
+        if (m_sweatEffects[i]) {
+            m_sweatEffects[i]->SetEmitting(false);
+            m_sweatEffects[i]->SetEffectOffset(tbVector3(kSweatOffset.x * side, kSweatOffset.y, 0.0f));
+            AddComponent(m_sweatEffects[i], true);
+        }
+    }
+    EntitySplineParams params;
+    params.m_loopMode = 2;
+    m_spline = new (std::nothrow) EntitySplineComponent(this, params);
+    if (m_spline) AddComponent(m_spline, true);
+    m_lightningFlash.SetTargets(this, anim);
+    AddComponent(&m_lightningFlash, false);
+    SetPosition(m_home);
+
+    m_state.SetState(triggered ? kState_Lurk : kState_Hover);
+    m_endingFlyby = tbGameFlow::GetState() == GAMESTATE_CINEMA_ENDING_FLYBY_START;
+    // The fly-by swoops without choosing in the hover state: it starts with one slam left.
+    if (m_endingFlyby) {
+        m_slamsLeft = 1;
+        m_state.SetState(kState_EndingFlyby);
+    }
+    if (m_spawnedFacingLeft) FaceLeft();
+}
+
+HoverFatty::~HoverFatty() {
+    RemoveComponent(&m_lightningFlash);
+    RemoveComponent(&m_knockback);
+    RemoveComponent(&m_blower.Wind());
+}
+
+uint32 HoverFatty::GetHitFlags(const AttackData& attack) {
+    if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
+    const int32 type = attack.GetType();
+    return (type == kAttack_Thrust || type == kAttack_KingDown) ? kHit_Bounce : kHit_Damage;
+}
+
+void HoverFatty::OnDamaged(const AttackData& attack) {
+    m_knockDir = 1.0f;
+    if (attack.GetFlags() & kHit_FromOrigin) {
+        if (attack.GetOrigin().x > GetPosition().x) m_knockDir = -1.0f;
+    } else if (attack.GetKnockbackDir().x < 0.0f) {
+        m_knockDir = -1.0f;
+    }
+    m_state.SetState(kState_Knockback, true);
+    EnemyEntity::OnDamaged(attack);
+}
+
+bool HoverFatty::IsTargetInTrigger() {
+    const tbVector3 t = GetTargetPosition(), p = GetPosition();
+    if (std::fabs(m_triggerPoint.y - t.y) > m_triggerRangeY) return false;
+    if (m_hasTriggerMarker) return std::fabs(t.x - m_triggerPoint.x) <= m_triggerRangeX;
+    return m_spawnedFacingLeft ? (t.x <= m_triggerPoint.x && t.x <= p.x) : (t.x >= m_triggerPoint.x && t.x >= p.x);
+}
+
+void HoverFatty::RandomizeHoverOffset() {
+    m_hoverOffset.y = tbRandom::Range(3.2f, 4.8f);
+    m_hoverOffset.x = tbRandom::Range(0.0f, 1.2f);
+    m_hoverOffset.z = 0.0f;
+    if (tbRandom::Next() % 2u == 0) m_hoverOffset.x = -m_hoverOffset.x;
+    if (tbRandom::Next() % 2u == 0) m_hoverOffset.y -= 1.6f;
+    m_hoverOffsetTimer = 0.0f;
+}
+
+bool HoverFatty::UpdateHoverMovement() {
+    const f32 dt = Dt();
+    bool near = false;
+    const bool onPath = m_spline && m_spline->GetMover();
+    const bool blowing = m_state.GetState() == kState_Blow;
+    if (!onPath) {
+        if (m_behavior == kBehavior_Track && !(blowing && !m_moveDuringWind)) {
+            const tbVector3 hover = GetTargetPosition() + tbVector3(-ApplyFacing(kTrackSide), 0.0f, 0.0f) + m_hoverOffset;
+            const tbVector3 d = hover - GetPosition();
+            const tbVector3 wanted(Clamp(kSpring * d.x, -kMaxTrackX, kMaxTrackX), kSpring * d.y, kSpring * d.z);
+            m_velocity -= (m_velocity - wanted) * (kFollow * dt);
+            near = std::fabs(d.x) < kNearX && std::fabs(d.y) <= kNearY;
+            if (m_hoverOffsetTimer > kOffsetPeriod) RandomizeHoverOffset();
+            SetPosition(GetPosition() + m_velocity * dt);
+            m_hoverOffsetTimer += dt;
+        } else if (m_behavior == kBehavior_Straight) {
+            SetPosition(GetPosition() + m_velocity * dt);
+        }
+    }
+    Translate(tbVector3(m_knockback.GetSpeed() * dt, 0.0f, 0.0f));
+    return near;
+}
+
+void HoverFatty::CheckBlowTrigger() {
+    const int32 state = m_state.GetState();
+    const int32 next = (state == kState_SlamImpact || state == kState_TiredRetreat) ? kState_HopBack : kState_Blow;
+    if (m_blower.TryDirections(GetPosition(), GetTargetPosition())) m_state.SetState(next);
+}
+
+void HoverFatty::StopBlowEffects() { m_blower.StopBlow(); }
+
+void HoverFatty::SetBodyVertical(f32 velocity, f32 acceleration) {
+    if (tbPhysicsCharacterBox2D* body = Character()) {
+        tbVector3 v = GetVelocity();
+        v.y = velocity;
+        body->SetVelocity(v);
+        body->m_acceleration.y = acceleration;
+    }
+}
+
+void HoverFatty::OnEnterState() {
+    tbAnimComponent* anim = m_pAnim;
+    const tbVector3 v = GetVectorFromTarget();
+    auto show = [anim](const char* sequence) {
+        if (!anim) return;
+        anim->PlaySequence(sequence);
+        anim->SetVisible(true);
+    };
+    switch (m_state.GetState()) {
+        case kState_Death:
+            if (anim) anim->SetSpeed(0.0f);
+            if (m_blower.Effect()) StopBlowEffects();
+            for (const tbVector3& at : {kPoofLow, kPoofHigh}) {
+                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false)) GetEnv()->AddActor(poof);
+            }
+            EnemyEntity::OnEnterState();
+            break;
+        case kState_Lurk:
+            SetPosition(m_home);
+            if (anim) {
+                anim->PlaySequence("swoopDown");
+                anim->SetVisible(false);
+            }
+            m_combat.SetAttackMask(0);
+            m_combat.SetDefenseMask(0);
+            if (m_spawnedFacingLeft) FaceLeft(); else FaceRight();
+            break;
+        case kState_SwoopIn: {
+            show("swoopDown");
+            m_combat.SetAttackMask(kAttackMask);
+            m_combat.SetDefenseMask(kDefenseMask);
+            m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kSwoopSide : -kSwoopSide, kSwoopHeight, 0.0f);
+            if (m_fromBottom) {
+                tbShape view;
+                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+                if (camera) camera->GetViewBounds(view);
+                m_swoopStart = tbVector3(m_home.x, m_home.y + kSwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
+            }
+            SetPosition(m_swoopStart);
+            m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
+            break;
+        }
+        case kState_Hover:
+            show("swoopDown");
+            if (m_blower.m_blowDir == WindBlower::kBlowDir_Down) {
+                const tbVector3 s = GetTransform().GetScale();
+                GetTransform().SetScale(tbVector3(s.x, 1.0f, s.z));
+            }
+            StopBlowEffects();
+            break;
+        case kState_SwoopRise: {
+            show("swoopDown");
+            PlaySound(kSound_Jump);
+            FaceTargetNow();
+            f32 a = 1.2f, T = 0.7f;
+            if (std::fabs(v.x) >= kFarX) {
+                a = -2.0f;
+                T = 0.8f;
+            } else if (tbRandom::Next() % 2u == 0 && std::fabs(v.x) <= kCrossX) {
+                FlipFacing();
+                a = 3.2f;
+            }
+            SetBodyVertical(0.0f, 0.0f);
+            m_moveOrigin = GetPosition();
+            m_swoopOffsetX = ApplyFacing(-a);
+            const tbVector3 target = GetTargetPosition();
+            m_blower.StartMove(kTweenCurve_InQuad, T, kTweenCurve_OutQuad, T,
+                               target - GetPosition() + tbVector3(m_swoopOffsetX, m_endingFlyby ? 3.2f : 6.4f, 0.0f));
+            --m_slamsLeft;
+            break;
+        }
+        case kState_SlamWindUp:
+            if (anim) anim->PlaySequence("retreatUp", -1, 2.0f, true);
+            SetBodyVertical(0.0f, 0.0f);
+            m_moveOrigin = GetPosition();
+            m_blower.StartMove(kTweenCurve_OutQuad, 13.0f / 60.0f, kTweenCurve_OutSine, 8.0f / 60.0f,
+                               tbVector3(ApplyFacing(2.0f), 2.4f, 0.0f));
+            break;
+        case kState_SlamFall:
+            if (anim) anim->PlaySequence("slam");
+            m_combat.SetAttack(SlamAttack());
+            PlaySound(kSound_Charge);
+            SetBodyVertical(kSlamFallSpeed, kSlamFallAccel);
+            if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+            m_combat.SetAttackMask(kAttackMask | kSlamMaskBit);
+            break;
+        case kState_SlamImpact:
+            if (anim) anim->PlaySequence("slamImpact");
+            PlaySound(kSound_Impact);
+            m_spriteShake.m_shakeX = m_spriteShake.m_shakeY = 1;
+            m_spriteShake.SetMagnitude(kShakeMagnitude);
+            m_spriteShake.SetDuration(kShakeTime);
+            break;
+        case kState_Reapproach: {
+            show("retreatUp");
+            PlaySound(kSound_Jump);
+            const f32 T = std::fabs(v.x) < kFarX ? 0.7f : 1.2f;
+            FaceTargetNow();
+            SetBodyVertical(0.0f, 0.0f);
+            m_moveOrigin = GetPosition();
+            m_blower.StartMove(kTweenCurve_InOutQuad, T, kTweenCurve_OutQuad, 0.7f,
+                               GetTargetPosition() - GetPosition() + tbVector3(-ApplyFacing(4.8f), 5.6f, 0.0f));
+            --m_slamsLeft;
+            break;
+        }
+        case kState_HopBack:
+            if (anim) anim->PlaySequence("knockback", -1, 1.0f, true);
+            FaceTargetNow();
+            SetBodyVertical(0.0f, 0.0f);
+            m_moveOrigin = GetPosition();
+            m_blower.StartMove(kTweenCurve_OutSine, 1.0f / 6.0f, kTweenCurve_OutSine, 2.0f / 15.0f,
+                               tbVector3(ApplyFacing(-1.92f), 0.8f, 0.0f));
+            break;
+        case kState_BlowApproach:
+            if (anim) anim->PlaySequence("knockback", -1, 1.0f, true);
+            FaceTargetNow();
+            m_blower.m_blowDir = IsFacingLeft() ? WindBlower::kBlowDir_Left : WindBlower::kBlowDir_Right;
+            SetBodyVertical(0.0f, 0.0f);
+            m_moveOrigin = GetPosition();
+            m_blower.StartMove(kTweenCurve_OutSine, 0.2f, kTweenCurve_OutSine, 0.25f,
+                               GetTargetPosition() - GetPosition() + tbVector3(ApplyFacing(-6.4f), 0.8f, 0.0f));
+            break;
+        case kState_Blow: {
+            PlaySound(kSound_Blow);
+            m_blower.ShowBlow(this, anim, false, GetEnv());
+            break;
+        }
+        case kState_TiredRetreat:
+            if (anim) anim->PlaySequence("retreatUp");
+            FaceTargetNow();
+            FlipFacing();
+            for (tbParticleEffectComponent* sweat : m_sweatEffects) {
+                if (sweat) sweat->SetEmitting(true);
+            }
+            break;
+        case kState_Knockback: {
+            if (anim) anim->PlaySequence("knockback");
+            PlaySound(kSound_KnockDie);
+            const f32 s = tbRandom::Range(kKnockMin, kKnockMax) * m_knockDir;
+            const f32 h = tbRandom::Range(0.0f, kRiseMax);
+            m_velocity = tbVector3(-2.0f * m_knockDir, 10.0f, m_velocity.z);
+            if (tbPhysicsCharacterBox2D* body = Character()) {
+                const f32 vx = (s < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(s));
+                body->SetVelocity(tbVector3(vx, kKnockRiseFactor * std::sqrt(kKnockGravity2 * h), 0.0f));
+                body->m_acceleration = tbVector3(-m_knockDir * kKnockDecel, 0.0f, 0.0f);
+            }
+            break;
+        }
+        case kState_EndingFlyby:
+            show("swoopDown");
+            FaceRight();
+            break;
+        default: break;
+    }
+}
+
+void HoverFatty::UpdateState() {
+    const f32 dt = Dt();
+    const f32 t = m_state.GetTimeInState();
+    tbAnimComponent* anim = m_pAnim;
+    switch (m_state.GetState()) {
+        case kState_Lurk:
+            GetTarget(true);
+            if (IsTargetInTrigger()) m_state.SetState(kState_SwoopIn);
+            break;
+        case kState_SwoopIn: {
+            tbTween& tx = m_blower.TweenX();
+            tbTween& ty = m_blower.TweenY();
+            tx.Update(dt);
+            ty.Update(dt);
+            const tbVector3 d = m_home - m_swoopStart;
+            SetPosition(tbVector3(m_swoopStart.x + d.x * tx.m_value, m_swoopStart.y + d.y * ty.m_value, m_swoopStart.z));
+            if (tx.IsDone() && ty.IsDone()) m_state.SetState(kState_Hover);
+            break;
+        }
+        case kState_Hover: {
+            if (m_spline) m_spline->SetFrozen(false);
+            const bool near = UpdateHoverMovement();
+            FaceTargetNow();
+            const tbVector3 v = GetVectorFromTarget();
+            const bool attack = (t > m_cooldown && std::fabs(v.x) <= kAttackRangeX && v.y >= -kAttackRangeY &&
+                                 v.y <= kAttackRangeY) ||
+                                (near && t > m_cooldown * 0.25f);
+            if (!attack) break;
+            if (GetPosition().y < GetCameraPosition().y + kSwoopCeiling && m_swoopsBeforeBlow > 0) {
+                RandomizeHoverOffset();
+                m_state.SetState(kState_SwoopRise);
+                m_slamsLeft = (tbRandom::Next() % 3u == 0) ? 2 : 1;
+                --m_swoopsBeforeBlow;
+            } else {
+                m_state.SetState(kState_BlowApproach);
+                m_swoopsBeforeBlow = int32(tbRandom::Next() % 2u) + 1;
+            }
+            break;
+        }
+        case kState_SwoopRise:
+            if (m_endingFlyby) {
+                m_blower.MoveVector().x = (1.0f - t) * 4.0f;
+                FaceRight();
+            } else {
+                m_blower.MoveVector().x = GetTargetPosition().x - m_moveOrigin.x + m_swoopOffsetX;
+            }
+            m_blower.StepMove(this, dt, false);
+            if (m_blower.TweenX().IsDone()) m_state.SetState(kState_SlamWindUp);
+            break;
+        case kState_SlamWindUp:
+            if (m_blower.TweenY().IsDone() && anim && !anim->IsPlaying("slam")) {
+                anim->PlaySequence("slam");
+                PlaySound(kSound_Thwomp);
+            }
+            m_blower.StepMove(this, dt, false);
+            if (m_blower.TweenX().IsDone()) m_state.SetState(kState_SlamFall);
+            break;
+        case kState_SlamFall: {
+            uint32 category = 0, mask = 0;
+            if (m_pBody) m_pBody->GetCollisionFilter(category, mask);
+            if (mask != 0 || !m_pBody) {
+                // The fall already collides with the level.
+            } else if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv())) {
+                const tbShape box(m_pBody->GetPosition(), m_pBody->GetHalfExtents().x, m_pBody->GetHalfExtents().y,
+                                  m_pBody->GetHalfExtents().z);
+                if (!world->QueryShape(box, kLevelCategories, 0, false, 0)) m_pBody->SetCollisionFilter(0, kSlamMask);
+            }
+            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+            if (m_pBody && m_pBody->IsOnGround() && (m_pBody->GetGroundCategories() & ~kSoftGround) != 0) {
+                m_state.SetState(kState_SlamImpact);
+            } else if (t > kSlamGiveUp) {
+                m_state.SetState(kState_TiredRetreat);
+            } else if (t > kSlamViewCheck && camera &&
+                       camera->IsBelowView(GetPosition().y + kSlamViewRise, kSlamViewMargin, 1.0f, false)) {
+                m_state.SetState(kState_TiredRetreat);
+            }
+            break;
+        }
+        case kState_SlamImpact:
+            if (m_spriteShake.GetTimeLeft() > 0.0f) {
+                m_spriteShake.Update(dt);
+                if (anim) anim->SetOffset(m_spriteOffset + tbVector3(kShakeScale * m_spriteShake.GetOffset().x, 0.0f, 0.0f));
+            } else if (anim) {
+                anim->SetOffset(m_spriteOffset);
+            }
+            if (t > kImpactTime) {
+                if (m_slamsLeft != 0) {
+                    m_state.SetState(kState_Reapproach);
+                } else {
+                    CheckBlowTrigger();
+                    if (!m_state.IsStatePending()) m_state.SetState(kState_TiredRetreat);
+                }
+            }
+            break;
+        case kState_Reapproach:
+            m_blower.StepMove(this, dt, false);
+            if (m_blower.TweenX().IsDone()) {
+                m_state.SetState(GetPosition().x - GetTargetPosition().x > kFarX ? kState_Hover : kState_SlamWindUp);
+            }
+            break;
+        case kState_HopBack:
+            m_blower.StepMove(this, dt, true);
+            if (m_blower.TweenX().IsDone()) m_state.SetState(kState_Blow);
+            break;
+        case kState_BlowApproach:
+            m_blower.StepMove(this, dt, true);
+            if (m_blower.TweenY().IsDone()) m_state.SetState(kState_Blow);
+            break;
+        case kState_Blow:
+            m_blower.RefreshArea(GetPosition());
+            if (m_spline && m_spline->GetMover()) m_spline->SetFrozen(!m_moveDuringWind);
+            UpdateHoverMovement();
+            if (m_moveDuringWind) m_blower.RefreshArea(GetPosition());
+            if (m_blowTime > 0.0f && t > m_blowTime) m_state.SetState(kState_Hover);
+            break;
+        case kState_TiredRetreat: {
+            if (!IsFacingScreenCenter() && IsPastScreenEdge(ApplyFacing(1.0f), 1.6f)) FaceScreenCenter();
+            SetPosition(GetPosition() + tbVector3(ApplyFacing(kRetreatX), kRetreatY, 0.0f) * dt);
+            const bool afterFall = m_state.GetPreviousState() == kState_SlamFall;
+            const f32 R = afterFall ? kTiredTime : kRetreatTime;
+            if (afterFall && t > 1.0f / 6.0f && GetPosition().y - GetTargetPosition().y > -0.4f) CheckBlowTrigger();
+            if (t >= R - kSweatStopLead) {
+                for (tbParticleEffectComponent* sweat : m_sweatEffects) {
+                    if (sweat) sweat->SetEmitting(false);
+                }
+            }
+            if (t > R && !m_state.IsStatePending()) m_state.SetState(kState_Hover);
+            break;
+        }
+        case kState_Knockback: {
+            tbPhysicsCharacterBox2D* body = Character();
+            tbVector3 bv = GetVelocity();
+            const f32 ax = body ? body->m_acceleration.x : 0.0f;
+            auto settle = [&]() {
+                RandomizeHoverOffset();
+                if (body) {
+                    body->SetVelocity(tbVector3(0.0f, 0.0f, bv.z));
+                    body->m_acceleration.x = 0.0f;
+                }
+            };
+            if (IsPastScreenEdge(bv.x, kEdgeMargin)) {
+                settle();
+                m_state.SetState(kState_Hover);
+                break;
+            }
+            if (std::fabs(bv.y) <= kStill && body) {
+                bv.y = 0.0f;
+                body->SetVelocity(bv);
+            }
+            if (std::fabs(bv.x) <= kKnockStop || ((bv.x >= 0.0f) == (ax >= 0.0f))) {
+                settle();
+                CheckBlowTrigger();
+                if (!m_state.IsStatePending()) m_state.SetState(kState_Hover);
+            }
+            break;
+        }
+        case kState_EndingFlyby:
+            if (t > kFlybyWait) m_state.SetState(kState_SwoopRise);
+            break;
+        default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void HoverFatty::OnExitState() {
+    switch (m_state.GetState()) {
+        case kState_SlamFall:
+            if (tbPhysicsCharacterBox2D* body = Character()) {
+                body->SetVelocity(tbVector3());
+                body->m_acceleration.y = 0.0f;
+            }
+            if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+            m_combat.SetAttackMask(kAttackMask);
+            break;
+        case kState_SlamImpact:
+            if (m_pAnim) m_pAnim->SetOffset(m_spriteOffset);
+            break;
+        case kState_TiredRetreat:
+            for (tbParticleEffectComponent* sweat : m_sweatEffects) {
+                if (sweat) sweat->SetEmitting(false);
+            }
+            break;
+        case kState_Knockback:
+            if (tbPhysicsCharacterBox2D* body = Character()) {
+                body->SetVelocity(tbVector3());
+                body->m_acceleration = tbVector3();
+            }
+            break;
+        default: break;
+    }
+    EnemyEntity::OnExitState();
+}

@@ -1,0 +1,95 @@
+#include "enemies/LadderClimberProj.h"
+
+#include <algorithm>
+
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "pickups/PickupUtil.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+
+namespace {
+
+constexpr const char* kBundle = "enemies/ladderClimber.anb";
+constexpr f32 kSpriteZ = -0.75f;
+constexpr int32 kCullRoom = 2;
+constexpr f32 kBelowViewMargin = 3.0f, kGoneTime = 0.02f;
+constexpr int32 kHammerType = 2;
+/// Attacks the hammer lets pass: thrusts and charges go through it.
+constexpr int32 kPassingTypes[] = {4, 40, 28, 34, 35};
+
+}  // namespace
+
+LadderClimberProj::LadderClimberProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity)
+    : tbActor(env, nullptr), m_state(this), m_combat(this), m_velocity(velocity), m_acceleration(0.0f, kGravity, 0.0f) {
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kSpriteZ));
+    m_pAnim->PlaySequence("hammer", -1, 1.0f);
+    m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
+    m_combat.SetOwnerEntity(this);
+    SetPosition(position);
+    SetCullMode(kCullRoom);
+    m_combat.SetFollowFacing(false);
+    AddComponent(&m_combat, false);
+    m_sound = new tbSoundComponent();
+    AddComponent(m_sound, true);
+    AddComponent(&m_state, false);
+    m_state.SetState(kHammerState_Flying);
+}
+
+LadderClimberProj::~LadderClimberProj() {
+    RemoveComponent(&m_combat);
+    RemoveComponent(&m_state);
+}
+
+uint32 LadderClimberProj::GetHitFlags(const AttackData& attack) {
+    if (m_state.GetState() == kHammerState_Gone) return 0;
+    const int32 type = attack.GetType();
+    for (int32 passing : kPassingTypes) {
+        if (type == passing) return 0;
+    }
+    return 1;
+}
+
+void LadderClimberProj::OnDamaged(const AttackData& attack) {
+    if (attack.GetType() == kHammerType) m_state.SetState(kHammerState_Gone);
+}
+
+void LadderClimberProj::OnKilled(const AttackData& attack) {
+    if (attack.GetType() == kHammerType) m_state.SetState(kHammerState_Gone);
+}
+
+void LadderClimberProj::OnAttackLanded(CombatCore* target, uint32 flags) {
+    (void)target;
+    (void)flags;
+    m_state.SetState(kHammerState_Gone);
+}
+
+void LadderClimberProj::OnEnterState() {
+    if (m_state.GetState() == kHammerState_Flying) {
+        m_combat.SetMasks(4, 1);
+        AttackDef attack = kHammerAttack;
+        attack.m_pAttacker = this;
+        m_combat.SetAttack(attack);
+    } else {
+        m_pAnim->SetVisible(false);
+        m_combat.SetMasks(0, 0);
+    }
+}
+
+void LadderClimberProj::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+    SetPosition(GetPosition() + m_velocity * dt);
+    m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+    m_velocity.y = std::max(m_velocity.y, kMaxFallSpeed);
+    FaceDirection(m_velocity.x);
+    if (m_state.GetState() == kHammerState_Flying) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (camera && camera->IsBelowView(GetPosition().y, kBelowViewMargin, 1.0f, false)) {
+            m_state.SetState(kHammerState_Gone);
+        }
+    } else if (m_state.GetTimeInState() > kGoneTime) {
+        SetFlag(kFlag_DestroyPending);
+    }
+}

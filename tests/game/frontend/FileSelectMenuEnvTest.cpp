@@ -1,0 +1,411 @@
+// The file select over the sample data: a new file from the title into the first level, the
+// slot actions by page and mode, delete, delete all, copy, new game plus with its hold, and
+// where a started file goes first.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#include "FrontendScreens.h"
+#include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "frontend/CharacterSelectPrompt.h"
+#include "frontend/FileSelectMenuEnv.h"
+#include "frontend/ProfileDisplay.h"
+#include "frontend/StorybookIntroEnv.h"
+#include "frontend/TitleMenuEnv.h"
+#include "menus/MessagePrompt.h"
+#include "menus/NameEntryPrompt.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuManager.h"
+
+namespace {
+
+constexpr f32 kStep = 1.0f / 60.0f;
+using Env = FileSelectMenuEnv;
+
+class FileSelectMenuEnvTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        g_saveRecord = SaveRecord();
+        TitleMenuEnv::ResetRunNotices();
+        g_lastTitleSelection = 5;
+    }
+
+    void Frames(int32 frames) {
+        for (int32 i = 0; i < frames; ++i) {
+            m_input.Frame(kStep);
+            tbGameFlow::Update(kStep);
+        }
+    }
+
+    void Press(int32 scancode) {
+        m_input.Key(scancode, true);
+        Frames(1);
+        m_input.Key(scancode, false);
+        Frames(1);
+    }
+
+    Env* Open() {
+        Enter(GAMESTATE_MENU_FILE_SELECT, 60, kStep);
+        Frames(2);
+        Env* env = CurrentScreen<Env>();
+        if (env) env->SetScreenTime(1.0f);
+        return env;
+    }
+
+    /// Runs frames until the screen stands in `state` with nothing pending.
+    void WaitFor(Env* env, int32 state, int32 frames = 400) {
+        for (int32 i = 0; i < frames && (env->GetState() != state || env->IsStatePending()); ++i) Frames(1);
+    }
+
+    static void UseSlot(int32 slot, const char* name, uint32 hero) {
+        SaveData& record = g_saveRecord.rSaveSlots[slot];
+        record.Reset(false);
+        std::strncpy(record.m_rPlayerName, name, SaveData::kPlayerNameLength - 1);
+        record.uPlayerType = hero;
+    }
+};
+
+TEST_F(FileSelectMenuEnvTest, NewFirstHeroFileFromTheTitleStartsIntoTheFirstLevel) {
+    g_saveRecord.uMessagePromptsViewed = ~0u;
+    Enter(GAMESTATE_MENU_TITLE, 60, kStep);
+    Frames(2);
+    TitleMenuEnv* title = CurrentScreen<TitleMenuEnv>();
+    ASSERT_NE(title, nullptr);
+    for (int32 guard = 0; guard < 60 && title->GetNoticeStep() < TitleMenuEnv::kNoticeStep_Done; ++guard) {
+        Frames(1);
+        if (MessagePrompt* prompt = title->GetMessagePrompt()) {
+            prompt->Close();
+            Frames(40);
+        }
+    }
+    title->SetScreenTime(1.0f);
+    title->OnSelectAction(TitleMenuEnv::kEntry_Start);
+    RunUntil(GAMESTATE_MENU_FILE_SELECT, 400, kStep);
+    Frames(40);
+    Env* env = CurrentScreen<Env>();
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->GetState(), Env::kFileState_Slots);
+    EXPECT_EQ(env->GetSelectedId(), uint32(Env::kItem_FirstSlot));
+    EXPECT_FALSE(env->GetProfile()->IsShown()) << "an empty slot shows no panel";
+    for (int32 i = 0; i < 4; ++i) EXPECT_TRUE(env->GetHeroAnim(i) && env->GetHeroAnim(i)->IsVisible()) << i;
+
+    // Driven by the keys: space confirms (start has its own meaning on this screen).
+    env->SetScreenTime(1.0f);
+    Press(SDL_SCANCODE_SPACE);
+    WaitFor(env, Env::kFileState_CharacterSelect);
+    ASSERT_EQ(env->GetState(), Env::kFileState_CharacterSelect);
+    Frames(20);
+    Press(SDL_SCANCODE_SPACE);
+    WaitFor(env, Env::kFileState_NameEntry);
+    ASSERT_EQ(env->GetState(), Env::kFileState_NameEntry);
+    env->GetNameEntry()->OnSelectAction(NameEntryPrompt::kNameKey_End);
+    WaitFor(env, Env::kFileState_BodyQuestion);
+    ASSERT_EQ(env->GetState(), Env::kFileState_BodyQuestion);
+    Frames(2);
+    Press(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(env->GetState(), Env::kFileState_Slots) << "the question opens on no";
+    const SaveData& made = g_saveRecord.rSaveSlots[0];
+    EXPECT_STREQ(made.m_rPlayerName, "GORVIN");
+    EXPECT_EQ(made.uPlayerType, 0u);
+    EXPECT_EQ(made.m_rCheatName, 0u);
+    EXPECT_EQ(made.uPlayerArmor, 1u);
+    EXPECT_EQ(g_saveRecord.uProfCreated, 1u);
+    Frames(2);
+    EXPECT_TRUE(env->GetProfile()->IsShown()) << "the new file's panel";
+    EXPECT_EQ(env->GetProfile()->GetSlot(), 0);
+    EXPECT_STREQ(env->GetProfile()->GetNameText()->GetText(), "GORVIN");
+
+    Press(SDL_SCANCODE_SPACE);
+    WaitFor(env, Env::kFileState_Confirm);
+    ASSERT_EQ(env->GetState(), Env::kFileState_Confirm);
+    EXPECT_EQ(env->GetMenu()->GetSelectedId(), uint32(Env::kItem_Start));
+    Frames(3);
+    Press(SDL_SCANCODE_SPACE);
+    EXPECT_TRUE(env->IsLocked());
+    WaitFor(env, Env::kFileState_Start);
+    EXPECT_EQ(g_saveManager.GetActiveSlotIndex(), 0u);
+    EXPECT_STREQ(g_saveSlot.m_rPlayerName, "GORVIN");
+    EXPECT_EQ(g_saveRecord.uProfEntered, 1u);
+    Frames(50);
+    ASSERT_NE(env->GetTitleLogo(), nullptr);
+    EXPECT_TRUE(env->GetTitleLogo()->IsVisible()) << "the campaign's logo drops in after 0.7 s";
+    RunUntil(GAMESTATE_MENU_STORYBOOK, 600, kStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_STORYBOOK) << "the opening has not been seen";
+    EXPECT_NE(CurrentScreen<StorybookIntroEnv>(), nullptr);
+    RunUntil(GAMESTATE_PLAINS, 600, kStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_PLAINS);
+}
+
+TEST_F(FileSelectMenuEnvTest, SlotActionsByPageAndMode) {
+    UseSlot(0, "USED", 0);
+    UseSlot(12, "PAGE1", 1);
+    const struct {
+        int32 mode;
+        int32 page;
+        uint32 id;
+        int32 state;  ///< the state asked for, -1 for none
+        int32 sound;  ///< the last sound, -1 for none
+    } cases[] = {
+        {Env::kFileMode_Normal, 0, 24, Env::kFileState_Confirm, -1},
+        {Env::kFileMode_Normal, 0, 25, Env::kFileState_CharacterSelect, Env::kSound_Confirm},
+        {Env::kFileMode_Normal, 1, 26, Env::kFileState_Confirm, -1},
+        {Env::kFileMode_Normal, 1, 24, Env::kFileState_CharacterSelect, Env::kSound_Confirm},
+        {Env::kFileMode_Delete, 0, 24, Env::kFileState_Confirm, -1},
+        {Env::kFileMode_Delete, 0, 25, -1, Env::kSound_Refused},
+        {Env::kFileMode_CopySource, 0, 25, -1, Env::kSound_Refused},
+        {Env::kFileMode_Delete, 0, 37, Env::kFileState_DeleteAllConfirm, -1},
+    };
+    for (const auto& c : cases) {
+        Env* env = Open();
+        ASSERT_NE(env, nullptr);
+        if (c.page == 1) env->OnSelectAction(Env::kItem_Page);
+        ASSERT_EQ(env->GetPage(), c.page);
+        if (c.mode != Env::kFileMode_Normal) env->SetMode(c.mode);
+        env->GetMenu()->SetSelection(c.id, true, false);
+        Frames(1);
+        const size_t sounds = env->GetSoundLog().size();
+        env->OnSelectAction(c.id);
+        if (c.state >= 0) {
+            EXPECT_TRUE(env->IsStatePending()) << c.id << " mode " << c.mode;
+            Frames(1);
+            EXPECT_EQ(env->GetState(), c.state) << c.id << " mode " << c.mode;
+        } else {
+            EXPECT_FALSE(env->IsStatePending()) << c.id << " mode " << c.mode;
+        }
+        if (c.sound >= 0) {
+            ASSERT_GT(env->GetSoundLog().size(), sounds);
+            EXPECT_EQ(env->GetSoundLog().back(), c.sound) << c.id << " mode " << c.mode;
+        }
+        Enter(GAMESTATE_MENU_TITLE, 60, kStep);
+    }
+    EXPECT_STREQ(g_saveRecord.rSaveSlots[0].m_rPlayerName, "USED") << "no action changed a file in use";
+}
+
+TEST_F(FileSelectMenuEnvTest, GuardsPagesAndLeaving) {
+    UseSlot(10, "ELEVEN", 0);
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(Env::SlotOfItem(24, 1), 10);
+    EXPECT_EQ(Env::SlotOfItem(33, 1), 19);
+    for (uint32 id : {23u, 34u, 35u, 36u, 37u}) EXPECT_EQ(Env::SlotOfItem(id, 1), -1) << id;
+    EXPECT_FALSE(env->CanChangeSelection(36, 37)) << "delete all only in delete mode";
+    env->SetMode(Env::kFileMode_Delete);
+    EXPECT_TRUE(env->CanChangeSelection(36, 37));
+    env->SetMode(Env::kFileMode_Normal);
+
+    env->SetScreenTime(0.2f);
+    env->OnSelectAction(24);
+    EXPECT_FALSE(env->IsStatePending()) << "input waits 0.5 s";
+    env->SetScreenTime(1.0f);
+
+    env->OnPageAction(1);
+    EXPECT_EQ(env->GetPage(), 1);
+    EXPECT_EQ(env->GetSelectedId(), 24u);
+    EXPECT_EQ(env->GetSelectedSlot(), 10);
+    EXPECT_TRUE(env->GetProfile()->IsShown()) << "the panel follows the slot of the other page";
+    EXPECT_EQ(env->GetProfile()->GetSlot(), 10);
+    EXPECT_NE(env->GetSoundLog().back(), Env::kSound_Move) << "a page flip swallows the move sound";
+
+    env->OnSecondaryAction(24);
+    EXPECT_TRUE(env->IsLocked());
+    RunUntil(GAMESTATE_MENU_TITLE, 200, kStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_TITLE);
+}
+
+TEST_F(FileSelectMenuEnvTest, DeleteDeleteAllAndCopyOntoAUsedSlot) {
+    UseSlot(0, "FIRST", 0);
+    UseSlot(1, "SECOND", 1);
+    UseSlot(15, "PAGETWO", 2);
+    g_saveRecord.rSaveSlots[0].uPlayerMoney = 777;
+
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    // Copy slot 1 (source) onto slot 2... first a refusal: the source onto itself.
+    env->OnSelectAction(Env::kItem_Copy);
+    EXPECT_EQ(env->GetMode(), Env::kFileMode_CopySource);
+    env->GetMenu()->SetSelection(24, true, false);
+    Frames(1);
+    env->OnSelectAction(24);
+    EXPECT_EQ(env->GetMode(), Env::kFileMode_CopyTarget);
+    EXPECT_TRUE(env->IsArrowShown());
+    env->OnSelectAction(24);
+    EXPECT_EQ(env->GetSoundLog().back(), Env::kSound_Refused) << "a file is not copied onto itself";
+    env->GetMenu()->SetSelection(25, true, false);
+    Frames(1);
+    env->OnSelectAction(25);
+    WaitFor(env, Env::kFileState_Confirm);
+    ASSERT_EQ(env->GetState(), Env::kFileState_Confirm);
+    Frames(3);
+    env->OnSelectAction(Env::kItem_CopyYes);
+    WaitFor(env, Env::kFileState_Slots);
+    EXPECT_STREQ(g_saveRecord.rSaveSlots[1].m_rPlayerName, "FIRST") << "the used target is replaced";
+    EXPECT_EQ(g_saveRecord.rSaveSlots[1].uPlayerMoney, 777u);
+    EXPECT_EQ(g_saveRecord.rSaveSlots[1].uPlayerType, 0u);
+    EXPECT_EQ(env->GetMode(), Env::kFileMode_CopyTarget) << "the source stays picked";
+    EXPECT_TRUE(env->IsArrowShown());
+    env->OnSecondaryAction(25);
+    env->OnSecondaryAction(25);
+    EXPECT_EQ(env->GetMode(), Env::kFileMode_Normal);
+
+    // Delete slot 1.
+    env->OnSelectAction(Env::kItem_DeleteMode);
+    EXPECT_EQ(env->GetMode(), Env::kFileMode_Delete);
+    env->GetMenu()->SetSelection(25, true, false);
+    Frames(1);
+    env->OnSelectAction(25);
+    WaitFor(env, Env::kFileState_Confirm);
+    EXPECT_EQ(env->GetMenu()->GetSelectedId(), 42u) << "the delete question opens on back";
+    Frames(3);
+    env->OnSelectAction(Env::kItem_DeleteYes);
+    Frames(2);
+    EXPECT_EQ(env->GetState(), Env::kFileState_Delete);
+    EXPECT_EQ(g_saveRecord.rSaveSlots[1].m_rPlayerName[0], 0);
+    EXPECT_EQ(g_saveRecord.rSaveSlots[1].uPlayerMoney, 0u);
+    EXPECT_STREQ(g_saveRecord.rSaveSlots[0].m_rPlayerName, "FIRST");
+    WaitFor(env, Env::kFileState_Slots);
+    EXPECT_EQ(env->GetMode(), Env::kFileMode_Normal);
+
+    // Delete all, page 1 included.
+    env->OnSelectAction(Env::kItem_DeleteMode);
+    env->OnSelectAction(Env::kItem_DeleteAll);
+    WaitFor(env, Env::kFileState_DeleteAllConfirm);
+    ASSERT_EQ(env->GetState(), Env::kFileState_DeleteAllConfirm);
+    Frames(3);
+    env->OnSelectAction(Env::kItem_DeleteAllYes);
+    Frames(2);
+    EXPECT_EQ(env->GetState(), Env::kFileState_DeleteAll);
+    for (int32 slot = 0; slot < kSaveSlot_Count; ++slot) EXPECT_EQ(g_saveRecord.rSaveSlots[slot].m_rPlayerName[0], 0) << slot;
+    WaitFor(env, Env::kFileState_Slots);
+    EXPECT_EQ(env->GetMode(), Env::kFileMode_Normal);
+}
+
+TEST_F(FileSelectMenuEnvTest, NewGamePlusNeedsAReleaseBeforeTheHold) {
+    UseSlot(0, "CLEARED", 0);
+    g_saveRecord.rSaveSlots[0].uProgressFlags = 1ull << 11;
+    UseSlot(1, "NOTYET", 0);
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    env->GetMenu()->SetSelection(25, true, false);
+    Frames(1);
+    env->OnCancelAction(25);
+    EXPECT_FALSE(env->IsStatePending()) << "start on an uncleared file does nothing";
+    env->GetMenu()->SetSelection(24, true, false);
+    Frames(1);
+    env->OnCancelAction(24);
+    WaitFor(env, Env::kFileState_GamePlusConfirm);
+    ASSERT_EQ(env->GetState(), Env::kFileState_GamePlusConfirm);
+    Frames(3);
+    // The press that answers the question is still held when the hold dialog opens.
+    m_input.Key(SDL_SCANCODE_RETURN, true);
+    Frames(1);
+    env->OnSelectAction(Env::kItem_GamePlusYes);
+    WaitFor(env, Env::kFileState_GamePlusHold);
+    ASSERT_EQ(env->GetState(), Env::kFileState_GamePlusHold);
+    Frames(90);
+    EXPECT_EQ(env->GetHoldTime(), 0.0f) << "held since before the dialog: not counted";
+    EXPECT_EQ(env->GetState(), Env::kFileState_GamePlusHold);
+    m_input.Key(SDL_SCANCODE_RETURN, false);
+    Frames(2);
+    m_input.Key(SDL_SCANCODE_RETURN, true);
+    Frames(30);
+    EXPECT_GT(env->GetHoldTime(), 0.5f);
+    EXPECT_EQ(env->GetState(), Env::kFileState_GamePlusHold) << "a full hold takes 0.925 s";
+    Frames(40);
+    m_input.Key(SDL_SCANCODE_RETURN, false);
+    EXPECT_EQ(env->GetState(), Env::kFileState_GamePlus);
+    EXPECT_EQ(g_saveRecord.rSaveSlots[0].uGameCompleteCount, 1u);
+    WaitFor(env, Env::kFileState_Slots);
+    EXPECT_TRUE(env->GetProfile()->GetGamePlusText()->IsVisible());
+}
+
+TEST_F(FileSelectMenuEnvTest, StartedFileGoesToItsFirstState) {
+    const struct {
+        uint32 hero;
+        uint64 progress;
+        int32 state;
+        int32 fadeIn;
+    } cases[] = {
+        {0, 0, GAMESTATE_MENU_STORYBOOK, 6}, {1, 0, GAMESTATE_MENU_STORYBOOK, 6}, {0, 1, GAMESTATE_MENU_LEVELMAP, 6},
+        {1, 1, GAMESTATE_MENU_LEVELMAP, 6},  {2, 1, GAMESTATE_TOWER_HUB, 6},
+    };
+    for (const auto& c : cases) {
+        g_saveSlot.Reset(false);
+        g_saveSlot.uPlayerType = c.hero;
+        g_saveSlot.uProgressFlags = c.progress;
+        int32 fadeIn = -1;
+        EXPECT_EQ(Env::ChooseStartState(&fadeIn), c.state) << c.hero << " " << c.progress;
+        EXPECT_EQ(fadeIn, c.fadeIn);
+    }
+    EXPECT_EQ(StorybookIntroEnv::GetEndState(GAMESTATE_MENU_STORYBOOK, 0), GAMESTATE_PLAINS);
+    EXPECT_EQ(StorybookIntroEnv::GetEndState(GAMESTATE_MENU_STORYBOOK, 3), GAMESTATE_ZVK_WORLD1_PLAINS_1);
+    EXPECT_EQ(StorybookIntroEnv::GetEndState(GAMESTATE_BATTLE_STORY_INTRO, 0), GAMESTATE_BATTLE_STORYCHAR_INTRO);
+
+    // A file whose opening was seen starts on the level map.
+    UseSlot(3, "SEEN", 0);
+    g_saveRecord.rSaveSlots[3].uProgressFlags = 1;
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    env->GetMenu()->SetSelection(27, true, false);
+    Frames(1);
+    env->OnSelectAction(27);
+    WaitFor(env, Env::kFileState_Confirm);
+    Frames(3);
+    env->OnSelectAction(Env::kItem_Start);
+    RunUntil(GAMESTATE_MENU_LEVELMAP, 600, kStep);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
+    EXPECT_EQ(g_saveRecord.uLastCampaignTypePlayed, 0u);
+}
+
+TEST_F(FileSelectMenuEnvTest, OtherHeroesSkipTheBodyQuestionAndBackReturns) {
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    env->GetMenu()->SetSelection(26, true, false);
+    Frames(1);
+    env->OnSelectAction(26);
+    WaitFor(env, Env::kFileState_CharacterSelect);
+    ASSERT_NE(env->GetCharacterSelect(), nullptr);
+    env->OnSecondaryAction(26);
+    EXPECT_FALSE(env->IsStatePending()) << "back waits until the prompt has opened";
+    Frames(20);
+    env->GetCharacterSelect()->ChangeSelection(false);
+    Frames(30);
+    env->GetCharacterSelect()->OnSelectAction(100);
+    WaitFor(env, Env::kFileState_NameEntry);
+    ASSERT_NE(env->GetNameEntry(), nullptr);
+    EXPECT_EQ(g_saveRecord.rSaveSlots[2].uPlayerType, 1u);
+    EXPECT_EQ(g_saveRecord.uLastCampaignTypePlayed, 1u);
+    env->GetNameEntry()->OnSelectAction(NameEntryPrompt::kNameKey_End);
+    WaitFor(env, Env::kFileState_Slots);
+    EXPECT_EQ(env->GetState(), Env::kFileState_Slots);
+    EXPECT_STRNE(g_saveRecord.rSaveSlots[2].m_rPlayerName, "") << "committed without the body question";
+    EXPECT_TRUE(env->GetProfile()->IsShown());
+
+    // Back from the name entry of a fresh file returns to the hero choice.
+    env->GetMenu()->SetSelection(27, true, false);
+    Frames(1);
+    env->OnSelectAction(27);
+    WaitFor(env, Env::kFileState_CharacterSelect);
+    Frames(20);
+    env->GetCharacterSelect()->OnSelectAction(100);
+    WaitFor(env, Env::kFileState_NameEntry);
+    env->OnSecondaryAction(0);
+    WaitFor(env, Env::kFileState_CharacterSelect);
+    EXPECT_EQ(env->GetState(), Env::kFileState_CharacterSelect);
+    Frames(20);
+    env->OnSecondaryAction(0);
+    WaitFor(env, Env::kFileState_Slots);
+    EXPECT_EQ(env->GetState(), Env::kFileState_Slots);
+    EXPECT_EQ(g_saveRecord.rSaveSlots[3].m_rPlayerName[0], 0) << "a file given up is not made";
+}
+
+}  // namespace

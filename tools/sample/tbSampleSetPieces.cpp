@@ -1,0 +1,132 @@
+#include "tbSampleSetPieces.h"
+
+#include <string>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleSetPieces {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using Shape = tbLevelWriter::Shape;
+
+struct Sequence {
+    const char* name;
+    int frames;
+    float seconds;
+};
+
+constexpr float kLoop = 0.1f, kOnce = 0.05f;
+constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
+constexpr uint16 kModePermanent = 3;
+constexpr uint16 kTypeStomper = 55, kTypeBigBug = 76, kTypeTotem = 345;
+
+/// A figure of `w` x `h` pixels standing on its origin, with a stripe that moves per frame.
+void AddFrames(Writer& out, int w, int h, unsigned colour, const std::vector<Sequence>& sequences,
+               const std::vector<Node>& frameNodes) {
+    int frame = 0;
+    for (const Sequence& s : sequences) {
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            Writer::Picture p = Writer::SolidPicture(w, h, colour);
+            const int stripe = (frame++ * 3) % (w > 4 ? w - 2 : 1) + 1;
+            for (int y = h / 2; y < h; ++y) p.pixels[size_t(y * w + stripe)] = 0xffe0e0e0u;
+            const int f = out.AddFrame(p, -w * 0.5f, -float(h));
+            for (const Node& node : frameNodes) out.AddFrameNode(f, node);
+            out.AddSequenceFrame(sequence, f, s.seconds);
+        }
+    }
+}
+
+std::vector<uint8> BigBug() {
+    Writer out;
+    AddFrames(out, int(kBugHalfX * 2.0f), int(kBugHalfY * 2.0f), 0xff507040u,
+              {{"idle", 2, 0.3f}, {"walk", 4, kLoop}, {"idleSquish", 2, 0.3f}, {"walkSquish", 4, kLoop}}, {});
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, kBugHalfY, kBugHalfX, kBugHalfY));
+    out.AddBundleNode(Node::Rect("world_collision_ex", 0.0f, kBugHalfY, kBugHalfX, kBugHalfY));
+    // The goo lies on the bug's back, its centre one goo half height above the body's top.
+    out.AddBundleNode(Node::Rect("goo_collision", 0.0f, kBugHalfY * 2.0f + kGooHalfY, kGooHalfX, kGooHalfY));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, kBugHalfY, kBugHalfX + 1.0f, kBugHalfY + 1.0f));
+    return out.Build();
+}
+
+std::vector<uint8> Stomper() {
+    Writer out;
+    const std::vector<Node> sweat = {Node::Point("sweatEmitter", -30.0f, 60.0f), Node::Point("sweatEmitter2", 0.0f, 66.0f),
+                                     Node::Point("sweatEmitter3", 30.0f, 60.0f)};
+    AddFrames(out, 96, 72, 0xff806050u, {{"idle", 4, kLoop}}, sweat);
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, 36.0f, 48.0f, 36.0f));
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 30.0f, 48.0f, 30.0f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 36.0f, 49.0f, 37.0f));
+    return out.Build();
+}
+
+std::vector<uint8> Totem() {
+    Writer out;
+    AddFrames(out, 16, 16, 0xffa08050u,
+              {{"idle", 2, 0.3f}, {"idleWarning", 3, kOnce}, {"stack", 4, kLoop}, {"hop", 4, kLoop}, {"knockback", 2, kLoop}},
+              {});
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, 8.0f, 8.0f, 8.0f));
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 8.0f, 8.0f, 8.0f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 8.0f, 9.0f, 9.0f));
+    return out.Build();
+}
+
+/// Pixels are tenths of a unit with y down.
+int Px(float units) { return int(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
+Shape Box(float left, float right, float top, float bottom) {
+    return {Px(left), Px(-top), Px(right) - Px(left), Px(-bottom) - Px(-top), 0, 0};
+}
+
+struct Placed {
+    const char* name;
+    uint16 type;
+    float x, facing;
+    std::vector<tbLevelWriter::Property> keys;
+};
+
+}  // namespace
+
+std::vector<Shape> RoomSolids(float left, float floorTop) {
+    const float right = left + kRoomW;
+    return {
+        Box(left, right, floorTop, kRoomBottom),                 // the floor
+        Box(left, left + kTile, kRoomTop, floorTop),             // the left wall
+        Box(right - kTile, right, kRoomTop, floorTop),           // the right wall
+        Box(left + kStopBlockLeft, left + kStopBlockRight, floorTop + kStopBlockH, floorTop),  // where the bug stops
+    };
+}
+
+void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
+    const std::vector<Placed> points = {
+        {"bigBug", kTypeBigBug, kBugX, 1.0f, {}},
+        {"stomper", kTypeStomper, kStomperX, 1.0f, {}},
+        {"totem2", kTypeTotem, kTotemX[0], 1.0f, {{"SIZE", "2"}, {"PIECE", "0"}}},
+        {"totem3", kTypeTotem, kTotemX[1], 1.0f, {{"SIZE", "3"}}},
+        {"totem4", kTypeTotem, kTotemX[2], 1.0f, {{"SIZE", "4"}, {"PIECE", "9"}, {"WALL", "1"}}},
+        {"totem5", kTypeTotem, kTotemX[3], 1.0f, {{"SIZE", "5"}, {"PIECE", "-1"}}},
+    };
+    for (const Placed& p : points) {
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, floorTop, p.keys);
+        point.mode = kModePermanent;
+        point.param0 = p.facing;
+        point.param1 = 1.0f;
+        w.AddSpawnPoint(point);
+    }
+    // The bug's route: it speeds up at the first marker and toggles back to walking at the next.
+    w.AddMarker(tbSamplePoints::At("bugFast", 0, left + kRouteMarkerX[0], floorTop, {{"Dir", "1"}, {"Speed", "6"}}));
+    w.AddMarker(tbSamplePoints::At("bugToggle", 0, left + kRouteMarkerX[1], floorTop, {{"Dir", "1"}}));
+}
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/enemies", error) &&
+           tbToolFiles::Write(folder + "/" + kBigBugPath, BigBug(), error) &&
+           tbToolFiles::Write(folder + "/" + kStomperPath, Stomper(), error) &&
+           tbToolFiles::Write(folder + "/" + kTotemPath, Totem(), error);
+}
+
+}  // namespace tbSampleSetPieces
