@@ -13,6 +13,7 @@
 #include "enemies/LadderClimber.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
+#include "math/tbRandom.h"
 #include "tbSampleDrifters.h"
 
 namespace {
@@ -31,6 +32,9 @@ protected:
 }  // namespace
 
 TEST_F(DrifterRoomTest, TheRoomBuildsItsDriftersAndRuns) {
+    // The pods' swings and drift are random, and a pod that drifts out wraps and is made again:
+    // a fixed seed keeps all three on the screen when they are counted.
+    tbRandom::Seed(3);
     BuildHeroes();
     Enter(GAMESTATE_ENEMY_GYM, 60, kStep);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
