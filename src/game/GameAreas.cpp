@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "bosses/BossClasses.h"
 #include "combat/CombatEnv.h"
 #include "devscreens/DevScreens.h"
 #include "effects/EffectClasses.h"
@@ -80,6 +81,7 @@ void GameAreas::Install() {
     EffectClasses::Register();
     EffectLinks::Install();
     EnemyClasses::Register();
+    BossClasses::Register();
     TownClasses::Register();
     PauseScreens::Install();
     MenuPlayerLinks::Install();
