@@ -2,6 +2,10 @@
 
 #include <new>
 
+#include "bosses/BigGhost.h"
+#include "bosses/BoltBoss.h"
+#include "bosses/BoltBossIntroLightning.h"
+#include "bosses/ReriruVovadeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
@@ -20,6 +24,10 @@ struct BossClassRow {
 };
 constexpr BossClassRow kBossClasses[] = {
     {"RirozudoRuzezeBoss", &MakePlaced<RirozudoRuzezeBoss>},  // 109
+    {"ReriruVovadeBoss", &MakePlaced<ReriruVovadeBoss>},  // 245
+    {"BoltBoss", &MakePlaced<BoltBoss>},  // 157
+    {"BoltBossIntroLightning", &MakePlaced<BoltBossIntroLightning>},  // 309
+    {"BigGhost", &MakePlaced<BigGhost>},  // 176
 };
 
 }  // namespace

@@ -29,6 +29,8 @@ bool g_bossDeathFlashActive = false;
 BossDeathFlash* g_activeBossDeathFlash = nullptr;
 bool g_bossDeathSilhouettes = false;
 
+BossDeathFlash* BossDeathFlash::s_current = nullptr;
+
 namespace {
 
 constexpr int32 kKingTriangles = 96;
@@ -86,6 +88,7 @@ BossDeathFlash::BossDeathFlash() {
 
 BossDeathFlash::~BossDeathFlash() {
     if (m_active) Stop();
+    if (s_current == this) s_current = nullptr;
     if (g_activeBossDeathFlash == this) {
         g_activeBossDeathFlash = nullptr;
         g_bossDeathFlashActive = false;
@@ -96,6 +99,7 @@ BossDeathFlash::~BossDeathFlash() {
 
 void BossDeathFlash::SetOwner(tbActor* owner) {
     m_owner = owner;
+    if (owner) s_current = this;
     const uint32 type = g_saveSlot.uPlayerType;
     m_style = (type == kStyle_Alchemist || type == kStyle_Reaper || type == kStyle_King) ? int32(type) : kStyle_FirstHero;
 }

@@ -34,8 +34,10 @@ public:
     /// its speed, its sprites and its lights back.
     ~BossDeathFlash() override;
 
-    /// The boss; the style comes from the save slot's campaign.
+    /// The boss; the style comes from the save slot's campaign. The flash becomes the current one.
     void SetOwner(tbActor* owner);
+    /// The flash of the boss that last took one, running or not, while it lives; or null.
+    static BossDeathFlash* GetCurrent() { return s_current; }
     /// Starts (true) or stops (false); a start while running and a stop while stopped do nothing.
     void Trigger(bool on);
     void Update(float dt) override;
@@ -63,6 +65,8 @@ private:
     void UpdateFill(float dt);
     void UpdateKing(float dt);
     void RevivePlayers();
+
+    static BossDeathFlash* s_current;
 
     bool m_colorChosen = false;
     int32 m_style = kStyle_FirstHero;

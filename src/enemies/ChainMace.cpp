@@ -143,8 +143,8 @@ void ChainMace::Init(int32 palette) {
     m_pBallAnim->SetFollowTarget(m_pPivot, kFollowPosition);
     AddComponent(m_pBallAnim, true);
     if (battle) {
-        auto* flash = new PaletteFlashComponent(m_pBallAnim, Palette(kBattlePalette), Palette(kBattlePalette), 4);
-        flash->PlayPreset(kBattleFlashPreset, 0, -1.0f);
+        auto* flash = new PaletteFlashComponent(m_pBallAnim, kBattlePalette, kBattlePalette, 4);
+        flash->PlayPreset(kBattleFlashPreset, false, -1.0f);
         AddComponent(flash, true);
     }
     if (m_variant != kVariant_Mace) m_pBallAnim->SetVisible(false);

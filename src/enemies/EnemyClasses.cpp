@@ -14,6 +14,8 @@
 #include "enemies/LavaFish.h"
 #include "enemies/BarrelBotEnemy.h"
 #include "enemies/BigBlobEnemy.h"
+#include "enemies/AnglerFish.h"
+#include "enemies/AnglerFishZone.h"
 #include "enemies/BigBug.h"
 #include "enemies/EnemyTotem.h"
 #include "enemies/FlyingStomper.h"
@@ -151,6 +153,8 @@ constexpr EnemyClassRow kEnemyClasses[] = {
     {"FlyingStomper", &MakeSized<FlyingStomper>},    // 55
     {"BigBug", &MakeSized<BigBug>},                  // 76
     {"EnemyTotem", &MakePlaced<EnemyTotem>},         // 345
+    {"AnglerFish", &MakeSized<AnglerFish>},          // 107
+    {"AnglerFishDestroyZone", &MakeSized<AnglerFishZone>},  // 395
     {"Encroacher", &MakePlaced<Encroacher>},         // 119
     {"GhostEncroacher", &MakeGhost},                 // 136, 334
     {"LadderClimber", &MakeSized<LadderClimber>},    // 148

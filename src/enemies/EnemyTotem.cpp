@@ -10,6 +10,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
+#include "player/CrushDetector.h"
 #include "player/ProximityDisplacerListener.h"
 #include "player/WindReceiver.h"
 #include "scene/tbSpawnPoint.h"
@@ -89,6 +90,8 @@ EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_combat.Init(env, anim, 1.0f, 0, 0);
     SetTouchAttack(false);
     InitPhysics();
+    // A stack squeezed by anything at all, not only by a pushing solid, is crushed.
+    if (m_pCrushDetector) m_pCrushDetector->m_forced = true;
     m_wind = new WindReceiver();
     m_wind->SetTarget(body, kWindFactor, kWindFactor, 1.0f);
     m_wind->SetActive(false);

@@ -12,6 +12,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
+#include "player/CrushDetector.h"
 #include "player/WindReceiver.h"
 #include "scene/tbSpawnPoint.h"
 
@@ -59,6 +60,8 @@ EnemyTotemPiece::EnemyTotemPiece(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_combat.Init(env, anim, 3.0f, 2, 1);
     SetTouchAttack(false);
     InitPhysics();
+    // A stack squeezed by anything at all, not only by a pushing solid, is crushed.
+    if (m_pCrushDetector) m_pCrushDetector->m_forced = true;
     m_wind = new WindReceiver();
     m_wind->SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
     m_wind->SetActive(false);

@@ -185,9 +185,8 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     // The entity type the factory built it for, whatever "type" made of it.
     SetTypeKey(kTypeNormal + ((variant >= 0 && variant < kGuardVariant_BattleVillage) ? variant : 0));
     if (village) {
-        const tbTexture* battle = Palette(kBattlePalette);
-        m_paletteFlash = new PaletteFlashComponent(anim, battle, battle, 4);
-        m_paletteFlash->PlayPreset(kFlashPreset, 0, -1.0f);
+        m_paletteFlash = new PaletteFlashComponent(anim, kBattlePalette, kBattlePalette, 4);
+        m_paletteFlash->PlayPreset(kFlashPreset, false, -1.0f);
         AddComponent(m_paletteFlash, true);
         AddEnemyFlags(kEnemyFlag_HazardProof);
     }

@@ -217,14 +217,7 @@ void Hampuf::OnEnterState() {
             break;
         }
         case kMeanieState_Lurk:
-            SetPosition(m_home);
-            if (anim) {
-                anim->PlaySequence("swoopDown");
-                anim->SetVisible(false);
-            }
-            m_combat.SetAttackMask(0);
-            m_combat.SetDefenseMask(0);
-            if (m_spawnedFacingRight) FaceRight(); else FaceLeft();
+            WindBlower::ShowLurk(this, anim, m_combat, m_home, m_spawnedFacingRight);
             break;
         case kMeanieState_SwoopIn:
             if (anim) {

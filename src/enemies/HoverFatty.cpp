@@ -284,14 +284,7 @@ void HoverFatty::OnEnterState() {
             EnemyEntity::OnEnterState();
             break;
         case kState_Lurk:
-            SetPosition(m_home);
-            if (anim) {
-                anim->PlaySequence("swoopDown");
-                anim->SetVisible(false);
-            }
-            m_combat.SetAttackMask(0);
-            m_combat.SetDefenseMask(0);
-            if (m_spawnedFacingLeft) FaceLeft(); else FaceRight();
+            WindBlower::ShowLurk(this, anim, m_combat, m_home, !m_spawnedFacingLeft);
             break;
         case kState_SwoopIn: {
             show("swoopDown");

@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbParticleEffectComponent.h"
+#include "combat/CombatCore.h"
 #include "effects/ParticlePresets.h"
 #include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"
@@ -133,6 +134,22 @@ void WindBlower::ShowBlow(tbActor* owner, tbAnimComponent* anim, bool facesAway,
         }
     }
     StartBlow(owner, env);
+}
+
+void WindBlower::ShowLurk(tbActor* owner, tbAnimComponent* anim, CombatCore& combat, const tbVector3& home,
+                          bool facingRight) {
+    owner->SetPosition(home);
+    if (anim) {
+        anim->PlaySequence("swoopDown");
+        anim->SetVisible(false);
+    }
+    combat.SetAttackMask(0);
+    combat.SetDefenseMask(0);
+    if (facingRight) {
+        owner->FaceRight();
+    } else {
+        owner->FaceLeft();
+    }
 }
 
 void WindBlower::StartBlow(tbActor* owner, tbEnv* env) {

@@ -6,6 +6,7 @@
 #include "math/tbVector3.h"
 #include "player/WindSource.h"
 
+class CombatCore;
 class tbActor;
 class tbAnimComponent;
 class tbEnv;
@@ -65,6 +66,10 @@ public:
     /// blow, the owner facing along a sideways blow (or away from it, when `facesAway`); then
     /// the wind starts.
     void ShowBlow(tbActor* owner, tbAnimComponent* anim, bool facesAway, tbEnv* env);
+    /// The lurk look: `owner` back at `home`, hidden on its swoop sequence, harmless and
+    /// untouchable, facing the way it was made.
+    static void ShowLurk(tbActor* owner, tbAnimComponent* anim, CombatCore& combat, const tbVector3& home,
+                         bool facingRight);
     void StopBlow();
     void RefreshArea(const tbVector3& p) { m_wind.SetArea(GetBlowArea(p)); }
 

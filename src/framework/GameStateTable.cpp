@@ -303,7 +303,7 @@ const GameStateDef g_gameStates[kGameStateCount + 1] = {
     /* 297 */ {"GAMESTATE_MENU_ACHIEVEMENTS", "Menu Achievements", "", "", "Menus", 3, 0},
     /* 298 */ {"GAMESTATE_MENU_CHALLENGE", "Menu Challenge", "", "", "Menus", 3, 0},
     /* 299 */ {"GAMESTATE_MENU_BODYSWAP", "Menu Bodyswap", "", "", "Menus", 3, 0},
-    /* 300 */ {"GAMESTATE_MENU_CREDITS", "Menu Credits", "", "", "Menus", 3, 0},
+    /* 300 */ {"GAMESTATE_MENU_CREDITS", "Menu Credits", "credits_roll", "", "Menus", 3, 0},
     /* 301 */ {"GAMESTATE_MENU_CHARACTER_SELECT", "Menu Character Select", "", "", "Menus", 3, 0},
     /* 302 */ {"GAMESTATE_MENU_FILE_TRANSFER", "Menu File Transfer", "", "", "Menus", 3, 0},
     /* 303 */ {"GAMESTATE_MENU_STAGE_TALLY", "Menu Stage Tally", "", "", "Menus", 3, 0},

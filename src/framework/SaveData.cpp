@@ -68,6 +68,16 @@ bool SaveData::HasProgressFlags(uint64 mask) const {
     return (uint32(uProgressFlags) & low) == low && (uint32(uProgressFlags >> 32) & high) == high;
 }
 
+bool SaveData::AllProgressBitsSet() const {
+    const uint32 mask = uPlayerType == 1 ? 0x1FFu : 0xFu;
+    return (uGhostRoomsCleared & mask) == mask;
+}
+
+bool SaveData::AreFirstGhostRoomsCleared() const {
+    if (uPlayerType == 1) return AllProgressBitsSet();
+    return (uGhostRoomsCleared & 0x1Fu) == 0x1Fu;
+}
+
 int32 SaveData::FirstMissingProgressBit() const {
     for (int32 bit = 0; bit < 64; ++bit) {
         if ((uProgressFlags & (uint64(1) << bit)) == 0) return bit;
@@ -151,6 +161,8 @@ bool SaveData::UsesRelicInputForCampaign() {
 uint32 SaveData::CountSubWeaponsLow() const { return CountBits(uSubWeaponCollected, 1, 12); }
 
 uint32 SaveData::CountSubWeaponsHigh() const { return CountBits(uSubWeaponCollected, 13, 24); }
+
+uint32 SaveData::CountHeirlooms() const { return CountBits(uSubWeaponCollected, 25, 34); }
 
 uint32 SaveData::SumSubWeaponLevelsHigh() const {
     uint32 sum = 0;

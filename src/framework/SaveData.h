@@ -116,6 +116,12 @@ struct SaveData {
     /// The index of the lowest bit of uProgressFlags that is not set; 64 when every bit is.
     int32 FirstMissingProgressBit() const;
     uint32 CountProgressFlags(uint64 mask, uint64 extra) const;
+    /// The ghost rooms that arm the haunted level's big ghost are all cleared: bits 0 to 3 of
+    /// uGhostRoomsCleared, bits 0 to 8 in the alchemist's campaign.
+    bool AllProgressBitsSet() const;
+    /// The big ghost's room is cleared too: bits 0 to 4 (the alchemist's campaign asks the same
+    /// nine bits as AllProgressBitsSet, so there the ghost never arms).
+    bool AreFirstGhostRoomsCleared() const;
     uint32 CountSongScrollsToTurnIn() const;
     uint32 CountStageCollectables() const;
     /// Set bits among the low 30 bits of a stage's collectables word; 0 outside 0 to 44.
@@ -162,6 +168,8 @@ struct SaveData {
     void SetRirozudoFlag(int32 group, int32 bit);
     bool IsRirozudoFlagSet(int32 group, int32 bit) const;
     uint32 CountSubWeaponsHigh() const;
+    /// The king's heirlooms collected: bits 25 to 34 of uSubWeaponCollected.
+    uint32 CountHeirlooms() const;
     uint32 SumSubWeaponLevelsHigh() const;
 };
 

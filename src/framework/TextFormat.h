@@ -15,6 +15,7 @@ public:
         enum Kind : int32 { kInt, kFloat, kString };
         Arg(int32 v) : kind(kInt), i(v) {}
         Arg(uint32 v) : kind(kInt), i(int64(v)) {}
+        Arg(uint64 v) : kind(kInt), i(int64(v)) {}
         Arg(f64 v) : kind(kFloat), f(v) {}
         Arg(const char* v) : kind(kString), s(v) {}
         Kind kind;

@@ -23,6 +23,11 @@ struct gkPauseHooks {
     tbEnv* (*createAchievements)() = nullptr;
     /// Whether that checklist has been left.
     bool (*isAchievementsExiting)(const tbEnv* env) = nullptr;
+    /// The body-swap settings shown over play; the pause menu updates the screen by hand.
+    tbEnv* (*createBodySwap)() = nullptr;
+    /// Whether that screen has closed, and whether its settings differ from the stored slot's.
+    bool (*isBodySwapClosed)(const tbEnv* env) = nullptr;
+    bool (*hasBodySwapChanged)(const tbEnv* env) = nullptr;
 
     /// The item information prompt of an item, opening after `delay` seconds; the HUD keeps
     /// it as a component until it reports finished.

@@ -21,6 +21,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "frontend/BodySwapEnv.h"
 #include "frontend/CharacterSelectPrompt.h"
 #include "frontend/FrontendMusic.h"
 #include "frontend/ProfileDisplay.h"
@@ -122,7 +123,6 @@ void CopyName(char* to, int32 size, const char* from) {
     for (int32 i = 0; from && i < size - 1 && from[i]; ++i) to[i] = from[i];
 }
 
-bool s_toldBodySwap = false;
 bool s_toldKingStart = false;
 
 }  // namespace
@@ -189,6 +189,7 @@ FileSelectMenuEnv::~FileSelectMenuEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
     ControllerLight::Reset();
     delete m_pStartFade;
+    delete m_pBodySwap;
     if (m_pHoldGauge) {
         m_pMenuManager->RemoveItem(m_pHoldGauge);
         delete m_pHoldGauge;
@@ -594,6 +595,9 @@ void FileSelectMenuEnv::StartFile(uint32 id) {
     if (!record) return;
     if (PlayerUtil::IsCoop()) record->uAltModesPlayed |= kCoopPlayed;
     g_saveManager.SetActiveSlot(uint32(slot));
+    // Every session player takes the file's hero, and the dialogue that hero's speaker rows.
+    g_sessionManager.SetPlayersHero();
+    Game::SetCampaignPresence(int32(g_saveSlot.uPlayerType) + 1);
     if (IsFileCleared(g_saveSlot) && (id == kItem_GamePlusYes || id == kItem_GamePlusYesAlt)) g_saveSlot.StartNewGamePlus();
     ++g_saveRecord.uProfEntered;
     g_saveRecord.uLastCampaignTypePlayed = g_saveSlot.uPlayerType;
@@ -703,10 +707,7 @@ void FileSelectMenuEnv::OnEnterState() {
                 SetBodyWords(&g_saveSlot, zero);
             }
             std::memset(m_rBodyNew, 0, sizeof(m_rBodyNew));
-            if (!s_toldBodySwap) {
-                s_toldBodySwap = true;
-                tbLog("FileSelectMenuEnv: the body-swap screen is not built; a new file keeps the default bodies\n");
-            }
+            m_pBodySwap = BodySwapEnv::Create(true, false);
             break;
         case kFileState_CheatConfirm:
             Play(kSound_Dialog);
@@ -901,8 +902,13 @@ void FileSelectMenuEnv::UpdateState() {
             break;
         }
         case kFileState_BodySwap:
-            // The screen that would edit the bodies is not built: the file keeps the words the
-            // body-swap screen starts from.
+            if (m_pBodySwap) {
+                m_pBodySwap->Update(m_frameTime);
+                if (!m_pBodySwap->IsClosed()) break;
+                BodySwap::LoadFromSave();
+                delete m_pBodySwap;
+                m_pBodySwap = nullptr;
+            }
             CopyBodyWords(g_saveSlot, m_rBodyNew);
             CommitNewFile();
             m_state.SetState(kFileState_Slots);
@@ -967,7 +973,11 @@ void FileSelectMenuEnv::OnExitState() {
             }
             break;
         case kFileState_BodyQuestion: m_pMenuManager->RemovePage("bodyConfirm"); break;
-        case kFileState_BodySwap: SetBodyWords(&g_saveSlot, m_rBodyBackup); break;
+        case kFileState_BodySwap:
+            delete m_pBodySwap;
+            m_pBodySwap = nullptr;
+            SetBodyWords(&g_saveSlot, m_rBodyBackup);
+            break;
         case kFileState_CheatConfirm: m_pMenuManager->RemovePage("cheatConfirm"); break;
         case kFileState_CheatActivated:
             m_pMenuManager->RemovePage("cheatActivated");

@@ -13,6 +13,7 @@
 #include "ui/tbMenuImplementor.h"
 #include "world/tbEnv.h"
 
+class BodySwapEnv;
 class ButtonHoldBox;
 class CharacterSelectPrompt;
 class CornerCursor;
@@ -141,6 +142,7 @@ public:
     ProfileDisplay* GetProfile() const { return m_pProfile; }
     CharacterSelectPrompt* GetCharacterSelect() const { return m_pCharacterSelect; }
     NameEntryPrompt* GetNameEntry() const { return m_pNameEntry; }
+    BodySwapEnv* GetBodySwap() const { return m_pBodySwap; }
     ButtonHoldBox* GetHoldGauge() const { return m_pHoldGauge; }
     tbAnimComponent* GetHeroAnim(int32 i) const { return m_rHeroAnims[i]; }
     tbAnimComponent* GetTitleLogo() const { return m_pTitleLogo; }
@@ -177,6 +179,7 @@ private:
     tbGameFlowTransitionFade* m_pStartFade = nullptr;
     CharacterSelectPrompt* m_pCharacterSelect = nullptr;
     NameEntryPrompt* m_pNameEntry = nullptr;
+    BodySwapEnv* m_pBodySwap = nullptr;
     ButtonHoldBox* m_pHoldGauge = nullptr;
     tbTween m_logoTween;
     tbVector3 m_logoStart{0.0f, 13.0f, -6.0f};

@@ -4,8 +4,11 @@
 
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
+#include "frontend/BodySwapEnv.h"
 #include "frontend/CalibrateScreenEnv.h"
 #include "frontend/CharacterSelectEnv.h"
+#include "frontend/CompleteMessageEnv.h"
+#include "frontend/CreditsEnv.h"
 #include "frontend/DeathMenuEnv.h"
 #include "frontend/DemoEndEnv.h"
 #include "frontend/DemoSelectEnv.h"
@@ -34,6 +37,9 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_MENU_DEMOSELECT: return new (std::nothrow) DemoSelectEnv();
         case GAMESTATE_MENU_FILE_SELECT: return new (std::nothrow) FileSelectMenuEnv();
         case GAMESTATE_MENU_CHARACTER_SELECT: return new (std::nothrow) CharacterSelectEnv();
+        case GAMESTATE_MENU_BODYSWAP: return BodySwapEnv::Create(false, false);
+        case GAMESTATE_MENU_CREDITS: return new (std::nothrow) CreditsEnv();
+        case GAMESTATE_MENU_COMPLETE_MESSAGE: return new (std::nothrow) CompleteMessageEnv();
         case GAMESTATE_MENU_STORYBOOK:
         case GAMESTATE_BATTLE_STORY_INTRO: return new (std::nothrow) StorybookIntroEnv(state);
         default: return nullptr;

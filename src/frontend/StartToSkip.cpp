@@ -3,10 +3,14 @@
 #include "app/tbGameFlow.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "render/tbRenderPass.h"
+#include "render/tbTexture.h"
 #include "system/tbPlatform.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 
@@ -37,6 +41,11 @@ StartToSkip::StartToSkip() {
     m_text->Init(fileSelect ? &passSaving : &passMenu, kFont, text ? text : kKey, kWhite, false, 0.0f, 0.0f, nullptr,
                  kAlignFlags, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_text->SetSpacing(kSpacing);
+    // The prompt fades through its palette rather than by alpha alone.
+    if (PaletteManager::Exists()) {
+        tbTexture* palette = PaletteManager::GetInstance()->GetPalette(kPalette, true);
+        if (palette) m_text->GetRenderObject().SetFadePalettes(&palette, 1);
+    }
     m_text->SetPosition(tbVector3(kX, kY, fileSelect ? kFileSelectZ : 0.0f));
     SetOpacity(0.0f);
     AddComponent(m_text, true);
@@ -61,17 +70,24 @@ void StartToSkip::ReadController(const tbController* controller, Presses* presse
     }
 }
 
-StartToSkip::Presses StartToSkip::ReadInput() const {
+StartToSkip::Presses StartToSkip::ReadInput() {
     Presses presses;
     if (!m_allPlayers) {
         ReadController(tbInput::GetControllerForPlayer(0), &presses);
         return presses;
     }
+    int32 bound = -1;
     for (int32 slot = 0; slot < kVersusSlots; ++slot) {
         if (!BattleSettings::IsSlotPlaying(slot, true)) continue;
         const BattleSettings::Slot* entry = BattleSettings::GetSlot(slot);
         if (!entry || entry->computerLevel != 0) continue;
+        // The first human slot's buttons are the ones the prompt shows.
+        if (bound < 0) bound = slot;
         ReadController(tbInput::GetControllerForPlayer(slot), &presses);
+    }
+    if (bound >= 0 && bound != m_buttonPlayer) {
+        m_buttonPlayer = bound;
+        ObjectUtil::SetTextButtonInput(m_text, bound, true);
     }
     return presses;
 }

@@ -29,6 +29,8 @@ public:
     tbTextComponent* GetText() const { return m_text; }
     f32 GetOpacity() const { return m_opacity; }
     f32 GetShowTimer() const { return m_showTimer; }
+    /// The player whose buttons the text's inline icons show (-1: the default input).
+    int32 GetButtonPlayer() const { return m_buttonPlayer; }
 
     bool m_allPlayers = false;      ///< every human versus slot's controller instead of player 1's
     bool m_anyButtonShows = false;  ///< A, B, C and select show the prompt too
@@ -41,13 +43,14 @@ private:
         bool show = false;
     };
     void ReadController(const tbController* controller, Presses* presses) const;
-    Presses ReadInput() const;
+    Presses ReadInput();
     void SetOpacity(f32 opacity);
 
     f32 m_fadeOutTime = 0.0f;
     f32 m_fadeInTime = 0.0f;
     f32 m_showTimer = 0.0f;
     f32 m_opacity = 0.0f;
+    int32 m_buttonPlayer = -1;
     tbTextComponent* m_text = nullptr;
     tbStringTable m_strings;
 };

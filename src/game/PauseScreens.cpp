@@ -4,6 +4,7 @@
 
 #include "devscreens/AchievementsEnv.h"
 #include "framework/gkPauseHooks.h"
+#include "frontend/BodySwapEnv.h"
 #include "menus/ItemInfoPrompt.h"
 #include "menus/InventoryMenu.h"
 #include "menus/PauseMenu.h"
@@ -19,6 +20,12 @@ tbComponent* CreateInventoryMenu() { return new (std::nothrow) InventoryMenu(); 
 tbEnv* CreateAchievements() { return new (std::nothrow) AchievementsEnv(true); }
 
 bool IsAchievementsExiting(const tbEnv* env) { return static_cast<const AchievementsEnv*>(env)->IsExiting(); }
+
+tbEnv* CreateBodySwap() { return BodySwapEnv::Create(true, true); }
+
+bool IsBodySwapClosed(const tbEnv* env) { return static_cast<const BodySwapEnv*>(env)->IsClosed(); }
+
+bool HasBodySwapChanged(const tbEnv* env) { return static_cast<const BodySwapEnv*>(env)->HasChanged(); }
 
 tbComponent* CreateItemInfoPrompt(int32 itemType, f32 delay) {
     ItemInfoPrompt* prompt =
@@ -40,6 +47,9 @@ void PauseScreens::Install() {
     hooks.createInventoryMenu = &CreateInventoryMenu;
     hooks.createAchievements = &CreateAchievements;
     hooks.isAchievementsExiting = &IsAchievementsExiting;
+    hooks.createBodySwap = &CreateBodySwap;
+    hooks.isBodySwapClosed = &IsBodySwapClosed;
+    hooks.hasBodySwapChanged = &HasBodySwapChanged;
     hooks.createItemInfoPrompt = &CreateItemInfoPrompt;
     hooks.isItemInfoPromptFinished = &IsItemInfoPromptFinished;
 }

@@ -6,6 +6,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "effects/BossDeathFlash.h"
 #include "effects/DebrisEffect.h"
 #include "effects/SparkleEffect.h"
 #include "enemies/EnemyEntity.h"
@@ -370,6 +371,7 @@ bool DevoveEssence::StepFlashRhythm(f32 dt) {
     m_flashTimer = m_flashInterval;
     if (m_flashCount >= kFlashToggles) return false;
     m_flashOn = !m_flashOn;
+    if (BossDeathFlash* flash = BossDeathFlash::GetCurrent()) flash->Trigger(!flash->IsActive());
     return true;
 }
 

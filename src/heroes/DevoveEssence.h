@@ -282,7 +282,8 @@ private:
     f32 m_sparkTimer = 0.0f;
     tbAnimComponent* m_rays[kRayCount] = {};
     tbVector3 m_rayVelocity[kRayCount];
-    /// The boss-death flash's turn: none is current on this screen, so the rhythm only counts.
+    /// The rhythm's own turn (the screen frame and lights); each toggle also flips the current
+    /// boss death flash, when a boss has one.
     bool m_flashOn = false;
     f32 m_flashInterval = 0.0f;
     tbShapeDraw* m_screenFrame = nullptr;

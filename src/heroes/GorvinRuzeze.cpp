@@ -107,7 +107,7 @@ constexpr int32 kFlash_Charge = 2;
 constexpr int32 kFlash_ChaosCharge = 3;
 constexpr int32 kFlash_Ichor = 4;
 constexpr int32 kFlash_Magnet = 6;
-constexpr int32 kFlashMode = 4;
+constexpr int32 kFlashPalettes = 4;
 
 // Session modifier flags.
 constexpr int32 kSession_DemoEntry = 233;
@@ -200,10 +200,8 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     // Step 5.
     m_flipStyle = 0;
     m_landed = m_landedOnEntity = false;
-    const tbTexture* base = PaletteManager::Exists()
-                                ? PaletteManager::GetInstance()->GetPalette(ComputePaletteIndex(), true)
-                                : nullptr;
-    m_paletteFlash = new PaletteFlashComponent(m_anim, base, nullptr, kFlashMode);
+    const int32 base = ComputePaletteIndex();
+    m_paletteFlash = new PaletteFlashComponent(m_anim, base, base, kFlashPalettes);
     AddComponent(m_paletteFlash, true);
     // Step 6.
     ApplyEquipment();
@@ -263,7 +261,7 @@ void GorvinRuzeze::RefreshPalette() {
     m_paletteIndex = index;
     const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
     if (m_anim && palette) m_anim->GetRenderObject().m_palette = palette;
-    if (m_paletteFlash) m_paletteFlash->SetBasePalette(palette);
+    if (m_paletteFlash) m_paletteFlash->SetPaletteIndex(index, true);
 }
 
 void GorvinRuzeze::ApplyEquipment() {
@@ -885,7 +883,7 @@ void GorvinRuzeze::UpdateStoredCharge(f32 dt) {
     if ((m_upgradeFlags & kUpgrade_Charge) && charging) {
         if (m_attackHeldTimePrev < T::kChargeHold && m_attackHeldTime >= T::kChargeHold) {
             PlaySound(kSound_Charged);
-            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Charge, -1, -1.0f);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Charge, true, -1.0f);
         }
         return;
     }
@@ -1468,7 +1466,7 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
             m_chainLock = T::kChainLockTime;
             if (m_armor == kArmour_Pogo && m_pogoChain > 1) {
                 m_pogoChain = 0;
-                if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Charge, -1, -1.0f);
+                if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Charge, true, -1.0f);
                 if (m_storedCharge <= 0.0f) PlaySound(kSound_Charged);
                 m_storedCharge = T::kStoredChargeTime;
             }

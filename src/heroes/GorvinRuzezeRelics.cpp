@@ -428,12 +428,12 @@ void GorvinRuzeze::EnterChalice(int32 state) {
             break;
         case 2:
             m_invulnTime = 11.2f;
-            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Ichor, -1, -1.0f);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Ichor, true, -1.0f);
             m_chaliceEffectKind = 135;
             sampled = 2;
             break;
         case 3:
-            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Magnet, -1, -1.0f);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Magnet, true, -1.0f);
             m_chaliceEffectKind = 136;
             sampled = 4;
             break;

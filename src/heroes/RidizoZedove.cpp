@@ -98,7 +98,7 @@ constexpr f32 kDanceSlide = 3.0f;
 
 // Palette flash presets.
 constexpr int32 kFlash_Charge = 8;
-constexpr int32 kFlashMode = 4;
+constexpr int32 kFlashPalettes = 4;
 
 // Burst jet tuning.
 constexpr f32 kJetRiseRamp = 0.15f;
@@ -269,9 +269,7 @@ RidizoZedove::RidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_subWeaponType = 5;
     m_burstSpeed = kBurstSpeed;
     // Step 4.
-    const tbTexture* base =
-        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kDefaultPalette, true) : nullptr;
-    m_paletteFlash = new PaletteFlashComponent(m_anim, base, base, kFlashMode);
+    m_paletteFlash = new PaletteFlashComponent(m_anim, kDefaultPalette, kDefaultPalette, kFlashPalettes);
     AddComponent(m_paletteFlash, true);
     // Step 5.
     AddComponent(m_bombManager, false);
@@ -321,7 +319,7 @@ void RidizoZedove::SetPaletteNow(int32 index) {
     m_paletteIndex = index;
     const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
     if (m_anim && palette) m_anim->GetRenderObject().m_palette = palette;
-    if (m_paletteFlash) m_paletteFlash->SetBasePalette(palette);
+    if (m_paletteFlash) m_paletteFlash->SetPaletteIndex(index, true);
 }
 
 void RidizoZedove::RestorePalette() {
@@ -398,7 +396,7 @@ void RidizoZedove::UpdateChargeGlow() {
     } else if (m_anim && m_anim->IsPlaying("burstJet2") && m_burstTimer == 0.0f) {
         SetPaletteNow(kGooRefreshPalette);
     } else if (!m_paletteFlash->IsPlaying(kFlash_Charge)) {
-        m_paletteFlash->PlayPreset(kFlash_Charge, -1, -1.0f);
+        m_paletteFlash->PlayPreset(kFlash_Charge, true, -1.0f);
     }
     if (m_armor == kArmour_Retrieval && m_hasControl && m_pickupMagnet && IsOnLadder()) {
         m_pickupMagnet->SetTimer(1.0f / 30.0f);

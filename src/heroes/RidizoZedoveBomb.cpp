@@ -376,11 +376,8 @@ void RidizoZedoveBomb::StartArmedFlash() {
     if (m_armedFlash || m_fuse != kFuse_Remote || m_casing == kCasing_Drop) return;
     if (m_powder == kPowder_Cascade && m_state.GetState() == kState_Burst) return;
     m_armedFlash = 1;
-    const tbTexture* first = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPaletteDefault, true) : nullptr;
-    const tbTexture* second =
-        PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalettePowderFirst + m_powder, true) : nullptr;
-    m_paletteFlash = new PaletteFlashComponent(m_anim, first, second, 4);
-    m_paletteFlash->PlayPreset(1, -1, -1.0f);
+    m_paletteFlash = new PaletteFlashComponent(m_anim, kPaletteDefault, kPalettePowderFirst + m_powder, 4);
+    m_paletteFlash->PlayPreset(1, true, -1.0f);
 }
 
 void RidizoZedoveBomb::Disable() {

@@ -119,7 +119,6 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
     }
 
     const SaveData& slot = SaveSlot();
-    const tbTexture* framePalette = MenuAnim::GetPalette(kFramePalette);
     for (int32 i = 0; i < kSlots; ++i) {
         const Slot& row = kSlotTable[i];
         const tbVector3 at = m_slotsAnim->GetNodePosition(row.node, 0);
@@ -150,7 +149,7 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
         frame->SetVisible(false);
         m_newFrames[i] = frame;
         AddComponent(frame, true);
-        m_newFlashes[i] = new PaletteFlashComponent(frame, framePalette, framePalette, 4);
+        m_newFlashes[i] = new PaletteFlashComponent(frame, kFramePalette, kFramePalette, 4);
         AddComponent(m_newFlashes[i], true);
     }
     m_menu->SetSelection(SlotId(1), true, false);
@@ -219,7 +218,7 @@ void AlchemyMenu::RefreshNewMarks() {
         const bool unseen = DevoveItemTable::HasUnseenOfKind(kSlotTable[i].kind);
         m_newFrames[i]->SetVisible(unseen);
         if (unseen) {
-            if (!m_newFlashes[i]->IsPlaying()) m_newFlashes[i]->PlayPreset(kNewFlashPreset, 1, -1.0f);
+            if (!m_newFlashes[i]->IsPlaying(kNewFlashPreset)) m_newFlashes[i]->PlayPreset(kNewFlashPreset, true, -1.0f);
         } else {
             m_newFlashes[i]->StopFlash(kNewFlashPreset, true);
         }

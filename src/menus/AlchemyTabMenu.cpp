@@ -107,7 +107,6 @@ AlchemyTabMenu::AlchemyTabMenu(tbRenderPass* pass) : m_renderPass(pass), m_touch
     AddComponent(m_pCursorAnim, true);
 
     const SaveData& slot = SaveSlot();
-    const tbTexture* framePalette = MenuAnim::GetPalette(kFramePalette);
     for (int32 i = 0; i < kSlots; ++i) {
         tbVector3 at = m_pFramesAnim->GetNodePosition(kSlotTable[i].node, 0);
         at.z = -0.5f;
@@ -131,7 +130,7 @@ AlchemyTabMenu::AlchemyTabMenu(tbRenderPass* pass) : m_renderPass(pass), m_touch
         frame->SetVisible(false);
         AddComponent(frame, true);
         m_rNewFrames[i] = frame;
-        m_rNewFlashes[i] = new PaletteFlashComponent(frame, framePalette, framePalette, 4);
+        m_rNewFlashes[i] = new PaletteFlashComponent(frame, kFramePalette, kFramePalette, 4);
         AddComponent(m_rNewFlashes[i], true);
     }
     SyncCover();
@@ -255,8 +254,8 @@ void AlchemyTabMenu::RefreshNewMarks() {
         const bool unseen = DevoveItemTable::HasUnseenOfKind(kSlotTable[i].kind);
         m_rNewFrames[i]->SetVisible(unseen && m_bVisible);
         if (unseen) {
-            if (!m_rNewFlashes[i]->IsPlaying()) {
-                m_rNewFlashes[i]->PlayPreset(kNewFlashPreset, 1, -1.0f);
+            if (!m_rNewFlashes[i]->IsPlaying(kNewFlashPreset)) {
+                m_rNewFlashes[i]->PlayPreset(kNewFlashPreset, true, -1.0f);
                 m_rNewFlashes[i]->Update(0.0f);
             }
         } else {

@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kBlack = 0xFF000000u;
+/// Frames the whole window is cleared for after the scale mode switches.
+constexpr int32 kClearFrames = 10;
 constexpr f32 kPi = 3.14159265f;
 constexpr f32 kArrowZ = -2.11f;
 constexpr f32 kTextZ = -2.12f;
@@ -152,7 +154,10 @@ void CalibrateScreenPrompt::Update(float dt) {
 void CalibrateScreenPrompt::SwitchScaleMode() {
     Play(kSound_ModeSwitched);
     // The picture changes size: nothing of the old one may stay on screen.
-    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->Clear(true, kBlack, false, 1.0f, 0);
+    if (tbRenderDevice::Exists()) {
+        tbRenderDevice::GetInstance()->ClearFrames(kClearFrames);
+        tbRenderDevice::GetInstance()->Clear(true, kBlack, false, 1.0f, 0);
+    }
     const bool oneToOne = g_saveRecord.uScreenScaleMode != kScaleMode_OneToOne;
     Game::SetPostProcessScaleMode(oneToOne);
     g_saveRecord.uScreenScaleMode = oneToOne ? kScaleMode_OneToOne : 0;

@@ -160,6 +160,7 @@ PauseMenu::~PauseMenu() {
     }
     if (world) world->ForgetPauseComponent(this);
     delete m_achievements;
+    delete m_bodySwap;
     if (m_textOnly) RemoveComponent(&m_pauseText);
     RemoveComponent(&m_sound);
     RemoveComponent(&m_state);
@@ -358,9 +359,16 @@ void PauseMenu::OnEnterState() {
             if (!m_achievements) LogMissing(state);
             break;
         }
+        case kState_BodySwap: {
+            m_cursor->SetVisible(false);
+            const gkPauseHooks& hooks = gkPauseHooks::Get();
+            if (hooks.createBodySwap) m_bodySwap = hooks.createBodySwap();
+            if (!m_bodySwap) LogMissing(state);
+            break;
+        }
         case kState_Confirm: BuildConfirm(); break;
         default:
-            // The versus sub-menus and the body-swap settings are not part of this menu here.
+            // The versus sub-menus are not part of this menu here.
             m_cursor->SetVisible(false);
             LogMissing(state);
             break;
@@ -436,9 +444,31 @@ void PauseMenu::UpdateState() {
             }
             break;
         }
+        case kState_BodySwap: {
+            if (m_state.IsStatePending()) break;
+            const gkPauseHooks& hooks = gkPauseHooks::Get();
+            if (m_bodySwap) m_bodySwap->Update(m_dt);
+            if (m_bodySwap && !(hooks.isBodySwapClosed && hooks.isBodySwapClosed(m_bodySwap))) break;
+            if (m_bodySwap && hooks.hasBodySwapChanged && hooks.hasBodySwapChanged(m_bodySwap)) KeepBodySwap();
+            delete m_bodySwap;
+            m_bodySwap = nullptr;
+            m_state.SetState(kState_Main);
+            break;
+        }
         case kState_Confirm: break;
         default: m_state.SetState(kState_Main); break;
     }
+}
+
+void PauseMenu::KeepBodySwap() {
+    if (!g_saveManager.HasActiveSlot()) return;
+    SaveData& stored = g_saveManager.GetSlot(g_saveManager.GetActiveSlotIndex());
+    stored.uBodyType = g_saveSlot.uBodyType;
+    // The second player's bodies are kept with the first's: the screen edits both.
+    stored.uBodyTypeP2 = g_saveSlot.uBodyTypeP2;
+    stored.uBodyTextType = g_saveSlot.uBodyTextType;
+    stored.uBodyTextTypeNeutral = g_saveSlot.uBodyTextTypeNeutral;
+    g_saveManager.Save(false);
 }
 
 void PauseMenu::OnExitState() {
@@ -459,6 +489,10 @@ void PauseMenu::OnExitState() {
         case kState_Achievements:
             delete m_achievements;
             m_achievements = nullptr;
+            break;
+        case kState_BodySwap:
+            delete m_bodySwap;
+            m_bodySwap = nullptr;
             break;
         case kState_Confirm:
             m_menu->RemovePage("confirm");

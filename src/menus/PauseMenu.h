@@ -83,6 +83,8 @@ public:
     bool IsOpen() const { return m_state.GetState() != kState_Closed; }
     int32 GetState() const { return m_state.GetState(); }
     int32 GetContext() const { return m_context; }
+    /// The body-swap screen while the menu shows it.
+    tbEnv* GetBodySwap() const { return m_bodySwap; }
     int32 GetPlayerIndex() const { return m_playerIndex; }
     int32 GetConfirmKind() const { return m_confirmKind; }
     tbMenuManager* GetMenuManager() const { return m_menu; }
@@ -130,6 +132,8 @@ private:
     void Back();
     const char* Text(const char* key) const;
     void LogMissing(int32 state);
+    /// Writes the body-swap words of the working slot into the stored slot and saves.
+    void KeepBodySwap();
 
     tbStateComponent m_state;
     tbSoundComponent m_sound;
@@ -139,6 +143,7 @@ private:
     TiledRectAnim* m_frame = nullptr;
     OptionsMenu* m_optionsMenu = nullptr;
     tbEnv* m_achievements = nullptr;
+    tbEnv* m_bodySwap = nullptr;
     std::vector<uint32> m_removed;
     int32 m_context;
     int32 m_playerIndex = 0;

@@ -286,10 +286,23 @@ void AutoScroll::UpdateWaits(f32 dt, tbGameCamera* camera) {
 }
 
 void AutoScroll::Update(float dt) {
-    m_velocity = m_targetVelocity;
-    g_autoScroll = this;
     tbEnv* env = GetEnv();
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (m_finishRequested) {
+        if (camera) camera->SetFollowTargets(true);
+        if (g_autoScroll == this) g_autoScroll = nullptr;
+        m_velocity = tbVector3();
+        SetFlag(0);
+        tbActor::Update(dt);
+        return;
+    }
+    if (!m_active) {
+        m_velocity = tbVector3();
+        tbActor::Update(dt);
+        return;
+    }
+    m_velocity = m_targetVelocity;
+    g_autoScroll = this;
     UpdateTowerEvent(dt, camera);
     if (camera) {
         m_rightWallActive = m_leftWallActive = true;
@@ -304,7 +317,8 @@ void AutoScroll::Update(float dt) {
             return;
         }
         const tbVector3 from = camera->GetPosition();
-        tbVector3 next = m_waiting ? from : from + m_targetVelocity * dt;
+        const tbVector3 moving = m_halted ? tbVector3() : m_hasCurrentVelocity ? m_currentVelocity : m_targetVelocity;
+        tbVector3 next = m_waiting ? from : from + moving * dt;
         const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
         if (m_stayHigh && m_waiting && screen && screen->GetTime() > kStayHighTime) {
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetPersistMode(kPersistStayHigh);
@@ -320,7 +334,7 @@ void AutoScroll::Update(float dt) {
             camera->ClampToBounds(clamped, zoom);
             camera->SetPosition(clamped);
         }
-        m_velocity = dt != 0.0f ? m_targetVelocity - (next - clamped) * (1.0f / dt) : tbVector3();
+        m_velocity = dt != 0.0f ? moving - (next - clamped) * (1.0f / dt) : tbVector3();
         UpdateWallsAndMarkers(dt, camera, clamped);
         HandOverLeavers(camera);
     }

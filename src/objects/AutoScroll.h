@@ -58,6 +58,24 @@ public:
     /// The path the scroll follows (null when the spawn point names none).
     EntitySplineComponent* GetPath() const { return m_pPath; }
 
+    // A set piece that drives the scroll itself (the angler fish's chase).
+    /// While inactive the scroll leaves the camera alone.
+    void SetActive(bool on) { m_active = on; }
+    bool IsActive() const { return m_active; }
+    /// The velocity the view moves at, in place of the configured one, until cleared.
+    void SetCurrentVelocity(const tbVector3& velocity) {
+        m_currentVelocity = velocity;
+        m_hasCurrentVelocity = true;
+    }
+    const tbVector3& GetCurrentVelocity() const { return m_hasCurrentVelocity ? m_currentVelocity : m_targetVelocity; }
+    void SetSafeSide(f32 side) { m_safeSide = side; }
+    f32 GetSafeSide() const { return m_safeSide; }
+    /// Stops moving the view (the walls and markers stay).
+    void Halt() { m_halted = true; }
+    bool IsHalted() const { return m_halted; }
+    /// Ends the scroll: the camera follows the heroes again and the scroll removes itself.
+    void RequestFinish() { m_finishRequested = true; }
+
 private:
     /// The view follows the scroller along its path, paused while the scroll waits.
     void FollowPath(f32 dt, tbGameCamera* camera);
@@ -108,4 +126,9 @@ private:
     tbVector3 m_spawnPosition;
     int32 m_leftViewCount = 0;
     EntitySplineComponent* m_pPath = nullptr;
+    bool m_active = true;
+    bool m_hasCurrentVelocity = false;
+    tbVector3 m_currentVelocity;
+    bool m_halted = false;
+    bool m_finishRequested = false;
 };

@@ -96,7 +96,7 @@ constexpr int32 kPalette_TowerCool = 664;
 constexpr int32 kPalette_HesmalinHot = 101;
 constexpr int32 kPalette_TowerHot = 663;
 constexpr int32 kPalette_Devedid = 460;
-constexpr int32 kPaletteFlashMode = 7;
+constexpr int32 kPaletteFlashPalettes = 7;
 constexpr int32 kPaletteFlashPreset = 10;
 
 // Anim effect rows.
@@ -226,10 +226,9 @@ BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     }
     if (m_kind == kKind_Mud && m_pBody) m_pBody->AddCategoryBits(kCategory_Mud);
     if (m_kind == kKind_Devedid) {
-        const tbTexture* palette = Palette(kPalette_Devedid);
-        m_pPaletteFlash = new PaletteFlashComponent(m_pAnim, palette, palette, kPaletteFlashMode);
+        m_pPaletteFlash = new PaletteFlashComponent(m_pAnim, kPalette_Devedid, kPalette_Devedid, kPaletteFlashPalettes);
         AddComponent(m_pPaletteFlash, true);
-        m_pPaletteFlash->PlayPreset(kPaletteFlashPreset, 0, -1.0f);
+        m_pPaletteFlash->PlayPreset(kPaletteFlashPreset, false, -1.0f);
     }
     if (m_pBody) {
         if (m_kind == kKind_TowerNoClimb) m_pBody->AddCategoryBits(kCategory_NoClimb);

@@ -62,6 +62,7 @@
 #include "objects/Lilypad.h"
 #include "objects/MacePlatformHooks.h"
 #include "objects/ThrowerObjectHooks.h"
+#include "objects/AnglerObjectHooks.h"
 #include "objects/SecretPFDirt.h"
 #include "objects/Valve.h"
 #include "player/AutoScrollBoundsComponent.h"
@@ -232,4 +233,5 @@ void ObjectClasses::Register() {
     gkLevelHooks::Get().applyScrollBounds = &AutoScrollBoundsComponent::UpdateAll;
     MacePlatformHooks::Install();
     ThrowerObjectHooks::Install();
+    AnglerObjectHooks::Install();
 }

@@ -105,8 +105,7 @@ PlayerBike::PlayerBike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_characterId = 0;
     if (m_anim) {
         const int32 palette = HeroTypeDefs::GetPaletteIndex(0, uint32(m_armor), m_playerIndex, true, -1);
-        const tbTexture* base = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(palette, true) : nullptr;
-        m_flash = new PaletteFlashComponent(m_anim, base, nullptr, 4);
+        m_flash = new PaletteFlashComponent(m_anim, palette, palette, 4);
         AddComponent(m_flash, true);
     }
     ApplyEquipment();

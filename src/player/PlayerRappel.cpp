@@ -99,8 +99,7 @@ PlayerRappel::PlayerRappel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_isVehicle = true;
     if (m_anim) {
         const int32 palette = HeroTypeDefs::GetPaletteIndex(0, uint32(m_armor), m_playerIndex, true, -1);
-        const tbTexture* base = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(palette, true) : nullptr;
-        m_flash = new PaletteFlashComponent(m_anim, base, nullptr, 4);
+        m_flash = new PaletteFlashComponent(m_anim, palette, palette, 4);
         AddComponent(m_flash, true);
         m_anim->SetVisible(true);
     }

@@ -38,10 +38,8 @@ void VehicleHandOver::ApplyVehicleEquipment(Player* v, PaletteFlashComponent* fl
     v->m_move = kVehicleMovement;
     const int32 palette = HeroTypeDefs::GetPaletteIndex(kFirstHeroType, uint32(v->m_armor), v->m_playerIndex, true, -1);
     const tbTexture* texture = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(palette, true) : nullptr;
-    if (flash) {
-        flash->SetBasePalette(texture);
-        flash->ApplyToAnim();
-    }
+    if (texture && v->m_anim) v->m_anim->GetRenderObject().m_palette = texture;
+    if (flash) flash->SetPaletteIndex(palette, true);
     if (v->m_armor == kMagicArmour) {
         v->m_maxMagic += kMagicArmourBonus;
         v->m_magic = v->m_maxMagic;

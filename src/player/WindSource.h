@@ -12,6 +12,7 @@ class WindSource : public tbComponent {
 public:
     static constexpr f32 kDefaultVelocityCap = 20.0f;
     static constexpr f32 kDefaultStrength = 5.0f;
+    static constexpr f32 kDefaultRange = 20.0f;
 
     WindSource() = default;
     ~WindSource() override;
@@ -34,6 +35,8 @@ public:
     /// The speed along the direction the wind may give a receiver.
     f32 m_velocityCap = kDefaultVelocityCap;
     f32 m_strength = kDefaultStrength;
+    /// How far past its area the wind still reaches.
+    f32 m_range = kDefaultRange;
 
 private:
     tbShape m_area;

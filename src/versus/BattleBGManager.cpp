@@ -1,6 +1,9 @@
 #include "versus/BattleBGManager.h"
 
 #include "core/tbAssert.h"
+#include "framework/ControllerLight.h"
+#include "world/tbEnv.h"
+#include "world/tbLayerManager.h"
 
 BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
@@ -12,4 +15,17 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetPosition(position);
+}
+
+void BattleBGManager::SetPaletteStep(tbEnv* env, int32 step, uint32 light) {
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("BattleBGManager: palette steps set the layers' swap and the lights only\n");
+    }
+    constexpr int32 kLightPriority = 5;
+    if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
+        for (uint32 i = 0; i < layers->GetLayerCount(); ++i) layers->SetLayerPaletteSwap(int32(i), uint32(step));
+    }
+    ControllerLight::SetColorAll(light, kLightPriority);
 }

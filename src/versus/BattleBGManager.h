@@ -15,6 +15,10 @@ public:
 
     BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
 
+    /// Every level layer of the screen takes palette swap `step` (0 to 5) and the controller
+    /// lights `light`. The stage's own background steps are not built: the first call says so.
+    static void SetPaletteStep(tbEnv* env, int32 step, uint32 light);
+
     void SetBackgroundFlag(bool on) { m_flag = on ? 1 : 0; }
     bool IsBackgroundFlagSet() const { return m_flag != 0; }
 

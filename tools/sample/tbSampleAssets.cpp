@@ -13,6 +13,7 @@
 #include "framework/PaletteTable.h"
 #include "tbPakWriter.h"
 #include "tbSampleAfterStage.h"
+#include "tbSampleCredits.h"
 #include "tbSampleAlchemy.h"
 #include "tbSampleShops.h"
 #include "tbSampleInventory.h"
@@ -123,6 +124,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleOptions::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleFrontend::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleAfterStage::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleCredits::MenuStrings()) menus.push_back(row);
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
         menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});

@@ -18,9 +18,11 @@
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleDebris.h"
+#include "tbSampleReriruVovade.h"
 #include "tbSampleEffects.h"
 #include "tbSampleItems.h"
 #include "tbSampleLevel.h"
+#include "tbSampleLightningSorcerer.h"
 #include "tbSampleMenus.h"
 #include "tbSampleOptions.h"
 #include "tbSampleHero.h"
@@ -28,6 +30,7 @@
 #include "tbSamplePlayer.h"
 #include "tbSamplePrompts.h"
 #include "tbSampleAfterStage.h"
+#include "tbSampleCredits.h"
 #include "tbSampleFrontend.h"
 #include "tbSampleVehicles.h"
 #include "tbSoundProjectWriter.h"
@@ -141,6 +144,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSamplePrompts::Write(folder, error)) return false;
     if (!tbSampleFrontend::Write(folder, error)) return false;
     if (!tbSampleAfterStage::Write(folder, error)) return false;
+    if (!tbSampleCredits::Write(folder, error)) return false;
     if (!tbSampleItems::Write(folder, error)) return false;
     if (!tbSampleOptions::Write(folder, error)) return false;
     if (!tbSampleAlchemy::Write(folder, error)) return false;
@@ -149,12 +153,14 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
     if (!tbSampleVehicles::Write(folder, error)) return false;
+    if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.
     if (!tbSampleFairies::Write(folder, error)) return false;
     if (!tbSampleEffects::Write(folder, error)) return false;
     if (!tbSampleDebris::Write(folder, error)) return false;
+    if (!tbSampleReriruVovade::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

@@ -90,6 +90,18 @@ const SpeakerRow kSpeakerRows[] = {
     {"Elder", "Elder", "", tbSampleDialogue::kElderPortrait, "VO_E", "gkFancy", "Elder", "", ""},
     {"Painter", "Painter", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Painter", "", ""},
     {"Guard", "Guard", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Guard", "", ""},
+    // The other body-swap characters: a name, a swapped name and a neutral name each.
+    {"DzK", "DzK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Dazeka", "Dazek", "Daz"},
+    {"FNK", "FNK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Fenik", "Fenika", "Fen"},
+    {"WmK", "WmK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Wumok", "Wumoka", "Wum"},
+    {"ZVK", "ZVK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Zova", "Zovana", "Zov"},
+    {"DdvK", "DdvK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Devedid", "Devedida", "Ded"},
+    {"SFK", "SFK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Sefik", "Sefika", "Sef"},
+    {"RzK", "RzK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Rezok", "Rezoka", "Rez"},
+    {"KbK", "KbK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Kobuk", "Kobuka", "Kob"},
+    {"PbK", "PbK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Pobek", "Pobeka", "Pob"},
+    {"E", "E", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Enchantra", "Enchanter", "Enchant"},
+    {"NPC_zerodivoz", "NPC_zerodivoz", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Zerodivoz", "Zerodivoza", "Zero"},
     {"Blank", "Blank", "", "", "", "", "", "", ""},
 };
 

@@ -144,6 +144,15 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"zvk_demo_medium_desc", "A harder stage."},
         {"mmap_vuvavaruv", "FIRST STAGE"},
         {"bodyswap_title", "BODY SWAP"},
+        {"bodyswap_character", "CHARACTER"},
+        {"bodyswap_body", "BODY"},
+        {"bodyswap_text", "PRONOUNS"},
+        {"bodyswap_all", "ALL"},
+        {"bodyswap_random", "RANDOM"},
+        {"bodyswap_opposite", "OPPOSITE"},
+        {"bodyswap_q", "?"},
+        {"message_bodyswapwarn_title", "BODIES CHANGED"},
+        {"message_bodyswapwarn_desc", "The new bodies show from the next room on."},
     };
 }
 
@@ -168,6 +177,26 @@ std::vector<uint8> TitleBundle() {
     // A small shovel pointing right: a blade and a handle.
     const int32 cursor = w.AddFrame(Writer::ShapePicture(16, 8, kGold, [](int32 x, int32 y) { return x < 6 ? (y > 0 && y < 7) : (y == 3 || y == 4); }), -16.0f, -4.0f);
     AddLoop(w, "gorvinCursor", {cursor}, 1.0f);
+    return w.Build();
+}
+
+std::vector<uint8> GenderSymbolsBundle() {
+    Writer w;
+    // Frame 0 a symbol as a choice, frame 1 the same symbol as the current setting.
+    const struct {
+        const char* name;
+        uint32 colour;
+        bool (*shape)(int32 x, int32 y);
+    } kSymbols[] = {
+        {"male", 0xfff0a040u, [](int32 x, int32 y) { return (x - 6) * (x - 6) + (y - 10) * (y - 10) < 30 || (x > 8 && y < 6 && x - 8 < 6 - y + 4); }},
+        {"female", 0xffc060f0u, [](int32 x, int32 y) { return (x - 8) * (x - 8) + (y - 6) * (y - 6) < 30 || (x > 6 && x < 10 && y > 10); }},
+        {"neutral", 0xff60f060u, [](int32 x, int32 y) { return (x - 8) * (x - 8) + (y - 8) * (y - 8) < 36; }},
+    };
+    for (const auto& symbol : kSymbols) {
+        const int32 off = AddCentred(w, Writer::ShapePicture(16, 16, 0xff808080u, symbol.shape));
+        const int32 on = AddCentred(w, Writer::ShapePicture(16, 16, symbol.colour, symbol.shape));
+        AddLoop(w, symbol.name, {off, on}, 1.0f);
+    }
     return w.Build();
 }
 
@@ -348,7 +377,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/menus/splash.mnb", SplashLayout(), error) &&
            tbToolFiles::Write(folder + "/menus/title.mnb", TitleLayout(), error) &&
            tbToolFiles::Write(folder + "/menus/titleScreen.anb", TitleBundle(), error) &&
-           tbToolFiles::Write(folder + "/menus/calibration.anb", CalibrationBundle(), error);
+           tbToolFiles::Write(folder + "/menus/calibration.anb", CalibrationBundle(), error) &&
+           tbToolFiles::Write(folder + "/menus/genderSymbols.anb", GenderSymbolsBundle(), error);
 }
 
 }  // namespace tbSampleFrontend

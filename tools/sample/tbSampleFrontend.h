@@ -20,6 +20,9 @@ constexpr int32 kSparkleNodeCount = 9;
 std::vector<std::pair<std::string, std::string>> MenuStrings();
 std::vector<uint8> TitleBundle();
 std::vector<uint8> CalibrationBundle();
+/// "menus/genderSymbols.anb": sequences "male", "female" and "neutral" of the body-swap
+/// screen, frame 0 a choice and frame 1 the current setting.
+std::vector<uint8> GenderSymbolsBundle();
 std::vector<uint8> SplashLayout();
 std::vector<uint8> TitleLayout();
 /// The file select's pages of "menus/fileSelect.mnb": "base" (header, panels, side items in

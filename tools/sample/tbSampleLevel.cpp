@@ -7,6 +7,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleLevelEvents.h"
+#include "tbSampleBigGhost.h"
 #include "tbSampleDevoveGym.h"
 #include "tbSampleEnemyGym.h"
 #include "tbSampleLevelGym.h"
@@ -382,6 +383,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleLevelGym::Write(folder, error) &&
            tbSampleSimpleGym::Write(folder, error) &&
            tbSampleDevoveGym::Write(folder, error) &&
+           tbSampleBigGhost::Write(folder, error) &&
            tbSampleEnemyGym::Write(folder, error) &&
            tbSampleMobilityGym::Write(folder, error) &&
            tbSampleLevelEvents::Write(folder, error);

@@ -23,7 +23,7 @@ struct Sequence {
 constexpr float kLoop = 0.1f, kOnce = 0.05f;
 constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
 constexpr uint16 kModePermanent = 3;
-constexpr uint16 kTypeStomper = 55, kTypeBigBug = 76, kTypeTotem = 345;
+constexpr uint16 kTypeStomper = 55, kTypeBigBug = 76, kTypeTotem = 345, kTypeAngler = 107, kTypeChest = 20;
 
 /// A figure of `w` x `h` pixels standing on its origin, with a stripe that moves per frame.
 void AddFrames(Writer& out, int w, int h, unsigned colour, const std::vector<Sequence>& sequences,
@@ -76,6 +76,32 @@ std::vector<uint8> Totem() {
     return out.Build();
 }
 
+/// The body, lure and nose of the fish in one bundle: the king's adds the ring's sequences.
+std::vector<uint8> Angler(bool king) {
+    Writer out;
+    const std::vector<Node> nodes = {Node::Point("chest_point", kLureNodeX, kLureNodeY),
+                                     Node::Point("spawnPoint", kMouthNodeX, kMouthNodeY)};
+    std::vector<Sequence> sequences = {{"idle", 4, kLoop},         {"idleDown", 4, kLoop},   {"tongueFlick", 15, kLoop},
+                                       {"tongueFlickDown", 6, kLoop}, {"idleChest", 2, 0.3f},  {"idleChestClosed", 2, 0.3f},
+                                       {"noseUp", 2, 0.3f},        {"noseDown", 3, kOnce},   {"noseFlick", 3, kOnce}};
+    if (king) {
+        const std::vector<Sequence> ring = {{"idleRingUp", 2, 0.3f}, {"idleRingSide", 2, 0.3f},
+                                            {"idleRingSwitchFrame", 3, kOnce}, {"idleStalk", 2, 0.3f},
+                                            {"chestClampDown", 3, kOnce}};
+        sequences.insert(sequences.end(), ring.begin(), ring.end());
+    }
+    AddFrames(out, 160, 100, king ? 0xff605090u : 0xff405080u, sequences, nodes);
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, 50.0f, 80.0f, 50.0f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 50.0f, 81.0f, 51.0f));
+    return out.Build();
+}
+
+std::vector<uint8> Poof() {
+    Writer out;
+    AddFrames(out, 64, 64, 0xffd0d0d0u, {{"idle", 4, kLoop}}, {});
+    return out.Build();
+}
+
 /// Pixels are tenths of a unit with y down.
 int Px(float units) { return int(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
 Shape Box(float left, float right, float top, float bottom) {
@@ -117,6 +143,28 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         point.param1 = 1.0f;
         w.AddSpawnPoint(point);
     }
+    // The angler under its lure chest, and the one on a rope.
+    const float blockTop = floorTop + kStopBlockH;
+    tbLevelWriter::SpawnPoint lure = tbSamplePoints::At("anglerLure", kTypeChest, left + kLureX, blockTop, {{"FAKE", "1"}});
+    lure.mode = kModePermanent;
+    w.AddSpawnPoint(lure);
+    tbLevelWriter::SpawnPoint angler = tbSamplePoints::At(
+        "angler", kTypeAngler, left + kLureX, blockTop,
+        {{"CHEST", "anglerLure"}, {"VEL_X", "3"}, {"MARKER1", "anglerStop"}, {"NO_WALLS", "1"}});
+    angler.mode = kModePermanent;
+    angler.param0 = -1.0f;
+    angler.param1 = 1.0f;
+    w.AddSpawnPoint(angler);
+    tbLevelWriter::SpawnPoint rope =
+        tbSamplePoints::At("ropeAngler", kTypeAngler, left + kRopeAnglerX, floorTop, {{"ROPE", "anglerBalloon"}});
+    rope.mode = kModePermanent;
+    rope.param0 = -1.0f;
+    rope.param1 = 1.0f;
+    w.AddSpawnPoint(rope);
+    w.AddMarker(tbSamplePoints::At("anglerStop", 0, left + kAnglerStopX, floorTop, {{"VEL_X", "0"}}));
+    w.AddMarker(tbSamplePoints::At("wiltopFun", 0, left + kChestMarkX, floorTop, {}));
+    const char* const dives[] = {"dive1", "dive2", "dive3"};
+    for (int i = 0; i < 3; ++i) w.AddMarker(tbSamplePoints::At(dives[i], 0, left + kDiveMarkerX[i], floorTop + 2.0f, {}));
     // The bug's route: it speeds up at the first marker and toggles back to walking at the next.
     w.AddMarker(tbSamplePoints::At("bugFast", 0, left + kRouteMarkerX[0], floorTop, {{"Dir", "1"}, {"Speed", "6"}}));
     w.AddMarker(tbSamplePoints::At("bugToggle", 0, left + kRouteMarkerX[1], floorTop, {{"Dir", "1"}}));
@@ -126,7 +174,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/enemies", error) &&
            tbToolFiles::Write(folder + "/" + kBigBugPath, BigBug(), error) &&
            tbToolFiles::Write(folder + "/" + kStomperPath, Stomper(), error) &&
-           tbToolFiles::Write(folder + "/" + kTotemPath, Totem(), error);
+           tbToolFiles::Write(folder + "/" + kTotemPath, Totem(), error) &&
+           tbToolFiles::Write(folder + "/" + kAnglerPath, Angler(false), error) &&
+           tbToolFiles::Write(folder + "/" + kKingAnglerPath, Angler(true), error) &&
+           tbToolFiles::MakeDirs(folder + "/effects", error) && tbToolFiles::Write(folder + "/" + kPoofPath, Poof(), error);
 }
 
 }  // namespace tbSampleSetPieces

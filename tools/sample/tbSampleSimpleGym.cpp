@@ -1,6 +1,7 @@
 #include "tbSampleSimpleGym.h"
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "tbLayerWriter.h"
@@ -12,7 +13,9 @@ namespace tbSampleSimpleGym {
 
 const char* const kLayerNames[kLayerCount] = {"PF_MAIN",      "BG_SKY",       "BG_HILLS",     "BG_CLOUDS",
                                               "BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
-                                              "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+                                              "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6", "BG_CYCLE",
+                                              "bossBG1",      "bossBG2",      "bossBG3",      "bossBG4",
+                                              "bossBG5"};
 
 namespace {
 
@@ -33,13 +36,18 @@ constexpr uint16 kRain = kGround + 4;
 constexpr uint32 kSheetTiles = 5;
 constexpr unsigned kSheetColours[kSheetTiles] = {kGroundColor, kSkyColor, kHillColor, kCloudColor, kRainColor};
 constexpr uint16 kWeatherSkyTile = 0x8001;
-constexpr uint32 kRooms = 3;
-constexpr uint32 kStormRoom = 0, kCloudRoom = 1, kRainRoom = 2;
+constexpr uint32 kRooms = 4;
+constexpr uint32 kStormRoom = 0, kCloudRoom = 1, kRainRoom = 2, kLightRoom = 3;
+/// A palette-indexed pixel: its red is the palette column it shows.
+constexpr unsigned kIndexedFirstCycleColumn = 0xff000020u;  // column 1 of 8
+constexpr unsigned kIndexedColumnZero = 0xff000001u;
 
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kTypeLightningArea = 126;
 constexpr uint16 kTypeStone = 134;
 constexpr uint16 kTypeRainWeather = 316;
+constexpr uint16 kTypeShakeBorder = 192;
+constexpr uint16 kTypePaletteLight = 216;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kModeOnceInRoom = 2;  // spawned when its room is entered, never again
 
@@ -106,13 +114,41 @@ tbLayerWriter Layers() {
         return ((y == 2 && x >= 4 && x <= 9) || (y == 3 && x >= 3 && x <= 10)) ? kCloud : kNoTile;
     }));
     w.AddLayer(GridLayer(kLayer_WeatherSky, skyImage, skyUv, 70.0f, 1.0f,
-                         [](uint32 r, uint32, uint32) -> uint16 { return r != kStormRoom ? kWeatherSkyTile : kNoTile; }));
+                         [](uint32 r, uint32, uint32) -> uint16 {
+                             return (r == kCloudRoom || r == kRainRoom) ? kWeatherSkyTile : kNoTile;
+                         }));
     // Rain in slanted streaks, each layer a different slant offset and depth.
     for (int i = 0; i < 6; ++i) {
         w.AddLayer(GridLayer(Layer(kLayer_Rain1 + i), image, uvBase, 50.0f + 2.0f * f32(i), 1.0f,
                              [i](uint32 r, uint32 x, uint32 y) -> uint16 {
-                                 if (r == kStormRoom || y >= kRoomH - 2) return kNoTile;
+                                 if ((r != kCloudRoom && r != kRainRoom) || y >= kRoomH - 2) return kNoTile;
                                  return (x + y + uint32(i) * 2) % 12 == 0 ? kRain : kNoTile;
+                             }));
+    }
+    // The light room: a cycling band over the upper sky, and five boss backdrop bands below it.
+    tbLayerWriter::Image cyclePalette;
+    cyclePalette.width = 8;
+    cyclePalette.height = 1;
+    cyclePalette.pixels.assign(std::begin(kCycleColors), std::end(kCycleColors));
+    tbLayerWriter::Image cycleTile = SolidImage(kIndexedFirstCycleColumn, kTilePixels, kTilePixels);
+    cycleTile.compress = true;
+    cycleTile.palettes[0] = int32(w.AddImage(cyclePalette));
+    const uint32 cycleImage = w.AddImage(cycleTile);
+    tbLayerWriter::Layer cycle = GridLayer(kLayer_Cycle, cycleImage, skyUv, 65.0f, 1.0f,
+                                           [](uint32 r, uint32, uint32 y) -> uint16 {
+                                               return (r == kLightRoom && y < 4) ? kWeatherSkyTile : kNoTile;
+                                           });
+    cycle.cycleSpeed = kCycleSpeed;
+    w.AddLayer(cycle);
+    for (int i = 0; i < 5; ++i) {
+        tbLayerWriter::Image tile = SolidImage(kIndexedColumnZero, kTilePixels, kTilePixels);
+        tile.compress = true;
+        for (int s = 0; s < 4; ++s) tile.palettes[s] = int32(w.AddImage(SolidImage(kBossBGColors[s], 4, 1)));
+        const uint32 image = w.AddImage(tile);
+        const uint32 top = 4 + uint32(i) * 2;
+        w.AddLayer(GridLayer(Layer(kLayer_Boss1 + i), image, skyUv, 66.0f + f32(i), 1.0f,
+                             [top](uint32 r, uint32, uint32 y) -> uint16 {
+                                 return (r == kLightRoom && y >= top && y < top + 2) ? kWeatherSkyTile : kNoTile;
                              }));
     }
     return w;
@@ -135,7 +171,8 @@ tbLevelWriter Level() {
                          0x4,
                          {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
                           {kLeftPixels + kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
-                          {kLeftPixels + 2 * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+                          {kLeftPixels + 2 * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
+                          {kLeftPixels + 3 * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
     w.AddSpawnPoint(Object("player", kTypePlayer, -16.0f, -8.0f, {}));
     w.AddMarker(Object("entry", 0, -16.0f, -8.0f, {}));
     // The storm over the whole room: the ground and the hills go black, the sky and the clouds
@@ -149,6 +186,20 @@ tbLevelWriter Level() {
     storm.param1 = float(kRoomPixelsH);
     w.AddSpawnPoint(storm);
     w.AddSpawnPoint(Object("stone", kTypeStone, 4.0f, -8.8f, {{"TYPE", "0"}, {"NO_GHOST", "1"}}));
+    // The arena's borders, one of each kind: named by "BORDER" where a name exists, else by "TYPE".
+    const struct {
+        const char* name;
+        const char* key;
+        const char* value;
+    } borders[] = {{"borderTop", "BORDER", "TOP"},     {"borderBottom", "BORDER", "BOTTOM"},
+                   {"borderLeft", "BORDER", "LEFT"},   {"borderTop2", "TYPE", "3"},
+                   {"borderCeiling", "TYPE", "4"},     {"borderPost", "TYPE", "5"},
+                   {"borderRight", "BORDER", "RIGHT"}};
+    for (const auto& b : borders) w.AddSpawnPoint(Object(b.name, kTypeShakeBorder, 0.0f, 0.0f, {{b.key, b.value}}));
+    tbLevelWriter::SpawnPoint light =
+        Object("paletteLight", kTypePaletteLight, kLightRoomLeft + 20.0f, 0.0f, {{"layer", kLayerNames[kLayer_Cycle]}});
+    light.mode = kModeOnceInRoom;
+    w.AddSpawnPoint(light);
     // The sky rooms: the weather layers start cleared; the clouds sit below the camera, so the
     // sky darkens as soon as the room is entered; the rain starts when the camera passes it.
     const struct {

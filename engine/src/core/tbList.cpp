@@ -104,3 +104,53 @@ void* tbListIterator::Next() {
     }
     return nullptr;
 }
+
+void tbList::Sort(bool (*less)(const void* a, const void* b)) {
+    if (!less || m_size < 2) return;
+    // Work on the forward links only and mend the back links once at the end.
+    tbListNode* head = m_head;
+    for (int32 width = 1; width < m_size; width *= 2) {
+        tbListNode* rest = head;
+        tbListNode* newHead = nullptr;
+        tbListNode* newTail = nullptr;
+        while (rest) {
+            tbListNode* left = rest;
+            tbListNode* cut = left;
+            for (int32 i = 1; i < width && cut->m_next; ++i) cut = cut->m_next;
+            tbListNode* right = cut->m_next;
+            cut->m_next = nullptr;
+            rest = nullptr;
+            if (right) {
+                cut = right;
+                for (int32 i = 1; i < width && cut->m_next; ++i) cut = cut->m_next;
+                rest = cut->m_next;
+                cut->m_next = nullptr;
+            }
+            while (left || right) {
+                tbListNode* take;
+                if (left && (!right || less(left->m_payload, right->m_payload))) {
+                    take = left;
+                    left = left->m_next;
+                } else {
+                    take = right;
+                    right = right->m_next;
+                }
+                take->m_next = nullptr;
+                if (newTail) {
+                    newTail->m_next = take;
+                } else {
+                    newHead = take;
+                }
+                newTail = take;
+            }
+        }
+        head = newHead;
+    }
+    m_head = head;
+    tbListNode* prev = nullptr;
+    for (tbListNode* node = head; node; node = node->m_next) {
+        node->m_prev = prev;
+        prev = node;
+    }
+    m_tail = prev;
+}

@@ -52,6 +52,11 @@ public:
     /// Unlinks every node (the objects stay alive).
     void Clear();
 
+    /// Sorts the list in place by a bottom-up merge: runs of 1, 2, 4, ... nodes merge pairwise,
+    /// left to right. A merge takes the left head only when less(left, right) holds, so keys
+    /// come out ascending and equal keys come out in the reverse of their earlier order.
+    void Sort(bool (*less)(const void* a, const void* b));
+
     void* Front() const { return m_head ? m_head->m_payload : nullptr; }
     void* Back() const { return m_tail ? m_tail->m_payload : nullptr; }
     template <typename T>

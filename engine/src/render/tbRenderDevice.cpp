@@ -527,6 +527,10 @@ void tbRenderDevice::Render(f32 dt) {
     m_frameParity[0] ^= 1;
     m_frameParity[1] ^= 1;
     BeginFrame();
+    if (m_clearFramesLeft > 0) {
+        --m_clearFramesLeft;
+        if (m_backend) m_backend->ClearWindow(m_windowSize[0], m_windowSize[1], kScreenClearColor);
+    }
     if (s_hooks.renderAllPasses) s_hooks.renderAllPasses(dt);
     m_modeChanged = false;
 }

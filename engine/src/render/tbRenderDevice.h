@@ -112,6 +112,10 @@ public:
     void SetViewport(f32 x, f32 y, f32 w, f32 h);
     void SetScissor(f32 x, f32 y, f32 w, f32 h);
     void Clear(bool clearColour, uint32 colour, bool clearDepth, f32 depth, uint8 stencil);
+    /// Clears the whole window to the screen clear colour before each of the next `frames`
+    /// frames: a picture that changes size leaves nothing of the old one round its edges.
+    void ClearFrames(int32 frames) { m_clearFramesLeft = frames > 0 ? frames : 0; }
+    int32 GetClearFramesLeft() const { return m_clearFramesLeft; }
 
     void SetCurrentTarget(uint32 target) { m_currentTarget = target; }
     uint32 GetCurrentTarget() const { return m_currentTarget; }
@@ -166,6 +170,7 @@ private:
 
     int32 m_position[2] = {0, 0};  ///< stored window position
     uint32 m_currentTarget = 0xffff;
+    int32 m_clearFramesLeft = 0;
     bool m_windowReady = true;
     f32 m_gamma = 0.5f;
     bool m_vsync = true;

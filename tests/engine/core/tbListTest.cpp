@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/tbList.h"
@@ -118,4 +120,38 @@ TEST(tbListDeathTest, FirstPushOnAListWithAWrongSizeAsserts) {
             list.PushFront(&a.node);
         },
         ::testing::ExitedWithCode(255), "engine/src/tbList: 309");
+}
+
+namespace {
+bool ValueLess(const void* a, const void* b) {
+    return static_cast<const Item*>(a)->value / 10 < static_cast<const Item*>(b)->value / 10;
+}
+}  // namespace
+
+TEST(tbList, SortIsAscendingAndReversesEqualKeys) {
+    // Keys are value / 10; the units digit tells equal keys apart by their first order.
+    const std::vector<std::vector<int>> cases = {
+        {},
+        {10},
+        {10, 11, 12, 13},
+        {30, 10, 20},
+        {21, 10, 22, 30, 11, 23, 0},
+        {50, 41, 30, 21, 10, 1, 42, 31, 22, 11, 2},
+    };
+    for (const auto& input : cases) {
+        std::vector<std::unique_ptr<Item>> items;
+        tbList list;
+        for (int v : input) {
+            items.push_back(std::make_unique<Item>(v));
+            list.PushBack(&items.back()->node);
+        }
+        list.Sort(&ValueLess);
+        std::vector<int> expected(input.rbegin(), input.rend());
+        std::stable_sort(expected.begin(), expected.end(), [](int a, int b) { return a / 10 < b / 10; });
+        EXPECT_EQ(Values(list), expected);
+        EXPECT_EQ(list.GetSize(), int32(input.size()));
+        std::vector<int> backwards;
+        for (tbListNode* n = list.GetTail(); n; n = n->GetPrev()) backwards.push_back(n->Get<Item>()->value);
+        EXPECT_EQ(std::vector<int>(backwards.rbegin(), backwards.rend()), expected) << "back links mended";
+    }
 }

@@ -8,6 +8,8 @@
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "enemies/FlyingStomper.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "objects/Bomb.h"
 #include "physics/tbPhysicsShape.h"
@@ -101,6 +103,29 @@ TEST_F(FlyingStomperTest, PlacedFacingLeftItStartsFurtherLeftAndDriftsLeft) {
     EXPECT_NEAR(stomper->GetPosition().x, 4.0f - 2.4f, 0.01f);
     EXPECT_TRUE(stomper->IsFacingLeft());
     EXPECT_EQ(stomper->GetDirection(), -1.0f);
+}
+
+TEST_F(FlyingStomperTest, TheSecondDefenceBoxTurnsOnlyTheReaperSpinAside) {
+    g_saveSlot.uPlayerType = kPlayerType_Devedid;
+    FlyingStomper* stomper = Spawn(0.0f, 1.0f);
+    g_saveSlot.Reset(false);
+    ASSERT_TRUE(stomper->IsAltCampaign());
+    EXPECT_EQ(stomper->GetCombat().GetDefenseShapeCount(), 2);
+    const tbVector3 at = stomper->GetPosition();
+    const struct {
+        uint8 box;
+        int32 type;
+        uint32 expect;
+        const char* what;
+    } cases[] = {
+        {1, 27, 66u, "the spin bounces off the second box with its own answer"},
+        {1, 1, 0u, "any other blow there is no hit"},
+        {1, 4, 0u, "nor is a stomp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stomper->GetCombat().ReceiveHit(EnemyTestKit::Blow(c.type, at), c.box), c.expect) << c.what;
+    }
+    EXPECT_NE(stomper->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, at), 0) & 0x1u, 0u) << "the main box takes the blow";
 }
 
 TEST_F(FlyingStomperTest, DeathRemovesOnlyTheSideEightWallAndTheStomper) {

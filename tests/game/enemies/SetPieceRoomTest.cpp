@@ -1,14 +1,17 @@
 // The set pieces' room of the enemy gym, played over the sample data: the bug, the stomper and
-// the four totems are built from their points and the room runs on without a fault.
+// the four totems are built from their points, the angler lurks under its lure chest, and the
+// room runs on without a fault.
 #include <gtest/gtest.h>
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "enemies/AnglerFish.h"
 #include "enemies/BigBug.h"
 #include "enemies/EnemyTotem.h"
 #include "enemies/FlyingStomper.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
+#include "tbActorWatch.h"
 #include "tbSampleSetPieces.h"
 
 namespace {
@@ -44,6 +47,17 @@ TEST_F(SetPieceRoomTest, TheRoomBuildsItsSetPiecesAndRuns) {
     int32 blocks = 0;
     for (const EnemyTotem* totem : totems) blocks += totem->GetSize();
     EXPECT_EQ(blocks, 2 + 3 + 4 + 5);
+    auto* angler = static_cast<AnglerFish*>(Named(screen, AnglerFish::kTypeKey, "angler"));
+    ASSERT_NE(angler, nullptr);
+    EXPECT_EQ(angler->GetState(), AnglerFish::kAngler_Lurk) << "under its lure chest";
+    EXPECT_NE(angler->GetLureChest(), nullptr) << "the lure chest is found by its spawn name";
+    EXPECT_NE(angler->GetAutoScroll(), nullptr);
+    auto* roped = static_cast<AnglerFish*>(Named(screen, AnglerFish::kTypeKey, "ropeAngler"));
+    ASSERT_NE(roped, nullptr);
+    tbActorWatch ropedWatch(roped);
     Frames(6 * 60);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
+    ASSERT_FALSE(ropedWatch.IsLeaving() || ropedWatch.IsDeleted());
+    EXPECT_EQ(static_cast<AnglerFish*>(ropedWatch.Get())->GetState(), AnglerFish::kAngler_Lurk)
+        << "its rope balloon names no actor yet";
 }

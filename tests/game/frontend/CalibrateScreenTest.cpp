@@ -76,6 +76,10 @@ TEST_F(CalibrateScreenTest, SelectSwitchesTheScaleModeOutsideTheCalibrationState
     Press(prompt, SDL_SCANCODE_M);
     EXPECT_EQ(g_saveRecord.uScreenScaleMode, 1);
     EXPECT_FLOAT_EQ(Device()->GetMultiplier(), 1.0f);
+    // The window is cleared before each of the next ten frames, then no more.
+    EXPECT_EQ(Device()->GetClearFramesLeft(), 10);
+    for (int32 i = 0; i < 12; ++i) Device()->Render(kStep);
+    EXPECT_EQ(Device()->GetClearFramesLeft(), 0);
     EXPECT_FALSE(prompt.GetTitle()->IsVisible());
     // One-to-one pixels: up and down change nothing.
     Press(prompt, SDL_SCANCODE_DOWN);

@@ -360,7 +360,9 @@ TEST_F(FileSelectMenuEnvTest, StartedFileGoesToItsFirstState) {
     env->OnSelectAction(27);
     WaitFor(env, Env::kFileState_Confirm);
     Frames(3);
+    for (int32 p = 0; p < 2; ++p) g_sessionManager.SetPlayerHero(p, 3);
     env->OnSelectAction(Env::kItem_Start);
+    for (int32 p = 0; p < 2; ++p) EXPECT_EQ(g_sessionManager.GetPlayerHero(p), 0) << "every player takes the file's hero";
     RunUntil(GAMESTATE_MENU_LEVELMAP, 600, kStep);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
     EXPECT_EQ(g_saveRecord.uLastCampaignTypePlayed, 0u);

@@ -5,11 +5,16 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "data/tbPakFile.h"
+#include "framework/PaletteManager.h"
 #include "frontend/StartToSkip.h"
+#include "render/tbTexture.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 
@@ -94,6 +99,24 @@ TEST_F(StartToSkipTest, DisabledOrComputerSlotsRaiseNothing) {
     StartToSkip versus;
     versus.m_allPlayers = true;
     EXPECT_EQ(Run(versus, "S.S."), "----");
+    EXPECT_EQ(versus.GetButtonPlayer(), -1) << "no human slot to show the buttons of";
     BattleSettings::SetSlotComputerLevel(0, 0);
     EXPECT_EQ(Run(versus, "S.S."), "vvkv");
+    EXPECT_EQ(versus.GetButtonPlayer(), 0) << "the first human slot's buttons";
+}
+
+TEST_F(StartToSkipTest, TheTextFadesThroughItsPalette) {
+    // The game makes the palettes once its render device is up; a bare menu screen has none.
+    tbPakFile* global = tbPakFile::Acquire("global.pak");
+    std::unique_ptr<PaletteManager> palettes;
+    if (!PaletteManager::Exists()) palettes = std::make_unique<PaletteManager>();
+    StartToSkip skip;
+    tbTexture* palette = PaletteManager::GetInstance()->GetPalette(StartToSkip::kPalette, true);
+    ASSERT_NE(palette, nullptr) << "the sample data has palette 97";
+    ASSERT_TRUE(palette->GetData());
+    const uint32 first = ((const uint32*)palette->GetData())[0];
+    // A half-faded colour matching the palette's first entry is looked up in it.
+    const uint32 faded = (first & 0x00ffffffu) | 0x80000000u;
+    EXPECT_NE(skip.GetText()->GetRenderObject().ApplyFadePalettes(faded), faded);
+    tbPakFile::Release(global);
 }

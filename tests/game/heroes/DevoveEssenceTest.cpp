@@ -11,6 +11,7 @@
 #include "ObjectSoundLog.h"
 #include "TestEnemy.h"
 #include "anim/tbAnimComponent.h"
+#include "effects/BossDeathFlash.h"
 #include "enemies/EnemyEssence.h"
 #include "framework/DevoveItemTable.h"
 #include "framework/SaveManager.h"
@@ -261,6 +262,26 @@ TEST(DevoveEssenceTest, FlashRhythmTogglesSevenTimesAtGrowingIntervals) {
         EXPECT_NEAR(toggles[i] - (i ? toggles[i - 1] : 0.0f), gaps[i], 0.001f) << i;
     }
     EXPECT_GT(orb->GetFlashCount(), 7) << "the count runs on without toggling";
+}
+
+TEST(DevoveEssenceTest, FlashRhythmTogglesTheBossDeathFlash) {
+    EssenceGym gym;
+    auto* boss = new EssenceBoss(&gym.Env(), tbVector3(4.0f, 0.0f, 0.0f));
+    gym.Env().AddActor(boss);
+    BossDeathFlash flash;
+    flash.SetOwner(boss);
+    ASSERT_EQ(BossDeathFlash::GetCurrent(), &flash);
+    flash.Trigger(true);
+    auto* orb = new E(&gym.Env(), tbVector3(), nullptr, 28);
+    gym.Env().AddActor(orb);
+    orb->ResetFlashRhythm();
+    std::vector<bool> states;
+    const f32 step = 0.0005f;
+    for (f32 t = step; t < 1.0f; t += step) {
+        if (orb->StepFlashRhythm(step)) states.push_back(flash.IsActive());
+    }
+    // Seven toggles from the dying boss's running flash: it ends stopped.
+    EXPECT_EQ(states, (std::vector<bool>{false, true, false, true, false, true, false}));
 }
 
 TEST(DevoveEssenceTest, RaysFlyOutAndSlowAtAnyFrameRate) {

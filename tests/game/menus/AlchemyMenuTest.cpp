@@ -86,14 +86,13 @@ TEST_F(AlchemyMenuTest, NewFramesFollowTheSeenBits) {
     Frames(*menu, 1);
     // The fuse slot holds an unseen fuse and the tonic an unseen tonic.
     EXPECT_TRUE(menu->GetNewFrame(3)->IsVisible());
-    EXPECT_TRUE(menu->GetNewFlash(3)->IsPlaying());
-    EXPECT_EQ(menu->GetNewFlash(3)->GetPreset(), AlchemyMenu::kNewFlashPreset);
+    EXPECT_TRUE(menu->GetNewFlash(3)->IsPlaying(AlchemyMenu::kNewFlashPreset));
     EXPECT_TRUE(menu->GetNewFrame(0)->IsVisible());
     EXPECT_FALSE(menu->GetNewFrame(1)->IsVisible());
     DevoveItemTable::MarkSeen(77);
     Frames(*menu, 1);
     EXPECT_FALSE(menu->GetNewFrame(3)->IsVisible());
-    EXPECT_FALSE(menu->GetNewFlash(3)->IsPlaying());
+    EXPECT_TRUE(menu->GetNewFlash(3)->IsIdle());
     EXPECT_TRUE(menu->GetNewFrame(0)->IsVisible());
 }
 

@@ -1,0 +1,23 @@
+#include "bosses/LightningBall.h"
+
+#include "core/tbAssert.h"
+
+int32 LightningBall::s_created = 0;
+
+LightningBall::LightningBall(tbEnv* env, const tbVector3& start, const tbVector3& target)
+    : tbActor(env, nullptr), m_start(start), m_target(target) {
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("LightningBall: the ball's flight is not built yet; it leaves at once\n");
+    }
+    SetTypeKey(kTypeKey);
+    SetCullMode(0);
+    SetPosition(start);
+    ++s_created;
+}
+
+void LightningBall::Update(float dt) {
+    tbActor::Update(dt);
+    SetFlag(kFlag_DestroyPending);
+}

@@ -1,0 +1,93 @@
+#include "objects/AnglerObjectHooks.h"
+
+#include <new>
+
+#include "enemies/AnglerFishHooks.h"
+#include "math/tbVector3.h"
+#include "objects/AutoScroll.h"
+#include "objects/BreakBlock.h"
+#include "objects/Chest.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+constexpr int32 kNeverCulled = 0;
+constexpr f32 kSafeSide = 1.0f;
+constexpr f32 kChestGravityScale = 0.5f;
+
+tbActor* MakeScroll(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) {
+    if (!env) return nullptr;
+    auto* scroll = new (std::nothrow) AutoScroll(env, spawnPoint, position);
+    if (!scroll) return nullptr;
+    env->AddActor(scroll);
+    scroll->SetActive(false);
+    scroll->SetCurrentVelocity(tbVector3());
+    scroll->SetCullMode(kNeverCulled);
+    scroll->SetSafeSide(kSafeSide);
+    return scroll;
+}
+
+tbVector3 ScrollVelocity(tbActor* scroll) { return static_cast<AutoScroll*>(scroll)->GetTargetVelocity(); }
+
+void SetCurrent(tbActor* scroll, const tbVector3& velocity) { static_cast<AutoScroll*>(scroll)->SetCurrentVelocity(velocity); }
+
+void StartScroll(tbActor* actor, const tbVector3& velocity) {
+    auto* scroll = static_cast<AutoScroll*>(actor);
+    scroll->SetActive(true);
+    scroll->SetCurrentVelocity(velocity);
+    scroll->Update(0.0f);
+}
+
+void HaltScroll(tbActor* scroll) { static_cast<AutoScroll*>(scroll)->Halt(); }
+void FinishScroll(tbActor* scroll) { static_cast<AutoScroll*>(scroll)->RequestFinish(); }
+
+bool IsLureOpened(tbActor* actor) {
+    const auto* chest = dynamic_cast<const Chest*>(actor);
+    return chest && chest->GetState() != Chest::kState_Closed;
+}
+
+tbActor* MakeChest(tbEnv* env, const tbVector3& position, const tbVector3& extent) {
+    if (!env) return nullptr;
+    auto* chest = new (std::nothrow) Chest(env, nullptr, position, extent, false, 0);
+    if (!chest) return nullptr;
+    env->AddActor(chest);
+    chest->SetCullMode(kNeverCulled);
+    chest->SetGravityScale(kChestGravityScale);
+    return chest;
+}
+
+f32 ChestGravity(tbActor* chest) { return static_cast<Chest*>(chest)->GetFallSpeed(); }
+
+void LaunchChest(tbActor* actor, const tbVector3& velocity) {
+    auto* chest = static_cast<Chest*>(actor);
+    chest->FaceLeft();
+    chest->Drop();
+    chest->SetGravityScale(kChestGravityScale);
+    chest->SetVelocity(velocity);
+}
+
+void HitBlock(tbActor* block, const tbVector3& push) {
+    if (auto* b = dynamic_cast<BreakBlock*>(block)) b->Hit(push.x, push.y, push.z);
+}
+
+void ShatterBlock(tbActor* block) {
+    if (auto* b = dynamic_cast<BreakBlock*>(block)) b->Shatter(false);
+}
+
+}  // namespace
+
+void AnglerObjectHooks::Install() {
+    AnglerFishHooks& hooks = AnglerFishHooks::Get();
+    hooks.makeScroll = &MakeScroll;
+    hooks.getScrollVelocity = &ScrollVelocity;
+    hooks.setScrollCurrent = &SetCurrent;
+    hooks.startScroll = &StartScroll;
+    hooks.haltScroll = &HaltScroll;
+    hooks.finishScroll = &FinishScroll;
+    hooks.isLureOpened = &IsLureOpened;
+    hooks.makeChest = &MakeChest;
+    hooks.getChestGravity = &ChestGravity;
+    hooks.launchChest = &LaunchChest;
+    hooks.hitBlock = &HitBlock;
+    hooks.shatterBlock = &ShatterBlock;
+}

@@ -1,0 +1,149 @@
+#include "tbSampleBigGhost.h"
+
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleBigGhost {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Shape = tbLevelWriter::Shape;
+
+struct Sequence {
+    const char* name;
+    int frames;
+    float seconds;
+};
+constexpr Sequence kSequences[] = {
+    {"idle", 2, 0.2f}, {"phaseIntro", 3, 0.05f}, {"phaseIdle", 2, 0.1f}, {"phaseOutro", 3, 0.05f}, {"death", 2, 0.1f},
+};
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+constexpr uint16 kTile = 0x8001;
+constexpr uint16 kTypePlayer = 1, kTypeBigGhost = 176;
+constexpr uint16 kModePermanent = 3;
+constexpr unsigned kTileColor = 0xff403850u;
+
+/// The layers the encounter names; only "PF" carries tiles.
+constexpr const char* kEmptyLayers[] = {"BG", "PF_BG", "PF_ROOM_6", "PF_BG_6", "PF_ROOM_5", "PF_BG_5",
+                                        "PF_ROOM_4", "PF_BG_4", "ghostDoors", "LADDER", "PF_DOOR3"};
+
+int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
+
+Shape Box(float x0, float x1, float top, float bottom) {
+    Shape s;
+    s.x = Px(x0);
+    s.y = -Px(top);
+    s.width = Px(x1) - Px(x0);
+    s.height = Px(top) - Px(bottom);
+    return s;
+}
+
+/// The floor and both walls.
+std::vector<Shape> Solids() {
+    return {Box(kLeft, -kLeft, kFloorTop, kFloorTop - 2.4f), Box(kLeft, kLeft + 1.6f, kTop, kFloorTop),
+            Box(-kLeft - 1.6f, -kLeft, kTop, kFloorTop)};
+}
+
+std::vector<uint8> Bundle() {
+    Writer out;
+    constexpr int w = 40, h = 40;
+    int frame = 0;
+    for (const Sequence& s : kSequences) {
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            Writer::Picture p = Writer::SolidPicture(w, h, 0xffd8e0f0u);
+            const int stripe = (frame++ * 5) % (w - 2) + 1;
+            for (int y = h / 2; y < h; ++y) p.pixels[size_t(y * w + stripe)] = 0xff303040u;
+            out.AddSequenceFrame(sequence, out.AddFrame(p, -w * 0.5f, -h * 0.5f), s.seconds);
+        }
+    }
+    out.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, 0.0f, w * 0.5f, h * 0.5f));
+    out.AddBundleNode(Writer::Node::Rect("attack_collision", 0.0f, 0.0f, w * 0.4f, h * 0.4f));
+    out.AddBundleNode(Writer::Node::Rect("defense_collision", 0.0f, 0.0f, w * 0.5f, h * 0.5f));
+    return out.Build();
+}
+
+tbLayerWriter Layers() {
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    tbLayerWriter::Image sheet;
+    sheet.width = kTilePixels;
+    sheet.height = kTilePixels;
+    sheet.compress = true;
+    sheet.pixels.assign(kTilePixels * kTilePixels, kTileColor);
+    const uint32 image = w.AddImage(sheet);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    const std::vector<Shape> solids = Solids();
+    auto solid = [&solids](int32 px, int32 py) {
+        for (const Shape& s : solids) {
+            if (px >= s.x && px < s.x + s.width && py >= s.y && py < s.y + s.height) return true;
+        }
+        return false;
+    };
+    auto layer = [&](const char* name, bool tiles) {
+        tbLayerWriter::Layer l;
+        l.name = name;
+        l.batches = {{1, image, 0, 0, uv}};
+        l.roomsAcross = 1;
+        l.roomsDown = 1;
+        l.originX = kLeft + 0.8f;
+        l.originY = kTop - 0.8f;
+        std::vector<uint16> room(kRoomW * kRoomH, 0);
+        for (uint32 y = 0; tiles && y < kRoomH; ++y) {
+            for (uint32 x = 0; x < kRoomW; ++x) {
+                const int32 cx = kLeftPixels + int32(x * kTilePixels + kTilePixels / 2);
+                const int32 cy = kTopPixels + int32(y * kTilePixels + kTilePixels / 2);
+                room[y * kRoomW + x] = solid(cx, cy) ? kTile : 0;
+            }
+        }
+        l.rooms.push_back(room);
+        w.AddLayer(l);
+    };
+    layer("PF", true);
+    for (const char* name : kEmptyLayers) layer(name, false);
+    return w;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    w.AddCollisionLayer({"ladder", kLadderCategory, 0x2, {Box(kLadderX - 0.5f, kLadderX + 0.5f, kTop, kFloorTop + 4.8f)}});
+    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {});
+    player.mode = kModePermanent;
+    w.AddSpawnPoint(player);
+    tbLevelWriter::SpawnPoint ghost = tbSamplePoints::At("bigGhost", kTypeBigGhost, kGhostX, kGhostY, {});
+    ghost.mode = kModePermanent;
+    w.AddSpawnPoint(ghost);
+    tbLevelWriter::SpawnPoint start = tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {});
+    start.mode = kModePermanent;
+    w.AddMarker(start);
+    return w;
+}
+
+}  // namespace
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::Write(folder + "/" + kBundlePath, Bundle(), error);
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    if (!WriteBundles(folder, error)) return false;
+    const std::vector<uint8> layers = Layers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kArenaLevelPath, Level().Build(), false, error) && pak.AddFile(kArenaLayerPath, layers, false, error) &&
+           pak.WriteFile(folder + "/" + kArenaPak, error);
+}
+
+}  // namespace tbSampleBigGhost
