@@ -13,6 +13,7 @@
 #include "data/tbFileSettings.h"
 #include "data/tbStringTableFormat.h"
 #include "effects/ParticlePresets.h"
+#include "framework/gkCreditsHooks.h"
 #include "framework/AssetManager.h"
 #include "framework/ControllerLight.h"
 #include "framework/DevoveItemTable.h"
@@ -266,7 +267,12 @@ CreditsEnv::CreditsEnv() {
     m_titleColor = GetTitleColor(m_heroType);
 
     if (m_heroType == kHero_Zova && g_saveSlot.uFavoriteFairy != 0) {
-        LogOnce(&s_toldFairy, "CreditsEnv: the favourite fairy does not fly in the credits yet\n");
+        const gkCreditsHooks& hooks = gkCreditsHooks::Get();
+        if (hooks.createFairy) {
+            m_fairy.Set(hooks.createFairy(this, int32(g_saveSlot.uFavoriteFairy)));
+        } else {
+            LogOnce(&s_toldFairy, "CreditsEnv: no fairy maker is installed; the favourite fairy does not fly\n");
+        }
     }
 
     if (tbStringTableFormat::GetCache().Find(kCreditsTable) || tbFileReader::IsAvailable(kCreditsTable)) m_creditsTable.Load(kCreditsTable, m_language);
@@ -793,6 +799,10 @@ void CreditsEnv::Update(float dt) {
         }
         if (m_pEndText) m_pEndText->SetColor(kBlinkColors[m_blinkIndex]);
         if (m_phaseTime >= kEndHold) Finish();
+    }
+
+    if (tbActor* fairy = m_fairy.Get()) {
+        if (gkCreditsHooks::Get().followScroll) gkCreditsHooks::Get().followScroll(fairy, m_fairyAnchor, m_roll.GetPosition());
     }
 
     m_skip.m_enabled = m_totalTime > kSkipFrom;

@@ -4,6 +4,7 @@
 #include "data/tbStringTable.h"
 #include "frontend/StartToSkip.h"
 #include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 #include "scene/tbTransformComponent.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -100,12 +101,16 @@ public:
     bool AreHornsSpawned() const { return m_bHornsSpawned; }
     const tbStringTable& GetStrings() const { return m_strings; }
     StartToSkip& GetSkip() { return m_skip; }
+    /// The king's favourite fairy flying along the roll, while it lives.
+    tbActor* GetFairy() const { return m_fairy.Get(); }
     /// Where the king's favourite fairy is first shown, set by the statistics.
     tbVector3 m_fairyAnchor;
     f32 m_statsY = 0.0f;
     bool m_bHasStats = false;
 
 private:
+    tbActorRef m_fairy;
+
     void GrantAchievements();
     void BuildBackdrop();
     void SpawnHorns();

@@ -8,10 +8,12 @@
 #include "effects/EffectClasses.h"
 #include "enemies/EnemyClasses.h"
 #include "game/EffectLinks.h"
+#include "framework/gkCreditsHooks.h"
 #include "framework/gkLevelHooks.h"
 #include "frontend/FrontendClasses.h"
 #include "game/MenuPlayerLinks.h"
 #include "game/PauseScreens.h"
+#include "heroes/FairyFollower.h"
 #include "heroes/HeroClasses.h"
 #include "menus/MenuClasses.h"
 #include "menus/TitleBanner.h"
@@ -29,6 +31,7 @@
 #include "versus/BattleManager.h"
 #include "versus/BattleStageTable.h"
 #include "versus/VersusClasses.h"
+#include "world/tbEnv.h"
 
 namespace {
 
@@ -42,6 +45,17 @@ gkEnvBanner* CreateTitleBanner(const char* title) { return new (std::nothrow) Ti
 
 gkEnvTimer* CreateCountdownTimer(tbLevel* level, tbLayerManager* layers, const char* name) {
     return new (std::nothrow) CountdownTimerComponent(level, layers, name);
+}
+
+tbActor* CreateCreditsFairy(tbEnv* env, int32 kind) {
+    if (!FairyFollower::IsValidKind(kind)) return nullptr;
+    auto* fairy = new (std::nothrow) FairyFollower(env, nullptr, nullptr, tbVector3(), kind, false, FairyFollower::kMode_Credits);
+    if (fairy) env->AddActor(fairy);
+    return fairy;
+}
+
+void FollowCreditsScroll(tbActor* fairy, const tbVector3& offset, const tbVector3& anchor) {
+    static_cast<FairyFollower*>(fairy)->FollowAnchor(offset, anchor);
 }
 
 gkEnvBattle* CreateBattleManager() { return new (std::nothrow) BattleManager(); }
@@ -70,6 +84,9 @@ void GameAreas::Install() {
     level.storeCheckpointRecord = &Checkpoint::WriteSummary;
     level.isCardHouseLevel = &CardHouse::IsCardHouseLevel;
     level.getFishingCatchKind = &FishingDefines::GetCatchKind;
+    gkCreditsHooks& credits = gkCreditsHooks::Get();
+    credits.createFairy = &CreateCreditsFairy;
+    credits.followScroll = &FollowCreditsScroll;
     MenuClasses::Register();
     ObjectClasses::Register();
     PickupClasses::Register();

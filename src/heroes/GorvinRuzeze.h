@@ -9,6 +9,7 @@
 
 class FishingLine;
 class PaletteFlashComponent;
+class tbTexture;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
@@ -239,6 +240,8 @@ private:
     void UpdateChalice(f32 t, f32 dt);
     void GroundOrFall();
     void ShowPalette(int32 index);
+    /// The palette of the ichor drunk last (its effect kind), or null without palettes.
+    const tbTexture* ChalicePalette() const;
     void CountRelicKill(CombatCore* target, uint32 flags);
 
     tbAnimComponent* m_preload[2] = {};

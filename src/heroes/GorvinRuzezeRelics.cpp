@@ -61,6 +61,9 @@ constexpr int32 kSound_PhaseEnd = 318;
 constexpr int32 kSound_PhaseWarn = 319;
 constexpr int32 kSound_Drink = 286;
 constexpr int32 kSound_DrinkDone = 285;
+/// The drink's sparkle falls from this far above the hero; the six pieces circle this wide.
+constexpr f32 kChaliceSparkleHeight = 2.8f;
+constexpr f32 kChaliceRingRadius = 1.8f;
 constexpr int32 kSound_Coin = 286;
 constexpr int32 kSound_Cog = 331;
 constexpr int32 kSound_Orb = 450;
@@ -442,6 +445,12 @@ void GorvinRuzeze::EnterChalice(int32 state) {
     g_saveSlot.uIchorsSampled |= sampled;
     if (!Session(kSession_KeepChalice)) g_saveSlot.rChaliceContents[index] = 0;
     if ((g_saveSlot.uIchorsSampled & 7u) == 7u) Unlock(kAchievement_AllIchors);
+    DebrisEffect::SpawnSparkleDrop(GetEnv(), GetPosition() + tbVector3(0.0f, kChaliceSparkleHeight, 0.0f),
+                                   ChalicePalette());
+}
+
+const tbTexture* GorvinRuzeze::ChalicePalette() const {
+    return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(m_chaliceEffectKind, true) : nullptr;
 }
 
 // --- Update --------------------------------------------------------------------------------------------
@@ -718,7 +727,10 @@ void GorvinRuzeze::UpdatePhase(f32 dt) {
 }
 
 void GorvinRuzeze::UpdateChalice(f32 t, f32 dt) {
-    if (Passed(t, dt, 0.2f)) DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(), 145);
+    if (Passed(t, dt, 0.2f)) {
+        DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(), 145);
+        DebrisEffect::SpawnSixPieces(GetEnv(), GetPosition(), ChalicePalette(), kChaliceRingRadius, 1.0f, 1.0f);
+    }
     if (Passed(t, dt, 0.4f)) PlaySound(kSound_DrinkDone);
     if (t > 1.2f) GroundOrFall();
 }

@@ -12,6 +12,7 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "tbActorWatch.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "data/tbFileReader.h"
@@ -23,6 +24,7 @@
 #include "framework/SaveRecord.h"
 #include "frontend/CreditsEnv.h"
 #include "frontend/CreditsStats.h"
+#include "scene/tbActor.h"
 #include "system/tbAchievements.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleArcadeRecord.h"
@@ -322,6 +324,30 @@ TEST_F(CreditsEnvTest, EntryAchievementsInTableOrderForTheSlotsCampaign) {
     }
     if (made) tbAchievements::Destroy();
     else tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(CreditsEnvTest, TheKingsFavouriteFairyFliesAlongTheRoll) {
+    g_saveSlot.uFavoriteFairy = 8;
+    CreditsEnv* env = EnterCredits(3);
+    ASSERT_NE(env, nullptr);
+    tbActorWatch fairy(env->GetFairy());
+    ASSERT_NE(fairy.Get(), nullptr) << m_log.Text();
+    const tbAnimComponent* anim = fairy.Get()->FindComponent<tbAnimComponent>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->IsVisible()) << "shown at its anchor on the roll";
+    m_input.Key(SDL_SCANCODE_K, true);
+    Frames(10);
+    ASSERT_EQ(env->GetPhase(), CreditsEnv::kPhase_Scroll);
+    const f32 rollBefore = env->GetRoll().GetPosition().y;
+    const f32 before = fairy.Get()->GetPosition().y;
+    Frames(20);
+    m_input.Key(SDL_SCANCODE_K, false);
+    ASSERT_FALSE(fairy.IsDeleted());
+    const f32 rolled = env->GetRoll().GetPosition().y - rollBefore;
+    EXPECT_GT(rolled, 8.0f);
+    // Its own swings stay within a few units of the point the roll carries.
+    EXPECT_NEAR(fairy.Get()->GetPosition().y - before, rolled, 4.0f);
+    g_saveSlot.uFavoriteFairy = 0;
 }
 
 TEST_F(CreditsEnvTest, FastForwardedRollReachesTheCutscenePerHero) {

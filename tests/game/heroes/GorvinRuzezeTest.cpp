@@ -18,6 +18,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "effects/DebrisEffect.h"
 #include "heroes/GorvinRuzeze.h"
 #include "heroes/GorvinRuzezeTables.h"
 #include "heroes/FighterData.h"
@@ -629,7 +630,23 @@ TEST(GorvinRuzezeTest, ChaliceContentsHealGuardOrGlowAndEmptyTheChalice) {
         EXPECT_EQ(g_saveSlot.rChaliceContents[1], c.keep ? c.content : 0u);
         EXPECT_NEAR(hero->GetInvulnerability(), c.invulnerable, 1e-5f);
         EXPECT_EQ(hero->GetMagic(), c.content == 1 ? hero->GetMaxMagic() : 3);
-        gym.Frames(80);
+        // A sparkle falls from above his head at once; at 0.2 s six pieces circle him.
+        const tbVector3 at = hero->GetPosition();
+        // Sparkle pieces within `reach` of the point `dy` above him.
+        auto sparkles = [&](f32 dy, f32 reach) {
+            int32 n = 0;
+            gym.Screen().Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
+                auto* piece = dynamic_cast<DebrisEffect*>(actor);
+                if (!piece || piece->GetAnimIndex() != DebrisEffect::kAnim_SparklePalette) return;
+                const tbVector3 d = piece->GetPosition() - at - tbVector3(0.0f, dy, 0.0f);
+                if (std::sqrt(d.x * d.x + d.y * d.y) < reach) ++n;
+            });
+            return n;
+        };
+        EXPECT_EQ(sparkles(2.8f, 0.5f), 1);
+        gym.Frames(15);
+        EXPECT_EQ(sparkles(0.0f, 2.5f), 6) << "the ring of radius 1.8";
+        gym.Frames(65);
         EXPECT_EQ(hero->GetPlayerState(), int32(Player::kPlayerState_Idle)) << "done after 1.2 s";
     }
     EXPECT_EQ(achievements.Count(5), 0);
