@@ -18,7 +18,7 @@ class ReriruVovadeDizadiSmall;
 class tbAnimComponent;
 class tbParticleEffectComponent;
 
-/// The shield knight of the sepia arena. She blocks blows from the front with her big shield,
+/// The reriru vovade of the sepia arena. She blocks blows from the front with her big shield,
 /// runs, bashes, shoulder-charges into the walls (each slam pushes the block ceiling down a
 /// row) and throws her shields; a pattern engine of data rows picks what she does next.
 /// Beaten, the ceiling collapses and the level restarts into its next scene.
@@ -223,5 +223,5 @@ private:
     bool m_dialogueOpen = false;
 };
 
-/// The fighting shield knight, from her construction to her destruction.
+/// The fighting reriru vovade, from her construction to her destruction.
 extern ReriruVovadeBoss* g_activeReriruVovadeBoss;

@@ -15,7 +15,7 @@ class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 
-/// One block of the shield knight's ceiling: it rests, steps down a row with a tremble when
+/// One block of the reriru vovade's ceiling: it rests, steps down a row with a tremble when
 /// she slams a wall, and falls when pushed out of the lowest row or when the ceiling
 /// collapses. Only a falling block hurts and can be struck; it breaks into a poof and now and
 /// then leaves an item.

@@ -13,7 +13,7 @@
 class tbAnimComponent;
 class tbSoundComponent;
 
-/// The shield knight's big shield in flight: it flies out, brakes, pauses and homes back to
+/// The reriru vovade's big shield in flight: it flies out, brakes, pauses and homes back to
 /// her, or flies an arc out and back. It hurts on contact and absorbs every hit with a clank.
 class ReriruVovadeDizadiBig final : public tbActor, public CombatListener, public tbStateListener {
 public:

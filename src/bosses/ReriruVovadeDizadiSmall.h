@@ -14,7 +14,7 @@ class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 
-/// The shield knight's small shield: it bounces between the arena walls and the bands near
+/// The reriru vovade's small shield: it bounces between the arena walls and the bands near
 /// the top and bottom of the view until she catches it. A hit knocks it away from the
 /// attacker but never breaks it.
 class ReriruVovadeDizadiSmall final : public tbActor, public CombatListener, public tbStateListener {

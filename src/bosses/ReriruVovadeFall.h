@@ -14,7 +14,7 @@ class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
 class tbSoundComponent;
 
-/// The shield knight falling from the sky in the camp-fire scene: a body with one looping
+/// The reriru vovade falling from the sky in the camp-fire scene: a body with one looping
 /// "fall" sequence that the scene shows, drops, stops, lifts and hides by requesting its
 /// states. It never fights and cannot be hit.
 class ReriruVovadeFall final : public tbActor, public CombatListener, public tbStateListener {

@@ -325,7 +325,7 @@ void FairyFollower::UpdateDigFight() {
         --m_attentionCount;
         PlayOnce("digSlash");
     }
-    // 3: the shield knights and such get the summon after the last slash.
+    // 3: the bosses of the summon list (the reriru vovade, hesmalin and the rest) get the summon after the last slash.
     tbActor* enemy = m_attentionRef.Get();
     if (m_attentionCount == 0 && enemy && InList(kSummonEnemyTypes, enemy->GetTypeKey())) {
         m_attentionRef.Set(nullptr);

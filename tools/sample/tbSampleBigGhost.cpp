@@ -38,16 +38,8 @@ constexpr unsigned kTileColor = 0xff403850u;
 constexpr const char* kEmptyLayers[] = {"BG", "PF_BG", "PF_ROOM_6", "PF_BG_6", "PF_ROOM_5", "PF_BG_5",
                                         "PF_ROOM_4", "PF_BG_4", "ghostDoors", "LADDER", "PF_DOOR3"};
 
-int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
-
-Shape Box(float x0, float x1, float top, float bottom) {
-    Shape s;
-    s.x = Px(x0);
-    s.y = -Px(top);
-    s.width = Px(x1) - Px(x0);
-    s.height = Px(top) - Px(bottom);
-    return s;
-}
+using tbSamplePoints::Box;
+using tbSamplePoints::Px;
 
 /// The floor and both walls.
 std::vector<Shape> Solids() {

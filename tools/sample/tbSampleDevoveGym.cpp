@@ -22,8 +22,7 @@ constexpr uint16 kTile = 0x8001;
 constexpr uint16 kTypePlayer = 1;
 constexpr uint16 kModePermanent = 3;
 
-/// Pixels from world units (y down).
-int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
+using tbSamplePoints::Px;
 
 /// The solid rectangles: floor, block, ceiling and the two walls.
 std::vector<tbLevelWriter::Shape> Solids() {

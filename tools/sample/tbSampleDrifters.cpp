@@ -66,11 +66,8 @@ std::vector<Sequence> ClimberSequences() {
     return {{"climb", 4, kLoop}, {"throwLeft", 2, kLoop}, {"throwRight", 2, kLoop}, {"hammer", 2, kLoop}};
 }
 
-/// Pixels are tenths of a unit with y down.
-int Px(float units) { return int(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
-Shape Box(float left, float right, float top, float bottom) {
-    return {Px(left), Px(-top), Px(right) - Px(left), Px(-bottom) - Px(-top), 0, 0};
-}
+using tbSamplePoints::Box;
+using tbSamplePoints::Px;
 
 struct Placed {
     const char* name;

@@ -67,13 +67,8 @@ float DrifterRoomLeft() { return (kLeftPixels + int32(kDrifterRoom * kRoomPixels
 float WindBlowerRoomLeft() { return (kLeftPixels + int32(kWindBlowerRoom * kRoomPixelsW)) / 10.0f; }
 float SetPieceRoomLeft() { return (kLeftPixels + int32(kSetPieceRoom * kRoomPixelsW)) / 10.0f; }
 
-/// Pixels are tenths of a unit with y down.
-int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
-
-/// A box from its left, right, top and bottom in units.
-Shape Box(float left, float right, float top, float bottom) {
-    return {Px(left), Px(-top), Px(right) - Px(left), Px(-bottom) - Px(-top), 0, 0};
-}
+using tbSamplePoints::Box;
+using tbSamplePoints::Px;
 
 const std::vector<Shape>& Solids() {
     const float roomTop = -float(kTopPixels) / 10.0f, roomBottom = roomTop - kRoomPixelsH / 10.0f;

@@ -28,8 +28,7 @@ constexpr uint16 kNoTile = 0, kGroundTile = 0x8001, kLadderTile = 0x8002;
 
 using Shape = tbLevelWriter::Shape;
 
-/// Pixels are tenths of a unit with y down.
-int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
+using tbSamplePoints::Px;
 
 const std::vector<Shape>& Solids() {
     const int32 groundY = Px(-kGroundTop);

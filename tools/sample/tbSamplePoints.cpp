@@ -15,4 +15,10 @@ tbLevelWriter::SpawnPoint At(const std::string& name, uint16 type, float x, floa
     return p;
 }
 
+int32 Px(float units) { return int32(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
+
+tbLevelWriter::Shape Box(float left, float right, float top, float bottom) {
+    return {Px(left), Px(-top), Px(right) - Px(left), Px(-bottom) - Px(-top), 0, 0};
+}
+
 }  // namespace tbSamplePoints

@@ -17,4 +17,9 @@ constexpr float kPointLift = 0.8f;
 tbLevelWriter::SpawnPoint At(const std::string& name, uint16 type, float x, float y,
                              std::vector<tbLevelWriter::Property> keys, float lift = kPointLift);
 
+/// Units as the level's pixels (tenths of a unit), rounded to the nearest.
+int32 Px(float units);
+/// A solid box from its edges in units (y up), as the level's pixel rectangle (y down).
+tbLevelWriter::Shape Box(float left, float right, float top, float bottom);
+
 }  // namespace tbSamplePoints

@@ -2,7 +2,7 @@
 
 #include <string>
 
-/// The shield knight's bundles of the sample data, drawn from simple shapes: the knight with
+/// The reriru vovade's bundles of the sample data, drawn from simple shapes: the boss with
 /// her fight and scene sequences (a "throw" point on the release frames of her tosses, some
 /// shield-away variants and one left out on purpose), her two shields, the ceiling block, the
 /// sepia arena's broken pillar and her falling figure of the camp-fire scene.

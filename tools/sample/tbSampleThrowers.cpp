@@ -112,12 +112,8 @@ Bundle LizardBall() {
 
 using Shape = tbLevelWriter::Shape;
 
-/// Pixels are tenths of a unit with y down.
-int Px(float units) { return int(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
-
-Shape Box(float left, float right, float top, float bottom) {
-    return {Px(left), Px(-top), Px(right) - Px(left), Px(-bottom) - Px(-top), 0, 0};
-}
+using tbSamplePoints::Box;
+using tbSamplePoints::Px;
 
 constexpr float kTile = 1.6f, kRoomW = 40.0f, kRoomBottom = -12.0f, kRoomTop = 12.0f;
 /// The ceiling over the lizard men's end of the room: its span and underside above the floor.

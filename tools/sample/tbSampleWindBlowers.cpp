@@ -58,11 +58,8 @@ std::vector<Sequence> KingSequences() {
             {"idle4", 2, kLoop}, {"idle5", 2, kLoop}, {"deathRat", 2, kLoop}};
 }
 
-/// Pixels are tenths of a unit with y down.
-int Px(float units) { return int(units * 10.0f + (units < 0.0f ? -0.5f : 0.5f)); }
-Shape Box(float left, float right, float top, float bottom) {
-    return {Px(left), Px(-top), Px(right) - Px(left), Px(-bottom) - Px(-top), 0, 0};
-}
+using tbSamplePoints::Box;
+using tbSamplePoints::Px;
 
 struct Placed {
     const char* name;

@@ -1,4 +1,4 @@
-// The shield knight: her block answers, the shield-away variants, the block ceiling (initial
+// The reriru vovade: her block answers, the shield-away variants, the block ceiling (initial
 // rows, the top row's platforms under seeded draws, the push of a wall slam and the collapse),
 // the pattern engine's traces, the thrown shields' flights and clanks, the falling figure's
 // states, and the fight itself through real frames from her arrival to the restart.

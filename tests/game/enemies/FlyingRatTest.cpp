@@ -12,6 +12,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "enemies/FlyingRat.h"
+#include "math/tbRandom.h"
 #include "enemies/FlyingRatPropellor.h"
 #include "framework/gkEnv.h"
 #include "minigames/EndlessSpawner.h"
@@ -43,6 +44,8 @@ protected:
 };
 
 TEST_F(FlyingRatTest, ItBobsThenDivesAtTheHeroAndBobsAgainFromWhereTheDiveEnded) {
+    // The dive's direction is drawn at random round the line to the hero: a fixed stream.
+    tbRandom::Seed(7);
     m_kit.AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
     FlyingRat* rat = Spawn(tbVector3(4.0f, 8.0f, 0.0f));
     m_kit.Frames(1);

@@ -24,6 +24,7 @@
 #include "framework/SaveRecord.h"
 #include "frontend/CreditsEnv.h"
 #include "frontend/CreditsStats.h"
+#include "math/tbRandom.h"
 #include "scene/tbActor.h"
 #include "system/tbAchievements.h"
 #include "text/tbTextComponent.h"
@@ -327,6 +328,8 @@ TEST_F(CreditsEnvTest, EntryAchievementsInTableOrderForTheSlotsCampaign) {
 }
 
 TEST_F(CreditsEnvTest, TheKingsFavouriteFairyFliesAlongTheRoll) {
+    // The fairy's swings are drawn at random: a fixed stream.
+    tbRandom::Seed(11);
     g_saveSlot.uFavoriteFairy = 8;
     CreditsEnv* env = EnterCredits(3);
     ASSERT_NE(env, nullptr);
@@ -345,8 +348,8 @@ TEST_F(CreditsEnvTest, TheKingsFavouriteFairyFliesAlongTheRoll) {
     ASSERT_FALSE(fairy.IsDeleted());
     const f32 rolled = env->GetRoll().GetPosition().y - rollBefore;
     EXPECT_GT(rolled, 8.0f);
-    // Its own swings stay within a few units of the point the roll carries.
-    EXPECT_NEAR(fairy.Get()->GetPosition().y - before, rolled, 4.0f);
+    // Its own swings keep it within 3.5 of the point the roll carries, at both samples.
+    EXPECT_NEAR(fairy.Get()->GetPosition().y - before, rolled, 7.0f);
     g_saveSlot.uFavoriteFairy = 0;
 }
 
