@@ -95,6 +95,8 @@ constexpr f32 kSummonDelay = 0.35f;
 constexpr f32 kGatherRadius = 15.0f, kGatherInner = 0.75f, kGatherStream = 0.2f, kGatherStreamEnd = 3.5f;
 constexpr f32 kGatherFormSound = 1.0f, kGatherTime = 4.0f, kGatherDelay = 0.2f;
 constexpr f32 kFormTime = 1.0f, kRevealHealthBar = 0.5f, kRevealTime = 2.4f;
+/// The health bar's rate as the bar is bound and once the fight is on.
+constexpr f32 kBindingRate = 0.4f, kFightRate = 1.0f;
 constexpr f32 kDeathTime = 3.0f, kDeathSpeed = 6.0f, kDeathFlashTime = 10000.0f;
 constexpr f32 kPaletteStart = 2.0f, kPaletteStepTime = 0.4f, kDefeatTime = 10.6f;
 constexpr int32 kPaletteFirst = 112, kPaletteSteps = 4;
@@ -240,6 +242,11 @@ void BigGhost::ShakeCamera(f32 magnitude, f32 seconds) {
 void BigGhost::SetHealthTarget(tbActor* target) {
     gkEnv* screen = Screen();
     if (auto* hud = dynamic_cast<PlayerHUD*>(screen ? screen->GetHud(0) : nullptr)) hud->SetHealthTarget(target);
+}
+
+void BigGhost::SetHealthRate(f32 rate) {
+    gkEnv* screen = Screen();
+    if (auto* hud = dynamic_cast<PlayerHUD*>(screen ? screen->GetHud(0) : nullptr)) hud->SetHealthTargetRate(rate);
 }
 
 tbVector3 BigGhost::GetRandomQuadrantPoint(int32 quadrant) const {
@@ -826,6 +833,7 @@ void BigGhost::OnEnterState() {
             StopPlayers(true);
             m_fightStarted = true;
             g_sessionManager.SetBossFightFlags(false, false);
+            SetHealthRate(kFightRate);
             if (screen) screen->SetBossReward(int32(int16(GetMoneyValue())), true);
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(kKeptFightMarker, 1.0f);
             m_combat.SetAttackMask(5);
@@ -1234,7 +1242,10 @@ void BigGhost::UpdateState() {
             break;
         case kState_Reveal:
             UpdateJitter(dt);
-            if (m_state.PassedTime(kRevealHealthBar)) SetHealthTarget(this);
+            if (m_state.PassedTime(kRevealHealthBar)) {
+                SetHealthTarget(this);
+                SetHealthRate(kBindingRate);
+            }
             if (t > kRevealTime) {
                 m_pAnim->SetOffset(m_animBaseOffset);
                 m_state.SetState(kState_FightStart);

@@ -162,6 +162,7 @@ private:
     tbVector3 DirectionToTarget();
     void ShakeCamera(f32 magnitude, f32 seconds);
     void SetHealthTarget(tbActor* target);
+    void SetHealthRate(f32 rate);
     void DeleteFades();
     gkEnv* Screen() const { return GetScreen(); }
 

@@ -75,6 +75,8 @@ constexpr uint32 kCollisionAll = 0xffffffffu;
 constexpr int32 kMaxBreakBlocks = 42, kMaxStormProjectiles = 12;
 constexpr int32 kRobeDebris = 27;
 constexpr f32 kMeterHold = 0.5f;
+/// The health bar's rate as the bar is bound and once the fight is on.
+constexpr f32 kMeterBindingRate = 0.4f, kMeterFightRate = 1.0f;
 constexpr uint32 kLevelMask = 1;
 /// The circling projectiles a storm leaves behind.
 constexpr int32 kOrbitProjectileKey = 260;
@@ -179,7 +181,9 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         AddComponent(m_knockback, true);
     }
     SetEnemyFlags(kFlags);
-    m_home = position;
+    // His place as the actor stands there (the body's middle, above the feet he was given), so
+    // that putting him back at it stands him on the floor again.
+    m_home = GetPosition();
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();
@@ -732,7 +736,10 @@ void BoltBoss::OnEnterState() {
             SetShown(true);
             LockPlayers(false);
             g_sessionManager.SetBossFightFlags(false, true);
-            if (gkEnv* screen = GetScreen()) screen->SetBossReward(GetMoneyValue(), false);
+            if (gkEnv* screen = GetScreen()) {
+                screen->SetBossReward(GetMoneyValue(), false);
+                if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTargetRate(kMeterFightRate);
+            }
             g_saveSlot.uDialogueFlags |= kDialogueSkipIntro;
             if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, 1.0f);
             FaceTarget(0.0f);
@@ -995,7 +1002,10 @@ void BoltBoss::UpdateState() {
             if (Playing("idleRobedToCombat") && AnimDone()) Play("idleCombat", -1);
             if (m_state.PassedTime(kMeterHold)) {
                 if (gkEnv* screen = GetScreen()) {
-                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTarget(this);
+                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) {
+                        hud->SetHealthTarget(this);
+                        hud->SetHealthTargetRate(kMeterBindingRate);
+                    }
                 }
             }
             if (t >= 2.4f) m_state.SetState(kBolt_FightStart);

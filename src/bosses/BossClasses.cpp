@@ -5,10 +5,16 @@
 #include "bosses/BigGhost.h"
 #include "bosses/BoltBoss.h"
 #include "bosses/BoltBossIntroLightning.h"
+#include "bosses/DoderUvedirBoss.h"
+#include "bosses/GorvinRuzezeBoss.h"
+#include "bosses/BossRoundTable.h"
+#include "bosses/HesmalinBoss.h"
+#include "bosses/Platter.h"
 #include "bosses/ReriruVovadeBoss.h"
 #include "bosses/RirozudoRuzezeBoss.h"
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
+#include "objects/CameraSwitchEntity.h"
 
 namespace {
 
@@ -16,6 +22,10 @@ namespace {
 template <typename T>
 tbActor* MakePlaced(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+tbActor* MakeAtAlchemistPlace(const EntityCreateArgs& args) {
+    return GorvinRuzezeBoss::CreateAtAlchemistPlace(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
 struct BossClassRow {
@@ -28,10 +38,17 @@ constexpr BossClassRow kBossClasses[] = {
     {"BoltBoss", &MakePlaced<BoltBoss>},  // 157
     {"BoltBossIntroLightning", &MakePlaced<BoltBossIntroLightning>},  // 309
     {"BigGhost", &MakePlaced<BigGhost>},  // 176
+    {"GorvinRuzezeBoss", &MakePlaced<GorvinRuzezeBoss>},  // 194
+    {"RidizoZedoveBoss", &MakeAtAlchemistPlace},  // 123
+    {"HesmalinBoss", &MakePlaced<HesmalinBoss>},  // 167
+    {"BossRoundTable", &MakePlaced<BossRoundTable>},  // 130
+    {"Platter", &Platter::Create},  // 14
+    {"DoderUvedirBoss", &MakePlaced<DoderUvedirBoss>},  // 150
 };
 
 }  // namespace
 
 void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
+    CameraSwitchEntity::SetDoubleMaker(&GorvinRuzezeBoss::CreateAtCameraSwitch);
 }

@@ -57,6 +57,10 @@ constexpr int32 kMaxBreakBlocks = 42;
 constexpr f32 kSpawnBand = 8.0f;
 constexpr uint32 kLevelCategory = 0x1, kAllMask = 0xffffffffu;
 constexpr f32 kPlayerPlace = 1.6f;
+/// The health bar's rate, set as she binds it and again as her fight starts.
+constexpr f32 kMeterRate = 0.4f;
+/// The checkpoint's last word once her fight has started.
+constexpr int32 kCheckpointFightWord = -2;
 
 enum Sound : int32 {
     kSound_Catch = 412,
@@ -174,7 +178,9 @@ ReriruVovadeBoss::ReriruVovadeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_combat.Init(env, m_mainAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kDefenseMask, kAttackMask);
     SetTouchAttack(false);
     SetContactAttack(kBodyAttack);
-    m_home = position;
+    // Her place as the actor stands there (the body's middle, above the feet she was given),
+    // so that putting her back at it stands her on the floor again.
+    m_home = GetPosition();
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();
@@ -892,7 +898,10 @@ void ReriruVovadeBoss::UpdateState() {
             }
             if (m_state.PassedTime(0.5f)) {
                 if (gkEnv* screen = GetScreen()) {
-                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTarget(this);
+                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) {
+                        hud->SetHealthTarget(this);
+                        hud->SetHealthTargetRate(kMeterRate);
+                    }
                 }
             }
             if (t > 1.3f) m_state.SetState(kState_FightStart);
@@ -1107,8 +1116,12 @@ void ReriruVovadeBoss::UpdateIntro() {
 
 void ReriruVovadeBoss::EnterFightStart() {
     g_sessionManager.SetBossFightFlags(false, false);
+    g_sessionManager.RefCheckpoint().m_word = kCheckpointFightWord;
     PlayerUtil::SetInputEnabledAllActive(true);
-    if (gkEnv* screen = GetScreen()) screen->SetBossReward(GetMoneyValue(), false);
+    if (gkEnv* screen = GetScreen()) {
+        screen->SetBossReward(GetMoneyValue(), false);
+        if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTargetRate(kMeterRate);
+    }
     FaceTarget(0.0f);
     if (SuppressesDrops()) {
         m_home = GetPosition();
@@ -1125,8 +1138,9 @@ void ReriruVovadeBoss::EnterFightStart() {
         tbShape bounds;
         camera->GetBoundsAtPoint(bounds, GetPosition(), true);
         camera->SetBoundsOverride(bounds);
-        // The arena walls keep the fight in the room; they stand as static level boxes the
-        // boss holds, so that they go with her screen.
+        // The arena walls keep the fight in the room: static boxes of level collision that the
+        // boss holds, so that they go with her screen. They name no owner: a body made for the
+        // boss as its owner would place her at the wall.
         tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
         if (!SuppressesDrops() && world) {
             const tbVector3 lo = bounds.GetMin(), hi = bounds.GetMax();
@@ -1135,7 +1149,7 @@ void ReriruVovadeBoss::EnterFightStart() {
             for (const auto& box : boxes) {
                 const tbVector3 centre = (box[0] + box[1]) * 0.5f, half = (box[1] - box[0]) * 0.5f;
                 if (tbPhysicsComponentBox2D* wall =
-                        tbPhysicsUtils::CreateBoxBody(centre, half, world, this, 0.0f, kLevelCategory, kAllMask, true)) {
+                        tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, kLevelCategory, kAllMask, true)) {
                     AddComponent(wall, true);
                 }
             }

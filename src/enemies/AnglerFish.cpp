@@ -11,6 +11,7 @@
 #include "effects/ExplodingDeath.h"
 #include "effects/Explosion.h"
 #include "enemies/AnglerFishHooks.h"
+#include "enemies/MiniAnglerFish.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -395,14 +396,14 @@ void AnglerFish::SpitYoungFish(bool launched, const tbVector3* at) {
         if (node == tbVector3()) return;
         from = GetPosition() + ApplyFacingToVector(node);
     }
-    (void)from;
-    (void)launched;
+    // The young fish gets no spawn point: its death would mark the angler's own point culled
+    // and let the level build a second angler.
+    auto* young = new MiniAnglerFish(GetEnv(), nullptr, from, ApplyFacing(1.0f), launched, false);
+    if (GetEnv()) GetEnv()->AddActor(young);
     ++m_spitCount;
     PlaySound(kSound_Kids);
     const int32 state = m_state.GetState();
     if (state == kAngler_ChaseSpit) PlaySound(kSound_Missile);
-    static bool s_told = false;
-    TellOnce(s_told, "AnglerFish: the young angler fish are not built; a spit is only counted\n");
 }
 
 void AnglerFish::FindLevelActors() {

@@ -94,7 +94,7 @@ public:
     const tbVector3& GetScrollVelocity() const { return m_scrollVelocity; }
     int32 GetDiveCount() const { return m_diveCount; }
     bool IsDiveUsed(int32 index) const { return index >= 0 && index < kDiveCount && m_diveUsed[index]; }
-    /// Young fish it spat (they are not built yet; each spit is only counted).
+    /// Young fish it spat.
     int32 GetSpitCount() const { return m_spitCount; }
     CombatCore& GetChestCore() { return m_chestCore; }
     tbAnimComponent* GetLureAnim() const { return m_chestAnim; }

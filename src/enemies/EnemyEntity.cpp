@@ -25,6 +25,7 @@
 #include "pickups/PickupUtil.h"
 #include "pickups/RirozudoPickup.h"
 #include "enemies/EnemyEssence.h"
+#include "enemies/RoundTableArena.h"
 #include "player/CrushDetector.h"
 #include "player/JoltSource.h"
 #include "player/KnockbackComponent.h"
@@ -693,7 +694,16 @@ void EnemyEntity::OnExitState() {
 }
 
 // Defeat and drops.
-bool EnemyEntity::SuppressesDrops() const { return (m_uEnemyFlags & kEnemyFlag_LongDeath) != 0; }
+bool EnemyEntity::SuppressesDrops() const {
+    return (m_uEnemyFlags & kEnemyFlag_LongDeath) != 0 || g_bossRoundTable != nullptr;
+}
+
+void EnemyEntity::DiscardMainSprite() {
+    if (!m_pAnim) return;
+    RemoveComponent(m_pAnim);
+    delete m_pAnim;
+    m_pAnim = nullptr;
+}
 
 void EnemyEntity::RecordKill() {
     if (m_iLastAttacker >= 0 && m_iLastAttacker < PlayerUtil::kSlotCount) {
@@ -856,7 +866,7 @@ void EnemyEntity::SpawnEssence() {
     if (g_saveSlot.uPlayerType != kPlayerType_Devove) return;
     StartHurtFlash(100.0f, 29);
     gkEnv* screen = GetScreen();
-    if ((m_uEnemyFlags & kEnemyFlag_LongDeath) || !m_bDropsEssence || m_essence || (screen && screen->IsModeChallenge())) {
+    if (SuppressesDrops() || !m_bDropsEssence || m_essence || (screen && screen->IsModeChallenge())) {
         return;
     }
     tbActor* orb = EnemyEssence::Make(GetEnv(), nullptr, GetPosition(), this, GetTypeKey());

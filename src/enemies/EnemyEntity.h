@@ -209,6 +209,13 @@ public:
     f32 GetHitStopTime() const { return m_fHitStopTime; }
     f32 GetHurtFlashTime() const { return m_fHurtFlashTime; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }
+    /// The second sprite (the seat sprite a boss shows at the round table), null without one.
+    tbAnimComponent* GetSeatSprite() const { return m_pAltAnim; }
+    /// Puts the seated idle's next "timeOut" off by `seconds`.
+    void DelayIdleTimeout(f32 seconds) { m_fStateTimer += seconds; }
+    /// Drops the main sprite for good (removed and deleted); the enemy is then shown by its
+    /// seat sprite alone.
+    void DiscardMainSprite();
     int32 GetShownPalette() const { return m_shownPalette; }
     void SetBoss(bool boss) { m_bIsBoss = boss; }
     void SetPalette(uint16 palette) { m_uPalette = palette; }

@@ -8,6 +8,7 @@
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "effects/AnimTrailComponent.h"
 #include "effects/DebrisEffect.h"
 #include "effects/PaletteFlashComponent.h"
 #include "enemies/EnemyHitPreparation.h"
@@ -51,6 +52,8 @@ constexpr f32 kTile = 1.6f;
 constexpr f32 kDodgeRange = 4.0f, kDodgeAgainRange = 3.2f, kHopRange = 10.4f, kHighJumpRange = 12.8f;
 constexpr f32 kStepRange = 8.8f, kFarRange = 16.0f, kSpinRangeX = 14.4f, kSpinRangeY = 4.8f;
 constexpr f32 kSwingReach = 3.8f, kPlungeAbove = 4.0f, kPlungeSide = 1.6f, kDashSwingReach = 1.9f;
+/// The dash's trail fades out this long after the dash's drive ends.
+constexpr f32 kTrailFadeTime = 0.1333333f;
 constexpr f32 kJumpDrive = 15.0f, kFallLimit = -34.0f, kWaterFallLimit = -10.0f;
 
 enum Sound : int32 {
@@ -121,7 +124,11 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     anim->PlaySequence("idle", -1, 1.0f, true);
     SetPalette(uint16(m_paletteIndex));
     if (const tbTexture* palette = Palette(m_paletteIndex)) anim->SetOverridePalette(palette);
-    m_hasTrail = HasAbility(kGuardAbility_SpinDash);
+    if (HasAbility(kGuardAbility_SpinDash)) {
+        m_trail = new AnimTrailComponent(anim, village ? kBattleBundle : kBundle, "jumpAttackRise");
+        m_trail->SetEnabled(false);
+        AddComponent(m_trail, true);
+    }
     if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kHalfSize, kGravityFactor, kPriority, kCategory)) {
         body->SetFriction(1.0f);
         body->m_pusher = 1;
@@ -193,6 +200,8 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
 }
 
 GuardEnemy::~GuardEnemy() = default;
+
+bool GuardEnemy::IsTrailOn() const { return m_trail && m_trail->IsEnabled(); }
 
 // --- tests shared with the hall and the spawners ---------------------------------------------
 
@@ -488,13 +497,10 @@ void GuardEnemy::OnEnterState() {
             anim->PlaySequence("jumpAttackRise", -1, 2.0f, false);
             PlaySound(kSound_Dash);
             if (village) m_combat.SetAttackEnabled(true);
-            if (m_hasTrail) {
-                m_trailOn = true;
-                static bool s_logged = false;
-                if (!s_logged) {
-                    s_logged = true;
-                    tbLog("GuardEnemy: the spin dash's trail is kept, not drawn\n");
-                }
+            if (m_trail) {
+                m_trail->SetEnabled(true);
+                m_trail->SetCopyCount(2);
+                m_trail->PlayAnim("jumpAttackRise");
             }
             m_sparkTimer = 0.0f;
             break;
@@ -927,7 +933,7 @@ void GuardEnemy::UpdateSpinDash() {
         m_pBody->AddMovementX(ApplyFacing(64.0f * (1.0f - m_state.GetProgress(0.5f - k, 0.0f))));
     }
     const f32 time = m_state.GetTimeInState();
-    if (m_state.PassedTime(0.4f - k) && m_hasTrail) m_trailOn = false;
+    if (m_state.PassedTime(0.4f - k) && m_trail) m_trail->StartTimer(kTrailFadeTime);
     if (time < 0.5f - k) {
         m_sparkTimer -= dt;
         if (m_sparkTimer <= 0.0f) {
@@ -937,6 +943,7 @@ void GuardEnemy::UpdateSpinDash() {
     }
     if (GetTarget() && std::fabs(GetTargetPosition().x - GetPosition().x) <= kDashSwingReach && m_pAnim &&
         !m_pAnim->IsPlaying("jumpAttackSwing")) {
+        if (m_trail) m_trail->PlayAnim("jumpAttackSwing");
         m_pAnim->PlaySequence("jumpAttackSwing", 1, 1.0f, false);
         PlaySound(kSound_Swipe);
     }
@@ -996,7 +1003,7 @@ void GuardEnemy::OnExitState() {
             SetGravity(kGravity);
             if (village) m_combat.SetAttackEnabled(true);
             m_spinDashCooldown = village ? 10.0f : 5.0f;
-            m_trailOn = false;
+            if (m_trail) m_trail->SetEnabled(false);
             break;
         default: break;
     }

@@ -6,6 +6,7 @@
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
 
+class AnimTrailComponent;
 class PaletteFlashComponent;
 class WaterListener;
 class tbSpawnPoint;
@@ -119,8 +120,10 @@ public:
     const char* GetDialogueKey() const { return m_dialogueKey; }
     f32 GetSpinAngle() const { return m_spinAngle; }
     f32 GetHazardAggro() const { return m_hazardAggro; }
-    /// The spin trail is kept as its switch and copy count: no trail is drawn yet.
-    bool IsTrailOn() const { return m_trailOn; }
+    /// The spin dash's after-image trail is showing.
+    bool IsTrailOn() const;
+    /// The spin dash's trail (spin-dash guards only), or null.
+    AnimTrailComponent* GetTrail() const { return m_trail; }
     int32 GetPaletteIndex() const { return m_paletteIndex; }
 
 private:
@@ -168,8 +171,7 @@ private:
     f32 m_spinAngle = 0.0f;
     f32 m_spinDashCooldown = 0.0f;
     f32 m_sparkTimer = 0.0f;
-    bool m_hasTrail = false;
-    bool m_trailOn = false;
+    AnimTrailComponent* m_trail = nullptr;
     tbVector3 m_homePosition;
     const char* m_dialogueKey = nullptr;
     f32 m_enterRange = 0.0f;

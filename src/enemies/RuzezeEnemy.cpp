@@ -5,7 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
-#include "effects/AnimEffect.h"
+#include "effects/ScreenWrapEffect.h"
 #include "enemies/BehaviorNames.h"
 #include "enemies/Projectile.h"
 #include "app/tbGameFlow.h"
@@ -61,8 +61,11 @@ enum Sound : int32 {
 constexpr int32 kHeroAlchemist = 1, kHeroReaper = 2;
 constexpr int32 kAlchemistBombKey = 195;
 
-const char* const kWrapBundle = "battle/screenWrapVFX.anb";
-constexpr int32 kWrapPalette = 472;       // "palettes/ridizoZedoveClone.png"
+/// The wrap's streaks: the outro just above the view's bottom, the intro lower than the top
+/// (lower still in the cropped layout), hidden until the outro has played.
+constexpr f32 kWrapOutroLift = 0.4f;
+constexpr f32 kWrapIntroDrop = 3.6f, kWrapIntroDropCropped = 2.1f;
+constexpr f32 kWrapIntroDelay = 0.4666667f;
 constexpr int32 kAnchorPalette = 130;     // "palettes/anchorIronRuzeze.png"
 
 const tbTexture* Palette(int32 index) {
@@ -283,25 +286,14 @@ void RuzezeEnemy::OnWrapped(const tbVector3& offset) {
     if (env && camera) {
         tbShape view;
         camera->GetViewBounds(view);
-        const tbVector3 lo = view.GetMin(), hi = view.GetMax();
-        const f32 x = GetPosition().x, z = camera->GetPosition().z;
-        const tbTexture* palette = Palette(kWrapPalette);
-        auto* outro = new AnimEffect(env, tbVector3(x, lo.y + 0.4f, z), kWrapBundle, "outro", 0, false);
-        outro->SetDepth(1.1f);
-        if (palette) outro->GetAnim()->SetOverridePalette(palette);
-        env->AddActor(outro);
         tbVector3 screenOffset;
-        f32 drop = 3.6f;
+        f32 drop = kWrapIntroDrop;
         if (tbRenderDevice::Exists()) {
             tbRenderDevice::GetInstance()->GetScreenOffset(&screenOffset);
-            if (tbRenderDevice::GetInstance()->IsCroppedHeight()) drop += 2.1f;
+            if (tbRenderDevice::GetInstance()->IsCroppedHeight()) drop += kWrapIntroDropCropped;
         }
-        auto* intro =
-            new AnimEffect(env, tbVector3(x, hi.y + screenOffset.y - drop, z), kWrapBundle, "intro", 0, false);
-        intro->SetDelay(0.4666667f);
-        intro->SetDepth(5.1f);
-        if (palette) intro->GetAnim()->SetOverridePalette(palette);
-        env->AddActor(intro);
+        ScreenWrapEffect::Show(env, GetPosition().x, camera->GetPosition().z, view.GetMin().y + kWrapOutroLift,
+                               view.GetMax().y + screenOffset.y - drop, kWrapIntroDelay);
     }
     PlaySound(kSound_Wrap);
     SetVelocityY(0.0f);

@@ -9,12 +9,20 @@
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "framework/PaletteManager.h"
+#include "math/tbVector3.h"
 #include "render/tbRenderDevice.h"
 
 namespace MenuAnim {
 
 bool IsAvailable(const char* path) {
     return path && path[0] && (tbAnbFormat::GetCache().Find(path) || tbFileReader::IsAvailable(path));
+}
+
+tbAnimComponent* Make(tbRenderPass* pass, const char* path, const char* sequence, const tbVector3& at) {
+    auto* anim = new tbAnimComponent(pass);
+    if (Load(anim, path) && sequence && anim->HasSequence(sequence)) anim->PlaySequence(sequence, -1, 1.0f, true);
+    anim->SetPosition(at);
+    return anim;
 }
 
 bool Load(tbAnimComponent* anim, const char* path) {

@@ -108,6 +108,9 @@ public:
     void AddCounterC();
     void SetBossFightFlags(bool active, bool second);
 
+    MiniGameCounter& GetMiniGameCounter() { return m_miniGameCounter; }
+    const MiniGameCounter& GetMiniGameCounter() const { return m_miniGameCounter; }
+
     JoinRecord& GetJoinRecord(int32 index) { return m_joinRecords[index]; }
     void CopyJoinRecord(JoinRecord* out, int32 index) const { *out = m_joinRecords[index]; }
     void ResetJoinRecord(int32 index) { m_joinRecords[index].Clear(); }
@@ -318,6 +321,8 @@ private:
     bool IsCheatAllowed(int32 entry, bool skipKeepAchievements) const;
     void FreeRestartBuffers();
     void WriteHighScores();
+
+    MiniGameCounter m_miniGameCounter = {};
 
     // High-score snapshot.
     int32 m_finalScore;

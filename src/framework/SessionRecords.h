@@ -55,6 +55,13 @@ struct JoinRecord {
     void Clear();
 };
 
+/// A mini-game's running count that the HUD shows while both flags are set.
+struct MiniGameCounter {
+    uint32 m_count;
+    uint8 m_active;
+    uint8 m_shown;
+};
+
 /// Money a player carries out of a level or challenge until it is banked at the end.
 struct CarriedMoneyRecord {
     int32 m_amount;

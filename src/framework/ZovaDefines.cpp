@@ -19,6 +19,9 @@ void TellInert(bool* told, const char* what) {
     tbLog("ZovaDefines: the king's %s is not built; it stays 0\n", what);
 }
 
+const ZovaDefines::ConditionRow* s_conditionRows = nullptr;
+int32 s_conditionRowCount = 0;
+
 }  // namespace
 
 namespace ZovaDefines {
@@ -63,6 +66,26 @@ f32 GetCardCompletion() {
     static bool s_told = false;
     TellInert(&s_told, "card completion");
     return 0.0f;
+}
+
+ConditionRow GetConditionRow(int32 n) {
+    if (s_conditionRows) return n >= 0 && n < s_conditionRowCount ? s_conditionRows[n] : ConditionRow();
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("ZovaDefines: the king's courtier table is not built; no courtier comes\n");
+    }
+    return ConditionRow();
+}
+
+bool IsConditionMet(int32 n) {
+    (void)n;
+    return false;
+}
+
+void SetConditionRows(const ConditionRow* rows, int32 count) {
+    s_conditionRows = rows;
+    s_conditionRowCount = rows ? count : 0;
 }
 
 }  // namespace ZovaDefines

@@ -32,4 +32,19 @@ void CheckMapAchievement();
 f32 GetMapCompletion();
 f32 GetCardCompletion();
 
+/// One row of the king campaign's courtier condition table: the courtier's bundle, a condition
+/// index (-1 none) and three palette values (-1 none).
+struct ConditionRow {
+    const char* bundle = "";
+    int32 condition = -1;
+    int32 palettes[3] = {-1, -1, -1};
+};
+/// The courtier table is not built yet: every row is empty (no courtier, logged once) unless
+/// rows were installed.
+ConditionRow GetConditionRow(int32 n);
+/// No condition is met while the table is not built.
+bool IsConditionMet(int32 n);
+/// Installs rows in place of the empty table (null restores it); the caller keeps them alive.
+void SetConditionRows(const ConditionRow* rows, int32 count);
+
 }  // namespace ZovaDefines

@@ -131,6 +131,10 @@ public:
     /// True while the screen's scripted-intro flag is clear.
     bool IsIntroOver() const { return m_introFlag == 0; }
     void SetIntroFlag(bool on) { m_introFlag = on ? 1 : 0; }
+    /// The alchemist campaign's players wait out of view, their entry clock held at 0, while a
+    /// scene holds their entry.
+    bool IsPlayerEntryHeld() const { return m_playerEntryHeld != 0; }
+    void SetPlayerEntryHeld(bool on) { m_playerEntryHeld = on ? 1 : 0; }
     bool IsModePassBy() const { return m_mode == kMode_PassBy; }
     bool IsModeCinematic() const { return m_mode == kMode_Cinematic; }
 
@@ -468,6 +472,7 @@ private:
     int32 m_tileFrame[2] = {0, 0};
     f32 m_tileClock = 0.0f;
     int32 m_roomEntryCounter = 1;
+    uint8 m_playerEntryHeld = 0;
     uint16 m_enemyCount = 0;
     int32 m_graveGhostCount = 0;
     f32 m_roundTimer = 0.0f;

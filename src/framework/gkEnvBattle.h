@@ -47,6 +47,14 @@ public:
     virtual bool IsFinalPhase() const { return false; }
     /// False once the match has ended; pickups still lying about are then collected at once.
     virtual bool IsMatchRunning() const { return true; }
+    /// The match respawns fallen fighters quickly: a shorter wait and a faster drop back in.
+    virtual bool IsQuickRespawn() const { return false; }
+    /// A fighter drops back into the arena, protected for `seconds`, and has landed.
+    virtual void OnFighterDropped(gkEnvPlayer* player, f32 seconds) {
+        (void)player;
+        (void)seconds;
+    }
+    virtual void OnFighterLanded(gkEnvPlayer* player) { (void)player; }
     /// The speed at which the battle stage scrolls (x sideways, y upward); zero on a stage that
     /// holds still.
     virtual tbVector3 GetStageScrollVelocity() const { return tbVector3(); }

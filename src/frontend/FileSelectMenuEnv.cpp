@@ -17,6 +17,7 @@
 #include "framework/HeroTypeDefs.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
+#include "framework/ObjectUtil.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -27,7 +28,9 @@
 #include "frontend/ProfileDisplay.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbRandom.h"
 #include "menus/ButtonHoldBox.h"
+#include "menus/FiglinkDisplay.h"
 #include "menus/NameEntryPrompt.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
@@ -56,6 +59,14 @@ constexpr int32 kStoryFadeIn = 6;
 constexpr int32 kPlainFadeIn = 4;
 constexpr int32 kTitleFadeIn = 6;
 constexpr f32 kSkipLogoLeave = 1.0f;
+/// The start sequence's sparkles: one after another from 1.7 s, each on one of the logo's nine
+/// sparkle nodes (never the one before), just in front of the logo.
+constexpr const char* kSparkleBundle = "effects/pickupSparkle.anb";
+constexpr const char* kSparkleSequence = "sparkle";
+constexpr f32 kSparkleStart = 1.7f, kSparkleStep = 0.1f, kSparkleDepth = -7.1f;
+constexpr uint32 kSparkleNodes = 9;
+constexpr f32 kSparkleDrawOrder = 4.0f;
+constexpr const char* kCoopIconBundle = "menus/coop.anb";
 
 /// Header text by mode: key and colour.
 constexpr struct {
@@ -182,9 +193,32 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
     m_pMenuManager->SetSelection(kItem_FirstSlot, true, false);
     tbRenderPass::SetScreenClearColor(kBlack);
     FrontendMusic::Play(kSound_Music);
+
+    for (tbAnimComponent*& sparkle : m_rSparkles) {
+        sparkle = new tbAnimComponent(&passMenu);
+        if (MenuAnim::Load(sparkle, kSparkleBundle) && sparkle->HasSequence(kSparkleSequence)) {
+            sparkle->PlaySequence(kSparkleSequence, 1, 1.0f, true);
+        }
+        sparkle->SetVisible(false);
+        AddComponent(sparkle, true);
+    }
+    if (!DemoMode()) {
+        m_pFiglinkDisplay = new FiglinkDisplay(&m_pMenuManager->GetStringTable(), FiglinkDisplay::kMode_FileSelect);
+        if (Game::HasCampaignGorvin()) {
+            m_pCoopIcon = new tbAnimComponent(&passHud);
+            if (MenuAnim::Load(m_pCoopIcon, kCoopIconBundle) && m_pCoopIcon->HasSequence("Default")) {
+                m_pCoopIcon->PlaySequence("Default", -1, 1.0f, true);
+            }
+            m_coopIconPos = offset + tbVector3(17.6f, 10.4f, 1.0f);
+            m_pCoopIcon->SetPosition(m_coopIconPos);
+            m_pCoopIcon->SetVisible(false);
+            AddComponent(m_pCoopIcon, true);
+        }
+    }
 }
 
 FileSelectMenuEnv::~FileSelectMenuEnv() {
+    delete m_pFiglinkDisplay;
     FrontendMusic::StopAll();
     tbRenderPass::SetScreenClearColor(kBlack);
     ControllerLight::Reset();
@@ -811,6 +845,8 @@ void FileSelectMenuEnv::OnEnterState() {
             m_pTitleLogo->GetRenderObject().m_drawDepth = 4.0f;
             m_pTitleLogo->SetVisible(false);
             AddComponent(m_pTitleLogo, true);
+            ObjectUtil::RelocalizeTitleAnim(m_pTitleLogo);
+            m_lastSparkleNode = -1;
             m_bSkipLogo = false;
             if (!m_pStartFade) m_pStartFade = new tbGameFlowTransitionFade(kFadeOutKind, 0.75f, 2.3f);
             m_logoTween.m_begin = 0.0f;
@@ -844,15 +880,41 @@ void FileSelectMenuEnv::UpdateHold() {
     if (m_holdTime >= kHoldFull) m_state.SetState(kFileState_GamePlus);
 }
 
+void FileSelectMenuEnv::UpdateSparkles() {
+    for (tbAnimComponent* sparkle : m_rSparkles) {
+        if (sparkle->IsVisible() && (!sparkle->IsPlaying(kSparkleSequence) || sparkle->HasFinished(kSparkleSequence))) {
+            sparkle->SetVisible(false);
+        }
+    }
+    for (int32 k = 0; k < kSparkleCount; ++k) {
+        if (!m_state.PassedTime(kSparkleStart + kSparkleStep * f32(k))) continue;
+        int32 node = int32(tbRandom::Next() % kSparkleNodes);
+        while (node == m_lastSparkleNode) node = int32(tbRandom::Next() % kSparkleNodes);
+        m_lastSparkleNode = node;
+        char name[16];
+        std::snprintf(name, sizeof(name), "sparkle%i", node);
+        const tbVector3 logo = m_pTitleLogo->GetPosition();
+        const tbVector3 at = m_pTitleLogo->GetNodePosition(name);
+        tbAnimComponent* sparkle = m_rSparkles[k];
+        sparkle->SetPosition(tbVector3(logo.x + at.x, logo.y + at.y, kSparkleDepth));
+        if (sparkle->HasSequence(kSparkleSequence)) sparkle->PlaySequence(kSparkleSequence, 1, 1.0f, true);
+        sparkle->GetRenderObject().m_drawDepth = kSparkleDrawOrder + f32(tbRandom::Next()) / 2147483647.0f;
+        sparkle->SetVisible(true);
+    }
+}
+
 void FileSelectMenuEnv::UpdateStart() {
     const f32 t = m_state.GetTimeInState();
     if (m_pStartFade) m_pStartFade->Update(m_frameTime);
     if (Game::IsSingleCampaignEdition()) m_bSkipLogo = true;
     if (t >= 1.0f / 6.0f) m_startToSkip.m_enabled = true;
     if (m_state.PassedTime(0.7f) && !m_bSkipLogo) m_pTitleLogo->SetVisible(true);
-    if (m_pTitleLogo->IsVisible() && t > 0.7f) {
-        m_logoTween.Update(m_frameTime);
-        m_pTitleLogo->SetPosition(m_logoStart + (m_logoEnd - m_logoStart) * m_logoTween.m_value);
+    if (m_pTitleLogo->IsVisible()) {
+        if (t > 0.7f) {
+            m_logoTween.Update(m_frameTime);
+            m_pTitleLogo->SetPosition(m_logoStart + (m_logoEnd - m_logoStart) * m_logoTween.m_value);
+        }
+        UpdateSparkles();
     }
     const bool skip = m_startToSkip.m_skipRequested;
     const bool done = !tbGameFlow::IsChangingState() &&
@@ -1028,5 +1090,19 @@ void FileSelectMenuEnv::Update(float dt) {
         }
     }
     if (m_screenTime < 10.0f) m_screenTime += dt;
+    // While the figure-scan prompt is open it alone answers the pads: the menu and the state
+    // machine wait.
+    if (m_pFiglinkDisplay && m_pFiglinkDisplay->GetPrompt()) {
+        m_pFiglinkDisplay->Update(dt);
+        return;
+    }
     tbEnv::Update(dt);
+    if (!m_pFiglinkDisplay) return;
+    if (m_pCoopIcon) {
+        m_pCoopIcon->SetPosition(m_coopIconPos);
+        m_pCoopIcon->SetVisible(PlayerUtil::IsCoop());
+        m_pCoopIcon->Update(0.0f);
+    }
+    m_pFiglinkDisplay->SetActive(!m_state.IsStatePending() && m_state.GetState() == kFileState_Slots && Game::HasCampaignGorvin());
+    m_pFiglinkDisplay->Update(dt);
 }

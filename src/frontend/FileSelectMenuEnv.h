@@ -17,6 +17,7 @@ class BodySwapEnv;
 class ButtonHoldBox;
 class CharacterSelectPrompt;
 class CornerCursor;
+class FiglinkDisplay;
 class NameEntryPrompt;
 class ProfileDisplay;
 class tbAnimComponent;
@@ -91,6 +92,7 @@ public:
     };
     static constexpr int32 kSlotsPerPage = 10;
     static constexpr int32 kHeroAnimCount = 4;
+    static constexpr int32 kSparkleCount = 3;
     static constexpr int32 kBodyWords = 4;
     static constexpr int32 kCheatBytes = 28;
     static constexpr f32 kInputFrom = 0.5f;
@@ -132,6 +134,7 @@ public:
 
     int32 GetState() const { return m_state.GetState(); }
     bool IsStatePending() const { return m_state.IsStatePending(); }
+    f32 GetStateTime() const { return m_state.GetTimeInState(); }
     int32 GetMode() const { return m_mode; }
     int32 GetPage() const { return m_page; }
     uint32 GetSelectedId() const { return m_selectedId; }
@@ -146,6 +149,10 @@ public:
     ButtonHoldBox* GetHoldGauge() const { return m_pHoldGauge; }
     tbAnimComponent* GetHeroAnim(int32 i) const { return m_rHeroAnims[i]; }
     tbAnimComponent* GetTitleLogo() const { return m_pTitleLogo; }
+    tbAnimComponent* GetSparkle(int32 k) const { return (k >= 0 && k < kSparkleCount) ? m_rSparkles[k] : nullptr; }
+    /// The figure-scan corner hint (none in demo mode) and the co-op icon beside it.
+    FiglinkDisplay* GetFiglinkDisplay() const { return m_pFiglinkDisplay; }
+    tbAnimComponent* GetCoopIcon() const { return m_pCoopIcon; }
     const char* GetEnteredCheat() const { return m_rEnteredCheat; }
     f32 GetHoldTime() const { return m_holdTime; }
     /// Events played through the screen's sound component, oldest first.
@@ -164,6 +171,7 @@ private:
     bool InputBlocked() const { return m_bLocked || m_screenTime < kInputFrom; }
     SaveData* SelectedRecord();
     void UpdateStart();
+    void UpdateSparkles();
     void UpdateHold();
     void EnterConfirm();
 
@@ -176,6 +184,11 @@ private:
     tbAnimComponent* m_pArrow = nullptr;
     tbAnimComponent* m_rHeroAnims[kHeroAnimCount] = {};
     tbAnimComponent* m_pTitleLogo = nullptr;
+    tbAnimComponent* m_rSparkles[kSparkleCount] = {};
+    int32 m_lastSparkleNode = -1;
+    FiglinkDisplay* m_pFiglinkDisplay = nullptr;
+    tbAnimComponent* m_pCoopIcon = nullptr;
+    tbVector3 m_coopIconPos;
     tbGameFlowTransitionFade* m_pStartFade = nullptr;
     CharacterSelectPrompt* m_pCharacterSelect = nullptr;
     NameEntryPrompt* m_pNameEntry = nullptr;

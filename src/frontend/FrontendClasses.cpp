@@ -14,6 +14,7 @@
 #include "frontend/DemoSelectEnv.h"
 #include "frontend/FileSelectMenuEnv.h"
 #include "frontend/HighScoreEnv.h"
+#include "frontend/SoundTestEnv.h"
 #include "frontend/SplashScreenEnv.h"
 #include "frontend/StorybookIntroEnv.h"
 #include "frontend/TallyMenuEnv.h"
@@ -39,6 +40,7 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_MENU_CHARACTER_SELECT: return new (std::nothrow) CharacterSelectEnv();
         case GAMESTATE_MENU_BODYSWAP: return BodySwapEnv::Create(false, false);
         case GAMESTATE_MENU_CREDITS: return new (std::nothrow) CreditsEnv();
+        case GAMESTATE_MENU_SOUNDTEST: return new (std::nothrow) SoundTestEnv();
         case GAMESTATE_MENU_COMPLETE_MESSAGE: return new (std::nothrow) CompleteMessageEnv();
         case GAMESTATE_MENU_STORYBOOK:
         case GAMESTATE_BATTLE_STORY_INTRO: return new (std::nothrow) StorybookIntroEnv(state);

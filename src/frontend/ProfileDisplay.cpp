@@ -5,16 +5,24 @@
 #include <cstdio>
 
 #include "anim/tbAnimComponent.h"
+#include "anim/tbAnimInstanced.h"
 #include "core/tbAssert.h"
 #include "data/tbStringTable.h"
+#include "framework/CardData.h"
 #include "framework/ControllerLight.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/MenuAnim.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "framework/SubWeaponUtil.h"
+#include "framework/ZovaDefines.h"
 #include "math/tbVector3.h"
+#include "menus/IconAnim.h"
 #include "menus/ItemIcon.h"
+#include "player/HealthHUD.h"
+#include "player/MeterHUD.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
@@ -46,7 +54,28 @@ constexpr struct {
 constexpr uint64 kClearedBit = 1ull << 11;
 constexpr uint64 kZovaClearedBit = 1ull << 41;
 
-bool s_gaugesTold = false;
+/// The relic, curio and decree grids: three columns of four, sub-weapons from `first`.
+constexpr int32 kRelicFirst = 1, kCurioFirst = 13, kDecreeFirst = 25;
+constexpr int32 kSubWeaponLimit = 37;
+constexpr int32 kLastCurio = 24;
+/// The chalices' icons show what each holds: frames by content 1, 2 and 3.
+constexpr int32 kChaliceFrames[3] = {49, 50, 51};
+constexpr int32 kDecreeChaliceFrames[3] = {203, 204, 205};
+/// The alchemist's items: 23 in a grid of four columns, then a bottom row of twelve.
+constexpr int32 kAlchemistFirstItem = 70, kAlchemistItemCount = 23;
+constexpr int32 kMealItem = 68, kMixItem = 45, kMixBItem = 69, kAlchemistBottomBase = 93;
+constexpr uint32 kKingHero = 3;
+/// The king's heirlooms, two rows of five; the meal ticket heirloom needs its ticket bit.
+constexpr int32 kHeirlooms[2][5] = {{218, 219, 221, 217, 222}, {213, 214, 215, 216, 228}};
+constexpr int32 kHeirloomUpgraded = 220, kHeirloomTicket = 228;
+constexpr uint32 kHeirloomTicketBit = 1u << 12;
+constexpr int32 kCardBattleSkipBit = 16, kCardBattleFirstBit = 3;
+constexpr uint64 kProgress_CardsShown = 1ull << 2;
+constexpr int32 kReaperExtraItems[3] = {148, 147, 167};
+constexpr int32 kFirstHeroUpgradeItems = 21, kFirstHeroWeaponItem = 20;
+constexpr uint32 kCountCap = 999u;
+
+int32 ChaliceFrame(const int32 (&frames)[3], uint32 content) { return (content >= 1 && content <= 3) ? frames[content - 1] : -1; }
 
 }  // namespace
 
@@ -63,6 +92,15 @@ ProfileDisplay::ProfileDisplay() {
     m_clearedText->SetColor(kMarkColour);
     m_gamePlusText->SetColor(kMarkColour);
     m_pCheaterIcon = MakeAnim("menus/cursors.anb", "cheaterIcon", kBase.x - 8.4f, kBase.y - 6.8f, kBase.z);
+    if (HealthHUD::CanDrawFrom(kHudBundle, "ProfileDisplay")) {
+        m_pIconRenderer = new tbAnimInstanced(kHudBundle, kHealthInstances, 0, false, false);
+        m_pIconRenderer->SetRenderPass(&passMenu);
+        m_pIconRenderer->SetVisible(true);
+        AddComponent(m_pIconRenderer, true);
+    }
+    m_pHealth = new HealthHUD(m_pIconRenderer, kBase.x + 0.4f, kBase.y - 1.5f, kBase.z, 20, 0, nullptr, false);
+    m_pHealth->SetBubblesVisible(false);
+    AddComponent(m_pHealth, true);
     m_pMagicIcon = MakeAnim(kHudBundle, "profileMagic", kBase.x + 0.45f, kBase.y - 3.0f, kBase.z);
     m_magicText = MakeText("99", kBase.x + 2.0f, kBase.y - 2.2f, kBase.z);
     m_magicExtraText = MakeText("999", kBase.x + 9.2f, kBase.y - 2.2f, kBase.z);
@@ -83,6 +121,167 @@ ProfileDisplay::ProfileDisplay() {
 }
 
 ProfileDisplay::~ProfileDisplay() = default;
+
+ItemIcon* ProfileDisplay::FindGridIcon(int32 itemType) const {
+    for (int32 i = 0; i < m_gridIconCount; ++i) {
+        if (m_rGridIcons[i]->GetItemType() == itemType) return m_rGridIcons[i];
+    }
+    return nullptr;
+}
+
+ItemIcon* ProfileDisplay::AddGridIcon(int32 itemType, const tbVector3& at, bool shown) {
+    if (m_gridIconCount >= kGridIconMax) return nullptr;
+    auto* icon = new ItemIcon(&passMenu, at, false, itemType);
+    icon->SetDepth(kDepth);
+    icon->SetVisible(shown);
+    AddComponent(icon, true);
+    m_rGridIcons[m_gridIconCount++] = icon;
+    return icon;
+}
+
+void ProfileDisplay::ClearGrid() {
+    for (int32 i = 0; i < m_gridIconCount; ++i) {
+        RemoveComponent(m_rGridIcons[i]);
+        delete m_rGridIcons[i];
+        m_rGridIcons[i] = nullptr;
+    }
+    m_gridIconCount = 0;
+}
+
+void ProfileDisplay::RemoveExtras() {
+    const auto drop = [this](auto*& owned) {
+        if (!owned) return;
+        RemoveComponent(owned);
+        delete owned;
+        owned = nullptr;
+    };
+    drop(m_pMeter);
+    drop(m_pExtraIcon2);
+    drop(m_pExtraIcon1);
+}
+
+tbAnimComponent* ProfileDisplay::MakeExtraIcon(const char* bundle, const char* sequence, const tbVector3& at) {
+    return MakeAnim(bundle, sequence, at.x, at.y, at.z);
+}
+
+void ProfileDisplay::SetCollectIcon(const char* bundle, const char* sequence, int32 loops, f32 x, f32 y) {
+    if (MenuAnim::Load(m_pCollectIcon, bundle) && m_pCollectIcon->HasSequence(sequence)) {
+        m_pCollectIcon->PlaySequence(sequence, loops, 1.0f, true);
+    }
+    m_pCollectIcon->SetPosition(tbVector3(x, y, 0.0f));
+}
+
+void ProfileDisplay::ShowFirstHero(const SaveData& s) {
+    SetCollectIcon("objects/songScroll.anb", "idle", -1, kBase.x + 0.5f, -4.0f);
+    for (int32 r = 0; r < 4; ++r) {
+        for (int32 c = 0; c < 3; ++c) {
+            const int32 n = c + kRelicFirst + 3 * r;
+            const bool shown = n < kSubWeaponLimit && (s.uSubWeaponCollected & (1ull << n)) != 0;
+            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n), tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
+            if (icon && (n == 11 || n == 12)) {
+                const int32 frame = ChaliceFrame(kChaliceFrames, s.rChaliceContents[n - 11]);
+                if (frame >= 0) icon->GetPicture()->SetLookFrame(frame);
+            }
+        }
+    }
+    AddGridIcon(kFirstHeroWeaponItem, tbVector3(-0.8f, -5.4f, 0.0f), true);
+    for (int32 k = 1; k <= 3; ++k) {
+        AddGridIcon(kFirstHeroUpgradeItems + k - 1, tbVector3(3.2f * f32(k) - 7.2f, -7.3f, 0.0f),
+                    (s.uPlayerUpgrades & (1u << (k - 1))) != 0 && s.uPlayerType == 0);
+    }
+}
+
+void ProfileDisplay::ShowAlchemist(const SaveData& s) {
+    SetCollectIcon("objects/songScroll.anb", "idle", -1, kBase.x + 0.5f, -4.0f);
+    m_moneyExtraText->SetTextF("%u", std::min<uint32>(s.uCoinCollectables & 0xFFFFu, kCountCap));
+    m_moneyExtraText->SetVisible(true);
+    m_pExtraIcon1 = MakeExtraIcon(kHudBundle, "devoveProfileCoin", m_moneyExtraText->GetPosition() + tbVector3(-0.8f, -0.7f, 0.0f));
+    for (int32 i = 0; i < kAlchemistItemCount; ++i) {
+        const int32 c = i / 6, r = i % 6;
+        const int32 item = kAlchemistFirstItem + i;
+        AddGridIcon(item, tbVector3(2.4f * f32(c) + 7.6f, 2.4f - 1.8f * f32(r), 0.0f), DevoveItemTable::IsOwned(s, item));
+    }
+    for (int32 r = 0; r < 2; ++r) {
+        for (int32 c = 0; c < 6; ++c) {
+            const int32 k = c + 6 * r;
+            int32 item = kAlchemistBottomBase + k;
+            bool shown = false;
+            if (k == 9) {
+                item = kMealItem;
+                shown = s.uPlayerType == kKingHero || s.uMealsToServe != 0;
+            } else if (k == 10) {
+                item = kMixItem;
+                shown = (s.uSubWeaponCollected & ((1ull << 11) | (1ull << 12))) != 0;
+            } else if (k == 11) {
+                item = kMixBItem;
+                shown = (s.uSubWeaponCollected & (1ull << 12)) != 0;
+            } else {
+                shown = DevoveItemTable::IsOwned(s, item);
+            }
+            AddGridIcon(item, tbVector3(2.0f * f32(c) - 5.8f, -5.8f - 1.8f * f32(r), 0.0f), shown);
+        }
+    }
+}
+
+void ProfileDisplay::ShowReaper(const SaveData& s) {
+    SetCollectIcon("HUD/items.anb", "bloodSkull", 1, kBase.x + 0.5f, -3.2f);
+    for (int32 r = 0; r < 4; ++r) {
+        for (int32 c = 0; c < 3; ++c) {
+            const int32 n = c + kCurioFirst + 3 * r;
+            const bool upgraded = n == kLastCurio || s.rSubWeaponUpgradeLevel[n] != 0;
+            const bool shown = n < kSubWeaponLimit && (s.uSubWeaponCollected & (1ull << n)) != 0;
+            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n), tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
+            if (icon && shown && upgraded) icon->GetPicture()->SetLookFrame(1);
+        }
+    }
+    const bool shown[3] = {true, (s.uPlayerUpgrades & 1u) != 0, (s.uArmorCollected & (1u << 6)) != 0};
+    f32 x = -4.4f;
+    for (int32 i = 0; i < 3; ++i) {
+        if (!shown[i]) continue;
+        AddGridIcon(kReaperExtraItems[i], tbVector3(x, -6.6f, 0.0f), true);
+        x += 3.6f;
+    }
+}
+
+void ProfileDisplay::ShowKing(const SaveData& s) {
+    SetCollectIcon("objects/crownCoin.anb", "idle", 1, kBase.x + 0.4f, -4.0f);
+    if (m_pMagicIcon->HasSequence("zovaMagicIcon")) m_pMagicIcon->PlaySequence("zovaMagicIcon", -1, 1.0f, true);
+    const uint32 cards = (s.uProgressFlags & kProgress_CardsShown) ? CardData::CountCollected(s) : 0u;
+    m_moneyExtraText->SetTextF("%u", std::min(cards, kCountCap));
+    m_moneyExtraText->SetVisible(true);
+    m_pExtraIcon1 = MakeExtraIcon("cards/cardIcons.anb", "Default", m_moneyExtraText->GetPosition() + tbVector3(-1.0f, -0.5f, 0.0f));
+    uint32 won = 0;
+    for (int32 bit = kCardBattleFirstBit; bit < 64; ++bit) {
+        if (bit != kCardBattleSkipBit && (s.rCardBattleWon & (1ull << bit))) ++won;
+    }
+    m_magicExtraText->SetTextF("%u", std::min(won, kCountCap));
+    m_magicExtraText->SetVisible(true);
+    m_pExtraIcon2 = MakeExtraIcon(kHudBundle, "zovaVictoryFlag", m_magicExtraText->GetPosition() + tbVector3(-1.0f, -0.5f, 0.0f));
+    for (int32 r = 0; r < 4; ++r) {
+        for (int32 c = 0; c < 3; ++c) {
+            const int32 n = c + kDecreeFirst + 3 * r;
+            bool shown = (s.uSubWeaponCollected & (1ull << n)) != 0;
+            int32 frame = -1;
+            if (n == 35 || n == 36) {
+                frame = ChaliceFrame(kDecreeChaliceFrames, s.rChaliceContents[n - 35]);
+                shown = frame >= 0;
+            }
+            ItemIcon* icon = AddGridIcon(SubWeaponUtil::GetSubWeaponItemType(n), tbVector3(3.2f * f32(c) + 7.9f, 2.4f - 3.2f * f32(r), 0.0f), shown);
+            if (icon && frame >= 0) icon->GetPicture()->SetLookFrame(frame);
+        }
+    }
+    for (int32 r = 0; r < 2; ++r) {
+        for (int32 c = 0; c < 5; ++c) {
+            int32 item = kHeirlooms[r][c];
+            if (item == 219 && ZovaDefines::IsAbilityOwnedInSlot(s, kHeirloomUpgraded)) item = kHeirloomUpgraded;
+            const bool held = item == kHeirloomTicket ? (s.uMealTicketCollected & kHeirloomTicketBit) != 0
+                                                      : ZovaDefines::IsAbilityOwnedInSlot(s, item);
+            if (!held) continue;
+            const f32 drop = item == kHeirloomTicket ? 0.2f : (item == 222 ? 0.1f : 0.0f);
+            AddGridIcon(item, tbVector3(2.4f * f32(c) - 5.6f, -5.8f - 1.8f * f32(r) - drop, 0.0f), true);
+        }
+    }
+}
 
 tbTextComponent* ProfileDisplay::MakeText(const char* text, f32 x, f32 y, f32 z) {
     tbTextComponent* t = new tbTextComponent();
@@ -127,6 +326,12 @@ void ProfileDisplay::SetVisible(bool visible) {
         t->SetVisible(visible);
     }
     for (ItemIcon* icon : m_rArmorIcons) icon->SetVisible(visible);
+    for (tbAnimComponent* extra : {m_pExtraIcon1, m_pExtraIcon2}) {
+        if (extra) extra->SetVisible(visible);
+    }
+    m_pHealth->SetBubblesVisible(visible);
+    for (int32 i = 0; i < m_gridIconCount; ++i) m_rGridIcons[i]->SetVisible(false);
+    if (m_pMeter) m_pMeter->SetVisibleAll(false);
     m_gauges.meterShown = false;
     m_flashTime = 0.0f;
 }
@@ -144,10 +349,6 @@ void ProfileDisplay::FillArmorIcons(const SaveData& slot, int32 first, int32 las
 
 void ProfileDisplay::ShowSlot(int32 index) {
     if (index < 0 || index >= kSaveSlot_Count) return;
-    if (!s_gaugesTold) {
-        s_gaugesTold = true;
-        tbLog("ProfileDisplay: health bubbles and magic meters keep their values but are not drawn yet\n");
-    }
     m_slot = index;
     const SaveData& s = g_saveRecord.rSaveSlots[index];
     const uint32 hero = s.uPlayerType < uint32(HeroTypeDefs::kHeroTypeCount) ? s.uPlayerType : 0u;
@@ -189,8 +390,6 @@ void ProfileDisplay::ShowSlot(int32 index) {
         m_gauges.extraHealth = 2 * int32(s.uPlayerHealthSpecial);
         m_gauges.maxHealth += m_gauges.extraHealth;
         m_gauges.meterBar = s.uPlayerMagicUpgrade == 0 ? 50 : s.uPlayerMagicUpgrade == 1 ? 75 : 100;
-        m_moneyExtraText->SetTextF("%u", std::min<uint32>(s.uCoinCollectables & 0xFFFFu, 999u));
-        m_moneyExtraText->SetVisible(true);
     } else if (hero == 2) {
         m_gauges.meterBar = 40 + 20 * int32(s.uPlayerMagicUpgrade & 0xFFu);
     } else if (hero == 3) {
@@ -202,6 +401,27 @@ void ProfileDisplay::ShowSlot(int32 index) {
     m_pMagicIcon->SetVisible(!m_gauges.meterShown);
     m_magicText->SetVisible(!m_gauges.meterShown);
     FillArmorIcons(s, panel.firstArmor, panel.lastArmor);
+
+    m_pHealth->SetKind(m_gauges.healthStyle);
+    m_pHealth->SetMaxHealth(m_gauges.maxHealth);
+    m_pHealth->SetBonusCount(m_gauges.extraHealth, true);
+    m_pHealth->SetBubblesVisible(true);
+    RemoveExtras();
+    ClearGrid();
+    if (m_gauges.meterShown) {
+        const tbVector3 icon = m_pMagicIcon->GetPosition();
+        const tbVector3 at(icon.x - 0.35f, icon.y, icon.z);
+        m_pMeter = new MeterHUD(&passMenu, at, at, m_gauges.meterKind, false);
+        m_pMeter->SetValue(m_gauges.meterBar, m_gauges.meterBar);
+        m_pMeter->SetVisibleAll(true);
+        AddComponent(m_pMeter, true);
+    }
+    switch (hero) {
+        case 0: ShowFirstHero(s); break;
+        case 1: ShowAlchemist(s); break;
+        case 2: ShowReaper(s); break;
+        default: ShowKing(s); break;
+    }
 
     if (MenuAnim::Load(m_pPortrait, HeroTypeDefs::GetHeroDef(hero).m_characterIcon) && m_pPortrait->HasSequence("idle")) {
         m_pPortrait->PlaySequence("idle", -1, 1.0f, true);

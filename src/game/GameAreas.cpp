@@ -15,6 +15,7 @@
 #include "game/PauseScreens.h"
 #include "heroes/FairyFollower.h"
 #include "heroes/HeroClasses.h"
+#include "maps/MapClasses.h"
 #include "menus/MenuClasses.h"
 #include "menus/TitleBanner.h"
 #include "minigames/ChallengeManager.h"
@@ -100,6 +101,7 @@ void GameAreas::Install() {
     EnemyClasses::Register();
     BossClasses::Register();
     TownClasses::Register();
+    MapClasses::Register();
     PauseScreens::Install();
     MenuPlayerLinks::Install();
 }

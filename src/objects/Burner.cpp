@@ -9,7 +9,7 @@
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
 #include "effects/LightningFlashComponent.h"
-#include "effects/SpawnMoverFollowComponent.h"
+#include "effects/MovingRoomRiderComponent.h"
 #include "enemies/BlobBase.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveData.h"
@@ -90,7 +90,7 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     const bool small = spawnPoint && spawnPoint->HasProperty("S");
 
     AddComponent(&m_state, false);
-    m_follow = new SpawnMoverFollowComponent(this);
+    m_follow = new MovingRoomRiderComponent(this);
     AddComponent(m_follow, true);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);

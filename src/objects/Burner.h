@@ -9,7 +9,7 @@
 #include "scene/tbStateListener.h"
 
 class CombatCore;
-class SpawnMoverFollowComponent;
+class MovingRoomRiderComponent;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
@@ -89,7 +89,7 @@ private:
     f32 m_warmUp = kWarmUp;
     f32 m_coolDown = kCoolDown;
     f32 m_skipIntro = 0.0f;
-    SpawnMoverFollowComponent* m_follow = nullptr;
+    MovingRoomRiderComponent* m_follow = nullptr;
     tbActorRef m_valve;
     const char* m_valveName = nullptr;
     bool m_valveSought = false;

@@ -44,8 +44,16 @@ void CameraSwitchEntity::ToggleCamera() {
     if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->InvertRooms();
 }
 
+CameraSwitchEntity::DoubleMaker CameraSwitchEntity::s_doubleMaker = nullptr;
+
 void CameraSwitchEntity::StartEncounter() {
     ++m_encounterCount;
+    if (s_doubleMaker && GetEnv()) {
+        if (tbActor* boss = s_doubleMaker(GetEnv(), GetPosition())) {
+            GetEnv()->AddActor(boss, true);
+            return;
+        }
+    }
     tbLog("CameraSwitchEntity: the first hero's double would appear at (%.2f, %.2f); the boss is not built yet\n",
           GetPosition().x + kBossOffsetX, GetPosition().y + kBossOffsetY);
 }

@@ -21,6 +21,11 @@ public:
     static constexpr f32 kAnchorHoldTime = 30.0f;
     static constexpr f32 kBossOffsetX = 3.2f, kBossOffsetY = 2.4f;
 
+    /// Builds the double at the marker's position (the bosses install it); null leaves the
+    /// encounter unstaged.
+    using DoubleMaker = tbActor* (*)(tbEnv* env, const tbVector3& markerPosition);
+    static void SetDoubleMaker(DoubleMaker maker) { s_doubleMaker = maker; }
+
     CameraSwitchEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
 
     void Update(float dt) override;
@@ -41,4 +46,5 @@ private:
     uint8 m_stayHigh = 0;
     uint8 m_cameraHigh = 0;
     int32 m_encounterCount = 0;
+    static DoubleMaker s_doubleMaker;
 };

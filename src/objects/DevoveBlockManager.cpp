@@ -31,6 +31,71 @@ BlockObject* DevoveBlockManager::GetBlock(int32 column, int32 row) const {
     return static_cast<BlockObject*>(m_columns[size_t(column)].cells[row].block.Get());
 }
 
+void DevoveBlockManager::Setup(const tbShape& room, bool roundTable, bool actorVariant) {
+    m_originX = room.GetMin().x;
+    m_roundTable = roundTable;
+    m_actorVariant = actorVariant;
+    m_destroyed = false;
+}
+
+void DevoveBlockManager::Update(f32 dt) {
+    (void)dt;
+    for (Column& column : m_columns) {
+        for (Cell& cell : column.cells) {
+            if (cell.present != 0 && !cell.block.Get()) {
+                m_destroyed = true;
+                cell.present = 0;
+            }
+        }
+    }
+}
+
+void DevoveBlockManager::GetColumnDepths(int32 out[kDepthColumns]) const {
+    const int32 rows = m_rowCount < 0 ? 0 : (m_rowCount > kColumnCells ? kColumnCells : m_rowCount);
+    for (int32 c = 0; c < kDepthColumns; ++c) {
+        int32 depth = 0;
+        if (c < m_columnCount) {
+            const Column& column = m_columns[size_t(c)];
+            while (depth < rows && (column.cells[depth].present == 0 || !column.cells[depth].block.Get())) ++depth;
+        } else {
+            depth = rows;
+        }
+        out[c] = depth;
+    }
+}
+
+void DevoveBlockManager::GetColumnRange(const tbVector3& position, const tbVector3& halfExtents, int32* first,
+                                        int32* last) const {
+    const f32 left = m_originX + kCellSize * 0.5f;
+    *first = int32(std::floor((position.x - halfExtents.x - left) / kCellSize + 0.5f));
+    *last = int32(std::floor((position.x + halfExtents.x - left) / kCellSize + 0.5f));
+}
+
+bool DevoveBlockManager::WasBlockDestroyed() const {
+    if (m_destroyed) return true;
+    for (const Column& column : m_columns) {
+        for (const Cell& cell : column.cells) {
+            if (cell.present != 0 && !cell.block.Get()) return true;
+        }
+    }
+    return false;
+}
+
+void DevoveBlockManager::ClearAllBlocks() {
+    for (Column& column : m_columns) {
+        for (Cell& cell : column.cells) {
+            if (tbActor* block = cell.block.Get()) block->SetFlag(tbActor::kFlag_DestroyPending);
+            cell.block.Set(nullptr);
+            cell.present = 0;
+        }
+    }
+}
+
+void DevoveBlockManager::SetBlocksVisible(bool visible) {
+    m_blocksVisible = visible;
+    Update(0.0f);
+}
+
 void DevoveBlockManager::HitBlocksOfScreen(gkEnvCombat* combat) {
     // The screen's registry is the combat area's own registry class.
     if (Exists() && combat) GetInstance()->HitBlocks(static_cast<CombatEnv*>(combat));

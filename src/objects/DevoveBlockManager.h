@@ -9,6 +9,8 @@
 class BlockObject;
 class CombatEnv;
 class gkEnvCombat;
+class tbShape;
+struct tbVector3;
 
 /// The alchemist boss's block manager as its grid attack test reads it: the blocks it placed
 /// in columns of 25 cells, its attack mask, its active word and its mode. The boss, and how it
@@ -50,6 +52,27 @@ public:
     void SetMode(int32 mode) { m_mode = mode; }
     int32 GetMode() const { return m_mode; }
     void SetRowCount(int32 rows) { m_rowCount = rows; }
+
+    // What the first hero's double reads of the laboratory's grid.
+    static constexpr int32 kDepthColumns = 25;
+    static constexpr f32 kCellSize = 1.6f;
+    /// The grid over a room: its origin at the room's lower left corner; whether the owner is
+    /// in the round-table arena or an actor variant (neither places blocks).
+    void Setup(const tbShape& room, bool roundTable, bool actorVariant);
+    /// Notes a block of the grid that has gone since the last update.
+    void Update(f32 dt);
+    /// Per column, the empty cells from the top row down to the first block (the row count
+    /// for an empty column or one past the grid).
+    void GetColumnDepths(int32 out[kDepthColumns]) const;
+    /// The columns a box about `position` covers (they may lie outside the grid).
+    void GetColumnRange(const tbVector3& position, const tbVector3& halfExtents, int32* first, int32* last) const;
+    /// A block of the grid has been destroyed since the set-up.
+    bool WasBlockDestroyed() const;
+    /// Removes every block of the grid; that does not count as destroying one.
+    void ClearAllBlocks();
+    void SetBlocksVisible(bool visible);
+    bool AreBlocksVisible() const { return m_blocksVisible; }
+    f32 GetOriginX() const { return m_originX; }
     int32 GetRowCount() const { return m_rowCount; }
     int32 GetColumnCount() const { return m_columnCount; }
 
@@ -64,4 +87,9 @@ private:
     int32 m_rowCount = 0;
     int32 m_columnCount = 0;
     std::vector<Column> m_columns;
+    f32 m_originX = 0.0f;
+    bool m_destroyed = false;
+    bool m_blocksVisible = true;
+    bool m_roundTable = false;
+    bool m_actorVariant = false;
 };

@@ -6,7 +6,7 @@
 #include "core/tbAssert.h"
 #include "combat/AttackDef.h"
 #include "effects/LightningFlashComponent.h"
-#include "effects/SpawnMoverFollowComponent.h"
+#include "effects/MovingRoomRiderComponent.h"
 #include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
@@ -55,7 +55,7 @@ ElectricTile::ElectricTile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
 
     AddComponent(&m_state, false);
-    m_follow = new SpawnMoverFollowComponent(this);
+    m_follow = new MovingRoomRiderComponent(this);
     AddComponent(m_follow, true);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
     m_pAnim->PlaySequence("eclectricTile", -1, 0.0f, false);

@@ -8,7 +8,7 @@
 #include "scene/tbStateListener.h"
 
 class LightningFlashComponent;
-class SpawnMoverFollowComponent;
+class MovingRoomRiderComponent;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
@@ -64,6 +64,6 @@ private:
     tbPhysicsComponentBox2D* m_pBody = nullptr;
     tbStateComponent m_state;
     tbSoundComponent* m_sound = nullptr;
-    SpawnMoverFollowComponent* m_follow = nullptr;
+    MovingRoomRiderComponent* m_follow = nullptr;
     LightningFlashComponent* m_flash = nullptr;
 };

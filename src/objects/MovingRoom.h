@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "framework/gkMovingRoomMotion.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 
@@ -9,8 +10,9 @@ class tbSpawnPoint;
 
 /// The tower's moving room (an elevator the heroes ride), as the tile blocks around it read
 /// it: whether it has started moving, its motion value and its halt flag. The room itself is
-/// not built yet: it keeps what it is given, moves nothing, and the factory does not make it.
-class MovingRoom : public tbActor {
+/// not built yet: it keeps what it is given, moves nothing by itself, and the factory does not
+/// make it. Its offset is whatever it is told; its velocity follows the offset's changes.
+class MovingRoom : public tbActor, public gkMovingRoomMotion {
 public:
     static constexpr int32 kTypeKey = 117;
 
@@ -25,6 +27,13 @@ public:
     bool IsHalted() const { return m_halted != 0; }
     void SetHalted(bool halted) { m_halted = halted ? 1 : 0; }
 
+    void Update(float dt) override;
+
+    /// How far the room has moved from where the level placed it.
+    void SetOffset(const tbVector3& offset) { m_offset = offset; }
+    tbVector3 GetRoomOffset() const override { return m_offset; }
+    tbVector3 GetRoomVelocity() const override { return m_velocity; }
+
     /// The first moving room of the screen, or null.
     static MovingRoom* Find(tbEnv* env);
 
@@ -32,4 +41,7 @@ private:
     uint8 m_moving = 0;
     f32 m_motion = 0.0f;
     uint8 m_halted = 0;
+    tbVector3 m_offset;
+    tbVector3 m_updatedOffset;
+    tbVector3 m_velocity;
 };

@@ -8,6 +8,7 @@
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "effects/ScreenWrapEffect.h"
 #include "effects/SparkleEffect.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
@@ -311,18 +312,7 @@ void RirozudoPickup::ShowWrapEffects() {
     const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
     const f32 lift = cropped ? kWrapIntroLiftCropped : kWrapIntroLift;
     const tbVector3 at = GetPosition();
-    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette_Wrap, true)
-                                                        : nullptr;
-    const struct {
-        const char* sequence;
-        f32 y, depth;
-    } edges[] = {{"outro", view.GetMin().y, kWrapOutroDepth}, {"intro", view.GetMax().y + lift, kWrapIntroDepth}};
-    for (const auto& edge : edges) {
-        auto* effect = new AnimEffect(env, tbVector3(at.x, edge.y, at.z), kWrapBundle, edge.sequence, 0, false);
-        effect->SetDepth(edge.depth);
-        if (palette && effect->GetAnim()) effect->GetAnim()->SetOverridePalette(palette);
-        env->AddActor(effect);
-    }
+    ScreenWrapEffect::Show(env, at.x, at.z, view.GetMin().y, view.GetMax().y + lift);
 }
 
 // Versus battles.

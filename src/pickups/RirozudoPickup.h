@@ -43,10 +43,6 @@ public:
     static constexpr const char* kBattleBundle = "objects/gemBattle.anb";
     static constexpr f32 kWarningTime = 1.8f;
     enum Sound : int32 { kSound_Appear = 293, kSound_AppearLand = 292, kSound_Warning = 285, kSound_Wrap = 566 };
-    /// The screen-wrap flashes: "outro" where the gem left the view, "intro" where it comes in.
-    static constexpr const char* kWrapBundle = "battle/screenWrapVFX.anb";
-    static constexpr int32 kPalette_Wrap = 472;
-    static constexpr f32 kWrapOutroDepth = 1.1f, kWrapIntroDepth = 5.1f;
     /// The intro's lift above the view's top: more in the cropped (16:9) layout than in 5:3.
     static constexpr f32 kWrapIntroLiftCropped = 1.8f, kWrapIntroLift = 0.1f;
     /// A wrapped gem stays hidden this long before it falls again.

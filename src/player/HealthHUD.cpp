@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "anim/tbAnbFormat.h"
+#include "anim/tbAnimComponent.h"
 #include "anim/tbAnimInstanced.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
+#include "data/tbFileReader.h"
 #include "framework/MenuSound.h"
 #include "scene/tbActor.h"
 
@@ -45,6 +48,16 @@ int32 BubblesFor(int32 maxHealth) {
 const char* HealthHUD::GetSequenceName(int32 kind) { return kKinds[ClampKind(kind)].sequence; }
 
 f32 HealthHUD::GetSpacing(int32 kind) { return kKinds[ClampKind(kind)].spacing; }
+
+bool HealthHUD::CanDrawFrom(const char* path, const char* who) {
+    if (!path || !tbFileReader::IsAvailable(path)) return false;
+    tbAnimComponent probe(nullptr);
+    probe.SetAnimResource(path);
+    const tbAnbFormat* bundle = probe.GetBundle();
+    if (bundle && bundle->GetBundle().GetU32(tbAnbFormat::kSingleTextureField) != 0) return true;
+    tbLog("%s: \"%s\" is not drawn from one texture; the bubbles and gems stay undrawn\n", who, path);
+    return false;
+}
 
 HealthHUD::HealthHUD(tbAnimInstanced* renderer, f32 x, f32 y, f32 z, int32 maxHealth, int32 kind, tbActor* followed,
                      bool full)

@@ -56,6 +56,9 @@ public:
 
     static const char* GetSequenceName(int32 kind);
     static f32 GetSpacing(int32 kind);
+    /// Whether bubbles can be drawn from the bundle at `path`: the instanced renderer they draw
+    /// through needs a bundle packed into one texture. A bundle that is not is logged for `who`.
+    static bool CanDrawFrom(const char* path, const char* who);
     static bool IsBossKind(int32 kind) { return kind == kKind_Boss || kind == kKind_BossGold; }
 
     int32 GetKind() const { return m_kind; }

@@ -12,6 +12,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/NumberEffect.h"
+#include "effects/ScreenWrapEffect.h"
 #include "framework/ControllerLight.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/PaletteManager.h"
@@ -21,6 +22,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/ScreenWrapArea.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
 #include "framework/gkEnvHud.h"
 #include "framework/gkWorld.h"
 #include "framework/gkLevelHooks.h"
@@ -49,6 +51,7 @@
 #include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "render/tbRenderDevice.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLevel.h"
 
@@ -782,6 +785,34 @@ void Player::OffsetStoredPositions(const tbVector3& offset) {
     m_lastSafeGroundPos += offset;
 }
 
+namespace {
+
+/// The wrap's streaks: the outro just above the view's bottom, the intro below its top (less
+/// far below in the cropped layout); the intro ends after a fixed time.
+constexpr f32 kWrapOutroLift = 0.4f;
+constexpr f32 kWrapIntroDrop = 3.6f, kWrapIntroDropCropped = 2.1f;
+constexpr f32 kWrapIntroLife = 0.4667f;
+constexpr f32 kWrapHitStop = 0.25f;
+constexpr int32 kSound_ScreenWrap = 566;
+
+}  // namespace
+
+void Player::OnWrapped(const tbVector3& offset) {
+    if (offset.y <= 0.0f || m_battleMode != 0) return;
+    tbEnv* env = GetEnv();
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (camera) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
+        ScreenWrapEffect::Show(env, GetPosition().x, GetPosition().z, view.GetMin().y + kWrapOutroLift,
+                               view.GetMax().y - (cropped ? kWrapIntroDropCropped : kWrapIntroDrop), 0.0f, kWrapIntroLife);
+    }
+    StartHitStop(kWrapHitStop);
+    PlaySound(kSound_ScreenWrap);
+    SetVelocity(tbVector3());
+}
+
 // --- State queries -----------------------------------------------------------------------------------
 
 bool Player::IsDeadSettled() const {
@@ -1282,7 +1313,7 @@ bool Player::AllowsRoomChangeUp() const {
     return m_roomUpHeight == 0.0f || m_roomUpHeight < GetPosition().y;
 }
 
-void Player::BeginRoomTransition(bool, int32 state, tbActor* carrier) {
+void Player::BeginRoomTransition(bool follower, int32 state, tbActor* carrier) {
     m_inRoomTransition = true;
     m_roomTransitionState = state;
     if (carrier) m_carrier.Set(carrier);
@@ -1305,12 +1336,29 @@ void Player::BeginRoomTransition(bool, int32 state, tbActor* carrier) {
         m_anim->SetSpeed(kDeepGroundTransitionRate);
     }
     if (m_invulnBlinkTime > 0.0f && m_anim && !m_anim->IsVisible()) m_anim->SetVisible(true);
+    // A follower is carried across hidden and comes back in the lead's state (behind a door it
+    // follows its partner through, it comes back following).
+    if (!follower) return;
+    if (tbActor* prop = m_poseProp.Get()) prop->SetFlag(kFlag_DestroyPending);
+    m_poseProp.Set(nullptr);
+    gkEnvPlayer* partner = (m_screen && (m_playerIndex == 0 || m_playerIndex == 1)) ? m_screen->GetPlayer(1 - m_playerIndex) : nullptr;
+    const bool behindDoor = partner && partner->GetPlayerState() == kPlayerState_DoorHidden &&
+                            m_state.GetState() == kPlayerState_DoorFollow;
+    m_resumeState = behindDoor ? int32(kPlayerState_DoorFollow) : state;
+    m_state.SetState(kPlayerState_WaitHidden, true);
+    m_state.Update(0.0f);
 }
 
 void Player::EndRoomTransition(bool) {
     m_inRoomTransition = false;
     SetBodyGravity(m_transitionGravity);
     SetBodyVelocity(m_body, m_transitionVelocity);
+    if (m_state.GetState() == kPlayerState_DoorHidden) {
+        SetPosition(m_scriptTarget, true);
+        if (m_body) m_body->SetPosition(m_scriptTarget);
+    } else if (m_state.GetState() == kPlayerState_FlungToPoint) {
+        RequestState(kPlayerState_Squeezed);
+    }
     m_lastGroundPos = m_lastSafeGroundPos = GetPosition();
 }
 
@@ -2495,6 +2543,7 @@ void Player::OnEnterState() {
         case kPlayerState_EnterOffscreen:
         case kPlayerState_EnterJumpIn:
         case kPlayerState_Respawn:
+        case kPlayerState_BattleDrop:
         case kPlayerState_Suspended: EnterDeathOrEntryState(state); break;
         case kPlayerState_Ladder: EnterLadderState(); break;
         default:
@@ -2709,6 +2758,7 @@ void Player::UpdateState() {
         case kPlayerState_EnterOffscreen:
         case kPlayerState_EnterJumpIn:
         case kPlayerState_Respawn:
+        case kPlayerState_BattleDrop:
         case kPlayerState_Suspended: UpdateDeathOrEntryState(state); break;
         case kPlayerState_Ladder: UpdateLadderState(); break;
         default:
@@ -2892,6 +2942,11 @@ void Player::OnExitState() {
                 m_displacer.SetEnabled(true);
                 m_invulnBlinkTime = kBattleDropBlink;
                 if (m_anim) m_anim->SetSpeed(1.0f);
+                // An icon keeps its own offset; a sprite goes back to its rest on the body.
+                if (!m_iconMode) AlignSpriteToBody();
+                if (gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr) {
+                    battle->OnFighterLanded(this);
+                }
             }
             SetVisible(true);
             m_invulnTime = kReappearProtection;

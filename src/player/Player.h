@@ -217,6 +217,9 @@ public:
     /// the components and children, and PostUpdate.
     void Update(float dt) override;
     void OffsetStoredPositions(const tbVector3& offset) override;
+    /// A screen wrap that carried the player up from the bottom of the view shows its streaks,
+    /// holds the player a moment and stops the body; versus fighters wrap as they are.
+    void OnWrapped(const tbVector3& offset) override;
     using tbActor::SetPosition;
 
     // --- The player's own operations, in table order ------------------------------------------
@@ -1180,6 +1183,7 @@ protected:
     /// The screen lets a player taken off the active list join again when it leaves death.
     bool RejoinAllowed() const;
     void UpdateDeathOrEntryState(int32 state);
+    void UpdateBattleDrop();
     /// Death states: `m_pitDeathEnabled` follows whether the body rests.
     void FollowRestForPitCheck();
     void UpdateDeadWait();
@@ -1213,6 +1217,10 @@ protected:
     /// What a hidden pose waits for; a reference, so a holder that goes lets the player back.
     tbActorRef m_hiddenHold;
     f32 m_coopDelay = 0.0f;
+    /// The protection timers a versus drop sets (both 3.0 s at the drop).
+    f32 m_dropTimers[2] = {};
+    /// A versus drop's capability bits and "idle" are given once its fall has ended.
+    bool m_dropLanded = false;
     f32 m_tagBlinkTime = 0.0f;
     uint32 m_attackMask = 0;
     uint32 m_teamMask = 1;

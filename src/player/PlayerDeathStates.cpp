@@ -12,6 +12,7 @@
 #include "framework/ScreenWrapArea.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvBattle.h"
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -22,6 +23,7 @@
 #include "player/PlayerCompanion.h"
 #include "player/PlayerWarp.h"
 #include "world/tbGameCamera.h"
+#include "world/tbSpawnManager.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ constexpr f32 kKingPitLookHeight = 0.4f;
 /// Dead moves on to DeadWait after this long when the player was taken off the active list.
 constexpr f32 kDeadToWaitTime = 0.5f;
 constexpr f32 kDeadWaitTime = 1.0f;
+constexpr f32 kDeadWaitTimeQuick = 0.25f;
 constexpr f32 kDeadBlinkPeriod = 0.3f;
 constexpr f32 kDeadBlinkOn = 0.15f;
 constexpr f32 kReviveDenyPause = 0.8f;
@@ -64,6 +67,8 @@ constexpr f32 kReaperEntryWait = 1.1667f;
 constexpr f32 kChallengeEntryWait = 0.6f;
 constexpr f32 kChallengeEntryWaitSlow = 1.0f;
 constexpr f32 kLaterPlayerEntryDelay = 0.2f;
+constexpr f32 kEventIntroEntryWait = 0.3f;
+constexpr const char* kIntroPlayerName = "IntroPlayer";
 constexpr int32 kReaperEntryStage = 22;
 constexpr int32 kFlag_SlowChallengeEntryA = 189;
 constexpr int32 kFlag_SlowChallengeEntryB = 190;
@@ -81,6 +86,18 @@ constexpr int32 kSpawnIdleUpdate = 5;
 constexpr f32 kPi = 3.14159265f;
 /// The warp streaks of a hidden player and of a respawn.
 constexpr f32 kWarpTime = 0.4f;
+/// A versus drop: its protection, the sprite's fall from above its rest height, and when the
+/// dropped fighter is given back its moves and then its control.
+constexpr int32 kSound_BattleDrop = 863;
+constexpr uint8 kContact_Ground = 1;
+constexpr f32 kDropBlinkTime = 5.0f;
+constexpr f32 kDropBlinkHold = 1.0f;
+constexpr f32 kDropProtection = 3.0f;
+constexpr f32 kDropHeight = 3.5f;
+constexpr f32 kDropFallTime = 1.0f;
+constexpr f32 kDropFallTimeQuick = 0.6f;
+constexpr uint32 kDropLandedCapabilities = 0x419u;
+constexpr f32 kDropIdleTime = 7.0f;
 /// The level state whose start places the heroes one unit further right.
 constexpr int32 kLevelStartShiftState = 119;
 
@@ -325,6 +342,33 @@ void Player::EnterDeathOrEntryState(int32 state) {
             }
             break;
         }
+        case kPlayerState_BattleDrop: {
+            PlayAnim("fall", 1, 1.0f, 1);
+            SetVisible(false);
+            m_displacer.m_solid = 1;
+            m_combat.SetAttackEnabled(true);
+            ResetAttackMask();
+            ResetTeamMask();
+            PlaySound(kSound_BattleDrop);
+            RestoreCollisionFilter();
+            SetBodyGravity(0.0f);
+            if (m_body) m_body->AddContactBits(kContact_Ground);
+            m_invulnBlinkTime = kDropBlinkTime;
+            m_slideTime = 0.0f;
+            SetPosition(m_lastGroundPos, true);
+            if (m_body) m_body->SetPosition(m_lastGroundPos);
+            m_displacer.SetEnabled(true);
+            m_displacer.m_filtered = 0;
+            ResetAirActions();
+            FaceRight();
+            m_coopDelay = kCoopTagTime;
+            m_dropTimers[0] = m_dropTimers[1] = kDropProtection;
+            m_dropLanded = false;
+            if (gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr) {
+                battle->OnFighterDropped(this, kDropProtection);
+            }
+            break;
+        }
         case kPlayerState_Suspended:
             PlayAnim("fall", -1, 1.0f, 1);
             SetVisible(true);
@@ -436,6 +480,7 @@ void Player::UpdateDeathOrEntryState(int32 state) {
                 RequestState(kPlayerState_Idle);
             }
             break;
+        case kPlayerState_BattleDrop: UpdateBattleDrop(); break;
         case kPlayerState_Suspended:
             m_displacer.m_suspended = 1;
             m_killInProgress = false;
@@ -444,14 +489,38 @@ void Player::UpdateDeathOrEntryState(int32 state) {
     }
 }
 
+void Player::UpdateBattleDrop() {
+    if (m_body) m_body->AddContactBits(kContact_Ground);
+    m_invulnBlinkTime = kDropBlinkHold;
+    if (m_state.GetUpdateCount() >= 1) SetVisible(true);
+    m_coopDelay = kCoopTagTime;
+    const gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr;
+    const f32 fall = battle && battle->IsQuickRespawn() ? kDropFallTimeQuick : kDropFallTime;
+    const f32 t = m_state.GetTimeInState();
+    if (t < fall) {
+        if (m_anim) {
+            const tbVector3 o = m_anim->GetOffset();
+            m_anim->SetOffset(tbVector3(o.x, (1.0f - t / fall) * kDropHeight + m_alignedSpriteY, o.z));
+        }
+    } else if (!m_dropLanded) {
+        m_dropLanded = true;
+        AlignSpriteToBody();
+        m_flags.SetFlags(kDropLandedCapabilities);
+        PlayAnim("idle", -1, 1.0f, 1);
+    }
+    if (t > kDropIdleTime) RequestState(kPlayerState_Idle);
+}
+
 void Player::UpdateDeadWait() {
     AdvanceDeathClock();
     if (g_currentEnv && g_currentEnv->IsModePassBy()) return;
     // Versus waits are the battle manager's, which is not part of this game yet: a fighter
     // waits as a co-op hero does.
     const f32 t = m_state.GetTimeInState();
+    const gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr;
+    const bool quick = m_battleMode != 0 && battle && battle->IsQuickRespawn() && m_enteredFromState != kPlayerState_DeadWait;
     if (m_deadVisible && m_anim) m_anim->SetVisible(std::fmod(t, kDeadBlinkPeriod) < kDeadBlinkOn);
-    if (t >= kDeadWaitTime) RequestState(kPlayerState_Ghost);
+    if (t >= (quick ? kDeadWaitTimeQuick : kDeadWaitTime)) RequestState(kPlayerState_Ghost);
 }
 
 void Player::UpdateGhost() {
@@ -495,6 +564,10 @@ void Player::UpdateEnterOffscreen() {
         SetPosition(at, false);
         if (m_body) m_body->SetPosition(at);
     }
+    if (g_saveSlot.uPlayerType == kPlayerType_Devove && g_currentEnv && g_currentEnv->IsPlayerEntryHeld()) {
+        m_state.SetTimeInState(0.0f);
+        return;
+    }
     f32 wait = m_entryWait;
     if (m_characterId == kCharacter_Reaper) {
         wait = tbGameFlow::GetState() == kReaperEntryStage ? kReaperEntryWaitStage22 : kReaperEntryWait;
@@ -504,8 +577,14 @@ void Player::UpdateEnterOffscreen() {
                    ? kChallengeEntryWaitSlow
                    : kChallengeEntryWait;
     }
+    // An event level that places an intro player of its own lets the heroes in almost at once.
+    if (g_currentEnv && g_currentEnv->IsModeEvent() && g_currentEnv->GetSpawnManager() &&
+        g_currentEnv->GetSpawnManager()->FindSpawnPoint(kIntroPlayerName)) {
+        wait = kEventIntroEntryWait;
+    }
     if (m_playerIndex >= 1) wait += kLaterPlayerEntryDelay;
     if (m_state.GetTimeInState() < wait) return;
+    if (g_currentEnv && g_currentEnv->IsModeChallenge()) AllowPause(false);
     RequestState(kPlayerState_EnterJumpIn);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "anim/tbAnbFormat.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "anim/tbAnimInstanced.h"
@@ -19,6 +18,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkPauseHooks.h"
+#include "framework/gkTimerSource.h"
 #include "framework/gkWorld.h"
 #include "player/HealthHUD.h"
 #include "player/MeterHUD.h"
@@ -87,15 +87,6 @@ int32 PlatformLanguage() {
 }
 
 /// The instanced renderer draws from one texture; a bundle of several draws nothing instead.
-bool IsSingleTextureBundle(const char* path) {
-    if (!tbFileReader::IsAvailable(path)) return false;
-    tbAnimComponent probe(nullptr);
-    probe.SetAnimResource(path);
-    const tbAnbFormat* bundle = probe.GetBundle();
-    if (bundle && bundle->GetBundle().GetU32(tbAnbFormat::kSingleTextureField) != 0) return true;
-    tbLog("PlayerHUD: \"%s\" is not drawn from one texture; the bubbles and gems stay undrawn\n", path);
-    return false;
-}
 
 }  // namespace
 
@@ -204,7 +195,7 @@ void PlayerHUD::Build() {
     if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings))
         m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
     // 2.
-    if (IsSingleTextureBundle(kBundle)) {
+    if (HealthHUD::CanDrawFrom(kBundle, "PlayerHUD")) {
         m_icons = new tbAnimInstanced(kBundle, kIconInstances, 0, false, false);
         m_icons->SetRenderPass(&passHud);
         m_icons->SetPaletteCyclePhase(2.0f);
@@ -386,6 +377,52 @@ void PlayerHUD::StartRunTimer(f32 seconds) {
     UpdateTimer(0.0f);
 }
 
+void PlayerHUD::AttachTimerSource(const gkTimerSource* source) {
+    if (m_timerSourceAttached) {
+        tbLog("PlayerHUD: a second timer source is ignored; the clock keeps its first\n");
+        return;
+    }
+    m_timerSourceAttached = true;
+    m_timerSource = source;
+    if (!source || !source->IsTimerRunning()) return;
+    if (!m_timerText) m_timerText = MakeText("0", tbVector3(6.2f, 9.8f, 2.0f), true);
+    if (!m_clockIcon) m_clockIcon = MakeAnim("HUD/timeClockHUD.anb", "Default", tbVector3(4.8f, 8.75f, 2.0f), false);
+}
+
+namespace {
+
+constexpr int32 kCounterBlinks = 4;
+constexpr f32 kCounterBlinkTime = 0.7f;
+
+}  // namespace
+
+void PlayerHUD::UpdateMiniGameCounter(f32 dt) {
+    const MiniGameCounter& counter = g_sessionManager.GetMiniGameCounter();
+    if (counter.m_active && counter.m_shown) {
+        if (!m_counterText) {
+            m_counterText = MakeText("0", tbVector3(6.2f, 9.6f, 2.0f), false);
+            m_counterBlinks = kCounterBlinks;
+        }
+        m_counterShown = 1;
+        m_counterText->SetTextF("%u", counter.m_count > uint32(kCounterCap) ? uint32(kCounterCap) : counter.m_count);
+    } else if (m_counterShown) {
+        m_counterShown = 0;
+        m_counterBlinks = kCounterBlinks;
+    }
+    if (!m_counterText) return;
+    // It blinks its way in and out: four toggles 0.7 s apart, then it settles as wanted.
+    if (m_counterBlinks == 0 && m_counterText->IsVisible() == (m_counterShown != 0)) return;
+    m_counterBlinkTime -= dt;
+    if (m_counterBlinkTime > 0.0f) return;
+    if (m_counterBlinks > 0) {
+        m_counterText->SetVisible(!m_counterText->IsVisible());
+        m_counterBlinkTime = kCounterBlinkTime;
+        --m_counterBlinks;
+    } else {
+        m_counterText->SetVisible(m_counterShown != 0);
+    }
+}
+
 void PlayerHUD::CheckLanguage() {
     if (tbPlatform::GetInstance().GetLanguage() != m_language) RefreshLanguage();
 }
@@ -398,7 +435,8 @@ void PlayerHUD::RefreshLanguage() {
             m_strings.Load(kStrings, m_language);
         m_reviveText->SetText(String("coop_revive"));
     }
-    for (tbTextComponent* text : {m_magicText, m_moneyText, m_collectText, m_livesText, m_timerText, m_reviveText, m_statText}) {
+    for (tbTextComponent* text :
+         {m_magicText, m_moneyText, m_collectText, m_livesText, m_timerText, m_reviveText, m_statText, m_counterText}) {
         if (text) text->Relayout();
     }
     if (m_borderCaption && m_mode != kMode_Arena) {
@@ -447,7 +485,9 @@ void PlayerHUD::StopMoneyCountSound() {
 void PlayerHUD::UpdateTimer(f32 spin) {
     if (!m_timerText) return;
     f32 t = 0.0f;
-    if (m_timerMode == 0.0f) {
+    if (m_timerSource) {
+        t = m_timerSource->GetTimerElapsed();
+    } else if (m_timerMode == 0.0f) {
         t = m_runTimer - m_countdownElapsed;
     } else if (m_timerMode > 0.0f) {
         t = m_timerMode - f32(g_saveSlot.fPlayTime);
@@ -611,6 +651,8 @@ void PlayerHUD::Update(f32 dt) {
     // 1.
     m_flashTime = m_flashTime - dt > 0.0f ? m_flashTime - dt : 0.0f;
     if (m_timerText && m_timerMode == 0.0f) m_countdownElapsed += dt;
+    // 2.
+    UpdateMiniGameCounter(dt);
     // 3. (A hero that went leaves the HUD through its reference.)
     Player* hero = GetPlayer();
     if (hero) {

@@ -14,6 +14,7 @@ class Player;
 class tbAnimComponent;
 class tbAnimInstanced;
 class tbComponent;
+class gkTimerSource;
 class tbTextComponent;
 struct SaveData;
 
@@ -67,12 +68,20 @@ public:
     void SnapMoney();
     void SetHealthTarget(tbActor* target);
     void ClearHealthTarget() { SetHealthTarget(nullptr); }
+    /// The rate value of the target's health bar: a boss sets 0.4 as it binds the bar and 1.0
+    /// as its fight starts. The bar keeps it.
+    void SetHealthTargetRate(f32 rate) { m_healthTargetRate = rate; }
+    f32 GetHealthTargetRate() const { return m_healthTargetRate; }
     void SnapHealth();
     void SetHealthBonus(int32 count);
     bool IsHealthSettled() const;
     void PlayHealthRefillEffect();
     void StartMoneyCountSound();
     void StopMoneyCountSound();
+    /// Once only: the clock shows the source's elapsed time, and appears when the source runs.
+    /// The source must outlive the HUD or be detached with `DetachTimerSource`.
+    void AttachTimerSource(const gkTimerSource* source);
+    void DetachTimerSource() { m_timerSource = nullptr; }
     void UpdateTimer(f32 spin);
     void UpdateRelicIcon(bool refresh);
     void UpdatePotionCount(bool refresh);
@@ -126,6 +135,8 @@ public:
     tbTextComponent* GetTimerText() const { return m_timerText; }
     tbTextComponent* GetReviveText() const { return m_reviveText; }
     tbTextComponent* GetStatText() const { return m_statText; }
+    /// The mini-game counter's text (null until the session's counter first shows).
+    tbTextComponent* GetCounterText() const { return m_counterText; }
     tbAnimComponent* GetBorder() const { return m_border; }
     tbAnimComponent* GetBorderCaption() const { return m_borderCaption; }
     tbAnimComponent* GetPotionCount() const { return m_potionCount; }
@@ -151,6 +162,7 @@ private:
     void PlaceElements(f32 shift, bool cropped);
     void BuildHealth(f32 shift);
     void BuildArena(const tbVector3& screenOffset);
+    void UpdateMiniGameCounter(f32 dt);
     void UpdateMagic();
     void UpdateLives(f32 dt);
     void UpdateMoney();
@@ -181,6 +193,7 @@ private:
     HealthHUD* m_healthBubbles = nullptr;
     MeterHUD* m_healthMeter = nullptr;
     HealthHUD* m_targetHealth = nullptr;
+    f32 m_healthTargetRate = 1.0f;
     MeterHUD* m_magicMeter = nullptr;
     tbTextComponent* m_magicText = nullptr;
     tbTextComponent* m_moneyText = nullptr;
@@ -206,6 +219,12 @@ private:
     /// Clock: 0 counts the run timer down, above 0 a time limit, below 0 the play time.
     f32 m_timerMode = 0.0f;
     f32 m_countdownElapsed = 0.0f;
+    const gkTimerSource* m_timerSource = nullptr;
+    bool m_timerSourceAttached = false;
+    tbTextComponent* m_counterText = nullptr;
+    uint8 m_counterShown = 0;
+    uint8 m_counterBlinks = 0;
+    f32 m_counterBlinkTime = 0.0f;
     tbAnimComponent* m_potionCount = nullptr;
     uint32 m_textColor = 0xffffffffu;
     uint32 m_highlightColor = 0xfffcc038u;

@@ -25,7 +25,18 @@ void BattleBGManager::SetPaletteStep(tbEnv* env, int32 step, uint32 light) {
     }
     constexpr int32 kLightPriority = 5;
     if (tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr) {
-        for (uint32 i = 0; i < layers->GetLayerCount(); ++i) layers->SetLayerPaletteSwap(int32(i), uint32(step));
+        static bool s_toldMissing = false;
+        for (uint32 i = 0; i < layers->GetLayerCount(); ++i) {
+            // A layer drawn without that swap keeps its colours: asking for it anyway stops the game.
+            if (step < 0 || !layers->HasLayerPaletteSwap(int32(i), uint32(step))) {
+                if (!s_toldMissing) {
+                    s_toldMissing = true;
+                    tbLog("BattleBGManager: layer %u has no palette swap %d; it keeps its colours\n", i, step);
+                }
+                continue;
+            }
+            layers->SetLayerPaletteSwap(int32(i), uint32(step));
+        }
     }
     ControllerLight::SetColorAll(light, kLightPriority);
 }

@@ -128,4 +128,30 @@ TEST_F(tbSampleMobilityGymTest, TheCogWaitsOnTheGroundAndTheOrbStaysInTheRoom) {
     EXPECT_NEAR(frames, 150, 3) << "it lives 2.5 s";
 }
 
+TEST_F(tbSampleMobilityGymTest, ACogThrownIntoTheNotchIsPinched) {
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_MOBILITY_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    ShowRoom(20.0f);
+    world->Update(1.0f / 60);
+    const f32 notch = tbSampleMobilityGym::kNotchLeft + 0.5f * tbSampleMobilityGym::kTileSize;
+    // One over open ground right of the notch waits its five seconds; one that lands in the
+    // notch is pinched between its sides at once.
+    auto* open = new TrundleCog(env, tbVector3(notch + 5.0f, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f), 1.0f, 0);
+    auto* notched = new TrundleCog(env, tbVector3(notch, tbSampleMobilityGym::kGroundTop - 0.6f, 0.0f), 1.0f, 0);
+    env->AddActor(open);
+    env->AddActor(notched);
+    tbActorWatch openWatch(open), notchedWatch(notched);
+    const auto gone = [](const tbActorWatch& w) { return w.IsDeleted() || w.IsLeaving(); };
+    int32 frames = 0;
+    for (; frames < 180 && !gone(notchedWatch); ++frames) world->Update(1.0f / 60);
+    EXPECT_TRUE(gone(notchedWatch)) << "pinched in the notch";
+    EXPECT_LT(frames, 120);
+    for (int32 i = 0; i < 120 && !gone(openWatch) && !open->IsResting(); ++i) world->Update(1.0f / 60);
+    ASSERT_FALSE(gone(openWatch));
+    EXPECT_TRUE(open->IsResting()) << "the other waits on the ground";
+}
+
 }  // namespace

@@ -37,7 +37,10 @@ void tbLevelWriter::AddVariantLayer(const std::string& name, uint32 flags) { m_v
 void tbLevelWriter::AddProperty(const std::string& name, const std::string& text) {
     m_properties.push_back({name, text});
 }
-void tbLevelWriter::AddSpline(const std::vector<uint8>& record) { m_splines.push_back(record); }
+void tbLevelWriter::AddSpline(const std::vector<uint8>& record, const std::string& group) {
+    m_splines.push_back(record);
+    m_splineGroups.push_back(group);
+}
 
 std::vector<uint8> tbLevelWriter::Build() const {
     std::vector<uint8> out(kHeaderSize, 0);
@@ -71,6 +74,7 @@ std::vector<uint8> tbLevelWriter::Build() const {
         const SpawnPoint& r = *records[i];
         const size_t at = spawns + i * 48;
         PutU32(out, at + 0x00, tbHash::HashString(r.name.c_str()));
+        PutU32(out, at + 0x04, tbHash::HashString(r.group.c_str()));
         PutF32(out, at + 0x08, r.x);
         PutF32(out, at + 0x0C, r.y);
         PutF32(out, at + 0x10, r.param0);
@@ -118,6 +122,7 @@ std::vector<uint8> tbLevelWriter::Build() const {
     for (size_t i = 0; i < m_splines.size(); ++i) {
         const size_t at = Align(out, 4);
         PutU32(out, splineTable + i * 8, uint32(at));
+        PutU32(out, splineTable + i * 8 + 4, tbHash::HashString(m_splineGroups[i].c_str()));
         out.insert(out.end(), m_splines[i].begin(), m_splines[i].end());
     }
     if (splineEntries) PutU32(out, splineTable + m_splines.size() * 8, uint32(Align(out, 4)));

@@ -26,6 +26,8 @@ public:
         uint8 layer = 0;
         uint8 flags = 0;
         std::vector<Property> properties;
+        /// The group a named point belongs to (the level maps' milestones); empty for none.
+        std::string group;
     };
     struct Shape {
         int32 x = 0, y = 0, width = 0, height = 0;  ///< pixels, top-left corner
@@ -45,8 +47,8 @@ public:
     void AddCollisionLayer(const CollisionLayer& layer);
     void AddVariantLayer(const std::string& name, uint32 flags);
     void AddProperty(const std::string& name, const std::string& text);
-    /// A stored spline record (see tbSplineWriter).
-    void AddSpline(const std::vector<uint8>& record);
+    /// A stored spline record (see tbSplineWriter), with the group it belongs to (empty: none).
+    void AddSpline(const std::vector<uint8>& record, const std::string& group = std::string());
 
     std::vector<uint8> Build() const;
     bool WriteFile(const std::string& path, std::string* error) const;
@@ -58,4 +60,5 @@ private:
     std::vector<std::pair<std::string, uint32>> m_variants;
     std::vector<Property> m_properties;
     std::vector<std::vector<uint8>> m_splines;
+    std::vector<std::string> m_splineGroups;
 };

@@ -14,6 +14,7 @@
 #include "tbPakWriter.h"
 #include "tbSampleAfterStage.h"
 #include "tbSampleCredits.h"
+#include "tbSampleLevelMap.h"
 #include "tbSampleAlchemy.h"
 #include "tbSampleShops.h"
 #include "tbSampleInventory.h"
@@ -22,6 +23,7 @@
 #include "tbSampleOptions.h"
 #include "tbSampleFrontend.h"
 #include "tbSamplePrompts.h"
+#include "tbSampleSongs.h"
 #include "tbStringTableWriter.h"
 
 namespace {
@@ -125,6 +127,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleFrontend::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleAfterStage::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleCredits::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleLevelMap::MenuStrings()) menus.push_back(row);
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
         menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
@@ -134,6 +137,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleAlchemy::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleShops::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleInventory::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleSongs::MenuStrings()) menus.push_back(row);
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {

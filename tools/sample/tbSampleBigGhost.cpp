@@ -6,6 +6,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -31,7 +32,6 @@ constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
 constexpr uint16 kTypePlayer = 1, kTypeBigGhost = 176;
-constexpr uint16 kModePermanent = 3;
 constexpr unsigned kTileColor = 0xff403850u;
 
 /// The layers the encounter names; only "PF" carries tiles.
@@ -67,42 +67,12 @@ std::vector<uint8> Bundle() {
 }
 
 tbLayerWriter Layers() {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
-    tbLayerWriter::Image sheet;
-    sheet.width = kTilePixels;
-    sheet.height = kTilePixels;
-    sheet.compress = true;
-    sheet.pixels.assign(kTilePixels * kTilePixels, kTileColor);
-    const uint32 image = w.AddImage(sheet);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColor);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    const std::vector<Shape> solids = Solids();
-    auto solid = [&solids](int32 px, int32 py) {
-        for (const Shape& s : solids) {
-            if (px >= s.x && px < s.x + s.width && py >= s.y && py < s.y + s.height) return true;
-        }
-        return false;
-    };
-    auto layer = [&](const char* name, bool tiles) {
-        tbLayerWriter::Layer l;
-        l.name = name;
-        l.batches = {{1, image, 0, 0, uv}};
-        l.roomsAcross = 1;
-        l.roomsDown = 1;
-        l.originX = kLeft + 0.8f;
-        l.originY = kTop - 0.8f;
-        std::vector<uint16> room(kRoomW * kRoomH, 0);
-        for (uint32 y = 0; tiles && y < kRoomH; ++y) {
-            for (uint32 x = 0; x < kRoomW; ++x) {
-                const int32 cx = kLeftPixels + int32(x * kTilePixels + kTilePixels / 2);
-                const int32 cy = kTopPixels + int32(y * kTilePixels + kTilePixels / 2);
-                room[y * kRoomW + x] = solid(cx, cy) ? kTile : 0;
-            }
-        }
-        l.rooms.push_back(room);
-        w.AddLayer(l);
-    };
-    layer("PF", true);
-    for (const char* name : kEmptyLayers) layer(name, false);
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, Solids(), kTile));
+    for (const char* name : kEmptyLayers) w.AddLayer(tbSampleArena::SolidLayer(grid, name, image, uv, {}, kTile));
     return w;
 }
 
@@ -111,14 +81,11 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
     w.AddCollisionLayer({"ladder", kLadderCategory, 0x2, {Box(kLadderX - 0.5f, kLadderX + 0.5f, kTop, kFloorTop + 4.8f)}});
-    tbLevelWriter::SpawnPoint player = tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {});
-    player.mode = kModePermanent;
+    const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}));
     w.AddSpawnPoint(player);
-    tbLevelWriter::SpawnPoint ghost = tbSamplePoints::At("bigGhost", kTypeBigGhost, kGhostX, kGhostY, {});
-    ghost.mode = kModePermanent;
+    const tbLevelWriter::SpawnPoint ghost = tbSampleArena::Permanent(tbSamplePoints::At("bigGhost", kTypeBigGhost, kGhostX, kGhostY, {}));
     w.AddSpawnPoint(ghost);
-    tbLevelWriter::SpawnPoint start = tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {});
-    start.mode = kModePermanent;
+    const tbLevelWriter::SpawnPoint start = tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {}));
     w.AddMarker(start);
     return w;
 }

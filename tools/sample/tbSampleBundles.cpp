@@ -60,6 +60,9 @@ std::vector<uint8> Cursors() {
     AddLoop(w, "selectionFrameWide", {wide}, 0.2f);
     AddLoop(w, "slider", {knob}, 1.0f);
     AddLoop(w, "slider_back", {back}, 1.0f);
+    AddLoop(w, "question_mark", {AddCentred(w, Writer::ShapePicture(8, 12, kWhite, [](int32 x, int32 y) {
+                return (y < 2 && x > 1 && x < 7) || (x > 5 && y < 6) || (x > 2 && x < 5 && (y == 6 || y > 9));
+            }))}, 1.0f);
     return w.Build();
 }
 

@@ -18,11 +18,17 @@
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
 #include "tbSampleDebris.h"
+#include "tbSampleHesmalin.h"
 #include "tbSampleReriruVovade.h"
+#include "tbSampleRivalKnight.h"
+#include "tbSampleSpriteLooks.h"
 #include "tbSampleEffects.h"
 #include "tbSampleItems.h"
 #include "tbSampleLevel.h"
+#include "tbSampleLevelMap.h"
+#include "tbSampleGorvinBoss.h"
 #include "tbSampleLightningSorcerer.h"
+#include "tbSampleRoundTable.h"
 #include "tbSampleMenus.h"
 #include "tbSampleOptions.h"
 #include "tbSampleHero.h"
@@ -33,6 +39,7 @@
 #include "tbSampleCredits.h"
 #include "tbSampleFrontend.h"
 #include "tbSampleVehicles.h"
+#include "tbSampleSongs.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
 
@@ -150,10 +157,14 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleAlchemy::Write(folder, error)) return false;
     if (!tbSampleShops::Write(folder, error)) return false;
     if (!tbSampleInventory::Write(folder, error)) return false;
+    if (!tbSampleSongs::Write(folder, error)) return false;
     if (!tbSampleDialogue::WritePortraits(folder, error)) return false;
     if (!tbSampleLevel::Write(folder, error)) return false;
     if (!tbSampleVehicles::Write(folder, error)) return false;
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
+    if (!tbSampleGorvinBoss::Write(folder, error)) return false;
+    if (!tbSampleLevelMap::Write(folder, error)) return false;
+    if (!tbSampleRoundTable::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.
@@ -161,6 +172,10 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleEffects::Write(folder, error)) return false;
     if (!tbSampleDebris::Write(folder, error)) return false;
     if (!tbSampleReriruVovade::Write(folder, error)) return false;
+    if (!tbSampleHesmalin::Write(folder, error)) return false;
+    // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
+    if (!tbSampleRivalKnight::Write(folder, error)) return false;
+    if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

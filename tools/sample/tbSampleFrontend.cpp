@@ -174,7 +174,7 @@ std::vector<uint8> TitleBundle() {
     const uint32 headColours[4] = {0xfff0a040u, 0xff60f060u, 0xffc060f0u, 0xff40a0ffu};
     const char* const heads[4] = {"headGorvinRuzeze", "headRidizoZedove", "headDaveravEruzar", "headDoroDoduzu"};
     for (int32 j = 0; j < 4; ++j) AddLoop(w, heads[j], {AddCentred(w, Writer::DiscPicture(24, headColours[j]))}, 1.0f);
-    // A small shovel pointing right: a blade and a handle.
+    // A small pointer to the right: a blade and a handle.
     const int32 cursor = w.AddFrame(Writer::ShapePicture(16, 8, kGold, [](int32 x, int32 y) { return x < 6 ? (y > 0 && y < 7) : (y == 3 || y == 4); }), -16.0f, -4.0f);
     AddLoop(w, "gorvinCursor", {cursor}, 1.0f);
     return w.Build();
@@ -365,6 +365,31 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
                                        }));
         AddLoop(w, "Default", {frame}, 1.0f);
         out.emplace_back(portrait.path, w.Build());
+    }
+    {
+        // The king demo's two stage cards, one sequence each.
+        Writer w;
+        constexpr struct {
+            const char* sequence;
+            uint32 colour;
+        } kStages[] = {{"vuvavaruv", 0xff40c0a0u}, {"vevavuzu", 0xffc0a040u}};
+        for (const auto& stage : kStages) {
+            const int32 frame = AddCentred(w, Writer::ShapePicture(96, 128, stage.colour, [](int32 x, int32 y) {
+                                               return x < 3 || y < 3 || x > 92 || y > 124 || (y > 60 && y < 68);
+                                           }));
+            AddLoop(w, stage.sequence, {frame}, 1.0f);
+        }
+        out.emplace_back("menus/zvkStageSelect.anb", w.Build());
+    }
+    {
+        // The co-op icon: two heads side by side.
+        Writer w;
+        const int32 frame = AddCentred(w, Writer::ShapePicture(24, 12, 0xffffffffu, [](int32 x, int32 y) {
+                                           const int32 dx = (x % 12) - 6, dy = y - 6;
+                                           return dx * dx + dy * dy < 25;
+                                       }));
+        AddLoop(w, "Default", {frame}, 1.0f);
+        out.emplace_back("menus/coop.anb", w.Build());
     }
     return out;
 }

@@ -61,10 +61,10 @@ const char* GetBorderPath(int32 index) { return (index >= 0 && index < kBorderCo
 
 void AddHudSequences(Writer* writer) {
     Writer& w = *writer;
-    // Full, half and empty bubbles, then the second layer (or bonus) full and half.
+    // Full, half and empty bubbles, then the second layer (or bonus) full, half and empty.
     auto bubbles = [&](uint32 colour) {
         std::vector<int32> frames;
-        for (int32 fill : {8, 4, 0, 8, 4}) {
+        for (int32 fill : {8, 4, 0, 8, 4, 0}) {
             const uint32 layer = frames.size() >= 3 ? 0xffffffffu : colour;
             frames.push_back(AddCentred(w, Draw(8, 8, [=](int32 x, int32 y) -> uint32 {
                 if (x == 0 || y == 0 || x == 7 || y == 7) return 0xff000000u;

@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleLightningSorcerer {
@@ -105,6 +110,64 @@ std::vector<uint8> BuildSimple(const char* sequenceName, int frames, int width, 
     return w.Build();
 }
 
+using Shape = tbLevelWriter::Shape;
+using tbSamplePoints::Box;
+
+constexpr unsigned kArenaTilePixels = 16;
+constexpr unsigned kArenaW = 25, kArenaH = 15;
+constexpr int kArenaPixelsW = int(kArenaW * kArenaTilePixels), kArenaPixelsH = int(kArenaH * kArenaTilePixels);
+constexpr int kArenaLeftPixels = -kArenaPixelsW / 2, kArenaTopPixels = -kArenaPixelsH / 2;
+constexpr float kArenaLeft = -20.0f, kArenaTop = 12.0f;
+constexpr uint16 kArenaTile = 0x8001;
+constexpr uint16 kTypePlayer = 1, kTypeBolt = 157;
+constexpr unsigned kArenaTileColor = 0xff383048u;
+/// The layers the fight names; only "PF" carries tiles.
+constexpr const char* kArenaEmptyLayers[] = {"BG", "PF_DOOR"};
+
+/// The floor and both walls.
+std::vector<Shape> ArenaSolids() {
+    return {Box(kArenaLeft, -kArenaLeft, kArenaFloorTop, kArenaFloorTop - 2.4f),
+            Box(kArenaLeft, kArenaLeft + 1.6f, kArenaTop, kArenaFloorTop),
+            Box(-kArenaLeft - 1.6f, -kArenaLeft, kArenaTop, kArenaFloorTop)};
+}
+
+tbLayerWriter ArenaLayers() {
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaW, kArenaH, 1, kArenaLeftPixels, kArenaTopPixels,
+                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    tbLayerWriter w(kArenaTilePixels, kArenaW, kArenaH);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kArenaTileColor);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, ArenaSolids(), kArenaTile));
+    for (const char* name : kArenaEmptyLayers) w.AddLayer(tbSampleArena::SolidLayer(grid, name, image, uv, {}, kArenaTile));
+    return w;
+}
+
+tbLevelWriter ArenaLevel() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, ArenaSolids()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kArenaLeftPixels, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0}}});
+    const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kArenaStartX, kArenaFloorTop, {}));
+    w.AddSpawnPoint(player);
+    const tbLevelWriter::SpawnPoint bolt = tbSampleArena::Permanent(tbSamplePoints::At("bolt", kTypeBolt, kArenaBoltX, kArenaFloorTop, {}));
+    w.AddSpawnPoint(bolt);
+    const tbLevelWriter::SpawnPoint start = tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kArenaStartX, kArenaFloorTop, {}));
+    w.AddMarker(start);
+    // The places his summoned lightning balls fly to, spread across the room.
+    const char* orbs[] = {"orb_0", "orb_1", "orb_2", "orb_3", "orb_4", "orb_5"};
+    for (int i = 0; i < 6; ++i) {
+        w.AddMarker(tbSamplePoints::At(orbs[i], 0, -14.0f + 5.6f * float(i), kArenaFloorTop + 6.4f, {}));
+    }
+    return w;
+}
+
+bool WriteArena(const std::string& folder, std::string* error) {
+    const std::vector<uint8> layers = ArenaLayers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kArenaLevelPath, ArenaLevel().Build(), false, error) &&
+           pak.AddFile(kArenaLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kArenaPak, error);
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
@@ -116,7 +179,8 @@ bool Write(const std::string& folder, std::string* error) {
                               BuildSimple("lightningBolt", 2, 32, 8, kFlashColor, 0.05f), error) &&
            tbToolFiles::Write(folder + "/" + kIntroLightningPath,
                               BuildSimple("introStrike", 6, 16, 96, kFlashColor, 0.05f), error) &&
-           tbToolFiles::Write(folder + "/" + kWindPath, BuildSimple("wind", 8, 64, 16, kWindColor, 0.1f), error);
+           tbToolFiles::Write(folder + "/" + kWindPath, BuildSimple("wind", 8, 64, 16, kWindColor, 0.1f), error) &&
+           WriteArena(folder, error);
 }
 
 }  // namespace tbSampleLightningSorcerer

@@ -4,13 +4,24 @@
 
 /// The lightning sorcerer's bundles of the sample data, drawn from simple shapes: the boss with
 /// every sequence he plays and the nodes he reads ("robe_off", "motion", "trigger",
-/// "trigger2"), his falling bolt, the intro strike and the wind gust.
+/// "trigger2"), his falling bolt, the intro strike and the wind gust, and his challenge arena.
 namespace tbSampleLightningSorcerer {
 
 constexpr const char* kBoltPath = "enemies/bolt.anb";
 constexpr const char* kBoltProjectilePath = "enemies/radarLightningBolt.anb";
 constexpr const char* kIntroLightningPath = "effects/introLightning.anb";
 constexpr const char* kWindPath = "effects/wind.anb";
+
+/// The challenge arena of GAMESTATE_CHALLENGE_BOLTGK: one room of 40 x 24 units with a floor
+/// and walls, the sorcerer on the right, the "orb_0".."orb_5" markers and an empty "PF_DOOR"
+/// layer (it has no breakable wall).
+constexpr const char* kArenaPak = "challenge_boltgk.pak";
+constexpr const char* kArenaLevelPath = "levels/challenge/challenge_boltgk.lvb";
+constexpr const char* kArenaLayerPath = "levels/challenge/challenge_boltgk.ltb";
+/// World units: the floor's top, the hero's start and the sorcerer's spawn point.
+constexpr float kArenaFloorTop = -9.6f;
+constexpr float kArenaStartX = -12.0f;
+constexpr float kArenaBoltX = 8.0f;
 
 /// The length in seconds of every frame of the boss's sequences.
 constexpr float kFrameSeconds = 0.05f;

@@ -35,7 +35,9 @@ const std::vector<Shape>& Solids() {
     const int32 right = kLeftPixels + kRoomPixelsW * int32(kRooms);
     static const std::vector<Shape> solids = {
         {kLeftPixels, groundY, Px(kPitLeft) - kLeftPixels, 32, 0, 0},       // ground up to the pit
-        {Px(kPitRight), groundY, right - Px(kPitRight), 32, 0, 0},          // ground after it
+        {Px(kPitRight), groundY, Px(kNotchLeft) - Px(kPitRight), 32, 0, 0},  // ground after it
+        {Px(kNotchLeft), groundY + 16, 16, 16, 0, 0},                         // the notch's floor
+        {Px(kNotchLeft) + 16, groundY, right - Px(kNotchLeft) - 16, 32, 0, 0}, // ground after the notch
         {kLeftPixels, kTopPixels, 16, groundY - kTopPixels, 0, 0},          // the left wall
         {right - 16, kTopPixels, 16, groundY - kTopPixels, 0, 0},           // the right wall
         {Px(-28.0f), Px(-kCeilingBottom) - 16, 96, 16, 0, 0},               // the low ceiling

@@ -4,8 +4,8 @@
 
 /// The mobility gym of the sample data ("levels/gyms/mobility_gym", the developer menu's
 /// "Gyms|Mobility#Gym"), where the first hero shows his moves: two rooms side by side with
-/// ground, a low ceiling to run under, a ladder up to a ledge, a pit over a death zone and a
-/// wall at each end, with level companions and two treasure gems near the start.
+/// ground, a low ceiling to run under, a ladder up to a ledge, a pit over a death zone, a
+/// one-tile notch in the ground and a wall at each end, with level companions and two treasure gems near the start.
 namespace tbSampleMobilityGym {
 
 constexpr const char* kLevelPath = "levels/gyms/mobility_gym.lvb";
@@ -20,6 +20,10 @@ constexpr float kLedgeTop = -4.0f;
 constexpr float kPitLeft = 8.0f;
 constexpr float kPitRight = 14.4f;
 constexpr float kCeilingBottom = -4.0f;
+/// A notch one tile wide and one deep in the ground right of the pit, where a thrown cog is
+/// pinched: its left edge.
+constexpr float kNotchLeft = 28.8f;
+constexpr float kTileSize = 1.6f;
 /// The level companions ("sowop", "vudi" with a region, "dizadi"), how high above the ground
 /// they hover, the region marker and the two treasure gems, less than 8 apart.
 constexpr float kCompanionX[3] = {-32.5f, -25.0f, -19.0f};

@@ -4,6 +4,7 @@
 
 #include "menus/RelicUpgradeMenu.h"
 #include "tbMenuLayoutWriter.h"
+#include "tbSampleSongs.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -53,6 +54,13 @@ Page Windows() {
 
 std::vector<Page> ShopPages() { return {Windows()}; }
 
+/// The general shop also lays out the song sheet that song-collecting NPCs open.
+std::vector<Page> GeneralShopPages() {
+    std::vector<Page> pages = ShopPages();
+    for (const Page& page : tbSampleSongs::SongSheetPages()) pages.push_back(page);
+    return pages;
+}
+
 std::vector<Page> RelicUpgradePages() {
     Page base{"base",
               {Window("window1", -11.6f, 12.0f, 10, 9), Window("window2", -20.0f, 12.0f, 5, 9),
@@ -77,7 +85,7 @@ bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::s
 namespace tbSampleShops {
 
 bool Write(const std::string& folder, std::string* error) {
-    return WriteLayout(folder + "/menus/shop.mnb", ShopPages(), error) &&
+    return WriteLayout(folder + "/menus/shop.mnb", GeneralShopPages(), error) &&
            WriteLayout(folder + "/menus/cardShop.mnb", ShopPages(), error) &&
            WriteLayout(folder + "/menus/recipeShop.mnb", ShopPages(), error) &&
            WriteLayout(folder + "/menus/relicUpgradeShop.mnb", RelicUpgradePages(), error);

@@ -16,6 +16,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "player/PlayerHUD.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
@@ -37,6 +38,8 @@ bool WriteGhostBundle() {
 
 class BigGhostTest : public ::testing::Test {
 protected:
+    // The kit's screen works in a folder of its own: the bundles go there.
+    void SetUp() override { ASSERT_TRUE(WriteGhostBundle()); }
     void TearDown() override {
         g_saveSlot.uPlayerType = 0;
         g_saveSlot.uGhostRoomsCleared = 0;
@@ -67,7 +70,6 @@ protected:
         return ghost->GetState();
     }
 
-    bool m_bundle = WriteGhostBundle();
     /// The death flash draws through the render device.
     tbGLTestContext m_gl;
     EnemyTestKit m_kit{false};
@@ -393,8 +395,7 @@ TEST_F(BigGhostTest, AnUnarmedOrClearedRoomKeepsTheGhostAsleep) {
     }
 }
 
-// Stops at the reveal's ghost orbs, whose bundle set the fixture does not write yet.
-TEST_F(BigGhostTest, DISABLED_TheFirstVisitPlaysTheEntryAndTheDefeatSavesTheRoom) {
+TEST_F(BigGhostTest, TheFirstVisitPlaysTheEntryAndTheDefeatSavesTheRoom) {
     g_saveSlot.uGhostRoomsCleared = 0xF;
     m_kit.AddHero(tbVector3(-10.0f, -10.0f, 0.0f));
     tbLogCapture log;
@@ -405,10 +406,12 @@ TEST_F(BigGhostTest, DISABLED_TheFirstVisitPlaysTheEntryAndTheDefeatSavesTheRoom
         m_kit.Frames(1);
         if (states.empty() || states.back() != ghost->GetState()) states.push_back(ghost->GetState());
     }
+    // The fight start lasts no frame of its own: its entry hands over to the hover at once.
     const std::vector<int32> entry = {BigGhost::kState_IntroEnter, BigGhost::kState_Gather, BigGhost::kState_Form,
-                                      BigGhost::kState_Reveal, BigGhost::kState_FightStart, BigGhost::kState_Hover};
+                                      BigGhost::kState_Reveal, BigGhost::kState_Hover};
     std::vector<int32> tail(states.end() - std::min(states.size(), entry.size()), states.end());
     EXPECT_EQ(tail, entry);
+    EXPECT_EQ(ghost->GetStateComponent().GetPreviousState(), BigGhost::kState_FightStart);
     EXPECT_TRUE(ghost->IsFightStarted());
     EXPECT_TRUE(ghost->GetAnim()->IsVisible());
     EXPECT_EQ(ghost->GetEncroacherCount(), 0) << "the gathered ghosts go at the reveal";
@@ -447,15 +450,20 @@ TEST_F(BigGhostTest, DISABLED_TheFirstVisitPlaysTheEntryAndTheDefeatSavesTheRoom
     EXPECT_TRUE(log.Contains("type 90")) << "the fixture room has no NPC";
 }
 
-// Stops at the reveal's ghost orbs, whose bundle set the fixture does not write yet.
-TEST_F(BigGhostTest, DISABLED_ALaterAttemptSkipsToTheRevealAndARestartMidFadeLeaksNothing) {
+TEST_F(BigGhostTest, ALaterAttemptSkipsToTheRevealAndARestartMidFadeLeaksNothing) {
     g_saveSlot.uGhostRoomsCleared = 0xF;
     m_kit.AddHero(tbVector3(-10.0f, -10.0f, 0.0f));
     BigGhost* ghost = Ghost({{"fight", ""}});
     ghost->GetSpawnPoint()->SetKeptValue(1, 1.0f);
     m_kit.Frames(3);
     EXPECT_EQ(ghost->GetState(), BigGhost::kState_Reveal);
-    EXPECT_EQ(RunWhile(ghost, BigGhost::kState_Reveal, 3.0f), BigGhost::kState_FightStart);
+    auto* hud = dynamic_cast<PlayerHUD*>(m_kit.Env().GetHud(0));
+    ASSERT_NE(hud, nullptr);
+    m_kit.RunFor(1.0f);
+    EXPECT_FLOAT_EQ(hud->GetHealthTargetRate(), 0.4f) << "the reveal binds the bar with its rate";
+    EXPECT_EQ(RunWhile(ghost, BigGhost::kState_Reveal, 3.0f), BigGhost::kState_Hover);
+    EXPECT_EQ(ghost->GetStateComponent().GetPreviousState(), BigGhost::kState_FightStart);
+    EXPECT_FLOAT_EQ(hud->GetHealthTargetRate(), 1.0f) << "the fight start sets it to 1";
     m_kit.Frames(1);
     ghost->GetStateComponent().SetState(BigGhost::kState_FadeOut);
     m_kit.Frames(10);
@@ -463,11 +471,10 @@ TEST_F(BigGhostTest, DISABLED_ALaterAttemptSkipsToTheRevealAndARestartMidFadeLea
     // The kit's screen deletes the ghost with its fades still held: the leak check watches.
 }
 
-// Stops at the reveal's ghost orbs, whose bundle set the fixture does not write yet.
-TEST(BigGhostChallenge, DISABLED_TheArenaFightsWithoutTheEntryWhateverTheSlot) {
-    ASSERT_TRUE(WriteGhostBundle());
+TEST(BigGhostChallenge, TheArenaFightsWithoutTheEntryWhateverTheSlot) {
     tbGLTestContext gl;
     EnemyTestKit kit(false, gkEnv::kMode_Challenge);
+    ASSERT_TRUE(WriteGhostBundle());
     kit.AddHero(tbVector3(-10.0f, -10.0f, 0.0f));
     auto* ghost = kit.Spawn<BigGhost>({{"fight", ""}}, tbVector3(0.0f, -2.2f, 0.0f));
     std::vector<int32> states;
@@ -475,9 +482,9 @@ TEST(BigGhostChallenge, DISABLED_TheArenaFightsWithoutTheEntryWhateverTheSlot) {
         kit.Frames(1);
         if (states.empty() || states.back() != ghost->GetState()) states.push_back(ghost->GetState());
     }
-    const std::vector<int32> expected = {BigGhost::kState_Dormant, BigGhost::kState_Reveal, BigGhost::kState_FightStart,
-                                         BigGhost::kState_Hover};
+    const std::vector<int32> expected = {BigGhost::kState_Dormant, BigGhost::kState_Reveal, BigGhost::kState_Hover};
     EXPECT_EQ(states, expected);
+    EXPECT_EQ(ghost->GetStateComponent().GetPreviousState(), BigGhost::kState_FightStart);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "player/PlayerHUD.h"
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -29,9 +31,15 @@
 namespace {
 
 constexpr f32 kBossX = 8.0f, kHeroX = -8.0f;
+/// The arena's floor lies well under the camera's centre, as a level's room floor does: his
+/// teleport hops reappear at heights measured from that centre, some of them below it.
+constexpr f32 kFloorY = -9.6f;
 
 class BoltBossTest : public ::testing::Test {
 protected:
+    BoltBossTest() {
+        m_kit.AddSolid(-EnemyTestKit::kRoomHalfX - 4.0f, EnemyTestKit::kRoomHalfX + 4.0f, kFloorY - 2.0f, kFloorY);
+    }
     void SetUp() override {
         g_saveSlot.Reset(false);
         g_saveRecord.uScreenEffectType = 0;
@@ -46,8 +54,8 @@ protected:
 
     BoltBoss* Spawn(int32 campaign, bool withHero = true) {
         g_saveSlot.uPlayerType = uint32(campaign);
-        if (withHero) m_hero = m_kit.AddHero(tbVector3(kHeroX, 0.0f, 0.0f));
-        m_boss = m_kit.Spawn<BoltBoss>({{"boss", "1"}}, tbVector3(kBossX, 0.0f, 0.0f));
+        if (withHero) m_hero = m_kit.AddHero(tbVector3(kHeroX, kFloorY, 0.0f));
+        m_boss = m_kit.Spawn<BoltBoss>({{"boss", "1"}}, tbVector3(kBossX, kFloorY, 0.0f));
         return m_boss;
     }
     /// Runs until the boss enters `state`; the states it passed through are recorded.
@@ -80,7 +88,7 @@ protected:
 
     // The flash and the death flash draw: a real render device before the screen.
     tbGLTestContext m_gl{400, 240};
-    EnemyTestKit m_kit;
+    EnemyTestKit m_kit{false};
     TestHero* m_hero = nullptr;
     BoltBoss* m_boss = nullptr;
     std::vector<int32> m_path;
@@ -169,7 +177,13 @@ TEST_F(BoltBossTest, HitAnswersByTypeStateSideAndAnim) {
 TEST_F(BoltBossTest, FirstHeroIntroPathThenTheWalkLoopStrikesAndCombos) {
     BoltBoss* boss = Spawn(0);
     tbActorWatch watch(boss);
+    auto* hud = dynamic_cast<PlayerHUD*>(m_kit.Env().GetHud(0));
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_RobeOff, 12.0f)) << PathText();
+    m_kit.RunFor(1.0f);
+    EXPECT_FLOAT_EQ(hud->GetHealthTargetRate(), 0.4f) << "the bar is bound with its rate";
     RunToFight();
+    EXPECT_FLOAT_EQ(hud->GetHealthTargetRate(), 1.0f) << "and the fight start sets it back";
     // The fight start (21) asks for the walk as it is entered, so no frame ends in it.
     const std::vector<int32> intro = {BoltBoss::kBolt_IntroLightning, BoltBoss::kBolt_IntroDialogue, BoltBoss::kBolt_RobeOff,
                                       BoltBoss::kBolt_Walk};
@@ -223,7 +237,7 @@ TEST_F(BoltBossTest, DefeatTeleportsAwayRingsGemsAndClearsTheStage) {
     EXPECT_EQ(boss->GetRingTotal(), 2000);
     // Done once a player stands at the view's edge.
     EXPECT_FALSE(m_kit.Env().IsStageClearRequested());
-    m_hero->SetPosition(tbVector3(-19.5f, 0.0f, 0.0f), false);
+    m_hero->SetPosition(tbVector3(-19.5f, kFloorY, 0.0f), false);
     m_kit.Frames(2);
     EXPECT_TRUE(m_kit.Env().IsStageClearRequested());
 }
@@ -268,7 +282,10 @@ TEST_F(BoltBossTest, ReaperTeleportsAfterFourHits) {
     }
     EXPECT_EQ(left, (std::vector<int32>{3, 2, 1, 0}));
     EXPECT_EQ(boss->GetState(), BoltBoss::kBolt_Fall);
-
+    // The last hop leaves him below the camera's centre, above the floor: he lands and walks.
+    ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_Walk, 3.0f)) << PathText();
+    EXPECT_NEAR(std::fabs(boss->GetPosition().x), 16.8f, 0.5f) << "at a hop's place beside the camera";
+    EXPECT_TRUE(watch.Get());
 }
 
 TEST_F(BoltBossTest, ReaperStormAtHalfHealth) {

@@ -18,9 +18,11 @@
 #include "bosses/ReriruVovadeDizadiSmall.h"
 #include "bosses/ReriruVovadeFall.h"
 #include "combat/AttackData.h"
+#include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -374,14 +376,24 @@ TEST_F(ReriruVovadeTest, FallingFigureStates) {
 
 // --- The fight through frames -----------------------------------------------------------------------
 
-TEST_F(ReriruVovadeTest, DISABLED_ARetryFightsFromHerPlaceThroughThePatterns) {
+/// Her death lasts 2.5 s of game time under the death flash, which slows the world to 0.3.
+constexpr f32 kDeathSeconds = 2.5f / 0.3f + 1.0f;
+
+TEST_F(ReriruVovadeTest, ARetryFightsFromHerPlaceThroughThePatterns) {
     B* boss = Boss(6.0f, 1.0f);
     TestHero* hero = Kit().AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
     (void)hero;
     EXPECT_TRUE(boss->SkipsIntro());
+    g_sessionManager.RefCheckpoint().m_word = 0;
+    auto* hud = dynamic_cast<PlayerHUD*>(Kit().Env().GetHud(0));
+    ASSERT_NE(hud, nullptr);
+    hud->SetHealthTargetRate(1.0f);
     ASSERT_TRUE(RunUntilState(boss, B::kState_JumpIn, 1.0f)) << boss->GetState();
     ASSERT_TRUE(RunUntilFighting(boss, 4.0f)) << boss->GetState();
-    EXPECT_TRUE(m_seen.count(B::kState_Pause) && m_seen.count(B::kState_Ready) && m_seen.count(B::kState_FightStart));
+    EXPECT_FLOAT_EQ(hud->GetHealthTargetRate(), 0.4f) << "she sets the bar's rate as she binds it and as she starts";
+    EXPECT_EQ(g_sessionManager.GetCheckpoint().m_word, -2) << "the fight start marks the checkpoint";
+    // The fight start hands over to the stand within its own frame, so it is never seen between frames.
+    EXPECT_TRUE(m_seen.count(B::kState_Pause) && m_seen.count(B::kState_Ready));
     EXPECT_FALSE(m_seen.count(B::kState_Worry)) << "a retry has no intro dialogue";
     EXPECT_NEAR(boss->GetPosition().x, 6.0f, 0.2f) << "she stands at home";
     m_seen.clear();
@@ -398,7 +410,7 @@ TEST_F(ReriruVovadeTest, DISABLED_ARetryFightsFromHerPlaceThroughThePatterns) {
     EXPECT_NE(boss->GetBlock(3, 1), lowest) << "the lowest row fell";
 }
 
-TEST_F(ReriruVovadeTest, DISABLED_DefeatCollapseOutroAndRestart) {
+TEST_F(ReriruVovadeTest, DefeatCollapseOutroAndRestart) {
     B* boss = Boss(6.0f, 1.0f);
     Kit().AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
     ASSERT_TRUE(RunUntilFighting(boss, 5.0f));
@@ -411,7 +423,7 @@ TEST_F(ReriruVovadeTest, DISABLED_DefeatCollapseOutroAndRestart) {
     EXPECT_TRUE(boss->GetDeathFlash().IsActive());
     Block* block = boss->GetBlock(1, 2);
     ASSERT_NE(block, nullptr);
-    ASSERT_TRUE(RunUntilState(boss, B::kState_Collapse, 8.0f)) << boss->GetState() << " " << boss->GetVelocity().x << " on ground " << boss->GetPhysicsCharacter();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Collapse, kDeathSeconds)) << boss->GetState() << " " << boss->GetVelocity().x << " on ground " << boss->GetPhysicsCharacter();
     Kit().Frames(2);
     EXPECT_FALSE(boss->GetDeathFlash().IsActive());
     EXPECT_EQ(boss->GetPillarState(), 1);
@@ -425,14 +437,14 @@ TEST_F(ReriruVovadeTest, DISABLED_DefeatCollapseOutroAndRestart) {
     ASSERT_TRUE(RunUntilState(boss, B::kState_FallRestart, 5.0f));
 }
 
-TEST_F(ReriruVovadeTest, DISABLED_TheChallengeEndsInTheCelebration) {
+TEST_F(ReriruVovadeTest, TheChallengeEndsInTheCelebration) {
     B* boss = Boss(6.0f, 0.0f, gkEnv::kMode_Challenge);
     Kit().AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
     EXPECT_TRUE(boss->SkipsIntro()) << "a challenge skips the intro";
     ASSERT_TRUE(RunUntilFighting(boss, 5.0f));
     boss->GetCombat().SetHealth(0.5f);
     boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(3, 1, 0)), 0);
-    ASSERT_TRUE(RunUntilState(boss, B::kState_Collapse, 8.0f)) << boss->GetState() << " " << boss->GetVelocity().x << " on ground " << boss->GetPhysicsCharacter();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Collapse, kDeathSeconds)) << boss->GetState() << " " << boss->GetVelocity().x << " on ground " << boss->GetPhysicsCharacter();
     Kit().RunFor(2.0f);
     EXPECT_EQ(boss->GetState(), B::kState_Collapse) << "no outro in a challenge";
 }

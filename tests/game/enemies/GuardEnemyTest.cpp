@@ -13,6 +13,8 @@
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "combat/AttackData.h"
+#include "anim/tbAnimComponent.h"
+#include "effects/AnimTrailComponent.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/EnemyClasses.h"
 #include "enemies/GuardEnemy.h"
@@ -463,6 +465,33 @@ TEST_F(GuardEnemyTest, TheSpinDashDeflectsHitsAndWaitsFiveSecondsAfter) {
     EXPECT_FLOAT_EQ(guard->GetSpinAngle(), 0.0f);
     EXPECT_FALSE(guard->IsTrailOn());
     EXPECT_GT(guard->GetPosition().x, 2.0f) << "it dashed ahead";
+}
+
+TEST_F(GuardEnemyTest, TheSpinDashLeavesTwoBlinkingCopiesThatFadeBeforeItEnds) {
+    m_kit.AddHero(tbVector3(12.0f, 0.0f, 0.0f));
+    G* plain = Guard({}, 0, -6.0f);
+    G* guard = Guard({}, 2);
+    guard->SetDodgeCooldown(100.0f);
+    m_kit.Frames(2);
+    EXPECT_EQ(plain->GetTrail(), nullptr) << "only spin-dash guards have a trail";
+    AnimTrailComponent* trail = guard->GetTrail();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_FALSE(trail->IsEnabled());
+    Enter(guard, G::kGuardState_SpinDash);
+    int32 shown[AnimTrailComponent::kCopies] = {}, frames = 0;
+    f32 offAt = -1.0f;
+    while (guard->GetState() == G::kGuardState_SpinDash && frames < 120) {
+        m_kit.Frames(1);
+        ++frames;
+        for (int32 i = 0; i < AnimTrailComponent::kCopies; ++i) shown[i] += trail->GetCopy(i)->IsVisible() ? 1 : 0;
+        if (offAt < 0.0f && !trail->IsEnabled()) offAt = f32(frames) / 60.0f;
+    }
+    EXPECT_GT(shown[0], 5);
+    EXPECT_LT(shown[0], frames) << "the copies blink";
+    EXPECT_GT(shown[1], 5);
+    EXPECT_EQ(shown[2], 0) << "two copies";
+    EXPECT_NEAR(offAt, 0.4f + 0.1333f, 0.04f) << "timed out after the dash's drive";
+    EXPECT_TRUE(trail->GetCopy(0)->IsPlaying("jumpAttackRise") || trail->GetCopy(0)->IsPlaying("jumpAttackSwing"));
 }
 
 TEST(GuardEnemyFallTest, FallingBelowTheCameraBoundsKillsIt) {

@@ -21,6 +21,8 @@
 #include "frontend/ProfileDisplay.h"
 #include "frontend/StorybookIntroEnv.h"
 #include "frontend/TitleMenuEnv.h"
+#include "math/tbRandom.h"
+#include "menus/FiglinkDisplay.h"
 #include "menus/MessagePrompt.h"
 #include "menus/NameEntryPrompt.h"
 #include "text/tbTextComponent.h"
@@ -366,6 +368,44 @@ TEST_F(FileSelectMenuEnvTest, StartedFileGoesToItsFirstState) {
     RunUntil(GAMESTATE_MENU_LEVELMAP, 600, kStep);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
     EXPECT_EQ(g_saveRecord.uLastCampaignTypePlayed, 0u);
+}
+
+TEST_F(FileSelectMenuEnvTest, TheCornerHintWaitsInTheSlotsAndTheStartSparklesOnTheLogo) {
+    UseSlot(3, "SEEN", 0);
+    g_saveRecord.rSaveSlots[3].uProgressFlags = 1;
+    Env* env = Open();
+    ASSERT_NE(env, nullptr);
+    ASSERT_NE(env->GetFiglinkDisplay(), nullptr);
+    EXPECT_TRUE(env->GetFiglinkDisplay()->IsActive()) << "shown on the slot list";
+    ASSERT_NE(env->GetCoopIcon(), nullptr);
+    EXPECT_FALSE(env->GetCoopIcon()->IsVisible());
+    g_sessionManager.SetCoop(true);
+    Frames(1);
+    EXPECT_TRUE(env->GetCoopIcon()->IsVisible()) << "exactly while the session is co-op";
+    g_sessionManager.SetCoop(false);
+    Frames(1);
+    EXPECT_FALSE(env->GetCoopIcon()->IsVisible());
+
+    env->GetMenu()->SetSelection(27, true, false);
+    Frames(1);
+    env->OnSelectAction(27);
+    WaitFor(env, Env::kFileState_Confirm);
+    Frames(3);
+    EXPECT_FALSE(env->GetFiglinkDisplay()->IsActive()) << "hidden outside the slot list";
+    tbRandom::Seed(7);
+    env->OnSelectAction(Env::kItem_Start);
+    WaitFor(env, Env::kFileState_Start);
+    ASSERT_EQ(env->GetState(), Env::kFileState_Start);
+    // The three sparkles come one after another from 1.7 s, just in front of the logo.
+    tbVector3 placed[Env::kSparkleCount];
+    for (int32 k = 0; k < Env::kSparkleCount; ++k) {
+        ASSERT_FALSE(env->GetSparkle(k)->IsVisible()) << k;
+        for (int32 i = 0; i < 200 && !env->GetSparkle(k)->IsVisible() && env->GetState() == Env::kFileState_Start; ++i) Frames(1);
+        ASSERT_TRUE(env->GetSparkle(k)->IsVisible()) << k;
+        EXPECT_NEAR(env->GetStateTime(), 1.7f + 0.1f * f32(k), 0.04f) << k;
+        placed[k] = env->GetSparkle(k)->GetPosition();
+        EXPECT_FLOAT_EQ(placed[k].z, -7.1f);
+    }
 }
 
 TEST_F(FileSelectMenuEnvTest, OtherHeroesSkipTheBodyQuestionAndBackReturns) {

@@ -9,9 +9,14 @@
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/GameStateTable.h"
+#include "framework/DevoveItemTable.h"
 #include "framework/SaveRecord.h"
+#include "framework/SubWeaponUtil.h"
 #include "frontend/ProfileDisplay.h"
+#include "menus/IconAnim.h"
 #include "menus/ItemIcon.h"
+#include "player/HealthHUD.h"
+#include "player/MeterHUD.h"
 #include "text/tbTextComponent.h"
 
 namespace {
@@ -107,6 +112,91 @@ TEST_F(ProfileDisplayTest, EmptyNameAndUnterminatedName) {
     panel.ShowSlot(20);
     panel.ShowSlot(-1);
     EXPECT_EQ(panel.GetSlot(), 2) << "no slot outside 0 to 19";
+}
+
+TEST_F(ProfileDisplayTest, EachHeroShowsItsGridAndExtraIcons) {
+    Enter(GAMESTATE_MENU_FILE_SELECT, 40, 1.0f / 60.0f);
+    g_saveRecord = SaveRecord();
+    ProfileDisplay panel;
+    SaveData& s = g_saveRecord.rSaveSlots[6];
+    const auto shown = [](const ItemIcon* icon) { return icon && icon->GetPicture()->IsVisible(); };
+    const auto relic = [&](int32 n) { return panel.FindGridIcon(SubWeaponUtil::GetSubWeaponItemType(n)); };
+
+    // The first hero: twelve relics (the chalice showing its contents), his weapon and upgrades.
+    s.Reset(false);
+    s.uPlayerType = 0;
+    s.uPlayerHealthUpgrade = 1;
+    s.uSubWeaponCollected = (1ull << 1) | (1ull << 11);
+    s.rChaliceContents[0] = 2;
+    s.uPlayerUpgrades = 0x1;
+    panel.SetVisible(true);
+    panel.ShowSlot(6);
+    EXPECT_EQ(panel.GetGridIconCount(), 16);
+    EXPECT_TRUE(shown(relic(1)));
+    EXPECT_FALSE(shown(relic(2)));
+    ASSERT_NE(relic(11), nullptr);
+    EXPECT_EQ(relic(11)->GetPicture()->GetLookFrame(), 50);
+    EXPECT_TRUE(shown(panel.FindGridIcon(21)));
+    EXPECT_FALSE(shown(panel.FindGridIcon(22)));
+    EXPECT_EQ(panel.GetHealth()->GetCount(), 5) << "ten health in bubbles of two";
+    EXPECT_EQ(panel.GetMeter(), nullptr);
+    EXPECT_EQ(panel.GetExtraIcon(0), nullptr);
+
+    // The alchemist: her items, the bottom row's special rules, her coin count and her meter.
+    s.Reset(false);
+    s.uPlayerType = 1;
+    s.uCoinCollectables = 0x10000u | 1234u;
+    s.uSubWeaponCollected = 1ull << 11;
+    DevoveItemTable::SetCollected(s, 72);
+    panel.SetVisible(true);
+    panel.ShowSlot(6);
+    EXPECT_EQ(panel.GetGridIconCount(), 23 + 12);
+    EXPECT_TRUE(shown(panel.FindGridIcon(72)));
+    EXPECT_FALSE(shown(panel.FindGridIcon(73)));
+    EXPECT_TRUE(shown(panel.FindGridIcon(45))) << "either mix bit";
+    EXPECT_FALSE(shown(panel.FindGridIcon(69)));
+    EXPECT_STREQ(panel.GetMoneyExtraText()->GetText(), "999") << "the low 16 bits, capped";
+    EXPECT_NE(panel.GetExtraIcon(0), nullptr);
+    ASSERT_NE(panel.GetMeter(), nullptr);
+    EXPECT_EQ(panel.GetMeter()->GetKind(), int32(MeterHUD::kKind_AlchemistMagic));
+
+    // The reaper: curios, upgraded ones on their second frame, and the extra row.
+    s.Reset(false);
+    s.uPlayerType = 2;
+    s.uSubWeaponCollected = (1ull << 13) | (1ull << 14);
+    s.rSubWeaponUpgradeLevel[13] = 1;
+    s.uPlayerUpgrades = 0x1;
+    panel.SetVisible(true);
+    panel.ShowSlot(6);
+    EXPECT_EQ(panel.GetGridIconCount(), 12 + 2);
+    EXPECT_EQ(relic(13)->GetPicture()->GetLookFrame(), 1);
+    EXPECT_NE(relic(14)->GetPicture()->GetLookFrame(), 1);
+    EXPECT_TRUE(shown(panel.FindGridIcon(148)));
+    EXPECT_TRUE(shown(panel.FindGridIcon(147)));
+    EXPECT_EQ(panel.FindGridIcon(167), nullptr);
+    EXPECT_EQ(panel.GetMeter()->GetKind(), int32(MeterHUD::kKind_ReaperMagic));
+
+    // The king: decrees, the heirlooms he holds only, cards (hidden until shown) and battles won.
+    s.Reset(false);
+    s.uPlayerType = 3;
+    s.uPlayerUpgrades = 1u << (218 - 213);
+    s.uMealTicketCollected = 1u << 12;
+    s.rCardBattleWon = (1ull << 3) | (1ull << 4) | (1ull << 16) | (1ull << 2);
+    panel.SetVisible(true);
+    panel.ShowSlot(6);
+    EXPECT_EQ(panel.GetGridIconCount(), 12 + 2);
+    EXPECT_NE(panel.FindGridIcon(218), nullptr);
+    EXPECT_NE(panel.FindGridIcon(228), nullptr);
+    EXPECT_EQ(panel.FindGridIcon(219), nullptr);
+    EXPECT_FALSE(shown(relic(35))) << "an empty chalice decree stays hidden";
+    EXPECT_STREQ(panel.GetMagicExtraText()->GetText(), "2") << "bits 3 and up, but not 16";
+    EXPECT_STREQ(panel.GetMoneyExtraText()->GetText(), "0") << "no cards before they are shown";
+    EXPECT_NE(panel.GetExtraIcon(0), nullptr);
+    EXPECT_NE(panel.GetExtraIcon(1), nullptr);
+
+    // Hidden, the grid and the meter go whatever is shown next.
+    panel.SetVisible(false);
+    EXPECT_FALSE(shown(panel.FindGridIcon(218)));
 }
 
 }  // namespace

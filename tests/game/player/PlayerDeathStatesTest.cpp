@@ -9,6 +9,7 @@
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
+#include "effects/AnimEffect.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
@@ -17,6 +18,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 #include "tbSamplePlayer.h"
+#include "tbLevelWriter.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -204,6 +206,100 @@ TEST_F(PlayerDeathStatesTest, PlayerOnesJumpInEndsWithPlayerZeros) {
     EXPECT_FLOAT_EQ(Gravity(m_heroes[1]), P::kGravity);
 }
 
+TEST_F(PlayerDeathStatesTest, TheEntryWaitsForTheSceneAndForAnEventsIntroPlayer) {
+    const uint32 campaign = g_saveSlot.uPlayerType;
+    // Held in the alchemist campaign: the clock stays at 0 until the screen lets the heroes in.
+    Level(1, false);
+    TestHero* hero = m_heroes[0];
+    g_saveSlot.uPlayerType = kPlayerType_Devove;
+    m_screen.Env().SetPlayerEntryHeld(true);
+    hero->RequestPlayerState(P::kPlayerState_EnterOffscreen);
+    Frames(200);
+    EXPECT_EQ(hero->GetPlayerState(), P::kPlayerState_EnterOffscreen);
+    EXPECT_EQ(hero->GetTimeInState(), 0.0f);
+    m_screen.Env().SetPlayerEntryHeld(false);
+    EXPECT_NEAR(FramesUntil(hero, P::kPlayerState_EnterJumpIn, 200), 127, 2) << "then the full 2.1 s";
+    // The hold is the alchemist campaign's only.
+    g_saveSlot.uPlayerType = 0;
+    m_screen.Env().SetPlayerEntryHeld(true);
+    hero->RequestPlayerState(P::kPlayerState_EnterOffscreen);
+    EXPECT_NEAR(FramesUntil(hero, P::kPlayerState_EnterJumpIn, 200), 127, 2);
+    m_screen.Env().SetPlayerEntryHeld(false);
+
+    // An event level that holds an "IntroPlayer" lets the heroes in after 0.3 s; a stage does not.
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", tbSamplePlayer::kMovesSolid, 0x2, {{-400, 0, 1400, 40, 0, 0}}});
+    tbLevelWriter::SpawnPoint intro;
+    intro.name = "IntroPlayer";
+    intro.x = 400.0f;
+    intro.y = -20.0f;
+    w.AddSpawnPoint(intro);
+    std::string error;
+    ASSERT_TRUE(tbToolFiles::Write(m_screen.Folder().File("intro.lvb"), w.Build(), &error)) << error;
+    for (const int32 mode : {int32(gkEnv::kMode_Event), int32(gkEnv::kMode_Stage)}) {
+        m_screen.Reset(mode);
+        m_screen.Env().LoadLevel("intro.lvb");
+        hero = m_screen.AddHero(0, nullptr, tbVector3(2.0f, 2.0f, 0));
+        hero->RequestPlayerState(P::kPlayerState_EnterOffscreen);
+        Frames(1);
+        EXPECT_NEAR(FramesUntil(hero, P::kPlayerState_EnterJumpIn, 200), mode == gkEnv::kMode_Event ? 18 : 126, 2) << mode;
+    }
+    g_saveSlot.uPlayerType = campaign;
+}
+
+TEST_F(PlayerDeathStatesTest, AnUpwardScreenWrapShowsItsStreaksAndHoldsThePlayer) {
+    Level(1, false);
+    TestHero* hero = m_heroes[0];
+    struct Case {
+        const char* what;
+        tbVector3 offset;
+        int32 battleWord;
+        bool shown;
+    } cases[] = {
+        {"carried up from the bottom", tbVector3(0.0f, 12.0f, 0.0f), 0, true},
+        {"carried down", tbVector3(0.0f, -12.0f, 0.0f), 0, false},
+        {"carried sideways", tbVector3(20.0f, 0.0f, 0.0f), 0, false},
+        {"a versus fighter", tbVector3(0.0f, 12.0f, 0.0f), 1, false},
+    };
+    for (const Case& c : cases) {
+        Frames(30);
+        hero->SetBattleWord(c.battleWord);
+        static_cast<tbPhysicsCharacterBox2D*>(hero->GetBody())->SetVelocity(tbVector3(3.0f, 4.0f, 0.0f));
+        const uint32 effects = AnimEffect::GetCreatedCount();
+        hero->OnWrapped(c.offset);
+        EXPECT_EQ(AnimEffect::GetCreatedCount() - effects, c.shown ? 2u : 0u) << c.what;
+        EXPECT_EQ(hero->GetHitStopTime(), c.shown ? 0.25f : 0.0f) << c.what;
+        if (c.shown) EXPECT_EQ(hero->GetBodyVelocity().y, 0.0f) << c.what;
+        hero->SetBattleWord(0);
+    }
+}
+
+TEST_F(PlayerDeathStatesTest, AVersusDropFallsInProtectedThenGivesBackControl) {
+    Level(1, false);
+    TestHero* hero = m_heroes[0];
+    const tbVector3 landing(8.0f, 0.6f, 0.0f);
+    hero->SetRespawnPoint(landing);
+    const f32 rest = hero->GetAnim()->GetOffset().y;
+    // The drop starts where its respawn point was set, before the standing hero records another.
+    hero->GetState().SetState(P::kPlayerState_BattleDrop);
+    hero->GetState().Update(0.0f);
+    EXPECT_NEAR(hero->GetPosition().x, landing.x, 0.01f) << "placed at its respawn point";
+    Frames(1);
+    EXPECT_FLOAT_EQ(Gravity(hero), 0.0f);
+    Frames(29);
+    EXPECT_TRUE(hero->GetAnim()->IsVisible());
+    EXPECT_NEAR(hero->GetAnim()->GetOffset().y - rest, 1.75f, 0.1f) << "half way down from 3.5 above its rest";
+    EXPECT_FLOAT_EQ(hero->GetInvulnerableBlink(), 1.0f);
+    Frames(40);
+    EXPECT_NEAR(hero->GetAnim()->GetOffset().y, rest, 0.01f) << "landed on its rest height";
+    EXPECT_TRUE(hero->GetAnim()->IsPlaying("idle"));
+    EXPECT_EQ(hero->GetPlayerState(), P::kPlayerState_BattleDrop) << "still held";
+    EXPECT_NEAR(FramesUntil(hero, P::kPlayerState_Idle, 400), 7 * 60 - 70, 3) << "control after 7 s";
+    EXPECT_NEAR(hero->GetAnim()->GetOffset().y, rest, 0.01f);
+    EXPECT_FLOAT_EQ(hero->GetInvulnerableBlink(), 1.5f);
+    EXPECT_FLOAT_EQ(Gravity(hero), P::kGravity);
+}
+
 TEST_F(PlayerDeathStatesTest, ExitActionsRestoreWhatTheStateChanged) {
     Level(1, false);
     TestHero* hero = m_heroes[0];
@@ -301,6 +397,22 @@ TEST_F(PlayerDeathStatesTest, ARoomTransitionRestsTheBodyUntilItsEnd) {
     EXPECT_FLOAT_EQ(hero->GetLastGroundPosition().x, 30.0f) << "the new room's entry is its ground record";
     Frames(1);
     EXPECT_EQ(hero->GetPlayerState(), P::kPlayerState_Fall) << "a carried player falls once across";
+}
+
+TEST_F(PlayerDeathStatesTest, AFollowerCrossesARoomHiddenAndComesBackInTheLeadsState) {
+    Level(2, true);
+    TestHero* follower = m_heroes[1];
+    follower->BeginRoomTransition(true, P::kPlayerState_Run, nullptr);
+    EXPECT_EQ(follower->GetPlayerState(), P::kPlayerState_WaitHidden) << "at once, while the screen holds its actors";
+    EXPECT_FALSE(follower->GetAnim()->IsVisible());
+    follower->EndRoomTransition(true);
+    EXPECT_NEAR(FramesUntil(follower, P::kPlayerState_Run, 30), 3, 1) << "three frames after the scroll";
+    EXPECT_TRUE(follower->GetAnim()->IsVisible());
+
+    // The lead keeps its state.
+    m_heroes[0]->BeginRoomTransition(false, 0, nullptr);
+    EXPECT_NE(m_heroes[0]->GetPlayerState(), P::kPlayerState_WaitHidden);
+    m_heroes[0]->EndRoomTransition(false);
 }
 
 TEST_F(PlayerDeathStatesTest, AttackAndTeamMasksByMode) {

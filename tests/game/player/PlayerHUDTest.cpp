@@ -12,6 +12,8 @@
 #include "anim/tbAnimInstanced.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkTimerSource.h"
 #include "player/HealthHUD.h"
 #include "player/MeterHUD.h"
 #include "player/PlayerHUD.h"
@@ -231,6 +233,62 @@ TEST_F(PlayerHUDScreenTest, ReadOutsFollowTheHero) {
     hud->PlayHealthRefillEffect();
     EXPECT_FLOAT_EQ(hud->GetFlashTime(), 1.0f);
     EXPECT_TRUE(hud->IsHealthSettled());
+}
+
+TEST_F(PlayerHUDScreenTest, TheMiniGameCounterBlinksInAndOut) {
+    std::unique_ptr<PlayerHUD> hud = Make(0, 0, kPlayerType_Gorvin, 0);
+    MiniGameCounter& counter = g_sessionManager.GetMiniGameCounter();
+    counter = MiniGameCounter{1234, 1, 0};
+    hud->Update(PlayerTestScreen::kStep);
+    EXPECT_EQ(hud->GetCounterText(), nullptr) << "active but not shown: no text";
+    counter.m_shown = 1;
+    // Visibility per 0.1 s: four toggles 0.7 s apart starting at once, then it stays.
+    std::string seen;
+    for (int32 i = 0; i < 35; ++i) {
+        hud->Update(0.1f);
+        if (i % 7 == 3) seen += hud->GetCounterText()->IsVisible() ? 'X' : '.';
+    }
+    EXPECT_EQ(seen, "X.X.X");
+    EXPECT_STREQ(hud->GetCounterText()->GetText(), "999") << "capped";
+    counter.m_count = 7;
+    hud->Update(0.1f);
+    EXPECT_STREQ(hud->GetCounterText()->GetText(), "7");
+    // Switched off, it blinks four times more and ends hidden.
+    counter.m_active = 0;
+    seen.clear();
+    for (int32 i = 0; i < 35; ++i) {
+        hud->Update(0.1f);
+        if (i % 7 == 3) seen += hud->GetCounterText()->IsVisible() ? 'X' : '.';
+    }
+    EXPECT_EQ(seen, ".X.X.");
+    counter = MiniGameCounter{};
+}
+
+TEST_F(PlayerHUDScreenTest, AnAttachedTimerSourceDrivesTheClock) {
+    struct Source : gkTimerSource {
+        bool running = true;
+        f32 elapsed = 75.5f;
+        bool IsTimerRunning() const override { return running; }
+        f32 GetTimerElapsed() const override { return elapsed; }
+    } source, second;
+    std::unique_ptr<PlayerHUD> hud = Make(0, 0, kPlayerType_Gorvin, 0);
+    hud->AttachTimerSource(&source);
+    ASSERT_NE(hud->GetTimerText(), nullptr) << "a running source brings the clock";
+    hud->Update(PlayerTestScreen::kStep);
+    EXPECT_STREQ(hud->GetTimerText()->GetText(), "1:15");
+    source.elapsed = -3.0f;
+    hud->Update(PlayerTestScreen::kStep);
+    EXPECT_STREQ(hud->GetTimerText()->GetText(), "0:00");
+    second.elapsed = 10.0f;
+    hud->AttachTimerSource(&second);
+    hud->Update(PlayerTestScreen::kStep);
+    EXPECT_STREQ(hud->GetTimerText()->GetText(), "0:00") << "only the first source counts";
+
+    // A source that is not running when attached brings no clock.
+    std::unique_ptr<PlayerHUD> idle = Make(0, 0, kPlayerType_Gorvin, 0);
+    source.running = false;
+    idle->AttachTimerSource(&source);
+    EXPECT_EQ(idle->GetTimerText(), nullptr);
 }
 
 TEST_F(PlayerHUDScreenTest, CaptionFollowsTheLanguageAndTheHeroMayGo) {

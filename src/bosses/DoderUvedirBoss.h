@@ -1,0 +1,328 @@
+#pragma once
+
+#include "anim/tbTween.h"
+#include "combat/AttackDef.h"
+#include "core/tbTypes.h"
+#include "effects/BossDeathFlash.h"
+#include "effects/LightningFlashComponent.h"
+#include "enemies/EnemyEntity.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
+#include "world/tbCameraShakeRandom.h"
+
+class AnimTrailComponent;
+class DoderUvedirTurtle;
+class KnockbackComponent;
+
+/// The rival knight. One class serves his plains, map and tower fights and, in the reaper's
+/// and the king's campaigns, the fights in which he rides his turtle; a variant chosen at
+/// construction picks the tuning and the ending. On foot he runs and chooses among dig
+/// slashes, jump series with down thrusts, dodges, teleports, dark waves, the dirt dig slash,
+/// laughs and (in the tower) a wing flight with meteors; mounted he rides, pounces, summons
+/// and throws dirt clods and fires diagonal waves. His intro and ending scenes hold until
+/// they are built; a fight is entered by state 50.
+class DoderUvedirBoss final : public EnemyEntity {
+public:
+    static constexpr int32 kTypeKey = 150;
+    static constexpr int32 kBundleRecord = 20;
+    static constexpr const char* kBundle = "enemies/doderUvedir.anb";
+    static constexpr const char* kHubBundle = "enemies/doderUvedirSPActor.anb";
+    static constexpr uint16 kPalette = 60, kFlashPaletteA = 61, kFlashPaletteB = 62;
+    static constexpr f32 kGravity = -96.0f;
+    static constexpr f32 kMaxRunSpeed = 11.0f;
+    static constexpr f32 kRunAccel = kMaxRunSpeed / 30.0f * 60.0f;
+    static constexpr f32 kRunDecel = kMaxRunSpeed / 21.0f * 60.0f;
+    static constexpr int32 kTimerCount = 12;
+    static constexpr int32 kVariantCount = 5;
+    static constexpr int32 kGroundCount = 5;
+    static constexpr int32 kMeteorTypeKey = 155, kGroundTypeKey = 255, kGroundSparkTypeKey = 187;
+
+    static const AttackDef kBodyAttack;
+    static const AttackDef kDigSlashAttack;
+    static const AttackDef kDownThrustAttack;
+    static const AttackDef kDarkWaveAttack;
+    static const AttackDef kFeatherAttack;
+
+    enum State : int32 {
+        kState_Idle = 1,
+        kState_Wait = 16,
+        kState_Intro = 17,
+        kState_IntroLaugh = 18,
+        kState_HubBurstIn = 19,
+        kState_Scene45 = 45,
+        kState_TowerJumpIn = 48,
+        kState_IntroEnd = 49,
+        kState_FightStart = 50,
+        kState_Defeated = 51,
+        kState_Leave = 52,
+        kState_RunAway = 53,
+        kState_EndingInjured = 54,
+        kState_EndingTower = 55,
+        kState_PlainsFloorBreak = 80,
+        kState_LaunchToTurtle = 82,
+        kState_Run = 61,
+        kState_Hurt = 62,
+        kState_DigSlash = 63,
+        kState_Jump = 64,
+        kState_Fall = 65,
+        kState_DownThrust = 66,
+        kState_ThrustStuck = 67,
+        kState_Dodge = 68,
+        kState_Teleport = 69,
+        kState_WaveCharge = 70,
+        kState_WaveFire = 71,
+        kState_AirWave = 72,
+        kState_TeleportWave = 73,
+        kState_DirtDigSlash = 74,
+        kState_Laugh = 75,
+        kState_WingsOpen = 76,
+        kState_Flight = 77,
+        kState_MeteorSummon = 78,
+        kState_WingsClose = 79,
+        kState_Ride = 83,
+        kState_MountLaugh = 84,
+        kState_Pounce = 85,
+        kState_Mount = 86,
+        kState_TurtleStrike = 87,
+        kState_ThrustJump = 88,
+        kState_WaveJump45 = 89,
+        kState_MountedChoice = 90,
+        kState_MountedRun = 91,
+        kState_ThrustFromMount = 92,
+        kState_MountedSummon = 93,
+        kState_MountedStomp = 94,
+        kState_MountedWave = 95,
+    };
+
+    /// One row per variant: its intro dialogue and its health alone and in co-op.
+    struct VariantRow {
+        const char* introKey;
+        f32 health, coopHealth;
+    };
+    static const VariantRow kVariants[kVariantCount];
+
+    /// The cooldowns a fight starts with, by variant (a negative value leaves the timer alone).
+    struct FightStartRow {
+        f32 timers[kTimerCount];
+    };
+    static const FightStartRow kFightStart[kVariantCount];
+
+    /// One of the seven feathers of the wing flight.
+    struct FeatherRow {
+        f32 offsetX, offsetY, velocityX, velocityY;
+        int32 frame;
+        bool faceLeft, flipVertical, rotate;
+    };
+    static const FeatherRow kFeathers[7];
+
+    /// One meteor of the summon: its x from the arena centre, its drift, its speed and the wait
+    /// before the next one.
+    struct MeteorRow {
+        f32 offsetX, direction;
+        bool fast;
+        f32 next;
+    };
+    static const MeteorRow kMeteors[6];
+
+    /// The variant a spawn value becomes for a campaign (hero type); bad values count as 0.
+    static int32 RemapVariant(int32 heroType, int32 bossType);
+    /// The launch of clod `i` of the dirt dig slash from the draws a, b, c (0 to 3): the spawn
+    /// offset (facing right) and velocity.
+    static void DirtClodLaunch(int32 i, int32 a, int32 b, tbVector3* offset, tbVector3* velocity);
+    /// Where the mounted summon makes a clod: on the ellipse round `centre` at `progress` (0 to
+    /// 1 over 3.8 s), the side chosen by the clods still to come.
+    static tbVector3 SummonClodPoint(const tbVector3& centre, f32 progress, int32 clodsLeft);
+    /// Clod `i` (0, 1) of the stomp's row `k` (0 to 3) on the left or right of `box`.
+    static tbVector3 StompClodPoint(const tbShape& box, int32 k, int32 i, bool left);
+
+    DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
+    ~DoderUvedirBoss() override;
+
+    /// The mirror's burst-in of the tower hub: a boss at `position` (the level marker
+    /// "fnk_bust_in" for the zero vector) taking over the scene.
+    static DoderUvedirBoss* SpawnBustIn(const tbVector3& position);
+
+    // tbActor.
+    void Update(float dt) override;
+
+    // CombatListener.
+    uint32 GetHitFlags(const AttackData& attack) override;
+    void OnDamaged(const AttackData& attack) override;
+    void OnInvulnerabilityHit(const AttackData& attack) override;
+    void OnKilled(const AttackData& attack) override;
+    void OnAttackLanded(CombatCore* target, uint32 flags) override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    bool IsRiding() const;
+    void GetRidePosition(tbVector3* out) const;
+    void SnapToMount();
+    void RaiseCooldowns(f32 seconds);
+    bool IsTimerDone(int32 index) const { return m_timers[index] <= 0.0f; }
+    void DecayRunSpeed(f32 rate);
+    void CreateTurtle(int32 mode);
+    bool LandOnTurtle();
+    bool LandOnTurtleTop();
+    void SpawnDarkWave(bool fast, bool diagonal, f32 height);
+
+    // What tests and the scenes read.
+    int32 GetBossType() const { return m_bossType; }
+    bool IsAltCampaignBoss() const { return m_altCampaign; }
+    f32 GetTimer(int32 index) const { return m_timers[index]; }
+    void SetTimer(int32 index, f32 seconds) { m_timers[index] = seconds; }
+    f32 GetRunSpeed() const { return m_runSpeed; }
+    void SetRunSpeed(f32 speed) { m_runSpeed = speed; }
+    DoderUvedirTurtle* GetTurtle() const;
+    int32 GetGroundPieceCount() const { return m_groundPieceCount; }
+    f32 GetTurtleCallTimer() const { return m_turtleCallTimer; }
+    void SetTurtleCallTimer(f32 seconds) { m_turtleCallTimer = seconds; }
+    int32 GetMountCount() const { return m_mountCount; }
+    int32 GetMountedAttack() const { return m_mountedAttack; }
+    f32 GetHitRecoverTime() const { return m_hitRecoverTime; }
+    int32 GetJumpSeries() const { return m_jumpSeries; }
+    int32 GetJumpKind() const { return m_jumpKind; }
+    int32 GetDigSlashCount() const { return m_digSlashCount; }
+    int32 GetWavesLeft() const { return m_wavesLeft; }
+    bool AreWingsOut() const { return m_wingsOut; }
+    int32 GetFlightLegs() const { return m_flightLegs; }
+    int32 GetAnimPalette() const { return m_animPalette; }
+    void StartPaletteFlash(f32 phase);
+    f32 GetFlashStepTimer() const { return m_flashStepTimer; }
+    bool SkipsIntro() const { return m_skipIntro; }
+    bool IsKilledBySpecialHit() const { return m_killedBySpecialHit; }
+    bool IsGroundSparkKill() const { return m_groundSparkKill; }
+    const tbVector3& GetArenaCenter() const { return m_arenaCenter; }
+    bool IsRestartRequested() const { return m_restartRequested; }
+    BossDeathFlash& GetDeathFlash() { return m_deathFlash; }
+    int32 GetDodgeHitCount() const { return m_dodgeHitCount; }
+
+private:
+    // Shared helpers.
+    void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
+    bool Playing(const char* name) const;
+    bool AnimFinished() const;
+    bool OnNodeFrame(const char* node) const;
+    void Sound(int32 event);
+    void SetAttack(const AttackDef& def, uint64 extraFlags = 0);
+    void SetAnimPalette(int32 palette);
+    void StopPaletteFlash();
+    void SetAnimDepth(f32 z);
+    void MoveByRunSpeed();
+    f32 Facing() const { return ApplyFacing(1.0f); }
+    f32 TargetDX();
+    f32 TargetDistanceX();
+    bool HasTurtle() const { return GetTurtle() != nullptr; }
+    void TurtleCommand(int32 command);
+    void SetRiding(bool riding);
+    void RequestRestart();
+    void UpdateTimers(f32 dt);
+    void UpdateFlash(f32 dt);
+    void LogSceneOnce(int32 state);
+    void EnterIdle();
+
+    // Death (state 4 and 51 to 53).
+    void EnterDeath();
+    void UpdateDeath();
+    void EnterDefeated();
+    void UpdateDefeated();
+
+    // The fight on foot.
+    void EnterFightStart();
+    void EnterFight(int32 state, int32 previous);
+    bool UpdateFight(int32 state, f32 dt, f32 t);
+    void ExitFight(int32 state, int32 next);
+    bool ChooseMove();
+    bool ChooseProjectileAnswer();
+    bool ChooseJumpSeries();
+    bool ChooseWaveOrDodge();
+    bool ChooseDodge();
+    bool ChooseDigSlash();
+    bool ChooseDirtDigSlash();
+    bool ChooseTargetThrust();
+    bool ChooseMeteorThrust();
+    void TurnAwayFromTarget(f32 centreDistance);
+    void EnterJump(int32 previous);
+    void SpawnFeathers();
+    void SpawnDirtClods();
+    void UpdateLanding();
+    void StartFlightLeg(bool first, int32 previous);
+
+    // The mounted fight.
+    void EnterMounted(int32 state, int32 previous);
+    bool UpdateMounted(int32 state, f32 dt, f32 t);
+    bool ChooseMount();
+    bool ChooseTurtleJump();
+    void EnterLaunch(f32 gravity, f32 minRise);
+    void ThrowClods();
+    void DropStompRow();
+
+    tbTween m_moveTweens[3];
+    BossDeathFlash m_deathFlash;
+    tbVector3 m_homePosition;
+    KnockbackComponent* m_knockback = nullptr;
+    tbVector3 m_arenaCenter;
+    LightningFlashComponent m_lightning;
+    int32 m_bossType = 0;
+    uint8 m_jumpSeries = 0;
+    int32 m_jumpKind = 3;
+    f32 m_timers[kTimerCount] = {};
+    f32 m_runSpeed = 0.0f;
+    f32 m_flashStepTimer = 0.0f, m_flashPhaseTimer = 0.0f;
+    bool m_flashPaused = false;
+    f32 m_bounceSpeed = 42.0f;
+    f32 m_turtleCallTimer = 60.0f;
+    int32 m_mountCount = 0;
+    f32 m_hitRecoverTime = 8.0f / 15.0f;
+    uint8 m_dodgeHitCount = 0;
+    AnimTrailComponent* m_trail = nullptr;
+    tbActorRef m_turtle;
+    tbActorRef m_groundPieces[kGroundCount];
+    int32 m_groundPieceCount = 0;
+    tbVector3 m_animRestOffset;
+    tbCameraShakeRandom m_shake;
+    bool m_introLock = false;
+    bool m_skipIntro = false;
+    bool m_dialogueStarted = false;
+    bool m_killedBySpecialHit = false;
+    /// The killing blow came from a hero's ground spark.
+    bool m_groundSparkKill = false;
+    bool m_altCampaign = false;
+    bool m_restartRequested = false;
+    int32 m_animPalette = kPalette;
+
+    // The fight on foot.
+    bool m_fired = false;
+    uint8 m_wavesLeft = 0;
+    bool m_jumpHit = false;
+    uint8 m_digSlashCount = 0;
+    bool m_digSlashLanded = false;
+    bool m_digSlashReactive = false;
+    f32 m_riseTime = 0.0f;
+    tbVector3 m_moveStart, m_moveTarget;
+    uint8 m_teleportCount = 0;
+    bool m_wingsOut = false;
+    uint8 m_flightLegs = 0;
+    uint8 m_meteorsLeft = 0;
+    f32 m_meteorTimer = 0.0f;
+    f32 m_bob = 0.0f, m_bobTarget = 0.0f;
+    f32 m_flightTime = 0.0f;
+    f32 m_sinceTurn = 0.0f;
+    tbVector3 m_savedPosition;
+    bool m_thrustLanded = false;
+
+    // The mounted fight.
+    uint8 m_mountedAttack = 0;
+    bool m_laughedOnMount = false;
+    bool m_fellOff = false;
+    uint8 m_clodsLeft = 0;
+    f32 m_clodTimer = 0.0f;
+    bool m_struckTurtle = false;
+    bool m_strikeLanded = false;
+};
+
+/// min + a draw modulo (max - min + 1); a range with max below min answers min.
+int32 RandomRangeInt(int32 min, int32 max);

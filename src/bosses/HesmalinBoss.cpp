@@ -1,0 +1,1975 @@
+#include "bosses/HesmalinBoss.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/tbAnimComponent.h"
+#include "bosses/HesmalinProj.h"
+#include "combat/AttackData.h"
+#include "core/tbAssert.h"
+#include "data/tbFileReader.h"
+#include "framework/BodySwap.h"
+#include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
+#include "framework/PaletteManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/ZovaDefines.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/gkWorld.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "math/tbRandom.h"
+#include "objects/AnimTile.h"
+#include "objects/BlockObject.h"
+#include "objects/BreakBlock.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
+#include "pickups/PickupUtil.h"
+#include "player/Player.h"
+#include "player/PlayerHUD.h"
+#include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundComponent.h"
+#include "world/tbEnv.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
+
+HesmalinBoss* s_hesmalinBoss = nullptr;
+
+namespace {
+
+using B = HesmalinBoss;
+
+constexpr uint32 kCategory = 16, kMask = 0x82C5;
+constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
+constexpr uint32 kBlockDefense = 4;
+constexpr uint32 kBossFlags = 0xC01C, kKingFlags = 0x80000;
+constexpr f32 kSpriteDepth = 2.0f;
+constexpr f32 kFlickerStep = 1.0f / 12.0f;
+constexpr f32 kBelowFloorDepth = 6.4f, kBelowFloorLimit = 4.0f;
+constexpr f32 kArenaTopFromView = 11.2f, kAltArenaTopFromView = 3.2f;
+constexpr int32 kCandlePalette = 109;
+constexpr uint32 kDarkLight = 0xFF0A0204u;
+constexpr int32 kMusic = 23;
+constexpr f32 kWalkInTime = 1.0f, kKingWalkInTime = 2.0f;
+constexpr f32 kShotSpeed = 20.0f, kLanternScale = 0.7f;
+constexpr f32 kDashReach = 60.0f;
+constexpr int32 kDashDraws = 16;
+constexpr int32 kAttack_NoDamage = 32, kAttack_Heavy = 27, kAttack_HeavyStop = 34;
+constexpr f32 kHeavyHitStop = 1.0f / 6.0f;
+constexpr f32 kWallThickness = 1.6f, kWallReach = 500.0f;
+constexpr uint32 kWallCategory = 0x1;
+
+enum Sound : int32 {
+    kSound_Blow = 174,
+    kSound_CastLaunch = 176,
+    kSound_Land = 178,
+    kSound_Dash = 179,
+    kSound_Crumble = 183,
+    kSound_Rumble = 185,
+    kSound_Charge = 186,
+    kSound_Shoot = 459,
+};
+
+const AttackDef kContactAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
+
+/// The energy shot animations by direction: plain, then lantern.
+constexpr const char* kShotAnims[5][2] = {
+    {"energyShotForward", "energyShotLanternForward"},   {"energyShotDownAngle", "energyShotLanternDownAngle"},
+    {"energyShotDown", "energyShotLanternDown"},         {"energyShotUp", "energyShotLanternUp"},
+    {"energyShotUpAngle", "energyShotLanternUpAngle"},
+};
+enum ShotDirection : int32 { kDir_Forward = 0, kDir_DownAngle = 1, kDir_Down = 2, kDir_Up = 3, kDir_UpAngle = 4 };
+
+// The raise patterns of the block casts; relative columns for the tracking walls.
+constexpr B::RaiseCall kWall4[] = {{-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0}, {1, -1, 0, 0, 0}};
+constexpr B::RaiseCall kWall8[] = {{-4, -1, 0, 0, 0}, {-3, -1, 0, 0, 0}, {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0},
+                                   {0, -1, 0, 0, 0},  {1, -1, 0, 0, 0},  {2, -1, 0, 0, 0},  {3, -1, 0, 0, 0}};
+// The 12- and 10-wide walls name -4 twice: the second call finds its cells filled.
+constexpr B::RaiseCall kWall12[] = {{-6, -1, 0, 0, 0}, {-5, -1, 0, 0, 0}, {-4, -1, 0, 0, 0}, {-4, -1, 0, 0, 0},
+                                    {-3, -1, 0, 0, 0}, {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0},
+                                    {1, -1, 0, 0, 0},  {2, -1, 0, 0, 0},  {3, -1, 0, 0, 0},  {4, -1, 0, 0, 0},
+                                    {5, -1, 0, 0, 0}};
+constexpr B::RaiseCall kWall10[] = {{-5, 3, 0, 0, 0}, {-4, 3, 0, 0, 0}, {-4, 3, 0, 0, 0}, {-3, 3, 0, 0, 0},
+                                    {-2, 3, 0, 0, 0}, {-1, 3, 0, 0, 0}, {0, 3, 0, 0, 0},  {1, 3, 0, 0, 0},
+                                    {2, 3, 0, 0, 0},  {3, 3, 0, 0, 0},  {4, 3, 0, 0, 0}};
+constexpr B::RaiseCall kWall6[] = {{-3, 1, 0, 0, 0}, {-2, 1, 0, 0, 0}, {-1, 1, 0, 0, 0},
+                                   {0, 1, 0, 0, 0},  {1, 1, 0, 0, 0},  {2, 1, 0, 0, 0}};
+constexpr B::RaiseCall kTrack4[] = {{-2, 2, 3.0f, 0, 0}, {-1, 2, 3.0f, 0, 0}, {0, 2, 3.0f, 0, 0}, {1, 2, 3.0f, 0, 0}};
+constexpr B::RaiseCall kFixed9[] = {{4, 2, 8.0f, 0, 0},  {5, 2, 8.0f, 0, 0},  {6, 2, 8.0f, 0, 0},
+                                    {11, 2, 8.0f, 0, 0}, {12, 2, 8.0f, 0, 0}, {13, 2, 8.0f, 0, 0},
+                                    {18, 2, 8.0f, 0, 0}, {19, 2, 8.0f, 0, 0}, {20, 2, 8.0f, 0, 0}};
+constexpr B::RaiseCall kWavesLeft[] = {{22, 2, 0, 0.0f, 1}, {21, 2, 0, 0.0f, 1}, {20, 2, 0, 0.0f, 1}, {19, 2, 0, 0.0f, 1},
+                                       {15, 2, 0, 0.6f, 1}, {14, 2, 0, 0.6f, 1}, {13, 2, 0, 0.6f, 1}, {12, 2, 0, 0.6f, 1},
+                                       {8, 2, 0, 1.2f, 1},  {7, 2, 0, 1.2f, 1},  {6, 2, 0, 1.2f, 1},  {5, 2, 0, 1.2f, 1},
+                                       {1, 2, 0, 1.8f, 1},  {0, 2, 0, 1.8f, 1}};
+constexpr B::RaiseCall kWavesRight[] = {{2, 2, 0, 0.0f, 1},  {3, 2, 0, 0.0f, 1},  {4, 2, 0, 0.0f, 1},  {5, 2, 0, 0.0f, 1},
+                                        {9, 2, 0, 0.6f, 1},  {10, 2, 0, 0.6f, 1}, {11, 2, 0, 0.6f, 1}, {12, 2, 0, 0.6f, 1},
+                                        {16, 2, 0, 1.2f, 1}, {17, 2, 0, 1.2f, 1}, {18, 2, 0, 1.2f, 1}, {19, 2, 0, 1.2f, 1},
+                                        {23, 2, 0, 1.8f, 1}, {24, 2, 0, 1.8f, 1}};
+constexpr B::RaiseCall kFixed12[] = {{0, 2, 2.0f, 0, 0},  {1, 2, 2.0f, 0, 0},  {2, 2, 2.0f, 0, 0},  {3, 2, 2.0f, 0, 0},
+                                     {7, 2, 2.0f, 0, 0},  {8, 2, 2.0f, 0, 0},  {9, 2, 2.0f, 0, 0},  {10, 2, 2.0f, 0, 0},
+                                     {14, 2, 2.0f, 0, 0}, {15, 2, 2.0f, 0, 0}, {16, 2, 2.0f, 0, 0}, {17, 2, 2.0f, 0, 0},
+                                     {21, 2, 2.0f, 0, 0}, {22, 2, 2.0f, 0, 0}, {23, 2, 2.0f, 0, 0}, {24, 2, 2.0f, 0, 0}};
+
+/// Chooser rows: the choice for attack count mod `period`.
+struct ChoiceRow {
+    int32 period;
+    int32 choices[8];
+};
+constexpr ChoiceRow kMainChoices[] = {{3, {0, 1, 2}}, {4, {5, 5, 5, 2}}, {4, {7, 6, 3, 3}}};
+constexpr ChoiceRow kAltChoices[] = {
+    {4, {0, 6, 1, 6}}, {3, {3, 3, 5}}, {8, {7, 6, 7, 9, 7, 6, 7, 6}}, {4, {11, 7, 10, 12}}, {4, {7, 6, 3, 3}}};
+
+f32 Draw01() { return f32(tbRandom::Next()) / 2147483647.0f; }
+f32 Lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
+void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+    tween.m_begin = 0.0f;
+    tween.m_change = 1.0f;
+    tween.Start(curve, seconds);
+}
+void LogOnce(bool& told, const char* text) {
+    if (told) return;
+    told = true;
+    tbLog("%s", text);
+}
+
+/// The reaper hero keeps a flag that bosses set when their fight starts; that hero is not
+/// built, so no player carries the flag yet.
+tbAnimComponent* CandleAnim(tbActor* candle) {
+    auto* tile = dynamic_cast<AnimTile*>(candle);
+    return tile ? tile->GetAnim() : nullptr;
+}
+
+void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
+    (void)player;
+    (void)flag;
+    static bool s_told = false;
+    LogOnce(s_told, "HesmalinBoss: no reaper hero is built; its boss-fight flag is not kept\n");
+}
+
+}  // namespace
+
+// --- Construction ------------------------------------------------------------------------------
+
+HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
+    : EnemyEntity(env, spawnPoint, position), m_spawnPos(position) {
+    s_hesmalinBoss = this;
+    SetTypeKey(kTypeKey);
+    SetCullMode(0);
+    m_campaign = g_saveSlot.uPlayerType;
+    m_altCampaign = m_campaign == kPlayerType_Devedid || m_campaign == kPlayerType_Zova;
+    m_zovaHeight = m_campaign == kPlayerType_Zova ? 6.45f : 8.25f;
+    m_contactAttack = kContactAttack;
+    if (m_campaign == kPlayerType_Zova) {
+        m_blockType = BlockObject::kKind_Tower;
+    } else if (m_campaign == kPlayerType_Devedid) {
+        m_blockType = BlockObject::kKind_HesmalinEX;
+        m_contactAttack.m_damage = 2.0f;
+    } else {
+        m_blockType = BlockObject::kKind_Hesmalin;
+        m_contactAttack.m_damage = 1.0f;
+    }
+    m_state.SetState(kState_WindowSitting);
+
+    const char* path = BodySwap::GetVariantPath(kBodySwapEntry, 0);
+    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    Play("windowSittingHeadTurned", -1);
+    auto extra = [this](const char* bundle, const char* sequence) {
+        tbAnimComponent* anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+        anim->PlaySequence(sequence, -1, 1.0f, true);
+        anim->SetVisible(false);
+        return anim;
+    };
+    if (m_altCampaign) {
+        m_animExtraSP = extra(kActorBundle, "laugh");
+        m_animEX = extra(kExBundle, "Default");
+    }
+    if (m_campaign == kPlayerType_Zova) m_animZova = extra(kZovaBundle, "Default");
+
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kCategory)) {
+        body->SetCollisionFilter(kCategory, kMask);
+        body->SetFriction(1.0f);
+    }
+    SetGravity(0.0f);
+    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kDefenseMask, kAttackMask);
+    m_combat.SetMasks(0, 0);
+    SetTouchAttack(false);
+    SetContactAttackOn();
+    SetEnemyFlags(kBossFlags | (m_campaign == kPlayerType_Zova ? kKingFlags : 0u));
+    m_bKeepAttackWhenHurt = true;
+    m_bDropsEssence = true;
+    SetBoss(true);
+
+    m_windowPos = position;
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (camera) {
+        camera->GetBoundsAtPoint(m_arena, position, true);
+    } else {
+        m_arena.SetCenter(position);
+        m_arena.SetHalfExtents(tbVector3(20.0f, 12.0f, 0.0f));
+    }
+    {
+        // The fight happens in the lower part of the room; the window seat is above it.
+        tbShape view;
+        f32 viewHeight = 24.0f;
+        if (camera) {
+            camera->GetViewBounds(view);
+            viewHeight = view.GetMax().y - view.GetMin().y;
+        }
+        const tbVector3 lo = m_arena.GetMin(), hi = m_arena.GetMax();
+        const f32 top = std::min(hi.y, lo.y + viewHeight - (m_altCampaign ? kAltArenaTopFromView : kArenaTopFromView));
+        const tbVector3 newHi(hi.x, std::max(top, lo.y), hi.z);
+        m_arena.SetCenter((lo + newHi) * 0.5f);
+        m_arena.SetHalfExtents((newHi - lo) * 0.5f);
+    }
+    m_arenaCentre = m_arena.GetCenterRef();
+
+    m_deathFlash.SetOwner(this);
+    AddComponent(&m_deathFlash, false);
+    FaceLeft();
+
+    gkEnv* screen = GetScreen();
+    const f32 bossValue = spawnPoint ? spawnPoint->GetCreationFloat() : 0.0f;
+    m_skipIntro = bossValue >= 1.0f || (screen && screen->IsModeChallenge());
+    m_startLate = bossValue >= 2.0f;
+
+    m_lightningFlash.SetTargets(this, m_pAnim);
+    AddComponent(&m_lightningFlash, false);
+    if (!m_altCampaign) {
+        SetLayerShown("stainedGlassCrack1", false);
+        SetLayerShown("stainedGlassCrack2", false);
+        SetLayerShown("stainedGlassCrack3", false);
+    }
+    m_gridOrigin = tbVector3(m_arena.GetMin().x + 0.8f, m_arena.GetMin().y + 3.2f, 0.0f);
+    if (!m_startLate) {
+        if (m_altCampaign) {
+            m_gridOrigin.y += 6.4f;
+        } else {
+            BuildFloor();
+        }
+    } else if (!m_altCampaign) {
+        static constexpr const char* kLateHidden[] = {"stainedGlass", "BG", "BGSpaceRain1", "BGSpaceRain2",
+                                                      "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+        for (const char* name : kLateHidden) SetLayerShown(name, false);
+    }
+    if (m_pAnim) m_animBaseOffset = m_pAnim->GetOffset();
+    SetPosition(position - tbVector3(0.0f, kCell, 0.0f));
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    if (screen) {
+        if (tbLayerManager* layers = screen->GetLayerManager(0)) {
+            const int32 index = layers->GetLayerIndex(m_campaign == kPlayerType_Zova ? "PF_BG_throne" : "PF_BG2");
+            if (index >= 0) m_depthValue = layers->GetLayerDepth(index);
+        }
+    }
+    if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue;
+    ApplyDifficulty();
+    InitPhysics();
+}
+
+HesmalinBoss::~HesmalinBoss() {
+    ClearCells();
+    // Only the boss it points at clears it: a second one made while she lives must not leave
+    // the first without her global.
+    if (s_hesmalinBoss == this) s_hesmalinBoss = nullptr;
+    RemoveComponent(&m_lightningFlash);
+    RemoveComponent(&m_deathFlash);
+}
+
+void HesmalinBoss::ClearCells() {
+    for (FloorCell* cells : {m_floor, m_raised}) {
+        for (int32 i = 0; i < kCells; ++i) {
+            delete cells[i].block;
+            cells[i] = FloorCell();
+        }
+    }
+}
+
+// --- Small helpers -----------------------------------------------------------------------------
+
+tbVector3 HesmalinBoss::CellPosition(int32 row, int32 column) const {
+    return m_gridOrigin + tbVector3(kCell * f32(column), -kCell * f32(row), 0.0f);
+}
+
+bool HesmalinBoss::IsAboveCentre() const { return GetPosition().y > m_arenaCentre.y; }
+
+void HesmalinBoss::Play(const char* name, int32 loops, f32 speed, bool restart) {
+    if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
+}
+
+bool HesmalinBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
+
+void HesmalinBoss::SetContactAttackOn() {
+    AttackDef attack = m_contactAttack;
+    attack.m_pAttacker = this;
+    m_combat.SetAttack(attack);
+}
+
+void HesmalinBoss::SetLayerShown(const char* name, bool shown) {
+    gkEnv* screen = GetScreen();
+    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+    const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+    if (index < 0) {
+        static bool s_told = false;
+        if (!s_told) {
+            s_told = true;
+            tbLog("HesmalinBoss: the level has no layer \"%s\"; it is skipped\n", name);
+        }
+        return;
+    }
+    layers->SetLayerVisible(index, shown);
+}
+
+void HesmalinBoss::SetLayerPalette(const char* name, int32 palette) {
+    gkEnv* screen = GetScreen();
+    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+    const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+    if (index < 0 || !PaletteManager::Exists()) return;
+    layers->SetLayerPalette(index, PaletteManager::GetInstance()->GetPalette(palette, true));
+}
+
+bool HesmalinBoss::SkipPressed() const {
+    const tbController* pad = tbInput::GetControllerForPlayer(0);
+    return pad && pad->ActionPressed("start") != 0.0f;
+}
+
+void HesmalinBoss::ShowDialogue(const char* key) {
+    m_dialogueOpen = DialogueManager::GetInstance().ShowDialogue(key, true, false);
+    if (!m_dialogueOpen) {
+        static bool s_told = false;
+        if (!s_told) {
+            s_told = true;
+            tbLog("HesmalinBoss: no dialogue \"%s\"; her scene goes on without words\n", key);
+        }
+    }
+}
+
+bool HesmalinBoss::DialogueDone() const { return !m_dialogueOpen || DialogueManager::GetInstance().IsFinished(); }
+
+bool HesmalinBoss::DialogueTrigger(const char* word) const {
+    return m_dialogueOpen && DialogueManager::GetInstance().HasEntry(word);
+}
+
+void HesmalinBoss::SetCameraPath(const tbVector3& from, const tbVector3& to, f32 t) {
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return;
+    tbVector3 p(Lerp(from.x, to.x, t), Lerp(from.y, to.y, t), camera->GetPosition().z);
+    camera->SetPosition(p);
+    camera->SetDesiredPosition(p);
+}
+
+// --- The floor ---------------------------------------------------------------------------------
+
+int32 HesmalinBoss::GroupBase(int32 t, int32 width) {
+    const int32 half = width / 2;
+    int32 shift = 0;
+    if (t - half < 0) {
+        shift = t - half;
+    } else if (t + half >= kColumns) {
+        shift = t + half - kColumns;
+    }
+    return t - shift;
+}
+
+f32 HesmalinBoss::FloorBreakHeight(int32 row) { return f32(4 - row) * kCell + 1.92f; }
+
+int32 HesmalinBoss::GetTargetColumn() {
+    if (!GetTarget()) return kColumns / 2;
+    const tbVector3 target = GetTargetPosition();
+    return int32(std::floor((target.x - m_gridOrigin.x) / kCell + 0.5f));
+}
+
+void HesmalinBoss::FindPlayerRows(int32* outFeetRow, int32* outHeadRow) {
+    for (int32 c = 0; c < kColumns; ++c) outFeetRow[c] = outHeadRow[c] = -1;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        tbActor* actor = player ? player->GetActor() : nullptr;
+        if (!actor) continue;
+        const Player* hero = dynamic_cast<const Player*>(actor);
+        tbVector3 half = hero ? hero->GetCollisionOffset() : tbVector3(0.5f, 1.0f, 0.0f);
+        half.x = std::fabs(half.x);
+        half.y = std::fabs(half.y);
+        if (player->GetCharacterType() == kPlayerType_Devedid) half.x += 0.3f;
+        const tbVector3 p = actor->GetPosition();
+        auto toColumn = [this](f32 x) { return int32(std::floor((x - m_gridOrigin.x) / kCell + 0.5f)); };
+        auto toRow = [this](f32 y) { return int32(std::floor((y - m_gridOrigin.y) / -kCell + 0.5f)); };
+        const int32 c0 = toColumn(p.x - half.x), c1 = toColumn(p.x + half.x);
+        const int32 bottomRow = toRow(p.y - half.y), topRow = toRow(p.y + half.y);
+        for (int32 c = std::max(c0, 0); c <= std::min(c1, kColumns - 1); ++c) {
+            if (outFeetRow[c] != -1 || outHeadRow[c] != -1) continue;
+            outFeetRow[c] = std::min(m_rows, bottomRow);
+            outHeadRow[c] = std::max(0, topRow);
+        }
+    }
+}
+
+void HesmalinBoss::BuildFloor() {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    for (int32 r = 0; r < m_rows; ++r) {
+        for (int32 c = 0; c < m_columns; ++c) {
+            const int32 i = r * kColumns + c;
+            auto* block = new BlockObject(env, nullptr, CellPosition(r, c), m_blockType, BlockObject::kVariant_Big, 0, nullptr);
+            block->Update(0.0f);
+            if (block->GetCombat()) block->GetCombat()->SetDefenseMask(0);
+            m_floor[i] = FloorCell();
+            m_floor[i].block = block;
+            m_raised[i] = FloorCell();
+        }
+    }
+}
+
+void HesmalinBoss::RebuildFloor(f32 chance) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    int32 feet[kColumns], head[kColumns];
+    FindPlayerRows(feet, head);
+    for (int32 r = 0; r < m_rows; ++r) {
+        for (int32 c = 0; c < m_columns; ++c) {
+            const int32 i = r * kColumns + c;
+            FloorCell& cell = m_floor[i];
+            if (cell.block) continue;
+            if (feet[c] >= 0 && r <= feet[c]) continue;
+            if (!(chance >= Draw01())) continue;
+            if (m_altCampaign && i == 3 * kColumns) continue;
+            auto* block = new BlockObject(env, nullptr, CellPosition(r, c) + tbVector3(0.0f, 0.0f, 0.4f * f32(r)),
+                                          m_blockType, BlockObject::kVariant_Big, 0, nullptr);
+            block->Form();
+            cell = FloorCell();
+            cell.block = block;
+            cell.rumbleTime = 2.5f + 0.2f * Draw01();
+            block->Update(0.0f);
+            cell.lowRise = 0;
+        }
+    }
+}
+
+void HesmalinBoss::RaiseBlocks(int32 column, int32 width, int32 rows, f32 peekWait, f32 rumbleExtra, int32 lowRise) {
+    tbEnv* env = GetEnv();
+    if (!env) return;
+    if (rows < 0) rows = m_rows;
+    rows = std::min(rows, m_rows);
+    int32 used = column;
+    if (width > 0) used = column + GroupBase(GetTargetColumn(), width);
+    if (used < 0 || used >= kColumns) return;
+    for (int32 k = 0; k < rows; ++k) {
+        FloorCell& cell = m_raised[k * kColumns + used];
+        if (cell.block) continue;
+        cell = FloorCell();
+        cell.height = f32(column);
+        cell.state = width > 0 ? kCell_Tracking : kCell_Waiting;
+        const tbVector3 at(m_gridOrigin.x + kCell * f32(used), m_gridOrigin.y - kRaiseDepth - kCell * f32(k),
+                           m_gridOrigin.z + 0.4f * f32(k));
+        auto* block = new BlockObject(env, nullptr, at, m_blockType, BlockObject::kVariant_Big, 0, nullptr);
+        block->Form();
+        cell.block = block;
+        if (m_altCampaign) {
+            if (tbAnimComponent* fire = block->GetFireAnim()) {
+                tbVector3 o = fire->GetOffset();
+                fire->SetOffset(tbVector3(o.x, o.y, -0.6f));
+            }
+            if (tbAnimComponent* anim = block->GetAnim()) {
+                tbVector3 o = anim->GetOffset();
+                anim->SetOffset(tbVector3(o.x, o.y, -0.8f));
+            }
+            cell.lowRise = lowRise;
+        }
+        block->Update(0.0f);
+        if (block->GetAnim()) cell.baseOffset = block->GetAnim()->GetOffset();
+        cell.timer = 0.0f;
+        cell.peekWait = peekWait;
+        cell.rumbleTime = 0.7f + 0.1f * Draw01() + rumbleExtra;
+        if (width > 0 && block->GetBody()) block->GetBody()->SetKinematic();
+    }
+}
+
+int32 HesmalinBoss::CountBlocks() const {
+    int32 n = 0;
+    for (int32 i = 0; i < kCells; ++i) n += (m_floor[i].block ? 1 : 0) + (m_raised[i].block ? 1 : 0);
+    return n;
+}
+
+void HesmalinBoss::LaunchRaisedBlocks() {
+    for (FloorCell& cell : m_raised) {
+        if (cell.block && (cell.state == kCell_Waiting || cell.state == kCell_Tracking)) cell.state = kCell_Rumbling;
+    }
+}
+
+void HesmalinBoss::HandToScreen(FloorCell& cell) {
+    if (!cell.block) return;
+    BlockObject* block = cell.block;
+    cell.block = nullptr;
+    if (tbEnv* env = GetEnv()) {
+        env->AddActor(block);
+    } else {
+        delete block;
+    }
+}
+
+void HesmalinBoss::BreakTopColumnBlocks(int32 column, f32 before, f32 after) {
+    for (int32 j = 0; j < m_rows; ++j) {
+        const f32 at = FloorBreakHeight(j);
+        if (!(before < at && after >= at)) continue;
+        FloorCell& floor = m_floor[j * kColumns + column];
+        if (!floor.block) continue;
+        const int32 s = floor.block->GetState();
+        if (s == BlockObject::kState_Ignite || s == BlockObject::kState_Burning || s == BlockObject::kState_FireOut) continue;
+        BlockObject* block = floor.block;
+        HandToScreen(floor);
+        block->RequestBreak(false);
+    }
+}
+
+void HesmalinBoss::ShiftRow(int32 row, int32 by) {
+    FloorCell moved[kColumns];
+    FloorCell* cells = &m_raised[row * kColumns];
+    for (int32 c = 0; c < kColumns; ++c) {
+        const int32 to = c + by;
+        if (to >= 0 && to < kColumns) {
+            moved[to] = cells[c];
+        } else if (cells[c].block) {
+            // The clamped group never leaves the grid, so only empty records fall off an end; a
+            // block that would is given to the screen to break rather than lost.
+            BlockObject* block = cells[c].block;
+            HandToScreen(cells[c]);
+            block->RequestBreak(false);
+        }
+    }
+    for (int32 c = 0; c < kColumns; ++c) {
+        cells[c] = moved[c];
+        if (BlockObject* block = cells[c].block) {
+            const tbVector3 p = block->GetPosition();
+            block->SetPosition(tbVector3(m_gridOrigin.x + kCell * f32(c), p.y, p.z));
+        }
+    }
+}
+
+void HesmalinBoss::UpdateFloorCells(f32 dt) {
+    const bool king = m_campaign == kPlayerType_Zova;
+    bool rowActed[kRows] = {};
+    bool groupMoved = false;
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    auto playOnce = [this](int32 event) {
+        if (m_sound && m_sound->IsPlaying(event)) return;
+        PlaySound(event);
+    };
+    for (int32 r = 0; r < m_rows; ++r) {
+        for (int32 c = 0; c < m_columns; ++c) {
+            const int32 i = r * kColumns + c;
+            FloorCell& cell = m_raised[i];
+            if (BlockObject* block = cell.block) {
+                tbAnimComponent* anim = block->GetAnim();
+                tbAnimComponent* fire = block->GetFireAnim();
+                auto setZ = [](tbAnimComponent* a, f32 z) {
+                    if (a) a->SetOffset(tbVector3(a->GetOffset().x, a->GetOffset().y, z));
+                };
+                bool stepped = false;
+                switch (cell.state) {
+                    case kCell_Delayed:
+                        cell.timer += dt;
+                        if (cell.timer >= cell.peekWait) {
+                            cell.peekWait = 0.0f;
+                            cell.state = kCell_Rumbling;
+                            cell.timer = 0.0f;
+                        }
+                        break;
+                    case kCell_Tracking: {
+                        SetTargetLockTime(0.5f);
+                        if (rowActed[r]) break;
+                        rowActed[r] = true;
+                        const int32 column = int32(cell.height) + GroupBase(GetTargetColumn(), m_raiseWidth);
+                        const f32 x = m_gridOrigin.x + kCell * f32(column);
+                        if (std::fabs(x - block->GetPosition().x) > 0.05f) {
+                            const int32 by = column - c;
+                            ShiftRow(r, by);
+                            for (int32 cc = 0; cc < kColumns; ++cc) {
+                                if (BlockObject* b = m_raised[r * kColumns + cc].block) b->Update(dt);
+                            }
+                            groupMoved = true;
+                            stepped = true;
+                        }
+                        break;
+                    }
+                    case kCell_Rumbling: {
+                        const f32 u = 0.1f * Draw01(), v = 0.1f * Draw01();
+                        if (anim) anim->SetOffset(cell.baseOffset + tbVector3(u - 0.05f, v - 0.05f, 0.0f));
+                        if (king && fire) fire->SetOffset(tbVector3(u - 0.05f, v - 0.05f - 0.8f, 0.0f));
+                        cell.timer += dt;
+                        if (cell.timer > cell.rumbleTime) {
+                            if (king) {
+                                if (fire) fire->SetOffset(tbVector3(0.0f, -0.8f, -0.6f));
+                                setZ(anim, -0.8f);
+                            }
+                            cell.height = 0.0f;
+                            cell.state = cell.peekWait == 0.0f ? kCell_Rising : kCell_Peeking;
+                            block->SetIntangible(true);
+                            playOnce(kSound_Rumble);
+                            if (king) {
+                                setZ(fire, -0.6f);
+                                setZ(anim, -0.8f);
+                            }
+                        }
+                        break;
+                    }
+                    case kCell_Peeking: {
+                        if (anim) anim->SetOffset(cell.baseOffset);
+                        const f32 before = cell.height;
+                        cell.height += 14.0f * dt;
+                        if (cell.height < kPeekHeight) {
+                            block->MoveBy(0.0f, 14.0f * dt, 0.0f);
+                        }
+                        if (r == 0) BreakTopColumnBlocks(c, before, std::min(cell.height, kPeekHeight));
+                        if (cell.height >= kPeekHeight) {
+                            tbActor* found[64];
+                            const uint32 n = GetEnv() ? GetEnv()->FindActorsByType(64, found, kBreakBlockTypeKey) : 0;
+                            const f32 cx = m_gridOrigin.x + kCell * f32(c) + 0.01f;
+                            for (uint32 k = 0; k < n; ++k) {
+                                if (std::fabs(found[k]->GetPosition().x - cx) <= 0.8f) {
+                                    static_cast<BreakBlock*>(found[k])->Shatter(false);
+                                }
+                            }
+                            if (m_altCampaign) {
+                                setZ(fire, 3.0f);
+                                setZ(anim, 2.8f);
+                                if (anim) cell.baseOffset = anim->GetOffset();
+                            }
+                            block->SetIntangible(false);
+                            playOnce(kSound_Land);
+                            if (camera) camera->AddShake(8.0f, 0.1f);
+                            block->SetPosition(tbVector3(m_gridOrigin.x + kCell * f32(c),
+                                                         m_gridOrigin.y + 0.8f - kCell * f32(r) - 6.4f, m_gridOrigin.z));
+                            cell.state = kCell_Delayed;
+                            cell.lowRise = 1;
+                            cell.timer = 0.0f;
+                        }
+                        break;
+                    }
+                    case kCell_Rising: {
+                        if (anim) anim->SetOffset(cell.baseOffset);
+                        if (king) {
+                            setZ(fire, -0.6f);
+                            setZ(anim, -0.8f);
+                        }
+                        const f32 before = cell.height;
+                        cell.height += 22.0f * dt;
+                        const f32 limit = cell.lowRise ? kLowRiseLimit : kRiseLimit;
+                        if (r == 0) BreakTopColumnBlocks(c, before, std::min(cell.height, limit));
+                        if (cell.height < limit) {
+                            block->MoveBy(0.0f, 22.0f * dt, 0.0f);
+                            break;
+                        }
+                        FloorCell& floor = m_floor[i];
+                        if (floor.block) {
+                            BlockObject* old = floor.block;
+                            HandToScreen(floor);
+                            old->RequestBreak(false);
+                        }
+                        playOnce(kSound_Land);
+                        if (camera) camera->AddShake(5.0f, 0.3f);
+                        if (m_altCampaign) {
+                            setZ(fire, 3.0f);
+                            setZ(anim, 2.8f);
+                        }
+                        block->SetPosition(
+                            tbVector3(m_gridOrigin.x + kCell * f32(c), m_gridOrigin.y + 0.8f - kCell * f32(r), m_gridOrigin.z));
+                        block->SetIntangible(false);
+                        floor = FloorCell();
+                        floor.block = block;
+                        const bool longBurn = m_raiseWidth < 1 && m_raiseWidth != -1 && cell.lowRise == 0;
+                        floor.rumbleTime = (longBurn ? 3.1f : 0.3f) + 0.1f * Draw01();
+                        cell = FloorCell();
+                        break;
+                    }
+                    default: break;
+                }
+                if (groupMoved || stepped) continue;
+                if (cell.block) cell.block->Update(dt);
+            }
+        }
+    }
+    for (int32 i = 0; i < kCells; ++i) {
+        FloorCell& floor = m_floor[i];
+        BlockObject* block = floor.block;
+        if (!block) continue;
+        const int32 s = block->GetState();
+        if (s == BlockObject::kState_Break || block->IsBreakPending()) {
+            HandToScreen(floor);
+            continue;
+        }
+        if (s == BlockObject::kState_Form) {
+            block->Update(dt);
+        } else if (s == BlockObject::kState_Ignite || s == BlockObject::kState_Burning || s == BlockObject::kState_FireOut) {
+            block->Update(dt);
+            floor.timer += dt;
+            if (floor.timer > floor.rumbleTime && block->GetState() != BlockObject::kState_FireOut &&
+                block->GetState() != BlockObject::kState_Solid) {
+                playOnce(kSound_Crumble);
+                block->Extinguish();
+            }
+            continue;
+        }
+        floor.timer = 0.0f;
+    }
+}
+
+void HesmalinBoss::SetFloorDefense(uint32 mask) {
+    for (FloorCell& cell : m_floor) {
+        if (cell.block && cell.block->GetCombat()) cell.block->GetCombat()->SetDefenseMask(mask);
+    }
+}
+
+const HesmalinBoss::RaiseCall* HesmalinBoss::RaisePattern(int32 choice, bool alt, int32 phase, f32 health, int32* count,
+                                                           int32* width) {
+    *count = 0;
+    *width = 0;
+    auto give = [&](const RaiseCall* calls, int32 n, int32 w) {
+        *count = n;
+        *width = w;
+        return calls;
+    };
+    switch (choice) {
+        case 3:
+            if (alt) return phase == 4 ? give(kWall10, TB_ARRAY_SIZE(kWall10), 10) : give(kWall6, TB_ARRAY_SIZE(kWall6), 6);
+            if (health > 0.5f) return give(kWall4, TB_ARRAY_SIZE(kWall4), 4);
+            if (health > 0.25f) return give(kWall8, TB_ARRAY_SIZE(kWall8), 8);
+            return give(kWall12, TB_ARRAY_SIZE(kWall12), 12);
+        case 8: return give(kTrack4, TB_ARRAY_SIZE(kTrack4), 4);
+        case 9: return give(kFixed9, TB_ARRAY_SIZE(kFixed9), 0);
+        case 10: return give(kWavesLeft, TB_ARRAY_SIZE(kWavesLeft), 0);
+        case 11: return give(kWavesRight, TB_ARRAY_SIZE(kWavesRight), 0);
+        case 12: return give(kFixed12, TB_ARRAY_SIZE(kFixed12), 0);
+        default: return nullptr;
+    }
+}
+
+void HesmalinBoss::PlaceRaisePattern(int32 choice) {
+    if (choice == 4) {
+        m_raiseWidth = -1;
+        RebuildFloor(0.65f);
+        return;
+    }
+    if (choice == 2) {
+        m_raiseWidth = 0;
+        for (int32 g = 0; g < kColumns; g += 3) {
+            const uint32 draw = uint32(tbRandom::Next());
+            const int32 first = std::min(g + int32(draw % 3), kColumns - 1);
+            RaiseBlocks(first, 0, -1, 0.0f, 0.0f, 0);
+            if (draw % 2 == 0) {
+                const int32 second = std::min(g + int32(uint32(tbRandom::Next()) % 3), kColumns - 1);
+                if (second != first) RaiseBlocks(second, 0, -1, 0.0f, 0.0f, 0);
+            }
+        }
+        return;
+    }
+    int32 count = 0, width = 0;
+    const RaiseCall* calls = RaisePattern(choice, m_altCampaign, m_phase, m_combat.GetHealthFraction(), &count, &width);
+    m_raiseWidth = width;
+    for (int32 k = 0; k < count; ++k) {
+        const RaiseCall& call = calls[k];
+        RaiseBlocks(call.column, width, call.rows, call.peekWait, call.rumbleExtra, m_altCampaign ? call.lowRise : 0);
+    }
+}
+
+// --- Combat ------------------------------------------------------------------------------------
+
+uint32 HesmalinBoss::GetHitFlags(const AttackData& attack) {
+    if (m_untouchable) return 0;
+    if (attack.GetType() == kAttack_NoDamage) return 0;
+    return EnemyEntity::GetHitFlags(attack);
+}
+
+void HesmalinBoss::PhaseThresholds(uint32 campaign, f32* first, f32* second) {
+    if (campaign == kPlayerType_Zova) {
+        *first = 0.9f;
+        *second = 0.65f;
+    } else if (campaign == kPlayerType_Devedid) {
+        *first = 0.95f;
+        *second = 0.75f;
+    } else {
+        *first = 0.8f;
+        *second = 0.6f;
+    }
+}
+
+void HesmalinBoss::SetPhase(int32 phase) {
+    m_phase = phase;
+    m_attackCount = 0;
+    m_phaseChanged = true;
+}
+
+void HesmalinBoss::OnDamaged(const AttackData& attack) {
+    m_hitThisFrame = true;
+    m_lastHitType = attack.GetType();
+    EnemyEntity::OnDamaged(attack);
+    f32 first = 0.0f, second = 0.0f;
+    PhaseThresholds(m_campaign, &first, &second);
+    const f32 health = m_combat.GetHealthFraction();
+    if (m_phase == 0 && health < first) SetPhase(1);
+    if (m_phase == 1 && health < second) SetPhase(2);
+    if (m_altCampaign && m_phaseChanged && m_phase < 3 && m_fightStarted) {
+        m_state.SetState(kState_Choose, true);
+        m_shotsLeft = 0;
+        m_attackKind = 13;
+        LaunchRaisedBlocks();
+    }
+    if (m_state.GetState() == kState_Shoot) m_shotsLeft = 0;
+    m_hitByHeavy = false;
+    if (attack.GetType() == kAttack_Heavy) m_hitByHeavy = true;
+    if (attack.GetType() == kAttack_HeavyStop) {
+        m_hitByHeavy = true;
+        StartHitStop(kHeavyHitStop);
+    }
+}
+
+bool HesmalinBoss::AdjustDropPosition(tbVector3* position) const {
+    if (GetPosition().y <= m_arena.GetMin().y + 4.8f) position->y += kCell;
+    return true;
+}
+
+// --- Shared moves ------------------------------------------------------------------------------
+
+void HesmalinBoss::SetBodyBundle(bool useAlt, bool forceZova, bool force) {
+    if (!m_pAnim || (useAlt == m_usingAltBundle && !forceZova && !force)) return;
+    const char* path = nullptr;
+    if (forceZova) {
+        path = kZovaBundle;
+        m_usingAltBundle = true;
+    } else if (useAlt) {
+        path = kExBundle;
+        m_usingAltBundle = true;
+    } else {
+        const char* swap = BodySwap::GetVariantPath(kBodySwapEntry, 0);
+        path = swap ? swap : kBundle;
+        m_usingAltBundle = false;
+    }
+    if (!tbFileReader::IsAvailable(path)) {
+        static bool s_told = false;
+        LogOnce(s_told, "HesmalinBoss: one of her bundles is missing; the main one is kept\n");
+        return;
+    }
+    const tbTexture* palette = m_pAnim->GetRenderObject().m_palette;
+    m_pAnim->SetAnimResource(path, palette);
+}
+
+bool HesmalinBoss::UseLanternShot(bool downAngle) const {
+    if (m_campaign != kPlayerType_Devedid) return false;
+    if (m_shotsTotal != 0 && ((m_shotsTotal - m_shotsLeft) % m_shotsTotal) > 1 && m_shotDirection != kDir_Forward) return true;
+    return m_shotDirection == kDir_DownAngle && ((m_downAngleShots + (downAngle ? 1 : 0)) % 4) == 3;
+}
+
+void HesmalinBoss::StartGlideX() {
+    const tbVector3 p = GetPosition();
+    m_from.x = p.x;
+    if (m_heightKind != kHeight_Straight) {
+        m_goal.x = p.x >= m_arenaCentre.x ? m_arena.GetMin().x + 1.6f : m_arena.GetMax().x - 1.6f;
+    }
+    const f32 seconds = m_heightKind == kHeight_Bob ? 2.0f : m_heightKind == kHeight_Straight ? 1.5f : 2.25f;
+    StartTween(m_tweenX, kTweenCurve_InOutQuad, seconds);
+}
+
+void HesmalinBoss::SetVerticalGoal(bool first) {
+    const tbVector3 p = GetPosition();
+    m_from.y = p.y;
+    const f32 centre = m_arenaCentre.y;
+    const bool below = p.y <= centre;
+    f32 a = 1.6f, l = centre + 5.0f;
+    bool keepA = false;
+    if (!m_altCampaign) {
+        if (below) l = centre - 10.0f;
+        if (m_heightKind == kHeight_Bob) a *= 2.0f;
+    } else {
+        const bool king = m_campaign == kPlayerType_Zova;
+        l = king ? centre + m_zovaHeight : centre + 8.25f;
+        if (m_phase == 4) {
+            if (below) l = centre - 10.0f + (king ? 1.6f : 0.8f);
+        } else if (p.y > m_arena.GetMin().y + 4.8f) {
+            if (m_phase == 0) l = centre + 5.0f + (king ? -1.5f : 0.5f);
+        } else {
+            l = centre - 10.0f + 1.7f;
+            if (m_heightKind == kHeight_Bob) {
+                l -= king ? 0.8f : 0.6f;
+                a = 0.7f;
+                keepA = true;
+            }
+        }
+        if (!keepA) a -= 0.6f;
+    }
+    if (m_heightKind != kHeight_Straight) m_goal.y = m_bobUp ? l + a : l - a;
+    if (m_heightKind == kHeight_Bob) {
+        bool snap = false;
+        if (!first && std::fabs(p.y - l) > a * 0.5f) {
+            m_goal.y = l;
+            snap = true;
+        }
+        StartTween(m_tweenY, snap ? kTweenCurve_InCubic : kTweenCurve_OutCubic, 1.0f);
+    } else if (m_heightKind == kHeight_High) {
+        StartTween(m_tweenY, kTweenCurve_InOutSine, 0.75f);
+        m_bobUp = !m_bobUp;
+    } else {
+        StartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f);
+    }
+}
+
+void HesmalinBoss::UpdateFlight(f32 dt) {
+    FaceTarget(0.0f);
+    m_goal.z = GetPosition().z;
+    if (m_newMove || m_heightKind != m_prevHeightKind) {
+        m_bobUp = false;
+        StartGlideX();
+        SetVerticalGoal(true);
+        m_newMove = false;
+    }
+    const int32 state = m_state.GetState();
+    if (m_attackKind == 3 || (m_attackKind == 2 && state != kState_Shoot)) {
+        if (m_trackTargetX && GetTarget()) {
+            SetTargetLockTime(0.5f);
+            m_goal.x = GetTargetPosition().x;
+            if (m_altCampaign && m_hitThisFrame) m_trackTargetX = false;
+        }
+    }
+    if (m_tweenX.IsDone()) {
+        StartGlideX();
+        if (m_heightKind == kHeight_Bob) {
+            m_bobUp = !m_bobUp;
+            SetVerticalGoal(true);
+        }
+    }
+    if (m_tweenY.IsDone()) SetVerticalGoal(false);
+    f32 step = dt;
+    if (m_altCampaign && GetHurtFlashTime() > 0.0f && (m_lastHitType == kAttack_Heavy || m_lastHitType == kAttack_HeavyStop)) {
+        step *= m_campaign == kPlayerType_Zova ? 0.5f : 1.4f;
+    }
+    m_tweenX.Update(step);
+    m_tweenY.Update(step);
+    const tbVector3 p = GetPosition();
+    SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value), p.z));
+    UpdateIdleFacing();
+    m_prevHeightKind = m_heightKind;
+}
+
+void HesmalinBoss::UpdateIdleFacing() {
+    if (!m_pAnim) return;
+    const f32 dx = GetPosition().x - m_frameStartPos.x;
+    if (std::fabs(dx) <= 0.1f) {
+        if (m_pAnim->IsPlaying("idleBackward")) Play("idle", -1, 1.0f, false);
+        return;
+    }
+    const bool against = (dx > 0.0f) != IsFacingRight();
+    if (m_pAnim->IsPlaying("idle") && against) {
+        Play("idleBackward", -1, 1.0f, false);
+    } else if (m_pAnim->IsPlaying("idleBackward") && !against) {
+        Play("idle", -1, 1.0f, false);
+    }
+}
+
+// --- The choosers ------------------------------------------------------------------------------
+
+int32 HesmalinBoss::MainChoice(int32 phase, int32 count) {
+    const ChoiceRow& row = kMainChoices[std::min(std::max(phase, 0), 2)];
+    return row.choices[((count % row.period) + row.period) % row.period];
+}
+
+int32 HesmalinBoss::AltChoice(int32 phase, int32 count) {
+    const ChoiceRow& row = kAltChoices[std::min(std::max(phase, 0), 4)];
+    return row.choices[((count % row.period) + row.period) % row.period];
+}
+
+void HesmalinBoss::ChooseAttack() {
+    GetTarget();
+    m_aimTime = 0.0f;
+    m_waitTime = 0.0f;
+    const int32 choice = MainChoice(m_phase, m_attackCount);
+    ++m_attackCount;
+    m_attackChoice = choice;
+    const f32 targetX = GetTarget() ? GetTargetPosition().x : m_arenaCentre.x;
+    switch (choice) {
+        case 0:
+        case 1:
+            m_newMove = true;
+            m_heightKind = kHeight_Straight;
+            m_attackKind = choice;
+            m_goal.x = m_arenaCentre.x > targetX ? m_arena.GetMax().x - 2.4f : m_arena.GetMin().x + 2.4f;
+            m_goal.y = m_arenaCentre.y + 0.6f;
+            m_state.SetState(kState_ChargeIntro);
+            break;
+        case 2:
+        case 3: m_state.SetState(kState_CastIntro); break;
+        case 5:
+        case 6:
+            m_newMove = true;
+            m_heightKind = kHeight_Straight;
+            m_attackKind = choice == 5 ? 2 : 3;
+            m_goal = GetPosition();
+            m_goal.x = targetX;
+            m_goal.y = IsAboveCentre() ? m_arenaCentre.y + 8.2f : m_arenaCentre.y - 11.6f;
+            m_state.SetState(kState_ChargeIntro);
+            break;
+        case 7:
+            m_dashCount = m_dashTotal = 5;
+            m_state.SetState(kState_DashWindUp);
+            break;
+        default: break;
+    }
+}
+
+void HesmalinBoss::ChooseAttackAlt() {
+    GetTarget();
+    m_aimTime = 0.0f;
+    m_waitTime = 0.0f;
+    m_trackTargetX = true;
+    if (m_phase == 3 && m_attackCount == 4) SetPhase(4);
+    if (m_phase == 2 && m_combat.GetHealthFraction() < 0.5f) {
+        bool anyRaised = false;
+        for (const FloorCell& cell : m_raised) anyRaised |= cell.block != nullptr;
+        if (anyRaised || m_attackCount < 4) {
+            for (FloorCell& cell : m_raised) {
+                if (cell.block && cell.state == kCell_Delayed) {
+                    cell.peekWait = 0.0f;
+                    cell.state = kCell_Rumbling;
+                    cell.timer = 0.0f;
+                }
+            }
+        } else {
+            SetPhase(3);
+        }
+    }
+    if (m_phase == 1) m_attackKind = 0;
+    if (m_phase == 4) m_attackKind = 4;
+    const int32 choice = AltChoice(m_phase, m_attackCount);
+    ++m_attackCount;
+    m_attackChoice = choice;
+    const f32 targetX = GetTarget() ? GetTargetPosition().x : m_arenaCentre.x;
+    switch (choice) {
+        case 0:
+        case 1:
+            m_newMove = true;
+            m_heightKind = kHeight_Straight;
+            m_attackKind = choice;
+            m_goal.x = m_arenaCentre.x > targetX ? m_arena.GetMax().x - 2.4f : m_arena.GetMin().x + 2.4f;
+            m_goal.y = m_arenaCentre.y - 2.9f;
+            m_state.SetState(kState_ChargeIntro);
+            break;
+        case 5:
+            m_newMove = true;
+            m_heightKind = kHeight_Straight;
+            m_attackKind = 2;
+            m_goal = GetPosition();
+            m_goal.x = targetX;
+            m_goal.y = IsAboveCentre() ? m_arenaCentre.y + 8.2f : m_arenaCentre.y - 11.6f;
+            m_state.SetState(kState_ChargeIntro);
+            break;
+        case 6:
+            m_newMove = true;
+            m_heightKind = kHeight_Straight;
+            m_attackKind = 3;
+            m_goal = GetPosition();
+            m_goal.x = targetX;
+            m_goal.y = GetPosition().y <= m_arena.GetMin().y + 5.6f ? m_arenaCentre.y - 10.6f : m_arenaCentre.y + 8.2f;
+            m_state.SetState(kState_ChargeIntro);
+            break;
+        case 7:
+            m_dashCount = m_dashTotal = 3;
+            m_state.SetState(kState_DashWindUp);
+            break;
+        default: m_state.SetState(kState_CastIntro); break;
+    }
+}
+
+void HesmalinBoss::UpdateChooseMain(f32 t) {
+    f32 w = 3.0f;
+    const bool above = IsAboveCentre();
+    if (m_phase == 2) {
+        if (above) {
+            m_heightKind = kHeight_Bob;
+            w = 6.0f;
+        } else {
+            m_heightKind = kHeight_High;
+            if (m_aimedShotFired && m_attackCount % 4 == 3) w = 6.0f;
+        }
+    }
+    UpdateFlight(m_state.GetDeltaTime());
+    if (m_attackCount == 0) w = 0.0f;
+    if (m_phase == 0) {
+        if (m_attackCount % 3 == 2) w = 0.0f;
+        if (m_attackCount % 4 != 0) w = 1.0f;
+    } else if (m_phase == 1) {
+        if (m_attackCount % 4 != 0) w = 1.0f;
+    } else if (m_phase == 2) {
+        const bool bit1 = (m_attackCount & 2) != 0;
+        if ((bit1 && IsAboveCentre()) || (!IsAboveCentre() && w <= 3.0f)) {
+            w = m_combat.GetHealthFraction() <= 0.3f ? 1.5f : 3.0f;
+        }
+        if (t < 0.5f && m_attackCount != 0 && !bit1 && CountBlocks() < 60) {
+            m_attackChoice = 4;
+            m_state.SetState(kState_CastIntro);
+            return;
+        }
+    }
+    const bool a = m_phase == 2 && m_heightKind == kHeight_Bob && m_attackCount % 4 < 2;
+    const bool b = m_aimedShotFired && m_phase == 2 && m_heightKind == kHeight_High && m_attackCount % 4 == 3;
+    if (a || b) {
+        const bool p = m_state.GetPreviousState() != kState_Shoot || m_attackChoice == 6;
+        if (!(p && !a && t <= 1.0f)) {
+            m_aimTime = 0.5f;
+            m_state.SetState(kState_ChargeIntro);
+            if (p) m_attackChoice = 13;
+            return;
+        }
+    }
+    m_waitTime = w;
+    if (t > m_waitTime) ChooseAttack();
+}
+
+void HesmalinBoss::UpdateChooseAlt(f32 t) {
+    f32 w = 3.0f;
+    if (m_phase >= 1) {
+        w = 5.0f;
+        m_heightKind = kHeight_High;
+    }
+    if (m_phase >= 2) {
+        m_heightKind = kHeight_Bob;
+        w = m_attackCount < 3 ? 1.0f : 5.0f;
+    }
+    if (m_phase == 4) {
+        if (IsAboveCentre()) {
+            m_heightKind = kHeight_Bob;
+            w = 6.0f;
+        } else {
+            m_heightKind = kHeight_High;
+            if (m_aimedShotFired && m_attackCount % 4 == 3) w = 6.0f;
+        }
+    }
+    UpdateFlight(m_state.GetDeltaTime());
+    bool goOn = false;
+    bool waitSet = false;
+    auto goOnNow = [&]() {
+        m_aimTime = 0.5f;
+        m_state.SetState(kState_ChargeIntro);
+        goOn = true;
+    };
+    switch (m_phase) {
+        case 0:
+            if (m_attackCount % 2 == 1) {
+                m_waitTime = w;
+                waitSet = true;
+                goOnNow();
+            } else {
+                w = 0.0f;
+            }
+            break;
+        case 1:
+            goOnNow();
+            if (!m_phaseChanged && m_attackCount % 3 == 0 && m_waitTime <= 0.0f) {
+                m_waitTime = w;
+                waitSet = true;
+            }
+            break;
+        case 2:
+            if (m_attackCount % 8 == 3) {
+                w = 0.0f;
+            } else if (m_attackCount >= 4) {
+                goOnNow();
+                if (!m_phaseChanged && m_attackCount % 2 == 1 && m_waitTime <= 0.0f) {
+                    m_waitTime = w;
+                    waitSet = true;
+                }
+            }
+            break;
+        case 3:
+            w = m_attackCount == 4 ? 0.0f : m_attackCount == 3 ? 3.0f : 1.0f;
+            m_waitTime = w;
+            waitSet = true;
+            break;
+        default: {
+            if (m_attackCount == 0) {
+                m_waitTime = w = 0.0f;
+                waitSet = true;
+            }
+            const bool bit1 = (m_attackCount & 2) != 0;
+            if ((bit1 && IsAboveCentre()) || (!IsAboveCentre() && w <= 3.0f)) {
+                w = m_combat.GetHealthFraction() <= 0.3f ? 1.5f : 3.0f;
+            }
+            if (t < 0.5f && m_attackCount != 0 && !bit1 && CountBlocks() < 50) {
+                m_attackChoice = 4;
+                m_state.SetState(kState_CastIntro);
+                return;
+            }
+            const bool a = m_heightKind == kHeight_Bob && m_attackCount % 4 < 2;
+            const bool b = m_aimedShotFired && m_heightKind == kHeight_High && m_attackCount % 4 == 3;
+            if (a || b) {
+                const bool p = m_state.GetPreviousState() != kState_Shoot || m_attackChoice == 6;
+                if (!(p && !a && t <= 1.0f)) {
+                    m_aimTime = 0.5f;
+                    m_state.SetState(kState_ChargeIntro);
+                    if (p) m_attackChoice = 13;
+                    return;
+                }
+            }
+            break;
+        }
+    }
+    if (goOn) return;
+    if (m_attackCount == 0) {
+        m_waitTime = w = 0.0f;
+        waitSet = true;
+    }
+    if (!waitSet) m_waitTime = w;
+    if (t > m_waitTime) ChooseAttackAlt();
+}
+
+// --- Intro pieces ------------------------------------------------------------------------------
+
+void HesmalinBoss::AttachCandles() {
+    tbEnv* env = GetEnv();
+    tbActor* found[kCandleCount + 1] = {};
+    const uint32 n = env ? env->FindActorsByType(kCandleCount + 1, found, kCandleTypeKey) : 0;
+    if (n != uint32(kCandleCount)) {
+        // Bad level data: the candles found are used, the rest of the scene goes on.
+        tbLog("HesmalinBoss: the arena has %u candles (entity type %d) instead of %d\n", unsigned(n), int(kCandleTypeKey),
+              int(kCandleCount));
+    }
+    for (uint32 i = 0; i < uint32(kCandleCount); ++i) {
+        tbActor* candle = i < n ? found[i] : nullptr;
+        m_candles[i].Set(candle);
+        if (!candle) continue;
+        auto* flash = new LightningFlashComponent(candle);
+        flash->SetTargets(this, CandleAnim(candle));
+        candle->AddComponent(flash, true);
+    }
+}
+
+void HesmalinBoss::BlowOutCandles(bool mirror) {
+    const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kCandlePalette, true) : nullptr;
+    for (const tbActorRef& ref : m_candles) {
+        tbActor* candle = ref.Get();
+        tbAnimComponent* anim = CandleAnim(candle);
+        if (!anim) continue;
+        if (mirror) anim->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+        anim->PlaySequence("blowOut", 1, 1.0f, true);
+        if (palette) anim->SetOverridePalette(palette);
+    }
+    if (!m_altCampaign) SetLayerPalette("PF_BG2", kCandlePalette);
+}
+
+void HesmalinBoss::SetUpCourtiers() {
+    for (int32 slot = 4; slot < 18; ++slot) {
+        if (slot == 7) continue;
+        const ZovaDefines::ConditionRow row = ZovaDefines::GetConditionRow(slot);
+        if (row.bundle && row.bundle[0]) {
+            static bool s_told = false;
+            LogOnce(s_told, "HesmalinBoss: the king's courtiers are not built; the crowd stays away\n");
+        }
+    }
+}
+
+void HesmalinBoss::StartFirstFloat() {
+    m_introFloatDone = true;
+    m_from = m_goal = GetPosition();
+    m_bobUp = true;
+    m_goal.y = GetPosition().y - 0.8f;
+    StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+}
+
+void HesmalinBoss::EnterToArena() {
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera) {
+        camera->SetFollowTargets(false);
+        camera->SetIgnoreBounds(true);
+    }
+    const bool king = m_campaign == kPlayerType_Zova;
+    if (king) {
+        FaceTarget(0.0f);
+        if (m_usingAltBundle) SetBodyBundle(false, false, false);
+    }
+    Play("idle", -1, 1.0f, false);
+    SetGravity(0.0f);
+    if (m_pAnim) m_depthValue = m_pAnim->GetRenderObject().m_depthOffset;
+    if (!m_altCampaign) BlowOutCandles(true);
+    StartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
+    StartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
+    StartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
+    m_camFrom = m_camTo = camera ? camera->GetPosition() : m_arenaCentre;
+    m_camTo.y = m_arenaCentre.y + (m_altCampaign ? 1.6f : 0.0f);
+    m_from = m_goal = GetPosition();
+    m_goal.y = m_arenaCentre.y + 5.0f;
+    if (m_campaign == kPlayerType_Devedid) m_goal.y = m_camTo.y - 2.9f;
+    if (king) {
+        m_goal.y = m_arena.GetMin().y + 11.2f;
+        m_goal.x = GetPosition().x + 4.0f;
+    }
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
+}
+
+void HesmalinBoss::EnterFightStart() {
+    gkEnv* screen = GetScreen();
+    if (screen && screen->IsModeChallenge() && gkWorld::Exists()) gkWorld::GetInstance()->ClosePause();
+    if (m_altCampaign) {
+        g_sessionManager.SetBossFightFlags(false, false);
+        for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+            gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+            if (player && player->GetCharacterType() == kPlayerType_Devedid) SetReaperBossFightFlag(player, true);
+        }
+    }
+    m_fightStarted = true;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
+    // Control goes back to every hero.
+    PlayerUtil::SetInputEnabledAllActive(true);
+    if (screen) screen->SetBossReward(GetMoneyValue(), false);
+    if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = 0.0f;
+    if (!m_altCampaign) SetLayerShown("PF", false);
+    AddArenaWalls();
+    m_combat.SetMasks(kDefenseMask, kAttackMask);
+    FaceTarget(0.0f);
+    SetGravity(0.0f);
+    tbEnv* env = GetEnv();
+    if (m_altCampaign && !m_bossFloor) {
+        if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
+            m_bossFloor = tbPhysicsUtils::CreateBoxBody(tbVector3(m_arenaCentre.x, m_arena.GetMin().y - 8.0f, 0.0f),
+                                                        tbVector3(400.0f, 4.0f, 1.0f), world, this, 0.0f, 0x20, 0, true);
+            if (m_bossFloor) {
+                m_bossFloor->SetFriction(1.0f);
+                AddComponent(m_bossFloor, true);
+            }
+        }
+    }
+    m_state.SetState(kState_Choose);
+    tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (camera) {
+        camera->SetFollowTargets(false);
+        camera->SetIgnoreBounds(true);
+        if (!m_altCampaign) {
+            tbVector3 p = m_arenaCentre;
+            p.z = camera->GetPosition().z;
+            camera->SetPosition(p);
+            camera->SetDesiredPosition(p);
+        }
+    }
+    if (!m_altCampaign) {
+        SetPosition(m_arenaCentre + tbVector3(0.0f, 5.0f, 0.0f));
+        SetFloorDefense(kBlockDefense);
+    } else {
+        const tbVector3 p = GetPosition();
+        SetPosition(tbVector3(p.x, p.y, 0.0f));
+    }
+}
+
+void HesmalinBoss::AddArenaWalls() {
+    // Walls on both sides of the room keep the fight in it. They are static level boxes the
+    // boss holds, so that they go with her, and they need no level of the screen to hang on.
+    tbEnv* env = GetEnv();
+    tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (!world || !camera) return;
+    tbShape bounds;
+    camera->GetBoundsAtPoint(bounds, m_arenaCentre, true);
+    const tbVector3 lo = bounds.GetMin(), hi = bounds.GetMax();
+    const f32 centreY = (lo.y + hi.y) * 0.5f, halfY = (hi.y - lo.y) * 0.5f + kWallReach;
+    for (f32 x : {lo.x - kWallThickness * 0.5f, hi.x + kWallThickness * 0.5f}) {
+        if (tbPhysicsComponentBox2D* wall = tbPhysicsUtils::CreateBoxBody(tbVector3(x, centreY, 0.0f),
+                                                                          tbVector3(kWallThickness * 0.5f, halfY, 1.0f), world,
+                                                                          this, 0.0f, kWallCategory, 0xffffffffu, true)) {
+            AddComponent(wall, true);
+        }
+    }
+}
+
+// --- Shots and dashes --------------------------------------------------------------------------
+
+int32 HesmalinBoss::PlannedShots(int32 kind, bool alt, uint32 draw, int32 previous) {
+    switch (kind) {
+        case 0: return alt ? 4 : (draw % 2 == 1 ? 6 : 4);
+        case 1: return alt ? 6 : (draw % 2 == 1 ? 9 : 6);
+        case 2: return 3;
+        case 3: return 4;
+        default: return previous;
+    }
+}
+
+f32 HesmalinBoss::DashDuration(const tbVector3& from, const tbVector3& goal) {
+    const f32 lengthSq = (goal - from).LengthSquared();
+    return 0.4f + 0.3f * std::min(std::max((lengthSq - 250.0f) / 500.0f, 0.0f), 1.0f);
+}
+
+void HesmalinBoss::EnterDashWindUp() {
+    Play("idle", -1, 1.0f, false);
+    if (m_pAnim) m_animBaseOffset = m_pAnim->GetOffset();
+    m_tremble.SetMagnitude(40.0f);
+    m_tremble.m_shakeX = m_tremble.m_shakeY = 1;
+    m_tremble.SetDuration(m_altCampaign && m_dashCount == m_dashTotal ? 0.5f : 0.2f);
+    bool right = (uint32(tbRandom::Next()) % 2) == 0;
+    const tbVector3 from = GetPosition();
+    m_from = from;
+    const bool above = IsAboveCentre();
+    const f32 y = above ? m_arenaCentre.y - 10.0f : m_arenaCentre.y + (m_altCampaign ? m_zovaHeight : 5.0f);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const f32 left = m_arena.GetMin().x - 50.0f, rightEdge = m_arena.GetMax().x + 50.0f;
+    tbVector3 goal = from;
+    for (int32 draw = 0; draw < kDashDraws; ++draw) {
+        const f32 r = -0.2f + 0.4f * Draw01();
+        tbVector3 dir(0.5f - r, 0.5f + r, 0.0f);
+        if (above) dir.y = -dir.y;
+        if (!right) dir.x = -dir.x;
+        // The segment from her along the direction, cut at the flat line y.
+        const tbVector3 end = from + dir * kDashReach;
+        goal = from;
+        if ((end.y - from.y) != 0.0f) {
+            const f32 s = (y - from.y) / (end.y - from.y);
+            if (s >= 0.0f && s <= 1.0f) {
+                goal = from + (end - from) * s;
+                goal.x = std::min(std::max(goal.x, left), rightEdge);
+                goal.y = y;
+            }
+        }
+        const bool outside = camera && (right ? camera->IsRightOfView(goal.x, 0.0f, 1.0f, true)
+                                              : camera->IsLeftOfView(goal.x, 0.0f, 1.0f, true));
+        if (!outside) break;
+        if (draw == kDashDraws - 1 && camera) {
+            // Never a dash out of the view: the last goal is held inside it on its side.
+            tbShape view;
+            camera->GetViewBounds(view);
+            goal.x = right ? std::min(goal.x, view.GetMax().x) : std::max(goal.x, view.GetMin().x);
+            break;
+        }
+        right = !right;
+    }
+    m_goal = goal;
+    FaceDirection(m_goal.x - m_from.x);
+    Play(m_goal.y < m_from.y ? "dashDownIntro" : "dashUpIntro", -1, 1.0f, true);
+}
+
+void HesmalinBoss::FireShot() {
+    tbEnv* env = GetEnv();
+    if (!env || !m_pAnim || !m_pAnim->HasFrameChanged() || !m_pAnim->HasNode("shoot")) return;
+    f32 angle = 0.0f;
+    const tbVector3 p = m_pAnim->GetNodePositionAndValue("shoot", &angle);
+    if (p.x == 0.0f && p.y == 0.0f && p.z == 0.0f) return;
+    tbVector3 v(std::sin(-angle), std::cos(-angle), 0.0f);
+    if (IsFacingLeft()) v.x = -v.x;
+    v = v * kShotSpeed;
+    const bool lantern = UseLanternShot(false);
+    if (lantern) v = v * kLanternScale;
+    const tbVector3 at = GetPosition() + m_pAnim->GetOffset() + p;
+    env->AddActor(new HesmalinProj(env, at, v, tbVector3(), lantern ? HesmalinProj::kVariant_Lantern : HesmalinProj::kVariant_Plain));
+}
+
+void HesmalinBoss::NextShot() {
+    --m_shotsLeft;
+    if (m_shotsLeft > 0) {
+        m_state.SetState(kState_Shoot, true);
+        return;
+    }
+    m_attackKind = 0;
+    if (m_waitTime > 0.0f) {
+        m_aimTime = 0.5f;
+        m_state.SetState(kState_Charge);
+    } else {
+        m_state.SetState(kState_Choose);
+    }
+}
+
+void HesmalinBoss::UpdateShoot(f32 dt, f32 t) {
+    m_waitTime -= dt;
+    UpdateFlight(dt);
+    FireShot();
+    const bool kind0 = m_attackKind == 0, kind1 = m_attackKind == 1;
+    const f32 pause = ((kind0 && m_shotsLeft % 2 == 1) || (kind1 && m_shotsLeft % 3 == 1)) ? 0.85f : 0.0f;
+    const bool idle = m_pAnim && m_pAnim->IsPlaying("idle");
+    if (!AnimDone() && !idle) {
+        if (pause > 0.0f && t > pause) NextShot();
+        return;
+    }
+    if (pause == 0.0f) {
+        NextShot();
+        return;
+    }
+    if (!idle) Play("idle", -1, 1.0f, false);
+    if (t > pause) NextShot();
+}
+
+void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
+    const bool aiming = m_aimTime > 0.0f;
+    UpdateFlight(dt);
+    if (!aiming) {
+        if (t > 0.5f && !(m_altCampaign && m_attackKind == 1 && !m_tweenY.IsDone())) {
+            m_waitTime = 0.0f;
+            m_state.SetState(kState_Shoot);
+        }
+        return;
+    }
+    m_waitTime -= dt;
+    m_aimTime -= dt;
+    const f32 range = (m_altCampaign ? 1.0f : 3.0f) * kCell;
+    const bool low = GetPosition().y < m_arenaCentre.y;
+    const bool aligned = GetTarget() && IsTargetInRangeY(range);
+    if (m_usingAltBundle && aligned) {
+        SetBodyBundle(false, false, false);
+        Play("energyChargeShotLoop", -1);
+    } else if (!m_usingAltBundle && !low && UseLanternShot(true)) {
+        SetBodyBundle(true, false, false);
+        Play("energyShotLanternChargeLoop", -1);
+    }
+    if (m_aimTime <= 0.0f) {
+        m_aimedShotFired = true;
+        m_attackKind = 4;
+        m_shotsLeft = 0;
+        m_shotDirection = kDir_Forward;
+        if (aligned) {
+            m_state.SetState(kState_Shoot);
+            return;
+        }
+        const tbVector3 target = GetTarget() ? GetTargetPosition() : GetPosition();
+        const tbVector3 aim = target + tbVector3(0.0f, low ? 0.08f : 2.4f, 0.0f);
+        const tbVector3 v(ApplyFacing(20.0f), low ? 20.0f : -20.0f, 1.0f);
+        const tbVector3 d = GetPosition() - aim;
+        const bool side = low ? d.y < 0.0f : d.y > 0.0f;
+        if (side && std::fabs(d.x / v.x - d.y / v.y) < (low ? 0.6f : 0.3f)) {
+            m_shotDirection = low ? kDir_UpAngle : kDir_DownAngle;
+            m_state.SetState(kState_Shoot);
+            return;
+        }
+        m_aimTime = 0.0001f;
+    }
+    if (m_waitTime <= 0.0f) {
+        if (m_altCampaign) {
+            ChooseAttackAlt();
+        } else {
+            ChooseAttack();
+        }
+    }
+}
+
+void HesmalinBoss::EnterDefeat() {
+    static bool s_told = false;
+    LogOnce(s_told, "HesmalinBoss: her stained-glass defeat is not built; she is defeated as an enemy\n");
+    m_fightStarted = false;
+    m_untouchable = true;
+    m_combat.SetMasks(0, 0);
+    LaunchRaisedBlocks();
+}
+
+// --- States ------------------------------------------------------------------------------------
+
+void HesmalinBoss::OnEnterState() {
+    const int32 state = m_state.GetState();
+    const bool king = m_campaign == kPlayerType_Zova;
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    switch (state) {
+        case kState_Choose:
+            Play("idle", -1, 1.0f, false);
+            m_heightKind = kHeight_High;
+            SetContactAttackOn();
+            break;
+        case kState_BaseRaise:
+            SetPosition(GetPosition() + tbVector3(0.0f, kCell, 0.0f));
+            m_state.SetState(kState_ToArena);
+            break;
+        case kState_WindowSitting:
+            if (king) {
+                SetBodyBundle(false, true, false);
+                Play("throneArmSit", -1);
+                FaceTarget(0.0f);
+                SetPosition(m_windowPos - tbVector3(0.0f, 2.0f, 0.0f));
+            } else {
+                Play("windowSittingHeadTurned", -1);
+            }
+            SetGravity(0.0f);
+            break;
+        case kState_WalkInAlt:
+        case kState_WalkIn:
+            if (state == kState_WalkInAlt && king) {
+                FaceRight();
+            } else {
+                FaceTarget(0.0f);
+            }
+            PlayerUtil::ResetAllActive();
+            SetCullMode(0);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
+            break;
+        case kState_CameraToWindow:
+            StartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
+            if (!m_altCampaign && camera) {
+                camera->SetFollowTargets(false);
+                camera->SetIgnoreBounds(true);
+                m_from = m_goal = camera->GetPosition();
+                m_goal.y = m_spawnPos.y;
+            }
+            break;
+        case kState_FirstWords:
+            if (king) PlayerUtil::FaceAllActiveToward(this);
+            ShowDialogue("Enc_BossIntro1_01");
+            break;
+        case kState_Blow: Play("windowSittingBlow", 1); break;
+        case kState_Descend:
+            Play("idle", -1, 1.0f, false);
+            if (camera) {
+                camera->SetFollowTargets(false);
+                camera->SetIgnoreBounds(true);
+            }
+            StartTween(m_tweenX, kTweenCurve_InOutSine, 3.0f);
+            StartTween(m_tweenY, kTweenCurve_InOutSine, 3.0f);
+            StartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
+            if (m_pAnim) m_depthValue = m_pAnim->GetRenderObject().m_depthOffset;
+            m_camFrom = m_goal;
+            m_camTo = m_from;
+            m_from = m_goal = GetPosition();
+            if (m_altCampaign) {
+                m_goal.y += king ? 1.6f : 3.2f;
+                StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+            } else {
+                m_goal.y = m_camTo.y + 0.3f;
+            }
+            break;
+        case kState_SecondWords:
+            ShowDialogue("Enc_BossIntro2_02");
+            if (!m_introFloatDone) StartFirstFloat();
+            break;
+        case kState_Courtiers:
+            m_waitTime = 0.0f;
+            m_from = m_goal = GetPosition();
+            SetUpCourtiers();
+            ShowDialogue("Enc_BossIntro1_04");
+            break;
+        case kState_ToArena: EnterToArena(); break;
+        case kState_FightStart: EnterFightStart(); break;
+        case kState_Glide:
+            Play("idle", -1, 1.0f, false);
+            SetContactAttackOn();
+            m_from = GetPosition();
+            m_newMove = true;
+            StartTween(m_moveTween, kTweenCurve_InOutQuad, 1.25f);
+            break;
+        case kState_ChargeIntro: {
+            m_shotsTotal = PlannedShots(m_attackKind, m_altCampaign, uint32(tbRandom::Next()), m_shotsTotal);
+            m_shotsLeft = m_shotsTotal;
+            PlaySound(kSound_Charge);
+            if (UseLanternShot(true)) {
+                SetBodyBundle(true, false, false);
+                Play("energyShotLanternChargeIntro", 1);
+            } else {
+                SetBodyBundle(false, false, false);
+                Play("energyShotIntro", 1);
+            }
+            break;
+        }
+        case kState_Charge:
+            if (UseLanternShot(true) && GetPosition().y >= m_arenaCentre.y) {
+                SetBodyBundle(true, false, false);
+                Play("energyShotLanternChargeLoop", -1);
+            } else {
+                SetBodyBundle(false, false, false);
+                Play("energyChargeShotLoop", -1);
+            }
+            break;
+        case kState_Shoot: {
+            PlaySound(kSound_Shoot);
+            f32 speed = 1.0f;
+            if (m_attackKind == 0) speed = 0.8f;
+            if (m_attackKind == 1) speed = m_altCampaign ? 1.8f : 1.5f;
+            if (m_attackKind == 0 || m_attackKind == 1) m_shotDirection = kDir_Forward;
+            if (m_attackKind == 2 || m_attackKind == 3) m_shotDirection = IsAboveCentre() ? kDir_Down : kDir_Up;
+            const bool lantern = UseLanternShot(m_shotDirection == kDir_DownAngle);
+            SetBodyBundle(lantern, false, false);
+            Play(kShotAnims[std::min(std::max(m_shotDirection, 0), 4)][lantern ? 1 : 0], 1, speed, true);
+            if (m_shotDirection == kDir_DownAngle) ++m_downAngleShots;
+            break;
+        }
+        case kState_CastIntro:
+            if (king) {
+                SetBodyBundle(false, true, false);
+                Play("towerBlockCastIntro", 1);
+            } else {
+                Play("dirtCastIntro", 1);
+            }
+            PlaySound(kSound_Charge);
+            break;
+        case kState_CastCharge:
+            if (king) {
+                SetBodyBundle(false, true, false);
+                Play("towerBlockCastChargeLoop", -1);
+            } else {
+                Play("dirtCastChargeLoop", -1);
+            }
+            m_raiseWidth = 0;
+            PlaceRaisePattern(m_attackChoice);
+            break;
+        case kState_Cast:
+            if (king) {
+                SetBodyBundle(false, true, false);
+                Play("towerBlockCast", 1);
+            } else {
+                Play("dirtCast", 1);
+            }
+            PlaySound(kSound_CastLaunch);
+            LaunchRaisedBlocks();
+            break;
+        case kState_DashWindUp: EnterDashWindUp(); break;
+        case kState_Dash:
+            StartTween(m_moveTween, kTweenCurve_Linear, DashDuration(m_from, m_goal));
+            Play(m_goal.y >= m_from.y ? "dashUp" : "dashDown", -1, 1.0f, true);
+            PlaySound(kSound_Dash);
+            break;
+        case kState_DashEnd: Play(m_from.y <= m_goal.y ? "dashUpOutro" : "dashDownOutro", -1, 1.0f, true); break;
+        case kState_Death:
+            EnterDefeat();
+            EnemyEntity::OnEnterState();
+            break;
+        default:
+            if (state < kState_FirstOwn) EnemyEntity::OnEnterState();
+            break;
+    }
+}
+
+void HesmalinBoss::OnExitState() {
+    const int32 left = m_state.GetPreviousState();
+    const int32 now = m_state.GetState();
+    auto inRange = [](int32 s, int32 lo, int32 hi) { return s >= lo && s <= hi; };
+    if (left == kState_Choose) m_phaseChanged = false;
+    if (inRange(left, kState_ChargeIntro, kState_Shoot) && !inRange(now, kState_ChargeIntro, kState_Shoot) && m_usingAltBundle) {
+        SetBodyBundle(false, false, false);
+    }
+    if (m_campaign == kPlayerType_Zova && inRange(left, kState_CastIntro, kState_Cast) &&
+        !inRange(now, kState_CastIntro, kState_Cast) && m_usingAltBundle) {
+        SetBodyBundle(false, false, false);
+    }
+    if (left == kState_DashWindUp && m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
+    if (left < kState_FirstOwn && left != kState_Choose && left != kState_BaseRaise) EnemyEntity::OnExitState();
+}
+
+void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
+    const int32 state = m_state.GetState();
+    const bool king = m_campaign == kPlayerType_Zova;
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    switch (state) {
+        case kState_WindowSitting:
+            if (dt == 0.0f) break;
+            if (!m_altCampaign) AttachCandles();
+            if (m_startLate) {
+                static bool s_told = false;
+                LogOnce(s_told, "HesmalinBoss: the fight after her first defeat is not built; she starts from her arena\n");
+                m_state.SetState(kState_ToArena);
+                break;
+            }
+            if (!m_altCampaign) SetFloorDefense(0);
+            m_state.SetState(m_altCampaign ? kState_WalkInAlt : kState_WalkIn);
+            break;
+        case kState_WalkInAlt:
+        case kState_WalkIn: {
+            PlayerUtil::WalkActivePlayersToLine(true, king ? 5.3f : 7.2f);
+            const f32 limit = (state == kState_WalkInAlt && king) ? kKingWalkInTime : kWalkInTime;
+            const bool over = state == kState_WalkIn ? t > limit : t >= limit;
+            if (over) {
+                PlayerUtil::ReleaseAllButtonsAllActive();
+                m_state.SetState(m_skipIntro ? kState_ToArena : kState_CameraToWindow);
+            }
+            break;
+        }
+        case kState_CameraToWindow:
+            if (m_campaign == kPlayerType_Devedid) {
+                m_state.SetState(kState_FirstWords);
+                break;
+            }
+            if (king) {
+                if (t > 0.2f) m_state.SetState(kState_FirstWords);
+                break;
+            }
+            if (SkipPressed()) {
+                m_state.SetState(kState_ToArena);
+                break;
+            }
+            m_moveTween.Update(dt);
+            SetCameraPath(m_from, m_goal, m_moveTween.m_value);
+            if (m_moveTween.IsDone() && t >= 3.5f) m_state.SetState(kState_FirstWords);
+            break;
+        case kState_FirstWords:
+            if (!king && SkipPressed()) {
+                m_state.SetState(kState_ToArena);
+                break;
+            }
+            if (DialogueTrigger("look")) Play("windowSitting", -1, 1.0f, false);
+            // Without the words there is no trigger to wait for: she blows at once.
+            if (DialogueTrigger("blow") || (!m_dialogueOpen && !king)) {
+                m_state.SetState(kState_Blow);
+            } else if (king && (DialogueTrigger("crowdEnter") || !m_dialogueOpen) && DialogueDone()) {
+                m_state.SetState(kState_Courtiers);
+            }
+            break;
+        case kState_Blow:
+            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->HasNode("blown")) {
+                PlaySound(kSound_Blow);
+                BlowOutCandles(false);
+                ControllerLight::SetDefaultColor(kDarkLight, true);
+            }
+            if (SkipPressed()) {
+                m_state.SetState(kState_ToArena);
+                break;
+            }
+            if (AnimDone() && t >= 2.5f) m_state.SetState(kState_Descend);
+            break;
+        case kState_Descend: {
+            if (SkipPressed()) {
+                m_state.SetState(kState_ToArena);
+                break;
+            }
+            m_tweenX.Update(dt);
+            m_tweenY.Update(dt);
+            SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
+                                  GetPosition().z));
+            if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
+            m_moveTween.Update(dt);
+            if (!m_altCampaign) SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
+            if (m_tweenY.IsDone() && !m_introFloatDone) StartFirstFloat();
+            if (m_tweenY.IsDone() && DialogueDone()) m_state.SetState(kState_SecondWords);
+            break;
+        }
+        case kState_SecondWords:
+            if (m_tweenY.IsDone()) {
+                m_from.y = m_goal.y;
+                m_goal.y += m_bobUp ? 0.8f : -0.8f;
+                StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+                m_bobUp = !m_bobUp;
+            }
+            m_tweenX.Update(dt);
+            m_tweenY.Update(dt);
+            SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
+                                  GetPosition().z));
+            if (SkipPressed() || DialogueDone()) m_state.SetState(kState_ToArena);
+            break;
+        case kState_Courtiers:
+            if ((t > 2.0f && SkipPressed()) || DialogueDone() || DialogueTrigger("threaten")) m_state.SetState(kState_ToArena);
+            break;
+        case kState_ToArena: {
+            if (t > dt && gkWorld::Exists()) {
+                gkEnv* screen = GetScreen();
+                if (!screen || !screen->IsModeChallenge()) gkWorld::GetInstance()->SetPauseAllowed(true);
+            }
+            m_tweenX.Update(dt);
+            m_tweenY.Update(dt);
+            SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
+                                  GetPosition().z));
+            if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
+            if (!m_altCampaign) {
+                m_moveTween.Update(dt);
+                SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
+            }
+            if (m_state.PassedTime(1.0f)) {
+                if (gkEnv* screen = GetScreen()) {
+                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTarget(this);
+                }
+                ControllerLight::SetColorAll(kDarkLight, 5);
+            }
+            if (t > 2.3f) m_state.SetState(kState_FightStart);
+            break;
+        }
+        default: break;
+    }
+    (void)camera;
+}
+
+void HesmalinBoss::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    const f32 t = m_state.GetTimeInState();
+    const int32 state = m_state.GetState();
+    if (m_bossFloor && m_pAnim) {
+        tbVector3 o = m_pAnim->GetOffset();
+        o.z = GetPosition().y >= m_arena.GetMin().y + 6.4f ? kSpriteDepth : -3.5f;
+        m_pAnim->SetOffset(o);
+    }
+    m_flickerTime += dt;
+    if (m_flickerTime >= kFlickerStep) {
+        m_flickerTime = 0.0f;
+        m_flickerFrame = (m_flickerFrame + 1) % 4;
+    }
+    if (!m_altCampaign && m_fightStarted) {
+        bool below = false;
+        const f32 floorTop = m_gridOrigin.y + 0.8f;
+        for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+            tbActor* actor = PlayerUtil::GetPlayerActiveEntity(i);
+            if (actor && actor->GetPosition().y < floorTop - kBelowFloorDepth) below = true;
+        }
+        if (below) {
+            m_belowFloorTime += dt;
+        } else if (m_belowFloorTime > 0.0f) {
+            m_belowFloorTime -= dt;
+        }
+        if (m_belowFloorTime > kBelowFloorLimit && m_phase == 0) SetPhase(1);
+    }
+    for (const tbActorRef& ref : m_candles) {
+        tbActor* candle = ref.Get();
+        tbAnimComponent* anim = CandleAnim(candle);
+        if (anim && anim->GetLoopsRemaining() == 0 && !anim->IsPlaying("off")) anim->PlaySequence("off", -1, 1.0f, true);
+    }
+    m_frameStartPos = GetPosition();
+    UpdateFloorCells(dt);
+
+    switch (state) {
+        case kState_Choose:
+            if (m_altCampaign) {
+                UpdateChooseAlt(t);
+            } else {
+                UpdateChooseMain(t);
+            }
+            break;
+        case kState_FightStart: break;
+        case kState_Glide:
+            m_moveTween.Update(dt);
+            SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
+            if (m_moveTween.IsDone()) m_state.SetState(kState_ChargeIntro);
+            break;
+        case kState_ChargeIntro:
+            UpdateFlight(dt);
+            m_waitTime -= dt;
+            if (AnimDone()) m_state.SetState(kState_Charge);
+            break;
+        case kState_Charge: UpdateCharge(dt, t); break;
+        case kState_Shoot: UpdateShoot(dt, t); break;
+        case kState_CastIntro:
+            UpdateFlight(dt);
+            if (AnimDone()) m_state.SetState(kState_CastCharge);
+            break;
+        case kState_CastCharge:
+            if (m_altCampaign) UpdateFlight(dt);
+            if (t > 1.0f) m_state.SetState(kState_Cast);
+            break;
+        case kState_Cast:
+            UpdateFlight(dt);
+            if (AnimDone()) m_state.SetState(kState_Choose);
+            break;
+        case kState_DashWindUp:
+            m_tremble.Update(dt);
+            if (m_pAnim) {
+                const tbVector3 o = m_tremble.GetOffset();
+                m_pAnim->SetOffset(m_animBaseOffset + tbVector3(0.04f * o.x, 0.04f * o.y, 0.0f));
+            }
+            if (m_tremble.GetTimeLeft() <= 0.0f) m_state.SetState(kState_Dash);
+            break;
+        case kState_Dash:
+            m_moveTween.Update(dt);
+            SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
+            if (m_moveTween.IsDone()) m_state.SetState(kState_DashEnd);
+            break;
+        case kState_DashEnd:
+            if (t > 0.1f) {
+                --m_dashCount;
+                if (m_dashCount > 0) {
+                    m_state.SetState(kState_DashWindUp);
+                } else {
+                    m_newMove = true;
+                    m_state.SetState(kState_Choose);
+                }
+            }
+            break;
+        default:
+            if (state >= kState_WindowSitting && state <= kState_ToArena) {
+                UpdateIntro(dt, t);
+            } else if (state < kState_FirstOwn) {
+                EnemyEntity::UpdateState();
+            }
+            break;
+    }
+    m_hitThisFrame = false;
+}

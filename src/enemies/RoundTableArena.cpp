@@ -1,0 +1,3 @@
+#include "enemies/RoundTableArena.h"
+
+BossRoundTable* g_bossRoundTable = nullptr;

@@ -1,0 +1,1180 @@
+#include "maps/LevelMapEnv.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "anim/tbAnimInstanced.h"
+#include "anim/tbSplineFormat.h"
+#include "app/tbGameFlow.h"
+#include "core/tbAssert.h"
+#include "core/tbBytes.h"
+#include "core/tbHash.h"
+#include "data/tbFileReader.h"
+#include "framework/AssetManager.h"
+#include "framework/BodySwap.h"
+#include "framework/ControllerLight.h"
+#include "framework/Game.h"
+#include "framework/GameStateTable.h"
+#include "framework/HeroTypeDefs.h"
+#include "framework/MenuSound.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
+#include "maps/MapCloudLayer.h"
+#include "maps/MapEncounterEntity.h"
+#include "maps/MapEntity.h"
+#include "maps/MapNode.h"
+#include "maps/MapNotifyIcon.h"
+#include "maps/MapPath.h"
+#include "maps/MapRevealEntry.h"
+#include "menus/ItemTotalsDisplay.h"
+#include "menus/MessagePrompt.h"
+#include "menus/PauseMenu.h"
+#include "player/HealthHUD.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
+#include "math/tbRandom.h"
+#include "math/tbShape.h"
+#include "render/tbRenderPass.h"
+#include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundManager.h"
+#include "sound/tbSoundScene.h"
+#include "system/tbAchievements.h"
+#include "system/tbPlatform.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuAction.h"
+#include "ui/tbMenuItem.h"
+#include "ui/tbMenuManager.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
+#include "world/tbLevelFormat.h"
+#include "world/tbSpawnManager.h"
+
+namespace {
+
+using namespace LevelMapTables;
+
+constexpr int32 kDemoModeFlag = 233;
+constexpr int32 kNoEncountersFlag = 95;
+constexpr uint32 kHeroFirst = 0;
+constexpr uint32 kHeroAlchemist = 1;
+constexpr uint32 kHeroReaper = 2;
+constexpr int32 kMapSpawnType = 46;
+constexpr uint32 kHiddenPersist = 13;
+constexpr int32 kReturnNone = 0, kReturnWon = 1, kReturnLost = 2;
+constexpr uint32 kLostInEncounterBit = 0x40;
+constexpr uint32 kActionInEncounter = 1;
+constexpr uint32 kActionAlchemistLost = 2;
+constexpr int32 kAlchemyLabPoint = 28;
+constexpr uint32 kRevealNothing = 0x800000;
+constexpr uint32 kAllStages = 0x1ff;
+constexpr uint32 kVillageBit = 0x1000;
+constexpr int32 kAchievementAllEncounters = 10;
+constexpr uint32 kAllEncounterBits = 0x100 | 0x200 | 0x400 | 0x800;
+constexpr int32 kAchievementStates[] = {137, 139, 118, 115, 136};
+constexpr int32 kReplayStates[] = {GAMESTATE_RELIC_1, GAMESTATE_RELIC_2, GAMESTATE_RELIC_3};
+constexpr int32 kEnterableEventStates[] = {115, 118, 119, 120, 132, 133, 134};
+constexpr int32 kBattleSetupState = 144;
+constexpr int32 kFortState = 143;
+constexpr int32 kNotifyBattle = 1;
+const tbVector3 kNotifyOffset(0.0f, 2.9f, -10.0f);
+constexpr f32 kSaveHold = 0.5f;
+constexpr f32 kRevealPause = 0.1f;
+constexpr f32 kAlertAt = 0.4f, kStepsAt = 0.8f;
+constexpr f32 kClashTime = 1.0f, kLostTime = 1.0f;
+constexpr f32 kPanSoundTo = 0.25f, kPanSoundBack = 1.0f;
+constexpr f32 kSplineReach = 5.0f;
+constexpr f32 kSavedReach = 1.5f;
+constexpr f32 kCoverTwoLead = 1.6f;
+constexpr int32 kPauseContextMap = 1;
+constexpr int32 kHintClosed = 11, kHintTotals = 12;
+constexpr f32 kSubtitleRaise = 0.5f;
+constexpr f32 kSubtitleWidth = 19.2f;
+constexpr f32 kSubtitleSpacing = 0.1f;
+constexpr f32 kFrenchLabShift = 0.2f;
+constexpr int32 kMusicScene = 2;
+const tbVector3 kHintPlace(14.4f, -6.4f, 0.0f);
+const tbVector3 kHealthPlace(-14.0f, -9.0f, 0.0f);
+constexpr const char* kHudBundle = "HUD/HUD.anb";
+constexpr int32 kHudCopies = 25;
+constexpr int32 kDemoMaxHealth = 14;
+
+bool Demo() { return g_sessionManager.IsFlagSet(kDemoModeFlag); }
+
+template <size_t N>
+bool OneOf(int32 value, const int32 (&set)[N]) {
+    for (int32 v : set) {
+        if (v == value) return true;
+    }
+    return false;
+}
+
+bool AllIn(uint32 value, uint32 mask) { return (value & mask) == mask; }
+
+void LogOnce(bool& said, const char* text) {
+    if (said) return;
+    said = true;
+    tbLog("%s", text);
+}
+
+uint32 NodeKeyHash(int32 counter) {
+    char name[512];
+    std::snprintf(name, sizeof(name), "node_%i", counter);
+    return tbHash::HashString(name);
+}
+
+tbTextComponent* TextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
+
+}  // namespace
+
+LevelMapEnv::LevelMapEnv() : m_stateMachine(this) {
+    // 1. Base, state machine, cloud layer, counts and copies.
+    AddComponent(&m_stateMachine, false);
+    AddComponent(&m_sound, false);
+    m_cloudLayer = new MapCloudLayer();
+    m_playerCount = PlayerUtil::GetPlayerCount();
+    if (m_playerCount < 1) m_playerCount = 1;
+    if (m_playerCount > kMaxMarkers) m_playerCount = kMaxMarkers;
+    for (int32 i = 0; i < kEncounterTypeCount; ++i) m_encounterTypes[i] = kMapEncounterTypes[i];
+    tbRenderPass::SetScreenClearColor(0xFF000000u);
+
+    // 2. What the map decides from: the progress as it opened and what the last stage set.
+    StageResultRecord& record = g_sessionManager.GetStageResult();
+    m_progressLow = uint32(g_saveSlot.uProgressFlags);
+    m_progressHigh = uint32(g_saveSlot.uProgressFlags >> 32);
+    m_clearedLow = uint32(record.m_stageBits[0]);
+    m_clearedHigh = uint32(record.m_stageBits[0] >> 32);
+    m_previousNode = g_saveSlot.uPreviousMapNode;
+    const int32 previousGameState = tbGameFlow::GetPreviousState();
+
+    ApplyMilestones();
+    ApplyLoadFixes(previousGameState);
+    ChooseFirstState();
+
+    // 9. The alchemist meets the knight where he stands.
+    if (g_saveSlot.uPlayerType == kHeroAlchemist) {
+        for (MapEncounterTypeRow& row : m_encounterTypes) {
+            if (row.bit != kLostInEncounterBit) continue;
+            row.progressMask = 324;
+            row.maskRule = 0;
+            row.flags = kEncounterFlag_Stationary;
+        }
+    }
+    m_returnEncounter = record.m_mapNode;
+    // 10. The record has been read; the stage state starts afresh.
+    g_sessionManager.ClearMapRecords();
+
+    CreateCamera();
+    CreateMenu();
+    CreatePanel();
+    LoadMap();
+
+    std::vector<LevelPoint> points;
+    std::vector<uint32> splineGroups;
+    const char* levelFile = Demo() ? kDemoLevelFile : kLevelFile;
+    if (!GetLevel()->Load(levelFile, nullptr)) tbLog("LevelMapEnv: the map level \"%s\" did not load\n", levelFile);
+    ReadLevelData(levelFile, points, splineGroups);
+    m_spawnManager = new tbSpawnManager(this);
+    m_spawnManager->Setup(*GetLevel());
+    const_cast<tbList&>(m_spawnManager->GetSpawnPoints()).ForEach<tbSpawnPoint>([](tbSpawnPoint* point) {
+        if (point->GetType() != uint32(kMapSpawnType)) point->SetPersistMode(kHiddenPersist);
+    });
+    AddComponent(m_spawnManager, true);
+    if (AssetManager::Exists()) AssetManager::GetInstance()->PreloadLevelAssets(this, *m_spawnManager, kPak);
+    m_spawnManager->SetEnabled(true);
+
+    SetupNodes(points);
+    SetupPaths(splineGroups);
+    CheckCloudSafety(previousGameState);
+    PlaceCameraOnMarker();
+    StageCloud();
+    SetupEncounters();
+
+    // 23. A won encounter is found again; anything queued is revealed first.
+    if (m_stateMachine.GetPendingState() == kState_EncounterWon) {
+        m_touchedEncounter = nullptr;
+        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
+            if (e->GetTypeIndex() == m_returnEncounter) m_touchedEncounter = e;
+        });
+    } else if (!m_revealQueue.IsEmpty()) {
+        m_revealQueue.Sort(&MapRevealEntry::KeyLess);
+        m_stateMachine.SetState(kState_RevealPause);
+    }
+
+    m_pauseMenu = new PauseMenu(kPauseContextMap, false);
+    m_pauseMenu->SetFlag(false);
+    AddComponent(m_pauseMenu, true);
+    m_language = tbPlatform::GetInstance().GetLanguage();
+    static bool s_figlinkSaid = false;
+    if (g_saveSlot.uPlayerType == kHeroFirst && !Demo())
+        LogOnce(s_figlinkSaid, "LevelMapEnv: the co-op and figure corner hint is not shown on the map yet\n");
+
+    // 26. Where the visit starts.
+    g_sessionManager.GetLevelState().m_levelId = tbGameFlow::GetState();
+    UpdateInfoPanel();
+    g_saveSlot.uPreviousMapNode = m_previousNode;
+    if (m_menu->GetSelection()) g_saveSlot.uCurrentMapNode = m_menu->GetSelectedId();
+    m_constructed = true;
+}
+
+LevelMapEnv::~LevelMapEnv() {
+    m_sound.Stop(kSound_Steps, false);
+    if (tbSoundManager::GetInstance().IsInitialised()) {
+        tbSoundManager& sound = tbSoundManager::GetInstance();
+        if (kMusicScene < sound.GetSceneCount()) {
+            tbSoundScene* scene = sound.GetScene(kMusicScene);
+            scene->SetPaused(false);
+            scene->StopAll(false);
+        }
+    }
+    // The queue and the encounter list go first: their entries belong to actors and
+    // components that the base deletes after this body.
+    m_revealQueue.Clear();
+    m_encounters.Clear();
+    delete m_cloudLayer;
+    m_cloudLayer = nullptr;
+    delete m_layerManager;
+    m_layerManager = nullptr;
+    SetLayerManager(nullptr);
+    if (AssetManager::Exists()) {
+        AssetManager::GetInstance()->UnloadPak(kPak);
+        if (Demo()) AssetManager::GetInstance()->UnloadPak(kDemoPak);
+    }
+    tbRenderPass::ResetCameras();
+    SetGameCamera(nullptr);
+    delete m_camera;
+    m_camera = nullptr;
+    delete m_graph;
+    m_graph = nullptr;
+    tbRenderPass::SetScreenClearColor(0xFF000000u);
+    RemoveComponent(&m_stateMachine);
+    RemoveComponent(&m_sound);
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+void LevelMapEnv::ApplyMilestones() {
+    uint32 low = 0, high = 0;
+    MapNodeGraph::MilestoneFlags(m_progressLow, m_progressHigh, g_saveSlot.uKeyItemFlags, low, high);
+    // The copies keep the old bits: a milestone counts as new for this visit only.
+    g_saveSlot.uProgressFlags |= uint64(low) | (uint64(high) << 32);
+}
+
+void LevelMapEnv::ApplyLoadFixes(int32 previousGameState) {
+    const bool fromFileSelect = previousGameState == GAMESTATE_MENU_FILE_SELECT;
+    if (g_saveSlot.uMapActionState == kActionInEncounter && fromFileSelect && m_previousNode != 0) {
+        // A save made on the way into an encounter puts the hero back where he came from.
+        const uint32 current = g_saveSlot.uCurrentMapNode;
+        g_saveSlot.uCurrentMapNode = m_previousNode;
+        m_previousNode = current;
+    }
+    if (g_saveSlot.uPlayerType == kHeroAlchemist && g_saveSlot.uMapActionState == kActionAlchemistLost) {
+        g_saveSlot.uMapEncounterFlags |= kLostInEncounterBit;
+        for (int32 i = 0; i < kMaxEncounters; ++i) {
+            const uint32 type = g_saveSlot.rEncounterIndex[i];
+            if (type >= uint32(kEncounterTypeCount) || !(kMapEncounterTypes[type].bit & kLostInEncounterBit)) continue;
+            g_saveSlot.rEncounterIndex[i] = 0;
+            g_saveSlot.rEncounterPosX[i] = g_saveSlot.rEncounterPosY[i] = 0.0f;
+            break;
+        }
+    }
+    if (fromFileSelect && g_saveSlot.uPlayerType <= kHeroAlchemist && m_previousNode == NodeKeyHash(kAlchemyLabPoint) &&
+        g_saveSlot.uCurrentMapNode == NameHash("alchemylab")) {
+        m_previousNode = NameHash("midBlock");
+    }
+    g_saveSlot.uMapActionState = 0;
+}
+
+int32 LevelMapEnv::ChooseFirstState() {
+    const StageResultRecord& record = g_sessionManager.GetStageResult();
+    int32 state = kState_EncounterTurn;
+    if (record.m_kind == kReturnLost) {
+        state = kState_EncounterLost;
+    } else if (record.m_kind == kReturnWon) {
+        const int32 row = record.m_mapNode;
+        if (row >= 0 && row < kEncounterTypeCount) g_saveSlot.uMapEncounterFlags |= m_encounterTypes[row].bit;
+        const int32 last = g_sessionManager.GetLevelState().m_levelId;
+        if (AllIn(g_saveSlot.uMapEncounterFlags, kAllEncounterBits) && OneOf(last, kAchievementStates) &&
+            tbAchievements::Exists()) {
+            tbAchievements::GetInstance()->Unlock(kAchievementAllEncounters, 1.0f, false);
+        }
+        state = kState_EncounterWon;
+    }
+    m_stateMachine.SetState(state);
+    return state;
+}
+
+void LevelMapEnv::CreateCamera() {
+    m_camera = new tbGameCamera();
+    m_camera->Reset();
+    m_camera->SetFollowTargets(false);
+    m_camera->SetUseBoundsOverride(true);
+    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
+        pass->SetCamera(m_camera, 0);
+    SetGameCamera(m_camera);
+}
+
+void LevelMapEnv::CreateMenu() {
+    m_menu = new tbMenuManager(this);
+    m_menu->SetRenderPass(&passMenu);
+    m_menu->SetLayout(kLayout, kStrings);
+    m_menu->SetVariant(g_saveSlot.uPlayerType + 1);
+    if (m_menu->GetLayout()) m_menu->LoadPage(nullptr);
+    m_menu->SetPlayers(0, uint32(m_playerCount));
+    AddComponent(m_menu, true);
+}
+
+void LevelMapEnv::CreatePanel() {
+    // A layout item that is missing leaves its part of the panel out.
+    if (tbMenuItem* title = m_menu->FindItemByName("levelName")) {
+        m_titleText = TextOf(title);
+        m_titlePosition = title->GetVisualPosition();
+    }
+    if (tbMenuItem* boss = m_menu->FindItemByName("bossName")) {
+        m_subtitleText = TextOf(boss);
+        m_menu->MoveItemVisual(boss->GetId(), tbVector3(0.0f, kSubtitleRaise, 0.0f));
+        if (m_subtitleText) {
+            m_subtitleText->SetSpacing(kSubtitleSpacing);
+            m_subtitleText->SetBox(true, kSubtitleWidth, 0.0f, nullptr);
+        }
+    }
+    m_itemTotals = new ItemTotalsDisplay();
+    m_itemTotals->SetVisible(false);
+    AddComponent(m_itemTotals, true);
+    m_hintPrompt = new MessagePrompt(kHintPlace.x, kHintPlace.y, kHintPlace.z, kHintClosed, &passScreenOverlay);
+    m_hintPrompt->SetVisible(false);
+    AddComponent(m_hintPrompt, true);
+    // The health row: the hero's largest health (the demo's is fixed), drawn full.
+    if (tbFileReader::IsAvailable(kHudBundle)) {
+        m_hudIcons = new tbAnimInstanced(kHudBundle, kHudCopies, 0, false, false);
+        m_hudIcons->SetRenderPass(&passScreenOverlay);
+        m_hudIcons->SetVisible(true);
+        AddComponent(m_hudIcons, true);
+    }
+    const int32 maxHealth = Demo() ? kDemoMaxHealth : int32(HeroTypeDefs::GetStartMaxHealth());
+    m_healthRow = new HealthHUD(m_hudIcons, kHealthPlace.x, kHealthPlace.y, kHealthPlace.z, maxHealth,
+                                HealthHUD::kKind_Player, nullptr, true);
+    m_healthRow->SetBubblesVisible(true);
+    AddComponent(m_healthRow, true);
+    static bool s_hudSaid = false;
+    LogOnce(s_hudSaid, "LevelMapEnv: the map's portraits, money and ticket icons are not shown yet\n");
+}
+
+void LevelMapEnv::LoadMap() {
+    if (AssetManager::Exists()) {
+        AssetManager::GetInstance()->LoadPak(kPak, AssetManager::kPakGroup_Level);
+        if (Demo()) AssetManager::GetInstance()->LoadPak(kDemoPak, AssetManager::kPakGroup_Level);
+    }
+    m_layerManager = new tbLayerManager();
+    const char* layerFile = Demo() ? kDemoLayerFile : kLayerFile;
+    if (!m_layerManager->Load(layerFile)) tbLog("LevelMapEnv: the map layers \"%s\" did not load\n", layerFile);
+    m_layerManager->SetCamera(m_camera);
+    SetLayerManager(m_layerManager);
+    const int32 paths = m_layerManager->IsSetup() ? m_layerManager->GetLayerIndex("PATHS") : -1;
+    m_nodeDepth = paths >= 0 ? m_layerManager->GetLayerBatchValue(paths) : 0.0f;
+    for (int32 i = 0; i < m_playerCount; ++i) m_markers[i] = CreateMarker(i);
+    const int32 special = m_layerManager->IsSetup() ? m_layerManager->GetLayerIndex("PATHS_SP") : -1;
+    if (special >= 0) m_layerManager->SetLayerVisible(special, false);
+    m_cloudLayer->Init(m_layerManager->IsSetup() ? m_layerManager : nullptr, "cloudcover");
+}
+
+MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
+    int32 hero = PlayerUtil::GetPlayerHero(playerIndex);
+    if (hero < 0 || hero >= HeroTypeDefs::kHeroTypeCount) hero = int32(g_saveSlot.uPlayerType);
+    const int32 palette = HeroTypeDefs::GetPaletteIndex(uint32(hero), g_saveSlot.uPlayerArmor, playerIndex, true, -1);
+    MapEntity* marker = new MapEntity(this, HeroTypeDefs::GetMapMarkerAnim(uint32(hero)), "idle",
+                                      HeroTypeDefs::GetBasePalette(uint32(hero)), palette);
+    marker->SetDepth(m_nodeDepth);
+    AddActor(marker);
+    ControllerLight::SetColorAll(0xFFFFFFFFu, ControllerLight::kPriority_Normal);
+    return marker;
+}
+
+void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& points, std::vector<uint32>& splineGroups) const {
+    tbLevelFormat* file = tbLevelFormat::GetCache().Acquire(path, nullptr);
+    if (!file || !file->IsLoaded()) {
+        if (file) tbLevelFormat::GetCache().Release(file);
+        return;
+    }
+    // The map reads the words the engine's level leaves alone: each named point's group
+    // (the milestone it belongs to) and each spline's group.
+    const uint32 spawns = file->GetU32(tbLevelFormat::kSpawnPointCount);
+    const uint32 markers = file->GetU32(tbLevelFormat::kMarkerCount);
+    for (uint32 i = spawns; i < spawns + markers; ++i) {
+        const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
+        LevelPoint p;
+        p.nameHash = tbBytes::ReadU32(e);
+        p.groupHash = tbBytes::ReadU32(e + 4);
+        f32 xy[2];
+        std::memcpy(xy, e + 8, sizeof(xy));
+        p.x = xy[0] * 0.1f;
+        p.y = xy[1] * -0.1f;
+        points.push_back(p);
+    }
+    const uint32 splines = file->GetU32(tbLevelFormat::kSplineTableCount);
+    for (uint32 i = 0; i + 1 < splines; ++i) {
+        const uint8* e = file->GetEntry(tbLevelFormat::kSplineTable, tbLevelFormat::kSplineEntrySize, i);
+        splineGroups.push_back(tbBytes::ReadU32(e + 4));
+    }
+    tbLevelFormat::GetCache().Release(file);
+}
+
+void LevelMapEnv::SetupNodes(const std::vector<LevelPoint>& points) {
+    MapGraphInput in;
+    in.progressLow = m_progressLow;
+    in.progressHigh = m_progressHigh;
+    in.clearedLow = m_clearedLow;
+    in.clearedHigh = m_clearedHigh;
+    in.returnEncounter = m_returnEncounter;
+    in.liveProgressLow = uint32(g_saveSlot.uProgressFlags);
+    in.keyItemFlags = g_saveSlot.uKeyItemFlags;
+    in.mapEncounterFlags = g_saveSlot.uMapEncounterFlags;
+    in.playerType = g_saveSlot.uPlayerType;
+    in.demo = Demo();
+    in.playTime = g_saveSlot.fPlayTime;
+    in.bonusStat = g_saveSlot.rStats[1];
+    in.lastGameState = g_sessionManager.GetLevelState().m_levelId;
+    in.currentNode = g_saveSlot.uCurrentMapNode;
+    m_graph = new MapNodeGraph(in);
+    for (int32 i = 0; i < kEncounterTypeCount; ++i) m_encounterTypes[i] = m_graph->GetEncounterType(i);
+
+    std::vector<MapGraphPoint> graphPoints;
+    for (const LevelPoint& p : points) graphPoints.push_back({p.nameHash, p.groupHash, p.x, p.y});
+    m_graph->SetupNodes(graphPoints.data(), int32(graphPoints.size()));
+    for (int32 c = 0; c < kCoverPointCount; ++c) m_coverPoints[c] = m_graph->GetCoverPoint(c);
+
+    for (const MapGraphNode& g : m_graph->GetNodes()) {
+        const MapNodeTypeRow& row = kMapNodeTypes[g.type];
+        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.key, row.animFile,
+                                    row.anim, row.frame, g.type, g.newlyRevealed, false);
+        node->SetDepth(m_nodeDepth);
+        node->SetDisabled(g.disabled);
+        node->SetEncounterBlocked(g.encounterBlocked);
+        m_menu->AddItem(node);
+        m_nodes.push_back(node);
+        if (g.queued) m_revealQueue.PushBack(&node->GetRevealEntry().GetNode());
+    }
+    if (m_graph->GetInitialNode()) {
+        g_saveSlot.uCurrentMapNode = m_graph->GetInitialNode();
+        SelectImmediately(m_graph->GetInitialNode());
+    }
+}
+
+void LevelMapEnv::SetupPaths(const std::vector<uint32>& splineGroups) {
+    const tbLevel* level = GetLevel();
+    const uint32 count = level->GetSplineCount();
+    if (count != splineGroups.size() && !splineGroups.empty())
+        tbLog("LevelMapEnv: %u of the map's splines are damaged; their groups are matched in order\n",
+              unsigned(splineGroups.size() - count));
+    for (uint32 i = 0; i < count; ++i) {
+        const tbSplineFormat* spline = level->GetSplines()[i];
+        const uint32 group = i < splineGroups.size() ? splineGroups[i] : 0;
+        const int32 milestone = m_graph->GetMilestoneState(group);
+        if (milestone == MapNodeGraph::kMilestone_Hidden) continue;
+        const tbVector3 start = spline->GetPointAtValue(0.0f);
+        const tbVector3 end = spline->GetPointAtValue(1.0f);
+        MapNode* from = FindNearestNode(tbVector3(start.x, start.y, MapNode::kNodeZ), kSplineReach);
+        MapNode* to = FindNearestNode(tbVector3(end.x, end.y, MapNode::kNodeZ), kSplineReach);
+        if (!from || !to || from == to) continue;
+        const tbVector3 a = from->GetPosition();
+        const tbVector3 b = to->GetPosition();
+        const bool revealed = milestone == MapNodeGraph::kMilestone_New || from->IsHidden() || to->IsHidden();
+        const uint32 tower = NameHash("tower4"), arena = NameHash("brakkle_arena");
+        const uint32 fromName = m_graph->FindNode(from->GetKey()) ? m_graph->FindNode(from->GetKey())->nameHash : 0;
+        const uint32 toName = m_graph->FindNode(to->GetKey()) ? m_graph->FindNode(to->GetKey())->nameHash : 0;
+        int32 kind = -1;
+        if (fromName == tower || toName == tower) kind = MapPath::kKind_Hesmalin;
+        if (fromName == arena || toName == arena) kind = MapPath::kKind_Dirt;
+        if (kind >= 0) {
+            MapPath* path = new MapPath(a.x, a.y, a.z, b.x, b.y, b.z, revealed ? MapPath::kReveal_Dots : MapPath::kReveal_Shown,
+                                        kind, false);
+            AddComponent(path, true);
+            m_paths.push_back(path);
+            if (kind == MapPath::kKind_Dirt) path->GetRevealEntry().m_needsCameraPan = 1;
+            if (revealed) m_revealQueue.PushBack(&path->GetRevealEntry().GetNode());
+        }
+        uint32 fromDir = 0, toDir = 0;
+        MapNodeGraph::LinkDirections(a, b, fromDir, toDir);
+        if (from->GetAction()) from->GetAction()->SetTarget(fromDir, to->GetKey());
+        if (to->GetAction()) to->GetAction()->SetTarget(toDir, from->GetKey());
+        if (MapGraphNode* gf = m_graph->FindNode(from->GetKey())) gf->links[fromDir] = to->GetKey();
+        if (MapGraphNode* gt = m_graph->FindNode(to->GetKey())) gt->links[toDir] = from->GetKey();
+    }
+}
+
+void LevelMapEnv::CheckCloudSafety(int32 previousGameState) {
+    if (previousGameState != GAMESTATE_MENU_FILE_SELECT || !m_markers[0]) return;
+    const f32 x = m_markers[0]->GetPosition().x;
+    const uint32 low = uint32(g_saveSlot.uProgressFlags);
+    bool behind = false;
+    if (!AllIn(low, 0x83)) {
+        behind = m_coverPoints[1].x < x;
+    } else if (!AllIn(low, 0xbb)) {
+        behind = m_coverPoints[2].x + kCoverTwoLead < x;
+    } else if (!AllIn(low, 0x1ff)) {
+        behind = m_coverPoints[3].x < x;
+    }
+    const uint32 village = NameHash("village");
+    if (behind) {
+        SelectImmediately(village);
+        m_previousNode = village;
+        return;
+    }
+    MapNode* selected = GetSelectedNode();
+    if (!selected || !selected->IsLocked() || selected->IsPassable()) return;
+    for (uint32 d = kMenuInput_Up; d <= kMenuInput_Right; ++d) {
+        const uint32 target = selected->GetAction() ? selected->GetAction()->GetTarget(d) : 0;
+        MapNode* next = target ? FindNode(target) : nullptr;
+        if (target && target == m_previousNode && next && !next->IsLocked()) return;
+    }
+    SelectImmediately(village);
+    m_previousNode = village;
+}
+
+void LevelMapEnv::SelectImmediately(uint32 key) {
+    if (FindNode(key)) m_menu->SetSelection(key, true, false);
+}
+
+void LevelMapEnv::PlaceCameraOnMarker() {
+    tbVector3 at;
+    GetMarkerGroupPosition(at);
+    at.z = 0.0f;
+    m_camera->SetPosition(at);
+    m_camera->SetDesiredPosition(at);
+    tbShape bounds;
+    m_camera->GetBoundsAtPoint(bounds, at, true);
+    m_camera->SetBoundsOverride(bounds);
+    m_camera->Update(0.0f);
+    m_spawnManager->SpawnInAreas(bounds, bounds);
+}
+
+void LevelMapEnv::StageCloud() {
+    if ((m_clearedLow || m_clearedHigh) && !(m_clearedLow == kRevealNothing && m_clearedHigh == 0) && m_markers[0])
+        m_revealQueue.PushBack(&m_markers[0]->GetRevealEntry().GetNode());
+    m_cloudLayer->SetX(m_coverPoints[0].x);
+    int32 target = 0, previous = 0;
+    MapNodeGraph::CoverTargets(m_progressLow, m_clearedLow, Demo(), target, previous);
+    if (Demo()) return;
+    if (target != previous) {
+        m_cameraTo = m_coverPoints[target];
+        m_cameraTo.x -= kCoverLead;
+        m_cloudLayer->SetMove(m_coverPoints[previous].x, m_coverPoints[target].x);
+        m_revealQueue.PushBack(&m_cloudLayer->GetRevealEntry().GetNode());
+    } else {
+        m_cloudLayer->SetX(m_coverPoints[target].x);
+    }
+}
+
+void LevelMapEnv::SetupEncounters() {
+    if (g_sessionManager.IsFlagSet(kNoEncountersFlag)) return;
+    MapSavedEncounter saved[kMaxEncounters];
+    for (int32 i = 0; i < kMaxEncounters; ++i) {
+        saved[i].type = int32(g_saveSlot.rEncounterIndex[i]);
+        saved[i].x = g_saveSlot.rEncounterPosX[i];
+        saved[i].y = g_saveSlot.rEncounterPosY[i];
+    }
+    m_graph->SetupEncounters(saved, kMaxEncounters, false);
+    for (const MapGraphEncounter& e : m_graph->GetEncounters()) {
+        const MapEncounterTypeRow& row = m_encounterTypes[e.type];
+        auto* encounter = new MapEncounterEntity(this, row.animFile, row.anim, e.type,
+                                                 (row.flags & kEncounterFlag_Stationary) != 0);
+        encounter->SetPosition(tbVector3(e.position.x, e.position.y, encounter->GetPosition().z));
+        encounter->SetDepth(m_nodeDepth);
+        AddActor(encounter);
+        m_encounters.PushBack(&encounter->GetListNode());
+        if (MapNode* node = FindNearestNode(tbVector3(e.position.x, e.position.y, MapNode::kNodeZ), kSavedReach))
+            node->SetEncounterBlocked(true);
+        if (e.isNew) {
+            encounter->SetStateHidden();
+            m_revealQueue.PushBack(&encounter->GetRevealEntry().GetNode());
+        }
+    }
+}
+
+// ---- lookups ------------------------------------------------------------------------------
+
+MapNode* LevelMapEnv::FindNode(uint32 key) const {
+    if (!key) return nullptr;
+    for (MapNode* n : m_nodes) {
+        if (n->GetKey() == key) return n;
+    }
+    return nullptr;
+}
+
+MapNode* LevelMapEnv::GetSelectedNode() const { return m_menu ? FindNode(m_menu->GetSelectedId()) : nullptr; }
+
+MapNode* LevelMapEnv::FindNearestNode(const tbVector3& point, f32 radius) const {
+    MapNode* best = nullptr;
+    f32 bestDistance = 0.0f;
+    for (MapNode* n : m_nodes) {
+        const tbVector3 d = n->GetPosition() - point;
+        const f32 distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (!best || distance < bestDistance) {
+            best = n;
+            bestDistance = distance;
+        }
+    }
+    return (best && bestDistance < radius) ? best : nullptr;
+}
+
+const MapEncounterTypeRow* LevelMapEnv::GetEncounterType(int32 type) const {
+    return (type >= 0 && type < kEncounterTypeCount) ? &m_encounterTypes[type] : nullptr;
+}
+
+bool LevelMapEnv::HasRuzezeEncounter() const {
+    bool found = false;
+    const_cast<tbList&>(m_encounters).ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
+        const MapEncounterTypeRow* row = GetEncounterType(e->GetTypeIndex());
+        if (row && (row->bit == 64 || row->bit == 128)) found = true;
+    });
+    return found;
+}
+
+MapNode* LevelMapEnv::PickEncounterStep(MapNode* node, uint32 avoidHash) {
+    if (!node || !node->GetAction()) return nullptr;
+    MapNode* candidates[4];
+    uint32 count = 0;
+    for (uint32 d = kMenuInput_Up; d <= kMenuInput_Right; ++d) {
+        MapNode* next = FindNode(node->GetAction()->GetTarget(d));
+        if (!next || next->IsLocked() || next->IsEncounterBlocked()) continue;
+        const MapGraphNode* g = m_graph ? m_graph->FindNode(next->GetKey()) : nullptr;
+        if (avoidHash != 0 && g && g->nameHash == avoidHash) continue;
+        candidates[count++] = next;
+    }
+    if (!count) return nullptr;
+    return candidates[tbRandom::Next() % count];
+}
+
+void LevelMapEnv::SaveEncounters() {
+    for (int32 i = 0; i < kMaxEncounters; ++i) {
+        g_saveSlot.rEncounterIndex[i] = 0;
+        g_saveSlot.rEncounterPosX[i] = g_saveSlot.rEncounterPosY[i] = 0.0f;
+    }
+    int32 i = 0;
+    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
+        if (i >= kMaxEncounters) return;
+        g_saveSlot.rEncounterIndex[i] = uint32(e->GetTypeIndex());
+        g_saveSlot.rEncounterPosX[i] = e->GetPosition().x;
+        g_saveSlot.rEncounterPosY[i] = e->GetPosition().y;
+        ++i;
+    });
+}
+
+// ---- markers ------------------------------------------------------------------------------
+
+void LevelMapEnv::GetMarkerGroupPosition(tbVector3& out) const {
+    if (!m_markers[0]) {
+        out = tbVector3();
+        return;
+    }
+    out = m_markers[0]->GetPosition() + tbVector3(f32(m_playerCount - 1) * kMarkerLead, 0.0f, 0.0f);
+}
+
+void LevelMapEnv::PlaceMarkers(f32 x, f32 y, f32 z) {
+    for (int32 i = 0; i < m_playerCount; ++i) {
+        if (m_markers[i]) m_markers[i]->SetPosition(MapNodeGraph::MarkerPlace(tbVector3(x - kMarkerLead, y, z), i, m_playerCount));
+    }
+}
+
+void LevelMapEnv::WalkMarkersTo(f32 x, f32 y, f32 z) {
+    for (int32 i = 0; i < m_playerCount; ++i) {
+        if (!m_markers[i]) continue;
+        const tbVector3 p = MapNodeGraph::MarkerPlace(tbVector3(x - kMarkerLead, y, z), i, m_playerCount);
+        m_markers[i]->WalkTo(p.x, p.y, p.z);
+    }
+}
+
+void LevelMapEnv::RevealOtherMarkers() {
+    for (int32 i = 1; i < m_playerCount; ++i) {
+        if (m_markers[i]) m_markers[i]->StartReveal();
+    }
+}
+
+void LevelMapEnv::CheckEncounterContact() {
+    if (tbGameFlow::IsChangingState()) return;
+    tbVector3 group;
+    GetMarkerGroupPosition(group);
+    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
+        const tbVector3 p = e->GetPosition();
+        const f32 dx = p.x - group.x, dy = p.y - group.y;
+        if (std::sqrt(dx * dx + dy * dy) > kContactReach) return;
+        // The last one found is the one fought.
+        m_touchedEncounter = e;
+        m_stateMachine.SetState(kState_Clash);
+    });
+}
+
+// ---- menu callbacks -----------------------------------------------------------------------
+
+bool LevelMapEnv::AcceptsSelectionInput() {
+    const int32 s = m_stateMachine.GetState();
+    return s < 0 || s == kState_Idle || s == kState_Walk;
+}
+
+bool LevelMapEnv::CanChangeSelection(uint32 currentKey, uint32 newKey) {
+    MapEntity* lead = m_markers[0];
+    if (lead && lead->IsMoving()) return false;
+    MapNode* current = FindNode(currentKey);
+    MapNode* next = FindNode(newKey);
+    if (!current || !next) return true;
+    if (Demo() || current->IsPassable() || newKey == m_previousNode) return true;
+    if (lead && !m_menu->IsHeld()) {
+        const tbVector3 d = MapNodeGraph::BumpDirection(current->GetPosition(), next->GetPosition());
+        for (int32 i = 0; i < m_playerCount; ++i) {
+            if (m_markers[i]) m_markers[i]->Bump(d);
+        }
+    }
+    return false;
+}
+
+void LevelMapEnv::OnUnboundDirection(int32 direction) {
+    MapEntity* lead = m_markers[0];
+    if (!lead || lead->IsMoving()) return;
+    const tbVector3 d = tbMenuManager::GetInputDirection(direction);
+    for (int32 i = 0; i < m_playerCount; ++i) {
+        if (m_markers[i]) m_markers[i]->Bump(d);
+    }
+}
+
+void LevelMapEnv::OnSelectionChanged(uint32 key) {
+    const int32 s = m_stateMachine.GetState();
+    const bool beforeFirst = s < 0;
+    if (!(s == kState_Idle || s == kState_EncounterLost || beforeFirst || m_stateMachine.IsStatePending())) return;
+    MapNode* node = FindNode(key);
+    if (!node) return;
+    m_selectedState = node->GetState();
+    node->SetEncounterBlocked(true);
+    const tbVector3 target = node->GetPosition() + tbVector3(kMarkerLead, 0.0f, 0.0f);
+    if (beforeFirst) {
+        PlaceMarkers(target.x, target.y, target.z);
+    } else {
+        WalkMarkersTo(target.x, target.y, target.z);
+    }
+    if (s == kState_Idle) m_stateMachine.SetState(kState_Walk);
+    m_selectedType = node->GetTypeIndex();
+    g_saveSlot.uCurrentMapNode = key;
+    if (tbMenuAction* previous = m_menu->GetSelection()) {
+        if (previous->GetValue() != key) {
+            m_previousNode = previous->GetValue();
+            g_saveSlot.uPreviousMapNode = m_previousNode;
+            if (s != kState_EncounterLost) {
+                if (MapNode* left = FindNode(m_previousNode)) left->SetEncounterBlocked(false);
+            }
+        }
+    }
+    if (m_selectedType < kNodeTypeCount) {
+        if (m_titleText) m_titleText->SetText(" ");
+        if (m_subtitleText) m_subtitleText->SetText(" ");
+        if (m_hintPrompt) m_hintPrompt->SetVisible(false);
+        if (m_itemTotals) m_itemTotals->SetVisible(false);
+    }
+}
+
+void LevelMapEnv::OnSelectAction(uint32 key) {
+    if (m_markers[0] && m_markers[0]->IsMoving()) return;
+    MapNode* node = FindNode(key);
+    if (!node || !node->GetAction()) return;
+    const int32 type = node->GetTypeIndex();
+    if (type <= 0 || type >= kNodeTypeCount) return;
+    const MapNodeTypeRow& row = kMapNodeTypes[type];
+    if (row.gameState == GAMESTATE_MENU_LEVELMAP || tbGameFlow::IsChangingState()) return;
+    if (Demo() && node->GetState() == MapNode::kState_Plain) return;
+    if ((m_progressLow & row.progressBit) && row.kind != kNodeKind_Stage) {
+        const bool replay = g_saveSlot.uPlayerType == kHeroAlchemist && OneOf(row.gameState, kReplayStates);
+        if (!replay) {
+            Play(kSound_Refused, MenuSound::kScene_Interface);
+            return;
+        }
+    }
+    Play(kSound_Enter, MenuSound::kScene_Interface);
+    g_sessionManager.GetStageResult().m_kind = kReturnNone;
+    g_sessionManager.RefCheckpoint().m_levelId = GAMESTATE_BLANK;
+    if (m_hintPrompt) m_hintPrompt->SetVisible(false);
+    int32 state = row.gameState;
+    if (state == kBattleSetupState && (g_saveSlot.uMapEncounterFlags & kVillageBit)) state = kFortState;
+    EnterGameState(state);
+    m_stateMachine.SetState(kState_Entered);
+}
+
+void LevelMapEnv::EnterGameState(int32 gameState) {
+    if (!Demo()) g_saveManager.Save(true);
+    tbGameFlow::ChangeState(gameState, 4, 3);
+}
+
+// ---- panel --------------------------------------------------------------------------------
+
+const char* LevelMapEnv::GetNodeTitleKey(int32 type) { return LevelMapTables::GetNodeTitleKey(type, g_saveSlot.uPlayerType); }
+
+void LevelMapEnv::UpdateInfoPanel() {
+    const int32 t = (m_selectedType >= 0 && m_selectedType < kNodeTypeCount) ? m_selectedType : 0;
+    const MapNodeTypeRow& row = kMapNodeTypes[t];
+    if (m_hintPrompt) {
+        m_hintPrompt->SetKind(kHintClosed);
+        m_hintPrompt->SetVisible(false);
+    }
+    m_infoEnterable = false;
+    m_showTotals = false;
+    if (m_selectedState == MapNode::kState_Plain) {
+        if (m_titleText) m_titleText->SetText(" ");
+        if (m_subtitleText) {
+            m_subtitleText->SetText(" ");
+            m_subtitleText->SetVisible(true);
+        }
+        if (m_itemTotals) m_itemTotals->SetVisible(false);
+    } else {
+        const int32 s = m_selectedState;
+        m_infoEnterable = s == 1 || s == 2 || s == 3 || s == 7 || (s == 6 && OneOf(row.gameState, kEnterableEventStates));
+        if (m_titleText) {
+            m_titleText->SetText(m_menu->GetText(GetNodeTitleKey(t)));
+            tbVector3 place = m_titlePosition;
+            if (g_saveSlot.uPlayerType == kHeroAlchemist && row.gameState == GAMESTATE_ARMORER &&
+                tbPlatform::GetInstance().GetLanguage() == 1)
+                place.x += kFrenchLabShift;
+            if (tbMenuItem* title = m_menu->FindItemByName("levelName")) m_menu->SetItemVisualPosition(title->GetId(), place);
+        }
+        if (m_subtitleText) {
+            m_subtitleText->SetVisible(true);
+            const bool clear = s == 2 || s == 3;
+            const char* text = clear ? m_menu->GetText("map_clear") : BodySwap::ApplyPronouns(m_menu->GetText(row.bossKey));
+            if (g_saveSlot.uPlayerType == kHeroAlchemist) {
+                if (row.gameState == GAMESTATE_ALCHEMY_LAB && s == 1) text = "";
+                MapNode* selected = GetSelectedNode();
+                const MapGraphNode* g = selected && m_graph ? m_graph->FindNode(selected->GetKey()) : nullptr;
+                if (selected && selected->IsLocked() && g && g->nameHash == NameHash("Lalchemylab"))
+                    text = m_menu->GetText("dvk_map_ridizozedove_lockbeat");
+            }
+            m_subtitleText->SetText(text ? text : "");
+        }
+        if (m_itemTotals) m_itemTotals->SetStage(row.gameState);
+    }
+    if (Demo()) m_infoEnterable = false;
+    (void)kHeroReaper;
+}
+
+// ---- states -------------------------------------------------------------------------------
+
+void LevelMapEnv::Play(int32 event, int32 scene) {
+    m_soundLog.push_back(event);
+    MenuSound::Play(m_sound, event, scene);
+}
+
+MapRevealEntry* LevelMapEnv::Head() const {
+    return static_cast<MapRevealEntry*>(m_revealQueue.Front());
+}
+
+bool LevelMapEnv::IsCloudEntry(const MapRevealEntry* entry) const {
+    return entry && entry == &m_cloudLayer->GetRevealEntry();
+}
+
+void LevelMapEnv::StartHead() {
+    MapRevealEntry* head = Head();
+    if (!head || !head->GetItem()) return;
+    head->m_started = 1;
+    head->GetItem()->StartReveal();
+}
+
+void LevelMapEnv::PopHead() {
+    if (MapRevealEntry* head = Head()) m_revealQueue.Remove(&head->GetNode());
+}
+
+void LevelMapEnv::OnEnterState() {
+    const int32 left = m_stateMachine.GetPreviousState();
+    switch (m_stateMachine.GetState()) {
+        case kState_Idle:
+            if (m_pauseMenu) m_pauseMenu->SetFlag(true);
+            m_hintTimer = 0.0f;
+            m_pauseSeen = false;
+            if (left == kState_Save) {
+                const bool allClear = AllIn(uint32(g_saveSlot.uProgressFlags), kAllStages);
+                Play(allClear ? kSound_MapMusicAllClear : kSound_MapMusic, kMusicScene);
+            }
+            break;
+        case kState_EncounterTurn: m_stepsSounded = false; break;
+        case kState_Save:
+            if (!Demo()) g_saveManager.Save(true);
+            break;
+        case kState_Reveal: {
+            MapRevealEntry* head = Head();
+            if (!head) break;
+            if (IsCloudEntry(head)) {
+                m_stateMachine.SetState(kState_PanTo);
+            } else if (head->m_needsCameraPan) {
+                head->GetPosition(m_cameraTo);
+                m_stateMachine.SetState(kState_PanTo);
+            } else {
+                StartHead();
+            }
+            break;
+        }
+        case kState_PanTo:
+            m_cameraFrom = m_camera->GetPosition();
+            m_cameraTween.m_begin = 0.0f;
+            m_cameraTween.m_change = 1.0f;
+            m_cameraTween.Start(kPanCurve, kPanTime);
+            break;
+        case kState_RevealAtTarget: StartHead(); break;
+        case kState_PanBack: {
+            const tbVector3 from = m_cameraFrom;
+            m_cameraFrom = m_cameraTo;
+            m_cameraTo = from;
+            m_cameraTween.m_begin = 0.0f;
+            m_cameraTween.m_change = 1.0f;
+            m_cameraTween.Start(kPanCurve, kPanTime);
+            break;
+        }
+        case kState_Clash: {
+            if (!m_touchedEncounter) break;
+            tbVector3 group;
+            GetMarkerGroupPosition(group);
+            AddActor(new MapNotifyIcon(this, group + kNotifyOffset, kNotifyBattle));
+            m_touchedEncounter->SetStateClash();
+            for (int32 i = 0; i < m_playerCount; ++i) {
+                if (m_markers[i]) m_markers[i]->SetStateClash();
+            }
+            StageResultRecord& record = g_sessionManager.GetStageResult();
+            record.m_kind = kReturnLost;
+            record.m_mapNode = m_touchedEncounter->GetTypeIndex();
+            break;
+        }
+        case kState_EncounterWon:
+            m_waitForDefeat = m_touchedEncounter != nullptr;
+            if (m_touchedEncounter) {
+                m_touchedEncounter->SetStateDefeated();
+                m_revealQueue.PushBack(&m_touchedEncounter->GetRevealEntry().GetNode());
+                m_touchedEncounter->GetListNode().Unlink();
+            }
+            m_revealCountAtStart = m_revealQueue.GetSize();
+            m_touchedEncounter = nullptr;
+            break;
+        case kState_EncounterLost:
+            for (int32 i = 0; i < m_playerCount; ++i) {
+                if (m_markers[i]) m_markers[i]->SetStateShake();
+            }
+            break;
+        default: break;
+    }
+}
+
+void LevelMapEnv::OnExitState() {
+    switch (m_stateMachine.GetPreviousState()) {
+        case kState_Idle:
+            if (m_pauseMenu) m_pauseMenu->SetFlag(false);
+            break;
+        case kState_EncounterTurn: m_sound.Stop(kSound_Steps, false); break;
+        default: break;
+    }
+}
+
+void LevelMapEnv::UpdatePan(f32 soundAt, int32 doneState) {
+    if (!Head() && m_stateMachine.GetState() == kState_PanTo) {
+        m_stateMachine.SetState(kState_EncounterTurn);
+        return;
+    }
+    if (std::fabs(m_cameraFrom.x - m_cameraTo.x) <= kPanShortest) {
+        m_stateMachine.SetState(doneState);
+        return;
+    }
+    if (m_stateMachine.PassedTime(soundAt)) Play(kSound_Pan, MenuSound::kScene_Game);
+    if (m_stateMachine.GetTimeInState() <= soundAt) return;
+    m_cameraTween.Update(m_stateMachine.GetDeltaTime());
+    tbVector3 p = m_camera->GetPosition();
+    p.x = m_cameraFrom.x + (m_cameraTo.x - m_cameraFrom.x) * m_cameraTween.m_value;
+    m_camera->SetPosition(p);
+    m_camera->SetDesiredPosition(p);
+    if (m_cameraTween.IsDone()) m_stateMachine.SetState(doneState);
+}
+
+void LevelMapEnv::UpdateEncounterTurn() {
+    const f32 t = m_stateMachine.GetTimeInState();
+    if (m_stateMachine.PassedTime(kAlertAt)) {
+        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
+            Play(kSound_Alert, MenuSound::kScene_Interface);
+            e->Alert();
+        });
+    }
+    if (m_stateMachine.PassedTime(kStepsAt)) {
+        if (!m_stepsSounded && !m_encounters.IsEmpty()) Play(kSound_Steps, MenuSound::kScene_Interface);
+        m_stepsSounded = true;
+        m_encounters.ForEach<MapEncounterEntity>([](MapEncounterEntity* e) { e->StartSteps(); });
+    }
+    if (!m_encounters.IsEmpty() && t <= kStepsAt) return;
+    bool idle = true;
+    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
+        if (e->GetState() != MapEntity::kState_Idle || e->GetStateComponent().IsStatePending()) idle = false;
+    });
+    if (!idle) return;
+    SaveEncounters();
+    m_stateMachine.SetState(kState_Save);
+}
+
+void LevelMapEnv::UpdateIdle(float dt) {
+    if (!m_infoEnterable) return;
+    bool cancel = false;
+    for (uint32 p = 0; p < uint32(m_playerCount) && tbInput::Exists(); ++p) {
+        tbController* controller = tbInput::GetControllerForPlayer(int32(p));
+        if (!controller) continue;
+        const int32 action = controller->FindAction(Game::GetCancelButtonName());
+        if (action >= 0 && controller->ActionPressedByIndex(action) != 0.0f) cancel = true;
+    }
+    if (cancel) {
+        m_hintTimer = kHintDelay;
+        Play(kSound_Toggle, MenuSound::kScene_Interface);
+        m_showTotals = !m_showTotals;
+        if (m_itemTotals) m_itemTotals->SetVisible(m_showTotals);
+        if (m_hintPrompt) m_hintPrompt->SetKind(m_showTotals ? kHintTotals : kHintClosed);
+        if (m_subtitleText) m_subtitleText->SetVisible(!m_showTotals);
+    }
+    if (m_hintTimer >= kHintDelay) {
+        if (m_hintPrompt && !m_hintPrompt->IsVisible()) m_hintPrompt->SetVisible(true);
+    } else {
+        m_hintTimer += dt;
+    }
+    if (m_pauseSeen) {
+        if (m_hintPrompt) m_hintPrompt->RefreshButtonGlyphs();
+        m_pauseSeen = false;
+    }
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    if (language != m_language) {
+        m_menu->LoadStringTable(kStrings);
+        m_menu->RefreshTexts();
+        if (m_hintPrompt) m_hintPrompt->ReloadLanguage();
+        m_language = language;
+        UpdateInfoPanel();
+    }
+}
+
+void LevelMapEnv::UpdateState() {
+    const f32 t = m_stateMachine.GetTimeInState();
+    switch (m_stateMachine.GetState()) {
+        case kState_Idle: UpdateIdle(m_stateMachine.GetDeltaTime()); break;
+        case kState_Walk:
+            if (m_markers[0] && m_markers[0]->IsMoving()) break;
+            UpdateInfoPanel();
+            CheckEncounterContact();
+            if (!m_stateMachine.IsStatePending()) m_stateMachine.SetState(kState_Idle);
+            break;
+        case kState_EncounterTurn: UpdateEncounterTurn(); break;
+        case kState_Save:
+            if (m_stateMachine.GetPreviousState() != kState_EncounterTurn || t >= kSaveHold)
+                m_stateMachine.SetState(kState_Idle);
+            break;
+        case kState_RevealPause:
+            if (t >= kRevealPause) m_stateMachine.SetState(kState_Reveal);
+            break;
+        case kState_Reveal: {
+            MapRevealEntry* head = Head();
+            if (!head) {
+                m_stateMachine.SetState(kState_EncounterTurn);
+                break;
+            }
+            if (m_stateMachine.IsStatePending()) break;
+            if (!head->m_started) {
+                StartHead();
+                break;
+            }
+            if (head->GetItem() && head->GetItem()->IsRevealing()) break;
+            PopHead();
+            head = Head();
+            if (!head) {
+                m_stateMachine.SetState(kState_EncounterTurn);
+            } else if (IsCloudEntry(head)) {
+                m_stateMachine.SetState(kState_PanTo);
+            } else if (head->m_needsCameraPan) {
+                head->GetPosition(m_cameraTo);
+                m_stateMachine.SetState(kState_PanTo);
+            } else {
+                StartHead();
+            }
+            break;
+        }
+        case kState_PanTo: UpdatePan(kPanSoundTo, kState_RevealAtTarget); break;
+        case kState_RevealAtTarget: {
+            MapRevealEntry* head = Head();
+            if (head && head->GetItem() && head->GetItem()->IsRevealing()) break;
+            PopHead();
+            if (Head() && !IsCloudEntry(Head()) && !Head()->m_needsCameraPan) {
+                StartHead();
+            } else {
+                m_stateMachine.SetState(kState_PanBack);
+            }
+            break;
+        }
+        case kState_PanBack: UpdatePan(kPanSoundBack, kState_Reveal); break;
+        case kState_Clash:
+            if (!m_touchedEncounter) {
+                m_stateMachine.SetState(kState_Idle);
+                break;
+            }
+            if (m_stateMachine.PassedTime(kClashTime)) {
+                g_saveSlot.uMapActionState = kActionInEncounter;
+                const MapEncounterTypeRow* row = GetEncounterType(m_touchedEncounter->GetTypeIndex());
+                if (row) EnterGameState(row->gameState);
+            }
+            break;
+        case kState_EncounterWon: {
+            // The defeated encounter takes its entry out of the queue as it goes. With no
+            // encounter found nothing ever leaves, so the queue plays on at once.
+            const int32 size = m_revealQueue.GetSize();
+            if (m_waitForDefeat && size != 0 && size >= m_revealCountAtStart) break;
+            if (m_revealQueue.IsEmpty()) {
+                m_stateMachine.SetState(kState_EncounterTurn);
+            } else {
+                m_revealQueue.Sort(&MapRevealEntry::KeyLess);
+                m_stateMachine.SetState(kState_RevealPause);
+            }
+            break;
+        }
+        case kState_EncounterLost:
+            if (m_stateMachine.PassedTime(kLostTime)) {
+                if (m_previousNode && m_previousNode != g_saveSlot.uCurrentMapNode && FindNode(m_previousNode)) {
+                    m_menu->SetSelection(m_previousNode, false, false);
+                } else {
+                    for (int32 i = 0; i < m_playerCount; ++i) {
+                        if (m_markers[i]) m_markers[i]->SetStateIdle();
+                    }
+                }
+            } else if (t > kLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
+                UpdateInfoPanel();
+                m_stateMachine.SetState(kState_EncounterTurn);
+            }
+            break;
+        default: break;
+    }
+}
+
+void LevelMapEnv::Update(float dt) {
+    if (m_pauseMenu && m_pauseMenu->IsOpen()) {
+        m_pauseSeen = true;
+        if (m_hintPrompt) m_hintPrompt->SetVisible(false);
+        m_hintTimer = 0.0f;
+        if (!m_musicPaused && tbSoundManager::GetInstance().IsInitialised() &&
+            kMusicScene < tbSoundManager::GetInstance().GetSceneCount()) {
+            tbSoundManager::GetInstance().GetScene(kMusicScene)->SetPaused(true);
+            m_musicPaused = true;
+        }
+        m_pauseMenu->Update(dt);
+        return;
+    }
+    if (m_musicPaused) {
+        if (tbSoundManager::GetInstance().IsInitialised()) tbSoundManager::GetInstance().GetScene(kMusicScene)->SetPaused(false);
+        m_musicPaused = false;
+    }
+    m_cloudLayer->Update(dt);
+    if (m_layerManager) m_layerManager->Update(dt);
+    m_clock += dt;
+    for (MapNode* node : m_nodes) node->Update(dt);
+    tbEnv::Update(dt);
+    const int32 s = m_stateMachine.GetState();
+    if (s != kState_PanTo && s != kState_RevealAtTarget && s != kState_PanBack) {
+        tbVector3 at;
+        GetMarkerGroupPosition(at);
+        at.z = 0.0f;
+        m_camera->SetPosition(at);
+        m_camera->SetDesiredPosition(at);
+    }
+    m_camera->Update(dt);
+}

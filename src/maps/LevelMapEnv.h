@@ -1,0 +1,228 @@
+#pragma once
+
+#include <vector>
+
+#include "anim/tbTween.h"
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "maps/LevelMapTables.h"
+#include "maps/MapNodeGraph.h"
+#include "math/tbVector3.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
+#include "ui/tbMenuImplementor.h"
+#include "world/tbEnv.h"
+
+class HealthHUD;
+class ItemTotalsDisplay;
+class MapCloudLayer;
+class MapEncounterEntity;
+class MapEntity;
+class MapNode;
+class MapPath;
+class MapRevealEntry;
+class MessagePrompt;
+class PauseMenu;
+class tbAnimInstanced;
+class tbGameCamera;
+class tbLayerManager;
+class tbMenuManager;
+class tbSpawnManager;
+class tbTextComponent;
+
+/// The overworld map of the first three campaigns: its nodes are the items of a menu, the
+/// paths between them the menu's direction links, and moving the cursor walks the heroes'
+/// markers. Around that: the reveal of what the last stage opened (markers' celebration,
+/// paths, nodes, the cloud cover, new encounters), the encounters' turn after each visit,
+/// meeting an encounter, the information panel of the node under the cursor and entering a
+/// node's game state.
+class LevelMapEnv : public tbEnv, public tbMenuImplementor, public tbStateListener {
+public:
+    enum State : int32 {
+        kState_Idle = 0,
+        kState_Walk = 1,
+        kState_EncounterTurn = 2,
+        kState_Save = 3,
+        kState_Entered = 4,
+        kState_Unused = 5,
+        kState_RevealPause = 6,
+        kState_Reveal = 7,
+        kState_PanTo = 8,
+        kState_RevealAtTarget = 9,
+        kState_PanBack = 10,
+        kState_Clash = 11,
+        kState_EncounterWon = 12,
+        kState_EncounterLost = 13,
+    };
+    enum Sound : int32 {
+        kSound_MapMusic = 33,
+        kSound_MapMusicAllClear = 34,
+        kSound_Toggle = 72,
+        kSound_Enter = 75,
+        kSound_Pan = 163,
+        kSound_Alert = 198,
+        kSound_Steps = 259,
+        kSound_Refused = 316,
+    };
+    static constexpr int32 kMaxMarkers = 8;
+    static constexpr int32 kMaxEncounters = 12;
+    static constexpr f32 kMarkerLead = 0.75f;
+    static constexpr f32 kMarkerSpacing = 1.5f;
+    static constexpr f32 kContactReach = 0.6f;
+    static constexpr f32 kPanShortest = 4.8f;
+    static constexpr f32 kPanTime = 1.5f;
+    static constexpr uint32 kPanCurve = 18;
+    static constexpr f32 kCoverLead = 9.6f;
+    static constexpr f32 kHintDelay = 3.0f;
+    static constexpr const char* kLayerFile = "levels/maps/levelMap.ltb";
+    static constexpr const char* kDemoLayerFile = "levels/maps/levelMapDemo.ltb";
+    static constexpr const char* kLevelFile = "levels/maps/levelMap.lvb";
+    static constexpr const char* kDemoLevelFile = "levels/maps/levelMapDemo.lvb";
+    static constexpr const char* kPak = "level_map.pak";
+    static constexpr const char* kDemoPak = "demo_level_map.pak";
+    static constexpr const char* kLayout = "menus/levelMap.mnb";
+    static constexpr const char* kStrings = "loctext/menus.stb";
+
+    LevelMapEnv();
+    ~LevelMapEnv() override;
+
+    void Update(float dt) override;
+
+    // tbMenuImplementor.
+    bool AcceptsSelectionInput() override;
+    bool CanChangeSelection(uint32 currentKey, uint32 newKey) override;
+    void OnSelectAction(uint32 key) override;
+    void OnUnboundDirection(int32 direction) override;
+    void OnSelectionChanged(uint32 key) override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
+    void UpdateInfoPanel();
+    /// The title text key of a node type; needs no screen (the credits and the shop ask too).
+    static const char* GetNodeTitleKey(int32 type);
+    /// The same, named as the stage tables name it: stage n (from 1) is node row n.
+    static const char* GetStageNameKey(int32 stage) { return GetNodeTitleKey(stage); }
+    void CheckEncounterContact();
+    void GetMarkerGroupPosition(tbVector3& out) const;
+    void PlaceMarkers(f32 x, f32 y, f32 z);
+    void WalkMarkersTo(f32 x, f32 y, f32 z);
+    void RevealOtherMarkers();
+    /// A linked node an encounter may step onto, picked at random; null when none is free.
+    MapNode* PickEncounterStep(MapNode* node, uint32 avoidHash);
+    void EnterGameState(int32 gameState);
+    MapNode* FindNearestNode(const tbVector3& point, f32 radius) const;
+    void SaveEncounters();
+    bool HasRuzezeEncounter() const;
+
+    int32 GetState() const { return m_stateMachine.GetState(); }
+    bool IsStatePending() const { return m_stateMachine.IsStatePending(); }
+    int32 GetPendingState() const { return m_stateMachine.GetPendingState(); }
+    tbMenuManager* GetMenu() const { return m_menu; }
+    MapNode* FindNode(uint32 key) const;
+    MapNode* GetSelectedNode() const;
+    int32 GetMarkerCount() const { return m_playerCount; }
+    MapEntity* GetMarker(int32 i) const { return (i >= 0 && i < m_playerCount) ? m_markers[i] : nullptr; }
+    const std::vector<MapNode*>& GetNodes() const { return m_nodes; }
+    const std::vector<MapPath*>& GetPaths() const { return m_paths; }
+    MapCloudLayer* GetCloudLayer() const { return m_cloudLayer; }
+    const tbList& GetRevealQueue() const { return m_revealQueue; }
+    const tbList& GetEncounters() const { return m_encounters; }
+    MapEncounterEntity* GetTouchedEncounter() const { return m_touchedEncounter; }
+    const MapEncounterTypeRow* GetEncounterType(int32 type) const;
+    uint32 GetPreviousNode() const { return m_previousNode; }
+    int32 GetSelectedType() const { return m_selectedType; }
+    int32 GetSelectedNodeState() const { return m_selectedState; }
+    bool IsInfoEnterable() const { return m_infoEnterable; }
+    bool IsShowingTotals() const { return m_showTotals; }
+    const tbVector3& GetCoverPoint(int32 i) const { return m_coverPoints[i]; }
+    tbLayerManager* GetLayers() const { return m_layerManager; }
+    tbGameCamera* GetCamera() const { return m_camera; }
+    tbTextComponent* GetTitleText() const { return m_titleText; }
+    tbTextComponent* GetSubtitleText() const { return m_subtitleText; }
+    PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
+    HealthHUD* GetHealthRow() const { return m_healthRow; }
+    MessagePrompt* GetHintPrompt() const { return m_hintPrompt; }
+    const std::vector<int32>& GetSoundLog() const { return m_soundLog; }
+
+private:
+    struct LevelPoint {
+        uint32 nameHash, groupHash;
+        f32 x, y;
+    };
+    void ReadLevelData(const char* path, std::vector<LevelPoint>& points, std::vector<uint32>& splineGroups) const;
+    void ApplyMilestones();
+    void ApplyLoadFixes(int32 previousGameState);
+    int32 ChooseFirstState();
+    void CreateCamera();
+    void CreateMenu();
+    void CreatePanel();
+    void LoadMap();
+    MapEntity* CreateMarker(int32 playerIndex);
+    void SetupNodes(const std::vector<LevelPoint>& points);
+    void SetupPaths(const std::vector<uint32>& splineGroups);
+    void SetupEncounters();
+    void CheckCloudSafety(int32 previousGameState);
+    void PlaceCameraOnMarker();
+    void StageCloud();
+    void Play(int32 event, int32 scene);
+    void SelectImmediately(uint32 key);
+    /// The head of the reveal queue, or null.
+    MapRevealEntry* Head() const;
+    void StartHead();
+    void PopHead();
+    void UpdatePan(f32 soundAt, int32 doneState);
+    void UpdateIdle(float dt);
+    void UpdateEncounterTurn();
+    bool IsCloudEntry(const MapRevealEntry* entry) const;
+
+    tbStateComponent m_stateMachine;
+    tbSoundComponent m_sound;
+    tbGameCamera* m_camera = nullptr;
+    tbLayerManager* m_layerManager = nullptr;
+    tbMenuManager* m_menu = nullptr;
+    tbSpawnManager* m_spawnManager = nullptr;
+    int32 m_playerCount = 0;
+    MapEntity* m_markers[kMaxMarkers] = {};
+    MapEncounterTypeRow m_encounterTypes[LevelMapTables::kEncounterTypeCount];
+    MapNodeGraph* m_graph = nullptr;
+    uint32 m_progressLow = 0, m_progressHigh = 0;
+    uint32 m_clearedLow = 0, m_clearedHigh = 0;
+    int32 m_returnEncounter = 0;
+    uint32 m_previousNode = 0;
+    int32 m_selectedType = 0;
+    int32 m_selectedState = 0;
+    tbVector3 m_coverPoints[LevelMapTables::kCoverPointCount];
+    f32 m_nodeDepth = 0.0f;
+    MapCloudLayer* m_cloudLayer = nullptr;
+    tbList m_revealQueue;
+    tbList m_encounters;
+    MapEncounterEntity* m_touchedEncounter = nullptr;
+    int32 m_revealCountAtStart = 0;
+    tbVector3 m_cameraFrom, m_cameraTo;
+    tbTween m_cameraTween;
+    f32 m_clock = 0.0f;
+    tbTextComponent* m_titleText = nullptr;
+    tbTextComponent* m_subtitleText = nullptr;
+    tbVector3 m_titlePosition;
+    ItemTotalsDisplay* m_itemTotals = nullptr;
+    MessagePrompt* m_hintPrompt = nullptr;
+    PauseMenu* m_pauseMenu = nullptr;
+    tbAnimInstanced* m_hudIcons = nullptr;
+    HealthHUD* m_healthRow = nullptr;
+    std::vector<MapNode*> m_nodes;
+    std::vector<MapPath*> m_paths;
+    std::vector<int32> m_soundLog;
+    bool m_infoEnterable = false;
+    bool m_showTotals = false;
+    bool m_pauseSeen = false;
+    bool m_musicPaused = false;
+    bool m_stepsSounded = false;
+    bool m_waitForDefeat = false;  ///< state 12 waits for the beaten encounter to leave
+    f32 m_hintTimer = 0.0f;
+    int32 m_language = 0;
+    bool m_constructed = false;
+};

@@ -1,0 +1,57 @@
+#include "tbSampleArena.h"
+
+namespace tbSampleArena {
+
+namespace {
+
+constexpr uint16 kModePermanent = 3;
+
+bool Inside(const std::vector<tbLevelWriter::Shape>& solids, int32 x, int32 y) {
+    for (const tbLevelWriter::Shape& s : solids) {
+        if (x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour) {
+    tbLayerWriter::Image sheet;
+    sheet.width = tilePixels;
+    sheet.height = tilePixels;
+    sheet.compress = true;
+    sheet.pixels.assign(tilePixels * tilePixels, colour);
+    return w.AddImage(sheet);
+}
+
+tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image, uint32 uv,
+                                const std::vector<tbLevelWriter::Shape>& solids, uint16 tile, f32 depth) {
+    tbLayerWriter::Layer l;
+    l.name = name;
+    l.depth = depth;
+    l.batches = {{1, image, 0, 0, uv}};
+    l.roomsAcross = grid.roomsAcross;
+    l.roomsDown = 1;
+    l.originX = grid.originX;
+    l.originY = grid.originY;
+    const int32 roomPixelsW = int32(grid.roomW * grid.tilePixels);
+    for (uint32 r = 0; r < grid.roomsAcross; ++r) {
+        std::vector<uint16> room(grid.roomW * grid.roomH, 0);
+        for (uint32 y = 0; y < grid.roomH && !solids.empty(); ++y) {
+            for (uint32 x = 0; x < grid.roomW; ++x) {
+                const int32 cx = grid.leftPixels + int32(r) * roomPixelsW + int32(x * grid.tilePixels + grid.tilePixels / 2);
+                const int32 cy = grid.topPixels + int32(y * grid.tilePixels + grid.tilePixels / 2);
+                if (Inside(solids, cx, cy)) room[y * grid.roomW + x] = tile;
+            }
+        }
+        l.rooms.push_back(room);
+    }
+    return l;
+}
+
+tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point) {
+    point.mode = kModePermanent;
+    return point;
+}
+
+}  // namespace tbSampleArena

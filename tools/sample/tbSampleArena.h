@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "core/tbTypes.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+
+/// What the boss arenas of the sample data share: one plain tile image, tile layers filled
+/// wherever a tile's centre lies inside the level's solid boxes, and points that stay for the
+/// whole level.
+namespace tbSampleArena {
+
+/// The tile grid of an arena: its rooms side by side, their top-left corner in pixels, and the
+/// layers' origin in units.
+struct Grid {
+    uint32 tilePixels;
+    uint32 roomW, roomH;
+    uint32 roomsAcross;
+    int32 leftPixels, topPixels;
+    f32 originX, originY;
+};
+
+/// A square tile image of one colour, compressed.
+uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour);
+
+/// A layer whose tile `tile` fills every cell whose centre lies inside one of `solids`; with
+/// no solids the layer is empty.
+tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image, uint32 uv,
+                                const std::vector<tbLevelWriter::Shape>& solids, uint16 tile, f32 depth = 0.0f);
+
+/// The point in the level's permanent mode: it is spawned once and never culled.
+tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);
+
+}  // namespace tbSampleArena

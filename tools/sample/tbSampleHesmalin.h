@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+/// The hesmalin's sample data, drawn from simple shapes: her bundles (the main one and its
+/// body-swap copy, the lantern "EX" and the king's bundle, the scene actor, both energy balls,
+/// the sparkler and the arena's candle), with every sequence her first fight plays, a "shoot"
+/// point with its angle on the shot frames, a "blown" point on the blow and the combat boxes;
+/// and her two arenas: the boss challenge of GAMESTATE_CHALLENGE_HESMALINGK and the tower top of
+/// GAMESTATE_TOWER_OF_END_4, where the window intro plays. Each is one tall room of 40 x 24 units
+/// whose lower part is her fighting floor with a pit under it, her window seat above, two candles
+/// and the layers her fight switches.
+namespace tbSampleHesmalin {
+
+constexpr const char* kBossPath = "enemies/hesmalin.anb";
+constexpr const char* kBossSwapPath = "enemies/hesmalinBSwap.anb";
+constexpr const char* kExPath = "enemies/hesmalinEX.anb";
+constexpr const char* kZovaPath = "enemies/hesmalinZova.anb";
+constexpr const char* kActorPath = "NPCs/hesmalinActorSP.anb";
+constexpr const char* kBallPath = "enemies/hesmalinEnergyBall.anb";
+constexpr const char* kLanternBallPath = "enemies/hesmalinEnergyBallLantern.anb";
+constexpr const char* kSparklerPath = "playerDevove/sparkler.anb";
+constexpr const char* kCandlePath = "levels/tower/hesmalinCandle.anb";
+
+constexpr const char* kChallengePak = "challenge_hesmalingk.pak";
+constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_hesmalingk.lvb";
+constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_hesmalingk.ltb";
+constexpr const char* kTowerPak = "towerOfEnd4.pak";
+constexpr const char* kTowerLevelPath = "levels/core/towerOfEnd4.lvb";
+constexpr const char* kTowerLayerPath = "levels/core/towerOfEnd4.ltb";
+
+/// World units: the room's edges, the hero's start (on her floor), her window seat and the
+/// ground of the pit under her floor.
+constexpr float kLeft = -20.0f, kRight = 20.0f, kBottom = -12.0f, kTop = 12.0f;
+constexpr float kStartX = -14.0f, kStartY = -8.0f;
+constexpr float kSeatX = 0.0f, kSeatY = 8.0f;
+constexpr float kPitTop = -21.6f;
+constexpr float kCandleX = 4.0f;
+/// The shot frames' "shoot" point in pixels (y up) from her centre.
+constexpr float kShootX = 10.0f, kShootY = 4.0f;
+
+bool WriteBundles(const std::string& folder, std::string* error);
+/// The bundles and both arenas.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleHesmalin

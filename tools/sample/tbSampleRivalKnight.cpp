@@ -1,0 +1,244 @@
+#include "tbSampleRivalKnight.h"
+
+#include <cstring>
+#include <vector>
+
+#include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleRivalKnight {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Node = Writer::Node;
+using Shape = tbLevelWriter::Shape;
+
+/// A frame that carries a node: the sequence's frame index, the node and its point.
+enum NodeKind { kNone, kActive, kFire, kFireCancel, kProjectile, kProjPoint };
+
+struct Sequence {
+    const char* name;
+    int frames;
+    float seconds;
+    /// The frame (0-based) that carries `node`; -1 for none.
+    int nodeFrame;
+    NodeKind node;
+};
+
+/// Every sequence the knight plays; the attack frames carry "active", the wave frames
+/// "proj_fire" (and the diagonal wave a "cancel" after it and its "proj_point").
+constexpr Sequence kBossSequences[] = {
+    {"idle", 2, 0.2f, -1, kNone},          {"run", 4, 0.1f, -1, kNone},
+    {"getHit", 2, 0.1f, -1, kNone},        {"digSlash", 4, 0.08f, 1, kActive},
+    {"jumpRise", 2, 0.1f, -1, kNone},      {"jumpFall", 2, 0.1f, -1, kNone},
+    {"downThrustAntic", 2, 0.1f, -1, kNone}, {"downThrust", 2, 0.1f, -1, kNone},
+    {"downThrustAnticWings", 2, 0.1f, -1, kNone}, {"downThrustWingsFall", 2, 0.1f, -1, kNone},
+    {"downThrustWingsRise", 2, 0.1f, -1, kNone}, {"downThrustAnticWingsRetract", 3, 0.1f, -1, kNone},
+    {"dodge", 3, 0.1f, -1, kNone},         {"laughCrazy", 2, 0.1f, -1, kNone},
+    {"laugh", 2, 0.1f, -1, kNone},         {"darkWaveCharge", 3, 0.1f, -1, kNone},
+    {"darkWave", 4, 0.1f, 1, kFire},       {"charge45", 3, 0.1f, 1, kProjPoint},
+    {"darkWave45", 4, 0.1f, 1, kFireCancel}, {"darkWaveBall", 2, 0.1f, -1, kNone},
+    {"darkWaveBall45", 2, 0.1f, -1, kNone}, {"dirtDigSlash", 4, 0.1f, 1, kActive},
+    {"wingsOpen", 4, 0.1f, -1, kNone},     {"idleAir", 2, 0.2f, -1, kNone},
+    {"idleAirSummon", 2, 0.2f, -1, kNone}, {"featherProjectile", 2, 1.0f, -1, kNone},
+    {"death", 2, 0.2f, -1, kNone},         {"deathLand", 2, 0.2f, -1, kNone},
+    {"idleCrossed", 2, 0.2f, -1, kNone},   {"injuredIdle", 2, 0.2f, -1, kNone},
+    {"summon", 2, 0.2f, -1, kNone},
+};
+
+constexpr Sequence kTurtleSequences[] = {
+    {"idle", 2, 0.2f, -1, kNone},          {"scuttle", 4, 0.1f, -1, kNone},
+    {"shellHide", 2, 0.1f, -1, kNone},     {"shellSpin", 8, 0.05f, -1, kNone},
+    {"shellBack", 8, 0.05f, -1, kNone},    {"shell", 1, 0.2f, -1, kNone},
+    {"fireBallShoot", 4, 0.1f, 2, kProjectile}, {"deflect", 3, 0.1f, 1, kActive},
+    {"chargeAntic", 2, 0.1f, -1, kNone},   {"dig", 3, 0.1f, -1, kNone},
+    {"wallHit", 2, 0.2f, -1, kNone},       {"jumpedOn", 2, 0.1f, -1, kNone},
+    {"getHit", 2, 0.1f, -1, kNone},        {"laugh", 2, 0.1f, -1, kNone},
+    {"jumpFWDRise", 2, 0.1f, -1, kNone},   {"jumpFWDFall", 2, 0.1f, -1, kNone},
+    {"jumpFWDLand", 2, 0.1f, -1, kNone},   {"hopIntro", 2, 0.1f, -1, kNone},
+    {"hop", 2, 0.1f, -1, kNone},           {"look", 2, 0.2f, -1, kNone},
+};
+
+constexpr unsigned kBossColour = 0xff503080u;
+constexpr unsigned kTurtleColour = 0xff307040u;
+constexpr unsigned kDirtColour = 0xff6a4a2au;
+constexpr unsigned kStripe = 0xffe0d0a0u;
+constexpr int kBossW = 16, kBossH = 32;
+constexpr int kTurtleW = 48, kTurtleH = 24;
+constexpr int kDirtSize = 8;
+constexpr int kBallSize = 16;
+/// The diagonal wave leaves his hand here (pixels from his feet, y up).
+constexpr float kProjPointX = 12.0f, kProjPointY = 16.0f;
+
+Writer::Picture Striped(int w, int h, unsigned colour, int stripe) {
+    Writer::Picture p = Writer::SolidPicture(w, h, colour);
+    const int x = stripe % (w - 2) + 1;
+    for (int y = h / 2; y < h; ++y) p.pixels[size_t(y * w + x)] = kStripe;
+    return p;
+}
+
+/// The boxes a body and its combat read, on the frame itself, so that the clod's small frames
+/// keep boxes of their own in the same bundle.
+void AddBoxes(Writer& out, int frame, float cx, float cy, float hw, float hh) {
+    out.AddFrameNode(frame, Node::Rect("world_collision", cx, cy, hw, hh));
+    out.AddFrameNode(frame, Node::Rect("attack_collision", cx, cy, hw, hh));
+    out.AddFrameNode(frame, Node::Rect("defense_collision", cx, cy, hw + 1.0f, hh + 1.0f));
+}
+
+void AddNodes(Writer& out, int frame, int index, const Sequence& s) {
+    if (index != s.nodeFrame) return;
+    switch (s.node) {
+        case kActive:
+            out.AddFrameNode(frame, Node::Bool("active", true));
+            break;
+        case kFire:
+            out.AddFrameNode(frame, Node::Bool("proj_fire", true));
+            break;
+        case kFireCancel:
+            out.AddFrameNode(frame, Node::Bool("proj_fire", true));
+            out.AddFrameNode(frame, Node::Point("proj_point", kProjPointX, kProjPointY));
+            break;
+        case kProjectile:
+            out.AddFrameNode(frame, Node::Bool("projectile", true));
+            break;
+        case kProjPoint:
+            out.AddFrameNode(frame, Node::Point("proj_point", kProjPointX, kProjPointY));
+            break;
+        case kNone:
+            break;
+    }
+}
+
+std::vector<uint8> BossBundle() {
+    Writer out;
+    int n = 0;
+    for (const Sequence& s : kBossSequences) {
+        const int sequence = out.AddSequence(s.name);
+        // The dark wave balls and the feathers are small round shots.
+        const bool shot = std::strncmp(s.name, "darkWaveBall", 12) == 0 || std::strcmp(s.name, "featherProjectile") == 0;
+        for (int i = 0; i < s.frames; ++i) {
+            int frame = 0;
+            if (shot) {
+                frame = out.AddFrame(Writer::DiscPicture(kBallSize, kBossColour), -kBallSize * 0.5f, -kBallSize * 0.5f);
+                AddBoxes(out, frame, 0.0f, 0.0f, kBallSize * 0.5f, kBallSize * 0.5f);
+            } else {
+                frame = out.AddFrame(Striped(kBossW, kBossH, kBossColour, n * 3), -kBossW * 0.5f, -float(kBossH));
+                AddBoxes(out, frame, 0.0f, kBossH * 0.5f, kBossW * 0.5f, kBossH * 0.5f);
+            }
+            ++n;
+            AddNodes(out, frame, i, s);
+            // The diagonal wave's "cancel" follows the frame that fires.
+            if (s.node == kFireCancel && i == s.nodeFrame + 1) out.AddFrameNode(frame, Node::Bool("cancel", true));
+            out.AddSequenceFrame(sequence, frame, s.seconds);
+        }
+    }
+    // The dirt clod he throws lives in his bundle.
+    const int dirt = out.AddSequence("dangerDirt");
+    for (int i = 0; i < 2; ++i) {
+        const int frame = out.AddFrame(Striped(kDirtSize, kDirtSize, kDirtColour, i * 3), -kDirtSize * 0.5f, -kDirtSize * 0.5f);
+        AddBoxes(out, frame, 0.0f, 0.0f, kDirtSize * 0.5f, kDirtSize * 0.5f);
+        out.AddSequenceFrame(dirt, frame, 0.1f);
+    }
+    return out.Build();
+}
+
+std::vector<uint8> TurtleBundle() {
+    Writer out;
+    int n = 0;
+    for (const Sequence& s : kTurtleSequences) {
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int frame =
+                out.AddFrame(Striped(kTurtleW, kTurtleH, kTurtleColour, n++ * 5), -kTurtleW * 0.5f, -float(kTurtleH));
+            AddBoxes(out, frame, 0.0f, kTurtleH * 0.5f, kTurtleW * 0.5f, kTurtleH * 0.5f);
+            out.AddFrameNode(frame, Node::Point("standingPoint", 0.0f, kStandingPointY));
+            AddNodes(out, frame, i, s);
+            out.AddSequenceFrame(sequence, frame, s.seconds);
+        }
+    }
+    const int fireball = out.AddSequence("fireball");
+    const int frame = out.AddFrame(Writer::DiscPicture(kBallSize, 0xffe06020u), -kBallSize * 0.5f, -kBallSize * 0.5f);
+    AddBoxes(out, frame, 0.0f, 0.0f, kBallSize * 0.5f, kBallSize * 0.5f);
+    out.AddSequenceFrame(fireball, frame, 1.0f);
+    return out.Build();
+}
+
+std::vector<uint8> DirtBurstBundle() {
+    Writer out;
+    const int wall = out.AddSequence("wall");
+    for (int i = 0; i < 3; ++i) {
+        out.AddSequenceFrame(wall, out.AddFrame(Writer::DiscPicture(32 + 8 * i, kDirtColour), -16.0f - 4 * i, -16.0f - 4 * i),
+                             0.1f);
+    }
+    return out.Build();
+}
+
+// --- The challenge arena ---------------------------------------------------------------------------
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+constexpr uint16 kTile = 0x8001;
+constexpr uint16 kTypePlayer = 1, kTypeBoss = 150;
+constexpr unsigned kTileColour = 0xff584838u;
+
+using tbSamplePoints::Box;
+
+std::vector<Shape> Solids() {
+    return {Box(kLeft, -kLeft, kFloorTop, kFloorTop - 2.4f), Box(kLeft, kLeft + 1.6f, kTop, kFloorTop),
+            Box(-kLeft - 1.6f, -kLeft, kTop, kFloorTop)};
+}
+
+tbLayerWriter Layers() {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, Solids(), kTile));
+    return w;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}));
+    w.AddSpawnPoint(player);
+    const tbLevelWriter::SpawnPoint boss = tbSampleArena::Permanent(tbSamplePoints::At("rivalKnight", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}}));
+    w.AddSpawnPoint(boss);
+    const tbLevelWriter::SpawnPoint start = tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {}));
+    w.AddMarker(start);
+    return w;
+}
+
+}  // namespace
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    const std::vector<uint8> boss = BossBundle();
+    const std::vector<uint8> turtle = TurtleBundle();
+    return tbToolFiles::MakeDirs(folder + "/enemies", error) && tbToolFiles::MakeDirs(folder + "/effects", error) &&
+           tbToolFiles::Write(folder + "/" + kBossPath, boss, error) &&
+           tbToolFiles::Write(folder + "/" + kBossSwapPath, boss, error) &&
+           tbToolFiles::Write(folder + "/" + kBossHubPath, boss, error) &&
+           tbToolFiles::Write(folder + "/" + kTurtlePath, turtle, error) &&
+           tbToolFiles::Write(folder + "/" + kTurtleHubPath, turtle, error) &&
+           tbToolFiles::Write(folder + "/" + kDirtBurstPath, DirtBurstBundle(), error);
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    if (!WriteBundles(folder, error)) return false;
+    const std::vector<uint8> layers = Layers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kArenaLevelPath, Level().Build(), false, error) && pak.AddFile(kArenaLayerPath, layers, false, error) &&
+           pak.WriteFile(folder + "/" + kArenaPak, error);
+}
+
+}  // namespace tbSampleRivalKnight

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+/// The rival knight and his turtle in the sample data, drawn from simple shapes: his bundle
+/// (with its body-swap and hub copies, which also carry the dirt clod he throws), the turtle's
+/// bundle and its hub copy, the dirt burst of the turtle's wall break, and the challenge arena
+/// of GAMESTATE_CHALLENGE_DODERUVEDIRGK: one room of 40 x 24 units with a floor, both walls,
+/// the hero on the left and the knight's spawn point (type 150, "bossType" 2) on the right.
+namespace tbSampleRivalKnight {
+
+constexpr const char* kBossPath = "enemies/doderUvedir.anb";
+constexpr const char* kBossSwapPath = "enemies/doderUvedirBSwap.anb";
+constexpr const char* kBossHubPath = "enemies/doderUvedirSPActor.anb";
+constexpr const char* kTurtlePath = "enemies/doderUvedirTurtle.anb";
+constexpr const char* kTurtleHubPath = "enemies/doderUvedirTurtleSPActor.anb";
+constexpr const char* kDirtBurstPath = "effects/dirtExplosion.anb";
+constexpr const char* kArenaPak = "challenge_doderuvedirgk.pak";
+constexpr const char* kArenaLevelPath = "levels/challenge/challenge_doderuvedirgk.lvb";
+constexpr const char* kArenaLayerPath = "levels/challenge/challenge_doderuvedirgk.ltb";
+
+/// World units: the arena floor's top, the hero's start and the knight's spawn point.
+constexpr float kFloorTop = -9.6f;
+constexpr float kStartX = -12.0f;
+constexpr float kBossX = 10.0f;
+/// The turtle's standing point above its feet, in pixels.
+constexpr float kStandingPointY = 24.0f;
+
+/// The bundles only (the fixtures of tests write these into their own folder).
+bool WriteBundles(const std::string& folder, std::string* error);
+/// The bundles and the challenge arena.
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleRivalKnight

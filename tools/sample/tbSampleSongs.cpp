@@ -1,0 +1,156 @@
+#include "tbSampleSongs.h"
+
+#include "tbAnbBundleWriter.h"
+#include "tbMenuLayoutWriter.h"
+#include "tbPakWriter.h"
+#include "tbToolFiles.h"
+
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Item = tbMenuLayoutWriter::Item;
+using Page = tbMenuLayoutWriter::Page;
+
+constexpr uint32 kParchment = 0xff80d0f0u;
+constexpr uint32 kBard = 0xff3050c0u;
+constexpr uint32 kDancer = 0xffc040a0u;
+constexpr int32 kFrameStyle = 2;
+constexpr int32 kRegularSongs = 46;
+constexpr int32 kSpecialSongs = 5;
+constexpr int32 kAlchemistSongs = 15;
+
+int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+
+/// A figure of `height` pixels leaning by `lean` pixels at the top: a pose of a performer.
+Writer::Picture Figure(int32 height, int32 lean, uint32 colour) {
+    return Writer::ShapePicture(16, height, colour, [height, lean](int32 x, int32 y) {
+        const int32 shift = lean * (height - y) / height;
+        return x - shift >= 5 && x - shift <= 10;
+    });
+}
+
+/// A performer: "idle" and each performing sequence of two poses.
+std::vector<uint8> Performer(const std::vector<std::string>& sequences, uint32 colour) {
+    Writer w;
+    const int32 still = AddCentred(w, Figure(28, 0, colour));
+    w.AddSequenceFrame(w.AddSequence("idle"), still, 1.0f);
+    int32 lean = 1;
+    for (const std::string& name : sequences) {
+        const int32 seq = w.AddSequence(name);
+        w.AddSequenceFrame(seq, AddCentred(w, Figure(28, lean, colour)), 0.25f);
+        w.AddSequenceFrame(seq, AddCentred(w, Figure(26, -lean, colour)), 0.25f);
+        ++lean;
+    }
+    return w.Build();
+}
+
+std::vector<uint8> SongScroll() {
+    Writer w;
+    const int32 frame = AddCentred(w, Writer::ShapePicture(12, 16, kParchment, [](int32 x, int32 y) {
+        return y < 2 || y > 13 || (x > 1 && x < 10);
+    }));
+    w.AddSequenceFrame(w.AddSequence("idle"), frame, 1.0f);
+    return w.Build();
+}
+
+/// Layout units are a tenth of a world unit.
+Item At(const std::string& name, f32 x, f32 y, f32 z) {
+    Item item;
+    item.name = name;
+    item.x = x * 10.0f;
+    item.y = y * 10.0f;
+    item.z = z * 10.0f;
+    return item;
+}
+
+Item Window(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
+    Item item = At(name, x, y, 1.0f);
+    item.frameStyle = kFrameStyle;
+    item.width = f32(width);
+    item.height = f32(height);
+    item.frameTileData = 1;
+    return item;
+}
+
+Item Text(const std::string& name, f32 x, f32 y, const std::string& key) {
+    Item item = At(name, x, y, 2.0f);
+    item.text = key;
+    return item;
+}
+
+std::vector<Page> SoundTestPages() {
+    return {Page{"base", {Window("window1", -20.0f, 12.0f, 25, 5), Window("window2", -20.0f, 2.0f, 25, 12)}}};
+}
+
+bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
+    tbMenuLayoutWriter writer;
+    for (const Page& page : pages) {
+        if (!writer.AddPage(page, error)) return false;
+    }
+    return tbToolFiles::Write(path, writer.Build(), error);
+}
+
+}  // namespace
+
+namespace tbSampleSongs {
+
+std::vector<tbMenuLayoutWriter::Page> SongSheetPages() {
+    std::vector<Page> pages;
+    for (const char* name : {"song", "song_devove"}) {
+        pages.push_back(Page{name,
+                             {Text("song_exit", -4.0f, -8.0f, "menu_song_exit"), Text("song_info", 2.0f, -8.0f, "menu_song_info"),
+                              Text("song_play", 8.0f, -8.0f, "menu_song_play")}});
+    }
+    return pages;
+}
+
+std::vector<std::pair<std::string, std::string>> MenuStrings() {
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {"title_soundTest", "SOUND TEST - %s"},
+        {"soundTest_battle", "VERSUS"},
+        {"soundTest_all", "ALL"},
+        {"soundTest_songno", "Song No.%i"},
+        {"soundTest_NowPlaying", "Now playing: %s"},
+        {"soundTest_Next", "Next song"},
+        {"soundTest_Restart", "Restart"},
+        {"soundTest_Pause", "Pause"},
+        {"soundTest_Resume", "Resume"},
+        {"soundTest_Mode", "Mode: %s"},
+        {"soundTest_LoopSingle", "Loop one"},
+        {"soundTest_PlaySingle", "Play one"},
+        {"soundTest_PlayAllInOrder", "Play all"},
+        {"soundTest_PlayAllShuffle", "Play all shuffled"},
+        {"soundTest_RepeatAll", "Repeat all"},
+        {"soundTest_RepeatAllShuffled", "Repeat all shuffled"},
+        {"menu_song_play", "Play"},
+        {"menu_song_choose", "Choose a tab"},
+        {"menu_song_select", "Select"},
+        {"menu_song_exit", "Exit"},
+        {"menu_song_info", "Listen"},
+    };
+    const auto add = [&rows](const char* prefix, int32 count) {
+        for (int32 i = 1; i <= count; ++i) {
+            const std::string n = std::to_string(i);
+            rows.push_back({std::string(prefix) + n + "_name", std::string("Song ") + prefix + n});
+            rows.push_back({std::string(prefix) + n + "_desc", std::string("About song ") + n});
+        }
+    };
+    add("songscroll_", kRegularSongs);
+    add("songscroll_brakkle_", kSpecialSongs);
+    add("songscroll_pl_", kAlchemistSongs);
+    return rows;
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    tbPakWriter pak;
+    return tbToolFiles::MakeDirsFor(folder + "/NPCs/dancer.anb", error) && tbToolFiles::MakeDirsFor(folder + "/objects/songScroll.anb", error) &&
+           tbToolFiles::Write(folder + "/NPCs/bardRuzeze.anb",
+                              Performer({"music1", "music2", "music3", "music4"}, kBard), error) &&
+           tbToolFiles::Write(folder + "/NPCs/dancer.anb", Performer({"dance1", "dance2"}, kDancer), error) &&
+           tbToolFiles::Write(folder + "/objects/songScroll.anb", SongScroll(), error) &&
+           WriteLayout(folder + "/menus/soundTest.mnb", SoundTestPages(), error) &&
+           pak.AddFile("sample/sound_test.txt", "Sample data archive sound_test.pak\n", false, error) &&
+           pak.AddAnimList({}, error) && pak.WriteFile(folder + "/sound_test.pak", error);
+}
+
+}  // namespace tbSampleSongs
