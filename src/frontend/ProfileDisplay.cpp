@@ -8,6 +8,7 @@
 #include "anim/tbAnimInstanced.h"
 #include "core/tbAssert.h"
 #include "data/tbStringTable.h"
+#include "framework/BodySwap.h"
 #include "framework/CardData.h"
 #include "framework/ControllerLight.h"
 #include "framework/DevoveItemTable.h"
@@ -74,6 +75,10 @@ constexpr uint64 kProgress_CardsShown = 1ull << 2;
 constexpr int32 kReaperExtraItems[3] = {148, 147, 167};
 constexpr int32 kFirstHeroUpgradeItems = 21, kFirstHeroWeaponItem = 20;
 constexpr uint32 kCountCap = 999u;
+/// The body-swap record of the first hero's portrait, and what shows the reaper's other look.
+constexpr int32 kPortraitRecord = 14;
+constexpr uint32 kReaperOtherLookArmor = 7;
+constexpr int32 kFlag_ReaperOtherLook = 236;
 
 int32 ChaliceFrame(const int32 (&frames)[3], uint32 content) { return (content >= 1 && content <= 3) ? frames[content - 1] : -1; }
 
@@ -81,7 +86,7 @@ int32 ChaliceFrame(const int32 (&frames)[3], uint32 content) { return (content >
 
 ProfileDisplay::ProfileDisplay() {
     const f32 l = 0.0f;
-    m_pPortrait = MakeAnim(nullptr, nullptr, -12.2f, -1.8f, 0.0f);
+    m_pPortrait = MakeAnim(BodySwap::GetVariantPath(kPortraitRecord, 0), "idle", -12.2f, -1.8f, 0.0f);
     m_nameText = MakeText(" ", kBase.x, kBase.y - 0.4f, kBase.z);
     tbStringTable strings;
     strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
@@ -423,9 +428,25 @@ void ProfileDisplay::ShowSlot(int32 index) {
         default: ShowKing(s); break;
     }
 
-    if (MenuAnim::Load(m_pPortrait, HeroTypeDefs::GetHeroDef(hero).m_characterIcon) && m_pPortrait->HasSequence("idle")) {
-        m_pPortrait->PlaySequence("idle", -1, 1.0f, true);
+    ShowPortrait(s, hero, index);
+}
+
+void ProfileDisplay::ShowPortrait(const SaveData& s, uint32 hero, int32 index) {
+    // The first hero's portrait follows the file's body; the others are their character-select
+    // icons, the reaper's in its other look under its seventh armour or a cheat that asks for it.
+    const char* path = hero == 0 ? BodySwap::GetPathOrSwapped(kPortraitRecord, (s.uBodyType & 1u) != 0)
+                                 : HeroTypeDefs::GetHeroDef(hero).m_characterIcon;
+    const char* sequence = "idle";
+    int32 loops = -1;
+    if (hero == 2) {
+        const bool otherLook = s.uPlayerArmor == kReaperOtherLookArmor || g_sessionManager.CheatNameContains(s.m_rCheatName, kFlag_ReaperOtherLook);
+        if (otherLook) sequence = "idleJS";
+        loops = 1;
+    } else if (hero == 3) {
+        loops = 1;
     }
+    if (MenuAnim::Load(m_pPortrait, path) && m_pPortrait->HasSequence(sequence)) m_pPortrait->PlaySequence(sequence, loops, 1.0f, true);
+    MenuAnim::SetPalette(m_pPortrait, HeroTypeDefs::GetPaletteIndex(hero, s.uPlayerArmor, 0, false, index));
 }
 
 void ProfileDisplay::Update(float dt) {

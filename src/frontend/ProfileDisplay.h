@@ -65,6 +65,7 @@ public:
     tbAnimComponent* GetMagicIcon() const { return m_pMagicIcon; }
     ItemIcon* GetArmorIcon(int32 k) const { return m_rArmorIcons[k]; }
     tbAnimComponent* GetCollectIcon() const { return m_pCollectIcon; }
+    tbAnimComponent* GetPortrait() const { return m_pPortrait; }
     tbTextComponent* GetMagicExtraText() const { return m_magicExtraText; }
     HealthHUD* GetHealth() const { return m_pHealth; }
     MeterHUD* GetMeter() const { return m_pMeter; }
@@ -83,6 +84,7 @@ private:
     void RemoveExtras();
     tbAnimComponent* MakeExtraIcon(const char* bundle, const char* sequence, const tbVector3& at);
     void SetCollectIcon(const char* bundle, const char* sequence, int32 loops, f32 x, f32 y);
+    void ShowPortrait(const SaveData& s, uint32 hero, int32 index);
     void ShowFirstHero(const SaveData& s);
     void ShowAlchemist(const SaveData& s);
     void ShowReaper(const SaveData& s);

@@ -367,6 +367,24 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
         out.emplace_back(portrait.path, w.Build());
     }
     {
+        // The heroes' character-select icons (the first hero's in both bodies): a head in the
+        // hero's colour; the reaper's has its full and other looks too.
+        constexpr struct {
+            const char* path;
+            uint32 colour;
+        } kIcons[] = {{"player/gkCharacterSelectionIcon.anb", 0xfff0a040u},
+                      {"player/gkCharacterSelectionIconBSwap.anb", 0xfff06040u},
+                      {"menus/dvkCharacterSelectIcon.anb", 0xff60f060u},
+                      {"menus/ddvkCharacterSelectIcon.anb", 0xffc060f0u},
+                      {"menus/zvkCharacterSelectIcon.anb", 0xff40a0ffu}};
+        for (const auto& icon : kIcons) {
+            Writer w;
+            const int32 frame = AddCentred(w, Writer::DiscPicture(32, icon.colour));
+            for (const char* sequence : {"idle", "idleFull", "idleJS"}) AddLoop(w, sequence, {frame}, 1.0f);
+            out.emplace_back(icon.path, w.Build());
+        }
+    }
+    {
         // The king demo's two stage cards, one sequence each.
         Writer w;
         constexpr struct {

@@ -17,6 +17,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbRandom.h"
 #include "objects/AutoScroll.h"
 #include "objects/Chest.h"
 #include "math/tbShape.h"
@@ -170,6 +171,8 @@ TEST_F(AnglerFishTest, TheKingsRingDecidesWhatStrikes) {
 }
 
 TEST_F(AnglerFishTest, TheChasePlaysFromLureToChest) {
+    // The chase's spits come at drawn times: a fixed stream keeps the carried distance known.
+    tbRandom::Seed(11);
     m_kit.AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
     Chest* lure = AddLure();
     tbActorWatch lureWatch(lure);

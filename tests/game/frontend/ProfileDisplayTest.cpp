@@ -7,6 +7,7 @@
 
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
+#include "anim/tbAnbFormat.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/GameStateTable.h"
 #include "framework/DevoveItemTable.h"
@@ -139,6 +140,11 @@ TEST_F(ProfileDisplayTest, EachHeroShowsItsGridAndExtraIcons) {
     EXPECT_TRUE(shown(panel.FindGridIcon(21)));
     EXPECT_FALSE(shown(panel.FindGridIcon(22)));
     EXPECT_EQ(panel.GetHealth()->GetCount(), 5) << "ten health in bubbles of two";
+    const tbAnbFormat* body = panel.GetPortrait()->GetBundle();
+    ASSERT_NE(body, nullptr);
+    s.uBodyType = 1;
+    panel.ShowSlot(6);
+    EXPECT_NE(panel.GetPortrait()->GetBundle(), body) << "the portrait follows the file's body";
     EXPECT_EQ(panel.GetMeter(), nullptr);
     EXPECT_EQ(panel.GetExtraIcon(0), nullptr);
 
@@ -166,8 +172,10 @@ TEST_F(ProfileDisplayTest, EachHeroShowsItsGridAndExtraIcons) {
     s.uSubWeaponCollected = (1ull << 13) | (1ull << 14);
     s.rSubWeaponUpgradeLevel[13] = 1;
     s.uPlayerUpgrades = 0x1;
+    s.uPlayerArmor = 7;
     panel.SetVisible(true);
     panel.ShowSlot(6);
+    EXPECT_TRUE(panel.GetPortrait()->IsPlaying("idleJS")) << "the seventh armour's look";
     EXPECT_EQ(panel.GetGridIconCount(), 12 + 2);
     EXPECT_EQ(relic(13)->GetPicture()->GetLookFrame(), 1);
     EXPECT_NE(relic(14)->GetPicture()->GetLookFrame(), 1);

@@ -13,6 +13,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/FairyFollower.h"
+#include "math/tbRandom.h"
 #include "player/Player.h"
 #include "tbActorWatch.h"
 #include "tbSampleMobilityGym.h"
@@ -103,7 +104,9 @@ TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGo
         }
     };
     EXPECT_EQ(vudi->GetStateMachine().GetState(), FairyFollower::kFairyState_Regroup);
-    // He is put inside the region: it comes home and roams there.
+    // He is put inside the region: it comes home and roams there. Its roaming draws its moves:
+    // a fixed stream keeps the cycle's timing known.
+    tbRandom::Seed(5);
     const tbVector3 inside(tbSampleMobilityGym::kCompanionX[1] + 10.0f, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f);
     ASSERT_TRUE(vudi->GetRegion().Contains(inside));
     hero->SetPosition(inside, true);
