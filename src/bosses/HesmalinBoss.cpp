@@ -1719,7 +1719,11 @@ void HesmalinBoss::OnEnterState() {
             EnemyEntity::OnEnterState();
             break;
         default:
-            if (state < kState_FirstOwn) EnemyEntity::OnEnterState();
+            if (IsEndingState(state)) {
+                OnEnterEnding(state);
+            } else if (state < kState_FirstOwn) {
+                EnemyEntity::OnEnterState();
+            }
             break;
     }
 }
@@ -1737,6 +1741,7 @@ void HesmalinBoss::OnExitState() {
         SetBodyBundle(false, false, false);
     }
     if (left == kState_DashWindUp && m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
+    if (IsEndingState(left)) OnExitEnding(left, now);
     if (left < kState_FirstOwn && left != kState_Choose && left != kState_BaseRaise) EnemyEntity::OnExitState();
 }
 
@@ -1966,6 +1971,8 @@ void HesmalinBoss::UpdateState() {
         default:
             if (state >= kState_WindowSitting && state <= kState_ToArena) {
                 UpdateIntro(dt, t);
+            } else if (IsEndingState(state)) {
+                UpdateEnding(state, dt, t);
             } else if (state < kState_FirstOwn) {
                 EnemyEntity::UpdateState();
             }

@@ -108,6 +108,13 @@ public:
     void UpdateState() override;
     void OnExitState() override;
 
+    // The alchemist's, king's and reaper's endings (states 38, 39 and 52-80) live in
+    // HesmalinBossEndings.cpp; the state switches hand those states to these.
+    static bool IsEndingState(int32 state);
+    void OnEnterEnding(int32 state);
+    void UpdateEnding(int32 state, f32 dt, f32 t);
+    void OnExitEnding(int32 left, int32 now);
+
     /// While a defeat places its drops: low in the arena they appear 1.6 higher.
     bool AdjustDropPosition(tbVector3* position) const;
 
