@@ -14,6 +14,7 @@
 #include "core/tbMath.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "effects/GroundSpark.h"
 #include "effects/ParticlePresets.h"
 #include "enemies/Projectile.h"
 #include "framework/BodySwap.h"
@@ -80,6 +81,8 @@ constexpr f32 kMeterBindingRate = 0.4f, kMeterFightRate = 1.0f;
 constexpr uint32 kLevelMask = 1;
 /// The circling projectiles a storm leaves behind.
 constexpr int32 kOrbitProjectileKey = 260;
+/// A hero's ground spark landing the killing blow earns this store achievement at the defeat.
+constexpr int32 kAchievement_SparkKill = 37;
 
 constexpr AttackDef kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 constexpr AttackDef kThrustAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.15f, 0, nullptr, 0.0f};
@@ -654,6 +657,10 @@ void BoltBoss::OnDamaged(const AttackData& attack) {
 
 void BoltBoss::OnKilled(const AttackData& attack) {
     g_sessionManager.AddCounterA();
+    // The first player's record keeps whether a ground spark landed the final blow, for the
+    // achievement of the defeat state. A blow with no attacker (a hazard) is nobody's spark.
+    const tbActor* attacker = attack.GetAttacker();
+    if (attacker && attacker->GetTypeKey() == GroundSpark::kTypeKey) g_sessionManager.GetPlayerRecord(0).m_unknown2 = 1;
     EnemyEntity::OnKilled(attack);
 }
 
@@ -771,6 +778,9 @@ void BoltBoss::OnEnterState() {
         }
         case kBolt_Defeated:
             m_deathFlash.Trigger(false);
+            if (g_sessionManager.GetPlayerRecord(0).m_unknown2 && tbAchievements::Exists()) {
+                tbAchievements::GetInstance()->Unlock(kAchievement_SparkKill, 0.0f, false);
+            }
             return;
         case kBolt_Vanished: {
             SpawnTeleportExplosion(true);

@@ -28,6 +28,12 @@ tbActor* MakeAtAlchemistPlace(const EntityCreateArgs& args) {
     return GorvinRuzezeBoss::CreateAtAlchemistPlace(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+/// (screen, spawn point, position, extents, rotation).
+tbActor* MakeCrushingPlatform(const EntityCreateArgs& args) {
+    return new (std::nothrow) CrushingPlatform(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
+                                               args.GetFloat(4));
+}
+
 struct BossClassRow {
     const char* className;
     EntityFactory::CreateFn create;
@@ -44,6 +50,7 @@ constexpr BossClassRow kBossClasses[] = {
     {"BossRoundTable", &MakePlaced<BossRoundTable>},  // 130
     {"Platter", &Platter::Create},  // 14
     {"DoderUvedirBoss", &MakePlaced<DoderUvedirBoss>},  // 150
+    {"CrushingPlatform", &MakeCrushingPlatform},  // 390
 };
 
 }  // namespace

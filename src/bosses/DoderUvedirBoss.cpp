@@ -9,6 +9,7 @@
 #include "bosses/DoroDoduzuGround.h"
 #include "bosses/MeteorProjectile.h"
 #include "combat/AttackData.h"
+#include "combat/AttackShape.h"
 #include "core/tbAssert.h"
 #include "effects/AnimTrailComponent.h"
 #include "enemies/DirtProjectile.h"
@@ -21,13 +22,18 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "objects/LevelObjectUtil.h"
+#include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/KnockbackComponent.h"
+#include "player/Player.h"
 #include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundComponent.h"
 #include "system/tbAchievements.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
 #include "world/tbSpawnManager.h"
 
 using B = DoderUvedirBoss;
@@ -96,11 +102,6 @@ enum Sound : int32 {
     kSound_Runaway = 194,
 };
 
-/// The scene states are played by their own scenes; until those are built each holds.
-bool IsSceneState(int32 s) {
-    return (s >= 16 && s <= 49) || (s >= 54 && s <= 60) || (s >= 80 && s <= 82);
-}
-
 }  // namespace
 
 int32 RandomRangeInt(int32 min, int32 max) {
@@ -153,6 +154,10 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     const int32 spawnType = spawnPoint ? spawnPoint->GetPropertyInt("bossType", 0) : 0;
     m_altCampaign = hero == kHeroReaper || hero == kHeroKing;
     m_bossType = RemapVariant(hero, spawnType);
+    if (m_altCampaign && m_bossType == 4) {
+        tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
+        m_stainedGlassLayer = layers ? layers->GetLayerIndex("PF_BGStainedGlass") : -1;
+    }
     m_state.SetState(kState_Wait);
     SetPalette(kPalette);
 
@@ -363,12 +368,6 @@ void DoderUvedirBoss::RequestRestart() {
     if (gkEnv* screen = GetScreen()) screen->RestartLevel(false);
 }
 
-void DoderUvedirBoss::LogSceneOnce(int32 state) {
-    static bool s_logged = false;
-    if (!s_logged) tbLog("DoderUvedirBoss: scene state %d is not built; the boss holds\n", state);
-    s_logged = true;
-}
-
 void DoderUvedirBoss::CreateTurtle(int32 mode) {
     TB_ASSERT(GetTurtle() == nullptr && "m_pTurtle == NULL");
     if (GetTurtle() || !GetEnv()) return;
@@ -466,6 +465,7 @@ void DoderUvedirBoss::UpdateTimers(f32 dt) {
         if (timer > 0.0f) timer = std::fmax(0.0f, timer - dt);
     }
     if (!m_altCampaign) return;
+    if (m_bossType == 4) UpdateStainedGlass(dt);
     if (!IsRiding()) {
         if (m_bossType == 3 && m_combat.GetHealthFraction() <= 0.5f && m_turtleCallTimer > 6.0f && m_mountCount == 0) {
             m_turtleCallTimer = 6.0f;
@@ -533,6 +533,7 @@ void DoderUvedirBoss::OnEnterState() {
             if (HasTurtle()) TurtleCommand(2);
             return;
         case kState_FightStart:
+            EndCompanion();
             EnterFightStart();
             return;
         default:
@@ -543,7 +544,7 @@ void DoderUvedirBoss::OnEnterState() {
     } else if (s >= kState_Ride && s <= kState_MountedWave) {
         EnterMounted(s, previous);
     } else if (IsSceneState(s)) {
-        if (s == kState_Wait) SetGravity(0.0f);
+        EnterScene(s, previous);
     } else {
         EnemyEntity::OnEnterState();
     }
@@ -583,8 +584,7 @@ void DoderUvedirBoss::UpdateState() {
     } else if (s >= kState_Ride && s <= kState_MountedWave) {
         if (UpdateMounted(s, dt, t)) return;
     } else if (IsSceneState(s)) {
-        // State 48 jumps into the fight at once (the tower's scene has ended by then).
-        if (s != kState_Wait) LogSceneOnce(s);
+        UpdateScene(s, dt, t);
         return;
     }
     EnemyEntity::UpdateState();
@@ -614,6 +614,7 @@ void DoderUvedirBoss::OnExitState() {
         m_runSpeed = 0.0f;
     }
     ExitFight(s, next);
+    if (IsSceneState(s)) ExitScene(s);
 }
 
 // --- Hits -----------------------------------------------------------------------------------------
@@ -643,7 +644,10 @@ uint32 DoderUvedirBoss::GetHitFlags(const AttackData& attack) {
 
 void DoderUvedirBoss::OnDamaged(const AttackData& attack) {
     const int32 s = GetState();
-    if (s == kState_Scene45) return;
+    if (s == kState_Scene45) {
+        m_hitInScene = true;
+        return;
+    }
     const bool riding = IsRiding();
     const bool steady = m_wingsOut || s == kState_ThrustStuck || s == kState_MountedSummon || s == kState_MountedStomp ||
                         s == kState_MountedWave;
@@ -811,4 +815,137 @@ void DoderUvedirBoss::UpdateDefeated() {
     }
     m_runSpeed = 0.0f;
     m_state.SetState(kState_Jump);
+}
+
+// --- The crushing platform -------------------------------------------------------------------------
+
+const AttackDef CrushingPlatform::kCrushAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.1f, 0x2, nullptr, 0.0f};
+
+namespace {
+
+constexpr f32 kPressNormal = 0.1f;
+constexpr f32 kScrollRate = 5.0f, kScrollSpeed = 0.8f;
+constexpr f32 kOverlapDepth = 10.0f;
+
+tbShape BodyBox(const tbPhysicsComponentBox2D* body) {
+    const tbVector3 half = body->GetHalfExtents();
+    return tbShape(body->GetPosition(), half.x, half.y, kOverlapDepth);
+}
+
+}  // namespace
+
+CrushingPlatform::CrushingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
+                                   const tbVector3& extents, f32 rotation)
+    : MovingPlatform(env, spawnPoint, position, extents, rotation, 0), m_combat(this) {
+    SetTypeKey(kTypeKey);
+    m_combat.Init(env, m_anim, 1.0f, 0, 0);
+    m_combat.SetOwnerEntity(this);
+    m_combat.SetAttack(kCrushAttack);
+    AddComponent(&m_combat, false);
+    if (m_body) m_body->SetContactListener(this);
+    m_sound = new (std::nothrow) tbSoundComponent();
+    if (m_sound) AddComponent(m_sound, true);
+}
+
+CrushingPlatform::~CrushingPlatform() { RemoveComponent(&m_combat); }
+
+bool CrushingPlatform::IsPinned(int32 playerIndex) const {
+    return playerIndex >= 0 && playerIndex < kMaxPlayers && m_pinned[playerIndex].Get() != nullptr;
+}
+
+bool CrushingPlatform::IsSwitchedOn() const { return m_body && m_body->GetCategoryBits() != 0; }
+
+void CrushingPlatform::OnCollision(const tbCollisionContact& contact) {
+    MovingPlatform::OnCollision(contact);
+    auto* owner = contact.other ? reinterpret_cast<tbActor*>(contact.other->GetUserIndex()) : nullptr;
+    if (!owner || owner->GetTypeKey() != 1) return;
+    auto* player = dynamic_cast<Player*>(owner);
+    if (!player) return;
+    // Only the eight player slots have room; any other index is not a player of this screen.
+    const int32 index = player->GetPlayerIndex();
+    if (index < 0 || index >= kMaxPlayers) return;
+    m_contacts[index].Set(owner);
+    m_contactNormals[index] = contact.normal;
+}
+
+void CrushingPlatform::Crush(int32 index, tbActor* actor) {
+    auto* player = dynamic_cast<Player*>(actor);
+    if (!player) return;
+    CombatCore& target = player->GetCombat();
+    m_combat.SetAttackMask(1);
+    if (m_combat.IsAttackEnabled() && (target.GetDefenseMask() & m_combat.GetAttackMask()) != 0) {
+        AttackData attack(m_combat.GetAttackData());
+        attack.SetOrigin(GetPosition());
+        attack.SetSourceShape(m_combat.GetAttackShape());
+        attack.SetTargetCore(&target);
+        target.ReceiveHit(attack, 0);
+    }
+    m_combat.SetAttackMask(0);
+    if (m_contacts[index].Get()) m_pinned[index].Set(actor);
+}
+
+void CrushingPlatform::Update(float dt) {
+    // The body moves in the physics step after this update: a change of place shows up against
+    // the place of the previous update, a move just asked for as pending movement.
+    const bool pending = m_body && (m_body->GetMovement().x != 0.0f || m_body->GetMovement().y != 0.0f);
+    MovingPlatform::Update(dt);
+    const tbVector3 after = GetPosition();
+    const bool moving = (m_hasLastPosition && !(m_lastPosition == after)) || pending;
+    m_lastPosition = after;
+    m_hasLastPosition = true;
+    if (m_wasMoving && !moving) {
+        ++m_impacts;
+        LevelObjectUtil::PlaySound(m_sound, kImpactSound);
+    }
+    m_wasMoving = moving;
+
+    const bool showsPalette = m_anim && PaletteManager::Exists() && m_anim->GetOverridePalette() &&
+                              m_anim->GetOverridePalette() == PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true);
+    if (showsPalette && moving) {
+        m_paletteScrollRate = kScrollRate;
+        m_paletteScrollOffset -= kScrollSpeed * dt;
+    } else {
+        m_paletteScrollRate = 1.0f;
+        m_paletteScrollOffset = 0.0f;
+    }
+
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        const tbShape& room = camera->GetBoundsOverride();
+        const tbVector3 lo = room.GetMin() - tbVector3(kBoundsMargin, kBoundsMargin, 0.0f);
+        const tbVector3 hi = room.GetMax() + tbVector3(kBoundsMargin, kBoundsMargin, 0.0f);
+        const tbVector3 p = GetPosition();
+        // On the widened edge counts as outside.
+        const bool inside = p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y;
+        if (m_body && !inside && m_body->GetCategoryBits() != 0) {
+            m_body->SetCollisionFilter(0, 0);
+            m_combat.SetAttackEnabled(false);
+            if (m_anim) m_anim->SetVisible(false);
+        } else if (m_body && inside && m_body->GetCategoryBits() == 0) {
+            m_body->SetCollisionFilter(MovingPlatform::kCategory, 0);
+            m_combat.SetAttackEnabled(true);
+            if (m_anim) m_anim->SetVisible(true);
+        }
+    }
+
+    for (int32 i = 0; i < kMaxPlayers; ++i) {
+        if (tbActor* pinned = m_pinned[i].Get()) {
+            const tbPhysicsComponentBox2D* own = m_body;
+            const tbPhysicsComponentBox2D* theirs = static_cast<const tbPhysicsComponentBox2D*>(
+                dynamic_cast<Player*>(pinned) ? static_cast<Player*>(pinned)->GetBody() : nullptr);
+            if (!own || !theirs || !BodyBox(own).Overlaps(BodyBox(theirs))) m_pinned[i].Set(nullptr);
+        }
+        tbActor* touched = m_contacts[i].Get();
+        bool crushed = m_pinned[i].Get() != nullptr;
+        if (!crushed && touched) {
+            auto* player = dynamic_cast<Player*>(touched);
+            const tbPhysicsComponentBox2D* body = player ? player->GetBody() : nullptr;
+            const tbVector3& n = m_contactNormals[i];
+            crushed = body && ((body->IsTouchingWallLeft() && n.x > kPressNormal) ||
+                               (body->IsTouchingWallRight() && n.x < -kPressNormal) ||
+                               (body->IsOnGround() && n.y > kPressNormal) ||
+                               (body->IsTouchingCeiling() && n.y < -kPressNormal));
+        }
+        if (crushed) Crush(i, m_pinned[i].Get() ? m_pinned[i].Get() : touched);
+        m_contacts[i].Set(nullptr);
+    }
 }

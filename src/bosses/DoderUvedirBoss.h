@@ -1,6 +1,8 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "combat/CombatCore.h"
+#include "combat/CombatListener.h"
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
@@ -8,20 +10,24 @@
 #include "enemies/EnemyEntity.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
+#include "objects/MovingPlatform.h"
 #include "scene/tbActorRef.h"
 #include "world/tbCameraShakeRandom.h"
 
 class AnimTrailComponent;
 class DoderUvedirTurtle;
 class KnockbackComponent;
+class tbSoundComponent;
 
 /// The rival knight. One class serves his plains, map and tower fights and, in the reaper's
 /// and the king's campaigns, the fights in which he rides his turtle; a variant chosen at
 /// construction picks the tuning and the ending. On foot he runs and chooses among dig
 /// slashes, jump series with down thrusts, dodges, teleports, dark waves, the dirt dig slash,
 /// laughs and (in the tower) a wing flight with meteors; mounted he rides, pounces, summons
-/// and throws dirt clods and fires diagonal waves. His intro and ending scenes hold until
-/// they are built; a fight is entered by state 50.
+/// and throws dirt clods and fires diagonal waves. Scripted scenes lead into each fight (his
+/// intros, the alchemist's companions, the map encounter, the tower's thunder, the hub's
+/// burst out of the mirror, the plains floor break) and out of it (the final door, his leap
+/// off the tower).
 class DoderUvedirBoss final : public EnemyEntity {
 public:
     static constexpr int32 kTypeKey = 150;
@@ -50,7 +56,31 @@ public:
         kState_Intro = 17,
         kState_IntroLaugh = 18,
         kState_HubBurstIn = 19,
+        kState_HubBurst = 20,
+        kState_HubEnter = 21,
+        kState_HubThunder = 22,
+        kState_HubHesmalin = 23,
+        kState_HubHesmalinLeaves = 24,
+        kState_HubTruth = 25,
+        kState_HubLeave = 26,
+        kState_HubAcolyte = 27,
+        kState_HubAcolyteTalk = 28,
+        kState_HubRestore = 29,
+        kState_FalkesWalkIn = 30,
+        kState_FalkesTalk = 31,
+        kState_FalkesLeave = 34,
+        kState_MapHesmalin = 35,
+        kState_MapEncounter = 36,
+        kState_MapThunder = 37,
+        kState_MapCompanion = 38,
+        kState_MapCompanionTalk = 39,
+        kState_MapCompanionWalk = 40,
+        kState_MapCompanionLast = 41,
+        kState_TowerThunder = 43,
+        kState_TowerTalk = 44,
         kState_Scene45 = 45,
+        kState_TowerStruck = 46,
+        kState_TowerRise = 47,
         kState_TowerJumpIn = 48,
         kState_IntroEnd = 49,
         kState_FightStart = 50,
@@ -59,7 +89,12 @@ public:
         kState_RunAway = 53,
         kState_EndingInjured = 54,
         kState_EndingTower = 55,
+        kState_FinalDoor = 56,
+        kState_LevelEnd = 57,
+        kState_WalkOff = 58,
+        kState_TowerLeap = 60,
         kState_PlainsFloorBreak = 80,
+        kState_CallTurtle = 81,
         kState_LaunchToTurtle = 82,
         kState_Run = 61,
         kState_Hurt = 62,
@@ -199,6 +234,19 @@ public:
     bool IsRestartRequested() const { return m_restartRequested; }
     BossDeathFlash& GetDeathFlash() { return m_deathFlash; }
     int32 GetDodgeHitCount() const { return m_dodgeHitCount; }
+    tbActor* GetCompanion() const { return m_companion.Get(); }
+    tbActor* GetFalkes() const { return m_falkes.Get(); }
+    tbActor* GetHesmalin() const { return m_hesmalin.Get(); }
+    tbActor* GetAcolyte() const { return m_acolyte.Get(); }
+    bool IsCompanionWalking() const { return m_companionWalks; }
+    int32 GetPlayerReaction() const { return m_playerReaction; }
+    const tbVector3& GetDoorOffset() const { return m_doorOffset; }
+    bool IsStainedGlassLit() const { return m_stainedGlassLit; }
+    int32 GetStainedGlassSwap() const { return m_stainedGlassSwap; }
+    f32 GetStainedGlassTimer() const { return m_stainedGlassTimer; }
+    bool IsPlayerPlaced(int32 index) const { return index >= 0 && index < 8 && m_playerPlaced[index]; }
+    f32 GetPlayerFadeTime(int32 index) const { return (index >= 0 && index < 8) ? m_playerFadeTime[index] : 0.0f; }
+    bool IsIntroLocked() const { return m_introLock; }
 
 private:
     // Shared helpers.
@@ -221,8 +269,43 @@ private:
     void RequestRestart();
     void UpdateTimers(f32 dt);
     void UpdateFlash(f32 dt);
-    void LogSceneOnce(int32 state);
     void EnterIdle();
+
+    // The scenes (states 16 to 49, 54 to 60 and 80 to 82).
+    bool IsSceneState(int32 s) const;
+    void EnterScene(int32 s, int32 previous);
+    void UpdateScene(int32 s, f32 dt, f32 t);
+    void ExitScene(int32 s);
+    void UpdateWait();
+    void UpdateIntro(f32 dt, f32 t);
+    void UpdateHub(int32 s, f32 dt, f32 t);
+    void UpdateTower(int32 s, f32 dt, f32 t);
+    void UpdateEnding(int32 s, f32 dt, f32 t);
+    void UpdateFloorBreak(f32 t);
+    void ShowDialogue(const char* key);
+    bool DialogueFinished() const;
+    bool IsCue(const char* word) const;
+    void LightningBeat(f32 t);
+    void SwitchLightningOff();
+    void ShakeCamera(f32 magnitude, f32 seconds);
+    void StartSpriteJitter();
+    void JitterSprite(f32 dt);
+    void SpawnHesmalin(const tbVector3& offset);
+    void HesmalinState(int32 state);
+    void DestroyHesmalin();
+    void UpdatePlayerReactions();
+    void UpdateDoorSlide(f32 dt);
+    void UpdateStainedGlass(f32 dt);
+    void UpdateFinalDoor(f32 dt, f32 t);
+    /// Walks every active player right; those past `hideX` are hidden. True when all are.
+    bool WalkPlayersOff(f32 hideX, bool fade, bool leftOfTurtle, f32 dt);
+    void EndCompanion();
+    bool WalkPlayersToScreenEdge(bool right, f32 distance);
+    bool WalkPlayersLeftTo(f32 x);
+    void SceneLayerOffset(const char* layer, const tbVector3& offset);
+    void SetLayerPaletteSwap(const char* layer, uint32 swap);
+    void LogMissingOnce(const char* what);
+    void PlaySceneSound(int32 event, f32 volume = -1.0f);
 
     // Death (state 4 and 51 to 53).
     void EnterDeath();
@@ -314,6 +397,32 @@ private:
     tbVector3 m_savedPosition;
     bool m_thrustLanded = false;
 
+    // The scenes.
+    bool m_playerPlaced[8] = {};
+    f32 m_playerFadeTime[8] = {};
+    tbActorRef m_companion;
+    bool m_companionWalks = false;
+    f32 m_companionWalkTime = 0.0f;
+    tbActorRef m_falkes;
+    tbActorRef m_hesmalin;
+    tbActorRef m_acolyte;
+    bool m_acolyteFast = false;
+    bool m_acolyteWalking = false;
+    tbVector3 m_hubCamera;
+    int32 m_stainedGlassLayer = -1;
+    bool m_stainedGlassLit = false;
+    f32 m_stainedGlassTimer = 0.0f, m_stainedGlassFlickerTimer = 0.0f;
+    int32 m_stainedGlassSwap = 0;
+    int32 m_playerReaction = 0;
+    tbVector3 m_doorOffset;
+    bool m_hitInScene = false;
+    bool m_doorSlid = false;
+    bool m_sceneOnce = false;
+    bool m_cameraBack = false;
+    bool m_towerLanded = false;
+    bool m_playersInPlace = false;
+    bool m_doorStopped = false;
+
     // The mounted fight.
     uint8 m_mountedAttack = 0;
     bool m_laughedOnMount = false;
@@ -326,3 +435,51 @@ private:
 
 /// min + a draw modulo (max - min + 1); a range with max below min answers min.
 int32 RandomRangeInt(int32 min, int32 max);
+
+/// A moving platform of the rival knight's tower that crushes a player pinned between it and a
+/// wall, the floor or the ceiling. It comes to rest with a thud, scrolls its palette while it
+/// moves and switches itself off (no body, no attack, hidden) outside the camera's room.
+class CrushingPlatform final : public MovingPlatform, public CombatListener {
+public:
+    static constexpr int32 kTypeKey = 390;
+    static constexpr int32 kMaxPlayers = 8;
+    static constexpr uint16 kPaletteIndex = 578;
+    static constexpr int32 kImpactSound = 162;
+    /// The camera's room grown by this much on every side still counts as inside.
+    static constexpr f32 kBoundsMargin = 2.2f;
+    static const AttackDef kCrushAttack;
+
+    CrushingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
+                     f32 rotation);
+    ~CrushingPlatform() override;
+
+    void Update(float dt) override;
+    void OnCollision(const tbCollisionContact& contact) override;
+
+    /// The player of that index is being crushed.
+    bool IsPinned(int32 playerIndex) const;
+    bool IsSwitchedOn() const;
+    bool WasMoving() const { return m_wasMoving; }
+    f32 GetPaletteScrollRate() const { return m_paletteScrollRate; }
+    f32 GetPaletteScrollOffset() const { return m_paletteScrollOffset; }
+    CombatCore& GetCombat() { return m_combat; }
+    /// The impact sounds played so far.
+    int32 GetImpactCount() const { return m_impacts; }
+
+private:
+    void Crush(int32 index, tbActor* player);
+
+    uint16 m_paletteIndex = kPaletteIndex;
+    CombatCore m_combat;
+    tbActorRef m_contacts[kMaxPlayers];
+    tbVector3 m_contactNormals[kMaxPlayers];
+    tbActorRef m_pinned[kMaxPlayers];
+    tbSoundComponent* m_sound = nullptr;
+    bool m_wasMoving = false;
+    // Kept here until the anim draws a scrolling palette.
+    f32 m_paletteScrollRate = 1.0f;
+    f32 m_paletteScrollOffset = 0.0f;
+    int32 m_impacts = 0;
+    tbVector3 m_lastPosition;
+    bool m_hasLastPosition = false;
+};

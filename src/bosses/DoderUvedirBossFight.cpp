@@ -4,6 +4,7 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/BossRetry.h"
 #include "bosses/DoderUvedirBoss.h"
 #include "bosses/DoderUvedirTurtle.h"
 #include "bosses/MeteorProjectile.h"
@@ -20,6 +21,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
+#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -82,8 +84,11 @@ void DoderUvedirBoss::EnterFightStart() {
     m_combat.SetDefenseMask(2);
     PlayerUtil::SetInputEnabledAllActive(true);
     gkEnv* screen = GetScreen();
+    if (screen) {
+        if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTargetRate(1.0f);
+    }
+    BossRetry::MarkFightStarted(GetSpawnPoint());
     if (screen) screen->SetBossReward(GetMoneyValue(), true);
-    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
     FaceTarget(0.0f);
     SetGravity(kGravity);
     DoderUvedirTurtle* turtle = GetTurtle();
@@ -729,10 +734,22 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
                     return true;
                 }
             }
+            if (previous == kState_TowerJumpIn && m_towerLanded) {
+                // Landed from the tower's scene: he waits out its dialogue with his sprite shaking.
+                JitterSprite(dt);
+                if (DialogueFinished()) {
+                    if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
+                    m_state.SetState(kState_IntroLaugh);
+                }
+                return true;
+            }
             if (vy <= 0.0f && IsOnGround() && t > 0.05f) {
                 if (previous == kState_TowerJumpIn) {
-                    LogSceneOnce(kState_TowerJumpIn);
-                    m_state.SetState(kState_Run);
+                    m_towerLanded = true;
+                    m_runSpeed = 0.0f;
+                    SetVelocity(tbVector3());
+                    Play("idle", -1);
+                    StartSpriteJitter();
                 } else {
                     UpdateLanding();
                 }

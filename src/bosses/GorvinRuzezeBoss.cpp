@@ -6,6 +6,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "bosses/BossRetry.h"
 #include "combat/AttackData.h"
 #include "combat/AttackShape.h"
 #include "core/tbAssert.h"
@@ -675,8 +676,8 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_FightStart: {
             m_fightStarted = true;
             g_sessionManager.SetBossFightFlags(false, false);
+            BossRetry::MarkFightStarted(GetSpawnPoint());
             if (player) player->SetInputEnabled(true);
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
             if (screen) screen->SetBossReward(GetMoneyValue(), true);
             SetSpriteShown(true);
             if (m_pAnim) m_pAnim->LockFrames();
@@ -724,11 +725,13 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_RoundDrop:
             SetSpriteShown(true);
             Play("fall", -1, false);
+            SetGravity(kGravity);
             m_combat.SetAttackMask(1);
             break;
         case kBoss_RoundKnock:
             Play("getHit", 1, true);
             FaceRight();
+            SetGravity(kGravity);
             SetVelocity(tbVector3(-15.0f, 25.0f, 0.0f));
             break;
         case kBoss_RoundLand:

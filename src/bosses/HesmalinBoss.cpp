@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "bosses/BossRetry.h"
 #include "bosses/HesmalinProj.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
@@ -214,6 +215,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         m_arena.SetCenter(position);
         m_arena.SetHalfExtents(tbVector3(20.0f, 12.0f, 0.0f));
     }
+    m_roomCenter = m_arena.GetCenterRef();
     {
         // The fight happens in the lower part of the room; the window seat is above it.
         tbShape view;
@@ -235,7 +237,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     FaceLeft();
 
     gkEnv* screen = GetScreen();
-    const f32 bossValue = spawnPoint ? spawnPoint->GetCreationFloat() : 0.0f;
+    const f32 bossValue = BossValueOf(spawnPoint);
     m_skipIntro = bossValue >= 1.0f || (screen && screen->IsModeChallenge());
     m_startLate = bossValue >= 2.0f;
 
@@ -274,6 +276,9 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 
 HesmalinBoss::~HesmalinBoss() {
     ClearCells();
+    // The ending's particle effects are hers until it removes them; a screen that ends first
+    // takes them along with her.
+    RemoveOwnedParticles();
     // Only the boss it points at clears it: a second one made while she lives must not leave
     // the first without her global.
     if (s_hesmalinBoss == this) s_hesmalinBoss = nullptr;
@@ -1317,6 +1322,9 @@ void HesmalinBoss::EnterFightStart() {
     }
     m_fightStarted = true;
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
+    // A retry after a death comes back to a started fight and skips the window scene.
+    BossRetry::MarkFightStarted(GetSpawnPoint());
+    m_writtenBossValue = 1.0f;
     // Control goes back to every hero.
     PlayerUtil::SetInputEnabledAllActive(true);
     if (screen) screen->SetBossReward(GetMoneyValue(), false);
@@ -1543,15 +1551,6 @@ void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
     }
 }
 
-void HesmalinBoss::EnterDefeat() {
-    static bool s_told = false;
-    LogOnce(s_told, "HesmalinBoss: her stained-glass defeat is not built; she is defeated as an enemy\n");
-    m_fightStarted = false;
-    m_untouchable = true;
-    m_combat.SetMasks(0, 0);
-    LaunchRaisedBlocks();
-}
-
 // --- States ------------------------------------------------------------------------------------
 
 void HesmalinBoss::OnEnterState() {
@@ -1714,13 +1713,11 @@ void HesmalinBoss::OnEnterState() {
             PlaySound(kSound_Dash);
             break;
         case kState_DashEnd: Play(m_from.y <= m_goal.y ? "dashUpOutro" : "dashDownOutro", -1, 1.0f, true); break;
-        case kState_Death:
-            EnterDefeat();
-            EnemyEntity::OnEnterState();
-            break;
         default:
             if (IsEndingState(state)) {
                 OnEnterEnding(state);
+            } else if (IsDefeatState(state)) {
+                OnEnterDefeat(state);
             } else if (state < kState_FirstOwn) {
                 EnemyEntity::OnEnterState();
             }
@@ -1742,6 +1739,7 @@ void HesmalinBoss::OnExitState() {
     }
     if (left == kState_DashWindUp && m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
     if (IsEndingState(left)) OnExitEnding(left, now);
+    if (IsDefeatState(left)) OnExitDefeat(left, now);
     if (left < kState_FirstOwn && left != kState_Choose && left != kState_BaseRaise) EnemyEntity::OnExitState();
 }
 
@@ -1754,9 +1752,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             if (dt == 0.0f) break;
             if (!m_altCampaign) AttachCandles();
             if (m_startLate) {
-                static bool s_told = false;
-                LogOnce(s_told, "HesmalinBoss: the fight after her first defeat is not built; she starts from her arena\n");
-                m_state.SetState(kState_ToArena);
+                StartLate();
                 break;
             }
             if (!m_altCampaign) SetFloorDefense(0);
@@ -1973,6 +1969,8 @@ void HesmalinBoss::UpdateState() {
                 UpdateIntro(dt, t);
             } else if (IsEndingState(state)) {
                 UpdateEnding(state, dt, t);
+            } else if (IsDefeatState(state)) {
+                UpdateDefeat(state, dt, t);
             } else if (state < kState_FirstOwn) {
                 EnemyEntity::UpdateState();
             }

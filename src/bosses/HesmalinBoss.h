@@ -12,8 +12,11 @@
 #include "world/tbCameraShakeRandom.h"
 
 class BlockObject;
+class ReriruVovadeGiga;
+class tbParticleEffectComponent;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
+class tbSpawnPoint;
 
 /// The sorceress who ends every campaign. Her first fight: she sits in her tower's window,
 /// blows out the candles, floats down and fights above a floor of breakable blocks that she
@@ -115,6 +118,169 @@ public:
     void UpdateEnding(int32 state, f32 dt, f32 t);
     void OnExitEnding(int32 left, int32 now);
 
+    // What the endings share and what their tests read.
+    static constexpr int32 kEssenceSlots = 9;
+    static constexpr int32 kFlameColumnSlots = 9;
+    static constexpr int32 kSparkSlots = 64;
+    /// The entity type of knight essence `index` (1 to 8) of the alchemist's ending; 0 outside.
+    static int32 KnightEssenceType(int32 index);
+    /// The orbit slot of knight essence `index` (1 to 8); -1 outside.
+    static int32 KnightOrbitSlot(int32 index);
+    /// Which state the first defeat leads to in a campaign (38 reaper, 39 king, 37 alchemist, 40
+    /// otherwise and on a challenge screen).
+    static int32 EndingAfterDefeat(uint32 campaign, bool challenge);
+    /// The reaper ending's column `k`: its x from the arena's left edge and its delay.
+    static f32 FlameColumnX(f32 arenaLeft, int32 k);
+    static f32 FlameColumnDelay(int32 k);
+    /// The colour a king ending light cycle shows at time `t` of state 64.
+    static uint32 LanternLightColour(f32 t);
+    /// The spark interval range of state 78 after `t` seconds.
+    static void SparkInterval(f32 t, f32* low, f32* high);
+    /// The gentle float of her later states; `faceTarget` turns her to her target first.
+    void HoverBob(bool faceTarget);
+    /// Four sparkler shots through her from the diagonals, and a flash on her.
+    void BurstSparklers();
+    /// Courtier 4, 5 or 6 (index 0 to 2) of the king's throne room; null while none stands.
+    tbActor* GetCrowdMember(int32 index) const;
+    int32 GetFlickerFrame() const { return m_flickerFrame; }
+    f32 GetFlickerTime() const { return m_flickerTime; }
+    tbActor* GetEssence(int32 i) const { return m_essences[i].Get(); }
+    tbActor* GetPresentedEssence() const { return m_presentedEssence.Get(); }
+    int32 GetEssenceCount() const { return m_essenceCount; }
+    tbActor* GetFlameColumn(int32 i) const { return m_flameColumns[i].Get(); }
+    int32 GetFlameColumnCount() const { return m_flameColumnCount; }
+    tbActor* GetRival() const { return m_rival.Get(); }
+    tbAnimComponent* GetLocket() const { return m_locket; }
+    tbActor* GetSpark(int32 i) const { return m_sparks[i].Get(); }
+    int32 CountSparks() const;
+    tbActor* GetEndingActor(int32 i) const { return i == 0 ? m_doderUvedirActor.Get() : m_vudiActor.Get(); }
+    bool IsFlashOn() const { return m_flashOn; }
+    /// Flash rectangles queued so far (none while the player asked for no flashes).
+    int32 GetFlashDrawCount() const { return m_flashDrawCount; }
+    int32 GetFlashCount() const { return m_flashCount; }
+    f32 GetFlashStep() const { return m_flashStep; }
+    f32 GetLineTimer() const { return m_lineTimer; }
+    f32 GetSceneTimer() const { return m_sceneTimer; }
+    int32 GetLanternsFired() const { return m_shotsLeft; }
+
+private:
+    void EnterReaperState(int32 state);
+    void UpdateReaperState(int32 state, f32 dt, f32 t);
+    void EnterKingState(int32 state);
+    void UpdateKingState(int32 state, f32 dt, f32 t);
+    void EnterAlchemistState(int32 state);
+    void UpdateAlchemistState(int32 state, f32 dt, f32 t);
+    void EndingGlide(f32 dt);
+    void EndingCameraGlide(f32 dt);
+    void EndingShake(f32 magnitude, f32 seconds);
+    void EndingClearShakes();
+    /// Players fallen more than `margin` below the arena go back up to `height` above its bottom.
+    void LiftFallenPlayers(f32 margin, f32 height);
+    bool WalkPlayersTo(f32 x);
+    void WalkPlayerZeroToCamera();
+    void DrawFullScreenFlash(uint32 colour);
+    void BreakArenaFloor();
+    void HomeSparks(const tbVector3& target, f32 dt);
+    void MakeSpark(const tbVector3& target);
+    void RemoveEssences();
+    void ApplyActorBundle(const char* path, bool keepPalette);
+    tbVector3 EndingRoomCentre() const;
+
+    tbActorRef m_essences[kEssenceSlots];
+    tbActorRef m_presentedEssence;
+    int32 m_essenceCount = 0;
+    tbActorRef m_doderUvedirActor, m_vudiActor;
+    tbVector3 m_actorHomePos;
+    bool m_actorRunning = false;
+    f32 m_sceneTimer = 0.0f, m_lineTimer = 0.0f;
+    f32 m_essenceTimer = 0.0f;
+    class tbShapeDraw* m_flashDraw = nullptr;
+    bool m_flashOn = false;
+    f32 m_flashStep = 0.0f;
+    int32 m_flashCount = 0;
+    f32 m_flashTimer = 0.0f;
+    int32 m_flashDrawCount = 0;
+    tbActorRef m_rival;
+    tbActorRef m_flameColumns[kFlameColumnSlots];
+    int32 m_flameColumnCount = 0;
+    tbAnimComponent* m_locket = nullptr;
+    tbTween m_locketTweenX, m_locketTweenY;
+    tbVector3 m_locketFrom, m_locketTo;
+    tbActorRef m_sparks[kSparkSlots];
+    tbVector3 m_endingCamPos;
+    tbVector3 m_rivalPos;
+    bool m_endingStarted = false;
+
+public:
+
+    // Her first defeat, the special states others request and the first hero's ending
+    // (HesmalinBossDefeat.cpp).
+    enum DefeatState : int32 {
+        kState_LeapRequest = 8,
+        kState_RoundTableGuest = 9,
+        kState_StainedGlass = 37,
+        kState_JewelCracks = 40,
+        kState_JewelShattered = 41,
+        kState_CompanionComes = 42,
+        kState_BackgroundOff = 43,
+        kState_CameraToFall = 44,
+        kState_SlowFall = 45,
+        kState_Caught = 46,
+        kState_Dropped = 47,
+        kState_ReunionWords = 48,
+        kState_LetGo = 49,
+        kState_SecondReunion = 50,
+        kState_GiantHandOver = 51,
+        kState_Dormant = 81,
+        kState_Leap = 82,
+        kState_LeapFall = 83,
+    };
+    /// The states HesmalinBossDefeat.cpp runs (4, 8, 9, 37, 40-51, 81-83).
+    static bool IsDefeatState(int32 state);
+    void OnEnterDefeat(int32 state);
+    void UpdateDefeat(int32 state, f32 dt, f32 t);
+    void OnExitDefeat(int32 left, int32 now);
+    /// The flicker interval of state 42 at `t` seconds, held to 0.01..0.05.
+    static f32 SwapInterval(f32 t);
+    /// State 40's first crack: 0.1 s after the stained glass broke in state 37, else 2.5 s.
+    static f32 FirstCrackTime(int32 previousState);
+    ReriruVovadeGiga* GetReriruVovade() const;
+    tbActor* GetCatcher() const { return m_catcher.Get(); }
+    bool WasReriruVovadeDropped() const { return m_reriruVovadeDropped; }
+    f32 GetSwapTime() const { return m_swapTime; }
+    const tbVector3& GetRoomCenter() const { return m_roomCenter; }
+    const tbVector3& GetWindowPos() const { return m_windowPos; }
+    /// The boss value her ending asked the spawn point to keep (-1 before any).
+    f32 GetWrittenBossValue() const { return m_writtenBossValue; }
+
+private:
+    void StartLate();
+    void EnterFirstDefeat();
+    void UpdateFirstDefeat(f32 dt, f32 t);
+    void Tremble(f32 dt, f32 factor);
+    void DefeatGlide(f32 dt);
+    void DefeatCameraGlide(f32 dt);
+    void DefeatShake(f32 magnitude, f32 seconds);
+    void ShowCourtiersByFlash();
+    void LiftFallenPlayersBelow(f32 margin, f32 height);
+    void RemoveOwnedParticles();
+    void TellCompanion(const char* name);
+    void SetCompanionState(int32 state);
+    void WriteBossValue(f32 value);
+    /// The boss value a spawn point holds: what an earlier try of the fight kept with it, or the
+    /// level's own value when that is higher.
+    static f32 BossValueOf(const tbSpawnPoint* point);
+
+    tbVector3 m_roomCenter;
+    tbParticleEffectComponent* m_effectParticles = nullptr;
+    tbParticleEffectComponent* m_fragmentEmitters[3] = {};
+    f32 m_swapTime = 0.0f;
+    tbActorRef m_reriruVovade;
+    bool m_reriruVovadeDropped = false;
+    tbActorRef m_catcher;
+    f32 m_writtenBossValue = -1.0f;
+
+public:
     /// While a defeat places its drops: low in the arena they appear 1.6 higher.
     bool AdjustDropPosition(tbVector3* position) const;
 
@@ -220,7 +386,6 @@ private:
     void AddArenaWalls();
     void EnterToArena();
     void EnterDashWindUp();
-    void EnterDefeat();
     void FireShot();
     void NextShot();
     void SetPhase(int32 phase);

@@ -6,6 +6,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbParticleEffectComponent.h"
+#include "bosses/BossRetry.h"
 #include "bosses/ReriruVovadeBossBlock.h"
 #include "bosses/ReriruVovadeDizadiBig.h"
 #include "bosses/ReriruVovadeDizadiSmall.h"
@@ -27,7 +28,9 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
+#include "render/tbRenderObject.h"
 #include "scene/tbSpawnPoint.h"
+#include "towns/VovaNPC.h"
 #include "player/PlayerHUD.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -57,10 +60,11 @@ constexpr int32 kMaxBreakBlocks = 42;
 constexpr f32 kSpawnBand = 8.0f;
 constexpr uint32 kLevelCategory = 0x1, kAllMask = 0xffffffffu;
 constexpr f32 kPlayerPlace = 1.6f;
+/// The partner waits this far left of the arena's centre.
+constexpr f32 kPartnerPlace = 13.2f;
 /// The health bar's rate, set as she binds it and again as her fight starts.
 constexpr f32 kMeterRate = 0.4f;
 /// The checkpoint's last word once her fight has started.
-constexpr int32 kCheckpointFightWord = -2;
 
 enum Sound : int32 {
     kSound_Catch = 412,
@@ -190,7 +194,8 @@ ReriruVovadeBoss::ReriruVovadeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetCullMode(0);
     g_activeReriruVovadeBoss = this;
     gkEnv* screen = GetScreen();
-    m_skipIntro = (spawnPoint && spawnPoint->GetCreationFloat() >= 1.0f) || (screen && screen->IsModeChallenge());
+    const f32 bossValue = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
+    m_skipIntro = bossValue >= 1.0f || (screen && screen->IsModeChallenge());
     m_inArena = m_skipIntro;
     if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
         camera->GetBoundsAtPoint(m_room, position, true);
@@ -485,6 +490,40 @@ void ReriruVovadeBoss::FacePartnerToSpeaker() {
     }
 }
 
+VovaNPC* ReriruVovadeBoss::Partner() const { return dynamic_cast<VovaNPC*>(m_partner.Get()); }
+
+void ReriruVovadeBoss::BringPartnerIn(const tbShape& arena, bool place) {
+    VovaNPC* partner = Partner();
+    if (!partner) return;
+    const f32 left = arena.GetMin().x - 8.0f;
+    if (place && partner->GetPosition().x < left) {
+        const tbVector3 at(left, arena.GetMin().y + 3.2f + partner->GetFootOffset() + 0.00075f, 0.0f);
+        partner->SetPosition(at);
+        if (tbPhysicsCharacterBox2D* body = partner->GetBody()) body->SetPosition(at);
+        partner->RequestState(VovaNPC::kState_Idle);
+    }
+    partner->SetScripted(true);
+}
+
+namespace {
+
+void SetPartnerDepth(VovaNPC* partner, f32 bias) {
+    if (partner && partner->GetAnim()) partner->GetAnim()->GetRenderObject().m_drawDepth = bias;
+}
+
+void SetPartnerZ(VovaNPC* partner, f32 z) {
+    if (!partner || !partner->GetAnim()) return;
+    tbVector3 o = partner->GetAnim()->GetOffset();
+    o.z = z;
+    partner->GetAnim()->SetOffset(o);
+}
+
+void PlayPartner(VovaNPC* partner, const char* name, int32 loops) {
+    if (partner && partner->GetAnim()) partner->GetAnim()->PlaySequence(name, loops, 1.0f, true);
+}
+
+}  // namespace
+
 void ReriruVovadeBoss::RaiseAngry(int32 stage) { m_angryStage = std::max(m_angryStage, stage); }
 
 void ReriruVovadeBoss::UpdateAngryReact() {
@@ -615,14 +654,22 @@ void ReriruVovadeBoss::OnEnterState() {
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             SetCullMode(0);
             SetGravity(kGravity);
+            if (VovaNPC* partner = Partner(); partner && camera) {
+                const tbShape& arena = camera->GetBoundsOverride();
+                BringPartnerIn(arena, true);
+                partner->RunTo(arena.GetCenterRef().x - kPartnerPlace, partner->GetPosition().y, 0.0f);
+                SetPartnerDepth(partner, 0.0f);
+            }
             break;
         case kState_Worry:
             ShowDialogue("dizadiBattle_Worry1");
             PlayAnim("idle", -1, 1.0f, false);
+            PlayPartner(Partner(), "interjectIdle", -1);
             break;
         case kState_Pause:
             PlayAnim("idle", -1, 1.0f, false);
             SetVelocityVec(tbVector3());
+            SetPartnerDepth(Partner(), 8.0f);
             break;
         case kState_Ready:
             PlayAnim("idle", -1, 1.0f, false);
@@ -753,8 +800,15 @@ void ReriruVovadeBoss::OnEnterState() {
             PlayerUtil::SetInputEnabledAllActive(false);
             // Without the partner her steps are taken as done, so the outro cannot wait for her.
             if (!m_partner.Get()) m_partnerInterjected = m_partnerApproached = true;
+            if (VovaNPC* partner = Partner()) {
+                partner->RunTo(m_roomCentre.x, m_roomCentre.y, partner->GetPosition().z);
+                SetPartnerZ(partner, 1.5f);
+                SetPartnerDepth(partner, 0.0f);
+            }
             break;
-        case kState_Strike: break;
+        case kState_Strike:
+            if (tbActor* partner = m_partner.Get()) PlayerUtil::FaceAllActiveToward(partner);
+            break;
         case kState_Break: RaiseAngry(1); break;
         case kState_FloorGives: EnterFloorGives(); break;
         case kState_FallRestart:
@@ -1032,6 +1086,9 @@ void ReriruVovadeBoss::UpdateState() {
                 PlaySound(kSound_Strike);
                 PlayAnim("idle", -1, 1.0f, false);
             }
+            if (m_state.PassedTime(0.19f)) {
+                if (VovaNPC* partner = Partner()) partner->RequestState(VovaNPC::kState_StruckAway);
+            }
             if (m_state.PassedTime(0.55f)) {
                 if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->AddShake(15.0f, 0.6f);
                 m_pillarState = 3;
@@ -1116,7 +1173,7 @@ void ReriruVovadeBoss::UpdateIntro() {
 
 void ReriruVovadeBoss::EnterFightStart() {
     g_sessionManager.SetBossFightFlags(false, false);
-    g_sessionManager.RefCheckpoint().m_word = kCheckpointFightWord;
+    BossRetry::MarkFightStarted(GetSpawnPoint());
     PlayerUtil::SetInputEnabledAllActive(true);
     if (gkEnv* screen = GetScreen()) {
         screen->SetBossReward(GetMoneyValue(), false);
@@ -1153,6 +1210,15 @@ void ReriruVovadeBoss::EnterFightStart() {
                     AddComponent(wall, true);
                 }
             }
+        }
+        if (VovaNPC* partner = Partner()) {
+            const tbShape& arena = camera->GetBoundsOverride();
+            BringPartnerIn(arena, m_skipIntro);
+            const f32 place = arena.GetCenterRef().x - kPartnerPlace;
+            if (std::fabs(partner->GetPosition().x - place) > 0.1f) {
+                partner->RunTo(place, partner->GetPosition().y, 0.0f);
+            }
+            SetPartnerDepth(partner, 8.0f);
         }
     }
 }
@@ -1230,9 +1296,23 @@ void ReriruVovadeBoss::UpdateGathering() {
             SetVelocityX(13.0f * Facing());
         }
     }
+    VovaNPC* partner = Partner();
+    if (!m_partnerInterjected && partner && partner->GetAnim() && partner->GetAnim()->IsPlaying("idle") &&
+        !m_partnerStrikes) {
+        PlayPartner(partner, "interjectIdle", 10);
+        m_partnerInterjected = true;
+    }
     if (m_state.PassedTime(1.5f) && m_partnerInterjected) ShowDialogue("dizadiBattle_Outro1");
     if (t > 1.5f && m_partnerInterjected) {
         if (!m_partnerStrikes) FacePartnerToSpeaker();
+        if (!m_partnerApproached && (Trigger(m_dialogueOpen, "threaten") || DialogueDone(m_dialogueOpen))) {
+            m_partnerApproached = true;
+            if (partner) {
+                tbActor* first = PlayerUtil::GetPlayerActiveEntity(0);
+                const f32 x = first ? first->GetPosition().x : m_roomCentre.x;
+                partner->RunTo(x, m_roomCentre.y, partner->GetPosition().z);
+            }
+        }
         if (m_partnerApproached && !m_partnerStrikes) {
             PlayerUtil::ReleaseAllButtonsAllActive();
             arrived = PlayerUtil::WalkActivePlayersTo(m_roomCentre.x);
@@ -1240,9 +1320,18 @@ void ReriruVovadeBoss::UpdateGathering() {
         }
     }
     if (Trigger(m_dialogueOpen, "dizadi")) PlayAnim("block", -1, 1.0f, false);
-    if (!m_partnerStrikes && t > 1.5f && arrived && DialogueDone(m_dialogueOpen)) {
+    if (Trigger(m_dialogueOpen, "plead") && !m_partnerStrikes && partner) {
+        PlayPartner(partner, "interjectIdle", -1);
+        PlayerUtil::FaceAllActiveToward(partner);
+    }
+    const bool partnerReady = !partner || partner->GetState() == VovaNPC::kState_Idle;
+    if (!m_partnerStrikes && t > 1.5f && arrived && partnerReady && DialogueDone(m_dialogueOpen)) {
         m_partnerStrikes = true;
         PlayerUtil::SetAllActiveIdle(false);
+        if (partner) {
+            if (tbActor* first = PlayerUtil::GetPlayerActiveEntity(0)) partner->FaceActor(*first);
+            partner->RequestState(VovaNPC::kState_BackAway);
+        }
         m_angryStage = 0;
     }
     if (m_partnerStrikes) {
@@ -1290,6 +1379,13 @@ void ReriruVovadeBoss::EnterFloorGives() {
     }
     if (tbActor* partner = m_partner.Get()) {
         if (auto* body = dynamic_cast<tbPhysicsComponentBox2D*>(partner->GetActorBody())) body->SetCollisionFilter(0, 0);
+        tbVector3 at = partner->GetPosition();
+        at.z = 0.0f;
+        partner->SetPosition(at);
+        if (tbPhysicsComponentBox2D* body = dynamic_cast<tbPhysicsComponentBox2D*>(partner->GetActorBody())) {
+            body->SetPosition(at);
+        }
+        if (VovaNPC* vova = Partner()) vova->RequestState(VovaNPC::kState_Death);
     }
     m_room.SetCenter(m_room.GetCenterRef() - tbVector3(0.0f, 160.0f, 0.0f));
     m_room.SetHalfExtents(m_room.GetHalfExtentsRef() + tbVector3(0.0f, 160.0f, 0.0f));

@@ -17,6 +17,7 @@ class ReriruVovadeDizadiBig;
 class ReriruVovadeDizadiSmall;
 class tbAnimComponent;
 class tbParticleEffectComponent;
+class VovaNPC;
 
 /// The reriru vovade of the sepia arena. She blocks blows from the front with her big shield,
 /// runs, bashes, shoulder-charges into the walls (each slam pushes the block ceiling down a
@@ -163,6 +164,10 @@ private:
     void ShowPillars(f32 dt);
     void RaiseAngry(int32 stage);
     tbActor* FindPartner();
+    /// The partner as Vova, or null (none in the level, or another actor under her type key).
+    VovaNPC* Partner() const;
+    /// Brings the partner in from the arena's left (when she stands beyond it) and scripts her.
+    void BringPartnerIn(const tbShape& arena, bool place);
     bool AnimDone() const;
     f32 Facing() const { return ApplyFacing(1.0f); }
     tbVector3 Velocity() const;

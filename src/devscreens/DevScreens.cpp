@@ -3,6 +3,7 @@
 #include <new>
 
 #include "devscreens/AchievementsEnv.h"
+#include "devscreens/BodySwapDisplayEnv.h"
 #include "devscreens/MoneyTotalEnv.h"
 #include "devscreens/NetworkCommunityEnv.h"
 #include "devscreens/PaletteTestEnv.h"
@@ -34,6 +35,7 @@ tbEnv* DevScreens::CreateMenuScreen(int32 state) {
         case GAMESTATE_NETWORK_COMMUNITY: return new NetworkCommunityEnv();
         case GAMESTATE_PALETTE_TEST: return new PaletteTestEnv();
         case GAMESTATE_RIVAL_UTIL: return new RivalUtilEnv();
+        case GAMESTATE_BODY_SWAP_DISPLAY: return new BodySwapDisplayEnv();
         default: return nullptr;
     }
 }

@@ -426,7 +426,7 @@ constexpr EntityTypeRow g_entityTypes[kEntityTypeCount] = {
     {387, nullptr, {}},
     {388, "CardHouseFlag", {kScreen, kPoint, kPosition, kExtents, kStoredValue}},
     {389, "AirshipSpinner", {kScreen, kPoint, kPosition, kExtents, kStoredValue}},
-    {390, "DoderUvedirPlatform", {kScreen, kPoint, kPosition, kExtents, kRotation}},
+    {390, "CrushingPlatform", {kScreen, kPoint, kPosition, kExtents, kRotation}},
     {391, "MoleMinionBoss", {kScreen, kPoint, kPosition, kExtents}},
     {392, nullptr, {}},
     {393, "HoverFatty", {kScreen, kPoint, kPosition, kExtents, Int(0)}},

@@ -151,6 +151,15 @@ bool SaveData::HasCard(uint32 card) const {
     return false;
 }
 
+f32 SaveData::GetCardCompletion() const {
+    constexpr uint32 kLastCard = 148;
+    uint32 count = 0;
+    for (uint32 card = 1; card <= kLastCard; ++card) {
+        if (HasCard(card)) ++count;
+    }
+    return f32(count) / f32(kLastCard);
+}
+
 bool SaveData::IsZovaCampaign() { return SaveManager::GetSaveSlot().uPlayerType == kPlayerType_Zova; }
 
 bool SaveData::UsesRelicInputForCampaign() {

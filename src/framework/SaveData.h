@@ -143,6 +143,9 @@ struct SaveData {
     /// The slot holds a copy of the card: a count, a positive lost count or a card an NPC
     /// keeps for the player.
     bool HasCard(uint32 card) const;
+    /// The share of the 148 cards (numbers 1 to 148) the slot holds, has lost or has given to an
+    /// NPC, from 0 to 1.
+    f32 GetCardCompletion() const;
     /// Whether the working slot plays the king campaign.
     static bool IsZovaCampaign();
     /// Whether the working slot's campaign uses the relic input scheme.

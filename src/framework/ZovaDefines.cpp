@@ -62,11 +62,7 @@ f32 GetMapCompletion() {
     return 0.0f;
 }
 
-f32 GetCardCompletion() {
-    static bool s_told = false;
-    TellInert(&s_told, "card completion");
-    return 0.0f;
-}
+f32 GetCardCompletion() { return SaveManager::GetSaveSlot().GetCardCompletion(); }
 
 ConditionRow GetConditionRow(int32 n) {
     if (s_conditionRows) return n >= 0 && n < s_conditionRowCount ? s_conditionRows[n] : ConditionRow();

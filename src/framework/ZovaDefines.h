@@ -26,10 +26,11 @@ bool IsAbilityOwned(int32 itemType);
 bool IsAbilityActive(int32 itemType);
 int32 GetAbilityPrice(int32 itemType);
 
-/// The king's map and card completion are not built: the achievement is never granted and
-/// both fractions are 0 (each says so once in the log).
+/// The king's map completion is not built: the achievement is never granted and its fraction
+/// is 0 (each says so once in the log).
 void CheckMapAchievement();
 f32 GetMapCompletion();
+/// The working slot's share of the cards it holds, has lost or has given away.
 f32 GetCardCompletion();
 
 /// One row of the king campaign's courtier condition table: the courtier's bundle, a condition

@@ -11,4 +11,7 @@ public:
     virtual void Suppress() = 0;
     /// Lets a banner that waits for the screen (the reaper's intro) run.
     virtual void Release() = 0;
+    /// Where the banner stands: from the screen's centre, or from the actor it follows.
+    virtual void SetOffset(f32 x, f32 y, f32 z) = 0;
+    virtual void SetVisible(bool visible) = 0;
 };

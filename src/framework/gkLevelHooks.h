@@ -15,6 +15,7 @@ class tbLayerManager;
 class tbEnv;
 class tbLevel;
 class tbSpawnPoint;
+class tbTransformComponent;
 struct tbVector3;
 
 /// What the gameplay world and screen take from the game's areas, which sit above the
@@ -28,6 +29,9 @@ struct gkLevelHooks {
     gkEnvHud* (*createPlayerHud)(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 slot) = nullptr;
     /// The level intro banner; a null title shows the level's own title.
     gkEnvBanner* (*createTitleBanner)(const char* title) = nullptr;
+    /// A steady (not blinking) banner over a player, following `follow`: the key's menu string,
+    /// formatted with `number` when it is 0 or more.
+    gkEnvBanner* (*createPlayerBanner)(const char* key, int32 number, const tbTransformComponent* follow) = nullptr;
     /// The countdown timer of the timed switch blocks, by name.
     gkEnvTimer* (*createCountdownTimer)(tbLevel* level, tbLayerManager* layers, const char* name) = nullptr;
     /// Empties what the layer triggers of a level share; run when a screen is made and on

@@ -12,12 +12,15 @@
 #include "frontend/DeathMenuEnv.h"
 #include "frontend/DemoEndEnv.h"
 #include "frontend/DemoSelectEnv.h"
+#include "frontend/FiglinkEnv.h"
 #include "frontend/FileSelectMenuEnv.h"
+#include "frontend/FileTransferMenuEnv.h"
 #include "frontend/HighScoreEnv.h"
 #include "frontend/SoundTestEnv.h"
 #include "frontend/SplashScreenEnv.h"
 #include "frontend/StorybookIntroEnv.h"
 #include "frontend/TallyMenuEnv.h"
+#include "frontend/TextDisplayEnv.h"
 #include "frontend/TitleMenuBattle.h"
 #include "frontend/TitleMenuEnv.h"
 
@@ -37,6 +40,9 @@ tbEnv* CreateScreen(int32 state) {
         case GAMESTATE_MENU_STAGE_TALLY: return new (std::nothrow) TallyMenuEnv();
         case GAMESTATE_MENU_DEMOSELECT: return new (std::nothrow) DemoSelectEnv();
         case GAMESTATE_MENU_FILE_SELECT: return new (std::nothrow) FileSelectMenuEnv();
+        case GAMESTATE_MENU_FILE_TRANSFER: return new (std::nothrow) FileTransferMenuEnv();
+        case GAMESTATE_MENU_FIGLINKSAVE: return new (std::nothrow) FiglinkEnv();
+        case GAMESTATE_TEXT_DISPLAY: return new (std::nothrow) TextDisplayEnv();
         case GAMESTATE_MENU_CHARACTER_SELECT: return new (std::nothrow) CharacterSelectEnv();
         case GAMESTATE_MENU_BODYSWAP: return BodySwapEnv::Create(false, false);
         case GAMESTATE_MENU_CREDITS: return new (std::nothrow) CreditsEnv();

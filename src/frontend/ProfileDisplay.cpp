@@ -165,10 +165,6 @@ void ProfileDisplay::RemoveExtras() {
     drop(m_pExtraIcon1);
 }
 
-tbAnimComponent* ProfileDisplay::MakeExtraIcon(const char* bundle, const char* sequence, const tbVector3& at) {
-    return MakeAnim(bundle, sequence, at.x, at.y, at.z);
-}
-
 void ProfileDisplay::SetCollectIcon(const char* bundle, const char* sequence, int32 loops, f32 x, f32 y) {
     if (MenuAnim::Load(m_pCollectIcon, bundle) && m_pCollectIcon->HasSequence(sequence)) {
         m_pCollectIcon->PlaySequence(sequence, loops, 1.0f, true);
@@ -200,7 +196,8 @@ void ProfileDisplay::ShowAlchemist(const SaveData& s) {
     SetCollectIcon("objects/songScroll.anb", "idle", -1, kBase.x + 0.5f, -4.0f);
     m_moneyExtraText->SetTextF("%u", std::min<uint32>(s.uCoinCollectables & 0xFFFFu, kCountCap));
     m_moneyExtraText->SetVisible(true);
-    m_pExtraIcon1 = MakeExtraIcon(kHudBundle, "devoveProfileCoin", m_moneyExtraText->GetPosition() + tbVector3(-0.8f, -0.7f, 0.0f));
+    const tbVector3 coinAt = m_moneyExtraText->GetPosition() + tbVector3(-0.8f, -0.7f, 0.0f);
+    m_pExtraIcon1 = MakeAnim(kHudBundle, "devoveProfileCoin", coinAt.x, coinAt.y, coinAt.z);
     for (int32 i = 0; i < kAlchemistItemCount; ++i) {
         const int32 c = i / 6, r = i % 6;
         const int32 item = kAlchemistFirstItem + i;
@@ -254,14 +251,16 @@ void ProfileDisplay::ShowKing(const SaveData& s) {
     const uint32 cards = (s.uProgressFlags & kProgress_CardsShown) ? CardData::CountCollected(s) : 0u;
     m_moneyExtraText->SetTextF("%u", std::min(cards, kCountCap));
     m_moneyExtraText->SetVisible(true);
-    m_pExtraIcon1 = MakeExtraIcon("cards/cardIcons.anb", "Default", m_moneyExtraText->GetPosition() + tbVector3(-1.0f, -0.5f, 0.0f));
+    const tbVector3 cardsAt = m_moneyExtraText->GetPosition() + tbVector3(-1.0f, -0.5f, 0.0f);
+    m_pExtraIcon1 = MakeAnim("cards/cardIcons.anb", "Default", cardsAt.x, cardsAt.y, cardsAt.z);
     uint32 won = 0;
     for (int32 bit = kCardBattleFirstBit; bit < 64; ++bit) {
         if (bit != kCardBattleSkipBit && (s.rCardBattleWon & (1ull << bit))) ++won;
     }
     m_magicExtraText->SetTextF("%u", std::min(won, kCountCap));
     m_magicExtraText->SetVisible(true);
-    m_pExtraIcon2 = MakeExtraIcon(kHudBundle, "zovaVictoryFlag", m_magicExtraText->GetPosition() + tbVector3(-1.0f, -0.5f, 0.0f));
+    const tbVector3 flagAt = m_magicExtraText->GetPosition() + tbVector3(-1.0f, -0.5f, 0.0f);
+    m_pExtraIcon2 = MakeAnim(kHudBundle, "zovaVictoryFlag", flagAt.x, flagAt.y, flagAt.z);
     for (int32 r = 0; r < 4; ++r) {
         for (int32 c = 0; c < 3; ++c) {
             const int32 n = c + kDecreeFirst + 3 * r;

@@ -82,7 +82,6 @@ private:
     ItemIcon* AddGridIcon(int32 itemType, const tbVector3& at, bool shown);
     void ClearGrid();
     void RemoveExtras();
-    tbAnimComponent* MakeExtraIcon(const char* bundle, const char* sequence, const tbVector3& at);
     void SetCollectIcon(const char* bundle, const char* sequence, int32 loops, f32 x, f32 y);
     void ShowPortrait(const SaveData& s, uint32 hero, int32 index);
     void ShowFirstHero(const SaveData& s);

@@ -21,6 +21,7 @@
 #include "minigames/ChallengeManager.h"
 #include "minigames/ChallengeTable.h"
 #include "minigames/FishingDefines.h"
+#include "npc/NpcClasses.h"
 #include "objects/Checkpoint.h"
 #include "objects/CountdownTimerComponent.h"
 #include "objects/ObjectClasses.h"
@@ -43,6 +44,10 @@ gkEnvHud* CreatePlayerHud(gkEnvPlayer* player, int32 kind, bool introDisplay, in
 }
 
 gkEnvBanner* CreateTitleBanner(const char* title) { return new (std::nothrow) TitleBanner(title); }
+
+gkEnvBanner* CreatePlayerBanner(const char* key, int32 number, const tbTransformComponent* follow) {
+    return new (std::nothrow) TitleBanner(key, number, follow);
+}
 
 gkEnvTimer* CreateCountdownTimer(tbLevel* level, tbLayerManager* layers, const char* name) {
     return new (std::nothrow) CountdownTimerComponent(level, layers, name);
@@ -77,6 +82,7 @@ void GameAreas::Install() {
     level.createCombatEnv = &CreateCombatEnv;
     level.createPlayerHud = &CreatePlayerHud;
     level.createTitleBanner = &CreateTitleBanner;
+    level.createPlayerBanner = &CreatePlayerBanner;
     level.createCountdownTimer = &CreateCountdownTimer;
     level.createBattleManager = &CreateBattleManager;
     level.createChallengeManager = &CreateChallengeManager;
@@ -101,6 +107,7 @@ void GameAreas::Install() {
     EnemyClasses::Register();
     BossClasses::Register();
     TownClasses::Register();
+    NpcClasses::Register();
     MapClasses::Register();
     PauseScreens::Install();
     MenuPlayerLinks::Install();

@@ -125,6 +125,8 @@ public:
     /// The scenes that have him catch and carry the companion.
     void SetCatchMode(bool on, bool restrictControls);
     void SetHoldingCompanion(bool holding) { m_catchHolding = holding; }
+    bool IsInCatchMode() const { return m_catchMode; }
+    bool IsHoldingCompanion() const { return m_catchHolding; }
 
     // What tests and the scenes read back.
     f32 GetBounceSpeed(int32 index) const { return m_bounceSpeeds[index < 0 ? 0 : (index > 2 ? 2 : index)]; }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "anim/tbAnimComponent.h"
 #include "anim/tbAnimInstanced.h"
 #include "anim/tbSplineFormat.h"
 #include "app/tbGameFlow.h"
@@ -15,10 +16,13 @@
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
+#include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
+#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -102,6 +106,25 @@ const tbVector3 kHealthPlace(-14.0f, -9.0f, 0.0f);
 constexpr const char* kHudBundle = "HUD/HUD.anb";
 constexpr int32 kHudCopies = 25;
 constexpr int32 kDemoMaxHealth = 14;
+constexpr uint32 kTitleAlign = 10, kSubtitleAlign = 82, kMoneyAlign = 9;
+const tbVector3 kHeroPortraitPlace(-17.6f, -9.6f, -0.0f);
+const tbVector3 kBossPortraitPlace(17.6f, -9.6f, -0.0f);
+// Layout items of the HUD row, by id.
+constexpr uint32 kItem_MoneyIcon = 3, kItem_Money = 4, kItem_Meal = 5, kItem_Scroll = 6;
+constexpr f32 kAlchemistMoneyDrop = -0.6f;
+constexpr const char* kCoinFont = "fonts/pressStart_8.fnt";
+constexpr const char* kCoinIcon = "devoveProfileCoin";
+const tbVector3 kCoinTextPlace(-13.3f, -10.0f, 1.0f);
+const tbVector3 kCoinIconPlace(-13.7f, -10.3f, 0.0f);
+constexpr uint32 kCoinTextColour = 0xFFFFFFFFu;
+// The ticket icons flash between two palettes, half a second each.
+constexpr int32 kFlashFrames = 60, kFlashOnFrames = 30;
+constexpr int32 kMealPaletteOn = 157, kMealPaletteOff = 156;
+constexpr int32 kScrollPaletteOn = 154, kScrollPaletteOff = 151;
+constexpr int32 kMealTicketCount = 6;
+/// The marker's palette entry the controllers light up in.
+constexpr int32 kLightColourEntry = 4;
+constexpr uint32 kWhiteLight = 0xFFFFFFFFu;
 
 bool Demo() { return g_sessionManager.IsFlagSet(kDemoModeFlag); }
 
@@ -128,6 +151,18 @@ uint32 NodeKeyHash(int32 counter) {
 }
 
 tbTextComponent* TextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
+tbAnimComponent* AnimOf(tbMenuItem* item) { return item ? item->FindComponent<tbAnimComponent>() : nullptr; }
+
+/// The first meal ticket collected and not yet turned in (0 to 5), or 6 when none waits.
+int32 FirstPendingMealTicket(const SaveData& slot) {
+    for (int32 i = 0; i < kMealTicketCount; ++i) {
+        const uint32 bit = 1u << i;
+        if ((slot.uMealTicketCollected & bit) && !(slot.uMealTicketTurnedIn & bit)) return i;
+    }
+    return kMealTicketCount;
+}
+
+bool IsBlankFile(const char* file) { return !file || !file[0] || std::strcmp(file, " ") == 0; }
 
 }  // namespace
 
@@ -223,6 +258,7 @@ LevelMapEnv::LevelMapEnv() : m_stateMachine(this) {
 
 LevelMapEnv::~LevelMapEnv() {
     m_sound.Stop(kSound_Steps, false);
+    DialogueManager::GetInstance().Stop();
     if (tbSoundManager::GetInstance().IsInitialised()) {
         tbSoundManager& sound = tbSoundManager::GetInstance();
         if (kMusicScene < sound.GetSceneCount()) {
@@ -332,12 +368,14 @@ void LevelMapEnv::CreatePanel() {
     // A layout item that is missing leaves its part of the panel out.
     if (tbMenuItem* title = m_menu->FindItemByName("levelName")) {
         m_titleText = TextOf(title);
+        if (m_titleText) m_titleText->SetAlignFlags(kTitleAlign);
         m_titlePosition = title->GetVisualPosition();
     }
     if (tbMenuItem* boss = m_menu->FindItemByName("bossName")) {
         m_subtitleText = TextOf(boss);
         m_menu->MoveItemVisual(boss->GetId(), tbVector3(0.0f, kSubtitleRaise, 0.0f));
         if (m_subtitleText) {
+            m_subtitleText->SetAlignFlags(kSubtitleAlign);
             m_subtitleText->SetSpacing(kSubtitleSpacing);
             m_subtitleText->SetBox(true, kSubtitleWidth, 0.0f, nullptr);
         }
@@ -348,6 +386,8 @@ void LevelMapEnv::CreatePanel() {
     m_hintPrompt = new MessagePrompt(kHintPlace.x, kHintPlace.y, kHintPlace.z, kHintClosed, &passScreenOverlay);
     m_hintPrompt->SetVisible(false);
     AddComponent(m_hintPrompt, true);
+    DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
+    CreatePortraits();
     // The health row: the hero's largest health (the demo's is fixed), drawn full.
     if (tbFileReader::IsAvailable(kHudBundle)) {
         m_hudIcons = new tbAnimInstanced(kHudBundle, kHudCopies, 0, false, false);
@@ -359,9 +399,90 @@ void LevelMapEnv::CreatePanel() {
     m_healthRow = new HealthHUD(m_hudIcons, kHealthPlace.x, kHealthPlace.y, kHealthPlace.z, maxHealth,
                                 HealthHUD::kKind_Player, nullptr, true);
     m_healthRow->SetBubblesVisible(true);
+    // The alchemist's tonics add bubbles of their own after the plain ones.
+    if (g_saveSlot.uPlayerType == kHeroAlchemist) m_healthRow->SetBonusCount(int32(g_saveSlot.uPlayerHealthSpecial) * 2, false);
     AddComponent(m_healthRow, true);
-    static bool s_hudSaid = false;
-    LogOnce(s_hudSaid, "LevelMapEnv: the map's portraits, money and ticket icons are not shown yet\n");
+    CreateCounters();
+}
+
+void LevelMapEnv::CreatePortraits() {
+    const int32 hero = PlayerUtil::GetPlayerHero(0);
+    const uint32 heroType = (hero >= 0 && hero < HeroTypeDefs::kHeroTypeCount) ? uint32(hero) : g_saveSlot.uPlayerType;
+    const char* file = DialogueManager::GetInstance().GetHeroPortrait(false, false, -1);
+    if (IsBlankFile(file)) {
+        m_heroPortrait = new tbAnimComponent(&passMenu);
+        m_heroPortrait->SetPosition(kHeroPortraitPlace);
+    } else {
+        m_heroPortrait = MenuAnim::Make(&passMenu, file, DialogueManager::kPortraitSequence, kHeroPortraitPlace);
+    }
+    if (HeroTypeDefs::HasArmorPalette(heroType, g_saveSlot.uPlayerArmor))
+        MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(heroType, g_saveSlot.uPlayerArmor, 0, false, -1));
+    m_heroPortrait->SetVisible(true);
+    AddComponent(m_heroPortrait, true);
+    m_bossPortrait = new tbAnimComponent(&passMenu);
+    m_bossPortrait->SetPosition(kBossPortraitPlace);
+    m_bossPortrait->SetVisible(false);
+    AddComponent(m_bossPortrait, true);
+}
+
+void LevelMapEnv::ShowBossPortrait(const char* file) {
+    if (!m_bossPortrait) return;
+    if (IsBlankFile(file)) {
+        m_bossPortrait->SetVisible(false);
+        return;
+    }
+    if (m_bossPortraitFile != file) {
+        // A bundle the data lacks leaves the portrait hidden (the loader reports it once).
+        if (!MenuAnim::Load(m_bossPortrait, file)) {
+            m_bossPortrait->SetVisible(false);
+            return;
+        }
+        m_bossPortraitFile = file;
+    }
+    if (m_bossPortrait->HasSequence(DialogueManager::kPortraitSequence))
+        m_bossPortrait->PlaySequence(DialogueManager::kPortraitSequence, -1, 1.0f, true);
+    m_bossPortrait->SetVisible(true);
+}
+
+void LevelMapEnv::CreateCounters() {
+    const bool alchemist = g_saveSlot.uPlayerType == kHeroAlchemist;
+    if (tbMenuItem* money = m_menu->FindItemById(kItem_Money)) {
+        m_moneyText = TextOf(money);
+        if (m_moneyText) {
+            m_moneyText->SetAlignFlags(kMoneyAlign);
+            m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
+        }
+        if (alchemist) m_menu->MoveItemVisual(kItem_Money, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
+    }
+    if (alchemist && m_menu->FindItemById(kItem_MoneyIcon))
+        m_menu->MoveItemVisual(kItem_MoneyIcon, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
+    // The ticket icons show only while something waits to be turned in.
+    if (tbMenuItem* meal = m_menu->FindItemById(kItem_Meal)) {
+        m_mealIcon = AnimOf(meal);
+        const bool pending = g_saveSlot.uPlayerType == kHeroFirst && FirstPendingMealTicket(g_saveSlot) < kMealTicketCount;
+        if (!pending) meal->SetVisible(false, true, false);
+    }
+    if (tbMenuItem* scroll = m_menu->FindItemById(kItem_Scroll)) {
+        m_scrollIcon = AnimOf(scroll);
+        if (g_saveSlot.CountSongScrollsToTurnIn() == 0) scroll->SetVisible(false, true, false);
+    }
+    if (!alchemist) return;
+    m_coinText = new tbTextComponent();
+    m_coinText->Init(&passMenu, kCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr, kMoneyAlign, 1.0f, 1.0f, 1.0f, 0,
+                     0, false, 0);
+    m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
+    m_coinText->SetPosition(kCoinTextPlace);
+    m_coinText->SetVisible(true);
+    AddComponent(m_coinText, true);
+    m_coinIcon = MenuAnim::Make(&passMenu, kHudBundle, kCoinIcon, kCoinIconPlace);
+    m_coinIcon->SetVisible(true);
+    AddComponent(m_coinIcon, true);
+}
+
+void LevelMapEnv::FlashTicketIcons() {
+    const bool on = (int32(std::floor(m_clock * 60.0f)) % kFlashFrames) < kFlashOnFrames;
+    if (m_mealIcon) MenuAnim::SetPalette(m_mealIcon, on ? kMealPaletteOn : kMealPaletteOff);
+    if (m_scrollIcon) MenuAnim::SetPalette(m_scrollIcon, on ? kScrollPaletteOn : kScrollPaletteOff);
 }
 
 void LevelMapEnv::LoadMap() {
@@ -390,7 +511,9 @@ MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
                                       HeroTypeDefs::GetBasePalette(uint32(hero)), palette);
     marker->SetDepth(m_nodeDepth);
     AddActor(marker);
-    ControllerLight::SetColorAll(0xFFFFFFFFu, ControllerLight::kPriority_Normal);
+    uint32 light = kWhiteLight;
+    if (PaletteManager::Exists() && palette >= 0) light = PaletteManager::GetInstance()->GetColor(palette, kLightColourEntry);
+    ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
     return marker;
 }
 
@@ -770,6 +893,7 @@ void LevelMapEnv::OnSelectionChanged(uint32 key) {
         if (m_titleText) m_titleText->SetText(" ");
         if (m_subtitleText) m_subtitleText->SetText(" ");
         if (m_hintPrompt) m_hintPrompt->SetVisible(false);
+        if (m_bossPortrait) m_bossPortrait->SetVisible(false);
         if (m_itemTotals) m_itemTotals->SetVisible(false);
     }
 }
@@ -825,6 +949,7 @@ void LevelMapEnv::UpdateInfoPanel() {
             m_subtitleText->SetVisible(true);
         }
         if (m_itemTotals) m_itemTotals->SetVisible(false);
+        ShowBossPortrait(row.portraitFile);
     } else {
         const int32 s = m_selectedState;
         m_infoEnterable = s == 1 || s == 2 || s == 3 || s == 7 || (s == 6 && OneOf(row.gameState, kEnterableEventStates));
@@ -850,6 +975,9 @@ void LevelMapEnv::UpdateInfoPanel() {
             m_subtitleText->SetText(text ? text : "");
         }
         if (m_itemTotals) m_itemTotals->SetStage(row.gameState);
+        ShowBossPortrait(s == MapNode::kState_StageCleared ? nullptr : row.portraitFile);
+        if (g_saveSlot.uPlayerType == kHeroAlchemist && row.gameState == GAMESTATE_ALCHEMY_LAB && s == 1)
+            ShowBossPortrait(nullptr);
     }
     if (Demo()) m_infoEnterable = false;
     (void)kHeroReaper;
@@ -1039,8 +1167,10 @@ void LevelMapEnv::UpdateIdle(float dt) {
     }
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     if (language != m_language) {
+        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
         m_menu->LoadStringTable(kStrings);
         m_menu->RefreshTexts();
+        if (m_moneyText) m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
         if (m_hintPrompt) m_hintPrompt->ReloadLanguage();
         m_language = language;
         UpdateInfoPanel();
@@ -1166,6 +1296,7 @@ void LevelMapEnv::Update(float dt) {
     m_cloudLayer->Update(dt);
     if (m_layerManager) m_layerManager->Update(dt);
     m_clock += dt;
+    FlashTicketIcons();
     for (MapNode* node : m_nodes) node->Update(dt);
     tbEnv::Update(dt);
     const int32 s = m_stateMachine.GetState();

@@ -24,6 +24,7 @@ class MapPath;
 class MapRevealEntry;
 class MessagePrompt;
 class PauseMenu;
+class tbAnimComponent;
 class tbAnimInstanced;
 class tbGameCamera;
 class tbLayerManager;
@@ -145,6 +146,14 @@ public:
     tbTextComponent* GetSubtitleText() const { return m_subtitleText; }
     PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
     HealthHUD* GetHealthRow() const { return m_healthRow; }
+    tbAnimComponent* GetHeroPortrait() const { return m_heroPortrait; }
+    tbAnimComponent* GetBossPortrait() const { return m_bossPortrait; }
+    tbAnimComponent* GetMealIcon() const { return m_mealIcon; }
+    tbAnimComponent* GetScrollIcon() const { return m_scrollIcon; }
+    tbTextComponent* GetMoneyText() const { return m_moneyText; }
+    /// The alchemist's coin count and its icon; null for the other heroes.
+    tbTextComponent* GetCoinText() const { return m_coinText; }
+    tbAnimComponent* GetCoinIcon() const { return m_coinIcon; }
     MessagePrompt* GetHintPrompt() const { return m_hintPrompt; }
     const std::vector<int32>& GetSoundLog() const { return m_soundLog; }
 
@@ -160,6 +169,10 @@ private:
     void CreateCamera();
     void CreateMenu();
     void CreatePanel();
+    void CreatePortraits();
+    void CreateCounters();
+    void ShowBossPortrait(const char* file);
+    void FlashTicketIcons();
     void LoadMap();
     MapEntity* CreateMarker(int32 playerIndex);
     void SetupNodes(const std::vector<LevelPoint>& points);
@@ -213,6 +226,14 @@ private:
     PauseMenu* m_pauseMenu = nullptr;
     tbAnimInstanced* m_hudIcons = nullptr;
     HealthHUD* m_healthRow = nullptr;
+    tbAnimComponent* m_heroPortrait = nullptr;
+    tbAnimComponent* m_bossPortrait = nullptr;
+    const char* m_bossPortraitFile = nullptr;  ///< the bundle the boss portrait holds
+    tbAnimComponent* m_mealIcon = nullptr;     ///< the layout's own anims; not owned
+    tbAnimComponent* m_scrollIcon = nullptr;
+    tbTextComponent* m_moneyText = nullptr;
+    tbTextComponent* m_coinText = nullptr;
+    tbAnimComponent* m_coinIcon = nullptr;
     std::vector<MapNode*> m_nodes;
     std::vector<MapPath*> m_paths;
     std::vector<int32> m_soundLog;

@@ -2,11 +2,12 @@
 
 #include "core/tbTypes.h"
 
-/// The king's level map. Only its stage table's boss test is here so far; the map screen and
-/// its 57-row stage table come later.
+/// The king's level map. What other screens ask of its stage table is here; the map screen
+/// itself is not built yet.
 class LevelMapZova {
 public:
-    /// Whether the king's stage table gives a game state a boss entry. Without the table no
-    /// stage has one; the first question says so in the log.
+    /// The title key of the stage whose progress bit is exactly the mask; null when none.
+    static const char* GetStageNameKey(uint32 maskLow, uint32 maskHigh);
+    /// Whether a game state's stage has a boss: its row names a portrait.
     static bool HasStageBoss(int32 gameState);
 };

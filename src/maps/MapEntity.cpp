@@ -4,15 +4,15 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "effects/Explosion.h"
 #include "framework/MenuSound.h"
 #include "framework/PaletteManager.h"
+#include "framework/SaveManager.h"
 #include "maps/LevelMapEnv.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "world/tbGameCamera.h"
-
-int32 MapEntity::s_clearBursts = 0;
 
 namespace {
 
@@ -133,14 +133,10 @@ void MapEntity::OnExitState() {
 }
 
 void MapEntity::UpdateCelebrate() {
-    if (m_state.PassedTime(kBurstAt)) {
-        // The clear burst's explosions are not built yet; the request is counted.
-        static bool s_logged = false;
-        if (!s_logged) {
-            s_logged = true;
-            tbLog("MapEntity: the clear burst of a celebration is not built; it is only counted\n");
-        }
-        ++s_clearBursts;
+    if (m_state.PassedTime(kBurstAt) && GetEnv()) {
+        const tbVector3 at = GetPosition() + tbVector3(0.0f, kBurstRise, 0.0f);
+        if (g_saveSlot.uPlayerType == kAlchemistHero) Explosion::SpawnMapBombs(GetEnv(), at);
+        else Explosion::SpawnMapBurst(GetEnv(), at);
     }
     LevelMapEnv* screen = dynamic_cast<LevelMapEnv*>(GetEnv());
     if (m_state.PassedTime(kOthersAt) && screen) screen->RevealOtherMarkers();

@@ -41,6 +41,8 @@ public:
     static constexpr f32 kBlinkPeriod = 0.05f;
     static constexpr f32 kBlinkTime = 0.4f;
     static constexpr f32 kBurstAt = 0.06f;
+    static constexpr f32 kBurstRise = 1.1f;
+    static constexpr uint32 kAlchemistHero = 1;  ///< his map bursts in eight bombs
     static constexpr f32 kOthersAt = 0.25f;
     static constexpr f32 kShakeAt = 1.0f;
     static constexpr f32 kCelebrateTime = 1.5f;
@@ -76,8 +78,6 @@ public:
     tbAnimComponent* GetAnim() const { return m_anim; }
     const tbVector3& GetWalkTarget() const { return m_target; }
     MapRevealEntry& GetRevealEntry() { return m_revealEntry; }
-    /// The clear bursts the celebrations asked for (the bursts themselves are not drawn yet).
-    static int32 GetClearBurstCount() { return s_clearBursts; }
 
     // tbStateListener.
     void OnEnterState() override;
@@ -110,5 +110,4 @@ protected:
 
 private:
     void UpdateCelebrate();
-    static int32 s_clearBursts;
 };

@@ -2,7 +2,7 @@
 
 /// The menus' parts that the framework reaches through its own interfaces.
 namespace MenuClasses {
-/// Installs the message prompt factory and the text display screen's builder;
+/// Installs the message prompt factory;
 /// GameAreas::Install calls it once.
 void Register();
 }  // namespace MenuClasses

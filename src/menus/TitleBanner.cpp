@@ -72,18 +72,36 @@ TitleBanner::TitleBanner() {
     PickIntroLine();
 }
 
+TitleBanner::TitleBanner(const char* key, int32 number, const tbTransformComponent* follow) {
+    Build(follow);
+    m_bBlink = 0;
+    if (number >= 0) {
+        SetText(key, number);
+        return;
+    }
+    LoadStrings();
+    const char* string = key && m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
+    Show(string ? string : (key ? key : ""));
+}
+
 TitleBanner::~TitleBanner() {
     delete m_text;
     m_strings.Release();
 }
 
-void TitleBanner::Build() {
+void TitleBanner::Build(const tbTransformComponent* follow) {
     if (PaletteManager::Exists()) m_colour = PaletteManager::GetInstance()->MapColor(kWhite);
     m_text = new tbTextComponent();
-    m_text->Init(&passMenu, kFont, "", m_colour, false, 0.0f, 0.0f, nullptr, kAlign, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                 0);
-    m_text->SetCameraIndex(0);
-    m_text->SetPosition(m_offset + tbVector3(0.0f, 0.0f, 1.0f));
+    m_text->Init(follow ? &passHud : &passMenu, kFont, "", m_colour, false, 0.0f, 0.0f, nullptr, kAlign, 1.0f, 1.0f,
+                 1.0f, 0, 0, false, 0);
+    if (follow) {
+        // Over a player the banner moves with it, as the player's name tag does.
+        m_following = true;
+        m_text->SetFollowTarget(follow, tbTransformFollowerComponent::kFollow_Position);
+    } else {
+        m_text->SetCameraIndex(0);
+    }
+    SetOffset(0.0f, 0.0f, 0.0f);
     m_text->SetVisible(true);
 }
 
@@ -139,7 +157,11 @@ void TitleBanner::SetFormattedText(const char* key, std::initializer_list<TextFo
 
 void TitleBanner::SetOffset(f32 x, f32 y, f32 z) {
     m_offset = tbVector3(x, y, z);
-    m_text->SetPosition(m_offset + tbVector3(0.0f, 0.0f, 1.0f));
+    if (m_following) {
+        m_text->SetOffset(m_offset + tbVector3(0.0f, 0.0f, 1.0f));
+    } else {
+        m_text->SetPosition(m_offset + tbVector3(0.0f, 0.0f, 1.0f));
+    }
 }
 
 void TitleBanner::SetVisible(bool visible) { m_text->SetVisible(visible); }

@@ -9,6 +9,7 @@
 #include "math/tbVector3.h"
 
 class tbTextComponent;
+class tbTransformComponent;
 
 /// One line of text in the middle of the screen for a while, blinking: the level intro line
 /// when a stage starts, a level's own title and the short announcements of camp fires,
@@ -32,6 +33,9 @@ public:
     explicit TitleBanner(const char* title);
     /// The level intro: a random line of the campaign.
     TitleBanner();
+    /// A steady banner over an actor: the key's string (formatted with `number` when it is 0 or
+    /// more), drawn with the world's overlays and following `follow`.
+    TitleBanner(const char* key, int32 number, const tbTransformComponent* follow);
     ~TitleBanner() override;
 
     void Update(float dt) override;
@@ -47,9 +51,9 @@ public:
     void SetText(const char* key, Args... args) {
         SetFormattedText(key, {TextFormat::Arg(args)...});
     }
-    void SetOffset(f32 x, f32 y, f32 z);
+    void SetOffset(f32 x, f32 y, f32 z) override;
     void SetBlink(bool on) { m_bBlink = on ? 1 : 0; }
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) override;
     bool IsFinished() const { return m_elapsed > m_duration; }
     /// Lets a held banner run (the gameplay screen releases the reaper's intro).
     void Release() override { m_bHeld = 0; }
@@ -66,7 +70,7 @@ public:
     f32 m_duration = kDuration;
 
 private:
-    void Build();
+    void Build(const tbTransformComponent* follow = nullptr);
     /// Copies (bounded) the text after the body-swap replacement and shows it.
     void Show(const char* text);
     void LoadStrings();
@@ -82,6 +86,7 @@ private:
     uint8 m_bHeld = 0;
     f32 m_heldTime = 0.0f;
     tbVector3 m_offset;
+    bool m_following = false;
     bool m_levelTitle = false;
     bool m_suppressed = false;
 };

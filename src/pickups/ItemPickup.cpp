@@ -330,6 +330,15 @@ int32 ItemPickup::PickRandomCard(int32 cardClass, bool preferNew) {
     return 1;
 }
 
+int32 ItemPickup::DrawPackCard(int32 pack, bool preferNew) {
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("ItemPickup: no card data is loaded; every pack draws card 1\n");
+    }
+    return PickRandomCard(pack, preferNew);
+}
+
 void ItemPickup::CollectCoin(Player* collector) {
     Found();
     if (IsShowingCollected()) {

@@ -26,6 +26,9 @@ public:
     /// A random card of a class (1 to 4); with `preferNew`, cards the save holds are skipped.
     /// Card 1 while no card data is loaded.
     static int32 PickRandomCard(int32 cardClass, bool preferNew);
+    /// A card of card pack 1 to 4 as the pack items give it; card 1 while no card data is
+    /// loaded (said once in the log).
+    static int32 DrawPackCard(int32 pack, bool preferNew);
     /// Runs the campaign's full-upgrade achievement check.
     static void CheckFullUpgrades(bool armorReward);
     /// The skull counter of the level and whether its final skull was shown.

@@ -57,6 +57,10 @@
 
 namespace {
 
+/// A replayed PassBy player reads every left query as right and every right one as left.
+const char* LeftAction(bool mirrored) { return mirrored ? "right" : "left"; }
+const char* RightAction(bool mirrored) { return mirrored ? "left" : "right"; }
+
 // Session modifier flags the player base reads.
 constexpr int32 kFlag_NoOxygen = 81;
 constexpr int32 kFlag_IceEverywhere = 96;
@@ -960,11 +964,11 @@ bool Player::IsAttackHeld(bool ignoreControl) const {
 }
 
 bool Player::IsHoldingLeft() const {
-    return m_scriptedInput[kScripted_LeftHeld] || (m_hasControl && ActionHeldOrPressed("left"));
+    return m_scriptedInput[kScripted_LeftHeld] || (m_hasControl && ActionHeldOrPressed(LeftAction(m_mirrorInput)));
 }
 
 bool Player::IsHoldingRight() const {
-    return m_scriptedInput[kScripted_RightHeld] || (m_hasControl && ActionHeldOrPressed("right"));
+    return m_scriptedInput[kScripted_RightHeld] || (m_hasControl && ActionHeldOrPressed(RightAction(m_mirrorInput)));
 }
 
 bool Player::IsHoldingDown() const {
@@ -973,8 +977,8 @@ bool Player::IsHoldingDown() const {
 
 bool Player::IsHoldingUp() const { return m_scriptedInput[kScripted_UpHeld] || (m_hasControl && ActionHeldOrPressed("up")); }
 
-bool Player::IsLeftPressed() const { return m_hasControl && ActionPressed("left"); }
-bool Player::IsRightPressed() const { return m_hasControl && ActionPressed("right"); }
+bool Player::IsLeftPressed() const { return m_hasControl && ActionPressed(LeftAction(m_mirrorInput)); }
+bool Player::IsRightPressed() const { return m_hasControl && ActionPressed(RightAction(m_mirrorInput)); }
 bool Player::IsDownPressed() const { return m_hasControl && ActionPressed("down"); }
 bool Player::IsUpPressed() const { return m_hasControl && ActionPressed("up"); }
 
@@ -1782,8 +1786,8 @@ void Player::AccelerateX(f32 accel, f32 maxSpeed, bool horizontal) {
 }
 
 void Player::TryTurnAround() {
-    const bool left = m_scriptedInput[kScripted_LeftHeld] || (m_controller && ActionHeldOrPressed("left"));
-    const bool right = m_scriptedInput[kScripted_RightHeld] || (m_controller && ActionHeldOrPressed("right"));
+    const bool left = m_scriptedInput[kScripted_LeftHeld] || (m_controller && ActionHeldOrPressed(LeftAction(m_mirrorInput)));
+    const bool right = m_scriptedInput[kScripted_RightHeld] || (m_controller && ActionHeldOrPressed(RightAction(m_mirrorInput)));
     if (left && IsFacingRight()) {
         FlipFacing();
     } else if (right && !IsFacingRight()) {
@@ -2546,6 +2550,7 @@ void Player::OnEnterState() {
         case kPlayerState_BattleDrop:
         case kPlayerState_Suspended: EnterDeathOrEntryState(state); break;
         case kPlayerState_Ladder: EnterLadderState(); break;
+        case kPlayerState_PassByIntro: EnterPassByIntro(); break;
         default:
             if (IsScriptedStateId(state)) EnterScriptedState(state);
             break;
@@ -2761,6 +2766,7 @@ void Player::UpdateState() {
         case kPlayerState_BattleDrop:
         case kPlayerState_Suspended: UpdateDeathOrEntryState(state); break;
         case kPlayerState_Ladder: UpdateLadderState(); break;
+        case kPlayerState_PassByIntro: UpdatePassByIntro(); break;
         default:
             if (IsScriptedStateId(state)) UpdateScriptedState(state);
             break;
@@ -2810,7 +2816,7 @@ void Player::UpdateMashOut(bool buried) {
         }
     }
     m_stateTimer -= m_state.GetDeltaTime();
-    const bool presses[] = {m_mirrorInput ? IsLeftPressed() : IsRightPressed(), m_mirrorInput ? IsRightPressed() : IsLeftPressed(),
+    const bool presses[] = {IsRightPressed(), IsLeftPressed(),
                             IsUpPressed(), IsDownPressed(), IsJumpPressed(), IsAttackPressed()};
     for (int32 i = 0; i < int32(TB_ARRAY_SIZE(presses)); ++i) {
         if (!presses[i] || i == m_lastMashInput) continue;
@@ -2836,6 +2842,7 @@ void Player::OnExitState() {
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
     switch (left) {
+        case kPlayerState_PassByIntro: ExitPassByIntro(); break;
         case kPlayerState_Idle:
             if (m_downPoseActive) OnDownReleased();
             m_downPoseTime = 0.0f;

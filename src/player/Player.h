@@ -30,6 +30,7 @@ class CrushDetector;
 class OffscreenIcon;
 class OxygenBubbleComponent;
 class gkEnv;
+class gkEnvBanner;
 class PlayerCompanion;
 class tbAnimComponent;
 class tbController;
@@ -477,6 +478,9 @@ public:
     /// made its own or replays input (a pad connected or reassigned during play takes effect).
     void RefetchController();
     tbControllerActRecorder& GetActRecorder() { return m_actRecorder; }
+    gkEnvBanner* GetIntroBanner() const { return m_introBanner; }
+    gkEnvBanner* GetIntroRoundBanner() const { return m_introRoundBanner; }
+    bool IsInputMirrored() const { return m_mirrorInput; }
     void SetRecordInput(bool on) { m_recordInput = on; }
     bool OwnsController() const { return m_ownsController; }
 
@@ -1173,6 +1177,16 @@ protected:
     int64 m_lastDeathLoss = 0;
     int32 m_playerFlags = 0;
     bool m_playerFlagByte = false;
+
+    // --- The PassBy battleground's intro (PlayerPassByIntro.cpp) -----------------------------------
+    void EnterPassByIntro();
+    void UpdatePassByIntro();
+    void ExitPassByIntro();
+    /// The recorder of the match this player replays: the first for player 0, the second for
+    /// player 1 (a fight's replayed rival); null for other players or outside a run.
+    tbControllerActRecorder* GetOwnPassByRecorder() const;
+    gkEnvBanner* m_introBanner = nullptr;
+    gkEnvBanner* m_introRoundBanner = nullptr;
 
     // --- Death, respawn and entry states (PlayerDeathStates.cpp) ---------------------------------
     void EnterDeathOrEntryState(int32 state);

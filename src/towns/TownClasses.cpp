@@ -5,6 +5,7 @@
 #include "framework/EntityCreateArgs.h"
 #include "framework/EntityFactory.h"
 #include "towns/CampFire.h"
+#include "towns/VovaNPC.h"
 
 namespace {
 
@@ -13,6 +14,13 @@ tbActor* MakeCampFire(const EntityCreateArgs& args) {
     return new (std::nothrow) CampFire(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
+tbActor* MakeVovaNPC(const EntityCreateArgs& args) {
+    return new (std::nothrow) VovaNPC(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
 }  // namespace
 
-void TownClasses::Register() { EntityFactory::RegisterClass("CampFire", &MakeCampFire); }
+void TownClasses::Register() {
+    EntityFactory::RegisterClass("CampFire", &MakeCampFire);
+    EntityFactory::RegisterClass("VovaNPC", &MakeVovaNPC);
+}

@@ -16,7 +16,7 @@
 #include "menus/ItemIcon.h"
 #include "menus/ItemPreview.h"
 #include "menus/SubWeaponIcon.h"
-#include "menus/TextDisplayEnv.h"
+#include "menus/PromptPreviewEnv.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "tbLogCapture.h"
@@ -99,17 +99,17 @@ TEST_F(tbSampleItemsTest, EveryItemAndSlotFindsItsBundleInBothLanguages) {
 
 TEST_F(tbSampleItemsTest, ThePreviewListsItemPageDrawsTheIcon) {
     auto lit = [&](int32 itemType) {
-        TextDisplayEnv env;
-        for (int32 i = 0; i < TextDisplayEnv::GetEntryCount(); ++i) {
-            const TextDisplayEnv::Entry entry = TextDisplayEnv::GetEntry(i);
-            if (entry.kind == TextDisplayEnv::kEntry_Item && entry.value == itemType) env.SetSelection(i);
+        PromptPreviewEnv env;
+        for (int32 i = 0; i < PromptPreviewEnv::GetEntryCount(); ++i) {
+            const PromptPreviewEnv::Entry entry = PromptPreviewEnv::GetEntry(i);
+            if (entry.kind == PromptPreviewEnv::kEntry_Item && entry.value == itemType) env.SetSelection(i);
         }
         env.Open();
         for (int32 f = 0; f < 10; ++f) {
             m_scope.Frame();
             env.Update(MenuTestScope::kStep);
         }
-        EXPECT_EQ(env.GetPreviewKind(), TextDisplayEnv::kEntry_Item);
+        EXPECT_EQ(env.GetPreviewKind(), PromptPreviewEnv::kEntry_Item);
         // The sample texts of a plain row are its name and a line about it.
         const ItemDefinition& row = ItemDefines::Get(itemType);
         if (itemType != 52 && env.GetPreview()) {

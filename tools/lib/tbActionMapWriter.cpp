@@ -45,7 +45,7 @@ bool ParseInput(const std::string& text, Input* input) {
 }
 
 // Key numbers of the keyboard's key table, for the default map.
-constexpr uint32 kKeyReturn = 3, kKeyEscape = 5, kKeySpace = 6, kKeyA = 44, kKeyUp = 88,
+constexpr uint32 kKeyTab = 1, kKeyReturn = 3, kKeyEscape = 5, kKeySpace = 6, kKeyA = 44, kKeyUp = 88,
                  kKeyDown = 89, kKeyRight = 90, kKeyLeft = 91;
 
 uint32 Letter(char c) { return kKeyA + uint32(c - 'a'); }
@@ -110,6 +110,8 @@ std::vector<Action> DefaultActions() {
         {"selectMenuBPadOnly", {{Pad(5)}, {Key(Letter('k'))}, {Key(kKeySpace)}}},
         {"upMenu", {{Pad(0)}, {Pad(17)}, {Key(kKeyUp)}, {Key(Letter('w'))}}},
         {"downMenu", {{Pad(1)}, {Pad(18)}, {Key(kKeyDown)}, {Key(Letter('s'))}}},
+        // The text display steps to its next source with it.
+        {"fly", {{Pad(4)}, {Key(kKeyTab)}}},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "tbSampleArena.h"
 
+#include "tbSamplePoints.h"
+
 namespace tbSampleArena {
 
 namespace {
@@ -52,6 +54,12 @@ tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point) {
     point.mode = kModePermanent;
     return point;
+}
+
+std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop) {
+    using tbSamplePoints::Box;
+    return {Box(left, -left, floorTop, floorTop - 2.4f), Box(left, left + 1.6f, top, floorTop),
+            Box(-left - 1.6f, -left, top, floorTop)};
 }
 
 }  // namespace tbSampleArena

@@ -29,6 +29,10 @@ uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour);
 tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image, uint32 uv,
                                 const std::vector<tbLevelWriter::Shape>& solids, uint16 tile, f32 depth = 0.0f);
 
+/// The floor (2.4 deep, its top at `floorTop`) and the two walls (1.6 wide, from the floor up
+/// to `top`) of an arena that spans x = `left` to -`left`.
+std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop);
+
 /// The point in the level's permanent mode: it is spawned once and never culled.
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);
 

@@ -43,8 +43,7 @@ using tbSamplePoints::Px;
 
 /// The floor and both walls.
 std::vector<Shape> Solids() {
-    return {Box(kLeft, -kLeft, kFloorTop, kFloorTop - 2.4f), Box(kLeft, kLeft + 1.6f, kTop, kFloorTop),
-            Box(-kLeft - 1.6f, -kLeft, kTop, kFloorTop)};
+    return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
 }
 
 std::vector<uint8> Bundle() {

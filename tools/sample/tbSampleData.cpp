@@ -19,6 +19,7 @@
 #include "tbSampleDialogue.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
+#include "tbSampleHesmalinEndings.h"
 #include "tbSampleReriruVovade.h"
 #include "tbSampleRivalKnight.h"
 #include "tbSampleSpriteLooks.h"
@@ -173,6 +174,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleDebris::Write(folder, error)) return false;
     if (!tbSampleReriruVovade::Write(folder, error)) return false;
     if (!tbSampleHesmalin::Write(folder, error)) return false;
+    if (!tbSampleHesmalinEndings::Write(folder, error)) return false;
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
     if (!tbSampleRivalKnight::Write(folder, error)) return false;
     if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;

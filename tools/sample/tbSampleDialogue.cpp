@@ -67,6 +67,70 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_GuardHalt", "Guard", "", {"DEF_GuardHalt_2", "", ""}, "", "Halt! Nobody passes the armory."},
     {"DEF_GuardHalt_2", "Guard", "", {"", "", ""}, "", "Draw your sword, then."},
     {"DEF_ElderCard", "Elder", "", {"", "", ""}, "TriggerCard_elderDuel", "A game of cards?"},
+    // The rival knight's scenes: his intros, the map encounter, the tower's thunder and outros and
+    // the hub's burst-in. The trigger words are the cues the scenes wait for (the falkes walks off
+    // on a cue once 40 letters of the line show; the hub's lines steer the turtle and the heroes).
+    {"DEF_FNK_Plains_BossIntro_01", "FNK", "", {"DEF_FNK_Plains_BossIntro_01b", "", ""}, "", "So we meet at last on open ground."},
+    {"DEF_FNK_Plains_BossIntro_01b", "FNK", "", {"", "", ""}, "walk", "Run along, little falkes, this fight is for the two of us alone."},
+    {"DEF_FNK_Plains_BossIntro2_01", "FNK", "", {"", "", ""}, "", "This is not the end of it!"},
+    {"DEF_FNK_Plains_BossIntro_04", "FNK", "", {"", "", ""}, "", "The ground gives way beneath my feet!"},
+    {"DEF_FNK_Map_BossIntro_01", "FNK", "", {"", "", ""}, "", "You will not pass this road."},
+    {"DEF_FNK_Map_EncIntro_01", "Hesmalin", "", {"", "", ""}, "", "Stop them, my knight."},
+    {"DEF_FNK_Map_BossIntro_08", "DvK", "", {"", "", ""}, "", "I will wait for you further on."},
+    {"DEF_FNK_Map_BossIntro_09", "FNK", "", {"", "", ""}, "", "Now, without your friend..."},
+    {"DEF_FNK_Tower_BossIntro1_01", "FNK", "", {"", "", ""}, "", "The tower is mine to guard."},
+    {"DEF_FNK_Tower_BossIntro_01", "FNK", "", {"", "", ""}, "", "Up here, nobody hears you fall."},
+    {"DEF_FNK_Tower_BossIntro2_01", "Hesmalin", "", {"", "", ""}, "", "You failed me once too often."},
+    {"DEF_FNK_Tower_BossIntro3_01", "FNK", "", {"DEF_FNK_Tower_BossIntro3_02", "", ""}, "", "Master... why?"},
+    {"DEF_FNK_Tower_BossIntro3_02", "FNK", "", {"", "", ""}, "rise", "Then I will prove myself on you!"},
+    {"DEF_FNK_Tower_BossOutro_01", "FNK", "", {"", "", ""}, "", "Go. The door is open."},
+    {"DEF_FNK_Tower_BossOutro_02", "FNK", "", {"", "", ""}, "", "We will meet again!"},
+    {"DEF_FNK_Hub_Intro_01", "FNK", "", {"", "", ""}, "", "Do you hear that laughter?"},
+    {"DEF_FNK_Hub_Enter_01", "FNK", "", {"", "", ""}, "", "Surprise! Did you miss me?"},
+    {"DEF_FNK_Hub_Hesmalin_01", "Hesmalin", "", {"DEF_FNK_Hub_Hesmalin_02", "", ""}, "shock", "What is this noise?"},
+    {"DEF_FNK_Hub_Hesmalin_02", "FNK", "", {"DEF_FNK_Hub_Hesmalin_03", "", ""}, "normal", "Only your knight, mistress."},
+    {"DEF_FNK_Hub_Hesmalin_03", "Hesmalin", "", {"DEF_FNK_Hub_Hesmalin_04", "", ""}, "surprise", "The heroes are here!"},
+    {"DEF_FNK_Hub_Hesmalin_04", "Hero", "", {"DEF_FNK_Hub_Hesmalin_05", "", ""}, "idle", "We are."},
+    {"DEF_FNK_Hub_Hesmalin_05", "FNK", "", {"", "", ""}, "cross", "Hmph."},
+    {"DEF_FNK_Hub_Truth_01", "FNK", "", {"DEF_FNK_Hub_Truth_02", "", ""}, "", "Shall I tell them the truth?"},
+    {"DEF_FNK_Hub_Truth_02", "FNK", "", {"", "", ""}, "angry", "Your king was never lost. He was sold."},
+    {"DEF_FNK_Hub_Acolyte_01", "FNK", "", {"", "", ""}, "", "Clean up this glass, acolyte."},
+    // The hesmalin's first defeat and the first hero's reunion with the fallen reriru vovade (the
+    // lines with "2" and "3" change his hold; the second words' trigger stops the music), and
+    // her words as the round table's guest.
+    {"DEF_Enc_Defeat1_01", "Hesmalin", "", {"DEF_Enc_Defeat1_02", "", ""}, "", "My jewel... you dare?"},
+    {"DEF_Enc_Defeat1_02", "Hero", "", {"", "", ""}, "", "It is over. Let her go."},
+    {"DEF_Enc_Reunion1_01", "Vovade", "", {"DEF_Enc_Reunion1_02", "", ""}, "", "You caught me..."},
+    {"DEF_Enc_Reunion1_02", "Hero", "", {"DEF_Enc_Reunion1_03", "", ""}, "2", "I always will."},
+    {"DEF_Enc_Reunion1_03", "Vovade", "", {"", "", ""}, "3", "Then let us end this together."},
+    {"DEF_Enc_Reunion1_01Drop", "Vovade", "", {"DEF_Enc_Reunion1_02Drop", "", ""}, "", "That was a hard landing."},
+    {"DEF_Enc_Reunion1_02Drop", "Hero", "", {"DEF_Enc_Reunion1_03Drop", "", ""}, "2", "Are you hurt?"},
+    {"DEF_Enc_Reunion1_03Drop", "Vovade", "", {"", "", ""}, "3", "Nothing my shield cannot mend."},
+    {"DEF_Enc_Reunion2_01", "Hesmalin", "", {"DEF_Enc_Reunion2_02", "", ""}, "", "Enough of this!"},
+    {"DEF_Enc_Reunion2_02", "Hesmalin", "", {"", "", ""}, "quake", "Behold my true form!"},
+    {"DEF_RoundTableNPC_KBK", "Hesmalin", "", {"", "", ""}, "", "Sit, and be welcome at my table."},
+    // The hesmalin's later endings: the king's throne room (she recovers on "recover" and takes
+    // her own look again on "recoverDone"), the reaper's rival (she turns on the face cues) and
+    // the alchemist's rise and transformation.
+    {"ZVK_Enc_Defeat1_01", "Hesmalin", "", {"ZVK_Enc_Defeat1_02", "", ""}, "", "My jewel... broken by a king?"},
+    {"ZVK_Enc_Defeat1_02", "Hesmalin", "", {"ZVK_Enc_Defeat1_03", "", ""}, "recover", "Ha... ha ha ha!"},
+    {"ZVK_Enc_Defeat1_03", "Hesmalin", "", {"", "", ""}, "recoverDone", "Your court will serve me now."},
+    {"DEF_Enc_Defeat2_01", "Rival", "", {"DEF_Enc_Defeat2_02", "", ""}, "EFaceRight", "You promised me his soul."},
+    {"DEF_Enc_Defeat2_02", "Hesmalin", "", {"DEF_Enc_Defeat2_03", "", ""}, "EFaceLeft", "And you shall have it."},
+    {"DEF_Enc_Defeat2_03", "Rival", "", {"", "", ""}, "EFaceRight", "Then give me the power you swore."},
+    {"DEF_Enc_Defeat3_01", "Hesmalin", "", {"", "", ""}, "", "Take it, and fall with this tower!"},
+    {"DEF_Enc_Reunion1Start_01", "Hero", "", {"DEF_Enc_Reunion1Start_02", "", ""}, "", "Knights, lend me your strength."},
+    {"DEF_Enc_Reunion1Start_02", "Hero", "", {"", "", ""}, "", "All of it!"},
+    {"DEF_Enc_Reunion2Start_01", "Hesmalin", "", {"", "", ""}, "", "What are you becoming?"},
+    // The lightning sorcerer: his greeting, his lines after a defeat by its result, his outro in
+    // the reaper's campaign and the alchemist's afterword.
+    {"DEF_Bolt_BossIntro_01", "Bolt", "", {"DEF_Bolt_BossIntro_02", "", ""}, "", "So the storm brings me a challenger."},
+    {"DEF_Bolt_BossIntro_02", "Hero", "", {"", "", ""}, "", "Then let us see whose thunder is louder."},
+    {"DEF_Bolt_BossOutro_01", "Bolt", "", {"", "", ""}, "", "Enough! The sky will remember you."},
+    {"DEF_Bolt_BossDefeat_Good_01", "Bolt", "", {"", "", ""}, "", "Not a scratch on you... I yield, this time."},
+    {"DEF_Bolt_BossDefeat_Bad_01", "Bolt", "", {"", "", ""}, "", "You won, but my lightning left its mark."},
+    {"DEF_Bolt_BossDefeat_Bad_01_tonic", "Bolt", "", {"", "", ""}, "", "You needed your tonics to beat me."},
+    {"DEF_Bolt_BossDefeat_Post", "Hero", "", {"", "", ""}, "", "The storm has passed. On to the next road."},
 };
 
 struct SpeakerRow {
@@ -90,6 +154,10 @@ const SpeakerRow kSpeakerRows[] = {
     {"Elder", "Elder", "", tbSampleDialogue::kElderPortrait, "VO_E", "gkFancy", "Elder", "", ""},
     {"Painter", "Painter", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Painter", "", ""},
     {"Guard", "Guard", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Guard", "", ""},
+    {"Hesmalin", "Hesmalin", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Hesmalin", "", ""},
+    {"Rival", "Rival", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Ririr", "", ""},
+    {"Vovade", "Vovade", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Vovade", "", ""},
+    {"Bolt", "Bolt", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Sorcerer", "", ""},
     // The other body-swap characters: a name, a swapped name and a neutral name each.
     {"DzK", "DzK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Dazeka", "Dazek", "Daz"},
     {"FNK", "FNK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Fenik", "Fenika", "Fen"},

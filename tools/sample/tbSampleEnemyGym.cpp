@@ -125,6 +125,9 @@ tbLayerWriter Layers() {
                 for (const Shape& s : Solids()) {
                     if (Inside(s, cx, cy)) room[ty * kRoomW + tx] = kGroundTile;
                 }
+                for (const Shape& s : tbSampleSetPieces::RoomBlockTiles(SetPieceRoomLeft(), kFloorTop)) {
+                    if (Inside(s, cx, cy)) room[ty * kRoomW + tx] = kGroundTile;
+                }
             }
         }
         layer.rooms.push_back(room);

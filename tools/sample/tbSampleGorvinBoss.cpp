@@ -1,8 +1,14 @@
 #include "tbSampleGorvinBoss.h"
 
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleGorvinBoss {
@@ -67,12 +73,66 @@ std::vector<uint8> BuildDouble(unsigned colour) {
     return w.Build();
 }
 
+// --- The arenas -----------------------------------------------------------------------------
+
+using Shape = tbLevelWriter::Shape;
+using tbSamplePoints::Box;
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+constexpr uint16 kTile = 0x8001;
+constexpr uint16 kTypePlayer = 1, kTypeAlchemistPlace = 123;
+constexpr unsigned kTileColour = 0xff506850u;
+constexpr const char* kBackgrounds[] = {"bossBG1", "bossBG2", "bossBG3", "bossBG4", "bossBG5"};
+constexpr const char* kMarkers[] = {"marker_1", "marker_2", "marker_3", "marker_4"};
+constexpr float kMarkerX[] = {-14.0f, -5.0f, 5.0f, 14.0f};
+
+std::vector<Shape> Solids() {
+    return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+}
+
+tbLayerWriter Layers() {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 tile = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, Solids(), kTile));
+    for (const char* name : kBackgrounds) w.AddLayer(tbSampleArena::SolidLayer(grid, name, tile, uv, {}, kTile));
+    return w;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    using tbSampleArena::Permanent;
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
+    w.AddMarker(Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("alchemistPlace", kTypeAlchemistPlace, kPlaceX, kFloorTop, {})));
+    for (int i = 0; i < 4; ++i) w.AddMarker(Permanent(tbSamplePoints::At(kMarkers[i], 0, kMarkerX[i], kFloorTop, {})));
+    return w;
+}
+
+bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
+                std::string* error) {
+    const std::vector<uint8> layers = Layers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(levelPath, Level().Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
+           pak.WriteFile(folder + "/" + pakName, error);
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/player", error) &&
            tbToolFiles::Write(folder + "/" + kBossPath, BuildDouble(kArmourColor), error) &&
-           tbToolFiles::Write(folder + "/" + kActorPath, BuildDouble(kActorColor), error);
+           tbToolFiles::Write(folder + "/" + kActorPath, BuildDouble(kActorColor), error) &&
+           WriteArena(folder, kLabPak, kLabLevelPath, kLabLayerPath, error) &&
+           WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, error);
 }
 
 }  // namespace tbSampleGorvinBoss

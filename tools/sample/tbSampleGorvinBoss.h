@@ -17,6 +17,20 @@ constexpr int kOnceFrames = 4;
 /// The relic nodes' place in pixels from the feet (x ahead, y up).
 constexpr float kNodeX = 8.0f, kNodeY = 16.0f;
 
+/// His laboratory duel and its challenge, one arena each: a room of 40 x 24 units about the
+/// origin with its floor and walls, the hero's start on the left, the alchemist boss's place
+/// (which brings the double in) on the right, the walk markers "marker_1".."marker_4" across
+/// the floor and the empty background layers "bossBG1".."bossBG5".
+constexpr const char* kLabPak = "alchemyLab.pak";
+constexpr const char* kLabLevelPath = "levels/core/alchemyLab.lvb";
+constexpr const char* kLabLayerPath = "levels/core/alchemyLab.ltb";
+constexpr const char* kChallengePak = "challenge_devovedvk.pak";
+constexpr const char* kChallengeLevelPath = "levels/challenge/challenge_devovedvk.lvb";
+constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_devovedvk.ltb";
+/// World units: the floor's top, the hero's start and the alchemist boss's place.
+constexpr float kFloorTop = -9.6f;
+constexpr float kStartX = -10.0f, kPlaceX = 8.0f;
+
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleGorvinBoss

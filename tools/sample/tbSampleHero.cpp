@@ -86,6 +86,10 @@ std::vector<uint8> MainBundle(uint32 tint) {
     for (const char* look : {"inchOutLookUp", "idleLookUp", "runReachUp", "jumpRiseReachUp", "jumpFallReachUp"}) {
         AddLoop(w, look, {up}, 0.1f);
     }
+    // Holding the fallen companion through the reunion words.
+    for (const char* hold : {"holdingReriruVovade1", "holdingReriruVovade2", "holdingReriruVovade3"}) {
+        AddLoop(w, hold, {down, up}, 0.2f);
+    }
     // The relic poses, with the points their objects leave from.
     AddLoop(w, "wandShoot", {up, out, out}, 0.1f, {Node::Point("projectile_point", 40.0f, 24.0f)});
     AddLoop(w, "itemThrow", {up, out, out}, 0.1f,

@@ -20,6 +20,7 @@ using tbSamplePoints::Box;
 constexpr float kPi = 3.14159265f;
 constexpr int kBossW = 16, kBossH = 40;
 constexpr unsigned kBossColour = 0xff8040a0u, kExColour = 0xff60a0d0u, kZovaColour = 0xff40b0b0u;
+constexpr unsigned kCompanionColour = 0xff3080e0u;
 constexpr unsigned kBallColour = 0xffe060f0u, kLanternColour = 0xff50d0f0u, kCandleColour = 0xff60c0f0u;
 
 struct Sequence {
@@ -35,7 +36,28 @@ constexpr Sequence kBossSequences[] = {
     {"dashUpIntro", 2, 0.05f},            {"dashDownIntro", 2, 0.05f},      {"dashUp", 2, 0.05f},
     {"dashDown", 2, 0.05f},               {"dashUpOutro", 2, 0.05f},        {"dashDownOutro", 2, 0.05f},
     {"jewelShatterIntro", 2, 0.2f},       {"death", 2, 0.2f},
+    {"jewelShatterIdle", 2, 0.2f},        {"jumpRise", 2, 0.1f},            {"fall", 2, 0.1f},
 };
+/// Her scene actor's sequences (the shot frames come with "shoot", as the boss's do).
+constexpr Sequence kActorSequences[] = {
+    {"idle", 2, 0.2f},           {"idleBackward", 2, 0.2f},      {"energyShotIntro", 3, 0.1f},
+    {"energyChargeShotLoop", 2, 0.1f}, {"jewelShatterIntro", 2, 0.2f}, {"exit", 3, 0.1f},
+    {"laugh", 2, 0.2f},          {"dissappear", 3, 0.1f},        {"cloakedSit", 2, 0.3f},
+    {"cloakedRise", 3, 0.2f},    {"cloakedIdleHidden", 2, 0.3f}, {"cloakedIdleReveal", 3, 0.2f},
+    {"appear", 3, 0.1f},         {"transformIntro", 3, 0.1f},    {"transformIdle", 2, 0.1f},
+    {"transformOutro", 3, 0.1f},
+    {"liftIntro", 3, 0.1f},      {"lift", 2, 0.2f},              {"liftBlow", 3, 0.1f},
+};
+/// The giant fight's reriru vovade: her fall out of the transformation, the catch and her
+/// companion moves.
+constexpr Sequence kCompanionSequences[] = {
+    {"transform", 2, 0.1f},     {"transformToFall", 2, 0.1f},       {"fall", 2, 0.1f},
+    {"fallLand", 3, 0.1f},      {"fallSitUp2", 2, 0.2f},            {"fallSitUp3", 2, 0.2f},
+    {"idle", 2, 0.2f},          {"run", 2, 0.1f},                   {"jumpRise", 2, 0.1f},
+    {"jumpFall", 2, 0.1f},      {"jumpRiseDizadiBlock", 2, 0.1f},   {"jumpFallDizadiBlock", 2, 0.1f},
+    {"jumpRiseDizadiPlatform", 2, 0.1f}, {"jumpFallDizadiPlatform", 2, 0.1f},
+};
+constexpr int kCompanionW = 12, kCompanionH = 24;
 /// The shots: the ball leaves on the second of three frames, at the angle of its direction
 /// (0 points up, turning clockwise for her facing right).
 struct Shot {
@@ -127,12 +149,31 @@ std::vector<uint8> ZovaBundle() {
     return out.Build();
 }
 
-std::vector<uint8> ActorBundle() {
+std::vector<uint8> ActorBundle(unsigned colour) {
     Writer out;
-    const int s = out.AddSequence("laugh");
-    for (int i = 0; i < 2; ++i) {
-        out.AddSequenceFrame(s, out.AddFrame(Striped(kBossW, kBossH, kBossColour, i * 5), -kBossW * 0.5f, -kBossH * 0.5f), 0.2f);
+    int n = 0;
+    AddSequences(out, kActorSequences, int(sizeof(kActorSequences) / sizeof(kActorSequences[0])), colour, &n);
+    const int shot = out.AddSequence("energyShotDownAngle");
+    for (int i = 0; i < 3; ++i) {
+        const int f = out.AddFrame(Striped(kBossW, kBossH, colour, n++ * 3), -kBossW * 0.5f, -kBossH * 0.5f);
+        if (i == 1) out.AddFrameNode(f, Node::PointValue("shoot", kShootX, kShootY, -3.0f * kPi / 4.0f));
+        out.AddSequenceFrame(shot, f, 0.1f);
     }
+    return out.Build();
+}
+
+std::vector<uint8> CompanionBundle() {
+    Writer out;
+    for (const Sequence& s : kCompanionSequences) {
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int f = out.AddFrame(Striped(kCompanionW, kCompanionH, kCompanionColour, i * 3), -kCompanionW * 0.5f,
+                                       -kCompanionH * 0.5f);
+            out.AddSequenceFrame(sequence, f, s.seconds);
+        }
+    }
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, 0.0f, kCompanionW * 0.5f, kCompanionH * 0.5f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, 0.0f, kCompanionW * 0.5f + 2.0f, kCompanionH * 0.5f + 2.0f));
     return out.Build();
 }
 
@@ -192,12 +233,13 @@ constexpr unsigned kTileColor = 0xff504068u;
 /// The layers her fight names; only "PF" carries tiles (the walls).
 constexpr const char* kEmptyLayers[] = {"PF_BG2", "stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2",
                                         "stainedGlassCrack3", "BG", "BGSpaceRain1", "BGSpaceRain2",
-                                        "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
+                                        "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6",
+                                        "PF_BG", "darkness"};
 
-/// Both walls, reaching down past the pit, and the pit's ground under her floor.
+/// Both walls, reaching down past the pit; the pit's ground under her floor is the "death_pit"
+/// layer, which the alchemist's ending opens.
 std::vector<Shape> Solids() {
-    return {Box(kLeft - 1.6f, kLeft, kTop, kPitTop - 2.4f), Box(kRight, kRight + 1.6f, kTop, kPitTop - 2.4f),
-            Box(kLeft, kRight, kPitTop, kPitTop - 2.4f)};
+    return {Box(kLeft - 1.6f, kLeft, kTop, kPitTop - 2.4f), Box(kRight, kRight + 1.6f, kTop, kPitTop - 2.4f)};
 }
 
 tbLayerWriter Layers() {
@@ -233,6 +275,7 @@ tbLayerWriter Layers() {
 tbLevelWriter Level() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
+    w.AddCollisionLayer({"death_pit", 0x1, 0x2, {Box(kLeft, kRight, kPitTop, kPitTop - 2.4f)}});
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
     auto permanent = [](tbLevelWriter::SpawnPoint p) {
         p.mode = kModePermanent;
@@ -267,7 +310,10 @@ bool WriteBundles(const std::string& folder, std::string* error) {
         return tbToolFiles::Write(folder + "/" + path, bytes, error);
     };
     return put(kBossPath, BossBundle(kBossColour)) && put(kBossSwapPath, BossBundle(0xffa050c0u)) &&
-           put(kExPath, ExBundle()) && put(kZovaPath, ZovaBundle()) && put(kActorPath, ActorBundle()) &&
+           put(kExPath, ExBundle()) && put(kZovaPath, ZovaBundle()) && put(kActorPath, ActorBundle(kBossColour)) &&
+           put(kNpcPath, ActorBundle(0xff9048b0u)) && put(kNpcSwapPath, ActorBundle(0xffa050c0u)) &&
+           put(kCloakPath, ActorBundle(0xff403050u)) && put(kBirdKingPath, ActorBundle(0xff40b0b0u)) &&
+           put(kCompanionPath, CompanionBundle()) && put(kCompanionSwapPath, CompanionBundle()) &&
            put(kBallPath, BallBundle(kBallColour)) && put(kLanternBallPath, BallBundle(kLanternColour)) &&
            put(kSparklerPath, OneSequence("Default", 8, 8, 0xfff0f080u)) && put(kCandlePath, CandleBundle());
 }

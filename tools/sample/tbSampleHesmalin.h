@@ -3,7 +3,9 @@
 #include <string>
 
 /// The hesmalin's sample data, drawn from simple shapes: her bundles (the main one and its
-/// body-swap copy, the lantern "EX" and the king's bundle, the scene actor, both energy balls,
+/// body-swap copy, the lantern "EX" and the king's bundle, the scene actors (her own, cloaked, and
+/// the bird king, with every sequence her cutscene actor plays), the giant fight's reriru vovade
+/// with her fall, catch and companion moves, both energy balls,
 /// the sparkler and the arena's candle), with every sequence her first fight plays, a "shoot"
 /// point with its angle on the shot frames, a "blown" point on the blow and the combat boxes;
 /// and her two arenas: the boss challenge of GAMESTATE_CHALLENGE_HESMALINGK and the tower top of
@@ -17,6 +19,13 @@ constexpr const char* kBossSwapPath = "enemies/hesmalinBSwap.anb";
 constexpr const char* kExPath = "enemies/hesmalinEX.anb";
 constexpr const char* kZovaPath = "enemies/hesmalinZova.anb";
 constexpr const char* kActorPath = "NPCs/hesmalinActorSP.anb";
+constexpr const char* kNpcPath = "NPCs/hesmalinActor.anb";
+constexpr const char* kNpcSwapPath = "NPCs/hesmalinActorBSwap.anb";
+constexpr const char* kCloakPath = "NPCs/hesmalinCloakActor.anb";
+constexpr const char* kBirdKingPath = "NPCs/zovaHawfelActor.anb";
+/// The giant fight's reriru vovade (body-swap entry 15) and its body-swap copy.
+constexpr const char* kCompanionPath = "NPCs/reriruVovade.anb";
+constexpr const char* kCompanionSwapPath = "NPCs/reriruVovadeBSwap.anb";
 constexpr const char* kBallPath = "enemies/hesmalinEnergyBall.anb";
 constexpr const char* kLanternBallPath = "enemies/hesmalinEnergyBallLantern.anb";
 constexpr const char* kSparklerPath = "playerDevove/sparkler.anb";

@@ -91,6 +91,18 @@ std::vector<uint8> MarkerBundle(unsigned colour) {
     return Bundle(idle, 2, 12);
 }
 
+/// The boss portraits of the stages the sample map holds (the panel shows them beside the
+/// stage's name); the plains have none.
+constexpr struct {
+    const char* path;
+    unsigned colour;
+} kBossPortraits[] = {{"dialogue/charPortraitZVK.anb", 0xff2060c0u}, {"dialogue/charPortraitsWmK.anb", 0xffc06020u}};
+
+std::vector<uint8> PortraitBundle(unsigned colour) {
+    const Sequence portrait[] = {{"Default", 2, colour}};
+    return Bundle(portrait, 1, 32);
+}
+
 struct Point {
     const char* name;
     const char* group;
@@ -253,6 +265,10 @@ bool Write(const std::string& folder, std::string* error) {
         return false;
     for (size_t i = 0; i < sizeof(kMarkerPaths) / sizeof(kMarkerPaths[0]); ++i) {
         if (!tbToolFiles::Write(folder + "/" + kMarkerPaths[i], MarkerBundle(kMarkerColours[i]), error)) return false;
+    }
+    if (!tbToolFiles::MakeDirs(folder + "/dialogue", error)) return false;
+    for (const auto& portrait : kBossPortraits) {
+        if (!tbToolFiles::Write(folder + "/" + portrait.path, PortraitBundle(portrait.colour), error)) return false;
     }
     const std::vector<uint8> layout = Layout(error);
     if (layout.empty() || !tbToolFiles::Write(folder + "/" + kLayoutPath, layout, error)) return false;

@@ -1,5 +1,6 @@
 #include "tbSampleLightningSorcerer.h"
 
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
@@ -118,11 +119,69 @@ constexpr unsigned kArenaW = 25, kArenaH = 15;
 constexpr int kArenaPixelsW = int(kArenaW * kArenaTilePixels), kArenaPixelsH = int(kArenaH * kArenaTilePixels);
 constexpr int kArenaLeftPixels = -kArenaPixelsW / 2, kArenaTopPixels = -kArenaPixelsH / 2;
 constexpr float kArenaLeft = -20.0f, kArenaTop = 12.0f;
+constexpr float kRoomUnitsW = 40.0f;
 constexpr uint16 kArenaTile = 0x8001;
-constexpr uint16 kTypePlayer = 1, kTypeBolt = 157;
-constexpr unsigned kArenaTileColor = 0xff383048u;
+constexpr uint16 kTypePlayer = 1, kTypeBolt = 157, kTypeBreakBlock = 165, kTypeIntroLightning = 309;
+/// Writer colours (red lowest) of the ground and of the sky behind it.
+constexpr unsigned kArenaTileColor = 0xff483038u;
+/// The controller lights of the sky steps (0xAARRGGBB), from the clear day to the red storm:
+/// the layers' swaps take the same colours, so the sky and the lights darken together.
+constexpr unsigned kSkyLights[kSkySteps] = {0xff00b8fcu, 0xff48a0fcu, 0xff0038fcu, 0xff00188cu, 0xffc42840u, 0xffc40000u};
+/// A palette-indexed pixel: its red names the palette column it shows.
+constexpr unsigned kIndexedColumnZero = 0xff000001u;
+constexpr float kSkyDepth = 50.0f;
 /// The layers the fight names; only "PF" carries tiles.
-constexpr const char* kArenaEmptyLayers[] = {"BG", "PF_DOOR"};
+constexpr const char* kArenaEmptyLayers[] = {"PF_DOOR"};
+constexpr const char* kOrbMarkers[] = {"orb_0", "orb_1", "orb_2", "orb_3", "orb_4", "orb_5"};
+
+/// An 0xAARRGGBB colour as the writer's word (red lowest).
+constexpr unsigned WriterColor(unsigned argb) {
+    return (argb & 0xff00ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+}
+
+/// `a` moved by `percent` toward `b`, channel by channel.
+unsigned Mix(unsigned a, unsigned b, unsigned percent) {
+    unsigned out = 0xff000000u;
+    for (unsigned shift = 0; shift < 24; shift += 8) {
+        const unsigned ca = (a >> shift) & 0xffu, cb = (b >> shift) & 0xffu;
+        out |= ((ca * (100 - percent) + cb * percent) / 100) << shift;
+    }
+    return out;
+}
+
+/// A palette-indexed tile of one colour per sky step: slot 0 is its own palette, slots 1 to 5
+/// the swaps the sky steps select. `tint` says how far each step's sky colours it.
+uint32 AddSkyTile(tbLayerWriter& w, unsigned base, unsigned tint) {
+    tbLayerWriter::Image tile;
+    tile.width = kArenaTilePixels;
+    tile.height = kArenaTilePixels;
+    tile.compress = true;
+    tile.pixels.assign(kArenaTilePixels * kArenaTilePixels, kIndexedColumnZero);
+    for (int step = 0; step < kSkySteps; ++step) {
+        tbLayerWriter::Image palette;
+        palette.width = 4;
+        palette.height = 1;
+        palette.pixels.assign(4, Mix(base, WriterColor(kSkyLights[step]), tint));
+        tile.palettes[step] = int32(w.AddImage(palette));
+    }
+    return w.AddImage(tile);
+}
+
+/// The tile layers of `rooms` rooms side by side: the sky behind everything, "PF" over the
+/// solids and the empty door layer, all with the sky steps.
+tbLayerWriter SkyLayers(uint32 rooms, const std::vector<Shape>& solids) {
+    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaW, kArenaH, rooms, kArenaLeftPixels, kArenaTopPixels,
+                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    tbLayerWriter w(kArenaTilePixels, kArenaW, kArenaH);
+    const uint32 ground = AddSkyTile(w, kArenaTileColor, 25);
+    const uint32 sky = AddSkyTile(w, WriterColor(kSkyLights[0]), 100);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    const Shape everywhere = Box(kArenaLeft, kArenaLeft + kRoomUnitsW * float(rooms), kArenaTop, -kArenaTop);
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "BG", sky, uv, {everywhere}, kArenaTile, kSkyDepth));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", ground, uv, solids, kArenaTile));
+    for (const char* name : kArenaEmptyLayers) w.AddLayer(tbSampleArena::SolidLayer(grid, name, ground, uv, {}, kArenaTile));
+    return w;
+}
 
 /// The floor and both walls.
 std::vector<Shape> ArenaSolids() {
@@ -131,41 +190,86 @@ std::vector<Shape> ArenaSolids() {
             Box(-kArenaLeft - 1.6f, -kArenaLeft, kArenaTop, kArenaFloorTop)};
 }
 
-tbLayerWriter ArenaLayers() {
-    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaW, kArenaH, 1, kArenaLeftPixels, kArenaTopPixels,
-                                   kArenaLeft + 0.8f, kArenaTop - 0.8f};
-    tbLayerWriter w(kArenaTilePixels, kArenaW, kArenaH);
-    const uint32 image = tbSampleArena::AddPlainTile(w, kArenaTilePixels, kArenaTileColor);
-    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, ArenaSolids(), kArenaTile));
-    for (const char* name : kArenaEmptyLayers) w.AddLayer(tbSampleArena::SolidLayer(grid, name, image, uv, {}, kArenaTile));
-    return w;
+/// A room's camera rectangle, `index` rooms right of the first.
+Shape RoomRect(int index) {
+    return {kArenaLeftPixels + index * kArenaPixelsW, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0};
+}
+
+void AddOrbMarkers(tbLevelWriter& w, float centreX) {
+    // The places his summoned lightning balls fly to, spread across the room.
+    for (int i = 0; i < 6; ++i) {
+        w.AddMarker(tbSamplePoints::At(kOrbMarkers[i], 0, centreX - 14.0f + 5.6f * float(i), kArenaFloorTop + 6.4f, {}));
+    }
 }
 
 tbLevelWriter ArenaLevel() {
     tbLevelWriter w;
     w.AddCollisionLayer({"ground", 0x1, 0x2, ArenaSolids()});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{kArenaLeftPixels, kArenaTopPixels, kArenaPixelsW, kArenaPixelsH, 0, 0}}});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {RoomRect(0)}});
     const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kArenaStartX, kArenaFloorTop, {}));
     w.AddSpawnPoint(player);
     const tbLevelWriter::SpawnPoint bolt = tbSampleArena::Permanent(tbSamplePoints::At("bolt", kTypeBolt, kArenaBoltX, kArenaFloorTop, {}));
     w.AddSpawnPoint(bolt);
     const tbLevelWriter::SpawnPoint start = tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kArenaStartX, kArenaFloorTop, {}));
     w.AddMarker(start);
-    // The places his summoned lightning balls fly to, spread across the room.
-    const char* orbs[] = {"orb_0", "orb_1", "orb_2", "orb_3", "orb_4", "orb_5"};
-    for (int i = 0; i < 6; ++i) {
-        w.AddMarker(tbSamplePoints::At(orbs[i], 0, -14.0f + 5.6f * float(i), kArenaFloorTop + 6.4f, {}));
-    }
+    AddOrbMarkers(w, 0.0f);
     return w;
 }
 
-bool WriteArena(const std::string& folder, std::string* error) {
-    const std::vector<uint8> layers = ArenaLayers().Build(error);
+// --- The encounter: an approach room, the breakable wall, the arena -------------------------
+
+constexpr float kEncounterRight = kArenaLeft + 2.0f * kRoomUnitsW;
+constexpr float kWallLeft = kEncounterWallX - 0.8f, kWallRight = kEncounterWallX + 0.8f;
+
+/// The floor under both rooms and the outer walls; the breakable wall is apart from them.
+std::vector<Shape> EncounterSolids() {
+    return {Box(kArenaLeft, kEncounterRight, kArenaFloorTop, kArenaFloorTop - 2.4f),
+            Box(kArenaLeft, kArenaLeft + 1.6f, kArenaTop, kArenaFloorTop),
+            Box(kEncounterRight - 1.6f, kEncounterRight, kArenaTop, kArenaFloorTop)};
+}
+
+Shape BreakWall() { return Box(kWallLeft, kWallRight, kArenaTop, kArenaFloorTop); }
+
+tbLevelWriter EncounterLevel() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, EncounterSolids()});
+    // The wall the intro lightning opens: its tiles fly away as break blocks and this layer's
+    // bodies stop colliding.
+    w.AddCollisionLayer({"collision_hard_break", 0x1, 0x2, {BreakWall()}});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {RoomRect(0), RoomRect(1)}});
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kEncounterStartX, kArenaFloorTop, {})));
+    w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kEncounterStartX, kArenaFloorTop, {})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(
+        tbSamplePoints::At("intro_lightning", kTypeIntroLightning, kEncounterLightningX, kArenaFloorTop, {})));
+    // One block on each tile of the wall, floor to ceiling: a block stands 0.8 below its tile's centre.
+    for (int row = 0; row < kEncounterWallBlocks; ++row) {
+        const float centreY = kArenaTop - 0.8f - 1.6f * float(row);
+        w.AddSpawnPoint(tbSampleArena::Permanent(
+            tbSamplePoints::At("wall_" + std::to_string(row), kTypeBreakBlock, kEncounterWallX, centreY - 0.8f, {}, 0.0f)));
+    }
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("bolt", kTypeBolt, kEncounterBoltX, kArenaFloorTop, {})));
+    AddOrbMarkers(w, kEncounterArenaX);
+    return w;
+}
+
+bool WriteLevelPak(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
+                   const tbLevelWriter& level, const tbLayerWriter& layerWriter, std::string* error) {
+    const std::vector<uint8> layers = layerWriter.Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(kArenaLevelPath, ArenaLevel().Build(), false, error) &&
-           pak.AddFile(kArenaLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kArenaPak, error);
+    return pak.AddFile(levelPath, level.Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
+           pak.WriteFile(folder + "/" + pakName, error);
+}
+
+bool WriteArena(const std::string& folder, std::string* error) {
+    return WriteLevelPak(folder, kArenaPak, kArenaLevelPath, kArenaLayerPath, ArenaLevel(), SkyLayers(1, ArenaSolids()), error);
+}
+
+bool WriteEncounter(const std::string& folder, std::string* error) {
+    std::vector<Shape> solids = EncounterSolids();
+    solids.push_back(BreakWall());
+    return WriteLevelPak(folder, kEncounterPak, kEncounterLevelPath, kEncounterLayerPath, EncounterLevel(),
+                         SkyLayers(2, solids), error);
 }
 
 }  // namespace
@@ -180,7 +284,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kIntroLightningPath,
                               BuildSimple("introStrike", 6, 16, 96, kFlashColor, 0.05f), error) &&
            tbToolFiles::Write(folder + "/" + kWindPath, BuildSimple("wind", 8, 64, 16, kWindColor, 0.1f), error) &&
-           WriteArena(folder, error);
+           WriteArena(folder, error) && WriteEncounter(folder, error);
 }
 
 }  // namespace tbSampleLightningSorcerer

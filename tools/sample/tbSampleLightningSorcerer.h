@@ -14,7 +14,7 @@ constexpr const char* kWindPath = "effects/wind.anb";
 
 /// The challenge arena of GAMESTATE_CHALLENGE_BOLTGK: one room of 40 x 24 units with a floor
 /// and walls, the sorcerer on the right, the "orb_0".."orb_5" markers and an empty "PF_DOOR"
-/// layer (it has no breakable wall).
+/// layer (it has no breakable wall). Its layers carry the sky steps, so the challenge is red.
 constexpr const char* kArenaPak = "challenge_boltgk.pak";
 constexpr const char* kArenaLevelPath = "levels/challenge/challenge_boltgk.lvb";
 constexpr const char* kArenaLayerPath = "levels/challenge/challenge_boltgk.ltb";
@@ -22,6 +22,24 @@ constexpr const char* kArenaLayerPath = "levels/challenge/challenge_boltgk.ltb";
 constexpr float kArenaFloorTop = -9.6f;
 constexpr float kArenaStartX = -12.0f;
 constexpr float kArenaBoltX = 8.0f;
+
+/// The encounter of GAMESTATE_ENCOUNTER_BOLT: two rooms of 40 x 24 units side by side. The
+/// first, where the hero starts, holds the intro lightning's point and ends in a breakable wall
+/// of "PF" tiles over the "collision_hard_break" layer; the second is the sorcerer's arena with
+/// the "orb_0".."orb_5" markers. Every tile layer carries the sky's six palette steps.
+constexpr const char* kEncounterPak = "encounter_bolt.pak";
+constexpr const char* kEncounterLevelPath = "levels/event/encounter_bolt.lvb";
+constexpr const char* kEncounterLayerPath = "levels/event/encounter_bolt.ltb";
+/// World units: the hero's start, the intro lightning's point, the wall's column centre and
+/// its block count (floor to ceiling), the arena's centre and the sorcerer's spawn point.
+constexpr float kEncounterStartX = -14.0f;
+constexpr float kEncounterLightningX = 4.0f;
+constexpr float kEncounterWallX = 19.2f;
+constexpr int kEncounterWallBlocks = 13;
+constexpr float kEncounterArenaX = 40.0f;
+constexpr float kEncounterBoltX = 52.0f;
+/// The sky steps of the layers: swaps 0 (the level's own colours) to 5 (the red storm sky).
+constexpr int kSkySteps = 6;
 
 /// The length in seconds of every frame of the boss's sequences.
 constexpr float kFrameSeconds = 0.05f;

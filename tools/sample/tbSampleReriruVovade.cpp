@@ -1,8 +1,14 @@
 #include "tbSampleReriruVovade.h"
 
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleReriruVovade {
@@ -85,6 +91,94 @@ std::vector<uint8> BoxBundle(const char* sequence, int w, int h, unsigned colour
     return out.Build();
 }
 
+constexpr unsigned kVovaColour = 0xff50a040u;
+constexpr int kVovaW = 12, kVovaH = 24;
+/// His sequences: those that play once have two frames, so a test sees them run out.
+constexpr Sequence kVovaSequences[] = {
+    {"idle", 2, 0.2f},          {"interjectIdle", 2, 0.2f},  {"run", 4, 0.1f},
+    {"jumpRise", 1, 0.2f},      {"jumpFall", 1, 0.2f},       {"wallGrabJump", 2, 0.1f},
+    {"wallGrabIntro", 2, 0.1f}, {"wallGrabIdle", 2, 0.2f},   {"wallGrabOutro", 2, 0.1f},
+    {"wallGrabFlip", 2, 0.1f},  {"backStep", 2, 0.1f},       {"watchingIntro", 2, 0.1f},
+    {"watchingPause", 2, 0.2f}, {"watchingLookBack", 2, 0.2f}, {"watching", 2, 0.2f},
+    {"watchingShakeHead", 2, 0.2f}, {"getHit", 2, 0.1f},     {"hitWall", 2, 0.1f},
+    {"hitWallFall", 2, 0.1f},   {"hitWallLand", 2, 0.1f},    {"mourn", 2, 0.2f},
+    {"death", 2, 0.2f},
+};
+
+std::vector<uint8> VovaBundle() {
+    Writer out;
+    int n = 0;
+    for (const Sequence& s : kVovaSequences) {
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            out.AddSequenceFrame(sequence,
+                                 out.AddFrame(Striped(kVovaW, kVovaH, kVovaColour, n++ * 3), -kVovaW * 0.5f, -float(kVovaH)),
+                                 s.seconds);
+        }
+    }
+    const float cy = kVovaH * 0.5f;
+    out.AddBundleNode(Node::Rect("world_collision", 0.0f, cy, kVovaW * 0.5f, kVovaH * 0.5f));
+    out.AddBundleNode(Node::Rect("attack_collision", 0.0f, cy, kVovaW * 0.5f, kVovaH * 0.5f));
+    out.AddBundleNode(Node::Rect("defense_collision", 0.0f, cy, kVovaW * 0.5f, kVovaH * 0.5f));
+    return out.Build();
+}
+
+// --- The arenas -----------------------------------------------------------------------------
+
+using Shape = tbLevelWriter::Shape;
+using tbSamplePoints::Box;
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+constexpr uint16 kTile = 0x8001;
+constexpr uint16 kTypePlayer = 1, kTypeBreakBlock = 165, kTypeBoss = 245, kTypePartner = 287;
+constexpr unsigned kTileColour = 0xff607080u;
+
+/// The floor and both walls.
+std::vector<Shape> Solids() {
+    return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+}
+
+tbLayerWriter Layers() {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 tile = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, Solids(), kTile));
+    return w;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    using tbSampleArena::Permanent;
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
+    w.AddMarker(Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("vova", kTypePartner, kPartnerX, kFloorTop, {})));
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("reriruVovade", kTypeBoss, kBossX, kFloorTop, {})));
+    // The floor's top tiles over the middle are break blocks: a block stands 0.8 below its
+    // tile's centre.
+    const float firstX = -0.8f * float(kFloorBlocks - 1);
+    for (int i = 0; i < kFloorBlocks; ++i) {
+        w.AddSpawnPoint(Permanent(tbSamplePoints::At("floor_" + std::to_string(i), kTypeBreakBlock, firstX + 1.6f * float(i),
+                                                     kFloorTop - 1.6f, {}, 0.0f)));
+    }
+    return w;
+}
+
+bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
+                std::string* error) {
+    const std::vector<uint8> layers = Layers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(levelPath, Level().Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
+           pak.WriteFile(folder + "/" + pakName, error);
+}
+
 }  // namespace
 
 bool Write(const std::string& folder, std::string* error) {
@@ -94,7 +188,10 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::MakeDirs(folder + "/levels/tilesets_v2/sepia/animatedTiles", error) &&
            tbToolFiles::Write(folder + "/" + kPillarPath, BoxBundle("Default", 16, 96, kPillarColour, true), error) &&
            tbToolFiles::MakeDir(folder + "/NPCs", error) &&
-           tbToolFiles::Write(folder + "/" + kFigurePath, BoxBundle("fall", 16, 32, kBossColour, true), error);
+           tbToolFiles::Write(folder + "/" + kFigurePath, BoxBundle("fall", 16, 32, kBossColour, true), error) &&
+           tbToolFiles::Write(folder + "/" + kVovaPath, VovaBundle(), error) &&
+           WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, error) &&
+           WriteArena(folder, kSepiaPak, kSepiaLevelPath, kSepiaLayerPath, error);
 }
 
 }  // namespace tbSampleReriruVovade

@@ -48,7 +48,7 @@ constexpr Sequence kBossSequences[] = {
     {"idleAirSummon", 2, 0.2f, -1, kNone}, {"featherProjectile", 2, 1.0f, -1, kNone},
     {"death", 2, 0.2f, -1, kNone},         {"deathLand", 2, 0.2f, -1, kNone},
     {"idleCrossed", 2, 0.2f, -1, kNone},   {"injuredIdle", 2, 0.2f, -1, kNone},
-    {"summon", 2, 0.2f, -1, kNone},
+    {"summon", 2, 0.2f, -1, kNone},        {"fall", 2, 0.1f, -1, kNone},
 };
 
 constexpr Sequence kTurtleSequences[] = {
@@ -168,6 +168,40 @@ std::vector<uint8> TurtleBundle() {
     return out.Build();
 }
 
+/// The figures of his scenes: each a plain standing shape playing its named sequences.
+struct FigureSequence {
+    const char* name;
+    int frames;
+    float seconds;
+};
+struct Figure {
+    const char* path;
+    unsigned colour;
+    int w, h;
+    FigureSequence sequences[4];
+};
+constexpr Figure kFigures[] = {
+    {kFalkesPath, 0xff40a0d0u, 16, 24, {{"conversationIdle", 2, 0.2f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}, {"", 0, 0.0f}}},
+    {kDevovePath, 0xff40c060u, 16, 28, {{"idle", 2, 0.2f}, {"walk", 4, 0.1f}, {"", 0, 0.0f}, {"", 0, 0.0f}}},
+    // The climb's frame 8 is where a hurried acolyte may switch to the fast climb.
+    {kAcolytePath, 0xff302040u, 16, 28, {{"climb", 12, 0.1f}, {"climbFast", 4, 0.05f}, {"walk", 4, 0.1f}, {"idle", 2, 0.2f}}},
+    {kMirrorPath, 0xffc0d8e8u, 32, 48, {{"idle", 1, 1.0f}, {"", 0, 0.0f}, {"", 0, 0.0f}, {"", 0, 0.0f}}},
+};
+
+std::vector<uint8> FigureBundle(const Figure& figure) {
+    Writer out;
+    int n = 0;
+    for (const FigureSequence& s : figure.sequences) {
+        if (s.frames == 0) continue;
+        const int sequence = out.AddSequence(s.name);
+        for (int i = 0; i < s.frames; ++i) {
+            const int frame = out.AddFrame(Striped(figure.w, figure.h, figure.colour, n++ * 3), -figure.w * 0.5f, -float(figure.h));
+            out.AddSequenceFrame(sequence, frame, s.seconds);
+        }
+    }
+    return out.Build();
+}
+
 std::vector<uint8> DirtBurstBundle() {
     Writer out;
     const int wall = out.AddSequence("wall");
@@ -192,8 +226,7 @@ constexpr unsigned kTileColour = 0xff584838u;
 using tbSamplePoints::Box;
 
 std::vector<Shape> Solids() {
-    return {Box(kLeft, -kLeft, kFloorTop, kFloorTop - 2.4f), Box(kLeft, kLeft + 1.6f, kTop, kFloorTop),
-            Box(-kLeft - 1.6f, -kLeft, kTop, kFloorTop)};
+    return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
 }
 
 tbLayerWriter Layers() {
@@ -220,6 +253,14 @@ tbLevelWriter Level() {
 
 }  // namespace
 
+bool WriteFigures(const std::string& folder, std::string* error) {
+    if (!tbToolFiles::MakeDirs(folder + "/NPCs", error)) return false;
+    for (const Figure& figure : kFigures) {
+        if (!tbToolFiles::Write(folder + "/" + figure.path, FigureBundle(figure), error)) return false;
+    }
+    return true;
+}
+
 bool WriteBundles(const std::string& folder, std::string* error) {
     const std::vector<uint8> boss = BossBundle();
     const std::vector<uint8> turtle = TurtleBundle();
@@ -229,7 +270,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kBossHubPath, boss, error) &&
            tbToolFiles::Write(folder + "/" + kTurtlePath, turtle, error) &&
            tbToolFiles::Write(folder + "/" + kTurtleHubPath, turtle, error) &&
-           tbToolFiles::Write(folder + "/" + kDirtBurstPath, DirtBurstBundle(), error);
+           tbToolFiles::Write(folder + "/" + kDirtBurstPath, DirtBurstBundle(), error) && WriteFigures(folder, error);
 }
 
 bool Write(const std::string& folder, std::string* error) {

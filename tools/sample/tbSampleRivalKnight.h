@@ -4,7 +4,8 @@
 
 /// The rival knight and his turtle in the sample data, drawn from simple shapes: his bundle
 /// (with its body-swap and hub copies, which also carry the dirt clod he throws), the turtle's
-/// bundle and its hub copy, the dirt burst of the turtle's wall break, and the challenge arena
+/// bundle and its hub copy, the dirt burst of the turtle's wall break, the figures of his
+/// scenes, and the challenge arena
 /// of GAMESTATE_CHALLENGE_DODERUVEDIRGK: one room of 40 x 24 units with a floor, both walls,
 /// the hero on the left and the knight's spawn point (type 150, "bossType" 2) on the right.
 namespace tbSampleRivalKnight {
@@ -15,6 +16,10 @@ constexpr const char* kBossHubPath = "enemies/doderUvedirSPActor.anb";
 constexpr const char* kTurtlePath = "enemies/doderUvedirTurtle.anb";
 constexpr const char* kTurtleHubPath = "enemies/doderUvedirTurtleSPActor.anb";
 constexpr const char* kDirtBurstPath = "effects/dirtExplosion.anb";
+constexpr const char* kFalkesPath = "NPCs/falkes.anb";
+constexpr const char* kDevovePath = "NPCs/devoveVudi.anb";
+constexpr const char* kAcolytePath = "NPCs/darkAcolyte.anb";
+constexpr const char* kMirrorPath = "NPCs/mirror.anb";
 constexpr const char* kArenaPak = "challenge_doderuvedirgk.pak";
 constexpr const char* kArenaLevelPath = "levels/challenge/challenge_doderuvedirgk.lvb";
 constexpr const char* kArenaLayerPath = "levels/challenge/challenge_doderuvedirgk.ltb";
@@ -26,7 +31,11 @@ constexpr float kBossX = 10.0f;
 /// The turtle's standing point above its feet, in pixels.
 constexpr float kStandingPointY = 24.0f;
 
-/// The bundles only (the fixtures of tests write these into their own folder).
+/// The figures of his scenes: the falkes, the alchemist's companion, the dark acolyte and the
+/// hub's mirror.
+bool WriteFigures(const std::string& folder, std::string* error);
+/// The bundles only, the figures' included (the fixtures of tests write these into their own
+/// folder).
 bool WriteBundles(const std::string& folder, std::string* error);
 /// The bundles and the challenge arena.
 bool Write(const std::string& folder, std::string* error);

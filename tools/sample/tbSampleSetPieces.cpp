@@ -24,6 +24,7 @@ constexpr float kLoop = 0.1f, kOnce = 0.05f;
 constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kTypeStomper = 55, kTypeBigBug = 76, kTypeTotem = 345, kTypeAngler = 107, kTypeChest = 20;
+constexpr uint16 kTypeBreakBlock = 165;
 
 /// A figure of `w` x `h` pixels standing on its origin, with a stripe that moves per frame.
 void AddFrames(Writer& out, int w, int h, unsigned colour, const std::vector<Sequence>& sequences,
@@ -124,6 +125,15 @@ std::vector<Shape> RoomSolids(float left, float floorTop) {
     };
 }
 
+std::vector<Shape> RoomBlockTiles(float left, float floorTop) {
+    std::vector<Shape> tiles;
+    for (int i = 0; i < kBreakBlockCount; ++i) {
+        const float bottom = floorTop + kTile * float(i);
+        tiles.push_back(Box(left + kBreakBlockLeft, left + kBreakBlockLeft + kTile, bottom + kTile, bottom));
+    }
+    return tiles;
+}
+
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const std::vector<Placed> points = {
         {"bigBug", kTypeBigBug, kBugX, 1.0f, {}},
@@ -162,6 +172,15 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     w.AddMarker(tbSamplePoints::At("wiltopFun", 0, left + kChestMarkX, floorTop, {}));
     const char* const dives[] = {"dive1", "dive2", "dive3"};
     for (int i = 0; i < 3; ++i) w.AddMarker(tbSamplePoints::At(dives[i], 0, left + kDiveMarkerX[i], floorTop + 2.0f, {}));
+    // The breakable blocks, each on its own tile, with a body of its own.
+    for (int i = 0; i < kBreakBlockCount; ++i) {
+        const std::string name = "breakBlock" + std::to_string(i);
+        tbLevelWriter::SpawnPoint block = tbSamplePoints::At(name.c_str(), kTypeBreakBlock, left + kBreakBlockLeft + kTile * 0.5f,
+                                                             floorTop + kTile * float(i),
+                                                             {{"PHYSICS", "1"}, {"LAYER", kBreakBlockLayer}}, 0.0f);
+        block.mode = kModePermanent;
+        w.AddSpawnPoint(block);
+    }
     // The bug's route: it speeds up at the first marker and toggles back to walking at the next.
     w.AddMarker(tbSamplePoints::At("bugFast", 0, left + kRouteMarkerX[0], floorTop, {{"Dir", "1"}, {"Speed", "6"}}));
     w.AddMarker(tbSamplePoints::At("bugToggle", 0, left + kRouteMarkerX[1], floorTop, {{"Dir", "1"}}));

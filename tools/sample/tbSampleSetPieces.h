@@ -34,11 +34,19 @@ constexpr float kTotemX[] = {27.5f, 29.5f, 34.0f, 36.5f};
 /// at "wiltopFun". A second angler hangs from a rope balloon (which names no actor yet).
 constexpr float kLureX = 22.8f, kAnglerStopX = 30.0f, kChestMarkX = 18.0f, kRopeAnglerX = 10.0f;
 constexpr float kDiveMarkerX[] = {6.0f, 14.0f, 20.0f};
+/// A stack of breakable blocks on the floor between the lure and the totems, in the gym's
+/// tile layer: its left edge lies on the tile grid. The blocks bring their own bodies, so the
+/// level's collision leaves their tiles out and a shattered block leaves nothing behind.
+constexpr float kBreakBlockLeft = 24.0f;
+constexpr int kBreakBlockCount = 2;
+constexpr const char* kBreakBlockLayer = "PF_MAIN";
 
 bool WriteBundles(const std::string& folder, std::string* error);
 
 /// The room's level collision: `left` its left edge, `floorTop` its floor's top.
 std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop);
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop);
+/// The tiles of the room's breakable blocks: drawn in the tile layer, never in the collision.
+std::vector<tbLevelWriter::Shape> RoomBlockTiles(float left, float floorTop);
 
 }  // namespace tbSampleSetPieces

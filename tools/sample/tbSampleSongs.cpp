@@ -3,6 +3,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbMenuLayoutWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleTransfer.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -138,6 +139,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("songscroll_", kRegularSongs);
     add("songscroll_brakkle_", kSpecialSongs);
     add("songscroll_pl_", kAlchemistSongs);
+    for (const auto& row : tbSampleTransfer::MenuStrings()) rows.push_back(row);
     return rows;
 }
 
@@ -150,7 +152,8 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/objects/songScroll.anb", SongScroll(), error) &&
            WriteLayout(folder + "/menus/soundTest.mnb", SoundTestPages(), error) &&
            pak.AddFile("sample/sound_test.txt", "Sample data archive sound_test.pak\n", false, error) &&
-           pak.AddAnimList({}, error) && pak.WriteFile(folder + "/sound_test.pak", error);
+           pak.AddAnimList({}, error) && pak.WriteFile(folder + "/sound_test.pak", error) &&
+           tbSampleTransfer::Write(folder, error);
 }
 
 }  // namespace tbSampleSongs

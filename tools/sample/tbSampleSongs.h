@@ -10,7 +10,7 @@
 /// "sound_test.pak", the bard and the dancer ("NPCs/bardRuzeze.anb", "NPCs/dancer.anb") with
 /// their idle and performing sequences, the song scroll "objects/songScroll.anb", the song
 /// sheet's pages "song" and "song_devove" of "menus/shop.mnb", and the texts of both screens
-/// and of every song.
+/// and of every song; it carries the file transfer screen's data along (tbSampleTransfer).
 namespace tbSampleSongs {
 
 /// Rows of "loctext/menus.stb" (key, English text).

@@ -13,6 +13,7 @@
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
 #include "tbSampleLightningSorcerer.h"
+#include "world/tbLayerManager.h"
 
 namespace {
 
@@ -39,8 +40,11 @@ TEST_F(BoltBossChallengeTest, TheArenaStartsTheFightAtOnce) {
     BoltBoss* boss = bosses[0];
     tbActorWatch watch(boss);
     EXPECT_TRUE(boss->IsSkippingIntro()) << "a challenge skips the intro dialogue";
-    // The arena's layers carry no sky swaps: the red sky's step leaves them as they are.
-    EXPECT_TRUE(m_log.Contains("has no palette swap"));
+    // The challenge opens under the red sky: every layer on the last sky step.
+    tbLayerManager* layers = screen->GetLayerManager(0);
+    ASSERT_GT(layers->GetLayerCount(), 0u);
+    for (uint32 i = 0; i < layers->GetLayerCount(); ++i) EXPECT_EQ(layers->GetLayerPaletteSwap(int32(i)), 5u) << i;
+    EXPECT_FALSE(m_log.Contains("has no palette swap"));
     std::vector<int32> path;
     for (int32 i = 0; i < 60 * 10 && watch.Get() && boss->GetState() != BoltBoss::kBolt_Walk; ++i) {
         Frames(1);

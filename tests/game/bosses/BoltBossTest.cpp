@@ -230,6 +230,7 @@ TEST_F(BoltBossTest, DefeatTeleportsAwayRingsGemsAndClearsTheStage) {
     m_path.clear();
     // The death runs under the death flash's slow motion.
     ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_Defeated, 30.0f)) << PathText();
+    EXPECT_EQ(g_sessionManager.GetPlayerRecord(0).m_unknown2, 0) << "a blow with no attacker is no ground spark's";
     ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_TeleportAway, 15.0f)) << PathText();
     ASSERT_TRUE(RunUntilState(BoltBoss::kBolt_Vanished, 4.0f)) << PathText();
     m_kit.Frames(1);

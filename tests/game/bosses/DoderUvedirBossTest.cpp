@@ -403,8 +403,11 @@ TEST_F(DoderUvedirTest, ConstructionByCampaign) {
         EXPECT_EQ(boss->GetCombat().GetHealth(), c.health) << c.variant;
         EXPECT_EQ(boss->IsAltCampaignBoss(), c.alt) << c.variant;
         EXPECT_NEAR(boss->GetHitRecoverTime(), c.alt ? 0.4f : 8.0f / 15.0f, 1e-5f);
-        EXPECT_EQ(boss->GetState(), B::kState_Wait);
-        EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), 0u) << "no hits while waiting";
+        // In the room from the start, he has left his wait for his intro (or the map's scenes).
+        EXPECT_LT(boss->GetState(), B::kState_FightStart);
+        if (boss->GetState() <= B::kState_IntroLaugh) {
+            EXPECT_EQ(boss->GetHitFlags(EnemyTestKit::Blow(1, boss->GetPosition())), 0u) << "no hits in his intro";
+        }
         boss->SetFlag(tbActor::kFlag_DestroyPending);
         Kit().Frames(1);
     }
@@ -463,9 +466,9 @@ TEST_F(DoderUvedirTest, PaletteFlashAlternatesAndPauses) {
 
 TEST_F(DoderUvedirTest, KillWithoutAttackerIsNoSparkKill) {
     B* boss = Boss(0, "0");
-    Kit().Frames(1);
+    // Straight into the fight: his intro is the scenes' business.
     boss->GetStateComponent().SetState(B::kState_FightStart);
-    Kit().Frames(2);
+    Kit().Frames(3);
     AttackData blow = EnemyTestKit::Blow(1, boss->GetPosition() - tbVector3(2, 0, 0), 1.0f, 100.0f, 0x1000);
     blow.SetAttacker(nullptr);
     boss->OnKilled(blow);
@@ -480,9 +483,9 @@ TEST_F(DoderUvedirTest, KillWithoutAttackerIsNoSparkKill) {
 TEST_F(DoderUvedirTest, VariantZeroFightsToHisRunAwayAndTheRestart) {
     TestHero* hero = Hero(-10.0f);
     B* boss = Boss(0, "0");
-    Kit().Frames(1);
+    // Straight into the fight: his intro is the scenes' business.
     boss->GetStateComponent().SetState(B::kState_FightStart);
-    Kit().Frames(2);
+    Kit().Frames(3);
     EXPECT_EQ(boss->GetCombat().GetHealth(), 12.0f);
     std::set<int32> moves;
     int32 hits = 0;
@@ -521,9 +524,9 @@ TEST_F(DoderUvedirTest, VariantThreeMountsAndRunsTheMountedRotation) {
     ASSERT_NE(boss->GetTurtle(), nullptr);
     T* turtle = boss->GetTurtle();
     m_watch.emplace_back(new tbActorWatch(turtle));
-    Kit().Frames(1);
+    // Straight into the fight: his intro is the scenes' business.
     boss->GetStateComponent().SetState(B::kState_FightStart);
-    Kit().Frames(2);
+    Kit().Frames(3);
     EXPECT_EQ(turtle->GetState(), T::kTurtle_Scuttle) << "command 0 at the fight start";
     // At half health the call timer drops to 6 s.
     boss->GetCombat().SetHealth(7.0f);

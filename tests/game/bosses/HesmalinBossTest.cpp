@@ -577,16 +577,16 @@ TEST_F(HesmalinTest, TheFirstFightRunsFromTheWindowToHerDefeat) {
     }
     EXPECT_TRUE(seen.count(B::kState_DashWindUp));
     EXPECT_TRUE(seen.count(B::kState_Dash));
-    // To her last health point and past it: the base's defeat, said once.
+    // To her last health point: her first defeat, which she survives.
     tbActorWatch watch(boss);
     bool defeated = false;
     for (int32 i = 0; i < 400 && !defeated; ++i) {
         boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(34, boss->GetPosition(), 1.0f, 1.0f), 0);
         Kit().Frames(12);
-        defeated = watch.IsDeleted() || watch.IsLeaving() || boss->GetState() == EnemyEntity::kState_Death;
+        defeated = boss->GetState() == EnemyEntity::kState_Death;
     }
     EXPECT_TRUE(defeated);
-    EXPECT_NE(log.Text().find("stained-glass defeat is not built"), std::string::npos);
+    EXPECT_FALSE(watch.IsLeaving());
 }
 
 TEST_F(HesmalinTest, ARetrySkipsTheIntroAndMissingCandlesAreLogged) {

@@ -27,6 +27,7 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleReriruVovade.h"
+#include "towns/VovaNPC.h"
 
 namespace {
 
@@ -435,6 +436,41 @@ TEST_F(ReriruVovadeTest, DefeatCollapseOutroAndRestart) {
     EXPECT_EQ(boss->GetPillarState(), 3);
     ASSERT_TRUE(RunUntilState(boss, B::kState_FloorGives, 4.0f));
     ASSERT_TRUE(RunUntilState(boss, B::kState_FallRestart, 5.0f));
+}
+
+TEST_F(ReriruVovadeTest, HerPartnerWaitsInterjectsStepsBackIsStruckAndFalls) {
+    B* boss = Boss(6.0f, 1.0f);
+    Kit().AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    auto* partner = new VovaNPC(Kit().ScreenEnv(), nullptr, tbVector3(-4.0f, 0.0f, 0.0f));
+    Kit().AddToScreen(partner);
+    tbActorWatch watch(partner);
+    ASSERT_TRUE(RunUntilFighting(boss, 5.0f));
+    EXPECT_TRUE(partner->IsScripted()) << "the fight start takes her over";
+    EXPECT_FLOAT_EQ(partner->GetAnim()->GetRenderObject().m_drawDepth, 8.0f);
+    Kit().RunFor(2.0f);
+    EXPECT_NEAR(partner->GetPosition().x, -13.2f, 1.6f) << "she waits left of the arena's centre";
+    boss->GetCombat().SetHealth(0.5f);
+    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(3, 1, 0)), 0);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Gathering, kDeathSeconds + 3.0f)) << boss->GetState();
+    std::set<int32> partnerStates;
+    bool interjected = false;
+    for (int32 i = 0; i < 60 * 30 && boss->GetState() != B::kState_FallRestart; ++i) {
+        Kit().Frames(1);
+        ASSERT_NE(watch.Get(), nullptr);
+        partnerStates.insert(partner->GetState());
+        interjected = interjected || partner->GetAnim()->IsPlaying("interjectIdle");
+        m_seen.insert(boss->GetState());
+    }
+    EXPECT_EQ(boss->GetState(), B::kState_FallRestart);
+    EXPECT_TRUE(interjected) << "she interjects once she stands idle";
+    for (int32 s : {VovaNPC::kState_Run, VovaNPC::kState_BackAway, VovaNPC::kState_StruckAway, VovaNPC::kState_Death}) {
+        EXPECT_TRUE(partnerStates.count(s)) << "partner state " << s;
+    }
+    for (int32 s : {B::kState_Strike, B::kState_Break, B::kState_FloorGives}) EXPECT_TRUE(m_seen.count(s)) << s;
+    EXPECT_EQ(partner->GetState(), VovaNPC::kState_Death);
+    uint32 category = 1, mask = 1;
+    partner->GetBody()->GetCollisionFilter(category, mask);
+    EXPECT_EQ(category | mask, 0u) << "she falls through the floor";
 }
 
 TEST_F(ReriruVovadeTest, TheChallengeEndsInTheCelebration) {

@@ -1,7 +1,7 @@
 // The owl totem: a walking stack whose face block alone can be hurt, from the side it faces or
 // from above. Knocked out, a block leaves the stack, the rest settle (the box rises a block when
 // the bottom goes) and the stack slides the way the block went; loose blocks are counted on the
-// spawn point, and a size past the 20 slots is cut.
+// spawn point, a size past the 20 slots is cut, and a pinned stack is crushed with every block.
 #include <gtest/gtest.h>
 
 #include "EnemyTestKit.h"
@@ -10,6 +10,7 @@
 #include "enemies/EnemyTotem.h"
 #include "enemies/EnemyTotemPiece.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
@@ -180,6 +181,59 @@ TEST_F(EnemyTotemTest, AKnockedOutFaceHopsAndIsCountedOnTheSpawnPoint) {
     face->Destroy();
     m_kit.Frames(1);
     EXPECT_EQ(point->GetKeptValue(0), 0.0f) << "given back when it is gone";
+}
+
+TEST(EnemyTotemCrushTest, APinnedStackIsCrushedWithEveryBlockAndALooseOneIsNot) {
+    // The squeeze is reported as the physics step reports it (the contacts of this frame), then
+    // the stack updates: only a stack held from both sides, or between floor and ceiling, goes.
+    const struct {
+        const char* what;
+        bool ceiling, leftWall, rightWall;
+        bool crushed;
+    } cases[] = {
+        {"between floor and ceiling", true, false, false, true},
+        {"between two walls", false, true, true, true},
+        {"against one wall", false, true, false, false},
+        {"on the floor alone", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EnemyTestKit kit(false);
+        kit.AddHero(tbVector3(12.0f, 0.0f, 0.0f));
+        tbPhysicsComponentBox2D* floor = kit.AddSolid(-20.0f, 20.0f, -2.0f, 0.0f);
+        tbPhysicsComponentBox2D* ceiling = kit.AddSolid(-4.0f, 4.0f, 4.8f, 6.4f);
+        tbPhysicsComponentBox2D* left = kit.AddSolid(-4.0f, -0.9f, 0.0f, 4.8f);
+        tbPhysicsComponentBox2D* right = kit.AddSolid(0.9f, 4.0f, 0.0f, 4.8f);
+        tbSpawnPoint* point = kit.Screen().MakePoint({{"SIZE", "3"}, {"PIECE", "1"}});
+        auto* stack = new EnemyTotem(kit.ScreenEnv(), point, tbVector3(0.0f, 0.0f, 0.0f));
+        kit.AddToScreen(stack);
+        kit.Frames(3);
+        const tbActorWatch blocks[3] = {tbActorWatch(stack->GetPiece(0)), tbActorWatch(stack->GetPiece(1)),
+                                        tbActorWatch(stack->GetPiece(2))};
+        tbActorWatch watch(stack);
+        tbPhysicsCharacterBox2D* body = stack->GetCharacter();
+        ASSERT_NE(body, nullptr);
+        const auto touch = [&](tbPhysicsComponentBox2D* solid, f32 nx, f32 ny) {
+            body->OnContact(tbVector3(nx, ny, 0.0f), solid, solid->GetPrimaryShape().Get(), body->GetPrimaryShape().Get());
+        };
+        touch(floor, 0.0f, 1.0f);
+        if (c.ceiling) touch(ceiling, 0.0f, -1.0f);
+        if (c.leftWall) touch(left, 1.0f, 0.0f);
+        if (c.rightWall) touch(right, -1.0f, 0.0f);
+        stack->Update(EnemyTestKit::kFrame);
+        const bool crushed = (stack->GetDeathFlags() & EnemyEntity::kDeath_Crushed) != 0;
+        EXPECT_EQ(crushed, c.crushed) << c.what;
+        kit.Frames(3);
+        EXPECT_EQ(watch.IsLeaving() || watch.IsDeleted(), c.crushed) << c.what;
+        for (int32 i = 0; i < 3; ++i) {
+            // A crush takes every block the stack held with it; otherwise they all stand.
+            const bool gone = blocks[i].IsLeaving() || blocks[i].IsDeleted() ||
+                              static_cast<EnemyTotemPiece*>(blocks[i].Get())->GetState() == EnemyEntity::kState_Death;
+            EXPECT_EQ(gone, c.crushed) << c.what << " block " << i;
+        }
+        if (!c.crushed) {
+            EXPECT_EQ(stack->GetSize(), 3) << c.what;
+        }
+    }
 }
 
 }  // namespace

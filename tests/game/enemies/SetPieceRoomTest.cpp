@@ -1,7 +1,9 @@
 // The set pieces' room of the enemy gym, played over the sample data: the bug, the stomper and
-// the four totems are built from their points, the angler lurks under its lure chest, and the
-// room runs on without a fault.
+// the four totems are built from their points, the angler lurks under its lure chest, the room
+// runs on without a fault, and its breakable blocks stand on bodies of their own that go with them.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
@@ -11,6 +13,9 @@
 #include "enemies/FlyingStomper.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
+#include "objects/BreakBlock.h"
+#include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsWorldComponent.h"
 #include "tbActorWatch.h"
 #include "tbSampleSetPieces.h"
 
@@ -60,4 +65,45 @@ TEST_F(SetPieceRoomTest, TheRoomBuildsItsSetPiecesAndRuns) {
     ASSERT_FALSE(ropedWatch.IsLeaving() || ropedWatch.IsDeleted());
     EXPECT_EQ(static_cast<AnglerFish*>(ropedWatch.Get())->GetState(), AnglerFish::kAngler_Lurk)
         << "its rope balloon names no actor yet";
+}
+
+TEST_F(SetPieceRoomTest, TheBreakBlocksBringTheirOwnCollisionAndTakeItWithThem) {
+    BuildHeroes();
+    Enter(GAMESTATE_ENEMY_GYM, 60, kStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
+    ShowRoom(kRoomLeft + tbSampleSetPieces::kRoomW * 0.5f);
+    Frames(10);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(screen);
+    ASSERT_NE(world, nullptr);
+    const f32 left = kRoomLeft + tbSampleSetPieces::kBreakBlockLeft;
+    const f32 right = left + 1.6f;
+    BreakBlock* blocks[tbSampleSetPieces::kBreakBlockCount] = {};
+    f32 rows[tbSampleSetPieces::kBreakBlockCount] = {};
+    for (int32 i = 0; i < tbSampleSetPieces::kBreakBlockCount; ++i) {
+        const std::string name = "breakBlock" + std::to_string(i);
+        blocks[i] = static_cast<BreakBlock*>(Named(screen, BreakBlock::kTypeKey, name.c_str()));
+        ASSERT_NE(blocks[i], nullptr) << name;
+        EXPECT_TRUE(blocks[i]->IsDrawn()) << name << " lifted its tile out of the layer";
+        ASSERT_NE(blocks[i]->GetBody(), nullptr) << name;
+        rows[i] = blocks[i]->GetPosition().y;
+        EXPECT_NEAR(blocks[i]->GetPosition().x, (left + right) * 0.5f, 0.01f) << name;
+    }
+    EXPECT_NEAR(rows[1] - rows[0], 1.6f, 0.01f);
+    // A level solid across each row, left and right of the stack, is met only at a block.
+    const auto solidAcross = [&](f32 y) {
+        return world->RayCastHit(tbVector3(left - 0.3f, y, 0.0f), tbVector3(right + 0.3f, y, 0.0f), 0x1);
+    };
+    for (f32 y : rows) EXPECT_TRUE(solidAcross(y)) << y;
+    tbActorWatch lower(blocks[0]), upper(blocks[1]);
+    blocks[0]->Shatter(true);
+    Frames(2);
+    EXPECT_TRUE(lower.IsLeaving() || lower.IsDeleted());
+    EXPECT_FALSE(solidAcross(rows[0])) << "the shattered block's collision went with it";
+    EXPECT_TRUE(solidAcross(rows[1])) << "the other block still stands";
+    ASSERT_FALSE(upper.IsLeaving() || upper.IsDeleted());
+    static_cast<BreakBlock*>(upper.Get())->Shatter(true);
+    Frames(2);
+    EXPECT_FALSE(solidAcross(rows[1]));
 }

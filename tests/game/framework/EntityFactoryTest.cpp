@@ -112,7 +112,7 @@ const std::map<int32, const char*> kClasses = {
     {369, "AirshipHubScene"}, {370, "AirshipChain"}, {373, "WallGem"}, {374, "LizardManEnemy"},
     {375, "SkyFish"}, {377, "AirshipPainting"}, {378, "ZovaHawfelBoss"}, {383, "ElectricTile"},
     {384, "BarrelBotEnemy"}, {385, "TornadoWarp"}, {386, "AirshipFlag"}, {388, "CardHouseFlag"},
-    {389, "AirshipSpinner"}, {390, "DoderUvedirPlatform"}, {391, "MoleMinionBoss"}, {393, "HoverFatty"},
+    {389, "AirshipSpinner"}, {390, "CrushingPlatform"}, {391, "MoleMinionBoss"}, {393, "HoverFatty"},
     {394, "EndlessSpawnZone"}, {395, "AnglerFishDestroyZone"}, {396, "AirshipHatshopDirt"},
     {397, "AirshipWheel"}, {398, "AirshipBrokenPF"}, {400, "ZidevBoss"}, {401, "GhostOrbChain"},
     {404, "GigaZovaBoss"}, {405, "BlockObject"}, {406, "BlockObject"}, {407, "CardHouseTableFlag"},

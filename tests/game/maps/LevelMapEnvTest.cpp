@@ -1,18 +1,26 @@
 // The level map over the sample data: a fresh file's map, walking by presses (refused on an
 // uncleared stage, free once it is cleared), the panel, entering the plains stage, the reveal
-// after a stage (celebration, cloud pan, lock), and an encounter met, won and lost.
+// after a stage (celebration with its clear burst, cloud pan, lock), an encounter met, won and
+// lost, and the HUD: portraits, money, ticket icons, the alchemist's coins and the light colour.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
+#include "effects/Explosion.h"
+#include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
+#include "framework/PaletteManager.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "maps/LevelMapEnv.h"
@@ -26,6 +34,7 @@
 #include "player/HealthHUD.h"
 #include "tbSampleLevelMap.h"
 #include "text/tbTextComponent.h"
+#include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -76,6 +85,41 @@ protected:
         return false;
     }
     static tbVector3 MarkerPosition(LevelMapEnv* map) { return map->GetMarker(0)->GetPosition(); }
+    /// The palettes come with the global assets, which this fixture's boot leaves out; the
+    /// asset manager frees them when it goes.
+    static void UsePalettes() {
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        ASSERT_TRUE(PaletteManager::Exists());
+    }
+    /// The explosions standing on the map now.
+    static std::vector<Explosion*> Explosions(LevelMapEnv* map) {
+        tbActor* found[32] = {};
+        const uint32 n = map->FindActorsByType(32, found, Explosion::kTypeKey);
+        std::vector<Explosion*> out;
+        for (uint32 i = 0; i < n; ++i) out.push_back(static_cast<Explosion*>(found[i]));
+        return out;
+    }
+    /// Plays a fresh plains clear from the map's opening to idle; the most explosions seen at
+    /// once, and where they stood around the marker.
+    size_t CelebrateAndCountBursts(LevelMapEnv** opened, std::vector<tbVector3>* offsets) {
+        g_saveSlot.uProgressFlags = kPlainsBit;
+        g_saveSlot.uCurrentMapNode = Key("plains");
+        g_sessionManager.GetStageResult().m_stageBits[0] = kPlainsBit;
+        LevelMapEnv* map = Open();
+        *opened = map;
+        if (!map) return 0;
+        size_t most = 0;
+        for (int32 i = 0; i < 900 && !(map->GetState() == LevelMapEnv::kState_Idle && !map->IsStatePending()); ++i) {
+            const std::vector<Explosion*> now = Explosions(map);
+            if (now.size() > most) {
+                most = now.size();
+                offsets->clear();
+                for (Explosion* e : now) offsets->push_back(e->GetPosition() - MarkerPosition(map));
+            }
+            Frames(1);
+        }
+        return most;
+    }
 };
 
 TEST_F(LevelMapEnvTest, AFreshFileOpensOnThePlainsAndSettlesIdle) {
@@ -196,7 +240,6 @@ TEST_F(LevelMapEnvTest, ArrivingWithAFreshBitCelebratesThenPansToTheCloudAndBack
     g_saveSlot.uProgressFlags = kPlainsBit;
     g_saveSlot.uCurrentMapNode = Key("plains");
     g_sessionManager.GetStageResult().m_stageBits[0] = kPlainsBit;
-    const int32 bursts = MapEntity::GetClearBurstCount();
     LevelMapEnv* map = Open();
     ASSERT_NE(map, nullptr);
     // The record was read and cleared; the marker's celebration leads, the cloud follows.
@@ -208,15 +251,17 @@ TEST_F(LevelMapEnvTest, ArrivingWithAFreshBitCelebratesThenPansToTheCloudAndBack
     const f32 coverOne = tbSampleLevelMap::kCoverX[1];
     EXPECT_NEAR(map->GetCloudLayer()->GetTarget().x, coverOne, 1e-4f);
     bool celebrated = false, panned = false;
+    size_t bursts = 0;
     for (int32 i = 0; i < 900 && !(map->GetState() == LevelMapEnv::kState_Idle && !map->IsStatePending()); ++i) {
         if (map->GetMarker(0)->GetState() == MapEntity::kState_Celebrate) celebrated = true;
+        bursts = std::max(bursts, Explosions(map).size());
         if (map->GetState() == LevelMapEnv::kState_RevealAtTarget) panned = true;
         Frames(1);
     }
     EXPECT_TRUE(celebrated);
     EXPECT_TRUE(panned);
     EXPECT_EQ(map->GetState(), LevelMapEnv::kState_Idle);
-    EXPECT_EQ(MapEntity::GetClearBurstCount(), bursts + 1);
+    EXPECT_EQ(bursts, 5u);  // the celebration's clear burst went off on the map
     EXPECT_FALSE(map->GetCloudLayer()->IsMoving());
     EXPECT_NEAR(map->GetCloudLayer()->GetStart().x, coverOne, 1e-4f);
     // The camera came back to the markers.
@@ -319,6 +364,115 @@ TEST_F(LevelMapEnvTest, AnEncounterIsMetThenWonOrLost) {
     ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 900));
     EXPECT_EQ(map->GetMenu()->GetSelectedId(), Key("vuvavaruv"));
     EXPECT_NEAR(MarkerPosition(map).x, tbSampleLevelMap::kStageTwoX + 0.75f, 1e-4f);
+}
+
+TEST_F(LevelMapEnvTest, EachHerosClearBurstGoesOffAboveHisMarker) {
+    const struct {
+        uint32 hero;
+        size_t count;
+        f32 reach;
+    } heroes[] = {{0, 5, 1.28f}, {1, 8, 1.28f}};
+    for (const auto& h : heroes) {
+        g_saveSlot.uPlayerType = h.hero;
+        LevelMapEnv* map = nullptr;
+        std::vector<tbVector3> offsets;
+        EXPECT_EQ(CelebrateAndCountBursts(&map, &offsets), h.count) << h.hero;
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->GetState(), LevelMapEnv::kState_Idle) << h.hero;
+        for (const tbVector3& d : offsets) {
+            // Around the point 1.1 above the marker: the corners of a square, and its centre.
+            const f32 dx = std::fabs(d.x), dy = std::fabs(d.y - 1.1f);
+            EXPECT_TRUE((dx < 1e-3f && dy < 1e-3f) || (std::fabs(dx - h.reach) < 1e-3f && std::fabs(dy - h.reach) < 1e-3f))
+                << h.hero << ": " << d.x << ", " << d.y;
+        }
+    }
+}
+
+TEST_F(LevelMapEnvTest, TheHudShowsEachHerosPortraitMoneyTicketsAndCoins) {
+    const struct {
+        uint32 hero;
+        uint32 meals, mealsIn;
+        uint64 scrolls, scrollsIn;
+        bool mealShown, scrollShown;
+    } cases[] = {
+        {0, 0x3, 0x1, 0x0, 0x0, true, false},   // a ticket waits: the first hero shows it
+        {0, 0x3, 0x3, 0x4, 0x0, false, true},   // all tickets in, a scroll waits
+        {1, 0x1, 0x0, 0x1, 0x1, false, false},  // the alchemist never shows a ticket
+    };
+    UsePalettes();
+    for (const auto& c : cases) {
+        g_saveSlot.uPlayerType = c.hero;
+        g_sessionManager.SetPlayersHero();
+        g_saveSlot.uPlayerMoney = 1234;
+        g_saveSlot.uCoinCollectables = 17;
+        g_saveSlot.uPlayerHealthSpecial = 2;
+        g_saveSlot.uMealTicketCollected = c.meals;
+        g_saveSlot.uMealTicketTurnedIn = c.mealsIn;
+        g_saveSlot.uSongScrollsCollected = c.scrolls;
+        g_saveSlot.uSongScrollsTurnedIn = c.scrollsIn;
+        LevelMapEnv* map = Open();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120)) << c.hero;
+        ASSERT_NE(map->GetMoneyText(), nullptr);
+        EXPECT_STREQ(map->GetMoneyText()->GetText(), "1234") << c.hero;
+        EXPECT_EQ(map->GetMenu()->FindItemById(5)->IsVisible(), c.mealShown) << c.hero;
+        EXPECT_EQ(map->GetMenu()->FindItemById(6)->IsVisible(), c.scrollShown) << c.hero;
+        // The hero's own dialogue portrait, in his look.
+        ASSERT_NE(map->GetHeroPortrait(), nullptr);
+        EXPECT_TRUE(map->GetHeroPortrait()->IsVisible());
+        const char* portrait = DialogueManager::GetInstance().GetHeroPortrait(false, false, -1);
+        ASSERT_NE(portrait, nullptr) << c.hero;
+        EXPECT_STREQ(map->GetHeroPortrait()->GetPath(), portrait) << c.hero;
+        // The alchemist keeps his coins beside the money and his tonics' bubbles.
+        const bool alchemist = c.hero == 1;
+        EXPECT_EQ(map->GetCoinText() != nullptr, alchemist) << c.hero;
+        EXPECT_EQ(map->GetCoinIcon() != nullptr, alchemist) << c.hero;
+        if (alchemist) {
+            EXPECT_STREQ(map->GetCoinText()->GetText(), "17");
+            EXPECT_TRUE(map->GetCoinIcon()->IsVisible());
+        }
+        EXPECT_EQ(map->GetHealthRow()->GetBonus(), alchemist ? 4 : 0) << c.hero;
+        // The controllers light up in the marker's colour.
+        const int32 palette = HeroTypeDefs::GetPaletteIndex(c.hero, g_saveSlot.uPlayerArmor, 0, true, -1);
+        ASSERT_GE(palette, 0);
+        EXPECT_EQ(ControllerLight::GetColor(0), PaletteManager::GetInstance()->GetColor(palette, 4)) << c.hero;
+    }
+}
+
+TEST_F(LevelMapEnvTest, TheBossPortraitFollowsTheSelectedStageAndTheTicketIconsFlash) {
+    g_saveSlot.uProgressFlags = kPlainsBit;
+    g_saveSlot.uSongScrollsCollected = 0x1;
+    UsePalettes();
+    LevelMapEnv* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));
+    // The cleared plains have no boss to show.
+    EXPECT_FALSE(map->GetBossPortrait()->IsVisible());
+    Press(SDL_SCANCODE_RIGHT);
+    ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));
+    ASSERT_EQ(map->GetMenu()->GetSelectedId(), Key("vuvavaruv"));
+    EXPECT_TRUE(map->GetBossPortrait()->IsVisible());
+    EXPECT_STREQ(map->GetBossPortrait()->GetPath(), "dialogue/charPortraitZVK.anb");
+    // Walking back hides it while he walks and leaves it hidden on the cleared stage.
+    Press(SDL_SCANCODE_LEFT);
+    EXPECT_FALSE(map->GetBossPortrait()->IsVisible());
+    ASSERT_TRUE(WaitFor(LevelMapEnv::kState_Idle, 120));
+    EXPECT_FALSE(map->GetBossPortrait()->IsVisible());
+
+    // The scroll icon changes palette every half second.
+    ASSERT_NE(map->GetScrollIcon(), nullptr);
+    const tbTexture* flash = PaletteManager::GetInstance()->GetPalette(154, true);
+    const tbTexture* plain = PaletteManager::GetInstance()->GetPalette(151, true);
+    ASSERT_NE(flash, plain);
+    int32 flashed = 0, shown = 0;
+    for (int32 i = 0; i < 120; ++i) {
+        Frames(1);
+        const tbTexture* now = map->GetScrollIcon()->GetRenderObject().m_palette;
+        flashed += now == flash;
+        shown += now == plain;
+    }
+    EXPECT_NEAR(flashed, 60, 2);
+    EXPECT_NEAR(shown, 60, 2);
 }
 
 // The dots load the map's bundle, so the table runs over the sample data too.

@@ -7,11 +7,11 @@
 class tbComponent;
 class tbTextComponent;
 
-/// The text display state's screen, for now a developer's list of the prompts to look at:
+/// A developer's list of the prompts to look at:
 /// every message kind, the name entry of each hero, the join prompt of the level map and of
 /// the file select screen, a game data display, every item type's icon and texts and each
 /// stage's item totals. Up and down choose, select opens the preview, back closes it.
-class TextDisplayEnv : public tbEnv {
+class PromptPreviewEnv : public tbEnv {
 public:
     enum EntryKind : int32 { kEntry_Message, kEntry_NameEntry, kEntry_Figlink, kEntry_GameData, kEntry_Item, kEntry_ItemTotals, kEntry_Options,
                            kEntry_AlchemyMenu, kEntry_AlchemyQuick, kEntry_SubweaponQuick, kEntry_Shop, kEntry_Recipe,
@@ -26,12 +26,13 @@ public:
     static constexpr f32 kRepeatInterval = 0.125f;
     static constexpr int32 kGameState = 332;
 
-    TextDisplayEnv();
-    ~TextDisplayEnv() override;
+    PromptPreviewEnv();
+    ~PromptPreviewEnv() override;
 
     void Update(float dt) override;
 
-    /// The menu world's builder: this screen for the text display state, else null.
+    /// A menu world builder for the text display state (none installs it: that state has its
+    /// own screen); null for other states.
     static tbEnv* CreateForState(int32 state);
 
     static int32 GetEntryCount();

@@ -1,4 +1,4 @@
-#include "menus/TextDisplayEnv.h"
+#include "menus/PromptPreviewEnv.h"
 
 #include <cmath>
 #include <cstdio>
@@ -101,14 +101,14 @@ const char* ModeName(int32 mode) {
 
 }  // namespace
 
-tbEnv* TextDisplayEnv::CreateForState(int32 state) {
+tbEnv* PromptPreviewEnv::CreateForState(int32 state) {
     if (state != kGameState) return nullptr;
-    return new (std::nothrow) TextDisplayEnv();
+    return new (std::nothrow) PromptPreviewEnv();
 }
 
-int32 TextDisplayEnv::GetEntryCount() { return kEntryCount; }
+int32 PromptPreviewEnv::GetEntryCount() { return kEntryCount; }
 
-TextDisplayEnv::Entry TextDisplayEnv::GetEntry(int32 index) {
+PromptPreviewEnv::Entry PromptPreviewEnv::GetEntry(int32 index) {
     if (index < kMessageKindCount) return {kEntry_Message, index};
     index -= kMessageKindCount;
     if (index < kHeroCount) return {kEntry_NameEntry, index};
@@ -135,7 +135,7 @@ TextDisplayEnv::Entry TextDisplayEnv::GetEntry(int32 index) {
     return {kEntry_ItemPrompt, index < kItemEntryCount ? index + 1 : 1};
 }
 
-void TextDisplayEnv::DescribeEntry(int32 index, char* out, size_t size) {
+void PromptPreviewEnv::DescribeEntry(int32 index, char* out, size_t size) {
     const Entry entry = GetEntry(index);
     switch (entry.kind) {
         case kEntry_Message:
@@ -162,7 +162,7 @@ void TextDisplayEnv::DescribeEntry(int32 index, char* out, size_t size) {
     }
 }
 
-TextDisplayEnv::TextDisplayEnv() {
+PromptPreviewEnv::PromptPreviewEnv() {
     AddComponent(&m_sound, false);
     m_title = MakeText("Prompt previews", tbVector3(kRowLeft, kRowTop + 2.0f, -1.0f));
     AddComponent(m_title, true);
@@ -173,12 +173,12 @@ TextDisplayEnv::TextDisplayEnv() {
     RefreshRows();
 }
 
-TextDisplayEnv::~TextDisplayEnv() {
+PromptPreviewEnv::~PromptPreviewEnv() {
     DeletePreview();
     RemoveComponent(&m_sound);
 }
 
-void TextDisplayEnv::SetSelection(int32 index) {
+void PromptPreviewEnv::SetSelection(int32 index) {
     if (index < 0) index = kEntryCount - 1;
     if (index >= kEntryCount) index = 0;
     m_selection = index;
@@ -187,12 +187,12 @@ void TextDisplayEnv::SetSelection(int32 index) {
     RefreshRows();
 }
 
-void TextDisplayEnv::Move(int32 delta) {
+void PromptPreviewEnv::Move(int32 delta) {
     SetSelection(m_selection + delta);
     MenuSound::Play(m_sound, kSound_Move, MenuSound::kScene_Game);
 }
 
-void TextDisplayEnv::RefreshRows() {
+void PromptPreviewEnv::RefreshRows() {
     const bool listShown = m_preview == nullptr;
     m_title->SetVisible(listShown);
     for (int32 row = 0; row < kVisibleRows; ++row) {
@@ -205,7 +205,7 @@ void TextDisplayEnv::RefreshRows() {
     }
 }
 
-void TextDisplayEnv::Open() {
+void PromptPreviewEnv::Open() {
     if (m_preview) return;
     const Entry entry = GetEntry(m_selection);
     switch (entry.kind) {
@@ -268,7 +268,7 @@ void TextDisplayEnv::Open() {
     RefreshRows();
 }
 
-void TextDisplayEnv::DeletePreview() {
+void PromptPreviewEnv::DeletePreview() {
     if (!m_preview) return;
     RemoveComponent(m_preview);
     delete m_preview;
@@ -277,7 +277,7 @@ void TextDisplayEnv::DeletePreview() {
     m_backFrames = 0;
 }
 
-void TextDisplayEnv::Close() {
+void PromptPreviewEnv::Close() {
     if (!m_preview) return;
     if (m_previewKind == kEntry_Message) {
         static_cast<MessagePrompt*>(m_preview)->Close();
@@ -288,7 +288,7 @@ void TextDisplayEnv::Close() {
     RefreshRows();
 }
 
-bool TextDisplayEnv::Repeats(const char* action, f32 dt, f32* held) {
+bool PromptPreviewEnv::Repeats(const char* action, f32 dt, f32* held) {
     const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
     const bool active =
         controller && (controller->ActionPressed(action) != 0.0f || controller->ActionHeldTime(action) > 0.0f);
@@ -304,7 +304,7 @@ bool TextDisplayEnv::Repeats(const char* action, f32 dt, f32* held) {
     return std::floor((*held - kRepeatDelay) / kRepeatInterval) > std::floor((before - kRepeatDelay) / kRepeatInterval);
 }
 
-void TextDisplayEnv::UpdatePreview() {
+void PromptPreviewEnv::UpdatePreview() {
     bool finished = false;
     switch (m_previewKind) {
         case kEntry_Message: finished = static_cast<MessagePrompt*>(m_preview)->IsFinished(); break;
@@ -346,7 +346,7 @@ void TextDisplayEnv::UpdatePreview() {
     }
 }
 
-void TextDisplayEnv::Update(float dt) {
+void PromptPreviewEnv::Update(float dt) {
     if (m_preview) {
         UpdatePreview();
     } else if (tbInput::Exists()) {

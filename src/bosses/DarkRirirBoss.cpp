@@ -1,0 +1,32 @@
+#include "bosses/DarkRirirBoss.h"
+
+#include <new>
+
+#include "core/tbAssert.h"
+#include "world/tbEnv.h"
+
+DarkRirirBoss::DarkRirirBoss(tbEnv* env, const tbVector3& position, int32 mode)
+    : tbActor(env, nullptr), m_states(this), m_mode(mode) {
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("DarkRirirBoss: the reaper's rival is not built; he only stands and keeps his states\n");
+    }
+    SetTypeKey(kTypeKey);
+    SetCullMode(0);
+    SetPosition(position);
+    AddComponent(&m_states, false);
+    m_states.SetState(0);
+}
+
+DarkRirirBoss* DarkRirirBoss::Spawn(tbEnv* env, const tbVector3& position, int32 mode) {
+    if (!env) return nullptr;
+    auto* rival = new (std::nothrow) DarkRirirBoss(env, position, mode);
+    if (rival) env->AddActor(rival);
+    return rival;
+}
+
+void DarkRirirBoss::RequestState3() {
+    m_sceneFlag = true;
+    m_states.SetState(3);
+}

@@ -1,0 +1,13 @@
+#include "bosses/GigaZovaCrown.h"
+
+#include "core/tbAssert.h"
+
+GigaZovaCrown::GigaZovaCrown(tbEnv* env, const tbVector3& position) : tbActor(env, nullptr) {
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("GigaZovaCrown: the giant king fight is not built; the crown only stays where it fell\n");
+    }
+    SetCullMode(0);
+    SetPosition(position);
+}

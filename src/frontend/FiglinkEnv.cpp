@@ -1,0 +1,33 @@
+#include "frontend/FiglinkEnv.h"
+
+#include "app/tbGameFlow.h"
+#include "framework/GameStateTable.h"
+#include "frontend/FrontendMusic.h"
+#include "render/tbRenderPass.h"
+
+namespace {
+
+constexpr uint32 kBlack = 0xFF000000u;
+constexpr int32 kFadeIn = 6;
+constexpr int32 kFadeOut = 5;
+
+}  // namespace
+
+FiglinkEnv::FiglinkEnv() : m_state(this) {
+    m_state.SetState(0);
+    AddComponent(&m_state, false);
+    tbRenderPass::SetScreenClearColor(kBlack);
+}
+
+FiglinkEnv::~FiglinkEnv() {
+    FrontendMusic::StopAll();
+    tbRenderPass::SetScreenClearColor(kBlack);
+    RemoveComponent(&m_state);
+}
+
+void FiglinkEnv::Update(float dt) { tbEnv::Update(dt); }
+
+void FiglinkEnv::UpdateState() {
+    // A change already under way drops the request; asking every frame lets it through later.
+    if (m_state.GetState() == 0) tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kFadeIn, kFadeOut, -1.0f, -1.0f, 0.0f);
+}

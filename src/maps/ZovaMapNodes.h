@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+/// One place of the king's map: its spawn point name, the state it enters, its progress bit
+/// and what the panel shows for it.
+struct ZovaMapNodeRecord {
+    const char* name;  ///< " " for none
+    int32 gameState;
+    int32 world;  ///< 1 to 4, -1 for none
+    uint8 stageFlag;  ///< 1: the mask is a uProgressFlags bit, 0: a uMapEncounterFlags bit
+    uint64 progressMask;
+    const char* titleKey;
+    int32 balloonState;  ///< the balloon scene (or the father talk) of the node's area
+    const char* animFile;  ///< null: the map's own bundle
+    const char* nodeAnim;
+    int32 animFrame;  ///< -1: played, not held
+    const char* portraitFile;  ///< " " for none
+    int32 kind;
+    uint8 secretExit;
+};
+
+/// One wandering encounter of the king's map.
+struct ZovaMapEncounterRecord {
+    uint32 encounterBit;  ///< set in uMapEncounterFlags once beaten
+    int32 gameState;
+    int32 world;  ///< 1 to 3, -1 for the default row
+    const char* animFile;
+    const char* anim;
+    uint64 conditionMask;
+    uint32 encounterFlagCondition;  ///< uMapEncounterFlags bits that make it appear as well
+    int32 conditionRule;
+    const char* spawnNode;  ///< null for the default row
+    uint8 stationary;
+    f32 minPlayTime;  ///< seconds of fPlayTime before it appears; 0 for none
+};
+
+/// One world the airship's fast travel can reach.
+struct ZovaTravelDestination {
+    const char* titleKey;
+    const char* iconAnim;  ///< in "menus/fastTravelZova.anb"
+    int32 gameState;
+};
+
+/// One stage the magic mirror offers.
+struct MirrorStageRecord {
+    int32 gameState;
+    uint8 the;  ///< the confirmation names the stage with its article
+    const char* nameKey;
+    const char* areaKey;
+    const char* stageAnim;  ///< in "menus/levelMap.anb"
+    const char* portraitFile;  ///< null for none
+    const char* infoKey;
+    const char* characterFile;  ///< the keeper shown in the glass; null for none
+    int32 characterPalette;
+    uint64 completionMask;  ///< one uProgressFlags bit
+    int32 rewardType;  ///< entity type whose money value is the gold reward; 0 for none
+};
+
+/// The slot and return values a king-map node's state is decided from.
+struct ZovaNodeStateInput {
+    uint64 progress = 0;
+    uint64 secret = 0;
+    uint32 encounterFlags = 0;
+    uint32 dialogueFlags = 0;
+    uint32 mealTicketCollected = 0;
+    uint64 freshProgress = 0;
+    uint32 freshEncounter = 0;
+};
+
+/// A node's state and the anim that replaces the row's own, when one does.
+struct ZovaNodeState {
+    int32 state = 0;
+    const char* animOverride = nullptr;
+};
+
+/// The king's map tables and the lookups the map and other screens ask of them.
+class ZovaMapNodes {
+public:
+    enum Kind : int32 {
+        kKind_Plain = 0,
+        kKind_Stage = 1,
+        kKind_ScreenEvent = 2,
+        kKind_Gate = 3,
+        kKind_Locked = 4,
+        kKind_Home = 5,
+        kKind_CardHouse = 6,
+        kKind_Heirloom = 7,
+        kKind_Relic = 8,
+        kKind_Rose = 9,
+        kKind_FancyShop = 10,
+        kKind_GhostHouse = 11,
+        kKind_RollCourse = 12,
+    };
+    enum ConditionRule : int32 {
+        kRule_AnyProgress = 0,
+        kRule_AllProgress = 1,
+        kRule_AnySecret = 2,
+        kRule_AllSecret = 3,
+        kRule_OnReveal = 4,
+    };
+    static constexpr int32 kNodeCount = 57;
+    static constexpr int32 kEncounterCount = 11;
+    static constexpr int32 kDestinationCount = 4;
+    static constexpr int32 kMirrorStageCount = 11;
+    static constexpr int32 kWorldCount = 4;
+    /// Junction offsets by the open set of a node (bits 1 up, 2 down, 4 left, 8 right).
+    static constexpr int32 kJunctionSetCount = 16;
+    static constexpr int32 kJunctionBases[] = {1, 16, 48, 64};
+
+    static const ZovaMapNodeRecord kNodes[kNodeCount];
+    static const ZovaMapEncounterRecord kEncounters[kEncounterCount];
+    static const ZovaTravelDestination kDestinations[kDestinationCount];
+    static const MirrorStageRecord kMirrorStages[kMirrorStageCount];
+    static const int32 kJunctionOffsets[kJunctionSetCount];
+    static const char* const kStartNodes[kWorldCount];  ///< a world's start node
+    static const char* const kArrivalNodes[kWorldCount];  ///< where fast travel sets the king down
+
+    /// Title key of the first stage row whose mask is exactly the pair; null when none.
+    static const char* GetStageKeyByMask(uint32 maskLow, uint32 maskHigh);
+    /// Title key of the first row of that game state; null when none or `skip` is non-zero.
+    static const char* GetStageKeyByGameState(int32 gameState, int32 skip);
+    /// The row of that game state names a portrait.
+    static bool HasPortrait(int32 gameState);
+    /// The balloon scene of the node the slot stands on (uCurrentMapNode); father talks become
+    /// their area's balloon unless `keepFatherTalks`. Off the table the world (from 0) decides.
+    static int32 GetBalloonState(bool keepFatherTalks, int32 world);
+    static int32 GetBalloonStateFor(uint32 currentNode, bool keepFatherTalks, int32 world);
+
+    /// The first row whose name hashes to `nameHash`; 0 when none.
+    static int32 FindRow(uint32 nameHash);
+    static int32 FindRowByGameState(int32 gameState);
+    /// The row's mask counts as done against the flags its kind tests.
+    static bool IsDone(const ZovaMapNodeRecord& row, const ZovaNodeStateInput& in);
+    /// A node's state from its row. `cardHouseComplete`: the card house's level has its last
+    /// requirement met.
+    static ZovaNodeState GetNodeState(const ZovaMapNodeRecord& row, const ZovaNodeStateInput& in, bool cardHouseComplete);
+    /// The junction tile offset of an open set; 0 for the empty set.
+    static int32 GetJunctionOffset(uint32 openSet);
+    /// `tile` + 15 x world + offset when `tile` is a junction base and the set is not empty;
+    /// else `tile` unchanged.
+    static int32 GetJunctionTile(int32 tile, int32 world, uint32 openSet);
+    /// The boss intro a not-yet-done boss stage goes through; the state itself otherwise.
+    static int32 GetBossIntroState(int32 gameState);
+};

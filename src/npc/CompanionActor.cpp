@@ -1,0 +1,3 @@
+#include "npc/CompanionActor.h"
+
+tbActorRef g_companionActor;

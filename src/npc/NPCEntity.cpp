@@ -1,0 +1,36 @@
+#include "npc/NPCEntity.h"
+
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "objects/LevelObjectUtil.h"
+
+NPCEntity::NPCEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const char* bundle)
+    : tbActor(env, spawnPoint) {
+    SetTypeKey(kPasserbyTypeKey);
+    SetCullModeFromSpawn();
+    SetPosition(position);
+    static bool s_logged = false;
+    if (!s_logged) tbLog("NPCEntity: the figures' own behaviour is not built; they play what scenes ask\n");
+    s_logged = true;
+    if (bundle) SetBundle(bundle);
+}
+
+NPCEntity::~NPCEntity() = default;
+
+void NPCEntity::SetBundle(const char* bundle) {
+    if (!bundle) return;
+    m_bundle = bundle;
+    if (m_anim) {
+        m_anim->SetAnimResource(bundle);
+        return;
+    }
+    m_anim = LevelObjectUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kAnimDepth));
+}
+
+void NPCEntity::PlaySequence(const char* name, int32 loops, f32 speed, bool restart) {
+    if (m_anim && name) m_anim->PlaySequence(name, loops, speed, restart);
+}
+
+bool NPCEntity::IsPlaying(const char* name) const { return m_anim && name && m_anim->IsPlaying(name); }
+
+bool NPCEntity::IsSequenceDone(const char* name) const { return LevelObjectUtil::IsSequenceDone(m_anim, name); }

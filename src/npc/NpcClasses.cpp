@@ -1,0 +1,31 @@
+#include "npc/NpcClasses.h"
+
+#include <new>
+
+#include "framework/EntityCreateArgs.h"
+#include "framework/EntityFactory.h"
+#include "npc/MirrorNPC.h"
+#include "npc/NPCEntity.h"
+
+namespace {
+
+/// (screen, spawn point, position).
+template <typename T>
+tbActor* MakePlaced(const EntityCreateArgs& args) {
+    return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
+}
+
+struct NpcClassRow {
+    const char* className;
+    EntityFactory::CreateFn create;
+};
+constexpr NpcClassRow kNpcClasses[] = {
+    {"NPCEntity", &MakePlaced<NPCEntity>},  // 90
+    {"MirrorNPC", &MakePlaced<MirrorNPC>},  // 243
+};
+
+}  // namespace
+
+void NpcClasses::Register() {
+    for (const NpcClassRow& row : kNpcClasses) EntityFactory::RegisterClass(row.className, row.create);
+}

@@ -1,0 +1,195 @@
+// Vova, the reriru vovade's partner: his depth-marker choice, the landing search over gaps and
+// ledges, his hit answers, and his states through real frames (the fall after two updates in
+// the air, a scripted run, the boss's back-away, strike, wall and death states, and mourning).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "EnemyTestKit.h"
+#include "TestHero.h"
+#include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "player/Player.h"
+#include "tbActorWatch.h"
+#include "tbSampleReriruVovade.h"
+#include "towns/VovaNPC.h"
+
+namespace {
+
+using V = VovaNPC;
+
+class VovaNPCTest : public ::testing::Test {
+protected:
+    void SetUp() override { tbRandom::Seed(11); }
+    EnemyTestKit& Kit(bool floor = true) {
+        if (!m_kit) {
+            m_kit.reset(new EnemyTestKit(floor));
+            std::string error;
+            EXPECT_TRUE(tbSampleReriruVovade::Write(".", &error)) << error;
+        }
+        return *m_kit;
+    }
+    V* Vova(const tbVector3& feet, bool floor = true) {
+        EnemyTestKit& kit = Kit(floor);
+        auto* vova = new V(kit.ScreenEnv(), nullptr, feet);
+        kit.AddToScreen(vova);
+        m_watch.reset(new tbActorWatch(vova));
+        return vova;
+    }
+    bool RunUntilState(V* vova, int32 state, f32 seconds) {
+        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
+            if (vova->GetState() == state) return true;
+            m_kit->Frames(1);
+        }
+        return vova->GetState() == state;
+    }
+    std::unique_ptr<EnemyTestKit> m_kit;
+    std::unique_ptr<tbActorWatch> m_watch;
+};
+
+TEST(VovaNPCDepthTest, TheFirstMarkerHoldsUntilHePassesItThenTheNearestBehindHim) {
+    const f32 two[] = {0.0f, 10.0f};
+    const f32 three[] = {0.0f, 10.0f, 12.0f};
+    const struct {
+        const f32* markers;
+        int32 count;
+        f32 x;
+        int32 chosen;
+    } cases[] = {
+        {two, 2, 2.0f, 0},   // d = -1.2: the first stays
+        {two, 2, 20.0f, 1},  // 6.8 beats 16.8
+        {two, 2, 13.0f, 0},  // the second lies 0.2 ahead of him: 9.8 for the first
+        {three, 3, 20.0f, 2},
+        {two, 0, 5.0f, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(V::ChooseDepthMarker(c.markers, c.count, c.x), c.chosen) << c.x;
+}
+
+TEST_F(VovaNPCTest, BuiltStandingIdleWithTheBossesHooks) {
+    V* vova = Vova(tbVector3(-4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(V::s_instance, vova);
+    EXPECT_EQ(vova->GetTypeKey(), V::kTypeKey);
+    ASSERT_NE(vova->GetBody(), nullptr);
+    EXPECT_GT(vova->GetFootOffset(), 1.0f) << "half his 2.4-unit height";
+    Kit().Frames(3);
+    EXPECT_EQ(vova->GetState(), V::kState_Idle);
+    EXPECT_TRUE(vova->GetAnim()->IsPlaying("idle"));
+    EXPECT_NEAR(vova->GetPosition().y - vova->GetFootOffset(), 0.0f, 0.05f) << "he stands on the floor";
+    // Only the strikes of types 27 and 28 reach him, and only a player's sends him off the wall.
+    const struct {
+        int32 type;
+        uint32 flags;
+    } hits[] = {{27, 1u}, {28, 1u}, {1, 0u}, {2, 0u}};
+    for (const auto& h : hits) EXPECT_EQ(vova->GetHitFlags(EnemyTestKit::Blow(h.type, tbVector3())), h.flags) << h.type;
+    AttackData fromEnemy = EnemyTestKit::Blow(27, tbVector3());
+    fromEnemy.SetAttacker(vova);
+    vova->OnKilled(fromEnemy);
+    Kit().Frames(1);
+    EXPECT_NE(vova->GetState(), V::kState_WallStruck) << "an attacker that is no player does not count";
+}
+
+TEST_F(VovaNPCTest, InTheAirTwoIdleUpdatesStayTheThirdFalls) {
+    V* vova = Vova(tbVector3(-4.0f, 6.0f, 0.0f));
+    vova->SetScripted(true);
+    Kit().Frames(1);
+    EXPECT_EQ(vova->GetState(), V::kState_Idle);
+    Kit().Frames(1);
+    EXPECT_EQ(vova->GetState(), V::kState_Idle);
+    Kit().Frames(2);
+    EXPECT_EQ(vova->GetState(), V::kState_Fall);
+    EXPECT_TRUE(vova->GetAnim()->IsPlaying("jumpFall"));
+}
+
+TEST_F(VovaNPCTest, AScriptedRunStopsAtItsPointIntoIdle) {
+    V* vova = Vova(tbVector3(-10.0f, 0.0f, 0.0f));
+    Kit().Frames(2);
+    vova->RunTo(6.0f, vova->GetPosition().y, 0.0f);
+    Kit().Frames(1);
+    EXPECT_EQ(vova->GetState(), V::kState_Run);
+    EXPECT_TRUE(vova->IsScripted());
+    EXPECT_FALSE(vova->IsFacingLeft());
+    ASSERT_TRUE(RunUntilState(vova, V::kState_Idle, 4.0f)) << vova->GetState();
+    EXPECT_NEAR(vova->GetPosition().x, 6.0f, 1.6f);
+    Kit().RunFor(1.0f);
+    EXPECT_EQ(vova->GetState(), V::kState_Idle) << "scripted, he waits there";
+}
+
+TEST_F(VovaNPCTest, LandingSearchFindsLedgesAndGaps) {
+    // The floor ends at x 0; ground again from `far` on when it is set. Each column's ray runs
+    // slantwise from high over him down to 0.8 x column ahead, so it meets the floor nearer.
+    const struct {
+        f32 vovaX;
+        f32 far;
+        f32 ledge;
+        int32 result;
+        f32 minX, maxX, y;
+    } cases[] = {
+        {-0.5f, 2.0f, 0.0f, 1, 2.0f, 3.0f, -1.0f},   // ground beyond the gap: the landing spot on it
+        {-0.5f, 0.0f, 0.0f, 4, 1.1f, 1.1f, -0.25f},  // a gap and no ground within 12 columns: gap column + 2
+        {-2.0f, 0.0f, 1.0f, 1, -1.6f, 0.0f, 1.0f},   // a step up of more than 0.48 ahead: its top
+        {-6.0f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.0f},    // flat floor under every column: nothing
+    };
+    for (const auto& c : cases) {
+        m_watch.reset();
+        m_kit.reset();
+        EnemyTestKit& kit = Kit(false);
+        kit.AddSolid(-24.0f, 0.0f, -2.0f, 0.0f);
+        if (c.far > 0.0f) kit.AddSolid(c.far, 24.0f, -2.0f, 0.0f);
+        if (c.ledge > 0.0f) kit.AddSolid(-1.6f, 0.0f, 0.0f, c.ledge);
+        V* vova = Vova(tbVector3(c.vovaX, 0.0f, 0.0f), false);
+        vova->SetScripted(true);
+        kit.Frames(2);
+        vova->FaceRight();
+        const int32 result = vova->FindLandingSpot();
+        EXPECT_EQ(result, c.result) << c.vovaX;
+        if (result == 0) continue;
+        const tbVector3 target = vova->GetMovementTarget();
+        EXPECT_GE(target.x, c.minX - 0.05f) << c.vovaX;
+        EXPECT_LE(target.x, c.maxX + 0.05f) << c.vovaX;
+        if (c.y >= 0.0f) EXPECT_NEAR(target.y, c.y, 0.05f) << c.vovaX;
+    }
+    m_watch.reset();
+}
+
+TEST_F(VovaNPCTest, TheBossesStatesBackAwayStrikeHimIntoTheWallAndFell) {
+    V* vova = Vova(tbVector3(4.0f, 0.0f, 0.0f));
+    vova->SetScripted(true);
+    Kit().Frames(2);
+    vova->FaceRight();
+    vova->RequestState(V::kState_BackAway);
+    Kit().Frames(1);
+    EXPECT_LT(vova->GetBody()->GetVelocity().x, 0.0f) << "he steps backwards";
+    Kit().RunFor(0.5f);
+    EXPECT_EQ(vova->GetState(), V::kState_BackAway);
+
+    Kit().Env().SetTimeScale(0.3f);
+    vova->RequestState(V::kState_StruckAway);
+    Kit().Frames(1);
+    EXPECT_LT(vova->GetBody()->GetVelocity().x, -30.0f) << "flung away from where he faces";
+    // Flung at 40 units a second he meets the room's left edge well within a second.
+    ASSERT_TRUE(RunUntilState(vova, V::kState_HitWall, 1.5f)) << vova->GetPosition().x;
+    EXPECT_FLOAT_EQ(Kit().Env().GetTimeScale(), 1.0f) << "the slow motion ends once the strike's time passes";
+    ASSERT_TRUE(RunUntilState(vova, V::kState_SlideDown, 1.0f));
+    ASSERT_TRUE(RunUntilState(vova, V::kState_Landed, 3.0f));
+    EXPECT_TRUE(vova->GetAnim()->IsPlaying("hitWallLand"));
+    vova->RequestState(V::kState_Death);
+    Kit().Frames(2);
+    EXPECT_TRUE(vova->GetAnim()->IsPlaying("death"));
+}
+
+TEST_F(VovaNPCTest, HeMournsWhileEveryHeroIsDown) {
+    TestHero* hero = Kit().AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+    V* vova = Vova(tbVector3(-5.0f, 0.0f, 0.0f));
+    Kit().Frames(3);
+    EXPECT_NE(vova->GetState(), V::kState_Mourn);
+    hero->RequestPlayerState(Player::kPlayerState_DeadWait);
+    ASSERT_TRUE(RunUntilState(vova, V::kState_Mourn, 2.0f)) << vova->GetState();
+    Kit().RunFor(0.7f);
+    EXPECT_TRUE(vova->GetAnim()->IsPlaying("mourn"));
+}
+
+}  // namespace
