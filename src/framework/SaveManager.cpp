@@ -12,6 +12,7 @@
 #include "data/tbStringTable.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbStringTableFormat.h"
+#include "framework/NetworkService.h"
 #include "framework/SaveHooks.h"
 #include "framework/SaveRequest.h"
 #include "input/tbController.h"
@@ -481,3 +482,14 @@ bool SaveManager::ApplyInputConfig(int32 channel) {
 void SaveManager::ApplyInputConfigAll() {
     for (int32 channel = 0; channel < TB_CONTROLLERS_MAX; ++channel) ApplyInputConfig(channel);
 }
+
+// --- The network copy ---------------------------------------------------------------------------
+
+const SaveRecord* SaveManager::GetServerSaveData() { return NetworkService::GetInstance().GetServerSaveData(); }
+bool SaveManager::IsTransferDone() { return NetworkService::GetInstance().IsTransferDone(); }
+bool SaveManager::HasTransferFailed() { return NetworkService::GetInstance().HasTransferFailed(); }
+int32 SaveManager::GetTransferStatus() { return NetworkService::GetInstance().GetTransferStatus(); }
+void SaveManager::OnTransferRefresh() { NetworkService::GetInstance().OnTransferRefresh(); }
+void SaveManager::OnUploadStart() { NetworkService::GetInstance().OnUploadStart(); }
+void SaveManager::UpdateTransfer() { NetworkService::GetInstance().UpdateTransfer(); }
+void SaveManager::OnDownloadEnd() { NetworkService::GetInstance().OnDownloadEnd(); }

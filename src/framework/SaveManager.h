@@ -61,6 +61,17 @@ public:
 
     static SaveData& GetSaveSlot();
     static SaveRecord& GetSaveData();
+
+    // The save data's copy on the network service, and the transfer the file transfer screen
+    // runs through it.
+    static const SaveRecord* GetServerSaveData();
+    static bool IsTransferDone();
+    static bool HasTransferFailed();
+    static int32 GetTransferStatus();
+    static void OnTransferRefresh();
+    static void OnUploadStart();
+    static void UpdateTransfer();
+    static void OnDownloadEnd();
     SaveData& GetSlot(uint32 uSlotIndex);
     uint32 GetActiveSlotIndex() const { return m_uActiveSlotIndex; }
     bool HasActiveSlot() const { return m_uActiveSlotIndex < kNoActiveSlot; }

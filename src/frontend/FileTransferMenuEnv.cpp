@@ -13,6 +13,7 @@
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/NetworkService.h"
+#include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/TiledRectAnim.h"
 #include "frontend/FrontendMusic.h"
@@ -237,7 +238,7 @@ uint32 FileTransferMenuEnv::CountUnlockedAchievements(const SaveRecord& data) {
 }
 
 void FileTransferMenuEnv::RefreshDataDisplays() {
-    const SaveRecord* server = NetworkService::GetInstance().GetServerSaveData();
+    const SaveRecord* server = SaveManager::GetServerSaveData();
     if (!server) {
         m_rDataDisplays[1]->Hide();
         m_rDataDisplays[1]->ShowCaption();
@@ -254,11 +255,10 @@ void FileTransferMenuEnv::RequestVersionStep() {
 // ---- states --------------------------------------------------------------------------------
 
 void FileTransferMenuEnv::OnEnterState() {
-    NetworkService& service = NetworkService::GetInstance();
     const int32 state = m_state.GetState();
     switch (state) {
         case kTransferState_Refresh:
-            service.OnTransferRefresh();
+            SaveManager::OnTransferRefresh();
             SetItemText(kItem_Status, Text("filetransfer_refresh"));
             ShowPrompts(false);
             m_pArrow->SetVisible(false);
@@ -268,7 +268,7 @@ void FileTransferMenuEnv::OnEnterState() {
         case kTransferState_Main:
             RefreshDataDisplays();
             MenuLayout::LoadPage(m_pMenuManager, "main");
-            if (!service.GetServerSaveData()) {
+            if (!SaveManager::GetServerSaveData()) {
                 if (tbTextComponent* download = GetItemText(kItem_Download)) download->SetColor(kGreyText);
             }
             ShowPrompts(true);
@@ -300,7 +300,7 @@ void FileTransferMenuEnv::OnEnterState() {
             m_markerEnd = tbVector3(up ? kMarkerReach : -kMarkerReach, kMarkerY, 0.0f);
             m_pMarker->SetPosition(m_markerStart);
             m_pMarker->SetVisible(true);
-            if (up) service.OnUploadStart();
+            if (up) SaveManager::OnUploadStart();
             break;
         }
         case kTransferState_Complete:
@@ -320,7 +320,7 @@ void FileTransferMenuEnv::OnExitState() {
     const int32 state = m_state.GetPreviousState();
     if (state < 0 || state > kTransferState_UploadError || !kStatePages[state]) return;
     if (m_pMenuManager->GetLayout()) m_pMenuManager->RemovePage(kStatePages[state]);
-    if (state == kTransferState_Downloading) NetworkService::GetInstance().OnDownloadEnd();
+    if (state == kTransferState_Downloading) SaveManager::OnDownloadEnd();
 }
 
 void FileTransferMenuEnv::UpdateState() {
@@ -329,14 +329,14 @@ void FileTransferMenuEnv::UpdateState() {
     switch (m_state.GetState()) {
         case kTransferState_Refresh:
             if (t >= kRefreshWait) {
-                const int32 code = service.GetTransferStatus();
-                if (service.IsTransferDone()) {
+                const int32 code = SaveManager::GetTransferStatus();
+                if (SaveManager::IsTransferDone()) {
                     tbLog("Refresh Success\n");
                     m_state.SetState(kTransferState_Main);
-                } else if (service.HasTransferFailed() && code == NetworkService::kStatus_NoData) {
+                } else if (SaveManager::HasTransferFailed() && code == NetworkService::kStatus_NoData) {
                     tbLog("Refresh No Data\n");
                     m_state.SetState(kTransferState_Main);
-                } else if (service.HasTransferFailed()) {
+                } else if (SaveManager::HasTransferFailed()) {
                     tbLog("Refresh Error: %i\n", code);
                     const char* key = AccountTextKey(code);
                     SetItemText(kItem_Status, Text(key ? key : "filetransfer_load_error"));
@@ -350,10 +350,10 @@ void FileTransferMenuEnv::UpdateState() {
             LerpVector(at, m_markerStart, m_markerEnd, m_state.GetProgress(kWalkTime));
             m_pMarker->SetPosition(at);
             if (t <= kWalkTime) break;
-            if (service.IsTransferDone()) {
+            if (SaveManager::IsTransferDone()) {
                 m_state.SetState(kTransferState_Complete);
-            } else if (service.HasTransferFailed()) {
-                const int32 code = service.GetTransferStatus();
+            } else if (SaveManager::HasTransferFailed()) {
+                const int32 code = SaveManager::GetTransferStatus();
                 m_pMarker->SetVisible(false);
                 tbLog("Upload Error: %i\n", code);
                 char text[kStatusTextSize];
@@ -367,7 +367,7 @@ void FileTransferMenuEnv::UpdateState() {
                 SetItemText(kItem_Status, text);
                 m_state.SetState(code == NetworkService::kStatus_UpdateRequired ? kTransferState_Fatal : kTransferState_UploadError);
             } else {
-                service.UpdateTransfer();
+                SaveManager::UpdateTransfer();
             }
             break;
         }
@@ -406,7 +406,7 @@ bool FileTransferMenuEnv::CanChangeSelection(uint32 fromId, uint32 toId) {
 void FileTransferMenuEnv::OnSelectAction(uint32 id) {
     if (m_bLocked) return;
     NetworkService& service = NetworkService::GetInstance();
-    const SaveRecord* server = service.GetServerSaveData();
+    const SaveRecord* server = SaveManager::GetServerSaveData();
     switch (m_state.GetState()) {
         case kTransferState_Fatal:
             Play(kSound_Back);
@@ -420,7 +420,7 @@ void FileTransferMenuEnv::OnSelectAction(uint32 id) {
         case kTransferState_UploadError: {
             if (!service.IsAvailable()) return;
             Play(kSound_Confirm);
-            const int32 code = service.GetTransferStatus();
+            const int32 code = SaveManager::GetTransferStatus();
             const bool account = code == NetworkService::kStatus_SignInRequired || code == NetworkService::kStatus_AgeRestricted ||
                                  code == NetworkService::kStatus_UpdateRequired;
             m_state.SetState(account ? kTransferState_Refresh : kTransferState_Main);
