@@ -8,9 +8,10 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "app/tbGameFlow.h"
 #include "app/tbGameFlowTransitionFade.h"
+#include "bosses/BossRetry.h"
 #include "bosses/DevedidBit.h"
 #include "combat/AttackData.h"
-#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ParticlePresets.h"
 #include "effects/SparkleEffect.h"
@@ -50,7 +51,8 @@ constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyF
 constexpr f32 kHealth = 20.0f, kCoopHealth = 26.0f, kVariantHealth = 14.0f, kDecoyHealth = 1.0f;
 constexpr int32 kPathMode = 2;
 constexpr int32 kReaperCampaign = 2, kKingCampaign = 3;
-constexpr uint32 kKeptFightMarker = 1;
+/// The spawn point's kept value that the fight start sets (through BossRetry) and a retry reads.
+constexpr uint32 kKeptFightMarker = 0;
 constexpr int32 kLadderPlayerState = 33;
 constexpr int32 kNpcType = 90;
 constexpr int32 kOrbChainType = 401, kMaxOrbChains = 50;
@@ -102,7 +104,7 @@ constexpr f32 kPaletteStart = 2.0f, kPaletteStepTime = 0.4f, kDefeatTime = 10.6f
 constexpr int32 kPaletteFirst = 112, kPaletteSteps = 4;
 constexpr f32 kOutroPlaceTime = 0.2f;
 constexpr f32 kDoorSlideEnd = -8.0f, kDoorSlideSpeed = 20.0f, kDoorSlideDelay = 1.2f;
-constexpr f32 kIntroDialogueTime = 1.2f, kIntroFaceTime = 1.8f;
+constexpr f32 kIntroDialogueTime = 1.2f, kIntroFaceTime = 1.8f, kEdgeWalk = 7.2f;
 constexpr f32 kSkullThreshold = 0.4f, kSwingRearm = 0.001f;
 
 /// The orb-chain swing by health: below each fraction its value (the last row is the rest).
@@ -115,9 +117,12 @@ constexpr f32 kSwingRest = 0.6f;
 
 constexpr const char* kPaletteLayers[] = {"PF", "PF_BG", "PF_ROOM_6", "PF_BG_6", "PF_ROOM_5", "PF_BG_5", "PF_ROOM_4", "PF_BG_4"};
 
-void LogOnce(bool& logged, const char* message) {
-    if (!logged) tbLog("%s", message);
-    logged = true;
+/// The index of a named layer, -1 (and nothing to switch) when the level has none of that name.
+int32 FindLayer(tbLayerManager* layers, const char* name) { return layers ? layers->GetLayerIndex(name) : -1; }
+
+void ShowLayer(tbLayerManager* layers, const char* name, bool visible) {
+    const int32 index = FindLayer(layers, name);
+    if (index >= 0) layers->SetLayerVisible(index, visible);
 }
 
 }  // namespace
@@ -186,6 +191,9 @@ BigGhost::BigGhost(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
             }
         }
     }
+
+    // The room's doors stand open until the encounter seals it; the level draws them all the same.
+    if (spawnPoint && screen) ShowLayer(screen->GetLayerManager(0), "ghostDoors", false);
 
     anim->PlaySequence("idle", -1, 1.0f);
     Hide();
@@ -516,14 +524,14 @@ void BigGhost::SetGhostDoorsClosed(bool closeDoors, bool skipWalls) {
     if (!screen) return;
     if (closeDoors) {
         if (tbLayerManager* layers = screen->GetLayerManager(0)) {
-            layers->SetLayerVisible(layers->GetLayerIndex("ghostDoors"), true);
-            layers->SetLayerVisible(layers->GetLayerIndex("LADDER"), false);
+            ShowLayer(layers, "ghostDoors", true);
+            ShowLayer(layers, "LADDER", false);
         }
         tbLevel* level = screen->GetLevel();
         const int32 index = level ? level->FindLayerIndex("ladder") : -1;
         if (index < 0) {
             static bool s_logged = false;
-            LogOnce(s_logged, "BigGhost: the level has no collision layer \"ladder\"; the shaft stays open\n");
+            tbLogOnce(s_logged, "BigGhost: the level has no collision layer \"ladder\"; the shaft stays open\n");
         } else {
             tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
             for (uint32 i = 0; bodies && i < level->GetLayerBodyCount(index); ++i) {
@@ -602,7 +610,8 @@ void BigGhost::SpawnGatherGhost(int32 index, f32 spread, f32 delay, bool stored,
 void BigGhost::UpdateSlidingDoor(f32 dt) {
     gkEnv* screen = Screen();
     tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
-    if (layers) layers->SetLayerOffset(layers->GetLayerIndex("PF_DOOR3"), m_doorOffset.x, m_doorOffset.y, m_doorOffset.z);
+    const int32 door = FindLayer(layers, "PF_DOOR3");
+    if (door >= 0) layers->SetLayerOffset(door, m_doorOffset.x, m_doorOffset.y, m_doorOffset.z);
     if (m_doorOffset.y <= kDoorSlideEnd) return;
     m_doorOffset.y -= kDoorSlideSpeed * dt;
     if (m_doorOffset.y <= kDoorSlideEnd) {
@@ -835,7 +844,7 @@ void BigGhost::OnEnterState() {
             g_sessionManager.SetBossFightFlags(false, false);
             SetHealthRate(kFightRate);
             if (screen) screen->SetBossReward(int32(int16(GetMoneyValue())), true);
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(kKeptFightMarker, 1.0f);
+            BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
             m_combat.SetAttackMask(5);
             m_combat.SetDefenseMask(2);
             m_combat.GetAttackData().SetAttacker(this);
@@ -857,12 +866,14 @@ void BigGhost::OnEnterState() {
             record.m_order = -1;
             record.m_word = -1;
             g_sessionManager.SetCheckpoint(record);
+            // The camera holds the room for the whole fight: no room change follows the players.
+            if (screen) screen->SetRoomTransitionsEnabled(false);
             if (m_variant) {
                 g_saveSlot.uDialogueFlags |= kIntroSeenBit;
                 m_doorOffset.y = kDoorSlideEnd;
-                if (tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr) {
-                    layers->SetLayerOffset(layers->GetLayerIndex("PF_DOOR3"), m_doorOffset.x, m_doorOffset.y, m_doorOffset.z);
-                }
+                tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+                const int32 door = FindLayer(layers, "PF_DOOR3");
+                if (door >= 0) layers->SetLayerOffset(door, m_doorOffset.x, m_doorOffset.y, m_doorOffset.z);
             }
             break;
         }
@@ -879,6 +890,8 @@ void BigGhost::OnEnterState() {
             m_deathTween.m_begin = 0.0f;
             m_deathTween.m_change = 1.0f;
             m_deathTween.Start(kTweenCurve_InOutQuad, kDeathTime);
+            // A hero who falls while the ghost dies waits for the outro, not the death screen.
+            if (screen) screen->SetDeathHandlingSuppressed(true);
             m_deathFlash.Trigger(true);
             PlaySound(kSound_Die);
             if (m_variant) {
@@ -915,8 +928,11 @@ void BigGhost::OnEnterState() {
                     GetEnv()->AddActor(ghost);
                 }
             } else if (tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr) {
-                layers->SetLayerVisible(layers->GetLayerIndex("LADDER"), false);
-                for (const char* name : kPaletteLayers) layers->SetLayerPaletteSwap(layers->GetLayerIndex(name), 1);
+                ShowLayer(layers, "LADDER", false);
+                for (const char* name : kPaletteLayers) {
+                    const int32 index = FindLayer(layers, name);
+                    if (index >= 0) layers->SetLayerPaletteSwap(index, 1);
+                }
             }
             m_paletteStep = 0;
             m_paletteTimer = 0.0f;
@@ -938,6 +954,7 @@ void BigGhost::OnEnterState() {
             m_fadeIndex = 0;
             break;
         case kState_Outro: {
+            if (screen) screen->SetDeathHandlingSuppressed(false);
             SetCullMode(0);
             tbActor* orbs[kMaxGhostOrbs] = {};
             const uint32 orbCount = GetEnv()->FindActorsByType(kMaxGhostOrbs, orbs, kGhostOrbType);
@@ -948,14 +965,12 @@ void BigGhost::OnEnterState() {
                 m_deathParticles = nullptr;
             }
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Village);
-            tbActor* npc = nullptr;
-            GetEnv()->FindActorsByType(1, &npc, kNpcType);
-            if (npc) {
+            if (tbActor* npc = GetEnv()->FindActorByType(kNpcType)) {
                 PlayerUtil::SetAllActiveIdle(false);
                 PlacePlayersAtNpc(npc->GetPosition());
             } else {
                 static bool s_logged = false;
-                LogOnce(s_logged, "BigGhost: the room has no NPC of type 90; the players keep their places\n");
+                tbLogOnce(s_logged, "BigGhost: the room has no NPC of type 90; the players keep their places\n");
             }
             if (screen) {
                 screen->RemoveScreenWalls(gkEnv::kWall_Left);
@@ -963,10 +978,11 @@ void BigGhost::OnEnterState() {
                 screen->RemoveScreenWalls(gkEnv::kWall_Bottom);
             }
             g_saveSlot.uGhostRoomsCleared |= kRoomClearedBit;
+            if (screen) screen->SetRoomTransitionsEnabled(true);
             if (m_isLowerGhost && m_doorBlocker.IsValid()) m_doorBlocker.SetCollisionFilter(0, 0);
             if (tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr) {
-                layers->SetLayerVisible(layers->GetLayerIndex("ghostDoors"), false);
-                layers->SetLayerVisible(layers->GetLayerIndex("LADDER"), true);
+                ShowLayer(layers, "ghostDoors", false);
+                ShowLayer(layers, "LADDER", true);
             }
             ReopenLadder();
             break;
@@ -1180,6 +1196,7 @@ void BigGhost::UpdateState() {
                 break;
             }
             if (m_state.PassedTime(kIntroDialogueTime)) DialogueManager::GetInstance().ShowDialogue("BigGhost_Intro_01", true, false);
+            if (t <= kIntroDialogueTime) PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kEdgeWalk);
             if (t > kIntroDialogueTime) {
                 PlayerUtil::ReleaseAllButtonsAllActive();
                 if (t < kIntroFaceTime) {
@@ -1217,6 +1234,7 @@ void BigGhost::UpdateState() {
                     screen->AddScreenWallsAt(gkEnv::kWall_Left, 1.0f, 500.0f, 0.0f, 1);
                 }
                 UpdateSlidingDoor(dt);
+                PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kEdgeWalk);
             }
             if (t > kGatherTime) {
                 PlayerUtil::ReleaseAllButtonsAllActive();
@@ -1271,9 +1289,10 @@ void BigGhost::UpdateState() {
                     m_paletteTimer = kPaletteStepTime;
                     gkEnv* screen = Screen();
                     tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
-                    if (layers) {
-                        layers->SetLayerPalette(layers->GetLayerIndex("BG"),
-                                                PaletteManager::GetInstance()->GetPalette(kPaletteFirst + m_paletteStep, true));
+                    const int32 background = FindLayer(layers, "BG");
+                    if (background >= 0) {
+                        const int32 palette = kPaletteFirst + m_paletteStep;
+                        layers->SetLayerPalette(background, PaletteManager::GetInstance()->GetPalette(palette, true));
                     }
                     ++m_paletteStep;
                 }
@@ -1302,9 +1321,7 @@ void BigGhost::UpdateState() {
             break;
         case kState_Outro: {
             if (t <= kOutroPlaceTime) {
-                tbActor* npc = nullptr;
-                GetEnv()->FindActorsByType(1, &npc, kNpcType);
-                if (npc) PlacePlayersAtNpc(npc->GetPosition());
+                if (tbActor* npc = GetEnv()->FindActorByType(kNpcType)) PlacePlayersAtNpc(npc->GetPosition());
             } else {
                 StopPlayers(true);
                 g_saveSlot.uProgressFlags |= kProgressBit;

@@ -105,6 +105,7 @@ public:
     bool IsLowerGhost() const { return m_isLowerGhost; }
     bool IsEnteredByLadder() const { return m_enteredByLadder; }
     bool HasDoorBlocker() const { return m_doorBlocker.IsValid(); }
+    const tbPhysicsShape& GetDoorBlocker() const { return m_doorBlocker; }
     bool HasSkulls() const { return m_skullsSpawned; }
     uint32 GetAttackCounter() const { return m_attackCounter; }
     f32 GetDriftTime() const { return m_driftTime; }

@@ -6,11 +6,12 @@
 #include "anim/tbAnimComponent.h"
 #include "anim/tbParticleEffectComponent.h"
 #include "app/tbGameFlow.h"
+#include "bosses/BossAchievements.h"
 #include "bosses/LightningBall.h"
 #include "bosses/LightningBeam.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
-#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "core/tbMath.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
@@ -43,7 +44,6 @@
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
 #include "scene/tbSpawnPoint.h"
-#include "system/tbAchievements.h"
 #include "versus/BattleBGManager.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -81,8 +81,8 @@ constexpr f32 kMeterBindingRate = 0.4f, kMeterFightRate = 1.0f;
 constexpr uint32 kLevelMask = 1;
 /// The circling projectiles a storm leaves behind.
 constexpr int32 kOrbitProjectileKey = 260;
-/// A hero's ground spark landing the killing blow earns this store achievement at the defeat.
-constexpr int32 kAchievement_SparkKill = 37;
+/// Half the width of the view the scripted walks aim inside when the level has no camera.
+constexpr f32 kDefaultViewHalfWidth = 20.0f;
 
 constexpr AttackDef kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 constexpr AttackDef kThrustAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.15f, 0, nullptr, 0.0f};
@@ -145,12 +145,6 @@ enum Sound : int32 {
     kSound_Summon = 803,
     kSound_Death = 837,
 };
-
-bool LogOnce(bool& said, const char* text) {
-    if (!said) tbLog("%s", text);
-    said = true;
-    return false;
-}
 
 }  // namespace
 
@@ -526,7 +520,7 @@ void BoltBoss::ClearBreakableWall() {
     const int32 layer = level ? level->FindLayerIndex("collision_hard_break") : -1;
     if (layer < 0) {
         static bool said = false;
-        LogOnce(said, "BoltBoss: the level has no \"collision_hard_break\" layer to open\n");
+        tbLogOnce(said, "BoltBoss: the level has no \"collision_hard_break\" layer to open\n");
         return;
     }
     tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(layer);
@@ -542,7 +536,7 @@ void BoltBoss::SetDoorOffset(f32 x, f32 y, f32 z) {
     const int32 door = layers ? layers->GetLayerIndex("PF_DOOR") : -1;
     if (door < 0) {
         static bool said = false;
-        LogOnce(said, "BoltBoss: the level has no \"PF_DOOR\" layer to move\n");
+        tbLogOnce(said, "BoltBoss: the level has no \"PF_DOOR\" layer to move\n");
         return;
     }
     layers->SetLayerOffset(door, x, y, z);
@@ -778,8 +772,8 @@ void BoltBoss::OnEnterState() {
         }
         case kBolt_Defeated:
             m_deathFlash.Trigger(false);
-            if (g_sessionManager.GetPlayerRecord(0).m_unknown2 && tbAchievements::Exists()) {
-                tbAchievements::GetInstance()->Unlock(kAchievement_SparkKill, 0.0f, false);
+            if (g_sessionManager.GetPlayerRecord(0).m_unknown2) {
+                BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
             }
             return;
         case kBolt_Vanished: {
@@ -1412,26 +1406,10 @@ void BoltBoss::UpdateStormState() {
 // --- Scripted player moves -------------------------------------------------------------------------
 
 bool BoltBoss::WalkPlayersToScreenEdge(tbEnv* env, bool right, f32 distance) {
-    (void)env;
-    tbVector3 centre;
-    f32 halfW = 20.0f;
-    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-        tbShape view;
-        camera->GetViewBounds(view);
-        centre = view.GetCenterRef();
-        halfW = view.GetHalfExtentsRef().x;
-    }
-    const f32 goal = right ? centre.x + halfW - distance : centre.x - halfW + distance;
-    bool all = true;
-    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-        tbActor* actor = player ? player->GetActor() : nullptr;
-        if (!actor) continue;
-        const bool there = right ? actor->GetPosition().x >= goal : actor->GetPosition().x <= goal;
-        player->SetScriptedInput(right ? PlayerUtil::kButtonRight : PlayerUtil::kButtonLeft, !there);
-        all = all && there;
-    }
-    return all;
+    // Without a camera the players still walk, to the edges of a view of the default width.
+    tbShape view(tbVector3(), kDefaultViewHalfWidth, 0.0f, 0.0f);
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->GetViewBounds(view);
+    return PlayerUtil::WalkAllActiveToViewEdge(view, right, distance);
 }
 
 bool BoltBoss::IsAnyPlayerAtViewEdge(tbEnv* env) {

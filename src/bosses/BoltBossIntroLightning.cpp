@@ -5,6 +5,7 @@
 #include "core/tbAssert.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
@@ -73,6 +74,18 @@ void BoltBossIntroLightning::StrikeAt(f32 offsetX) {
     GetEnv()->AddActor(new LightningBeam(GetEnv(), tbVector3(x, hit.m_point.y, cameraPosition.z)));
 }
 
+void BoltBossIntroLightning::HandPlayersBack() {
+    // The walk took the players' control, and a hero without a reaction state of his own stays in
+    // the requested one with no capabilities at all; a second visit asks for no reaction, so
+    // control must come back here on both visits or the players could never reach the arena.
+    const int32 count = PlayerUtil::GetPlayerActiveCount();
+    for (int32 i = 0; i < count; ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (player && player->GetPlayerState() == kPlayerState_React) player->ReturnToIdle(false);
+    }
+    PlayerUtil::SetInputEnabledAllActive(true);
+}
+
 void BoltBossIntroLightning::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_WalkIn:
@@ -84,8 +97,9 @@ void BoltBossIntroLightning::OnEnterState() {
             static bool s_told = false;
             if (!s_told) {
                 s_told = true;
-                tbLog("BoltBossIntroLightning: the players' event flag is not built; the wall breaks without it\n");
+                tbLog("BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back itself\n");
             }
+            HandPlayersBack();
             PickupUtil::PlaySound(m_sound, kSound_Break, -1.0f);
             tbActor* blocks[kMaxBlocks] = {};
             const uint32 n = GetEnv()->FindActorsByType(kMaxBlocks, blocks, BreakBlock::kTypeKey);

@@ -36,6 +36,9 @@ public:
     /// A beam where a ray down the view at camera x + offset meets the level; none on a miss.
     void StrikeAt(f32 offsetX);
 
+    /// At the wall's break: players still held in the reaction stand up, and all get control back.
+    void HandPlayersBack();
+
     int32 GetState() const { return m_state.GetState(); }
     bool IsSeen() const { return m_seen; }
     tbStateComponent& GetStateComponent() { return m_state; }

@@ -4,10 +4,12 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
+#include "bosses/BossAchievements.h"
 #include "bosses/Platter.h"
 #include "combat/AttackData.h"
 #include "combat/DefenseShape.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/BossDeathFlash.h"
 #include "effects/LightningFlashComponent.h"
@@ -31,7 +33,6 @@
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
-#include "system/tbAchievements.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
@@ -94,12 +95,6 @@ enum Sound : int32 {
     kSound_Sink = 246,
 };
 
-void LogOnce(bool* told, const char* text) {
-    if (*told) return;
-    *told = true;
-    tbLog("%s", text);
-}
-
 f32 RandomRange(f32 a, f32 b) { return a + (b - a) * f32(f64(tbRandom::Next()) / 2147483647.0); }
 
 Player* AsPlayer(gkEnvPlayer* player) { return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr; }
@@ -125,10 +120,6 @@ void SetBodyMotion(gkEnvPlayer* player, const tbVector3& velocity, bool still) {
     } else if (body) {
         body->SetLinearVelocity(velocity);
     }
-}
-
-void UnlockAchievement(int32 index) {
-    if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(index, 0.0f, false);
 }
 
 }  // namespace
@@ -235,16 +226,16 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         m_platformLayer = layers->GetLayerIndex("PF2");
         m_reaperLayer = layers->GetLayerIndex("devedidl");
     }
-    if (m_waterLayer < 0) LogOnce(&s_missingWater, "BossRoundTable: the level has no layer \"waterl\"; the water stays\n");
-    if (m_platformLayer < 0) LogOnce(&s_missingPlatform, "BossRoundTable: the level has no layer \"PF2\"; the table does not sink\n");
-    if (m_reaperLayer < 0) LogOnce(&s_missingReaper, "BossRoundTable: the level has no layer \"devedidl\"; the reaper's platforms do not show\n");
+    if (m_waterLayer < 0) tbLogOnce(s_missingWater, "BossRoundTable: the level has no layer \"waterl\"; the water stays\n");
+    if (m_platformLayer < 0) tbLogOnce(s_missingPlatform, "BossRoundTable: the level has no layer \"PF2\"; the table does not sink\n");
+    if (m_reaperLayer < 0) tbLogOnce(s_missingReaper, "BossRoundTable: the level has no layer \"devedidl\"; the reaper's platforms do not show\n");
     if (tbLevel* level = env ? env->GetLevel() : nullptr) {
         m_waterBodies = level->FindLayerIndex("water2");
         m_upperPlatforms = level->FindLayerIndex("collision_hard2");
         m_lowerPlatforms = level->FindLayerIndex("collision_hard4");
     }
     if (m_waterBodies < 0 || m_upperPlatforms < 0 || m_lowerPlatforms < 0) {
-        LogOnce(&s_missingBodies,
+        tbLogOnce(s_missingBodies,
                 "BossRoundTable: the level lacks a collision layer of \"water2\", \"collision_hard2\", \"collision_hard4\"\n");
     }
     // The water starts switched off.
@@ -326,7 +317,7 @@ tbAnimComponent* BossRoundTable::MakeSpoolSprite(const char* sequence, const tbV
         anim->SetAnimResource(kSpoolBundle);
         anim->PlaySequence(sequence, -1, 0.0f, true);
     } else {
-        LogOnce(&s_missing, "BossRoundTable: no bundle \"objects/towerSpool.anb\"; the spool is not drawn\n");
+        tbLogOnce(s_missing, "BossRoundTable: no bundle \"objects/towerSpool.anb\"; the spool is not drawn\n");
     }
     anim->SetPosition(at);
     AddComponent(anim, true);
@@ -744,7 +735,7 @@ void BossRoundTable::OnEnterState() {
             if (level && level->GetCollisionLayerCount() == 0) {
                 // A screen without level data has no physics of its own to add walls to.
                 static bool s_told = false;
-                LogOnce(&s_told, "BossRoundTable: the level has no collision; the arena gets no walls\n");
+                tbLogOnce(s_told, "BossRoundTable: the level has no collision; the arena gets no walls\n");
                 level = nullptr;
             }
             if (level) {
@@ -1006,8 +997,8 @@ void BossRoundTable::UpdateState() {
             if (m_roundEndTimer > 0.0f) m_roundEndTimer -= dt;
             if (m_roundEndTimer <= 0.0f && m_beaten[s]) {
                 const PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(0);
-                if (record.m_unknown0) UnlockAchievement(34);
-                if (record.m_unknown2) UnlockAchievement(37);
+                if (record.m_unknown0) BossAchievements::Unlock(BossAchievements::kAchievement_RoundTableFlag);
+                if (record.m_unknown2) BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
                 if (s != m_specialSeat || !boss || boss->GetState() == kBoss_Hanging) {
                     m_roundEndTimer = 0.0f;
                     m_round += 1;

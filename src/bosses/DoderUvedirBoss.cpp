@@ -181,7 +181,9 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         AddComponent(m_knockback, true);
     }
     SetEnemyFlags(kBossFlags);
-    m_homePosition = position;
+    // Where he stands once his body is made (its centre, not the feet he was spawned at): the
+    // scenes put him back here, and a feet position would sink him into the floor.
+    m_homePosition = GetPosition();
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
     FaceLeft();
@@ -591,8 +593,10 @@ void DoderUvedirBoss::UpdateState() {
 }
 
 void DoderUvedirBoss::OnExitState() {
-    const int32 s = GetState();
-    const int32 next = m_state.GetPendingState();
+    // The state component has already switched when it reports the exit: the state left is the
+    // previous one, the state entered the current one.
+    const int32 s = m_state.GetPreviousState();
+    const int32 next = GetState();
     if (s == kState_ThrustStuck || s == kState_AirWave || s == kState_WingsClose || s == kState_WaveJump45) {
         SetGravity(kGravity);
     }

@@ -68,7 +68,9 @@ void DoderUvedirBoss::EnterLaunch(f32 gravity, f32 minRise) {
     SetGravity(gravity);
     if (HasTurtle()) {
         GetRidePosition(&m_moveTarget);
-        SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_moveTarget, gravity, minRise, false));
+        // He lands on the turtle's back on the way down: the later of the two crossings of its
+        // height (the earlier one, while rising, would fling him across the room).
+        SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_moveTarget, gravity, minRise, true));
     }
     Play("jumpRise", 1);
     Sound(kSound_Jump);
@@ -330,7 +332,10 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
                 m_laughedOnMount = false;
                 Sound(kSound_LargeLand);
             }
-            if (!IsRiding() && GetVelocity().y <= 0.0f && IsOnGround() && t > 0.1f) {
+            if (s == kState_LaunchToTurtle) {
+                // The scene's launch: on the turtle's back he laughs before the fight starts.
+                if (IsRiding() && m_pAnim && Playing("idle") && m_pAnim->GetPlayTime() > 0.7f) m_state.SetState(kState_IntroLaugh);
+            } else if (!IsRiding() && GetVelocity().y <= 0.0f && IsOnGround() && t > 0.1f) {
                 m_state.SetState(kState_Run);
             } else if (IsRiding() && m_pAnim && Playing("idle") && m_pAnim->GetPlayTime() >= (m_bossType == 4 ? 0.1f : 0.2f)) {
                 TurtleCommand(m_bossType == 4 ? 17 : 9);

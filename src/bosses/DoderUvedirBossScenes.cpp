@@ -447,6 +447,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
                     NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(-6.4f, -1.6f, 0.0f), "NPCs/devoveVudi.anb");
                 if (companion) {
                     companion->SetCullMode(0);
+            companion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
                     companion->PlaySequence("idle", -1);
                     GetEnv()->AddActor(companion);
                     m_companion.Set(companion);
@@ -809,11 +810,10 @@ void DoderUvedirBoss::UpdateScene(int32 s, f32 dt, f32 t) {
             }
             return;
         case kState_LaunchToTurtle: {
-            // His launch onto the turtle is the mount's; where it ends, the fight starts (a launch
-            // that finds no turtle to land on gives up after 3 s).
+            // His launch onto the turtle is the mount's; a launch that finds no turtle to land on
+            // gives up after 3 s and laughs where he stands.
             UpdateMounted(s, dt, t);
-            const int32 next = m_state.GetPendingState();
-            if (next == kState_Ride || next == kState_Run || t > 3.0f) m_state.SetState(kState_FightStart);
+            if (t > 3.0f && m_state.GetPendingState() != kState_IntroLaugh) m_state.SetState(kState_IntroLaugh);
             return;
         }
         default:
@@ -833,6 +833,7 @@ void DoderUvedirBoss::UpdateWait() {
             NPCEntity(GetEnv(), nullptr, at + tbVector3(-4.8f, -1.6f, 0.0f), "NPCs/falkes.anb");
         if (falkes) {
             falkes->SetCullMode(0);
+            falkes->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
             falkes->PlaySequence("conversationIdle", -1);
             GetEnv()->AddActor(falkes);
             m_falkes.Set(falkes);

@@ -1059,8 +1059,10 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
 }
 
 void DoderUvedirTurtle::OnExitState() {
-    const int32 s = GetState();
-    const int32 next = m_state.GetPendingState();
+    // The state component has already switched when it reports the exit: the state left is the
+    // previous one, the state entered the current one.
+    const int32 s = m_state.GetPreviousState();
+    const int32 next = GetState();
     const bool leavingShell = IsShellState(s) || (s == kTurtle_ShellThrown && Playing("idle"));
     if (leavingShell && !IsShellState(next) && next != kTurtle_ShellRise) SetOnGravity(true);
     if (s == kTurtle_ShellThrown) SetVelocityX(0.0f);

@@ -10,6 +10,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackShape.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/BGPalLitFlash.h"
 #include "effects/DebrisEffect.h"
 #include "effects/Explosion.h"
@@ -19,6 +20,7 @@
 #include "effects/PaletteFlashComponent.h"
 #include "enemies/Projectile.h"
 #include "enemies/WizardFireBall.h"
+#include "framework/BodySwap.h"
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
@@ -34,12 +36,14 @@
 #include "heroes/RidizoZedoveBomb.h"
 #include "heroes/RidizoZedoveTracer.h"
 #include "math/tbRandom.h"
+#include "npc/NPCEntity.h"
 #include "objects/DevoveBlockManager.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/MoneyBagPickup.h"
+#include "pickups/PickupUtil.h"
 #include "player/FlagsComponent.h"
 #include "player/KnockbackComponent.h"
 #include "player/Player.h"
@@ -83,7 +87,10 @@ constexpr uint32 kGroundRayMask = 0x285, kSparkRayMask = 0x82C7;
 constexpr f32 kArrivedRange = 1.2f;
 constexpr f32 kHealthPhaseTwo = 0.7f, kHealthLow = 0.4f, kHealthTurns = 0.3f;
 constexpr int32 kPlayerState_BurstJet = 92;
-constexpr int32 kNpcTypeKey = 89;
+constexpr uint32 kMaxCrowd = 32;
+/// The body-swap record of the first hero seated at the round table.
+constexpr int32 kSeatedRecord = 3;
+constexpr f32 kSeatDepth = 7.0f;
 constexpr int32 kExplosionChainKey = 218;
 constexpr int32 kExplosionKey = 225;
 constexpr int32 kBombKind_Sticky = 5;
@@ -131,14 +138,6 @@ enum Sound : int32 {
     kSound_Jingle = 70,
 };
 
-bool s_toldNpcs = false;
-bool s_toldRoundTable = false;
-
-void LogOnce(bool* told, const char* text) {
-    if (!*told) tbLog("%s", text);
-    *told = true;
-}
-
 f32 Sign(bool right) { return right ? 1.0f : -1.0f; }
 
 }  // namespace
@@ -176,7 +175,17 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     }
     // The body places the actor on its own centre: that is the place the boss returns to.
     m_spawnPosition = GetPosition();
-    if (IsRoundTable()) LogOnce(&s_toldRoundTable, "GorvinRuzezeBoss: the round table's seated figure is not built\n");
+    if (IsRoundTable()) {
+        // The figure at the table: it sits on the room's floor whatever height the seat gave.
+        f32 seatY = GetPosition().y;
+        if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+            tbShape room;
+            camera->GetBoundsAtPoint(room, position, true);
+            seatY = room.GetMin().y + kTile;
+        }
+        m_pAltAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(kSeatedRecord, 0),
+                                           tbVector3(0.0f, seatY - GetPosition().y, kSeatDepth));
+    }
 
     SetEnemyFlags(kEnemyFlags);
     m_combat.Init(env, anim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
@@ -243,7 +252,7 @@ tbActor* GorvinRuzezeBoss::CreateAtAlchemistPlace(tbEnv* env, tbSpawnPoint* spaw
         return new (std::nothrow) GorvinRuzezeBoss(env, spawnPoint, position);
     }
     static bool s_told = false;
-    LogOnce(&s_told, "RidizoZedoveBoss: the alchemist's own boss is not built; only his laboratory's guest appears\n");
+    tbLogOnce(s_told, "RidizoZedoveBoss: the alchemist's own boss is not built; only his laboratory's guest appears\n");
     return nullptr;
 }
 
@@ -428,15 +437,20 @@ void GorvinRuzezeBoss::GroundRay() {
 bool GorvinRuzezeBoss::ShowDialogue(const char* key) { return DialogueManager::GetInstance().ShowDialogue(key, true, false); }
 
 void GorvinRuzezeBoss::CheerNpcs(bool stop, bool state27) {
-    (void)stop;
-    (void)state27;
     tbEnv* env = GetEnv();
     if (!env) return;
-    tbActor* found[20] = {};
-    // Type key 89 is shared with the money bags (the one this boss drops among them): only
-    // NPCs may be told to cheer, and no NPC class is built yet, so nothing is written.
-    if (env->FindActorsByType(20, found, kNpcTypeKey) > 0) {
-        LogOnce(&s_toldNpcs, "GorvinRuzezeBoss: the NPCs' cheer is not built; the crowd stays as it is\n");
+    tbActor* found[kMaxCrowd] = {};
+    const uint32 count = env->FindActorsByType(kMaxCrowd, found, NPCEntity::kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        // Only NPCs are told anything: the money bag this boss dropped is no part of the crowd.
+        auto* npc = dynamic_cast<NPCEntity*>(found[i]);
+        if (!npc) continue;
+        if (state27) {
+            npc->RequestState(NPCEntity::kState_BossCelebration);
+            continue;
+        }
+        if (stop) npc->SetSpeedX(0.0f);
+        npc->SetCheer(true);
     }
 }
 
@@ -718,6 +732,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         // The round table.
         case kBoss_RoundWait:
             SetSpriteShown(false);
+            if (m_pAltAnim) m_pAltAnim->SetVisible(false);
             SetGravity(0.0f);
             SetVelocity(tbVector3());
             m_combat.SetMasks(0, 0);
@@ -826,6 +841,8 @@ void GorvinRuzezeBoss::StrikePlayerDown() {
     m_combat.SetDead(true);
     m_dead = true;
     m_combat.ClearAttackMask();
+    // This time the player is the one struck down: the flash must not bring him back.
+    m_deathFlash.m_revivePlayers = false;
     m_deathFlash.Trigger(true);
     PlaySound(kSound_Beaten);
     PlaySound(kSound_Hurt);

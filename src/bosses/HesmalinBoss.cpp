@@ -8,6 +8,7 @@
 #include "bosses/HesmalinProj.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
@@ -19,6 +20,7 @@
 #include "framework/SessionManager.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
@@ -55,6 +57,7 @@ constexpr f32 kFlickerStep = 1.0f / 12.0f;
 constexpr f32 kBelowFloorDepth = 6.4f, kBelowFloorLimit = 4.0f;
 constexpr f32 kArenaTopFromView = 11.2f, kAltArenaTopFromView = 3.2f;
 constexpr int32 kCandlePalette = 109;
+constexpr f32 kCrowdWalkIn = 19.2f, kCrowdWalkOut = 20.8f, kCrowdSlowWalk = 1.4f;
 constexpr uint32 kDarkLight = 0xFF0A0204u;
 constexpr int32 kMusic = 23;
 constexpr f32 kWalkInTime = 1.0f, kKingWalkInTime = 2.0f;
@@ -134,12 +137,6 @@ void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
 }
-void LogOnce(bool& told, const char* text) {
-    if (told) return;
-    told = true;
-    tbLog("%s", text);
-}
-
 /// The reaper hero keeps a flag that bosses set when their fight starts; that hero is not
 /// built, so no player carries the flag yet.
 tbAnimComponent* CandleAnim(tbActor* candle) {
@@ -151,7 +148,7 @@ void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
     (void)player;
     (void)flag;
     static bool s_told = false;
-    LogOnce(s_told, "HesmalinBoss: no reaper hero is built; its boss-fight flag is not kept\n");
+    tbLogOnce(s_told, "HesmalinBoss: no reaper hero is built; its boss-fight flag is not kept\n");
 }
 
 }  // namespace
@@ -237,6 +234,13 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     FaceLeft();
 
     gkEnv* screen = GetScreen();
+    if (screen && screen->IsModeChallenge() && spawnPoint) {
+        // A challenge may open her fight further on; its value is kept with the spawn point
+        // like a retry's.
+        const gkEnvChallenge* challenge = screen->GetChallengeManager();
+        const f32 challengeValue = challenge ? challenge->GetBossValue() : 0.0f;
+        if (challengeValue != 0.0f) spawnPoint->SetKeptValue(0, challengeValue);
+    }
     const f32 bossValue = BossValueOf(spawnPoint);
     m_skipIntro = bossValue >= 1.0f || (screen && screen->IsModeChallenge());
     m_startLate = bossValue >= 2.0f;
@@ -832,8 +836,14 @@ void HesmalinBoss::OnDamaged(const AttackData& attack) {
 }
 
 bool HesmalinBoss::AdjustDropPosition(tbVector3* position) const {
-    if (GetPosition().y <= m_arena.GetMin().y + 4.8f) position->y += kCell;
+    if (position && GetPosition().y <= m_arena.GetMin().y + 4.8f) position->y += kCell;
     return true;
+}
+
+bool HesmalinBoss::CanSpawnHeart(f32* direction, tbVector3* position, int32 reason) {
+    (void)direction;
+    (void)reason;
+    return AdjustDropPosition(position);
 }
 
 // --- Shared moves ------------------------------------------------------------------------------
@@ -854,7 +864,7 @@ void HesmalinBoss::SetBodyBundle(bool useAlt, bool forceZova, bool force) {
     }
     if (!tbFileReader::IsAvailable(path)) {
         static bool s_told = false;
-        LogOnce(s_told, "HesmalinBoss: one of her bundles is missing; the main one is kept\n");
+        tbLogOnce(s_told, "HesmalinBoss: one of her bundles is missing; the main one is kept\n");
         return;
     }
     const tbTexture* palette = m_pAnim->GetRenderObject().m_palette;
@@ -1261,16 +1271,6 @@ void HesmalinBoss::BlowOutCandles(bool mirror) {
     if (!m_altCampaign) SetLayerPalette("PF_BG2", kCandlePalette);
 }
 
-void HesmalinBoss::SetUpCourtiers() {
-    for (int32 slot = 4; slot < 18; ++slot) {
-        if (slot == 7) continue;
-        const ZovaDefines::ConditionRow row = ZovaDefines::GetConditionRow(slot);
-        if (row.bundle && row.bundle[0]) {
-            static bool s_told = false;
-            LogOnce(s_told, "HesmalinBoss: the king's courtiers are not built; the crowd stays away\n");
-        }
-    }
-}
 
 void HesmalinBoss::StartFirstFloat() {
     m_introFloatDone = true;
@@ -1321,6 +1321,7 @@ void HesmalinBoss::EnterFightStart() {
         }
     }
     m_fightStarted = true;
+    if (m_campaign == kPlayerType_Zova) ClearCrowdDelays();
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
     // A retry after a death comes back to a started fight and skips the window scene.
     BossRetry::MarkFightStarted(GetSpawnPoint());
@@ -1631,7 +1632,7 @@ void HesmalinBoss::OnEnterState() {
             m_waitTime = 0.0f;
             m_from = m_goal = GetPosition();
             SetUpCourtiers();
-            ShowDialogue("Enc_BossIntro1_04");
+            WalkCrowd(kCrowdWalkIn, 0.0f, false, false);
             break;
         case kState_ToArena: EnterToArena(); break;
         case kState_FightStart: EnterFightStart(); break;
@@ -1765,6 +1766,10 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             const bool over = state == kState_WalkIn ? t > limit : t >= limit;
             if (over) {
                 PlayerUtil::ReleaseAllButtonsAllActive();
+                if (m_skipIntro && state == kState_WalkInAlt && king) {
+                    SetUpCourtiers();
+                    WalkCrowd(-kCell, kCrowdSlowWalk, true, false);
+                }
                 m_state.SetState(m_skipIntro ? kState_ToArena : kState_CameraToWindow);
             }
             break;
@@ -1841,7 +1846,13 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             if (SkipPressed() || DialogueDone()) m_state.SetState(kState_ToArena);
             break;
         case kState_Courtiers:
-            if ((t > 2.0f && SkipPressed()) || DialogueDone() || DialogueTrigger("threaten")) m_state.SetState(kState_ToArena);
+            IdleArrivedCrowd();
+            // The courtiers have walked in for two seconds before she speaks to them.
+            if (m_state.PassedTime(2.0f)) ShowDialogue("Enc_BossIntro1_04");
+            if (t > 2.0f && (SkipPressed() || DialogueDone() || DialogueTrigger("threaten"))) {
+                WalkCrowd(-kCrowdWalkOut, kCrowdSlowWalk, true, true);
+                m_state.SetState(kState_ToArena);
+            }
             break;
         case kState_ToArena: {
             if (t > dt && gkWorld::Exists()) {
@@ -1852,6 +1863,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             m_tweenY.Update(dt);
             SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
                                   GetPosition().z));
+            if (m_campaign == kPlayerType_Zova) WalkCrowdToSlots(dt);
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
             if (!m_altCampaign) {
                 m_moveTween.Update(dt);
@@ -1885,6 +1897,7 @@ void HesmalinBoss::UpdateState() {
         m_flickerTime = 0.0f;
         m_flickerFrame = (m_flickerFrame + 1) % 4;
     }
+    if (m_campaign == kPlayerType_Zova && m_fightStarted) UpdateCrowd(dt);
     if (!m_altCampaign && m_fightStarted) {
         bool below = false;
         const f32 floorTop = m_gridOrigin.y + 0.8f;

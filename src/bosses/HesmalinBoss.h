@@ -13,7 +13,9 @@
 
 class BlockObject;
 class ReriruVovadeGiga;
+class RidizoZedoveBoss;
 class tbParticleEffectComponent;
+class tbActorComponent;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbSpawnPoint;
@@ -142,6 +144,11 @@ public:
     void BurstSparklers();
     /// Courtier 4, 5 or 6 (index 0 to 2) of the king's throne room; null while none stands.
     tbActor* GetCrowdMember(int32 index) const;
+    static constexpr int32 kCrowdSlots = 18;
+    /// The courtier of crowd slot `slot` (0 to 17); null while none stands there.
+    tbActor* GetCourtier(int32 slot) const;
+    const tbVector3& GetCourtierSlot(int32 slot) const { return m_crowd[slot].slotPos; }
+    bool HasCourtierReacted(int32 slot) const { return m_crowd[slot].reacted; }
     int32 GetFlickerFrame() const { return m_flickerFrame; }
     f32 GetFlickerTime() const { return m_flickerTime; }
     tbActor* GetEssence(int32 i) const { return m_essences[i].Get(); }
@@ -245,6 +252,8 @@ public:
     /// State 40's first crack: 0.1 s after the stained glass broke in state 37, else 2.5 s.
     static f32 FirstCrackTime(int32 previousState);
     ReriruVovadeGiga* GetReriruVovade() const;
+    /// The alchemist's scripted boss actor of the alchemist campaign; null while none stands.
+    RidizoZedoveBoss* GetAlchemistActor() const;
     tbActor* GetCatcher() const { return m_catcher.Get(); }
     bool WasReriruVovadeDropped() const { return m_reriruVovadeDropped; }
     f32 GetSwapTime() const { return m_swapTime; }
@@ -267,6 +276,8 @@ private:
     void TellCompanion(const char* name);
     void SetCompanionState(int32 state);
     void WriteBossValue(f32 value);
+    /// The alchemist's scripted boss actor under the arena, handed to the screen.
+    void MakeAlchemistActor();
     /// The boss value a spawn point holds: what an earlier try of the fight kept with it, or the
     /// level's own value when that is higher.
     static f32 BossValueOf(const tbSpawnPoint* point);
@@ -278,11 +289,15 @@ private:
     tbActorRef m_reriruVovade;
     bool m_reriruVovadeDropped = false;
     tbActorRef m_catcher;
+    tbActorRef m_alchemistActor;
     f32 m_writtenBossValue = -1.0f;
 
 public:
     /// While a defeat places its drops: low in the arena they appear 1.6 higher.
     bool AdjustDropPosition(tbVector3* position) const;
+    /// The enemy base asks this before it places a heart drop: the drop is always made, at the
+    /// position AdjustDropPosition gives.
+    bool CanSpawnHeart(f32* direction, tbVector3* position, int32 reason) override;
 
     // The floor.
     int32 GetTargetColumn();
@@ -373,7 +388,23 @@ private:
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     void SetCameraPath(const tbVector3& from, const tbVector3& to, f32 t);
     void StartFirstFloat();
+    // The king campaign's courtiers (HesmalinBossCrowd.cpp).
     void SetUpCourtiers();
+    tbActorComponent* CourtierMover(int32 slot) const;
+    void CourtierIdle(int32 slot, f32 speed);
+    /// Every courtier (those standing still only, with `arrivedOnly`) walks `dx`; `staggered`
+    /// gives each the delay after which it heads for its place.
+    void WalkCrowd(f32 dx, f32 speed, bool staggered, bool arrivedOnly);
+    void IdleArrivedCrowd();
+    void WalkCrowdToSlots(f32 dt);
+    void ReactArrivedCrowd();
+    void CrowdMemberReact(int32 slot);
+    void UpdateCrowd(f32 dt);
+    void CrowdIdle();
+    void ClearCrowdDelays();
+    /// The king ending's opening: the courtiers walk back in toward the throne.
+    void CrowdWalkInAfterDefeat();
+    void UpdateCrowdAfterDefeat();
     void ShowDialogue(const char* key);
     bool DialogueDone() const;
     bool DialogueTrigger(const char* word) const;
@@ -389,6 +420,16 @@ private:
     void FireShot();
     void NextShot();
     void SetPhase(int32 phase);
+
+    struct CrowdSlot {
+        tbActorRef actor;
+        f32 delay = 0.0f;
+        bool reacted = false;
+        tbVector3 slotPos;
+        int32 order = 0;
+        int32 palettes[3] = {-1, -1, -1};
+    };
+    CrowdSlot m_crowd[kCrowdSlots];
 
     LightningFlashComponent m_lightningFlash;
     tbVector3 m_spawnPos;

@@ -6,11 +6,12 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbParticleEffectComponent.h"
+#include "bosses/BossAchievements.h"
 #include "bosses/GigaHesmalinBoss.h"
 #include "bosses/GigaHesmalinGround.h"
 #include "bosses/ReriruVovadeGiga.h"
 #include "combat/CombatCore.h"
-#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/LightningArea.h"
 #include "effects/ParticlePresets.h"
 #include "effects/SparkleEffect.h"
@@ -22,8 +23,10 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "heroes/GorvinRuzeze.h"
+#include "npc/NPCComponent.h"
 #include "objects/BlockObject.h"
 #include "objects/BreakBlock.h"
+#include "objects/RidizoZedoveBoss.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
@@ -66,18 +69,12 @@ void StartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.Start(curve, seconds);
 }
 
-void LogOnce(bool& told, const char* text) {
-    if (told) return;
-    told = true;
-    tbLog("%s", text);
-}
-
 /// The players' hold flag is a byte the player keeps for scenes; the player does not keep it
 /// yet, so the scenes' switches of it are said once and go nowhere.
 void SetAllActiveHoldFlag(bool flag) {
     (void)flag;
     static bool s_told = false;
-    LogOnce(s_told, "HesmalinBoss: the players keep no hold flag yet; her scenes' switches of it do nothing\n");
+    tbLogOnce(s_told, "HesmalinBoss: the players keep no hold flag yet; her scenes' switches of it do nothing\n");
 }
 
 template <typename Fn>
@@ -165,6 +162,20 @@ f32 HesmalinBoss::BossValueOf(const tbSpawnPoint* point) {
     return point ? std::fmax(point->GetKeptValue(0), point->GetCreationFloat()) : 0.0f;
 }
 
+RidizoZedoveBoss* HesmalinBoss::GetAlchemistActor() const {
+    return static_cast<RidizoZedoveBoss*>(m_alchemistActor.Get());
+}
+
+void HesmalinBoss::MakeAlchemistActor() {
+    tbEnv* env = GetEnv();
+    if (!env || m_alchemistActor.Get()) return;
+    const tbVector3 at(m_arena.GetCenterRef().x, m_arena.GetMin().y - 3.2f, 0.0f);
+    auto* actor = new (std::nothrow) RidizoZedoveBoss(env, GetSpawnPoint(), at, 1);
+    if (!actor) return;
+    env->AddActor(actor);
+    m_alchemistActor.Set(actor);
+}
+
 void HesmalinBoss::WriteBossValue(f32 value) {
     // A retry after a death rebuilds her from her spawn point, whose kept value survives the
     // level's restart, and starts from this value.
@@ -198,8 +209,8 @@ void HesmalinBoss::StartLate() {
     const tbVector3 centre = m_arena.GetCenterRef();
     if (m_campaign == kPlayerType_Devove) {
         place(centre - tbVector3(0.0f, 4.0f, 0.0f));
-        static bool s_told = false;
-        LogOnce(s_told, "HesmalinBoss: the alchemist's boss actor is not built; his ending starts without him\n");
+        // From the giant fight's checkpoint (3.0) the alchemist is already past her.
+        if (BossValueOf(GetSpawnPoint()) <= 2.0f) MakeAlchemistActor();
         m_state.SetState(61);
     } else if (m_campaign == kPlayerType_Devedid) {
         place(centre - tbVector3(0.0f, 107.2f, 0.0f));
@@ -219,7 +230,13 @@ void HesmalinBoss::EnterFirstDefeat() {
     gkEnv* screen = GetScreen();
     const bool challenge = screen && screen->IsModeChallenge();
     SpawnEssence();
+    // She never lands in this defeat, so nothing else would release the essence, and her death
+    // waits for the alchemist to take it.
+    TriggerEssence();
     m_fightStarted = false;
+    if (m_altCampaign && m_campaign != kPlayerType_Zova) {
+        BossAchievements::UnlockIfFirstRecordFlagged(BossAchievements::kAchievement_BossRecordFlag);
+    }
     Play("jewelShatterIntro", -1);
     if (!m_altCampaign) {
         GigaHesmalinGround::SpawnOn(GetEnv(), true);
@@ -240,10 +257,7 @@ void HesmalinBoss::EnterFirstDefeat() {
             if (auto* piece = new (std::nothrow) GigaHesmalinGround(env, at, i, 0.0f)) env->AddActor(piece);
         }
     }
-    if (m_campaign == kPlayerType_Devove && !challenge) {
-        static bool s_told = false;
-        LogOnce(s_told, "HesmalinBoss: the alchemist's boss actor is not built; his ending runs without him\n");
-    }
+    if (m_campaign == kPlayerType_Devove && !challenge) MakeAlchemistActor();
 
     f32 glide = kGlideTime;
     m_from = GetPosition();
@@ -255,6 +269,7 @@ void HesmalinBoss::EnterFirstDefeat() {
     if (m_campaign == kPlayerType_Zova) {
         m_goal = m_roomCenter + tbVector3(8.0f, 1.6f, 0.0f);
         glide = kKingGlideTime;
+        CrowdIdle();
     }
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (camera) {
@@ -298,6 +313,7 @@ void HesmalinBoss::UpdateFirstDefeat(f32 dt, f32 t) {
         const tbVector3 o = m_tremble.GetOffset();
         m_pAnim->SetOffset(m_animBaseOffset + tbVector3(0.04f * o.x, 0.04f * o.y, 0.0f));
     }
+    if (m_campaign == kPlayerType_Zova) ShowCourtiersByFlash();
     if (t > 0.2f * kDeathDuration) SetAllActiveHoldFlag(false);
     PlayerUtil::RemoveMaskBitsAllActive(kFloorMaskBit);
     if (t > 0.5f * kDeathDuration) {
@@ -334,8 +350,13 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
         case kState_RoundTableGuest: {
             Play("idle", -1);
             SetVelocityX(0.0f);
-            static bool s_told = false;
-            LogOnce(s_told, "HesmalinBoss: NPC talk is not built; the round-table guest cannot be spoken to\n");
+            auto* talk = new (std::nothrow) NPCComponent();
+            if (talk) {
+                talk->Init(this, m_pAnim);
+                talk->SetDialogueKey("RoundTableNPC_KBK");
+                talk->SetTalkEnabled(true);
+                AddComponent(talk, true);
+            }
             break;
         }
         case kState_StainedGlass:
@@ -542,6 +563,7 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
             Tremble(dt, 0.08f);
             if (m_pBody) m_pBody->RemoveMaskBits(kFloorMaskBit);
             DefeatGlide(dt);
+            if (m_campaign == kPlayerType_Zova) ShowCourtiersByFlash();
             if (!challenge) DefeatCameraGlide(dt);
             if (DialogueDone() && m_tweenY.m_value == 1.0f) m_state.SetState(kState_JewelCracks);
             break;

@@ -12,7 +12,7 @@
 #include "bosses/GigaRirirBoss.h"
 #include "bosses/GigaZovaCrown.h"
 #include "bosses/HesmalinFlameColumn.h"
-#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
@@ -38,9 +38,12 @@
 #include "math/tbRandom.h"
 #include "npc/CompanionActor.h"
 #include "objects/BreakBlock.h"
+#include "objects/DevoveBlockManager.h"
+#include "objects/RidizoZedoveBoss.h"
 #include "physics/tbActorComponent.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "player/Player.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
 #include "scene/tbSpawnPoint.h"
@@ -170,11 +173,6 @@ void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
 }
-void TellOnce(bool& told, const char* text) {
-    if (told) return;
-    told = true;
-    tbLog("%s", text);
-}
 bool NoFlashes() { return (g_saveRecord.uScreenEffectType & kNoFlashBit) != 0; }
 
 tbPhysicsCharacterBox2D* CharacterOf(gkEnvPlayer* player) {
@@ -244,11 +242,6 @@ int32 HesmalinBoss::CountSparks() const {
     return n;
 }
 
-tbActor* HesmalinBoss::GetCrowdMember(int32 index) const {
-    // The throne room's courtiers are not built yet (her intro says so once): none stands.
-    (void)index;
-    return nullptr;
-}
 
 // --- Shared moves ----------------------------------------------------------------------------------
 
@@ -279,7 +272,7 @@ void HesmalinBoss::BurstSparklers() {
     env->AddActor(new SpakEffect(env, GetPosition(), 1.0f, 2, 0.0f));
     if (!tbFileReader::IsAvailable(kSparklerBundle)) {
         static bool s_told = false;
-        TellOnce(s_told, "HesmalinBoss: no sparkler bundle; her sparkler burst is only a flash\n");
+        tbLogOnce(s_told, "HesmalinBoss: no sparkler bundle; her sparkler burst is only a flash\n");
         return;
     }
     struct Shot {
@@ -453,7 +446,7 @@ void HesmalinBoss::ApplyActorBundle(const char* path, bool keepPalette) {
     if (!m_pAnim) return;
     if (!tbFileReader::IsAvailable(path)) {
         static bool s_told = false;
-        TellOnce(s_told, "HesmalinBoss: a bundle of her endings is missing; she keeps the one she wears\n");
+        tbLogOnce(s_told, "HesmalinBoss: a bundle of her endings is missing; she keeps the one she wears\n");
         return;
     }
     m_pAnim->SetAnimResource(path, keepPalette ? m_pAnim->GetRenderObject().m_palette : nullptr);
@@ -643,7 +636,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
                     m_locket->SetAnimResource(kLocketBundle);
                 } else {
                     static bool s_told = false;
-                    TellOnce(s_told, "HesmalinBoss: no locket bundle; the locket rises unseen\n");
+                    tbLogOnce(s_told, "HesmalinBoss: no locket bundle; the locket rises unseen\n");
                 }
                 m_locket->GetRenderObject().m_depthOffset = -1.9f;
                 AddComponent(m_locket, true);
@@ -872,7 +865,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
                 screen->CollectPickupsOfType441(PlayerUtil::GetPlayerActive(0));
             }
             LiftFallenPlayers(4.8f, 6.4f);
-            // The courtiers would walk in here; none stands in the throne room yet.
+            if (!(screen && screen->IsModeChallenge())) CrowdWalkInAfterDefeat();
             break;
         case kEnd_Lanterns:
             PlaySound(kSound_Lanterns);
@@ -915,7 +908,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
                 m_arena = below->m_box;
             } else {
                 static bool s_told = false;
-                TellOnce(s_told, "HesmalinBoss: no camera room under the throne room; the view drops by the room below's depth\n");
+                tbLogOnce(s_told, "HesmalinBoss: no camera room under the throne room; the view drops by the room below's depth\n");
                 m_arena.SetCenter(m_arena.GetCenterRef() - tbVector3(0.0f, kCrownRoomDrop, 0.0f));
             }
             m_camTo.y = m_arena.GetCenterRef().y + 1.6f;
@@ -951,6 +944,7 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
             const bool arrived = WalkPlayersTo(rc.x + 1.6f);
             if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->RemoveMaskBits(0x20);
             if (!challenge) EndingCameraGlide(dt);
+            UpdateCrowdAfterDefeat();
             if (shattering && DialogueTrigger("recover")) {
                 ApplyActorBundle(kRecoverBundle, false);
                 Play("laugh", -1);
@@ -1141,7 +1135,7 @@ void SetLightningFlash(bool on) {
 
 void TellNoAlchemistActor() {
     static bool s_told = false;
-    TellOnce(s_told, "HesmalinBoss: no alchemist boss actor stands in the arena; his stage and final phase are skipped\n");
+    tbLogOnce(s_told, "HesmalinBoss: no alchemist boss actor stands in the arena; his stage and final phase are skipped\n");
 }
 
 }  // namespace
@@ -1232,7 +1226,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
                 m_actorRunning = true;
             } else {
                 static bool s_told = false;
-                TellOnce(s_told, "HesmalinBoss: no fenmok ruzeze bundle; he stays away from her ending\n");
+                tbLogOnce(s_told, "HesmalinBoss: no fenmok ruzeze bundle; he stays away from her ending\n");
             }
             break;
         }
@@ -1251,7 +1245,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
                 m_vudiActor.Set(actor);
             } else {
                 static bool s_told = false;
-                TellOnce(s_told, "HesmalinBoss: no companion bundle; the alchemist's companion stays away\n");
+                tbLogOnce(s_told, "HesmalinBoss: no companion bundle; the alchemist's companion stays away\n");
             }
             break;
         }
@@ -1347,7 +1341,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             const int32 pit = level ? level->FindLayerIndex("death_pit") : -1;
             if (pit < 0) {
                 static bool s_told = false;
-                TellOnce(s_told, "HesmalinBoss: the level has no \"death_pit\" layer; its bodies are left as they are\n");
+                tbLogOnce(s_told, "HesmalinBoss: the level has no \"death_pit\" layer; its bodies are left as they are\n");
             } else {
                 tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(pit);
                 const uint32 n = level->GetLayerBodyCount(pit);
@@ -1359,7 +1353,14 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             if (bossValue >= 3.0f) {
                 m_state.SetState(kEnd_GiantAlchemist);
             } else {
-                if (m_state.GetPreviousState() != kEnd_Transform) TellNoAlchemistActor();
+                if (m_state.GetPreviousState() != kEnd_Transform) {
+                    // A late start with a value between 2.0 and 3.0 makes no alchemist actor.
+                    if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
+                        alchemist->StartFinalPhase(bossValue >= 2.0f);
+                    } else {
+                        TellNoAlchemistActor();
+                    }
+                }
                 WriteBossValue(2.0f);
             }
             break;
@@ -1594,9 +1595,31 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                 RemoveEssences();
             }
             if (t > 1.5f) {
-                // The alchemist's own boss actor, who would take the hero's place here, is not
-                // in the arena: the hero's figure stays shown.
-                if (t < 2.3f) TellNoAlchemistActor();
+                // The hero and the alchemist's own figure swap places: they alternate every
+                // 0.05 s, then the alchemist stands alone until his finale starts.
+                RidizoZedoveBoss* alchemist = GetAlchemistActor();
+                tbAnimComponent* alchemistAnim = alchemist ? alchemist->GetMainAnim() : nullptr;
+                auto* heroPlayer = dynamic_cast<Player*>(heroActor);
+                tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr;
+                if (!alchemist && t < 2.3f) TellNoAlchemistActor();
+                if (t < 2.0f) {
+                    m_swapTime -= dt;
+                    if (m_swapTime <= 0.0f) {
+                        m_swapTime = 0.05f;
+                        if (alchemistAnim && heroAnim) alchemistAnim->SetVisible(heroAnim->IsVisible());
+                        if (heroAnim) heroAnim->SetVisible(!heroAnim->IsVisible());
+                    }
+                } else if (t < 2.3f) {
+                    if (alchemistAnim) alchemistAnim->SetVisible(true);
+                    if (heroAnim) heroAnim->SetVisible(false);
+                } else if (heroAnim) {
+                    heroAnim->SetVisible(true);
+                }
+                if (alchemist) {
+                    if (t < 2.3f && heroActor) alchemist->SetPosition(heroActor->GetPosition());
+                    if (DevoveBlockManager* blocks = alchemist->GetBlockManager()) blocks->SetBlocksVisible(true);
+                    alchemist->ShowStage(true);
+                }
                 tbActor* pieces[kMaxRemovedPieces] = {};
                 const uint32 n = env ? env->FindActorsByType(kMaxRemovedPieces, pieces, kGroundPieceType) : 0;
                 for (uint32 i = 0; i < n; ++i) pieces[i]->SetFlag(kFlag_DestroyPending);
@@ -1607,6 +1630,12 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             }
             if (m_state.PassedTime(2.3f)) {
                 PlaySound(kSound_Return);
+                if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
+                    alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= 2.0f);
+                    if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);
+                }
+                auto* heroPlayer = dynamic_cast<Player*>(heroActor);
+                if (tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr) heroAnim->SetVisible(true);
                 SetLightningFlash(false);
             }
             if (t > 2.9f) m_state.SetState(kEnd_AlchemistHandOver);

@@ -6,6 +6,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbParticleEffectComponent.h"
+#include "bosses/BossAchievements.h"
 #include "bosses/BossRetry.h"
 #include "bosses/ReriruVovadeBossBlock.h"
 #include "bosses/ReriruVovadeDizadiBig.h"
@@ -30,6 +31,7 @@
 #include "pickups/PickupUtil.h"
 #include "render/tbRenderObject.h"
 #include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundComponent.h"
 #include "towns/VovaNPC.h"
 #include "player/PlayerHUD.h"
 #include "world/tbEnv.h"
@@ -57,6 +59,7 @@ constexpr int32 kAngryPlayerState = 73;
 constexpr int32 kSpeakerPartner = 527, kSpeakerPlayer = 528;
 constexpr int32 kMusic = 769;
 constexpr int32 kMaxBreakBlocks = 42;
+constexpr f32 kPlayerProtection = 0.2f;
 constexpr f32 kSpawnBand = 8.0f;
 constexpr uint32 kLevelCategory = 0x1, kAllMask = 0xffffffffu;
 constexpr f32 kPlayerPlace = 1.6f;
@@ -482,7 +485,8 @@ void ReriruVovadeBoss::FacePartnerToSpeaker() {
     tbActor* partner = m_partner.Get();
     if (!partner) return;
     const DialogueManager& dialogue = DialogueManager::GetInstance();
-    const int32 speaker = dialogue.GetSpeakerPrefix();
+    // The speaker is told by the voice of the line now shown.
+    const int32 speaker = dialogue.GetCurrentVoice();
     if (speaker == kSpeakerPartner) {
         partner->FaceActor(*this);
     } else if (speaker == kSpeakerPlayer) {
@@ -532,7 +536,10 @@ void ReriruVovadeBoss::UpdateAngryReact() {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         if (!player) continue;
         const tbAnimComponent* anim = player->GetAnim();
-        const bool ran = !anim || anim->GetLoopsRemaining() == 0;
+        // A hero whose bundle lacks the sequence of the stage never plays it out: it counts as
+        // played, or the hero would be held in the react state for good.
+        const char* stageAnim = m_angryStage == 2 ? "angryReactIntro" : "angryReactOutro";
+        const bool ran = !anim || anim->GetLoopsRemaining() == 0 || !anim->HasSequence(stageAnim);
         switch (m_angryStage) {
             case 1:
                 player->RequestPlayerState(kAngryPlayerState);
@@ -915,6 +922,9 @@ void ReriruVovadeBoss::UpdateState() {
     if (m_blockReactTime > 0.0f) m_blockReactTime -= dt;
     if (m_pillarState != 0) ShowPillars(dt);
     UpdateAngryReact();
+    // From her death to the restart the players take no hits (the falling ceiling, her thrown
+    // body): a short protection renewed every frame.
+    if (m_noHits) PlayerUtil::ExtendInvulnerabilityAllActive(kPlayerProtection);
 
     const f32 t = m_state.GetTimeInState();
     const f32 f = Facing();
@@ -1225,11 +1235,13 @@ void ReriruVovadeBoss::EnterFightStart() {
 
 void ReriruVovadeBoss::EnterDeath() {
     SpawnEssence();
+    if (m_sound) m_sound->StopAll(true);
     PlayAnim("death", -1, 1.0f, true);
     m_combat.SetDead(true);
     if (gkEnv* screen = GetScreen()) screen->OnLevelExit();
     m_noHits = true;
     m_combat.ClearAttackMask();
+    BossAchievements::UnlockIfFirstRecordFlagged(BossAchievements::kAchievement_BossRecordFlag);
     m_deathFlash.Trigger(true);
     PlaySound(kSound_Death);
     const bool cameraRight = GetCameraPosition().x >= GetPosition().x;

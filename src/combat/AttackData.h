@@ -43,6 +43,7 @@ public:
     void SetKnockbackDirY(f32 y) { m_def.m_knockbackDir.y = y; }
     void FlipKnockbackX() { m_def.m_knockbackDir.x = -m_def.m_knockbackDir.x; }
     int32 GetSubKind() const { return m_def.m_subKind; }
+    void SetSubKind(int32 subKind) { m_def.m_subKind = subKind; }
     int32 GetType() const { return m_def.m_type; }
     void SetType(int32 type) { m_def.m_type = type; }
     f32 GetInvulnerableTime() const { return m_def.m_invulnerableTime; }

@@ -2,6 +2,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/EffectHooks.h"
 #include "effects/Explosion.h"
@@ -33,12 +34,6 @@ constexpr int32 kFishCount = 4;
 
 f32 Uniform(f32 a, f32 b) { return a + (b - a) * f32(tbRandom::Next()) / 2147483647.0f; }
 
-void LogOnce(bool* told, const char* text) {
-    if (*told) return;
-    *told = true;
-    tbLog("%s", text);
-}
-
 }  // namespace
 
 ExplodingDeath::ExplodingDeath(tbEnv* env, f32 x, f32 y, f32 z, f32 duration, int32 dropKind, uint32 money,
@@ -66,7 +61,7 @@ void ExplodingDeath::DropMoney(const tbVector3& at, uint32 amount, uint32 flags)
     static bool s_told = false;
     EffectHooks& hooks = EffectHooks::Get();
     if (!hooks.dropMoney) {
-        LogOnce(&s_told, "ExplodingDeath: no money drop is installed; the money is not paid out\n");
+        tbLogOnce(s_told, "ExplodingDeath: no money drop is installed; the money is not paid out\n");
         return;
     }
     hooks.dropMoney(m_pEnv, at, amount, flags);
@@ -116,13 +111,13 @@ void ExplodingDeath::RunWave() {
         const tbVector3 at = m_position + tbVector3(Uniform(-0.5f, 0.5f), 0.5f + Uniform(-1.0f, 1.0f), 0.0f);
         static bool s_told = false;
         if (hooks.spawnHealthOrb) hooks.spawnHealthOrb(m_pEnv, at, kHealthOrbVariant);
-        else LogOnce(&s_told, "ExplodingDeath: no health orbs are installed\n");
+        else tbLogOnce(s_told, "ExplodingDeath: no health orbs are installed\n");
     } else if (!g_sessionManager.IsFlagSet(kModifier_NoItems) && r <= 5) {
         const uint32 n = tbRandom::Next() % 8u;
         const tbVector3 velocity(f32(n) * 1.875f - 7.5f, 26.0f, 0.0f);
         static bool s_told = false;
         if (hooks.launchItem) hooks.launchItem(m_pEnv, m_position, r == 0 ? kItem_Big : kItem_Small, velocity);
-        else LogOnce(&s_told, "ExplodingDeath: no item pickups are installed\n");
+        else tbLogOnce(s_told, "ExplodingDeath: no item pickups are installed\n");
     }
     if (m_money != 0) {
         const uint32 part = m_money / 5u;
@@ -149,7 +144,7 @@ void ExplodingDeath::FinalDrop() {
             // Fish are not built: the eight are skipped, the rest of the death goes on.
             tbLog("ExplodingDeath: %d fish under water were skipped (no fish are built)\n", kFishCountUnderwater);
         }
-        LogOnce(&s_toldBubbles, "ExplodingDeath: oxygen bubbles are not built; the death's 36 are skipped\n");
+        tbLogOnce(s_toldBubbles, "ExplodingDeath: oxygen bubbles are not built; the death's 36 are skipped\n");
         Tail(centre);
         return;
     }
@@ -166,13 +161,13 @@ void ExplodingDeath::FinalDrop() {
     }
     if (g_saveSlot.uGameCompleteCount > 0 || m_gamePlusDrop) {
         if (hooks.launchLitBomb) hooks.launchLitBomb(m_pEnv, centre, tbVector3(0.0f, 16.0f, 0.0f));
-        else LogOnce(&s_toldBomb, "ExplodingDeath: no bombs are installed\n");
+        else tbLogOnce(s_toldBomb, "ExplodingDeath: no bombs are installed\n");
     } else if (g_saveSlot.uPlayerType == kPlayerType_King && m_dropKind == kHeartItem) {
-        LogOnce(&s_toldHeart, "ExplodingDeath: the king's heart drop is not built; skipped\n");
+        tbLogOnce(s_toldHeart, "ExplodingDeath: the king's heart drop is not built; skipped\n");
     } else if (hooks.launchItem) {
         hooks.launchItem(m_pEnv, centre, m_dropKind, tbVector3(0.0f, 20.0f, 0.0f));
     } else {
-        LogOnce(&s_toldItem, "ExplodingDeath: no item pickups are installed\n");
+        tbLogOnce(s_toldItem, "ExplodingDeath: no item pickups are installed\n");
     }
     if (m_lootDrop) {
         const uint32 r = tbRandom::Next() % 10u;

@@ -6,6 +6,7 @@
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/EffectHooks.h"
 #include "framework/PaletteManager.h"
@@ -127,12 +128,6 @@ bool IsBattle(tbEnv* env) {
 }
 
 bool ModifierSet(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
-
-void LogOnce(bool* told, const char* text) {
-    if (*told) return;
-    *told = true;
-    tbLog("%s", text);
-}
 
 }  // namespace
 
@@ -447,7 +442,7 @@ void ModifyForPlayer(tbEnv* env, int32 playerIndex, CombatCore* core) {
     static bool s_told = false;
     EffectHooks& hooks = EffectHooks::Get();
     if (!hooks.modifyCombatCore) {
-        LogOnce(&s_told, "Explosion: no player attack set-up is installed; explosions keep their own\n");
+        tbLogOnce(s_told, "Explosion: no player attack set-up is installed; explosions keep their own\n");
         return;
     }
     hooks.modifyCombatCore(env, playerIndex, core);
@@ -687,7 +682,7 @@ void Explosion::SpawnSeries(tbEnv* env, const tbVector3& centre, int32 type, boo
     // A knockback and a damage are set on every one of them: they need their attack.
     if (!hasAttack) {
         static bool s_told = false;
-        LogOnce(&s_told, "Explosion: a series without an attack was asked for; its explosions get one\n");
+        tbLogOnce(s_told, "Explosion: a series without an attack was asked for; its explosions get one\n");
         hasAttack = true;
     }
     const auto common = [&](Explosion* e) {
@@ -784,7 +779,7 @@ void Explosion::SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, bool
     if (armLength < 0) armLength = 0;
     if (!hasAttack) {
         static bool s_told = false;
-        LogOnce(&s_told, "Explosion: a cross without an attack was asked for; its explosions get one\n");
+        tbLogOnce(s_told, "Explosion: a cross without an attack was asked for; its explosions get one\n");
         hasAttack = true;
     }
     int32 id = 0;

@@ -7,7 +7,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbAnimRenderObject.h"
-#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/PaletteManager.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
@@ -77,12 +77,6 @@ constexpr int32 kDefaultWidth = 128;
 
 bool IsBlack(uint32 colour) { return (colour & 0x00FFFFFFu) == 0; }
 
-void LogOnce(bool* told, const char* text, int32 value) {
-    if (*told) return;
-    *told = true;
-    tbLog(text, value);
-}
-
 const tbTexture* GetManagedPalette(int32 index) {
     return (PaletteManager::Exists() && index >= 0) ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
@@ -127,7 +121,7 @@ void PaletteFlashComponent::BuildPalettes() {
     if (!tbRenderDevice::Exists()) {
         // Without a device there is nothing to upload to: the flash keeps its timing unseen.
         static bool s_told = false;
-        LogOnce(&s_told, "PaletteFlashComponent: no render device; %i flash palettes are not built\n", m_paletteCount);
+        tbLogOnce(s_told, "PaletteFlashComponent: no render device; %i flash palettes are not built\n", m_paletteCount);
         return;
     }
     // As wide as the palette whose colours they copy, so that no entry of a wide palette is lost.
@@ -181,7 +175,7 @@ void PaletteFlashComponent::StartPass(bool forward) {
 void PaletteFlashComponent::PlayPreset(int32 id, bool force, f32 autoStop) {
     if (id < 0 || id >= kPresetCount) {
         static bool s_told = false;
-        LogOnce(&s_told, "PaletteFlashComponent: no flash preset %i\n", id);
+        tbLogOnce(s_told, "PaletteFlashComponent: no flash preset %i\n", id);
         return;
     }
     Play(kPresets[id], force, autoStop);
@@ -194,13 +188,13 @@ void PaletteFlashComponent::Play(const PaletteFlashRecord& record, bool force, f
     // palettes were built would run past the last.
     if (record.count <= 0 || !record.colors || m_paletteCount <= 0) {
         static bool s_told = false;
-        LogOnce(&s_told, "PaletteFlashComponent: flash %i has no colours and is not played\n", record.id);
+        tbLogOnce(s_told, "PaletteFlashComponent: flash %i has no colours and is not played\n", record.id);
         return;
     }
     int32 count = record.count;
     if (count > m_paletteCount) {
         static bool s_told = false;
-        LogOnce(&s_told, "PaletteFlashComponent: flash %i has more colours than palettes; the rest are left out\n",
+        tbLogOnce(s_told, "PaletteFlashComponent: flash %i has more colours than palettes; the rest are left out\n",
                 record.id);
         count = m_paletteCount;
     }

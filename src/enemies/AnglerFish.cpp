@@ -6,7 +6,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
-#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/ExplodingDeath.h"
 #include "effects/Explosion.h"
@@ -71,12 +71,6 @@ constexpr f32 kChestDrop = 1.28f, kChestGravityScale = 0.5f, kCoopChestShift = 0
 constexpr f32 kWallHeight = 500.0f;
 constexpr uint32 kWallData = 65537;
 constexpr f32 kScriptedSpitTimes[] = {0.7333f, 1.0667f, 1.4f};
-
-void TellOnce(bool& told, const char* message) {
-    if (told) return;
-    told = true;
-    tbLog("%s", message);
-}
 
 tbGameCamera* CameraOf(const tbActor* actor) { return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr; }
 
@@ -199,7 +193,7 @@ AnglerFish::AnglerFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
             if (scroll && hooks.getScrollVelocity) m_scrollVelocity = hooks.getScrollVelocity(scroll);
         } else {
             static bool s_told = false;
-            TellOnce(s_told, "AnglerFish: no auto-scroll can be built; the chase keeps its place\n");
+            tbLogOnce(s_told, "AnglerFish: no auto-scroll can be built; the chase keeps its place\n");
         }
     }
     m_scrollSlowTimer = 0.0f;
@@ -414,7 +408,7 @@ void AnglerFish::FindLevelActors() {
         const AnglerFishHooks& hooks = AnglerFishHooks::Get();
         if (!hooks.isRopeCut) {
             static bool s_told = false;
-            TellOnce(s_told, "AnglerFish: the rope balloon is not built; a fish on a rope keeps lurking\n");
+            tbLogOnce(s_told, "AnglerFish: the rope balloon is not built; a fish on a rope keeps lurking\n");
             return;
         }
         m_ropeActor.Set(env->FindActorBySpawnName(m_ropeName));
@@ -485,7 +479,7 @@ void AnglerFish::ResolveDormant() {
         tbActor* rope = m_ropeActor.Get();
         if (!rope) {
             static bool s_told = false;
-            if (!hooks.isRopeCut) TellOnce(s_told, "AnglerFish: the rope balloon is not built; a dormant fish waits for it\n");
+            if (!hooks.isRopeCut) tbLogOnce(s_told, "AnglerFish: the rope balloon is not built; a dormant fish waits for it\n");
             return;
         }
         if (tbSpawnPoint* point = rope->GetSpawnPoint()) point->SetPersistMode(1);
@@ -744,7 +738,7 @@ void AnglerFish::UpdateDeath() {
         tbVector3 target = marker ? marker->m_position : lure;
         if (!marker) {
             static bool s_told = false;
-            TellOnce(s_told, "AnglerFish: the level has no \"wiltopFun\" marker; the chest falls at the lure\n");
+            tbLogOnce(s_told, "AnglerFish: the level has no \"wiltopFun\" marker; the chest falls at the lure\n");
         }
         const f32 scaleX = GetTransform().GetScale().x;
         if (GetScreen() && GetScreen()->IsCoop()) target.x += kCoopChestShift * scaleX;

@@ -1,16 +1,11 @@
 #include "framework/NetworkService.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 namespace {
 
 NetworkService s_localService;
-
-void LogOnce(bool* told, const char* text) {
-    if (*told) return;
-    *told = true;
-    tbLog("%s", text);
-}
 
 }  // namespace
 
@@ -31,17 +26,17 @@ const SaveRecord* NetworkService::GetServerSaveData() const { return nullptr; }
 
 void NetworkService::OnTransferRefresh() {
     static bool s_told = false;
-    LogOnce(&s_told, "NetworkService: no server on this machine; the refresh waits for nothing\n");
+    tbLogOnce(s_told, "NetworkService: no server on this machine; the refresh waits for nothing\n");
 }
 
 void NetworkService::OnUploadStart() {
     static bool s_told = false;
-    LogOnce(&s_told, "NetworkService: no server on this machine; nothing is uploaded\n");
+    tbLogOnce(s_told, "NetworkService: no server on this machine; nothing is uploaded\n");
 }
 
 void NetworkService::UpdateTransfer() {}
 
 void NetworkService::OnDownloadEnd() {
     static bool s_told = false;
-    LogOnce(&s_told, "NetworkService: no server on this machine; nothing was downloaded\n");
+    tbLogOnce(s_told, "NetworkService: no server on this machine; nothing was downloaded\n");
 }

@@ -21,6 +21,7 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbShapeQuery.h"
 #include "scene/tbActor.h"
+#include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
 namespace PlayerUtil {
@@ -969,6 +970,28 @@ bool WalkActivePlayersToCameraCentre() {
         all = StepToward(p, RowTarget(camX, slot, count)) && all;
     });
     return all;
+}
+
+bool WalkAllActiveToViewEdge(const tbShape& view, bool right, f32 distance) {
+    const f32 goal = right ? view.GetMax().x - distance : view.GetMin().x + distance;
+    bool all = true;
+    for (int32 i = 0; i < GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = GetPlayerActive(i);
+        tbActor* actor = player ? player->GetActor() : nullptr;
+        if (!actor) continue;
+        const bool there = right ? actor->GetPosition().x >= goal : actor->GetPosition().x <= goal;
+        player->SetScriptedInput(right ? kButtonRight : kButtonLeft, !there);
+        all = all && there;
+    }
+    return all;
+}
+
+bool WalkAllActiveToViewEdge(tbEnv* env, bool right, f32 distance) {
+    tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (!camera) return true;
+    tbShape view;
+    camera->GetViewBounds(view);
+    return WalkAllActiveToViewEdge(view, right, distance);
 }
 
 bool WalkActivePlayersTo(f32 x) {

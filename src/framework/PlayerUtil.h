@@ -8,6 +8,7 @@
 
 class gkEnvPlayer;
 class tbActor;
+class tbEnv;
 class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
 class tbShape;
@@ -249,6 +250,12 @@ bool WalkActivePlayersToLine(bool rightward, f32 distance);
 /// Past x to the right, climbing off ladders first.
 bool WalkActivePlayersPastX(f32 x);
 bool WalkActivePlayersToCameraCentre();
+/// Walks every active player with its scripted walk button toward the point `distance` inside
+/// the view's right or left edge, releasing the button of those that stand there; true once
+/// all of them do.
+bool WalkAllActiveToViewEdge(const tbShape& view, bool right, f32 distance);
+/// The same with the camera view of `env`; without a camera no one walks and it is true at once.
+bool WalkAllActiveToViewEdge(tbEnv* env, bool right, f32 distance);
 /// To a row centred on x; a player that steps over its mark is put on it.
 bool WalkActivePlayersTo(f32 x);
 /// Walks in the players near the view's edges and starts everyone else's celebration, facing

@@ -1,6 +1,7 @@
 #include "framework/ZovaDefines.h"
 
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 
@@ -12,12 +13,6 @@ struct AbilityPrice {
 };
 constexpr AbilityPrice kAbilityPrices[] = {{213, 2800}, {214, 3000}, {215, 2200}, {218, 10000},
                                            {219, 10000}, {220, 20000}, {221, 10000}, {223, 99999}};
-
-void TellInert(bool* told, const char* what) {
-    if (*told) return;
-    *told = true;
-    tbLog("ZovaDefines: the king's %s is not built; it stays 0\n", what);
-}
 
 const ZovaDefines::ConditionRow* s_conditionRows = nullptr;
 int32 s_conditionRowCount = 0;
@@ -53,12 +48,12 @@ int32 GetAbilityPrice(int32 itemType) {
 
 void CheckMapAchievement() {
     static bool s_told = false;
-    TellInert(&s_told, "map achievement");
+    tbLogOnce(s_told, "ZovaDefines: the king's map achievement is not built; it stays 0\n");
 }
 
 f32 GetMapCompletion() {
     static bool s_told = false;
-    TellInert(&s_told, "map completion");
+    tbLogOnce(s_told, "ZovaDefines: the king's map completion is not built; it stays 0\n");
     return 0.0f;
 }
 

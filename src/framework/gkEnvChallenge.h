@@ -25,4 +25,7 @@ public:
     virtual int32 GetSecondStart() const = 0;
     /// The step the gameplay world runs while it holds the level for the challenge.
     virtual void UpdateHeld(f32 dt) = 0;
+    /// The number the challenge hands to the level's boss (how far into its fight it starts);
+    /// 0 for none.
+    virtual f32 GetBossValue() const { return 0.0f; }
 };

@@ -7,6 +7,7 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "app/tbGameFlow.h"
 #include "app/tbGameFlowTransitionFade.h"
+#include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
@@ -155,12 +156,6 @@ bool IsChinese(int32 language) {
     return language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional;
 }
 
-void LogOnce(bool* told, const char* text) {
-    if (*told) return;
-    *told = true;
-    tbLog("%s", text);
-}
-
 bool s_toldVersusSetup = false;
 bool s_toldFairy = false;
 bool s_toldHorns = false;
@@ -232,7 +227,7 @@ CreditsEnv::CreditsEnv() {
         m_bBattle = true;
         m_bRewardsGiven = false;
         g_saveSlot.uPlayerType = kHero_Gorvin;
-        LogOnce(&s_toldVersusSetup,
+        tbLogOnce(s_toldVersusSetup,
                 "CreditsEnv: the versus set-up, statistics and unlocks are not built; the arcade record keeps what is written\n");
     }
     m_heroType = g_saveSlot.uPlayerType;
@@ -271,7 +266,7 @@ CreditsEnv::CreditsEnv() {
         if (hooks.createFairy) {
             m_fairy.Set(hooks.createFairy(this, int32(g_saveSlot.uFavoriteFairy)));
         } else {
-            LogOnce(&s_toldFairy, "CreditsEnv: no fairy maker is installed; the favourite fairy does not fly\n");
+            tbLogOnce(s_toldFairy, "CreditsEnv: no fairy maker is installed; the favourite fairy does not fly\n");
         }
     }
 
@@ -614,7 +609,7 @@ void CreditsEnv::BuildBackdrop() {
                 offset = tbVector3(0.0f, -12.0f, x * 0.5f);
             }
             if (!effect) {
-                LogOnce(&s_toldStars, "CreditsEnv: a backdrop effect preset is missing; the backdrop stays dark\n");
+                tbLogOnce(s_toldStars, "CreditsEnv: a backdrop effect preset is missing; the backdrop stays dark\n");
                 continue;
             }
             effect->SetPosition(offset);
@@ -633,7 +628,7 @@ void CreditsEnv::SpawnHorns() {
         const bool left = i < 3;
         m_rHornPlaces[i] = tbVector3(left ? -17.0f : 17.0f, 2.0f + 1.1f * f32(k), 0.1f * f32(k));
     }
-    LogOnce(&s_toldHorns, "CreditsEnv: the confetti horns are not built; their places are kept\n");
+    tbLogOnce(s_toldHorns, "CreditsEnv: the confetti horns are not built; their places are kept\n");
 }
 
 void CreditsEnv::UpdateStars(f32 dt) {
@@ -822,6 +817,6 @@ void CreditsEnv::GiveBattleRewards() {
     m_bRewardsGiven = true;
     CreditsStats::GiveArcadeRewards(g_saveRecord, BattleArcadeRecord::s_character, BattleArcadeRecord::s_difficulty,
                                     BattleArcadeRecord::GetTotalSeconds(), BattleArcadeRecord::s_attemptLost);
-    LogOnce(&s_toldUnlocks, "CreditsEnv: the versus unlocks are not built; the arcade's reward unlocks are not kept\n");
+    tbLogOnce(s_toldUnlocks, "CreditsEnv: the versus unlocks are not built; the arcade's reward unlocks are not kept\n");
     g_saveManager.Save(true);
 }

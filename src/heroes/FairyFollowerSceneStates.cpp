@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "anim/tbAnimComponent.h"
-#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "framework/FairyObjectLists.h"
 #include "framework/gkEnv.h"
@@ -80,9 +80,7 @@ f32 FairyFollower::SceneLayerDepth() const {
 
 void FairyFollower::LogAbsentOnce(const char* what) {
     static bool s_logged = false;
-    if (s_logged) return;
-    s_logged = true;
-    tbLog("FairyFollower: %s is not in this game yet; the scene returns to following\n", what);
+    tbLogOnce(s_logged, "FairyFollower: %s is not in this game yet; the scene returns to following\n", what);
 }
 
 void FairyFollower::DropIntroAnim() {

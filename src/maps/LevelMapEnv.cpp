@@ -12,6 +12,7 @@
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "data/tbFileReader.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
@@ -138,12 +139,6 @@ bool OneOf(int32 value, const int32 (&set)[N]) {
 
 bool AllIn(uint32 value, uint32 mask) { return (value & mask) == mask; }
 
-void LogOnce(bool& said, const char* text) {
-    if (said) return;
-    said = true;
-    tbLog("%s", text);
-}
-
 uint32 NodeKeyHash(int32 counter) {
     char name[512];
     std::snprintf(name, sizeof(name), "node_%i", counter);
@@ -246,7 +241,7 @@ LevelMapEnv::LevelMapEnv() : m_stateMachine(this) {
     m_language = tbPlatform::GetInstance().GetLanguage();
     static bool s_figlinkSaid = false;
     if (g_saveSlot.uPlayerType == kHeroFirst && !Demo())
-        LogOnce(s_figlinkSaid, "LevelMapEnv: the co-op and figure corner hint is not shown on the map yet\n");
+        tbLogOnce(s_figlinkSaid, "LevelMapEnv: the co-op and figure corner hint is not shown on the map yet\n");
 
     // 26. Where the visit starts.
     g_sessionManager.GetLevelState().m_levelId = tbGameFlow::GetState();

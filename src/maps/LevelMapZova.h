@@ -1,13 +1,262 @@
 #pragma once
 
-#include "core/tbTypes.h"
+#include <vector>
 
-/// The king's level map. What other screens ask of its stage table is here; the map screen
-/// itself is not built yet.
-class LevelMapZova {
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "maps/ZovaMapNodes.h"
+#include "math/tbVector3.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
+#include "ui/tbMenuImplementor.h"
+#include "world/tbEnv.h"
+
+class HealthHUD;
+class MapCloudLayer;
+class MapEncounterEntity;
+class MapEntity;
+class MapNode;
+class MapPath;
+class MapRevealEntry;
+class MessagePrompt;
+class PauseMenu;
+class ZovaMapGraph;
+class tbActor;
+class tbAnimComponent;
+class tbAnimInstanced;
+class tbGameCamera;
+class tbLayerManager;
+class tbMenuManager;
+class tbSpawnManager;
+class tbTextComponent;
+
+/// The king's level map: the map is a menu whose items are the nodes and whose direction
+/// links are the paths; moving the selection walks the markers, selecting a node enters its
+/// game state. Around that: the reveal of what the last level opened (played in groups of
+/// equal keys), the encounters' turn, the move to another world through an exit node (the
+/// map reloads itself), the balloon to the airship, the boss intros, the tower's lightning and
+/// the panel of the selected node. The node graph and its reveal walk are `ZovaMapGraph`'s;
+/// this screen builds the nodes and paths the player sees from it.
+class LevelMapZova : public tbEnv, public tbMenuImplementor, public tbStateListener {
 public:
+    enum State : int32 {
+        kState_Idle = 0,
+        kState_Walk = 1,
+        kState_EncounterTurn = 2,
+        kState_Save = 3,
+        kState_Entered = 4,
+        kState_RevealPause = 6,
+        kState_Reveal = 7,
+        kState_RevealOne = 9,
+        kState_Clash = 11,
+        kState_EncounterWon = 12,
+        kState_EncounterLost = 13,
+        kState_Balloon = 14,
+    };
+    enum Sound : int32 {
+        kSound_Enter = 75,
+        kSound_Alert = 198,
+        kSound_Steps = 259,
+        kSound_Refused = 316,
+        kSound_Balloon = 773,
+    };
+    static constexpr int32 kMaxMarkers = 8;
+    static constexpr int32 kMaxEncounters = 12;
+    static constexpr int32 kCoinIconCount = 10;
+    static constexpr int32 kCoverCount = ZovaMapNodes::kWorldCount;
+    static constexpr f32 kMarkerSpacing = 1.5f;
+    static constexpr f32 kContactReach = 0.6f;
+    static constexpr f32 kDepth = 8.0f;
+    static constexpr const char* kLayerFile = "levels/maps/levelMapZova.ltb";
+    static constexpr const char* kLevelFile = "levels/maps/levelMapZova.lvb";
+    static constexpr const char* kPak = "level_map_zova.pak";
+    static constexpr const char* kLayout = "menus/levelMapZova.mnb";
+    static constexpr const char* kStrings = "loctext/menus.stb";
+    static constexpr const char* kAirshipBundle = "menus/airshipMapMarker.anb";
+
+    LevelMapZova();
+    ~LevelMapZova() override;
+
+    void Update(float dt) override;
+
+    // tbMenuImplementor.
+    bool AcceptsSelectionInput() override;
+    bool CanChangeSelection(uint32 currentKey, uint32 newKey) override;
+    void OnSelectAction(uint32 key) override;
+    void OnUnboundDirection(int32 direction) override;
+    void OnSelectionChanged(uint32 key) override;
+    void OnTextsRefreshed() override;
+
+    // tbStateListener.
+    void OnEnterState() override;
+    void UpdateState() override;
+    void OnExitState() override;
+
     /// The title key of the stage whose progress bit is exactly the mask; null when none.
     static const char* GetStageNameKey(uint32 maskLow, uint32 maskHigh);
     /// Whether a game state's stage has a boss: its row names a portrait.
     static bool HasStageBoss(int32 gameState);
+    /// 0 for the four "%i_object_visible" layers, 2 for any other.
+    static int32 GetObjectLayerKind(uint32 layerHash);
+    /// The lightning level of a flash with `remaining` seconds left (0 none, 1 dim, 2 bright).
+    static int32 GetFlashLevel(f32 remaining);
+
+    void UpdateInfoPanel();
+    bool IsNodeOpen(MapNode* node, bool throughSecretPath) const;
+    MapNode* FindNearestNode(const tbVector3& point, f32 radius) const;
+    tbVector3 FindSpawnPosition(uint32 nameHash) const;
+    MapNode* FindNode(uint32 key) const;
+    /// A free neighbour an encounter may step onto, drawn at random; null when none is free.
+    MapNode* PickEncounterStep(MapNode* node, uint32 avoidHash);
+    const ZovaMapEncounterRecord* GetEncounterRecord(int32 row) const;
+    void CheckEncounterContact();
+    void GetMarkerGroupPosition(tbVector3& out) const;
+    void PlaceMarkers(f32 x, f32 y, f32 z);
+    void WalkMarkersTo(f32 x, f32 y, f32 z);
+    bool CanUseBalloon() const;
+    void EnterGameState(int32 gameState, bool longFade);
+    void SaveEncounters();
+    void SetTowerFlash(int32 level);
+
+    int32 GetState() const { return m_stateMachine.GetState(); }
+    bool IsStatePending() const { return m_stateMachine.IsStatePending(); }
+    int32 GetPendingState() const { return m_stateMachine.GetPendingState(); }
+    tbMenuManager* GetMenu() const { return m_menu; }
+    const ZovaMapGraph* GetGraph() const { return m_graph; }
+    const std::vector<MapNode*>& GetNodes() const { return m_nodes; }
+    const std::vector<MapPath*>& GetPaths() const { return m_paths; }
+    /// The path of graph path `i`; null when the graph made none there.
+    MapPath* GetPath(int32 i) const { return (i >= 0 && i < int32(m_paths.size())) ? m_paths[i] : nullptr; }
+    int32 GetMarkerCount() const { return m_playerCount; }
+    MapEntity* GetMarker(int32 i) const { return (i >= 0 && i < m_playerCount) ? m_markers[i] : nullptr; }
+    MapEntity* GetAirshipMarker() const { return m_airshipMarker; }
+    MapCloudLayer* GetCloudCover(int32 world) const { return (world >= 0 && world < kCoverCount) ? m_covers[world] : nullptr; }
+    const tbList& GetRevealQueue() const { return m_revealQueue; }
+    const tbList& GetEncounters() const { return m_encounters; }
+    MapEncounterEntity* GetTouchedEncounter() const { return m_touchedEncounter; }
+    int32 GetWorld() const { return m_world; }
+    bool IsArrivedByTravel() const { return m_arrivedByTravel; }
+    bool IsNewWorldOpened() const { return m_newWorldOpened; }
+    bool IsWorldBossBeaten() const { return m_worldBossBeaten; }
+    int32 GetNodeRecord() const { return m_nodeRecord; }
+    int32 GetSelectedNodeState() const { return m_selectedState; }
+    int32 GetSelectedLink() const { return m_selectedLink; }
+    uint32 GetPreviousNode() const { return m_previousNode; }
+    tbLayerManager* GetLayers() const { return m_layerManager; }
+    tbGameCamera* GetCamera() const { return m_camera; }
+    tbTextComponent* GetTitleText() const { return m_titleText; }
+    tbTextComponent* GetAreaText() const { return m_areaText; }
+    MessagePrompt* GetBalloonPrompt() const { return m_balloonPrompt; }
+    tbAnimComponent* GetCoinIcon(int32 i) const { return (i >= 0 && i < kCoinIconCount) ? m_coinIcons[i] : nullptr; }
+    f32 GetRevealKey() const { return m_revealKey; }
+    f32 GetFlashTime() const { return m_flashTime; }
+    int32 GetTowerFlashLevel() const { return m_towerFlashLevel; }
+    const std::vector<int32>& GetSoundLog() const { return m_soundLog; }
+
+private:
+    struct LevelPoint {
+        uint32 nameHash, layerHash;
+        int32 type;
+        bool passThrough;
+        bool marker;  ///< a named point of the marker table rather than a spawn point
+        f32 x, y;
+    };
+    void ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const;
+    void LogLoadState() const;
+    void CreateCamera();
+    void CreateMenu();
+    void CreatePanel();
+    void CreateHud();
+    void LoadMap();
+    MapEntity* CreateMarker(int32 playerIndex);
+    void SetupNodes(const std::vector<LevelPoint>& points);
+    void SetupPaths(const std::vector<uint32>& splineLayers);
+    void UpdateProgress();
+    void SetupCloudCovers();
+    void SetupAirship();
+    void SetupEncounters();
+    void HideOtherWorldLayers();
+    void Play(int32 event, int32 scene);
+    MapNode* GetSelectedNode() const;
+    int32 IndexOf(const MapNode* node) const;
+    MapRevealEntry* Head() const;
+    void StartEntry(MapRevealEntry* entry);
+    void StartEqualKeys(f32 key, bool removeStarted);
+    void UpdateGroupedReveal();
+    void UpdateIdle(float dt);
+    void UpdateEncounterTurn();
+    void UpdateTowerLightning(float dt);
+    void HandleOffscreenTriggers();
+    void UpdateBossLight();
+    template <typename F>
+    void ForEachTrigger(F&& fn) const;
+
+    tbStateComponent m_stateMachine;
+    tbSoundComponent m_sound;
+    tbGameCamera* m_camera = nullptr;
+    tbLayerManager* m_layerManager = nullptr;
+    tbMenuManager* m_menu = nullptr;
+    tbSpawnManager* m_spawnManager = nullptr;
+    ZovaMapGraph* m_graph = nullptr;
+    std::vector<MapNode*> m_nodes;  ///< by graph node index
+    std::vector<MapPath*> m_paths;  ///< by graph path index
+    std::vector<LevelPoint> m_points;  ///< every spawn point and marker of the level, in order
+    int32 m_playerCount = 0;
+    MapEntity* m_markers[kMaxMarkers] = {};
+    MapEntity* m_airshipMarker = nullptr;
+    ZovaMapEncounterRecord m_encounterRecords[ZovaMapNodes::kEncounterCount];
+    uint32 m_progressLow = 0, m_progressHigh = 0;
+    uint32 m_encounterFlags = 0;
+    uint32 m_secretLow = 0, m_secretHigh = 0;
+    uint64 m_freshProgress = 0, m_freshSecret = 0, m_freshEncounter = 0;
+    bool m_cardWon = false;
+    bool m_celebrationBarred = false;
+    int32 m_returnEncounter = 0;
+    uint32 m_previousNode = 0;
+    int32 m_previousGameState = 0;
+    int32 m_world = 0;
+    bool m_arrivalFlag = false;
+    bool m_arrivedByTravel = false;
+    bool m_newWorldOpened = false;
+    bool m_worldBossBeaten = false;
+    MapCloudLayer* m_covers[kCoverCount] = {};
+    tbList m_revealQueue;
+    tbList m_encounters;
+    MapEncounterEntity* m_touchedEncounter = nullptr;
+    int32 m_revealCountAtStart = 0;
+    f32 m_revealKey = 0.0f;
+    int32 m_nodeRecord = 0;
+    uint32 m_selectedNode = 0;
+    int32 m_selectedState = 0;
+    int32 m_selectedLink = 0;
+    tbTextComponent* m_titleText = nullptr;  ///< "bossName": the node's own title
+    tbTextComponent* m_areaText = nullptr;   ///< "levelName": the area, or the title alone
+    bool m_panelPlaced = false;
+    tbVector3 m_areaPlace, m_titlePlace;  ///< the panel texts' places before any language raises them
+    MessagePrompt* m_balloonPrompt = nullptr;
+    f32 m_promptTimer = 0.0f;
+    PauseMenu* m_pauseMenu = nullptr;
+    bool m_pauseSeen = false;
+    bool m_musicPaused = false;
+    int32 m_language = 0;
+    tbAnimInstanced* m_hudIcons = nullptr;
+    HealthHUD* m_healthRow = nullptr;
+    tbAnimComponent* m_heroPortrait = nullptr;
+    tbAnimComponent* m_nodePortrait = nullptr;
+    const char* m_nodePortraitFile = nullptr;
+    tbAnimComponent* m_coinIcons[kCoinIconCount] = {};
+    tbTextComponent* m_moneyText = nullptr;
+    tbTextComponent* m_coinText = nullptr;
+    f32 m_flashCountdown = 3.0f;
+    f32 m_flashTime = 0.0f;
+    bool m_flashSecond = false;
+    int32 m_lightning[2] = {-1, -1};
+    tbActor* m_towerActor = nullptr;
+    int32 m_towerFlashLevel = 0;
+    bool m_triggersHandled = false;
+    bool m_stepsSounded = false;
+    bool m_constructed = false;
+    f32 m_clock = 0.0f;
+    std::vector<int32> m_soundLog;
 };

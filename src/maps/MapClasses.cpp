@@ -6,6 +6,7 @@
 #include "framework/MenuWorld.h"
 #include "framework/SaveManager.h"
 #include "maps/LevelMapEnv.h"
+#include "maps/LevelMapZova.h"
 
 namespace MapClasses {
 namespace {
@@ -14,8 +15,7 @@ constexpr uint32 kHeroKing = 3;
 
 tbEnv* CreateScreen(int32 state) {
     if (state != GAMESTATE_MENU_LEVELMAP) return nullptr;
-    // The king's map is not built; his campaign keeps the plain state screen meanwhile.
-    if (g_saveSlot.uPlayerType == kHeroKing) return nullptr;
+    if (g_saveSlot.uPlayerType == kHeroKing) return new (std::nothrow) LevelMapZova();
     return new (std::nothrow) LevelMapEnv();
 }
 

@@ -8,6 +8,7 @@
 #include "effects/AnimEffect.h"
 #include "framework/SaveManager.h"
 #include "maps/LevelMapEnv.h"
+#include "maps/LevelMapZova.h"
 #include "maps/LevelMapTables.h"
 #include "maps/MapNode.h"
 #include "math/tbRandom.h"
@@ -68,6 +69,19 @@ void MapEncounterEntity::OnEnterState() {
 
 void MapEncounterEntity::NextStep() {
     if (m_steps > 0) --m_steps;
+    if (LevelMapZova* king = dynamic_cast<LevelMapZova*>(GetEnv())) {
+        MapNode* node = king->FindNearestNode(GetPosition(), kNodeReach);
+        MapNode* next = node ? king->PickEncounterStep(node, 0) : nullptr;
+        if (!next) {
+            m_state.SetState(kState_Idle);
+            return;
+        }
+        node->SetEncounterBlocked(false);
+        next->SetEncounterBlocked(true);
+        const tbVector3 to = next->GetPosition();
+        WalkTo(to.x + kNodeLead, to.y, GetPosition().z);
+        return;
+    }
     LevelMapEnv* screen = dynamic_cast<LevelMapEnv*>(GetEnv());
     MapNode* node = screen ? screen->FindNearestNode(GetPosition(), kNodeReach) : nullptr;
     uint32 avoid = 0;

@@ -44,6 +44,10 @@ public:
         m_startNode = start;
         m_endNode = end;
     }
+    /// Tile paths: draw from the end node toward the start.
+    void SetReverse(bool on) { m_reverse = on ? 1 : 0; }
+    /// Tile paths: keep the tiles under visible end nodes in place while the path draws.
+    void SetTrim(bool on) { m_trim = on ? 1 : 0; }
     int32 GetDotCount() const { return m_dotCount; }
     tbAnimComponent* GetDot(int32 i) const { return m_dots[i]; }
     int32 GetRevealMode() const { return m_revealMode; }

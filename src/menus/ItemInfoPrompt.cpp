@@ -6,6 +6,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
+#include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTableFormat.h"
@@ -68,17 +69,11 @@ bool IsPressed(const tbController* controller, const char* action) {
     return controller && controller->ActionPressed(action) != 0.0f;
 }
 
-void LogOnce(bool& told, const char* text) {
-    if (told) return;
-    told = true;
-    tbLog("%s", text);
-}
-
 /// The card game is not built: no card object is ever made, so a card prompt shows its texts
 /// and card back only and never offers the deck editor.
 bool HasCardObjects() {
     static bool s_told = false;
-    LogOnce(s_told, "ItemInfoPrompt: the card game is not built; card prompts show no card\n");
+    tbLogOnce(s_told, "ItemInfoPrompt: the card game is not built; card prompts show no card\n");
     return false;
 }
 
@@ -217,7 +212,7 @@ void ItemInfoPrompt::BuildTexts() {
         m_strings.Load(kStrings, Language());
     } else {
         static bool s_told = false;
-        LogOnce(s_told, "ItemInfoPrompt: no \"loctext/menus.stb\" in the data; the prompt shows its keys\n");
+        tbLogOnce(s_told, "ItemInfoPrompt: no \"loctext/menus.stb\" in the data; the prompt shows its keys\n");
     }
     if (m_kind == kKind_Bare) return;
     if (IsCard(m_itemType)) {
@@ -373,7 +368,7 @@ void ItemInfoPrompt::SpawnSparkles(int32 count) {
     (void)count;
     if (!m_pWorld) return;
     static bool s_told = false;
-    LogOnce(s_told, "ItemInfoPrompt: the sparkle effect is not built; a card reveal sparkles not\n");
+    tbLogOnce(s_told, "ItemInfoPrompt: the sparkle effect is not built; a card reveal sparkles not\n");
 }
 
 void ItemInfoPrompt::SetTextsVisible(bool visible) {

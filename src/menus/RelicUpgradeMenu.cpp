@@ -4,8 +4,8 @@
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
-#include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "framework/DialogueManager.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/ItemDefines.h"
@@ -94,12 +94,6 @@ tbAnimComponent* MakeArrow(const char* sequence, f32 speed, const tbVector3& at)
     arrow->SetPosition(at);
     arrow->SetVisible(true);
     return arrow;
-}
-
-void LogOnce(bool& told, const char* text) {
-    if (told) return;
-    told = true;
-    tbLog("%s", text);
 }
 
 }  // namespace
@@ -425,9 +419,9 @@ void RelicUpgradeMenu::Buy() {
     g_sessionManager.GetLevelState().m_newItem = true;
     if (SaveManager::Exists()) SaveManager::GetInstance()->Save(true);
     static bool s_toldAchievements = false;
-    LogOnce(s_toldAchievements, "RelicUpgradeMenu: the collection achievements are not looked at yet\n");
+    tbLogOnce(s_toldAchievements, "RelicUpgradeMenu: the collection achievements are not looked at yet\n");
     static bool s_toldPickup = false;
-    LogOnce(s_toldPickup, "RelicUpgradeMenu: no curio pickup is made and no presenting pose played\n");
+    tbLogOnce(s_toldPickup, "RelicUpgradeMenu: no curio pickup is made and no presenting pose played\n");
     PlaySound(kSound_Presented);
     if (gkEnvHud* hud = g_currentEnv ? g_currentEnv->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(item, 1.0f);
     m_state.SetState(kState_Closing);

@@ -30,6 +30,8 @@ public:
     int32 GetAttemptCount() const override { return m_attempts; }
     int32 GetSecondStart() const override { return m_secondStart; }
     void UpdateHeld(f32 dt) override;
+    f32 GetBossValue() const override { return m_bossValue; }
+    void SetBossValue(f32 value) { m_bossValue = value; }
 
     int32 GetRuleKind() const { return m_ruleKind; }
     f32 GetTime() const { return m_time; }
@@ -53,4 +55,5 @@ private:
     int32 m_secondStart = 0;
     bool m_failed = false;
     bool m_cleared = false;
+    f32 m_bossValue = 0.0f;
 };

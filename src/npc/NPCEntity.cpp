@@ -3,19 +3,28 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "objects/LevelObjectUtil.h"
+#include "scene/tbSpawnPoint.h"
 
 NPCEntity::NPCEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const char* bundle)
     : tbActor(env, spawnPoint) {
-    SetTypeKey(kPasserbyTypeKey);
+    SetTypeKey(kTypeKey);
     SetCullModeFromSpawn();
     SetPosition(position);
     static bool s_logged = false;
     if (!s_logged) tbLog("NPCEntity: the figures' own behaviour is not built; they play what scenes ask\n");
     s_logged = true;
+    // A placed figure names its look in its point: the bundle, and a sequence it plays on.
+    if (!bundle && spawnPoint) bundle = spawnPoint->GetProperty("animResource");
     if (bundle) SetBundle(bundle);
+    if (const char* sequence = spawnPoint ? spawnPoint->GetProperty("animSequence") : nullptr) PlaySequence(sequence, -1);
 }
 
 NPCEntity::~NPCEntity() = default;
+
+void NPCEntity::Update(float dt) {
+    tbActor::Update(dt);
+    if (m_speedX != 0.0f) MoveByVelocity(tbVector3(m_speedX, 0.0f, 0.0f));
+}
 
 void NPCEntity::SetBundle(const char* bundle) {
     if (!bundle) return;

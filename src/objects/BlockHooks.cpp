@@ -1,14 +1,8 @@
 #include "objects/BlockHooks.h"
 
-#include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 
 namespace {
-
-void TellOnce(bool& told, const char* text) {
-    if (told) return;
-    told = true;
-    tbLog("%s", text);
-}
 
 }  // namespace
 
@@ -20,7 +14,7 @@ BlockHooks& BlockHooks::Get() {
 tbActor* BlockHooks::ReleaseShadowKid(tbEnv* env, const tbVector3& position, f32 direction) {
     static bool s_told = false;
     if (!Get().releaseShadowKid) {
-        TellOnce(s_told, "BlockObject: shadow kids are not built; a devedid dirt block releases none\n");
+        tbLogOnce(s_told, "BlockObject: shadow kids are not built; a devedid dirt block releases none\n");
         return nullptr;
     }
     return Get().releaseShadowKid(env, position, direction);
@@ -35,7 +29,7 @@ bool BlockHooks::IsAlchemistBossReaperOrKing() {
 void BlockHooks::NotifyAlchemistBossBlockBurst() {
     static bool s_told = false;
     if (!Get().notifyAlchemistBossBlockBurst || !IsAlchemistBossPresent()) {
-        TellOnce(s_told, "BlockObject: the alchemist boss is not built; no boss hears of a burst block\n");
+        tbLogOnce(s_told, "BlockObject: the alchemist boss is not built; no boss hears of a burst block\n");
         return;
     }
     Get().notifyAlchemistBossBlockBurst(1);
@@ -44,7 +38,7 @@ void BlockHooks::NotifyAlchemistBossBlockBurst() {
 void BlockHooks::ReelInFishingLine(tbActor* line) {
     static bool s_told = false;
     if (!Get().reelInFishingLine) {
-        TellOnce(s_told, "BlockObject: the fishing line is not built; a caught devove block reels nothing in\n");
+        tbLogOnce(s_told, "BlockObject: the fishing line is not built; a caught devove block reels nothing in\n");
         return;
     }
     Get().reelInFishingLine(line);

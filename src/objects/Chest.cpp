@@ -7,6 +7,7 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
 #include "effects/LightningFlashComponent.h"
@@ -127,17 +128,11 @@ int32 FindItemByKey(const char* text, int32 first, int32 last) {
     return 0;
 }
 
-void LogOnce(bool& told, const char* text) {
-    if (told) return;
-    told = true;
-    tbLog("%s", text);
-}
-
 Pickup* MakeItemPickup(tbEnv* env, tbSpawnPoint* point, int32 item, const tbVector3& at) {
     static bool s_told = false;
     tbActor* actor = EntityFactory::CreateItemPickup(env, point, item, at);
     if (!actor) {
-        LogOnce(s_told, "Chest: no item pickup class is registered; chest items are not handed over\n");
+        tbLogOnce(s_told, "Chest: no item pickup class is registered; chest items are not handed over\n");
         return nullptr;
     }
     env->AddActor(actor);
@@ -290,7 +285,7 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
         }
         if (!mystery) {
             static bool s_told = false;
-            LogOnce(s_told, "Chest: the card data is not loaded; named cards are not found and not given\n");
+            tbLogOnce(s_told, "Chest: the card data is not loaded; named cards are not found and not given\n");
         }
     }
     if (point->HasProperty("RIROZUDOID")) {
@@ -324,7 +319,7 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
             m_hasNpc = 1;
             m_dialog = dialog;
             static bool s_told = false;
-            LogOnce(s_told, "Chest: no NPC component is built; a talking chest keeps its dialog but speaks none\n");
+            tbLogOnce(s_told, "Chest: no NPC component is built; a talking chest keeps its dialog but speaks none\n");
         }
         if (alchemist && point->HasProperty("PL_CHEST_NORMAL")) m_kind = kKind_Plain;
         const bool will = point->HasProperty("WILL_BOOST");
@@ -802,7 +797,7 @@ void Chest::OpenShop(bool held) {
     if (m_shopOpened || !IsTalking()) return;
     m_shopOpened = 1;
     static bool s_told = false;
-    LogOnce(s_told, "Chest: the chest merchant and the shop menu are not built; the offer is kept on the chest\n");
+    tbLogOnce(s_told, "Chest: the chest merchant and the shop menu are not built; the offer is kept on the chest\n");
     (void)held;
     int32 price = m_price;
     int32 traded = 0;

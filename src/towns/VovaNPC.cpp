@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "anim/tbAnimComponent.h"
+#include "combat/AttackData.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "framework/PaletteManager.h"
@@ -248,6 +249,10 @@ int32 VovaNPC::GetTargetFacing() const {
 
 uint32 VovaNPC::GetHitFlags(const AttackData& attack) {
     return (attack.GetType() == kAttackTypeStrike || attack.GetType() == kAttackTypeStrike2) ? 1u : 0u;
+}
+
+void VovaNPC::PrepareHit(AttackData& attack) {
+    if (attack.GetType() == kAttackTypeStrike) attack.SetSubKind(0);
 }
 
 void VovaNPC::OnKilled(const AttackData& attack) {

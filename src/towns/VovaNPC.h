@@ -80,6 +80,8 @@ public:
 
     // CombatListener.
     uint32 GetHitFlags(const AttackData& attack) override;
+    /// A strike of attack type 27 reaches him with sub-kind 0, whatever move carried it.
+    void PrepareHit(AttackData& attack) override;
     void OnDamaged(const AttackData& attack) override { OnKilled(attack); }
     void OnKilled(const AttackData& attack) override;
 

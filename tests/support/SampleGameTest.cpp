@@ -1,11 +1,14 @@
 #include "SampleGameTest.h"
 
+#include <SDL.h>
+
 #include <string>
 
 #include "app/tbGameFlow.h"
 #include "core/tbHash.h"
 #include "framework/AssetManager.h"
 #include "framework/ControllerLight.h"
+#include "framework/DialogueManager.h"
 #include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
 #include "framework/GameStateTable.h"
@@ -23,6 +26,7 @@
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
+#include "text/tbTextComponent.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -78,6 +82,9 @@ void SampleGameTest::TearDown() {
     EntityFactory::ClearRegistry();
     AssetManager::Destroy();
     tbFont::FreeAll();
+    // A test that loads the global assets registers the language fonts' alternatives; they
+    // outlive the fonts, and the next test's load would register them a second time.
+    tbFont::ClearAlternatives();
     GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
     gkLevelHooks::Get() = gkLevelHooks();
 }
@@ -91,6 +98,33 @@ void SampleGameTest::RunUntil(int32 state, int32 frames, f32 step) {
     for (int32 i = 0; i < frames && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
         tbGameFlow::Update(step);
     }
+}
+
+void SampleGameTest::StepFrames(int32 n) {
+    for (int32 i = 0; i < n; ++i) tbGameFlow::Update(kFrameStep);
+}
+
+void SampleGameTest::Frame() {
+    m_input.Frame(kFrameStep);
+    tbGameFlow::Update(kFrameStep);
+}
+
+void SampleGameTest::Press(int32 key) {
+    m_input.Key(key, true);
+    Frame();
+    m_input.Key(key, false);
+    Frame();
+}
+
+std::string SampleGameTest::ReadDialogue() {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    std::string first;
+    for (int32 page = 0; page < 8 && dialogue.IsRunning(); ++page) {
+        for (int32 i = 0; i < 600 && dialogue.IsRunning() && !dialogue.IsLineRevealed(); ++i) Frame();
+        if (first.empty() && dialogue.GetLine(0)) first = dialogue.GetLine(0)->text->GetText();
+        Press(SDL_SCANCODE_K);
+    }
+    return first;
 }
 
 gkWorld* SampleGameTest::World() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }

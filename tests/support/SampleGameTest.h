@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/tbTypes.h"
@@ -27,6 +28,17 @@ protected:
     static void Enter(int32 state, int32 frames = 20, f32 step = 0.05f);
     /// Runs frames of `step` seconds, at most `frames`, until the game stands in `state`.
     static void RunUntil(int32 state, int32 frames, f32 step = 0.05f);
+    /// The frame of the tests that play: a sixtieth of a second.
+    static constexpr f32 kFrameStep = 1.0f / 60.0f;
+    /// `n` frames of the game flow, with no input frame between them.
+    static void StepFrames(int32 n);
+    /// One frame of the keyboard and then of the game flow.
+    void Frame();
+    /// Presses `key` for one frame and lets it go for the next.
+    void Press(int32 key);
+    /// Reveals and confirms (with the confirm key) every page of the dialogue that runs, at most
+    /// eight; the first line's text.
+    std::string ReadDialogue();
     /// The gameplay world and its screen; null while no level runs.
     static gkWorld* World();
     static gkEnv* Screen();

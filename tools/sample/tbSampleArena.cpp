@@ -7,6 +7,7 @@ namespace tbSampleArena {
 namespace {
 
 constexpr uint16 kModePermanent = 3;
+constexpr uint16 kTypePlayer = 1;
 
 bool Inside(const std::vector<tbLevelWriter::Shape>& solids, int32 x, int32 y) {
     for (const tbLevelWriter::Shape& s : solids) {
@@ -54,6 +55,18 @@ tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point) {
     point.mode = kModePermanent;
     return point;
+}
+
+tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::Shape>& ground,
+                         const std::vector<tbLevelWriter::CollisionLayer>& layers,
+                         const std::vector<tbLevelWriter::Shape>& rooms, f32 startX, f32 startY) {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, ground});
+    for (const tbLevelWriter::CollisionLayer& layer : layers) w.AddCollisionLayer(layer);
+    w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kTypePlayer, startX, startY, {})));
+    w.AddMarker(Permanent(tbSamplePoints::At("player_start", 0, startX, startY, {})));
+    return w;
 }
 
 std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop) {

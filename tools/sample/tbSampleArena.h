@@ -36,4 +36,11 @@ std::vector<tbLevelWriter::Shape> WalledFloor(f32 left, f32 top, f32 floorTop);
 /// The point in the level's permanent mode: it is spawned once and never culled.
 tbLevelWriter::SpawnPoint Permanent(tbLevelWriter::SpawnPoint point);
 
+/// The opening every arena level shares: its "ground" collision, the further collision layers
+/// in their order, its "rooms" (pixel rectangles), and the hero's permanent spawn point with the
+/// "player_start" marker, both at (`startX`, `startY`). The arena's own points follow the hero's.
+tbLevelWriter ArenaLevel(const std::vector<tbLevelWriter::Shape>& ground,
+                         const std::vector<tbLevelWriter::CollisionLayer>& layers,
+                         const std::vector<tbLevelWriter::Shape>& rooms, f32 startX, f32 startY);
+
 }  // namespace tbSampleArena

@@ -15,6 +15,7 @@
 #include "tbSampleAfterStage.h"
 #include "tbSampleCredits.h"
 #include "tbSampleLevelMap.h"
+#include "tbSampleLevelMapZova.h"
 #include "tbSampleAlchemy.h"
 #include "tbSampleShops.h"
 #include "tbSampleInventory.h"
@@ -24,6 +25,7 @@
 #include "tbSampleFrontend.h"
 #include "tbSamplePrompts.h"
 #include "tbSampleSongs.h"
+#include "tbSampleZovaMenus.h"
 #include "tbStringTableWriter.h"
 
 namespace {
@@ -128,6 +130,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleAfterStage::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleCredits::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleLevelMap::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleLevelMapZova::MenuStrings()) menus.push_back(row);
     menus.push_back({"achievement_all_title", "Achievement: "});
     for (int i = 0; i < AchievementDefines::kAchievementCount; ++i) {
         menus.push_back({"achievement_name_" + std::to_string(i + 1), AchievementDefines::kAchievementTable[i].storeName});
@@ -138,6 +141,7 @@ bool Write(const std::string& folder, std::string* error) {
     for (const auto& row : tbSampleShops::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleInventory::MenuStrings()) menus.push_back(row);
     for (const auto& row : tbSampleSongs::MenuStrings()) menus.push_back(row);
+    for (const auto& row : tbSampleZovaMenus::MenuStrings()) menus.push_back(row);
     if (!loctext.AddFile("loctext/menus.stb", TextTable(menus), false, error) ||
         !loctext.AddFile("loctext/dialogue.stb", tbSampleDialogue::DialogueTable(), false, error) ||
         !loctext.WriteFile(folder + "/loctext_global.pak", error)) {

@@ -31,7 +31,7 @@ constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypePlayer = 1, kTypeBigGhost = 176;
+constexpr uint16 kTypeBigGhost = 176;
 constexpr unsigned kTileColor = 0xff403850u;
 
 /// The layers the encounter names; only "PF" carries tiles.
@@ -76,16 +76,11 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    tbLevelWriter w =
+        tbSampleArena::ArenaLevel(Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
+    // The ladder's layer follows the rooms in this level's files.
     w.AddCollisionLayer({"ladder", kLadderCategory, 0x2, {Box(kLadderX - 0.5f, kLadderX + 0.5f, kTop, kFloorTop + 4.8f)}});
-    const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}));
-    w.AddSpawnPoint(player);
-    const tbLevelWriter::SpawnPoint ghost = tbSampleArena::Permanent(tbSamplePoints::At("bigGhost", kTypeBigGhost, kGhostX, kGhostY, {}));
-    w.AddSpawnPoint(ghost);
-    const tbLevelWriter::SpawnPoint start = tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {}));
-    w.AddMarker(start);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("bigGhost", kTypeBigGhost, kGhostX, kGhostY, {})));
     return w;
 }
 

@@ -17,6 +17,7 @@
 #include "tbSampleFairies.h"
 #include "tbSampleDevScreens.h"
 #include "tbSampleDialogue.h"
+#include "tbSampleDeathVillage.h"
 #include "tbSampleDebris.h"
 #include "tbSampleHesmalin.h"
 #include "tbSampleHesmalinEndings.h"
@@ -27,6 +28,7 @@
 #include "tbSampleItems.h"
 #include "tbSampleLevel.h"
 #include "tbSampleLevelMap.h"
+#include "tbSampleLevelMapZova.h"
 #include "tbSampleGorvinBoss.h"
 #include "tbSampleLightningSorcerer.h"
 #include "tbSampleRoundTable.h"
@@ -41,6 +43,7 @@
 #include "tbSampleFrontend.h"
 #include "tbSampleVehicles.h"
 #include "tbSampleSongs.h"
+#include "tbSampleZovaMenus.h"
 #include "tbSoundProjectWriter.h"
 #include "tbToolFiles.h"
 
@@ -165,7 +168,10 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleLightningSorcerer::Write(folder, error)) return false;
     if (!tbSampleGorvinBoss::Write(folder, error)) return false;
     if (!tbSampleLevelMap::Write(folder, error)) return false;
+    // After the developer screens, whose placeholder of the king's map marker it replaces.
+    if (!tbSampleLevelMapZova::Write(folder, error)) return false;
     if (!tbSampleRoundTable::Write(folder, error)) return false;
+    if (!tbSampleDeathVillage::Write(folder, error)) return false;
     // Last: the effect bundles fill in what the other writers have not made.
     if (!tbSampleConfetti::Write(folder, error)) return false;
     // After the confetti, whose fairy pieces the king's companion bundle carries as well.
@@ -178,6 +184,7 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     // After the enemies' bundles: the knight's bundle also carries the dirt clod they write.
     if (!tbSampleRivalKnight::Write(folder, error)) return false;
     if (!tbSampleSpriteLooks::WriteBundles(folder, error)) return false;
+    if (!tbSampleZovaMenus::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {
         if (!tbFontBuilder::Write(folder + "/fonts", font, error)) return false;

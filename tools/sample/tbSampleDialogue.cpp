@@ -122,6 +122,20 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_Enc_Reunion1Start_01", "Hero", "", {"DEF_Enc_Reunion1Start_02", "", ""}, "", "Knights, lend me your strength."},
     {"DEF_Enc_Reunion1Start_02", "Hero", "", {"", "", ""}, "", "All of it!"},
     {"DEF_Enc_Reunion2Start_01", "Hesmalin", "", {"", "", ""}, "", "What are you becoming?"},
+    // The reriru vovade's sepia arena: her intro (the heroes' anger, her jump-in, her guard
+    // lowered), her worry for her partner, the outro in which he turns to whoever speaks (her
+    // voice 527, the sepia hero's 528) before he strikes, and the break.
+    {"DEF_dizadiBattle_Intro1", "Dizadi", "", {"DEF_dizadiBattle_Intro1_2", "", ""}, "", "Who dares climb into my tower?"},
+    {"DEF_dizadiBattle_Intro1_2", "DevedidSepia", "", {"DEF_dizadiBattle_Intro1_3", "", ""}, "angry", "Step aside, shield knight."},
+    {"DEF_dizadiBattle_Intro1_3", "Dizadi", "", {"DEF_dizadiBattle_Intro1_4", "", ""}, "JumpIn", "Then come and move me!"},
+    {"DEF_dizadiBattle_Intro1_4", "Dizadi", "", {"", "", ""}, "idle", "My shields have never fallen."},
+    {"DEF_dizadiBattle_Worry1", "Dizadi", "", {"DEF_dizadiBattle_Worry1_2", "", ""}, "", "Vova, stay behind me."},
+    {"DEF_dizadiBattle_Worry1_2", "Dizadi", "", {"", "", ""}, "putaway", "This one is mine."},
+    {"DEF_dizadiBattle_Outro1", "Dizadi", "", {"DEF_dizadiBattle_Outro1_2", "", ""}, "", "Vova... help me up."},
+    {"DEF_dizadiBattle_Outro1_2", "DevedidSepia", "", {"DEF_dizadiBattle_Outro1_3", "", ""}, "threaten", "He will not help you now."},
+    {"DEF_dizadiBattle_Outro1_3", "Dizadi", "", {"DEF_dizadiBattle_Outro1_4", "", ""}, "dizadi", "Keep away from him!"},
+    {"DEF_dizadiBattle_Outro1_4", "DevedidSepia", "", {"", "", ""}, "plead", "Vova, choose your side."},
+    {"DEF_dizadiBattle_Break1", "Dizadi", "", {"", "", ""}, "", "The floor... it breaks!"},
     // The lightning sorcerer: his greeting, his lines after a defeat by its result, his outro in
     // the reaper's campaign and the alchemist's afterword.
     {"DEF_Bolt_BossIntro_01", "Bolt", "", {"DEF_Bolt_BossIntro_02", "", ""}, "", "So the storm brings me a challenger."},
@@ -131,6 +145,43 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_Bolt_BossDefeat_Bad_01", "Bolt", "", {"", "", ""}, "", "You won, but my lightning left its mark."},
     {"DEF_Bolt_BossDefeat_Bad_01_tonic", "Bolt", "", {"", "", ""}, "", "You needed your tonics to beat me."},
     {"DEF_Bolt_BossDefeat_Post", "Hero", "", {"", "", ""}, "", "The storm has passed. On to the next road."},
+    // The first hero's double in the alchemist's laboratory: his greeting as he lands, then the
+    // words before the drop-in, whose last line (the "Yes") starts the face-off at once. The keys
+    // are asked for with the hero prefix, so the default prefix stands before the boss's own.
+    {"DEF_DVK_BossSetup_01", "GorK", "", {"", "", ""}, "", "So this is where the potions come from."},
+    {"DEF_DVK_BossIntro_01", "GorK", "", {"DEF_DVK_BossIntro_02", "", ""}, "", "Your bombs broke my shield. Shall we settle it?"},
+    {"DEF_DVK_BossIntro_02", "Hero", "", {"", "", ""}, "Yes", "Yes. Here and now."},
+    // The round table: the hostess's welcome (the guests leave their seats once 28 letters of it
+    // show), the first hero's late arrival in the alchemist's campaign, the words under the spool
+    // and the alchemist's cry as he hangs in the chain.
+    {"DEF_RoundTableIntro_01", "Hesmalin", "", {"", "", ""}, "", "Welcome to my table, heroes. My guests have waited long for you."},
+    {"DVK_RoundTableIntro_01", "Hesmalin", "", {"", "", ""}, "", "Welcome to my table, alchemist. One seat is still empty..."},
+    {"DEF_RoundTableIntro2_01", "GorK", "", {"", "", ""}, "", "Sorry I am late! Did I miss the soup?"},
+    {"DEF_RoundTableHang_01", "Hesmalin", "", {"", "", ""}, "", "Hang there, all of you, and think about your manners."},
+    {"DEF_RoundTableHangEscape_01", "Hero", "", {"", "", ""}, "", "Somebody get me down from here!"},
+    // The big ghost's greeting, as the door of its room slides shut.
+    {"DEF_BigGhost_Intro_01", "Ghost", "", {"", "", ""}, "", "Another soul wanders into my hall..."},
+    // The magic mirror's questions (a "yes" fires "TriggerYes"), their dark mirror's forms, and
+    // the stage information it tells.
+    {"DEF_mirror_select", "E", "Question_mirrorYesNo_1", {"TriggerYes", "TriggerNo", ""}, "", "Shall the glass take you there?"},
+    {"DEF_mirror_selectthe", "E", "Question_mirrorYesNo_1", {"TriggerYes", "TriggerNo", ""}, "", "Shall the glass take you to the stage?"},
+    {"DEF_mirror_selectentrance", "E", "Question_mirrorYesNo_1", {"TriggerYes", "TriggerNo", ""}, "", "Shall the glass take you to the tower's gate?"},
+    {"DEF_mirror_selectDark", "E", "Question_mirrorYesNo_1", {"TriggerYes", "TriggerNo", ""}, "", "Dare you enter the dark glass?"},
+    {"DEF_mirror_selecttheDark", "E", "Question_mirrorYesNo_1", {"TriggerYes", "TriggerNo", ""}, "", "Dare you enter the dark glass to the stage?"},
+    {"DEF_mirror_selectentranceDark", "E", "Question_mirrorYesNo_1", {"TriggerYes", "TriggerNo", ""}, "", "Dare you enter the dark glass to the gate?"},
+    {"Question_mirrorYesNo_1", "Blank", "", {"Question_mirrorYesNo_2", "", ""}, "", "Yes"},
+    {"Question_mirrorYesNo_2", "Blank", "", {"", "", ""}, "", "No"},
+    {"DEF_mirror_info_ossuary", "E", "", {"", "", ""}, "", "A village where the dead walk."},
+    {"DEF_mirror_info_clockwork", "E", "", {"", "", ""}, "", "A tower of gears."},
+    {"DEF_mirror_info_vuvavaruv", "E", "", {"", "", ""}, "", "The old castle."},
+    {"DEF_mirror_info_derelictfrigate", "E", "", {"", "", ""}, "", "A ship without a crew."},
+    {"DEF_mirror_info_plains", "E", "", {"", "", ""}, "", "Open ground under a wide sky."},
+    {"DEF_mirror_info_tower1", "E", "", {"", "", ""}, "", "The gate of the tower."},
+    {"DEF_mirror_info_tower4", "E", "", {"", "", ""}, "", "The top of the tower."},
+    {"DEF_mirror_info_alchemylab", "E", "", {"", "", ""}, "", "A laboratory full of smoke."},
+    {"DEF_mirror_info_cindercitadel", "E", "", {"", "", ""}, "", "A citadel of embers."},
+    {"DEF_mirror_info_brassnarwhal", "E", "", {"", "", ""}, "", "A ship that swims under the sea."},
+    {"DEF_mirror_info_skygalleon", "E", "", {"", "", ""}, "", "A ship that sails the clouds."},
 };
 
 struct SpeakerRow {
@@ -158,6 +209,11 @@ const SpeakerRow kSpeakerRows[] = {
     {"Rival", "Rival", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Ririr", "", ""},
     {"Vovade", "Vovade", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Vovade", "", ""},
     {"Bolt", "Bolt", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Sorcerer", "", ""},
+    {"Ghost", "Ghost", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Big Ghost", "", ""},
+    // The reriru vovade and the sepia hero speak with their own voices (events 527 and 528),
+    // which her partner turns to.
+    {"Dizadi", "Dizadi", "", tbSampleDialogue::kElderPortrait, "VO_DZK", "", "Vovade", "", ""},
+    {"DevedidSepia", "DevedidSepia", "", tbSampleDialogue::kHeroPortrait, "VO_DDVK", "", "Devedid", "", ""},
     // The other body-swap characters: a name, a swapped name and a neutral name each.
     {"DzK", "DzK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Dazeka", "Dazek", "Daz"},
     {"FNK", "FNK", "", tbSampleDialogue::kElderPortrait, "VO_DEFAULT", "", "Fenik", "Fenika", "Fen"},

@@ -22,7 +22,7 @@ struct Sequence {
     int frames;
 };
 
-constexpr unsigned kArmourColor = 0xff3070c0u, kActorColor = 0xff4080d0u;
+constexpr unsigned kArmourColor = 0xff3070c0u, kActorColor = 0xff4080d0u, kAssistantColor = 0xff60a0a0u;
 
 /// Every sequence the double plays in the fight, its introduction and its victory.
 constexpr Sequence kSequences[] = {
@@ -73,6 +73,22 @@ std::vector<uint8> BuildDouble(unsigned colour) {
     return w.Build();
 }
 
+std::vector<uint8> BuildAssistant() {
+    Writer w;
+    constexpr int kW = 12, kH = 18;
+    int frame = 0;
+    for (const char* name : {"idle", "celebrate"}) {
+        const int sequence = w.AddSequence(name);
+        for (int i = 0; i < 2; ++i) {
+            Writer::Picture p = Writer::SolidPicture(kW, kH, kAssistantColor);
+            p.pixels[size_t((frame * 3) % kW)] = 0xffffffffu;
+            ++frame;
+            w.AddSequenceFrame(sequence, w.AddFrame(p, -kW * 0.5f, -float(kH)), kFrameSeconds * 4.0f);
+        }
+    }
+    return w.Build();
+}
+
 // --- The arenas -----------------------------------------------------------------------------
 
 using Shape = tbLevelWriter::Shape;
@@ -84,7 +100,7 @@ constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypePlayer = 1, kTypeAlchemistPlace = 123;
+constexpr uint16 kTypeAlchemistPlace = 123, kTypeNpc = 90;
 constexpr unsigned kTileColour = 0xff506850u;
 constexpr const char* kBackgrounds[] = {"bossBG1", "bossBG2", "bossBG3", "bossBG4", "bossBG5"};
 constexpr const char* kMarkers[] = {"marker_1", "marker_2", "marker_3", "marker_4"};
@@ -104,24 +120,27 @@ tbLayerWriter Layers() {
     return w;
 }
 
-tbLevelWriter Level() {
-    tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+tbLevelWriter Level(bool crowd) {
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}},
+                                                kStartX, kFloorTop);
     using tbSampleArena::Permanent;
-    w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
-    w.AddMarker(Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("alchemistPlace", kTypeAlchemistPlace, kPlaceX, kFloorTop, {})));
     for (int i = 0; i < 4; ++i) w.AddMarker(Permanent(tbSamplePoints::At(kMarkers[i], 0, kMarkerX[i], kFloorTop, {})));
+    if (crowd) {
+        for (float x : kAssistantX) {
+            w.AddSpawnPoint(Permanent(tbSamplePoints::At("assistant", kTypeNpc, x, kFloorTop,
+                                                         {{"animResource", kAssistantPath}, {"animSequence", "idle"}})));
+        }
+    }
     return w;
 }
 
 bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
-                std::string* error) {
+                bool crowd, std::string* error) {
     const std::vector<uint8> layers = Layers().Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(levelPath, Level().Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
+    return pak.AddFile(levelPath, Level(crowd).Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
            pak.WriteFile(folder + "/" + pakName, error);
 }
 
@@ -131,8 +150,10 @@ bool Write(const std::string& folder, std::string* error) {
     return tbToolFiles::MakeDirs(folder + "/player", error) &&
            tbToolFiles::Write(folder + "/" + kBossPath, BuildDouble(kArmourColor), error) &&
            tbToolFiles::Write(folder + "/" + kActorPath, BuildDouble(kActorColor), error) &&
-           WriteArena(folder, kLabPak, kLabLevelPath, kLabLayerPath, error) &&
-           WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, error);
+           tbToolFiles::MakeDirs(folder + "/NPCs", error) &&
+           tbToolFiles::Write(folder + "/" + kAssistantPath, BuildAssistant(), error) &&
+           WriteArena(folder, kLabPak, kLabLevelPath, kLabLayerPath, true, error) &&
+           WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, false, error);
 }
 
 }  // namespace tbSampleGorvinBoss

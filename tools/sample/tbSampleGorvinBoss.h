@@ -9,6 +9,8 @@ namespace tbSampleGorvinBoss {
 
 constexpr const char* kBossPath = "player/GorvinRuzezeBoss.anb";
 constexpr const char* kActorPath = "player/GorvinRuzezeActor.anb";
+/// The laboratory's assistants: "idle" and "celebrate".
+constexpr const char* kAssistantPath = "NPCs/devoveMinion.anb";
 
 /// The length in seconds of every frame of the double's sequences.
 constexpr float kFrameSeconds = 0.05f;
@@ -20,7 +22,8 @@ constexpr float kNodeX = 8.0f, kNodeY = 16.0f;
 /// His laboratory duel and its challenge, one arena each: a room of 40 x 24 units about the
 /// origin with its floor and walls, the hero's start on the left, the alchemist boss's place
 /// (which brings the double in) on the right, the walk markers "marker_1".."marker_4" across
-/// the floor and the empty background layers "bossBG1".."bossBG5".
+/// the floor and the empty background layers "bossBG1".."bossBG5". The laboratory has its
+/// crowd as well: two assistants (NPCs) watching the duel by the walls.
 constexpr const char* kLabPak = "alchemyLab.pak";
 constexpr const char* kLabLevelPath = "levels/core/alchemyLab.lvb";
 constexpr const char* kLabLayerPath = "levels/core/alchemyLab.ltb";
@@ -30,6 +33,8 @@ constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_devovedv
 /// World units: the floor's top, the hero's start and the alchemist boss's place.
 constexpr float kFloorTop = -9.6f;
 constexpr float kStartX = -10.0f, kPlaceX = 8.0f;
+/// The assistants' places.
+constexpr float kAssistantX[] = {-16.0f, 16.0f};
 
 bool Write(const std::string& folder, std::string* error);
 

@@ -6,6 +6,7 @@
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
+#include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -226,8 +227,7 @@ constexpr uint32 kRoomW = 25, kRoomH = 15;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypePlayer = 1, kTypeCandle = 46, kTypeHesmalin = 167;
-constexpr uint16 kModePermanent = 3;
+constexpr uint16 kTypeCandle = 46, kTypeHesmalin = 167;
 constexpr unsigned kTileColor = 0xff504068u;
 
 /// The layers her fight names; only "PF" carries tiles (the walls).
@@ -273,21 +273,14 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
-    w.AddCollisionLayer({"death_pit", 0x1, 0x2, {Box(kLeft, kRight, kPitTop, kPitTop - 2.4f)}});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    auto permanent = [](tbLevelWriter::SpawnPoint p) {
-        p.mode = kModePermanent;
-        return p;
-    };
-    w.AddSpawnPoint(permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kStartY, {})));
-    w.AddSpawnPoint(permanent(tbSamplePoints::At("hesmalin", kTypeHesmalin, kSeatX, kSeatY, {}, 0.0f)));
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {{"death_pit", 0x1, 0x2, {Box(kLeft, kRight, kPitTop, kPitTop - 2.4f)}}},
+                                                {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kStartY);
+    using tbSampleArena::Permanent;
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("hesmalin", kTypeHesmalin, kSeatX, kSeatY, {}, 0.0f)));
     for (float x : {kSeatX - kCandleX, kSeatX + kCandleX}) {
-        w.AddSpawnPoint(permanent(tbSamplePoints::At("candle", kTypeCandle, x, kSeatY - 1.6f,
+        w.AddSpawnPoint(Permanent(tbSamplePoints::At("candle", kTypeCandle, x, kSeatY - 1.6f,
                                                      {{"animResource", kCandlePath}, {"animSequence", "idle"}})));
     }
-    w.AddMarker(permanent(tbSamplePoints::At("player_start", 0, kStartX, kStartY, {})));
     return w;
 }
 

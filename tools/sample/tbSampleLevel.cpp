@@ -12,6 +12,7 @@
 #include "tbSampleEnemyGym.h"
 #include "tbSampleLevelGym.h"
 #include "tbSamplePickups.h"
+#include "tbSampleRivalKnight.h"
 #include "tbSampleMobilityGym.h"
 #include "tbSampleSimpleGym.h"
 #include "tbToolFiles.h"
@@ -260,6 +261,8 @@ tbLevelWriter StageLevel() {
                              {{r.x + 160, r.y + 144, 96, 16, 0, 0}}});
         roomShapes.push_back({r.x, r.y, kRoomPixelsW, kRoomPixelsH, 0, i + 1});
     }
+    // The rival knight's room ends the stage, right of room 2.
+    roomShapes.push_back(tbSampleRivalKnight::AddPlainsBossRoom(w, x0 + 3 * kRoomPixelsW, y0, 5));
     w.AddCollisionLayer({"rooms", 0, 0x4, roomShapes});
 
     tbLevelWriter::SpawnPoint player = Point("player", f32(x0 + 64), f32(y0 + 200), 1, 3);
@@ -320,6 +323,7 @@ tbLayerWriter StageLayers() {
     water.depth = 30.0f;
     water.cycleSpeed = 1.0f;
     w.AddLayer(water);
+    tbSampleRivalKnight::AddPlainsBossRoomLayer(w, -kRoomPixelsW / 2 + 3 * kRoomPixelsW, -kRoomPixelsH / 2);
     return w;
 }
 

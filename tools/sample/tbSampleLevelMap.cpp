@@ -29,11 +29,6 @@ constexpr unsigned kMarkerColours[] = {0xfffcc038u, 0xff00b800u, 0xff78f8dcu};
 
 /// Every sequence the node table, the paths and the map entities name, with its frame count
 /// (the lock holds one of eight frames, the dirt path one of three) and colour.
-struct Sequence {
-    const char* name;
-    int frames;
-    unsigned colour;
-};
 constexpr Sequence kSequences[] = {
     {"node", 1, 0xffc0c0c0u},
     {"stageAlchemyLab", 2, 0xff4040e0u},
@@ -71,20 +66,6 @@ constexpr Sequence kSequences[] = {
     {"notifyBattle", 2, 0xff0000ffu},
 };
 constexpr float kFrameSeconds = 0.15f;
-
-std::vector<uint8> Bundle(const Sequence* sequences, size_t count, int size) {
-    Writer out;
-    for (size_t s = 0; s < count; ++s) {
-        const int sequence = out.AddSequence(sequences[s].name);
-        for (int i = 0; i < sequences[s].frames; ++i) {
-            Writer::Picture p = Writer::SolidPicture(size, size, sequences[s].colour);
-            // A dark stripe that moves a pixel a frame tells the frames apart.
-            for (int y = 0; y < size; ++y) p.pixels[size_t(y * size + (i % size))] = 0xff202020u;
-            out.AddSequenceFrame(sequence, out.AddFrame(p, -size * 0.5f, -size * 0.5f), kFrameSeconds);
-        }
-    }
-    return out.Build();
-}
 
 std::vector<uint8> MarkerBundle(unsigned colour) {
     const Sequence idle[] = {{"idle", 2, colour}, {"idleJump", 2, colour}};
@@ -242,6 +223,20 @@ std::vector<uint8> Layout(std::string* error) {
 }
 
 }  // namespace
+
+std::vector<uint8> Bundle(const Sequence* sequences, size_t count, int size) {
+    Writer out;
+    for (size_t s = 0; s < count; ++s) {
+        const int sequence = out.AddSequence(sequences[s].name);
+        for (int i = 0; i < sequences[s].frames; ++i) {
+            Writer::Picture p = Writer::SolidPicture(size, size, sequences[s].colour);
+            // A dark stripe that moves a pixel a frame tells the frames apart.
+            for (int y = 0; y < size; ++y) p.pixels[size_t(y * size + (i % size))] = 0xff202020u;
+            out.AddSequenceFrame(sequence, out.AddFrame(p, -size * 0.5f, -size * 0.5f), kFrameSeconds);
+        }
+    }
+    return out.Build();
+}
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     return {

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/tbTypes.h"
+
 /// The level map of the sample data, shared by the first three campaigns (and its demo pair):
 /// its level ("levels/maps/levelMap.lvb": named points in milestone groups, the cover points,
 /// a lock, an encounter's node and the splines that link them), its layers ("PATHS",
@@ -25,6 +27,16 @@ constexpr float kUpperY = 6.4f;
 constexpr float kTowerY = 8.0f;
 /// The cover points' x, cover 0 to 4.
 constexpr float kCoverX[5] = {-4.0f, 12.0f, 20.0f, 28.0f, 36.0f};
+
+/// One sequence of a map bundle: its name, frame count and colour.
+struct Sequence {
+    const char* name;
+    int frames;
+    unsigned colour;
+};
+/// A bundle of solid square frames, `size` pixels wide, one sequence per row; a dark stripe
+/// that moves a pixel a frame tells the frames apart. The king's map writes its own with it.
+std::vector<uint8> Bundle(const Sequence* sequences, size_t count, int size);
 
 bool Write(const std::string& folder, std::string* error);
 /// The texts the map panel shows, for "loctext/menus.stb".

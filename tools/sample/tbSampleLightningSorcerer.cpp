@@ -121,7 +121,7 @@ constexpr int kArenaLeftPixels = -kArenaPixelsW / 2, kArenaTopPixels = -kArenaPi
 constexpr float kArenaLeft = -20.0f, kArenaTop = 12.0f;
 constexpr float kRoomUnitsW = 40.0f;
 constexpr uint16 kArenaTile = 0x8001;
-constexpr uint16 kTypePlayer = 1, kTypeBolt = 157, kTypeBreakBlock = 165, kTypeIntroLightning = 309;
+constexpr uint16 kTypeBolt = 157, kTypeBreakBlock = 165, kTypeIntroLightning = 309;
 /// Writer colours (red lowest) of the ground and of the sky behind it.
 constexpr unsigned kArenaTileColor = 0xff483038u;
 /// The controller lights of the sky steps (0xAARRGGBB), from the clear day to the red storm:
@@ -203,15 +203,8 @@ void AddOrbMarkers(tbLevelWriter& w, float centreX) {
 }
 
 tbLevelWriter ArenaLevel() {
-    tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, ArenaSolids()});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {RoomRect(0)}});
-    const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kArenaStartX, kArenaFloorTop, {}));
-    w.AddSpawnPoint(player);
-    const tbLevelWriter::SpawnPoint bolt = tbSampleArena::Permanent(tbSamplePoints::At("bolt", kTypeBolt, kArenaBoltX, kArenaFloorTop, {}));
-    w.AddSpawnPoint(bolt);
-    const tbLevelWriter::SpawnPoint start = tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kArenaStartX, kArenaFloorTop, {}));
-    w.AddMarker(start);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(ArenaSolids(), {}, {RoomRect(0)}, kArenaStartX, kArenaFloorTop);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("bolt", kTypeBolt, kArenaBoltX, kArenaFloorTop, {})));
     AddOrbMarkers(w, 0.0f);
     return w;
 }
@@ -231,14 +224,10 @@ std::vector<Shape> EncounterSolids() {
 Shape BreakWall() { return Box(kWallLeft, kWallRight, kArenaTop, kArenaFloorTop); }
 
 tbLevelWriter EncounterLevel() {
-    tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, EncounterSolids()});
-    // The wall the intro lightning opens: its tiles fly away as break blocks and this layer's
-    // bodies stop colliding.
-    w.AddCollisionLayer({"collision_hard_break", 0x1, 0x2, {BreakWall()}});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {RoomRect(0), RoomRect(1)}});
-    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kEncounterStartX, kArenaFloorTop, {})));
-    w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kEncounterStartX, kArenaFloorTop, {})));
+    // The wall the intro lightning opens ("collision_hard_break"): its tiles fly away as break
+    // blocks and that layer's bodies stop colliding.
+    tbLevelWriter w = tbSampleArena::ArenaLevel(EncounterSolids(), {{"collision_hard_break", 0x1, 0x2, {BreakWall()}}},
+                                                {RoomRect(0), RoomRect(1)}, kEncounterStartX, kArenaFloorTop);
     w.AddSpawnPoint(tbSampleArena::Permanent(
         tbSamplePoints::At("intro_lightning", kTypeIntroLightning, kEncounterLightningX, kArenaFloorTop, {})));
     // One block on each tile of the wall, floor to ceiling: a block stands 0.8 below its tile's centre.

@@ -134,7 +134,7 @@ constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypePlayer = 1, kTypeBreakBlock = 165, kTypeBoss = 245, kTypePartner = 287;
+constexpr uint16 kTypeBreakBlock = 165, kTypeBoss = 245, kTypePartner = 287;
 constexpr unsigned kTileColour = 0xff607080u;
 
 /// The floor and both walls.
@@ -152,12 +152,9 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    tbLevelWriter w =
+        tbSampleArena::ArenaLevel(Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
     using tbSampleArena::Permanent;
-    w.AddSpawnPoint(Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
-    w.AddMarker(Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("vova", kTypePartner, kPartnerX, kFloorTop, {})));
     w.AddSpawnPoint(Permanent(tbSamplePoints::At("reriruVovade", kTypeBoss, kBossX, kFloorTop, {})));
     // The floor's top tiles over the middle are break blocks: a block stands 0.8 below its

@@ -1,6 +1,7 @@
 #include "tbSampleRivalKnight.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
@@ -251,7 +252,86 @@ tbLevelWriter Level() {
     return w;
 }
 
+// --- The tower fight's stage ---------------------------------------------------------------------
+
+constexpr uint16 kTypeLightningArea = 126;
+constexpr float kWallWidth = 1.6f;
+/// The left door: a block of the left wall above the hero's head that slides down 6.4 units.
+constexpr float kDoorTop = kFloorTop + 9.6f;
+
+/// The floor and the left wall; the right wall is the final door's, in its own layer.
+std::vector<Shape> TowerGround() {
+    const std::vector<Shape> all = Solids();
+    return {all[0], all[1]};
+}
+std::vector<Shape> TowerDoor() { return {Solids()[2]}; }
+
+tbLayerWriter TowerLayers() {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
+    const uint32 glassImage = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff7050a0u);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", image, uv, TowerGround(), kTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "finalDoor", image, uv, TowerDoor(), kTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_DOOR", image, uv,
+                                         {Box(kLeft + kWallWidth, kLeft + 2.0f * kWallWidth, kTop, kDoorTop)}, kTile));
+    // A window of stained glass high in the back wall.
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BGStainedGlass", glassImage, uv, {Box(-4.8f, 4.8f, 9.6f, 1.6f)}, kTile,
+                                         30.0f));
+    return w;
+}
+
+tbLevelWriter TowerLevel() {
+    tbLevelWriter w;
+    w.AddProperty("Music", "MUSIC_DODERUVEDIR_MAIN");
+    w.AddCollisionLayer({"ground", 0x1, 0x2, TowerGround()});
+    w.AddCollisionLayer({"collision_hard1", 0x1, 0x2, TowerDoor()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {{"PLAYERNUM", "0"}})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("rivalKnight_tower", kTypeBoss, kBossX, kFloorTop, {{"bossType", "2"}})));
+    tbLevelWriter::SpawnPoint storm =
+        tbSampleArena::Permanent(tbSamplePoints::At("tower_storm", kTypeLightningArea, 0.0f, 0.0f, {{"NOSTARTSTRIKE", "1"}}, 0.0f));
+    storm.param0 = float(kRoomPixelsW);
+    storm.param1 = float(kRoomPixelsH);
+    w.AddSpawnPoint(storm);
+    w.AddMarker(tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {})));
+    return w;
+}
+
 }  // namespace
+
+bool WriteTower(const std::string& folder, std::string* error) {
+    const std::vector<uint8> layers = TowerLayers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kTowerLevelPath, TowerLevel().Build(), false, error) &&
+           pak.AddFile(kTowerLayerPath, layers, false, error) && pak.WriteFile(folder + "/" + kTowerPak, error);
+}
+
+/// The room's floor has its top where the stage's ground has it, 3.2 above the room's bottom.
+tbLevelWriter::Shape AddPlainsBossRoom(tbLevelWriter& w, int32 leftPixels, int32 topPixels, uint32 roomLayer) {
+    const int32 floorPixels = 32, wallPixels = 16;
+    const int32 floorY = topPixels + kRoomPixelsH - floorPixels;
+    w.AddCollisionLayer({"room" + std::to_string(roomLayer - 1) + "_collision", 0x1, 0x2,
+                         {{leftPixels, floorY, kRoomPixelsW, floorPixels, 0, 0},
+                          {leftPixels + kRoomPixelsW - wallPixels, topPixels, wallPixels, floorY - topPixels, 0, 0}}});
+    const float floorTop = -float(floorY) * 0.1f;
+    const float x = float(leftPixels + kRoomPixelsW / 2) * 0.1f + kBossX;
+    w.AddSpawnPoint(tbSamplePoints::At(kPlainsBossName, kTypeBoss, x, floorTop, {{"bossType", "0"}}));
+    return {leftPixels, topPixels, kRoomPixelsW, kRoomPixelsH, 0, roomLayer};
+}
+
+void AddPlainsBossRoomLayer(tbLayerWriter& w, int32 leftPixels, int32 topPixels) {
+    const int32 floorY = topPixels + kRoomPixelsH - 32;
+    const std::vector<Shape> solids = {{leftPixels, floorY, kRoomPixelsW, 32, 0, 0},
+                                       {leftPixels + kRoomPixelsW - 16, topPixels, 16, floorY - topPixels, 0, 0}};
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, leftPixels, topPixels,
+                                   float(leftPixels) * 0.1f + 0.8f, -float(topPixels) * 0.1f - 0.8f};
+    const uint32 image = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BOSSROOM", image, uv, solids, kTile));
+}
 
 bool WriteFigures(const std::string& folder, std::string* error) {
     if (!tbToolFiles::MakeDirs(folder + "/NPCs", error)) return false;
@@ -279,7 +359,7 @@ bool Write(const std::string& folder, std::string* error) {
     if (layers.empty()) return false;
     tbPakWriter pak;
     return pak.AddFile(kArenaLevelPath, Level().Build(), false, error) && pak.AddFile(kArenaLayerPath, layers, false, error) &&
-           pak.WriteFile(folder + "/" + kArenaPak, error);
+           pak.WriteFile(folder + "/" + kArenaPak, error) && WriteTower(folder, error);
 }
 
 }  // namespace tbSampleRivalKnight

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+
 /// The rival knight and his turtle in the sample data, drawn from simple shapes: his bundle
 /// (with its body-swap and hub copies, which also carry the dirt clod he throws), the turtle's
 /// bundle and its hub copy, the dirt burst of the turtle's wall break, the figures of his
@@ -37,7 +40,26 @@ bool WriteFigures(const std::string& folder, std::string* error);
 /// The bundles only, the figures' included (the fixtures of tests write these into their own
 /// folder).
 bool WriteBundles(const std::string& folder, std::string* error);
-/// The bundles and the challenge arena.
+/// The tower fight's stage (GAMESTATE_TOWER_OF_END_1) in its archive: one room of 40 x 24
+/// units, the knight's spawn point ("bossType" 2), a lightning area over the room, the right
+/// wall in the collision layer "collision_hard1" that the final door opens, and the layers his
+/// scenes move: "finalDoor" over that wall, "PF_DOOR" over the left one and the background
+/// "PF_BGStainedGlass".
+constexpr const char* kTowerPak = "towerOfEnd1.pak";
+constexpr const char* kTowerLevelPath = "levels/core/towerOfEnd1.lvb";
+constexpr const char* kTowerLayerPath = "levels/core/towerOfEnd1.ltb";
+bool WriteTower(const std::string& folder, std::string* error);
+
+/// The boss room at the end of the first stage, one room of 40 x 24 units whose top-left
+/// corner is (`leftPixels`, `topPixels`): its floor and right wall go into a collision layer of
+/// its own (the one the answered room shape's value names, `roomLayer`), the knight's spawn
+/// point ("bossType" 0) stands on its right. The room shape belongs to the stage's room layer.
+constexpr const char* kPlainsBossName = "rivalKnight_plains";
+tbLevelWriter::Shape AddPlainsBossRoom(tbLevelWriter& w, int32 leftPixels, int32 topPixels, uint32 roomLayer);
+/// The floor and wall of that room on a tile layer of the stage's scenery.
+void AddPlainsBossRoomLayer(tbLayerWriter& w, int32 leftPixels, int32 topPixels);
+
+/// The bundles, the challenge arena and the tower.
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleRivalKnight

@@ -69,7 +69,6 @@ constexpr uint32 kRoomsAcross = 2;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr float kLeft = -20.0f, kTop = 12.0f, kRoomWidth = 40.0f;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypePlayer = 1;
 constexpr unsigned kFloorColour = 0xff584838u, kTableColour = 0xff305078u, kWaterColour = 0x80c08040u,
                    kReaperColour = 0xff603060u;
 
@@ -103,21 +102,15 @@ tbLayerWriter Layers() {
 }
 
 tbLevelWriter Level() {
-    tbLevelWriter w;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, Floor()});
-    w.AddCollisionLayer({"water2", 0x100, 0x2, Water()});
-    w.AddCollisionLayer({"collision_hard2", 0x1, 0x2, UpperPlatforms()});
-    w.AddCollisionLayer({"collision_hard4", 0x1, 0x2, LowerPlatforms()});
-    w.AddCollisionLayer({"rooms", 0, 0x4,
-                         {{-kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0},
-                          {kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    const tbLevelWriter::SpawnPoint player = tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {}));
-    w.AddSpawnPoint(player);
+    tbLevelWriter w = tbSampleArena::ArenaLevel(
+        Floor(),
+        {{"water2", 0x100, 0x2, Water()}, {"collision_hard2", 0x1, 0x2, UpperPlatforms()},
+         {"collision_hard4", 0x1, 0x2, LowerPlatforms()}},
+        {{-kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0},
+         {kRoomPixelsW / 2, -kRoomPixelsH / 2, kRoomPixelsW, kRoomPixelsH, 0, 0}},
+        kStartX, kFloorTop);
     // The seats stand 1.6 below the arena's point, on the floor.
-    const tbLevelWriter::SpawnPoint arena = tbSampleArena::Permanent(tbSamplePoints::At("roundTable", kArenaType, 0.0f, kFloorTop + 1.6f, {}));
-    w.AddSpawnPoint(arena);
-    const tbLevelWriter::SpawnPoint start = tbSampleArena::Permanent(tbSamplePoints::At("player_start", 0, kStartX, kFloorTop, {}));
-    w.AddMarker(start);
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("roundTable", kArenaType, 0.0f, kFloorTop + 1.6f, {})));
     return w;
 }
 

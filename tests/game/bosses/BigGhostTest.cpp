@@ -415,7 +415,7 @@ TEST_F(BigGhostTest, TheFirstVisitPlaysTheEntryAndTheDefeatSavesTheRoom) {
     EXPECT_TRUE(ghost->IsFightStarted());
     EXPECT_TRUE(ghost->GetAnim()->IsVisible());
     EXPECT_EQ(ghost->GetEncroacherCount(), 0) << "the gathered ghosts go at the reveal";
-    EXPECT_EQ(ghost->GetSpawnPoint()->GetKeptValue(1), 1.0f) << "the fight marker";
+    EXPECT_EQ(ghost->GetSpawnPoint()->GetKeptValue(0), 1.0f) << "the fight marker";
     EXPECT_TRUE(log.Contains("\"ladder\"")) << "the fixture room has no ladder layer";
 
     // Low health lets the skulls out; one is beaten before the ghost dies.
@@ -454,7 +454,7 @@ TEST_F(BigGhostTest, ALaterAttemptSkipsToTheRevealAndARestartMidFadeLeaksNothing
     g_saveSlot.uGhostRoomsCleared = 0xF;
     m_kit.AddHero(tbVector3(-10.0f, -10.0f, 0.0f));
     BigGhost* ghost = Ghost({{"fight", ""}});
-    ghost->GetSpawnPoint()->SetKeptValue(1, 1.0f);
+    ghost->GetSpawnPoint()->SetKeptValue(0, 1.0f);
     m_kit.Frames(3);
     EXPECT_EQ(ghost->GetState(), BigGhost::kState_Reveal);
     auto* hud = dynamic_cast<PlayerHUD*>(m_kit.Env().GetHud(0));

@@ -21,9 +21,6 @@ constexpr f32 kStep = 1.0f / 60.0f;
 
 class BoltBossChallengeTest : public SampleGameTest {
 protected:
-    static void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) tbGameFlow::Update(kStep);
-    }
 };
 
 }  // namespace
@@ -47,7 +44,7 @@ TEST_F(BoltBossChallengeTest, TheArenaStartsTheFightAtOnce) {
     EXPECT_FALSE(m_log.Contains("has no palette swap"));
     std::vector<int32> path;
     for (int32 i = 0; i < 60 * 10 && watch.Get() && boss->GetState() != BoltBoss::kBolt_Walk; ++i) {
-        Frames(1);
+        StepFrames(1);
         if (path.empty() || path.back() != boss->GetState()) path.push_back(boss->GetState());
     }
     ASSERT_TRUE(watch.Get());
@@ -56,7 +53,7 @@ TEST_F(BoltBossChallengeTest, TheArenaStartsTheFightAtOnce) {
     EXPECT_NEAR(boss->GetPosition().x, tbSampleLightningSorcerer::kArenaBoltX, 1.0f) << "he fights from his place";
     EXPECT_GT(boss->GetPosition().y, tbSampleLightningSorcerer::kArenaFloorTop) << "standing on the arena's floor";
     // The fight runs on: he walks, strikes and keeps to the room.
-    Frames(60 * 4);
+    StepFrames(60 * 4);
     ASSERT_TRUE(watch.Get());
     EXPECT_GT(boss->GetPosition().y, tbSampleLightningSorcerer::kArenaFloorTop - 0.5f);
     EXPECT_LT(std::abs(boss->GetPosition().x), 20.0f);

@@ -64,10 +64,6 @@ protected:
         SampleGameTest::TearDown();
     }
 
-    void Frame() {
-        m_input.Frame(kStep);
-        tbGameFlow::Update(kStep);
-    }
     /// Frames until `done` holds, at most `seconds` of them; the boss's states are recorded.
     template <typename Done>
     bool RunUntil(f32 seconds, Done done) {
@@ -78,23 +74,6 @@ protected:
             if (done()) return true;
         }
         return false;
-    }
-    void Press(int32 key) {
-        m_input.Key(key, true);
-        Frame();
-        m_input.Key(key, false);
-        Frame();
-    }
-    /// Reveals and confirms every page of the dialogue that runs; the first line's text.
-    std::string ReadDialogue() {
-        DialogueManager& dialogue = DialogueManager::GetInstance();
-        std::string first;
-        for (int32 page = 0; page < 8 && dialogue.IsRunning(); ++page) {
-            for (int32 i = 0; i < 600 && dialogue.IsRunning() && !dialogue.IsLineRevealed(); ++i) Frame();
-            if (first.empty() && dialogue.GetLine(0)) first = dialogue.GetLine(0)->text->GetText();
-            Press(SDL_SCANCODE_K);
-        }
-        return first;
     }
     static tbActor* Hero() { return PlayerUtil::GetPlayerActiveEntity(0); }
     static int32 IntroState(const tbActorWatch& watch) {
@@ -162,14 +141,14 @@ TEST_F(BoltBossEncounterTest, TheWallBreaksTheSkyDarkensAndTheSorcererIsBeatenTo
         EXPECT_EQ(static_cast<BreakBlock*>(block)->GetState(), int32(BreakBlock::kState_Flying));
     }
 
-    // The scene took the hero's control and asked him for his reaction (player state 120). The
-    // first hero has no such state of his own yet, which would stand him up and hand control
-    // back: the test does both for him.
+    // The scene took the hero's control and asked him for his reaction (player state 120), which
+    // the first hero has no move of his own for: the broken wall stands him up and hands his
+    // control back.
     gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->GetPlayerState(), BoltBossIntroLightning::kPlayerState_React);
-    player->RequestPlayerState(0);
-    player->SetInputEnabled(true);
+    RunUntil(0.1f, [] { return false; });
+    EXPECT_NE(player->GetPlayerState(), BoltBossIntroLightning::kPlayerState_React);
+    EXPECT_TRUE(player->IsInputEnabled());
 
     // Through the broken wall into the arena: the sorcerer wakes once the view reaches him.
     m_path.clear();

@@ -30,16 +30,19 @@ protected:
         m_kit->AddToScreen(intro);
         return intro;
     }
-    /// The times in state 2 at which beams were made, until the wall breaks.
-    std::vector<f32> RunStrikes(BoltBossIntroLightning* intro, int32* walkBeams, f32* endTime) {
+    /// The times in state 2 at which beams were made, until the wall breaks; `reactTime` is the
+    /// time in state 2 at which the hero was first seen in the reaction state (-1 for never).
+    std::vector<f32> RunStrikes(BoltBossIntroLightning* intro, int32* walkBeams, f32* endTime, f32* reactTime) {
         std::vector<f32> times;
         *walkBeams = 0;
         *endTime = -1.0f;
+        *reactTime = -1.0f;
         for (int32 i = 0; i < 60 * 30; ++i) {
             const int32 before = LightningBeam::GetCreatedCount();
             const int32 state = intro->GetState();
             const f32 t = intro->GetStateComponent().GetTimeInState();
             m_kit->Frames(1);
+            if (*reactTime < 0.0f && m_hero->GetPlayerState() == BoltBossIntroLightning::kPlayerState_React) *reactTime = t;
             const int32 made = LightningBeam::GetCreatedCount() - before;
             if (intro->GetState() == BoltBossIntroLightning::kState_WallBroken) {
                 *endTime = t + EnemyTestKit::kFrame;
@@ -60,23 +63,34 @@ protected:
 };
 
 TEST_F(BoltBossIntroLightningTest, FirstAndSecondVisit) {
-    const struct { f32 kept; int32 walkBeams; size_t strikes; f32 firstStrike, end; } cases[] = {
-        {0.0f, 1, 7, 0.25f, 2.2f},
-        {1.0f, 0, 4, 0.2f, 1.0f},
+    // A first visit asks the hero for his reaction at 0.65 s; a second asks for none (its time
+    // lies before the state began).
+    const struct { f32 kept; int32 walkBeams; size_t strikes; f32 firstStrike, end, react; } cases[] = {
+        {0.0f, 1, 7, 0.25f, 2.2f, 0.65f},
+        {1.0f, 0, 4, 0.2f, 1.0f, -1.0f},
     };
     for (const auto& c : cases) {
         m_kit.reset();
         BoltBossIntroLightning* intro = Spawn(c.kept);
         EXPECT_EQ(intro->IsSeen(), c.kept >= 1.0f);
         int32 walkBeams = 0;
-        f32 end = 0.0f;
-        const std::vector<f32> times = RunStrikes(intro, &walkBeams, &end);
+        f32 end = 0.0f, react = 0.0f;
+        const std::vector<f32> times = RunStrikes(intro, &walkBeams, &end, &react);
         EXPECT_EQ(walkBeams, c.walkBeams) << c.kept;
         ASSERT_EQ(times.size(), c.strikes) << c.kept;
         EXPECT_NEAR(times.front(), c.firstStrike, 0.02f) << c.kept;
         EXPECT_NEAR(end, c.end, 0.02f) << c.kept;
         EXPECT_GT(m_hero->GetPosition().x, 10.0f) << "walked toward the right edge";
         EXPECT_FLOAT_EQ(m_point->GetKeptValue(0), 1.0f) << "the scene is seen";
+        if (c.react < 0.0f) {
+            EXPECT_LT(react, 0.0f) << "no reaction on a second visit";
+        } else {
+            EXPECT_NEAR(react, c.react, 0.02f);
+        }
+        // The broken wall hands the hero back on both visits: out of the reaction, in control.
+        m_kit->Frames(2);
+        EXPECT_NE(m_hero->GetPlayerState(), BoltBossIntroLightning::kPlayerState_React) << c.kept;
+        EXPECT_TRUE(m_hero->IsInputEnabled()) << c.kept;
     }
 }
 

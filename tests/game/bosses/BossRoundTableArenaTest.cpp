@@ -6,10 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "EnemyTestKit.h"
 #include "bosses/BossRoundTable.h"
+#include "bosses/GorvinRuzezeBoss.h"
+#include "combat/CombatCore.h"
+#include "framework/DialogueManager.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
@@ -25,9 +33,28 @@ constexpr f32 kStep = 1.0f / 60.0f;
 
 class BossRoundTableArenaTest : public SampleGameTest {
 protected:
-    static void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) tbGameFlow::Update(kStep);
+    void TearDown() override {
+        g_saveSlot.uPlayerType = 0;
+        SampleGameTest::TearDown();
     }
+    /// Runs frames until the arena stands in `state`, each line of dialogue closed as a player
+    /// would close it; the states passed go into the path.
+    bool RunArenaUntil(BossRoundTable* arena, int32 state, f32 seconds) {
+        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
+            StepFrames(1);
+            DialogueManager::GetInstance().CloseNow();
+            const int32 now = arena->GetState();
+            if (m_path.empty() || m_path.back() != now) m_path.push_back(now);
+            if (now == state) return true;
+        }
+        return false;
+    }
+    std::string PathText() const {
+        std::string s;
+        for (int32 p : m_path) s += std::to_string(p) + " ";
+        return s;
+    }
+    std::vector<int32> m_path;
 };
 
 }  // namespace
@@ -49,7 +76,9 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     f32 highestWater = 0.0f;
     bool reaperShown = false;
     for (int32 i = 0; i < 60 * 40 && arena->GetState() != BossRoundTable::kState_Escape; ++i) {
-        Frames(1);
+        StepFrames(1);
+        // The words under the spool wait for the player's button.
+        DialogueManager::GetInstance().CloseNow();
         highestWater = std::max(highestWater, arena->GetWaterOffset());
         reaperShown = reaperShown || arena->IsReaperLayerShown();
     }
@@ -61,7 +90,7 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     EXPECT_TRUE(arena->AreArenaWallsUp());
 
     // The table's platform sinks 9.6 in 0.64 s.
-    Frames(60);
+    StepFrames(60);
     tbLayerManager* layers = screen->GetLayerManager(0);
     ASSERT_NE(layers, nullptr);
     const int32 platform = layers->GetLayerIndex("PF2");
@@ -73,8 +102,64 @@ TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     ASSERT_NE(hero, nullptr);
     hero->SetPosition(tbVector3(arena->GetArena().GetMax().x + 13.0f, tbSampleRoundTable::kFloorTop, 0.0f), false);
     tbActorWatch watch(arena);
-    Frames(1);
+    StepFrames(1);
     ASSERT_NE(watch.Get(), nullptr);
     EXPECT_EQ(arena->GetState(), BossRoundTable::kState_LevelEnd);
+    EXPECT_TRUE(screen->IsStageClearRequested());
+}
+
+TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWithTheWalkOff) {
+    using B = GorvinRuzezeBoss;
+    g_saveSlot.uPlayerType = 1;
+    BuildHeroes();
+    Enter(GAMESTATE_TOWER_OF_END_3, 60, kStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_3));
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<BossRoundTable*> arenas = All<BossRoundTable>(screen, BossRoundTable::kTypeKey);
+    ASSERT_EQ(arenas.size(), 1u);
+    BossRoundTable* arena = arenas[0];
+    tbActorWatch arenaWatch(arena);
+    auto* boss = dynamic_cast<B*>(arena->GetBoss(2));
+    ASSERT_NE(boss, nullptr) << "the alchemist's special seat holds the first hero";
+    EXPECT_EQ(arena->GetFightOrder()[7], 2) << "he fights last";
+    tbActorWatch bossWatch(boss);
+
+    // The introduction: he drops in from above, knocks the alchemist away, the second words.
+    ASSERT_TRUE(RunArenaUntil(arena, BossRoundTable::kState_ArenaSetup, 30.0f)) << PathText();
+    const std::vector<int32> intro = {BossRoundTable::kState_Intro, BossRoundTable::kState_HeroDropsIn,
+                                      BossRoundTable::kState_KnockAway, BossRoundTable::kState_SecondIntro,
+                                      BossRoundTable::kState_ArenaSetup};
+    const auto from = std::find(m_path.begin(), m_path.end(), BossRoundTable::kState_Intro);
+    EXPECT_EQ(std::vector<int32>(from, m_path.end()), intro) << PathText();
+    ASSERT_NE(bossWatch.Get(), nullptr);
+    EXPECT_EQ(boss->GetState(), BossRoundTable::kBoss_Seated) << "he landed and took his seat";
+
+    // The empty seats pass; his round starts last and he takes up the fight.
+    for (int32 i = 0; i < 60 * 60 && !(arena->GetState() == BossRoundTable::kState_Round && arena->GetRound() == 7); ++i) {
+        StepFrames(1);
+        DialogueManager::GetInstance().CloseNow();
+    }
+    ASSERT_EQ(arena->GetState(), BossRoundTable::kState_Round) << PathText();
+    ASSERT_EQ(arena->GetRound(), 7);
+    for (int32 i = 0; i < 60 * 20 && !boss->IsFightStarted(); ++i) StepFrames(1);
+    ASSERT_TRUE(boss->IsFightStarted()) << boss->GetState();
+    boss->GetCombat().SetHealth(1.0f);
+    for (int32 i = 0; i < 60 && boss->GetState() != B::kBoss_Beaten; ++i) {
+        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(B::kWindowPiercingType, boss->GetPosition(), 1.0f, 5.0f), 0);
+        StepFrames(1);
+    }
+    ASSERT_EQ(boss->GetState(), int32(B::kBoss_Beaten));
+
+    // His victory parks him; the finale takes the second descent and the alchemist walks off.
+    ASSERT_TRUE(RunArenaUntil(arena, BossRoundTable::kState_LevelEnd, 90.0f)) << PathText() << " boss " << boss->GetState();
+    const std::vector<int32> finale = {BossRoundTable::kState_RushWon,       BossRoundTable::kState_Descent,
+                                       BossRoundTable::kState_WindUp,        BossRoundTable::kState_HangDialogue,
+                                       BossRoundTable::kState_Escape,        BossRoundTable::kState_SecondDescent,
+                                       BossRoundTable::kState_EscapeDialogue, BossRoundTable::kState_WalkOff,
+                                       BossRoundTable::kState_LevelEnd};
+    const auto won = std::find(m_path.begin(), m_path.end(), BossRoundTable::kState_RushWon);
+    EXPECT_EQ(std::vector<int32>(won, m_path.end()), finale) << PathText();
+    ASSERT_NE(arenaWatch.Get(), nullptr);
     EXPECT_TRUE(screen->IsStageClearRequested());
 }

@@ -13,6 +13,7 @@
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/BossRoundTable.h"
+#include "bosses/GorvinRuzezeBoss.h"
 #include "bosses/Platter.h"
 #include "combat/AttackData.h"
 #include "enemies/EnemyEntity.h"
@@ -29,6 +30,8 @@
 #include "pickups/PickupUtil.h"
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
+#include "tbGLTestContext.h"
+#include "tbSampleGorvinBoss.h"
 #include "tbSampleRoundTable.h"
 
 namespace {
@@ -421,4 +424,40 @@ TEST_F(BossRoundTableTest, SecondVisitSkipsTheIntroduction) {
     EXPECT_EQ(g_bossRoundTable, again);
     delete again;
     EXPECT_EQ(g_bossRoundTable, nullptr);
+}
+
+namespace {
+
+class BossRoundTableAlchemistTest : public BossRoundTableTest {
+protected:
+    void SetUp() override {
+        BossRoundTableTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(tbSampleGorvinBoss::Write(".", &error)) << error;
+        // The knock-away and the first hero's fight need a hero with a body.
+        TestHero::WriteBundles();
+    }
+    // The first hero's death flash draws: a real render device before he is built.
+    tbGLTestContext m_gl{400, 240};
+};
+
+}  // namespace
+
+TEST_F(BossRoundTableAlchemistTest, TheFirstHeroDropsInKnocksThePlayersAwayAndTakesHisSeat) {
+    using G = GorvinRuzezeBoss;
+    RegisterSeats();
+    tbRandom::Seed(5);
+    Spawn(1);
+    auto* special = dynamic_cast<G*>(m_arena->GetBoss(2));
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(m_arena->GetFightOrder()[7], 2);
+    ASSERT_NE(special->GetSeatSprite(), nullptr) << "he has his seated figure at the table";
+    m_kit.Frames(1);
+    m_path.push_back(m_arena->GetState());
+    ASSERT_TRUE(RunUntil(BossRoundTable::kState_ArenaSetup, 20.0f)) << PathText() << " boss " << special->GetState() << " at y "
+                                                                     << special->GetPosition().y;
+    EXPECT_EQ(PathText(), "1 2 3 4 5 ");
+    m_kit.Frames(1);
+    EXPECT_EQ(special->GetState(), BossRoundTable::kBoss_Seated);
+    EXPECT_LT(special->GetPosition().y, 3.0f) << "he landed on the floor";
 }

@@ -1,9 +1,12 @@
 // The rival knight's crushing platform in micro-worlds with the test hero: a hero pressed to
-// the floor is crushed, one standing on top or pushed along with nothing behind is not; the
-// switch-off outside the camera's room and the one thud per stop.
+// the floor, into a wall or up to the ceiling is crushed, one standing on top or pushed along
+// with nothing behind is not; a pinned hero is struck every tenth of a second until the bodies
+// part; the switch-off outside the camera's room and on its widened edge, and the one thud per
+// stop.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "EnemyTestKit.h"
@@ -76,7 +79,7 @@ protected:
 };
 
 TEST_F(CrushingPlatformTest, CrushesAgainstTheFloorButNotFromBelowOrBeside) {
-    enum Setup { kDownToFloor, kStandingOnTop, kBesideIt };
+    enum Setup { kDownToFloor, kStandingOnTop, kBesideIt, kIntoAWall, kUpToTheCeiling };
     const struct {
         const char* name;
         Setup setup;
@@ -86,6 +89,8 @@ TEST_F(CrushingPlatformTest, CrushesAgainstTheFloorButNotFromBelowOrBeside) {
         // The normal points from the hero down at the platform, not against its ground.
         {"standing on top", kStandingOnTop, false},
         {"pushed along, nothing behind", kBesideIt, false},
+        {"pushed into a wall", kIntoAWall, true},
+        {"lifted to the ceiling", kUpToTheCeiling, true},
     };
     for (const auto& c : cases) {
         Reset();
@@ -108,12 +113,57 @@ TEST_F(CrushingPlatformTest, CrushesAgainstTheFloorButNotFromBelowOrBeside) {
                 platform = Platform(tbVector3(-3.0f, 0.2f, 0.0f));
                 drive = tbVector3(-6.0f, 0.0f, 0.0f);
                 break;
+            case kIntoAWall:
+                m_kit->AddSolid(-12.0f, -10.0f, -1.0f, 8.0f);
+                hero = Hero(-8.4f);
+                platform = Platform(tbVector3(-3.0f, 0.2f, 0.0f));
+                drive = tbVector3(-6.0f, 0.0f, 0.0f);
+                break;
+            case kUpToTheCeiling:
+                m_kit->AddSolid(-6.0f, 6.0f, 5.6f, 8.0f);
+                platform = Platform(tbVector3(0.0f, 0.2f, 0.0f));
+                hero = Hero(0.0f, 2.0f);
+                drive = tbVector3(0.0f, 3.0f, 0.0f);
+                break;
         }
         m_kit->Frames(20);
         const f32 before = hero->GetCombat().GetHealth();
         Drive(platform, drive, 90);
         EXPECT_EQ(hero->GetCombat().GetHealth() < before, c.crushed) << c.name;
     }
+}
+
+TEST_F(CrushingPlatformTest, APinnedHeroIsStruckAgainAtMostEveryTenthOfASecond) {
+    TestHero* hero = Hero(0.0f);
+    CrushingPlatform* platform = Platform(tbVector3(0.0f, 5.0f, 0.0f));
+    m_kit->Frames(20);
+    const int32 index = hero->GetPlayerIndex();
+    for (int32 frames = 0; frames < 120 && !platform->IsPinned(index); ++frames) {
+        Drive(platform, tbVector3(0.0f, -6.0f, 0.0f), 1);
+    }
+    ASSERT_TRUE(platform->IsPinned(index));
+    // Held down, the hero is struck again and again, the blows spaced by the attack's timeout.
+    // (The hero's own blink after a blow is ended: the spacing looked at is the platform's.)
+    f32 health = hero->GetCombat().GetHealth();
+    std::vector<int32> blows;
+    for (int32 i = 0; i < 60; ++i) {
+        hero->EndInvulnerability();
+        Drive(platform, tbVector3(0.0f, -1.0f, 0.0f), 1);
+        if (hero->GetCombat().GetHealth() < health) blows.push_back(i);
+        health = hero->GetCombat().GetHealth();
+    }
+    EXPECT_GE(blows.size(), 3u);
+    for (size_t i = 1; i < blows.size(); ++i) EXPECT_GE(blows[i] - blows[i - 1], 6) << i;
+    // Lifted clear of the hero, the pin lets go and the blows stop.
+    platform->SetPosition(tbVector3(0.0f, 9.0f, 0.0f));
+    m_kit->Frames(3);
+    EXPECT_FALSE(platform->IsPinned(index));
+    health = hero->GetCombat().GetHealth();
+    for (int32 i = 0; i < 30; ++i) {
+        hero->EndInvulnerability();
+        m_kit->Frames(1);
+    }
+    EXPECT_EQ(hero->GetCombat().GetHealth(), health);
 }
 
 TEST_F(CrushingPlatformTest, OutsideTheCameraRoomItNeitherCollidesNorShows) {

@@ -1,10 +1,13 @@
 // The rival knight and his turtle: the variant, timer, feather, meteor and clod tables, the
 // turtle's commands and hit answers, the boss's construction per campaign, his palette flash
 // and cooldowns, the mended data and reference faults, and headless fights through real
-// frames: variant 0 from the fight start to his run-away and the restart, and variant 3 on foot
-// and mounted through its rotation.
+// frames: variants 0 and 1 from the fight start to his run-away (0 on to the restart), variant 3
+// on foot and mounted through its rotation, and variant 4 from the fight start through his mount
+// and the mounted rotation to his tower ending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -219,6 +222,38 @@ protected:
         return s;
     }
     std::set<int32> Seen() const { return std::set<int32>(m_trace.begin(), m_trace.end()); }
+
+    /// What a scripted fight did: the blows that struck and the health he lost to anything else.
+    struct Fight {
+        int32 blows = 0;
+        f32 otherLoss = 0.0f;
+    };
+    /// Frames from the fight start until he is dead (at most `seconds`): every `every` frames a
+    /// blow of damage 1 from beside him, of types 4, 1 and 1 in turn, whenever he can be hit and
+    /// `each` (run before every frame) allows it. His states go into the trace.
+    template <class Each>
+    Fight FightToDefeat(B* boss, int32 every, f32 seconds, Each each) {
+        Fight fight;
+        TestHero* hero = m_hero;
+        for (int32 frame = 0; frame < int32(seconds * 60.0f) && !boss->GetCombat().IsDead(); ++frame) {
+            const bool strike = each(frame);
+            f32 before = boss->GetCombat().GetHealth();
+            if (strike && frame % every == every - 1) {
+                const f32 side = hero && boss->GetPosition().x > hero->GetPosition().x ? -2.0f : 2.0f;
+                const tbVector3 from = boss->GetPosition() + tbVector3(side, 0, 0);
+                const int32 type = (frame / every) % 3 == 0 ? 4 : 1;
+                if (boss->GetHitFlags(EnemyTestKit::Blow(type, from)) & 1) {
+                    boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, from, 1.0f, 1.0f, (frame / every) % 2 ? 0x2 : 0), 0);
+                    if (boss->GetCombat().GetHealth() < before) ++fight.blows;
+                    before = boss->GetCombat().GetHealth();
+                }
+            }
+            Kit().Frames(1);
+            m_trace.push_back(boss->GetState());
+            if (!boss->GetCombat().IsDead()) fight.otherLoss += std::fmax(0.0f, before - boss->GetCombat().GetHealth());
+        }
+        return fight;
+    }
 
     uint32 m_savedHero = 0;
     std::unique_ptr<EnemyTestKit> m_kit;
@@ -514,6 +549,73 @@ TEST_F(DoderUvedirTest, VariantZeroFightsToHisRunAwayAndTheRestart) {
     EXPECT_FALSE(boss->IsRestartRequested());
     Kit().RunFor(2.1f);
     EXPECT_TRUE(boss->IsRestartRequested());
+}
+
+// (Variant 2's teleport wave aims at points below the kit room's centre, under its floor: his
+// fight is traced in the sample arena, DoderUvedirStagesTest.)
+TEST_F(DoderUvedirTest, VariantOneFightsFromTheStartToHisRunAway) {
+    Hero(-10.0f);
+    // The map's encounter seen before: no first-visit lock on the heroes.
+    const auto savedFlags = g_saveSlot.uMapEncounterFlags;
+    g_saveSlot.uMapEncounterFlags = 0x40;
+    B* boss = Boss(0, "1");
+    g_saveSlot.uMapEncounterFlags = savedFlags;
+    boss->GetStateComponent().SetState(B::kState_FightStart);
+    Kit().Frames(2);
+    ASSERT_EQ(boss->GetCombat().GetHealth(), 20.0f);
+    const Fight fight = FightToDefeat(boss, 150, 240.0f, [](int32) { return true; });
+    ASSERT_TRUE(boss->GetCombat().IsDead()) << Trace();
+    // Each move gives back what it changed: no move leaves him floating off out of the room.
+    EXPECT_LT(std::fabs(boss->GetPosition().x), 22.0f);
+    EXPECT_LT(boss->GetPosition().y, 24.0f);
+    // Only the blows hurt him: his own waves and clods never do.
+    EXPECT_EQ(fight.otherLoss, 0.0f) << Trace();
+    EXPECT_EQ(fight.blows, 20) << Trace();
+    const std::set<int32> seen = Seen();
+    EXPECT_TRUE(seen.count(B::kState_Jump) && seen.count(B::kState_WaveCharge)) << Trace();
+    EXPECT_FALSE(seen.count(B::kState_WingsOpen)) << "only the tower's knight flies";
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Defeated, 20.0f)) << Trace();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_RunAway, 20.0f)) << Trace();
+}
+
+TEST_F(DoderUvedirTest, VariantFourFightsMountedToHisTowerEnding) {
+    Hero(-12.0f);
+    B* boss = Boss(3, "2", 6.0f);
+    ASSERT_EQ(boss->GetBossType(), 4);
+    T* turtle = boss->GetTurtle();
+    ASSERT_NE(turtle, nullptr);
+    m_watch.emplace_back(new tbActorWatch(turtle));
+    boss->GetStateComponent().SetState(B::kState_FightStart);
+    Kit().Frames(2);
+    ASSERT_EQ(boss->GetCombat().GetHealth(), 20.0f);
+    std::vector<int32> rotation;
+    int32 last = boss->GetState();
+    // On foot he is spared his last blows until he has called his turtle (60 s) and ridden it.
+    const Fight fight = FightToDefeat(boss, 150, 300.0f, [&](int32) {
+        const int32 s = boss->GetState();
+        if (s != last && last == B::kState_MountedChoice) rotation.push_back(s);
+        last = s;
+        return boss->GetCombat().GetHealth() > 8.0f || rotation.size() >= 5;
+    });
+    ASSERT_TRUE(boss->GetCombat().IsDead()) << Trace();
+    // The stomp's falling clods carry the enemies' bit and can strike him once he has left the
+    // summon and the stomp, where he is safe from them: what the blows did not take, they did.
+    EXPECT_EQ(f32(fight.blows) + fight.otherLoss, 20.0f) << Trace();
+    EXPECT_GE(fight.blows, 14) << Trace();
+    const std::set<int32> seen = Seen();
+    EXPECT_GE(boss->GetMountCount(), 1) << Trace();
+    // The mounted rotation, as far as the fight ran it: 92, 93, 92, 95, 91 and round again.
+    const int32 order[] = {B::kState_ThrustFromMount, B::kState_MountedSummon, B::kState_ThrustFromMount,
+                           B::kState_MountedWave, B::kState_MountedRun};
+    std::vector<int32> rotationOnly;
+    for (int32 s : rotation) {
+        if (s >= B::kState_MountedRun) rotationOnly.push_back(s);
+    }
+    ASSERT_GE(rotationOnly.size(), 3u) << Trace();
+    for (size_t i = 0; i < rotationOnly.size(); ++i) EXPECT_EQ(rotationOnly[i], order[i % 5]) << i << ": " << Trace();
+    EXPECT_TRUE(seen.count(B::kState_MountedStomp)) << "the summon ends in the stomp: " << Trace();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Defeated, 20.0f)) << Trace();
+    ASSERT_TRUE(RunUntilState(boss, B::kState_EndingInjured, 20.0f)) << Trace();
 }
 
 TEST_F(DoderUvedirTest, VariantThreeMountsAndRunsTheMountedRotation) {

@@ -94,9 +94,11 @@ protected:
         for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
             B* boss = static_cast<B*>(watch.Get());
             if (!boss) return state < 0;
-            if (state >= 0 && (boss->GetState() == state || (state == B::kState_FightStart && InFight(boss->GetState())))) {
-                return true;
-            }
+            // The fight is where the intro's end leads (the tower's knight leaps through fight
+            // states on his way there).
+            const bool fight = state == B::kState_FightStart && InFight(boss->GetState()) && !m_trace.empty() &&
+                               m_trace.back() == B::kState_IntroEnd;
+            if (state >= 0 && (boss->GetState() == state || fight)) return true;
             Note(boss->GetState());
             const bool press = DialogueManager::GetInstance().IsRunning() && i % 12 == 0;
             if (press) Press(true);
@@ -145,11 +147,15 @@ TEST_F(DoderUvedirScenesTest, EveryVariantRunsFromItsWaitIntoTheFight) {
         {1, "1", false, false, {38, 39, 17, 40, 41, 18, 49}},
         {0, "1", false, true, {17, 18, 49}},
         // The tower: the hesmalin strikes him down and he leaps up into the fight.
-        {0, "2", false, true, {17, 43, 44, 45, 46, 47}},
+        // (His jump-in leaves state 48 within the frame that enters it.)
+        {0, "2", false, true, {17, 43, 44, 45, 46, 47, 18, 49}},
         {1, "2", false, true, {17, 18, 49}},
-        // The reaper's plains: the floor breaks and he rides his turtle into the fight.
-        {2, "0", false, true, {17, 80, 81, 82}},
-        {3, "2", false, true, {17, 82}},
+        // The reaper's plains: the floor breaks and he rides his turtle into the fight, laughing
+        // on its back first; the king's tower: he leaps onto it.
+        {2, "0", false, true, {17, 80, 81, 82, 18, 49}},
+        {3, "2", false, true, {17, 82, 18, 49}},
+        // The reaper's map encounter is his plains fight: no first-visit lock.
+        {2, "1", false, false, {17, 80, 81, 82, 18, 49}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.hero) + " " + c.bossType);
@@ -161,15 +167,16 @@ TEST_F(DoderUvedirScenesTest, EveryVariantRunsFromItsWaitIntoTheFight) {
         Hero(-12.0f);
         B* boss = Boss(c.hero, c.bossType, c.hero == 1 && std::string(c.bossType) == "0" ? -6.0f : 6.0f);
         tbActorWatch& watch = *m_watch.back();
-        ASSERT_TRUE(RunUntil(watch, B::kState_FightStart, 60.0f)) << Trace();
+        ASSERT_TRUE(RunUntil(watch, B::kState_FightStart, 60.0f))
+            << Trace() << " at " << boss->GetPosition().x << ", " << boss->GetPosition().y << " dialogue "
+            << DialogueManager::GetInstance().IsRunning();
         // The fight's start passes within a frame; the scene states are those before it.
         std::vector<int32> scenes;
         for (int32 s : m_trace) {
             if (!InFight(s)) scenes.push_back(s);
         }
         EXPECT_EQ(scenes, c.trace) << Trace();
-        // (The tower's knight leaps in while his last line still shows; the fight gives control back.)
-        if (c.trace.back() != B::kState_TowerRise) EXPECT_TRUE(m_hero->IsInputEnabled()) << "the fight gives control back";
+        EXPECT_TRUE(m_hero->IsInputEnabled()) << "the fight gives control back";
         EXPECT_EQ(boss->GetCompanion(), nullptr) << "the companion leaves when the fight starts";
         g_sessionManager.ClearFlags();
     }

@@ -17,7 +17,9 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "npc/NPCEntity.h"
 #include "objects/DevoveBlockManager.h"
+#include "pickups/MoneyBagPickup.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleGorvinBoss.h"
@@ -336,6 +338,38 @@ TEST_F(GorvinRuzezeBossTest, TheDuelFromTheDropInThroughTheDefeat) {
     EXPECT_EQ(tail, defeat) << PathText();
     EXPECT_TRUE(m_kit.Env().IsStageClearRequested());
     EXPECT_TRUE(boss->IsDead());
+}
+
+TEST_F(GorvinRuzezeBossTest, TheCrowdCheersHisDefeatAndIsAskedToCelebrateHisVictory) {
+    B* boss = Spawn();
+    auto* walker = m_kit.Spawn<NPCEntity>({}, tbVector3(-2.0f, 0.0f, 0.0f));
+    auto* stander = m_kit.Spawn<NPCEntity>({}, tbVector3(2.0f, 0.0f, 0.0f));
+    walker->SetSpeedX(3.0f);
+    ASSERT_TRUE(RunUntilState(B::kBoss_Idle, 20.0f)) << PathText();
+    EXPECT_GT(walker->GetPosition().x, -2.0f) << "a figure walks at its speed";
+    EXPECT_FALSE(walker->IsCheering());
+    boss->GetCombat().SetHealth(1.0f);
+    for (int32 i = 0; i < 10 && boss->GetState() != B::kBoss_Beaten; ++i) {
+        Hit(15, 5.0f);
+        m_kit.Frames(1);
+    }
+    ASSERT_TRUE(RunUntilState(B::kBoss_PlayerCelebrates, 20.0f)) << PathText();
+    m_kit.Frames(1);
+    for (NPCEntity* npc : {walker, stander}) {
+        EXPECT_TRUE(npc->IsCheering());
+        EXPECT_EQ(npc->GetSpeedX(), 0.0f);
+        EXPECT_EQ(npc->GetRequestedState(), NPCEntity::kNoState);
+    }
+    // The bag he dropped shares nothing with the crowd: it is still a bag, untouched.
+    std::vector<tbActor*> bags(8, nullptr);
+    bags.resize(m_kit.ScreenEnv()->FindActorsByType(8, bags.data(), MoneyBagPickup::kTypeKey));
+    ASSERT_EQ(bags.size(), 1u);
+    EXPECT_NE(dynamic_cast<MoneyBagPickup*>(bags[0]), nullptr);
+    const f32 walkerX = walker->GetPosition().x;
+    ASSERT_TRUE(RunUntilState(B::kBoss_Victory, 30.0f)) << PathText();
+    m_kit.Frames(2);
+    EXPECT_EQ(walker->GetPosition().x, walkerX) << "the crowd stopped to cheer";
+    for (NPCEntity* npc : {walker, stander}) EXPECT_EQ(npc->GetRequestedState(), NPCEntity::kState_BossCelebration);
 }
 
 TEST_F(GorvinRuzezeBossTest, SceneEntranceThenWalkPoints) {

@@ -22,12 +22,17 @@
 #include "bosses/HesmalinProj.h"
 #include "bosses/ReriruVovadeGiga.h"
 #include "framework/SaveData.h"
+#include "framework/SessionManager.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/GorvinRuzeze.h"
 #include "math/tbRandom.h"
+#include "minigames/ChallengeManager.h"
+#include "npc/NPCComponent.h"
+#include "objects/RidizoZedoveBoss.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbSpawnPoint.h"
+#include "system/tbAchievements.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
@@ -39,6 +44,10 @@
 namespace {
 
 using B = HesmalinBoss;
+
+std::vector<int32> s_unlocked;
+void RecordUnlock(int32 index, const tbAchievements::Record*, float) { s_unlocked.push_back(index); }
+
 using Giga = ReriruVovadeGiga;
 using Ground = GigaHesmalinGround;
 using NPC = HesmalinNPC;
@@ -262,6 +271,70 @@ TEST_F(HesmalinDefeatTest, LateStartsByCampaignAndValue) {
             EXPECT_FLOAT_EQ(boss->GetWrittenBossValue(), 2.0f);
         }
     }
+}
+
+TEST_F(HesmalinDefeatTest, AChallengesBossValueIsKeptWithHerSpawnPoint) {
+    const struct {
+        f32 challengeValue, levelValue;
+        bool late;
+        f32 kept;
+    } cases[] = {{0.0f, 0.0f, false, 0.0f}, {2.0f, 0.0f, true, 2.0f}, {0.0f, 2.0f, true, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.challengeValue);
+        Reset();
+        Kit(gkEnv::kMode_Challenge);
+        auto* manager = dynamic_cast<ChallengeManager*>(Kit().Env().GetChallengeManager());
+        ASSERT_NE(manager, nullptr);
+        manager->SetBossValue(c.challengeValue);
+        B* boss = Boss(c.levelValue, kPlayerType_Gorvin);
+        EXPECT_TRUE(boss->SkipsIntro());
+        EXPECT_EQ(boss->StartsLate(), c.late);
+        EXPECT_FLOAT_EQ(m_points.back()->GetKeptValue(0), c.kept);
+    }
+}
+
+TEST_F(HesmalinDefeatTest, AchievementSeventyThreeIsTheReapersAlone) {
+    const bool made = !tbAchievements::Exists();
+    if (made) tbAchievements::Create();
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, &RecordUnlock);
+    const struct {
+        uint32 campaign;
+        uint8 flag;
+        bool unlocked;
+    } cases[] = {{kPlayerType_Devedid, 1, true}, {kPlayerType_Devedid, 0, false}, {kPlayerType_Zova, 1, false},
+                 {kPlayerType_Gorvin, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.campaign);
+        Reset();
+        s_unlocked.clear();
+        Hero(tbVector3(-14.0f, -7.0f, 0.0f));
+        B* boss = Boss(1.0f, c.campaign);
+        Kit().Frames(1);
+        g_sessionManager.GetPlayerRecord(0).m_unknown0 = c.flag;
+        boss->GetStateComponent().SetState(EnemyEntity::kState_Death, true);
+        Kit().Frames(2);
+        EXPECT_EQ(boss->GetState(), EnemyEntity::kState_Death);
+        EXPECT_EQ(std::count(s_unlocked.begin(), s_unlocked.end(), 73), c.unlocked ? 1 : 0);
+        // Only the alchemist's campaign stands him under the arena.
+        EXPECT_EQ(boss->GetAlchemistActor(), nullptr);
+    }
+    g_sessionManager.GetPlayerRecord(0).m_unknown0 = 0;
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+    if (made) tbAchievements::Destroy();
+}
+
+TEST_F(HesmalinDefeatTest, AtTheRoundTableSheCanBeTalkedTo) {
+    B* boss = Boss(1.0f, kPlayerType_Gorvin);
+    Kit().Frames(1);
+    boss->GetStateComponent().SetState(B::kState_RoundTableGuest, true);
+    Kit().Frames(2);
+    EXPECT_EQ(boss->GetState(), B::kState_RoundTableGuest);
+    auto* talk = boss->FindComponent<NPCComponent>();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->GetOwner(), boss);
+    EXPECT_EQ(talk->GetAnim(), boss->GetMainAnim());
+    EXPECT_STREQ(talk->GetDialogueKey(), "RoundTableNPC_KBK");
+    EXPECT_TRUE(talk->CanTalk());
 }
 
 TEST_F(HesmalinDefeatTest, AChallengeEndsInTheCracksState) {

@@ -19,6 +19,7 @@
 #include "combat/AttackData.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "objects/AnimTile.h"
@@ -29,6 +30,7 @@
 #include "tbLogCapture.h"
 #include "tbSampleBlocks.h"
 #include "tbSampleHesmalin.h"
+#include "physics/tbActorComponent.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -287,6 +289,15 @@ TEST_F(HesmalinTest, BossValueSkipsOrStartsLateAndHitsAreFiltered) {
     plain->SetPosition(tbVector3(0.0f, plain->GetArena().GetMin().y + 2.0f, 0.0f));
     EXPECT_TRUE(plain->AdjustDropPosition(&drop));
     EXPECT_FLOAT_EQ(drop.y, 1.6f);
+    // The enemy base places its heart drops through the same rule; higher up nothing moves.
+    EnemyEntity* asEnemy = plain;
+    for (const f32 above : {2.0f, 6.0f}) {
+        plain->SetPosition(tbVector3(0.0f, plain->GetArena().GetMin().y + above, 0.0f));
+        tbVector3 heart(0, 0, 0);
+        f32 direction = 1.0f;
+        EXPECT_TRUE(asEnemy->CanSpawnHeart(&direction, &heart, 0)) << above;
+        EXPECT_FLOAT_EQ(heart.y, above <= 4.8f ? 1.6f : 0.0f) << above;
+    }
 }
 
 TEST_F(HesmalinTest, ARiseBreaksTheColumnRowByRowAndTakesItsPlace) {
@@ -587,6 +598,66 @@ TEST_F(HesmalinTest, TheFirstFightRunsFromTheWindowToHerDefeat) {
     }
     EXPECT_TRUE(defeated);
     EXPECT_FALSE(watch.IsLeaving());
+}
+
+TEST_F(HesmalinTest, TheKingsCourtiersWalkInTakeTheirPlacesAndReact) {
+    // The lantern courtiers 4 to 6 always come; courtier 8's condition is not met.
+    constexpr int32 kFloating = 6;
+    ZovaDefines::ConditionRow rows[B::kCrowdSlots];
+    for (int32 slot : {4, 5, 6, 8}) rows[slot].bundle = B::kActorBundle;
+    struct RowsScope {
+        explicit RowsScope(const ZovaDefines::ConditionRow* r) { ZovaDefines::SetConditionRows(r, B::kCrowdSlots); }
+        ~RowsScope() { ZovaDefines::SetConditionRows(nullptr, 0); }
+    } scope(rows);
+    Kit().AddHero(tbVector3(-14.0f, -7.0f, 0.0f));
+    B* boss = Boss(0.0f, kPlayerType_Zova);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Courtiers, 20.0f));
+    Kit().Frames(1);
+    const f32 left = boss->GetArena().GetMin().x, floorY = boss->GetArena().GetCenterRef().y - 5.52f;
+    // Each row without a condition moves the cursor 1.6 left; the slot's own offset follows.
+    const struct {
+        int32 slot;
+        f32 x, y, dx;
+    } cases[] = {{4, left - 1.6f - 0.2f, floorY, 19.2f - 0.64f * 4}, {5, left - 3.2f - 1.6f, floorY, 19.2f - 0.64f * 5 + 1.6f},
+                 {6, left - 4.8f - 3.8f, floorY + 6.0f, 19.2f - 0.64f * 6}};
+    for (int32 i = 0; i < 3; ++i) EXPECT_EQ(boss->GetCrowdMember(i), boss->GetCourtier(cases[i].slot)) << i;
+    EXPECT_EQ(boss->GetCourtier(8), nullptr);
+    EXPECT_EQ(boss->GetCrowdMember(3), nullptr);
+    for (const auto& c : cases) {
+        ASSERT_NE(boss->GetCourtier(c.slot), nullptr) << c.slot;
+        EXPECT_NEAR(boss->GetCourtierSlot(c.slot).x, c.x, 1e-4f) << c.slot;
+        EXPECT_NEAR(boss->GetCourtierSlot(c.slot).y, c.y, 1e-4f) << c.slot;
+        EXPECT_FALSE(boss->HasCourtierReacted(c.slot)) << c.slot;
+    }
+    // They walk in; those that have arrived when she sends them off step back and take their
+    // places (courtier 4 is quick enough; a slower one keeps where its walk ended), and each
+    // reacts once it stands.
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Choose, 30.0f));
+    Kit().RunFor(4.0f);
+    for (const auto& c : cases) {
+        tbActor* courtier = boss->GetCourtier(c.slot);
+        ASSERT_NE(courtier, nullptr) << c.slot;
+        if (c.slot == kFloating) {
+            // The floating courtier drifts slowly to its place.
+            EXPECT_NEAR(courtier->FindComponent<tbActorComponent>()->GetTarget().x, c.x + c.dx, 1e-3f);
+            continue;
+        }
+        EXPECT_TRUE(boss->HasCourtierReacted(c.slot)) << c.slot;
+        EXPECT_TRUE(courtier->FindComponent<tbActorComponent>()->IsStopped()) << c.slot;
+        if (c.slot == 4) EXPECT_NEAR(courtier->GetPosition().x, c.x + c.dx, 0.05f);
+        EXPECT_FALSE(courtier->IsFacingLeft()) << c.slot;
+    }
+    // Her first defeat hides them while the death flash runs.
+    boss->GetStateComponent().SetState(EnemyEntity::kState_Death, true);
+    Kit().Frames(3);
+    EXPECT_FALSE(boss->GetCourtier(4)->FindComponent<tbAnimComponent>()->IsVisible());
+    // Her king ending opens with them walking back in toward the throne.
+    ASSERT_TRUE(RunUntilState(boss, 39, 10.0f)) << boss->GetState();
+    Kit().Frames(1);
+    for (const auto& c : cases) {
+        EXPECT_NEAR(boss->GetCourtier(c.slot)->FindComponent<tbActorComponent>()->GetTarget().x, c.x + 19.2f, 1e-3f)
+            << c.slot;
+    }
 }
 
 TEST_F(HesmalinTest, ARetrySkipsTheIntroAndMissingCandlesAreLogged) {

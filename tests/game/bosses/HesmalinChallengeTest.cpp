@@ -1,16 +1,26 @@
 // The hesmalin over the sample data through the game flow: her challenge arena starts the fight
-// without the intro, and the tower top plays her window intro before the fight.
+// without the intro, the tower top plays her window intro before the fight, and beating her
+// there runs the first hero's ending and the alchemist's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "bosses/HesmalinBoss.h"
+#include "bosses/ReriruVovadeGiga.h"
+#include "framework/DialogueManager.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnvPlayer.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "objects/BlockObject.h"
+#include "objects/RidizoZedoveBoss.h"
 #include "tbActorWatch.h"
 
 namespace {
@@ -20,17 +30,47 @@ constexpr f32 kStep = 1.0f / 60.0f;
 
 class HesmalinChallengeTest : public SampleGameTest {
 protected:
-    static void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) tbGameFlow::Update(kStep);
-    }
     /// Frames until she chooses her first attack; the states she passed, in order.
     static std::vector<int32> RunToFight(B* boss, tbActorWatch& watch, f32 seconds) {
         std::vector<int32> path;
         for (int32 i = 0; i < int32(seconds * 60.0f) && watch.Get() && boss->GetState() != B::kState_Choose; ++i) {
-            Frames(1);
+            StepFrames(1);
             if (watch.Get() && (path.empty() || path.back() != boss->GetState())) path.push_back(boss->GetState());
         }
         return path;
+    }
+    /// Blows to her last health point once she fights.
+    static void Beat(B* boss, tbActorWatch& watch) {
+        for (int32 i = 0; i < 600 && watch.Get() && boss->GetState() != EnemyEntity::kState_Death; ++i) {
+            boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(34, boss->GetPosition(), 1.0f, 1.0f), 0);
+            StepFrames(6);
+        }
+    }
+    /// Frames, every open line closed as a player would, until she is in `state`; the states
+    /// she passed, in order. `each` runs before every frame.
+    template <typename Fn>
+    static std::vector<int32> RunScene(B* boss, tbActorWatch& watch, int32 state, f32 seconds, Fn each) {
+        std::vector<int32> path;
+        for (int32 i = 0; i < int32(seconds * 60.0f) && watch.Get(); ++i) {
+            if (path.empty() || path.back() != boss->GetState()) path.push_back(boss->GetState());
+            if (boss->GetState() == state) break;
+            each();
+            StepFrames(1);
+            DialogueManager::GetInstance().CloseNow();
+        }
+        return path;
+    }
+    static bool InOrder(const std::vector<int32>& path, const std::vector<int32>& in) {
+        size_t k = 0;
+        for (int32 s : path) {
+            if (k < in.size() && s == in[k]) ++k;
+        }
+        return k == in.size();
+    }
+    static std::string Text(const std::vector<int32>& path) {
+        std::string out;
+        for (int32 s : path) out += std::to_string(s) + " ";
+        return out;
     }
 };
 
@@ -58,7 +98,7 @@ TEST_F(HesmalinChallengeTest, TheChallengeArenaFightsOverHerFloor) {
     EXPECT_EQ(boss->CountBlocks(), 100);
     EXPECT_EQ(boss->GetFloorCell(0).block->GetCombat()->GetDefenseMask(), 4u);
     // She attacks the hero over her floor and stays in the room.
-    for (int32 i = 0; i < 60 * 12 && watch.Get() && boss->GetAttackCount() < 2; ++i) Frames(1);
+    for (int32 i = 0; i < 60 * 12 && watch.Get() && boss->GetAttackCount() < 2; ++i) StepFrames(1);
     ASSERT_TRUE(watch.Get());
     EXPECT_GE(boss->GetAttackCount(), 2);
     EXPECT_GT(boss->GetPosition().x, boss->GetArena().GetMin().x - 1.0f);
@@ -83,4 +123,66 @@ TEST_F(HesmalinChallengeTest, TheTowerTopPlaysTheWindowIntro) {
         EXPECT_EQ(std::count(path.begin(), path.end(), s), 1) << s;
     }
     EXPECT_TRUE(boss->HasFightStarted());
+}
+
+TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheFirstHerosEnding) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+    Enter(GAMESTATE_TOWER_OF_END_4, 20, kStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
+    const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
+    ASSERT_EQ(bosses.size(), 1u);
+    B* boss = bosses[0];
+    tbActorWatch watch(boss);
+    RunToFight(boss, watch, 40.0f);
+    ASSERT_TRUE(watch.Get());
+    ASSERT_EQ(boss->GetState(), B::kState_Choose);
+    Beat(boss, watch);
+    ASSERT_EQ(boss->GetState(), EnemyEntity::kState_Death);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    tbActor* hero = player->GetActor();
+    tbActorWatch heroWatch(hero);
+    // Through the slow fall the hero keeps under her, so that she lands in his arms.
+    const std::vector<int32> path = RunScene(boss, watch, B::kState_Dormant, 90.0f, [&] {
+        ReriruVovadeGiga* giga = boss->GetReriruVovade();
+        if (boss->GetState() == B::kState_SlowFall && giga && heroWatch.Get()) {
+            hero->SetPosition(giga->GetPosition() - tbVector3(0.0f, 0.5f, 0.0f));
+        }
+    });
+    ASSERT_TRUE(watch.Get());
+    ASSERT_EQ(boss->GetState(), B::kState_Dormant) << Text(path);
+    EXPECT_TRUE(InOrder(path, {4, 40, 41, 42, 43, 44, 45, 46, 48, 50, 81})) << Text(path);
+    EXPECT_EQ(std::count(path.begin(), path.end(), int32(B::kState_Dropped)), 0) << Text(path);
+    EXPECT_EQ(boss->GetCatcher(), hero);
+    EXPECT_FLOAT_EQ(boss->GetWrittenBossValue(), 2.0f);
+}
+
+TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHeTakesOver) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = kPlayerType_Devove;
+    Enter(GAMESTATE_TOWER_OF_END_4, 20, kStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
+    const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
+    ASSERT_EQ(bosses.size(), 1u);
+    B* boss = bosses[0];
+    tbActorWatch watch(boss);
+    RunToFight(boss, watch, 40.0f);
+    ASSERT_TRUE(watch.Get());
+    ASSERT_EQ(boss->GetState(), B::kState_Choose);
+    Beat(boss, watch);
+    ASSERT_EQ(boss->GetState(), EnemyEntity::kState_Death);
+    ASSERT_NE(boss->GetAlchemistActor(), nullptr);
+    const std::vector<int32> path = RunScene(boss, watch, 61, 120.0f, [] {});
+    ASSERT_TRUE(watch.Get());
+    ASSERT_EQ(boss->GetState(), 61) << Text(path);
+    EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})) << Text(path);
+    RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
+    ASSERT_NE(alchemist, nullptr);
+    EXPECT_EQ(alchemist->GetStageShown(), 1);
+    EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kState_FinalPhase);
+    // She waits while his finale, which is not built, would play.
+    StepFrames(120);
+    EXPECT_EQ(boss->GetState(), 61);
+    g_saveSlot.uPlayerType = kPlayerType_Gorvin;
 }

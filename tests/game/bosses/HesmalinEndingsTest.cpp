@@ -18,6 +18,7 @@
 #include "bosses/HesmalinFlameColumn.h"
 #include "heroes/DevoveEssence.h"
 #include "objects/BreakBlock.h"
+#include "objects/RidizoZedoveBoss.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -412,6 +413,77 @@ TEST_F(HesmalinEndingsTest, TheAlchemistEndingReleasesTheKnightsAndHandsOver) {
         Kit().RunFor(1.0f);
         EXPECT_EQ(boss->GetState(), 61);
         if (!reduced) EXPECT_NE(log.Text().find("no \"death_pit\" layer"), std::string::npos);
+    }
+}
+
+TEST_F(HesmalinEndingsTest, TheAlchemistStandsUnderTheArenaAndSwapsWithTheHero) {
+    TestHero* hero = Kit().AddHero(tbVector3(0.0f, -7.0f, 0.0f));
+    B* boss = Boss(kPlayerType_Devove);
+    StartEnding(boss, EnemyEntity::kState_Death);
+    RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
+    ASSERT_NE(alchemist, nullptr) << "her first defeat makes him";
+    tbActorWatch alchemistWatch(alchemist);
+    EXPECT_EQ(alchemist->GetFlag(), 1);
+    EXPECT_NEAR(alchemist->GetPosition().x, boss->GetArena().GetCenterRef().x, 1e-4f);
+    EXPECT_NEAR(alchemist->GetPosition().y, boss->GetArena().GetMin().y - 3.2f, 1e-4f);
+    ASSERT_NE(alchemist->GetMainAnim(), nullptr);
+    EXPECT_FALSE(alchemist->GetMainAnim()->IsVisible());
+    ASSERT_TRUE(RunUntilState(boss, 60, 60.0f)) << boss->GetState();
+    EXPECT_EQ(m_trace.front(), EnemyEntity::kState_Death);
+    EXPECT_NE(std::find(m_trace.begin(), m_trace.end(), int32(B::kState_StainedGlass)), m_trace.end());
+    // From 1.5 s the two figures alternate every 0.05 s, from 2.0 s he stands alone, from 2.3 s
+    // the hero is back and his finale is asked for.
+    tbAnimComponent* heroAnim = hero->GetAnim();
+    ASSERT_NE(heroAnim, nullptr);
+    int32 heroFlips = 0, together = 0;
+    bool heroWas = heroAnim->IsVisible();
+    bool alchemistAloneAt21 = false;
+    while (boss->GetState() == 60 && alchemistWatch.Get()) {
+        Kit().Frames(1);
+        const f32 t = boss->GetStateComponent().GetTimeInState();
+        const bool heroShown = heroAnim->IsVisible(), alchemistShown = alchemist->GetMainAnim()->IsVisible();
+        if (t > 1.5f && t < 1.98f) {
+            heroFlips += heroShown != heroWas;
+            together += heroShown && alchemistShown;
+            EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kNoState);
+        }
+        if (t > 2.05f && t < 2.25f) alchemistAloneAt21 = alchemistShown && !heroShown;
+        if (t > 1.55f && t < 2.25f) EXPECT_EQ(alchemist->GetStageShown(), 1) << t;
+        heroWas = heroShown;
+    }
+    ASSERT_TRUE(alchemistWatch.Get());
+    EXPECT_GE(heroFlips, 8);
+    EXPECT_LE(heroFlips, 10);
+    EXPECT_EQ(together, 0);
+    EXPECT_TRUE(alchemistAloneAt21);
+    EXPECT_TRUE(heroAnim->IsVisible());
+    EXPECT_FALSE(alchemist->GetMainAnim()->IsVisible());
+    EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kState_FinalPhase);
+    EXPECT_FALSE(alchemist->GetFinalFromCheckpoint()) << "the fight started with value 1.0";
+    EXPECT_EQ(boss->GetState(), 61);
+    EXPECT_FLOAT_EQ(boss->GetWrittenBossValue(), 2.0f);
+}
+
+TEST_F(HesmalinEndingsTest, ALateAlchemistStartMakesHimOnlyUpToValueTwo) {
+    const struct {
+        f32 value;
+        bool made, fromCheckpoint;
+    } cases[] = {{2.0f, true, true}, {2.5f, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_kit.reset();
+        m_watch.clear();
+        Kit().AddHero(tbVector3(0.0f, -7.0f, 0.0f));
+        B* boss = Boss(kPlayerType_Devove, c.value);
+        ASSERT_TRUE(RunUntilState(boss, 61, 2.0f)) << boss->GetState();
+        Kit().Frames(2);
+        RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
+        ASSERT_EQ(alchemist != nullptr, c.made);
+        if (alchemist) {
+            EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kState_FinalPhase);
+            EXPECT_EQ(alchemist->GetFinalFromCheckpoint(), c.fromCheckpoint);
+        }
+        EXPECT_EQ(boss->GetState(), 61);
     }
 }
 

@@ -4,6 +4,7 @@
 // states, and the fight itself through real frames from her arrival to the restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
+#include "system/tbAchievements.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleReriruVovade.h"
@@ -436,6 +438,38 @@ TEST_F(ReriruVovadeTest, DefeatCollapseOutroAndRestart) {
     EXPECT_EQ(boss->GetPillarState(), 3);
     ASSERT_TRUE(RunUntilState(boss, B::kState_FloorGives, 4.0f));
     ASSERT_TRUE(RunUntilState(boss, B::kState_FallRestart, 5.0f));
+}
+
+std::vector<int32> s_unlocked;
+void RecordUnlock(int32 index, const tbAchievements::Record*, float) { s_unlocked.push_back(index); }
+
+TEST_F(ReriruVovadeTest, HerDeathUnlocksTheRecordFlagsAchievementAndProtectsThePlayers) {
+    const bool made = !tbAchievements::Exists();
+    if (made) tbAchievements::Create();
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, &RecordUnlock);
+    for (const uint8 flag : {uint8(0), uint8(1)}) {
+        m_kit.reset();
+        m_watch.clear();
+        s_unlocked.clear();
+        B* boss = Boss(6.0f, 1.0f);
+        TestHero* hero = Kit().AddHero(tbVector3(-8.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(RunUntilFighting(boss, 5.0f));
+        g_sessionManager.GetPlayerRecord(0).m_unknown0 = flag;
+        EXPECT_LE(hero->GetInvulnerability(), 0.0f) << "the fight hurts";
+        boss->GetCombat().SetHealth(0.5f);
+        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, boss->GetPosition() + tbVector3(3, 1, 0)), 0);
+        Kit().Frames(2);
+        ASSERT_EQ(boss->GetState(), B::kState_Death);
+        EXPECT_EQ(std::count(s_unlocked.begin(), s_unlocked.end(), 73), flag ? 1 : 0) << int32(flag);
+        // The falling ceiling cannot hurt them, through the collapse and the outro.
+        for (int32 i = 0; i < 60 * 6; ++i) {
+            Kit().Frames(1);
+            ASSERT_GT(hero->GetInvulnerability(), 0.0f) << "frame " << i << " state " << boss->GetState();
+        }
+    }
+    g_sessionManager.GetPlayerRecord(0).m_unknown0 = 0;
+    tbAchievements::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);
+    if (made) tbAchievements::Destroy();
 }
 
 TEST_F(ReriruVovadeTest, HerPartnerWaitsInterjectsStepsBackIsStruckAndFalls) {

@@ -139,8 +139,9 @@ TEST_F(MoneyTotalEnvTest, ScreensOverTheSampleDataDrawAndHoldTheirKeysForFiveSec
         EXPECT_NE(money.FindText("MONEY"), nullptr);
         EXPECT_NE(money.FindText("SONGS"), nullptr);
         EXPECT_NE(money.FindText("Plains Intro"), nullptr);
-        // The first stage's archive is mounted for the read: its row has figures.
-        EXPECT_NE(money.FindText("2172"), nullptr);
+        // The first stage's archive is mounted for the read: its row has figures (the rival
+        // knight at its end is worth 1000 of them).
+        EXPECT_NE(money.FindText("3172"), nullptr);
         EXPECT_NE(money.FindText("Game Total"), nullptr);
         money.Update(MenuTestScope::kStep);
     }

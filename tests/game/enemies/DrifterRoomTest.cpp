@@ -24,9 +24,6 @@ constexpr f32 kRoomLeft = -40.0f + 8.0f * 40.0f;
 
 class DrifterRoomTest : public SampleGameTest {
 protected:
-    static void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) tbGameFlow::Update(kStep);
-    }
 };
 
 }  // namespace
@@ -39,7 +36,7 @@ TEST_F(DrifterRoomTest, TheRoomBuildsItsDriftersAndRuns) {
     Enter(GAMESTATE_ENEMY_GYM, 60, kStep);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
     ShowRoom(kRoomLeft + tbSampleDrifters::kRoomW * 0.5f);
-    Frames(10);
+    StepFrames(10);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     auto* dark = static_cast<Encroacher*>(Named(screen, Encroacher::kTypeKey, "encroacherDark"));
@@ -67,10 +64,10 @@ TEST_F(DrifterRoomTest, TheRoomBuildsItsDriftersAndRuns) {
     blow.SetOrigin(orb->GetPosition() - tbVector3(1.0f, 0.0f, 0.0f));
     blow.SetKnockbackDir(tbVector3(1.0f, 0.0f, 0.0f));
     orb->GetCombat().ReceiveHit(blow, 0);
-    Frames(2);
+    StepFrames(2);
     orb = static_cast<GhostOrbChain*>(Named(Screen(), GhostOrbChain::kTypeKey, "orbShort"));
     ASSERT_NE(orb, nullptr);
     EXPECT_EQ(orb->GetState(), GhostOrbChain::kOrbState_PhasedOut);
-    Frames(6 * 60);
+    StepFrames(6 * 60);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
 }

@@ -27,9 +27,6 @@ constexpr f32 kRoomLeft = -40.0f + 7.0f * 40.0f;
 
 class SetPieceRoomTest : public SampleGameTest {
 protected:
-    static void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) tbGameFlow::Update(kStep);
-    }
 };
 
 }  // namespace
@@ -39,7 +36,7 @@ TEST_F(SetPieceRoomTest, TheRoomBuildsItsSetPiecesAndRuns) {
     Enter(GAMESTATE_ENEMY_GYM, 60, kStep);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
     ShowRoom(kRoomLeft + tbSampleSetPieces::kRoomW * 0.5f);
-    Frames(10);
+    StepFrames(10);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     auto* bug = static_cast<BigBug*>(Named(screen, BigBug::kTypeKey, "bigBug"));
@@ -60,7 +57,7 @@ TEST_F(SetPieceRoomTest, TheRoomBuildsItsSetPiecesAndRuns) {
     auto* roped = static_cast<AnglerFish*>(Named(screen, AnglerFish::kTypeKey, "ropeAngler"));
     ASSERT_NE(roped, nullptr);
     tbActorWatch ropedWatch(roped);
-    Frames(6 * 60);
+    StepFrames(6 * 60);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
     ASSERT_FALSE(ropedWatch.IsLeaving() || ropedWatch.IsDeleted());
     EXPECT_EQ(static_cast<AnglerFish*>(ropedWatch.Get())->GetState(), AnglerFish::kAngler_Lurk)
@@ -72,7 +69,7 @@ TEST_F(SetPieceRoomTest, TheBreakBlocksBringTheirOwnCollisionAndTakeItWithThem) 
     Enter(GAMESTATE_ENEMY_GYM, 60, kStep);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
     ShowRoom(kRoomLeft + tbSampleSetPieces::kRoomW * 0.5f);
-    Frames(10);
+    StepFrames(10);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(screen);
@@ -98,12 +95,12 @@ TEST_F(SetPieceRoomTest, TheBreakBlocksBringTheirOwnCollisionAndTakeItWithThem) 
     for (f32 y : rows) EXPECT_TRUE(solidAcross(y)) << y;
     tbActorWatch lower(blocks[0]), upper(blocks[1]);
     blocks[0]->Shatter(true);
-    Frames(2);
+    StepFrames(2);
     EXPECT_TRUE(lower.IsLeaving() || lower.IsDeleted());
     EXPECT_FALSE(solidAcross(rows[0])) << "the shattered block's collision went with it";
     EXPECT_TRUE(solidAcross(rows[1])) << "the other block still stands";
     ASSERT_FALSE(upper.IsLeaving() || upper.IsDeleted());
     static_cast<BreakBlock*>(upper.Get())->Shatter(true);
-    Frames(2);
+    StepFrames(2);
     EXPECT_FALSE(solidAcross(rows[1]));
 }

@@ -775,6 +775,35 @@ TEST_F(PlayerUtilTest, RowsAndLineWalks) {
     EXPECT_TRUE(PlayerUtil::WalkActivePlayersToCameraCentre());
 }
 
+TEST_F(PlayerUtilTest, EdgeWalksStopInsideTheViewAndNeedACamera) {
+    MakeEnv();
+    TestPlayer* a = Add(0, tbVector3(0, 0, 0));
+    TestPlayer* b = Add(1, tbVector3(16, 0, 0));
+    const tbShape view(tbVector3(2.0f, 0.0f, 0.0f), 20.0f, 12.0f, 0.0f);
+    // Rightward the goal is 7.2 inside x = 22: the one short of it walks, the one past it stands.
+    EXPECT_FALSE(PlayerUtil::WalkAllActiveToViewEdge(view, true, 7.2f));
+    EXPECT_TRUE(a->IsScriptedButtonHeld(PlayerUtil::kButtonRight));
+    EXPECT_FALSE(b->IsScriptedButtonHeld(PlayerUtil::kButtonRight));
+    a->SetPosition(tbVector3(22.0f - 7.2f, 0, 0));
+    b->SetPosition(tbVector3(22.0f - 7.2f, 0, 0));
+    EXPECT_TRUE(PlayerUtil::WalkAllActiveToViewEdge(view, true, 7.2f));
+    EXPECT_FALSE(a->IsScriptedButtonHeld(PlayerUtil::kButtonRight));
+    // Leftward the goal is 7.2 inside x = -18.
+    EXPECT_FALSE(PlayerUtil::WalkAllActiveToViewEdge(view, false, 7.2f));
+    EXPECT_TRUE(b->IsScriptedButtonHeld(PlayerUtil::kButtonLeft));
+    b->SetPosition(tbVector3(-18.0f + 7.2f, 0, 0));
+    a->SetPosition(tbVector3(-18.0f + 7.2f, 0, 0));
+    EXPECT_TRUE(PlayerUtil::WalkAllActiveToViewEdge(view, false, 7.2f));
+    EXPECT_FALSE(b->IsScriptedButtonHeld(PlayerUtil::kButtonLeft));
+
+    // A screen without a camera has no view: no one walks and the walk counts as done.
+    m_env->SetGameCamera(nullptr);
+    a->SetPosition(tbVector3(0, 0, 0));
+    EXPECT_TRUE(PlayerUtil::WalkAllActiveToViewEdge(m_env.get(), true, 7.2f));
+    EXPECT_FALSE(a->IsScriptedButtonHeld(PlayerUtil::kButtonRight));
+    EXPECT_TRUE(PlayerUtil::WalkAllActiveToViewEdge(nullptr, true, 7.2f));
+}
+
 TEST_F(PlayerUtilTest, AWalkerThatStepsOverItsMarkIsPutOnIt) {
     MakeEnv();
     TestPlayer* a = Add(0, tbVector3(0, 1, 0));

@@ -220,7 +220,7 @@ TEST_F(gkWorldTest, TheFirstStageLoadsFromItsArchiveWithRoomZeroInView) {
     ASSERT_TRUE(world->GetLayerManager(0)->IsSetup());
     EXPECT_GE(world->GetLayerManager(0)->GetLayerIndex("BG_SKY"), 0);
     tbGameCamera* camera = world->GetCamera();
-    ASSERT_EQ(camera->GetRoomCount(), 4u);
+    ASSERT_EQ(camera->GetRoomCount(), 5u) << "four rooms and the rival knight's";
     EXPECT_STREQ(env->GetLevel()->GetMusic(), tbSampleLevel::kStageMusic);
     EXPECT_EQ(env->GetTreasureGroup(), 1);
     EXPECT_EQ(env->GetSpawnManager()->GetMarkerCount(), 10u);
@@ -253,7 +253,7 @@ TEST_F(gkWorldTest, TheFirstStageLoadsFromItsArchiveWithRoomZeroInView) {
     EXPECT_STREQ(world->GetFileNames().levelFile, tbSampleLevel::kStageV2LevelPath);
     EXPECT_EQ(AssetManager::GetInstance()->FindPak(tbHash::HashString(tbSampleLevel::kStageV2Pak)), nullptr);
     EXPECT_TRUE(world->GetLayerManager(0)->IsSetup());
-    EXPECT_EQ(world->GetCamera()->GetRoomCount(), 4u);
+    EXPECT_EQ(world->GetCamera()->GetRoomCount(), 5u);
 }
 
 TEST_F(gkWorldTest, TheLavaArenaFlagsItsBodiesAndRunsOnTheLargeScreen) {

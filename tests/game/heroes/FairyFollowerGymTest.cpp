@@ -24,9 +24,6 @@ constexpr f32 kStep = 1.0f / 60.0f;
 
 class FairyFollowerGymTest : public SampleGameTest {
 protected:
-    static void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) tbGameFlow::Update(kStep);
-    }
 };
 
 }  // namespace
@@ -39,7 +36,7 @@ TEST_F(FairyFollowerGymTest, MobilityGymCompanionsRoamAndTheHerosFairyFollows) {
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     // The hero comes in and lands at the start; then he waits there.
-    Frames(300);
+    StepFrames(300);
     gkEnvPlayer* player = screen->GetPlayer(0);
     ASSERT_NE(player, nullptr);
     tbActor* hero = player->GetActor();
@@ -72,7 +69,7 @@ TEST_F(FairyFollowerGymTest, MobilityGymCompanionsRoamAndTheHerosFairyFollows) {
     EXPECT_EQ(sowop->GetOwner(), nullptr);
     g_fairyAttention = 1;
     for (int32 i = 0; i < 300 && sowop->GetStateMachine().GetState() != FairyFollower::kFairyState_StandByPlayer; ++i) {
-        Frames(1);
+        StepFrames(1);
     }
     g_fairyAttention = 0;
     EXPECT_EQ(sowop->GetStateMachine().GetState(), FairyFollower::kFairyState_StandByPlayer);
@@ -87,7 +84,7 @@ TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGo
     ASSERT_NE(screen, nullptr);
     // The hero comes in and waits at the start, outside the region: its companion ends up
     // waiting out of the view.
-    Frames(300);
+    StepFrames(300);
     FairyFollower* vudi = nullptr;
     for (FairyFollower* fairy : All<FairyFollower>(screen, FairyFollower::kTypeKey)) {
         if (fairy->HasRegion()) vudi = fairy;
@@ -98,7 +95,7 @@ TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGo
     std::vector<int32> seen;
     const auto watch = [&](int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            Frames(1);
+            StepFrames(1);
             const int32 state = vudi->GetStateMachine().GetState();
             if (seen.empty() || seen.back() != state) seen.push_back(state);
         }
@@ -133,7 +130,7 @@ TEST_F(FairyFollowerGymTest, TheHerosFairyRestsBesideHimAndReactsToHisDeath) {
     Enter(GAMESTATE_MOBILITY_GYM, 60, kStep);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    Frames(300);
+    StepFrames(300);
     gkEnvPlayer* entry = screen->GetPlayer(0);
     ASSERT_NE(entry, nullptr);
     auto* hero = static_cast<Player*>(entry->GetActor());
@@ -146,7 +143,7 @@ TEST_F(FairyFollowerGymTest, TheHerosFairyRestsBesideHimAndReactsToHisDeath) {
 
     // He sleeps by a camp fire: it rests beside him.
     hero->StartCampfireSleep(false);
-    Frames(90);
+    StepFrames(90);
     EXPECT_EQ(state(), FairyFollower::kFairyState_Rest);
     EXPECT_LT(std::fabs(own->GetPosition().x - hero->GetPosition().x), 3.0f);
 
@@ -156,7 +153,7 @@ TEST_F(FairyFollowerGymTest, TheHerosFairyRestsBesideHimAndReactsToHisDeath) {
     hero->Kill();
     bool down = false;
     for (int32 i = 0; i < 120 && !heroWatch.IsDeleted() && !fairyWatch.IsDeleted(); ++i) {
-        Frames(1);
+        StepFrames(1);
         down = down || state() == FairyFollower::kFairyState_OwnerDown;
     }
     EXPECT_TRUE(down);

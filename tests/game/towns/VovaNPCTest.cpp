@@ -80,11 +80,19 @@ TEST_F(VovaNPCTest, BuiltStandingIdleWithTheBossesHooks) {
     EXPECT_TRUE(vova->GetAnim()->IsPlaying("idle"));
     EXPECT_NEAR(vova->GetPosition().y - vova->GetFootOffset(), 0.0f, 0.05f) << "he stands on the floor";
     // Only the strikes of types 27 and 28 reach him, and only a player's sends him off the wall.
+    // A strike of type 27 lands as sub-kind 0 whatever move carried it.
     const struct {
         int32 type;
         uint32 flags;
-    } hits[] = {{27, 1u}, {28, 1u}, {1, 0u}, {2, 0u}};
-    for (const auto& h : hits) EXPECT_EQ(vova->GetHitFlags(EnemyTestKit::Blow(h.type, tbVector3())), h.flags) << h.type;
+        int32 subKindAfterPrepare;  // of a blow that came with sub-kind 3
+    } hits[] = {{27, 1u, 0}, {28, 1u, 3}, {1, 0u, 3}, {2, 0u, 3}};
+    for (const auto& h : hits) {
+        AttackData blow = EnemyTestKit::Blow(h.type, tbVector3());
+        EXPECT_EQ(vova->GetHitFlags(blow), h.flags) << h.type;
+        blow.SetSubKind(3);
+        vova->PrepareHit(blow);
+        EXPECT_EQ(blow.GetSubKind(), h.subKindAfterPrepare) << h.type;
+    }
     AttackData fromEnemy = EnemyTestKit::Blow(27, tbVector3());
     fromEnemy.SetAttacker(vova);
     vova->OnKilled(fromEnemy);

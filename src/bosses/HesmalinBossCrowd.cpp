@@ -1,0 +1,312 @@
+#include "bosses/HesmalinBoss.h"
+
+#include "anim/tbAnimComponent.h"
+#include "core/tbAssert.h"
+#include "effects/BossDeathFlash.h"
+#include "effects/BounceDriftComponent.h"
+#include "effects/PaletteCycleComponent.h"
+#include "framework/ObjectUtil.h"
+#include "framework/PaletteManager.h"
+#include "framework/ZovaDefines.h"
+#include "math/tbRandom.h"
+#include "physics/tbActorComponent.h"
+#include "world/tbEnv.h"
+
+// The king campaign's courtiers: the crowd of her throne room that walks in during her intro,
+// takes its places along the floor, cheers her hits and stands by in her king ending.
+
+namespace {
+
+constexpr int32 kFirstCourtier = 4, kLastCourtier = 17, kNeverFilled = 7;
+constexpr int32 kLanternSlots[] = {4, 5, 6};
+constexpr int32 kFloatingSlot = 6;
+constexpr int32 kFirstConditions = 7;
+constexpr f32 kSlotDrop = 5.52f;
+constexpr f32 kSkipStep = 1.6f, kWalkInDistance = 19.2f, kDefaultWalk = 12.0f;
+constexpr f32 kSlotWalk = 1.2f;
+constexpr f32 kCrowdDepth = 11.0f;
+constexpr f32 kReactSpeed = 0.25f;
+
+bool IsLanternSlot(int32 slot) { return slot >= 4 && slot <= 6; }
+bool PlaysBasicIdle(int32 slot) { return slot == 5 || slot == 14; }
+
+f32 Uniform() { return f32(tbRandom::Next()) / 2147483647.0f; }
+
+tbAnimComponent* AnimOf(tbActor* actor) { return actor ? actor->FindComponent<tbAnimComponent>() : nullptr; }
+
+void SetCrowdDepth(tbAnimComponent* anim, f32 depth) {
+    if (!anim) return;
+    tbVector3 o = anim->GetOffset();
+    o.z = depth;
+    anim->SetOffset(o);
+    anim->GetRenderObject().m_depthOffset = depth;
+}
+
+void SetCrowdPalette(tbAnimComponent* anim, int32 palette) {
+    if (anim && palette >= 0 && PaletteManager::Exists()) {
+        anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(palette, true));
+    }
+}
+
+}  // namespace
+
+tbActor* HesmalinBoss::GetCrowdMember(int32 index) const {
+    if (index < 0 || index >= int32(sizeof(kLanternSlots) / sizeof(kLanternSlots[0]))) return nullptr;
+    return m_crowd[kLanternSlots[index]].actor.Get();
+}
+
+tbActor* HesmalinBoss::GetCourtier(int32 slot) const {
+    return slot >= 0 && slot < kCrowdSlots ? m_crowd[slot].actor.Get() : nullptr;
+}
+
+tbActorComponent* HesmalinBoss::CourtierMover(int32 slot) const {
+    tbActor* actor = GetCourtier(slot);
+    return actor ? actor->FindComponent<tbActorComponent>() : nullptr;
+}
+
+void HesmalinBoss::CourtierIdle(int32 slot, f32 speed) {
+    if (slot == kFloatingSlot) return;
+    if (tbActorComponent* mover = CourtierMover(slot)) mover->PlayAnim(PlaysBasicIdle(slot) ? "idleBasic" : "idle", -1, speed);
+}
+
+void HesmalinBoss::SetUpCourtiers() {
+    tbEnv* env = GetEnv();
+    int32 met = 0;
+    for (int32 i = 0; i < kFirstConditions; ++i) met += ZovaDefines::IsConditionMet(i) ? 1 : 0;
+    f32 cursorX = m_arena.GetMin().x;
+    const f32 y = m_arena.GetCenterRef().y - kSlotDrop;
+    const f32 z = GetPosition().z;
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) m_crowd[slot].order = slot;
+    bool anyRow = false;
+    for (int32 slot = kFirstCourtier; slot <= kLastCourtier; ++slot) {
+        if (slot == kNeverFilled) continue;
+        const ZovaDefines::ConditionRow row = ZovaDefines::GetConditionRow(slot);
+        CrowdSlot& c = m_crowd[slot];
+        for (int32 k = 0; k < 3; ++k) c.palettes[k] = row.palettes[k];
+        if (row.condition == -1) cursorX -= kSkipStep;
+        tbVector3 offset;
+        if (!IsLanternSlot(slot)) {
+            offset.x = -2.0f;
+            if (met == 0) offset.x -= 0.8f;
+            if (slot % 2 == 1) offset.z -= 0.1f;
+        }
+        if (slot == 8) offset.x -= 0.6f;
+        if (slot == 9 || slot == 10) offset.x -= 0.4f;
+        if (slot == 4) offset.x -= 0.2f;
+        if (slot == 5) offset.x -= 1.6f;
+        if (slot == 6) {
+            offset.x -= 3.8f;
+            offset.y += 6.0f;
+        }
+        c.slotPos = tbVector3(cursorX, y, z) + offset;
+        if (!row.bundle || !row.bundle[0]) continue;
+        anyRow = true;
+        if (!IsLanternSlot(slot) && !ZovaDefines::IsConditionMet(slot)) continue;
+        int32 place = slot;
+        if (row.condition != -1) {
+            // The save slot keeps no follower count: slot 15's extra rule always passes.
+            if (row.condition < met) continue;
+            for (int32 earlier = slot - 1; earlier >= kFirstCourtier; --earlier) {
+                if (earlier != kNeverFilled && !m_crowd[earlier].actor.Get()) {
+                    place = earlier;
+                    break;
+                }
+            }
+        }
+        if (place != slot) {
+            c.slotPos = m_crowd[place].slotPos;
+            c.order = m_crowd[place].order;
+        }
+        if (!env) continue;
+        tbActorComponent* mover = ObjectUtil::SpawnSimpleActor(env, c.slotPos, row.bundle);
+        auto* actor = static_cast<tbActor*>(mover->GetOwner());
+        tbAnimComponent* anim = AnimOf(actor);
+        SetCrowdPalette(anim, row.palettes[0]);
+        if (anim) {
+            anim->PlaySequence("idle", -1, 1.0f, true);
+            anim->SetFrameElapsed(8.0f * f32(slot) / 60.0f);
+        }
+        mover->SetSpeed(slot == 4 ? 16.0f : 9.0f + 6.0f * Uniform());
+        SetCrowdDepth(anim, IsLanternSlot(slot) ? 1.3f : 1.8f);
+        if (anim) anim->GetRenderObject().m_depthOffset = 0.0f;
+        if (slot == kFloatingSlot && anim) {
+            actor->AddComponent(new PaletteCycleComponent(anim, -0.8f), true);
+            actor->AddComponent(new BounceDriftComponent(anim, 3.0f, 0.4f), true);
+        }
+        c.actor.Set(actor);
+        c.delay = 0.0f;
+        c.reacted = false;
+    }
+    if (!anyRow) {
+        static bool s_told = false;
+        if (!s_told) {
+            s_told = true;
+            tbLog("HesmalinBoss: the king's condition table holds no courtiers; the crowd stays away\n");
+        }
+    }
+}
+
+void HesmalinBoss::WalkCrowd(f32 dx, f32 speed, bool staggered, bool arrivedOnly) {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        tbActorComponent* mover = CourtierMover(slot);
+        if (!mover || (arrivedOnly && !mover->IsStopped())) continue;
+        const tbVector3 at = GetCourtier(slot)->GetPosition();
+        if (slot != kFloatingSlot) mover->PlayAnim("walk", -1, 1.0f);
+        if (speed > 0.0f) mover->SetSpeed(speed);
+        mover->MoveTo(at.x + dx, at.y, at.z);
+        if (staggered) m_crowd[slot].delay = 0.75f + 0.1f * f32(slot % 3);
+    }
+}
+
+void HesmalinBoss::IdleArrivedCrowd() {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        tbActorComponent* mover = CourtierMover(slot);
+        if (mover && mover->IsStopped()) CourtierIdle(slot, 1.0f);
+    }
+}
+
+void HesmalinBoss::WalkCrowdToSlots(f32 dt) {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        CrowdSlot& c = m_crowd[slot];
+        tbActorComponent* mover = CourtierMover(slot);
+        if (!mover || c.delay <= 0.0f) continue;
+        c.delay -= dt;
+        if (c.delay > 0.0f) continue;
+        c.delay = 0.0f;
+        const int32 order = c.order;
+        f32 dx = 19.2f - 0.64f * f32(order), dz = 0.0f;
+        if (!IsLanternSlot(slot)) dx += 5.0f;
+        if (order == 5) dx += 1.6f;
+        if (order == 13) {
+            dx += 5.6f;
+            dz = -0.4f;
+        }
+        if (order == 14) dx += 1.4f;
+        if (order >= 8) dx += 2.8f;
+        if (order == 8) {
+            dx -= 9.6f;
+            dz = -0.4f;
+        }
+        if (slot != kFloatingSlot) mover->PlayAnim("walk", -1, 1.0f);
+        mover->SetSpeed(kSlotWalk);
+        mover->MoveTo(c.slotPos.x + dx, c.slotPos.y, c.slotPos.z + dz);
+        tbAnimComponent* anim = AnimOf(GetCourtier(slot));
+        SetCrowdPalette(anim, c.palettes[2]);
+        SetCrowdDepth(anim, kCrowdDepth + dz);
+        if (slot == kFloatingSlot) {
+            tbActor* actor = GetCourtier(slot);
+            actor->SetPosition(actor->GetPosition() + tbVector3(3.6f, -2.0f, 0.0f));
+        }
+    }
+    ReactArrivedCrowd();
+}
+
+void HesmalinBoss::ReactArrivedCrowd() {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        tbActorComponent* mover = CourtierMover(slot);
+        if (mover && mover->IsStopped() && m_crowd[slot].delay <= 0.0f && !m_crowd[slot].reacted) CrowdMemberReact(slot);
+    }
+}
+
+void HesmalinBoss::CrowdMemberReact(int32 slot) {
+    CrowdSlot& c = m_crowd[slot];
+    tbActor* actor = c.actor.Get();
+    if (!actor || c.reacted) return;
+    c.reacted = true;
+    c.delay = 0.0f;
+    actor->FaceRight();
+    tbAnimComponent* anim = AnimOf(actor);
+    SetCrowdPalette(anim, c.palettes[1]);
+    SetCrowdDepth(anim, kCrowdDepth);
+    if (slot == kFloatingSlot) {
+        if (auto* drift = actor->FindComponent<BounceDriftComponent>()) drift->SetActive(true, false);
+        if (auto* cycle = actor->FindComponent<PaletteCycleComponent>()) cycle->SetSpeed(-0.2f);
+        return;
+    }
+    CourtierIdle(slot, kReactSpeed);
+}
+
+void HesmalinBoss::UpdateCrowd(f32 dt) {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        CrowdSlot& c = m_crowd[slot];
+        tbActorComponent* mover = CourtierMover(slot);
+        if (!mover) continue;
+        if (!c.reacted) {
+            if (mover->IsStopped() && c.delay <= 0.0f) CrowdMemberReact(slot);
+            continue;
+        }
+        tbAnimComponent* anim = AnimOf(GetCourtier(slot));
+        if (m_hitThisFrame && tbRandom::Next() % 4 != 0 && anim) {
+            c.delay = 0.5f + 1.5f * Uniform();
+            if (anim->HasSequence("cheerIntro") && !anim->IsPlaying("cheer")) {
+                anim->PlaySequence("cheerIntro", 1, 1.0f, true);
+            } else if (anim->HasSequence("cheer")) {
+                anim->PlaySequence("cheer", -1, 1.0f, true);
+            } else if (anim->HasSequence("wave")) {
+                anim->PlaySequence("wave", -1, 1.0f, true);
+            } else {
+                anim->PlaySequence("celebrate", -1, 1.0f, true);
+            }
+        }
+        if (anim && anim->IsPlaying("cheerIntro") && anim->HasFinished("cheerIntro")) anim->PlaySequence("cheer", -1, 1.0f, true);
+        if (c.delay > 0.0f) {
+            c.delay -= dt;
+            if (c.delay <= 0.0f) {
+                c.delay = 0.0f;
+                CourtierIdle(slot, 1.0f);
+            }
+        }
+    }
+}
+
+void HesmalinBoss::CrowdIdle() {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        m_crowd[slot].delay = 0.0f;
+        CourtierIdle(slot, 1.0f);
+    }
+}
+
+void HesmalinBoss::ShowCourtiersByFlash() {
+    const bool flashing = g_bossDeathFlashActive && g_activeBossDeathFlash;
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        if (tbAnimComponent* anim = AnimOf(GetCourtier(slot))) anim->SetVisible(!flashing);
+    }
+}
+
+void HesmalinBoss::ClearCrowdDelays() {
+    for (CrowdSlot& c : m_crowd) c.delay = 0.0f;
+}
+
+void HesmalinBoss::CrowdWalkInAfterDefeat() {
+    ShowCourtiersByFlash();
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        CrowdSlot& c = m_crowd[slot];
+        tbActor* actor = c.actor.Get();
+        tbActorComponent* mover = CourtierMover(slot);
+        if (!actor || !mover) continue;
+        mover->MoveTo(c.slotPos.x + kWalkInDistance, c.slotPos.y, c.slotPos.z);
+        tbAnimComponent* anim = AnimOf(actor);
+        if (anim) anim->SetOverridePalette(nullptr);
+        SetCrowdPalette(anim, c.palettes[0]);
+        SetCrowdDepth(anim, 1.3f);
+        if (anim) anim->GetRenderObject().m_depthOffset = 0.0f;
+        if (slot == kFloatingSlot) {
+            actor->SetPosition(actor->GetPosition() + tbVector3(-3.6f, 2.0f, 0.0f));
+            if (auto* drift = actor->FindComponent<BounceDriftComponent>()) drift->SetActive(true, false);
+            if (auto* cycle = actor->FindComponent<PaletteCycleComponent>()) cycle->SetSpeed(-0.8f);
+        } else {
+            mover->PlayAnim("walk", -1, 1.0f);
+        }
+    }
+}
+
+void HesmalinBoss::UpdateCrowdAfterDefeat() {
+    ShowCourtiersByFlash();
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        tbActorComponent* mover = CourtierMover(slot);
+        if (!mover || !mover->IsStopped()) continue;
+        CourtierIdle(slot, 1.0f);
+        mover->SetSpeed(kDefaultWalk);
+        GetCourtier(slot)->FaceRight();
+    }
+}

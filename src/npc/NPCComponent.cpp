@@ -1,0 +1,19 @@
+#include "npc/NPCComponent.h"
+
+#include <cstdio>
+
+#include "core/tbAssert.h"
+
+void NPCComponent::Init(tbActor* owner, tbAnimComponent* anim) {
+    static bool s_told = false;
+    if (!s_told) {
+        s_told = true;
+        tbLog("NPCComponent: talking to NPCs is not built; the component keeps its key and talk flag\n");
+    }
+    m_owner = owner;
+    m_anim = anim;
+}
+
+void NPCComponent::SetDialogueKey(const char* key) {
+    std::snprintf(m_key, sizeof(m_key), "%s", key ? key : "");
+}

@@ -1,0 +1,189 @@
+// The rival knight's stages over the sample data through the game flow in the first hero's
+// campaign: his room at the end of the first stage, where the hero's arrival wakes him and his
+// intro takes control, shows his line, laughs and starts the fight with control given back; and
+// the tower fight's stage with what his scenes there move and open; and the tower's fight itself
+// in the challenge arena, from its start to his defeat: the jump series, the wings, the meteor
+// rain and his ending.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "app/tbGameFlow.h"
+#include "bosses/DoderUvedirBoss.h"
+#include "bosses/MeteorProjectile.h"
+#include "combat/AttackData.h"
+#include "EnemyTestKit.h"
+#include "effects/LightningArea.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "tbActorWatch.h"
+#include "tbSampleRivalKnight.h"
+#include "world/tbLayerManager.h"
+#include "world/tbLevel.h"
+
+namespace {
+
+constexpr f32 kStep = 1.0f / 60.0f;
+/// The boss room: the fifth room of the stage, 40 units wide, its centre this far right.
+constexpr f32 kRoomCentreX = 120.0f;
+constexpr f32 kFloorTop = -8.8f;
+
+class DoderUvedirStagesTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        // The dialogue tables come with the global assets, as the game loads them at boot.
+        AssetManager::GetInstance()->LoadGlobalAssets();
+    }
+    DoderUvedirBoss* Boss() const { return m_boss ? static_cast<DoderUvedirBoss*>(m_boss->Get()) : nullptr; }
+    /// Frames until the knight is in `state` or past it into the fight, at most `seconds`; the
+    /// dialogue's key is pressed now and then, as a player reading along would.
+    bool RunUntil(int32 state, f32 seconds) {
+        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
+            DoderUvedirBoss* boss = Boss();
+            if (boss) {
+                const int32 s = boss->GetState();
+                if (m_path.empty() || m_path.back() != s) m_path.push_back(s);
+                if (s == state || (state == DoderUvedirBoss::kState_FightStart && s > state && s < 80)) return true;
+            }
+            const bool press = DialogueManager::GetInstance().IsRunning() && i % 12 == 0;
+            if (press) m_input.Key(SDL_SCANCODE_K, true);
+            Frame();
+            if (press) m_input.Key(SDL_SCANCODE_K, false);
+        }
+        return false;
+    }
+    std::string Path() const {
+        std::string s;
+        for (int32 p : m_path) s += std::to_string(p) + " ";
+        return s;
+    }
+
+    std::unique_ptr<tbActorWatch> m_boss;
+    std::vector<int32> m_path;
+};
+
+}  // namespace
+
+TEST_F(DoderUvedirStagesTest, TheBossRoomsIntroRunsIntoTheFight) {
+    tbRandom::Seed(13);
+    BuildHeroes();
+    Enter(GAMESTATE_PLAINS, 60, kStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_PLAINS));
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(FindAll(screen, DoderUvedirBoss::kTypeKey).empty()) << "he waits in his own room";
+    tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+    ASSERT_NE(hero, nullptr);
+
+    // The hero walks in at the room's left: the view follows and the knight is spawned there.
+    hero->SetPosition(tbVector3(kRoomCentreX - 14.0f, kFloorTop + 1.0f, 0.0f));
+    ShowRoom(kRoomCentreX);
+    for (int32 i = 0; i < 120 && !Named(screen, DoderUvedirBoss::kTypeKey, tbSampleRivalKnight::kPlainsBossName); ++i) {
+        Frame();
+    }
+    tbActor* found = Named(screen, DoderUvedirBoss::kTypeKey, tbSampleRivalKnight::kPlainsBossName);
+    ASSERT_NE(found, nullptr);
+    m_boss = std::make_unique<tbActorWatch>(found);
+    EXPECT_EQ(Boss()->GetBossType(), 0);
+
+    ASSERT_TRUE(RunUntil(DoderUvedirBoss::kState_Intro, 5.0f)) << Path();
+    for (int32 i = 0; i < 3; ++i) Frame();
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->IsInputEnabled()) << "the intro takes control";
+    ASSERT_TRUE(RunUntil(DoderUvedirBoss::kState_FightStart, 30.0f)) << Path();
+    // (His wait ends in the frame that spawns him: the hero already stands in his room.)
+    const std::vector<int32> scenes(m_path.begin(), m_path.end() - 1);
+    EXPECT_EQ(scenes, (std::vector<int32>{DoderUvedirBoss::kState_Intro, DoderUvedirBoss::kState_IntroLaugh,
+                                          DoderUvedirBoss::kState_IntroEnd}))
+        << Path();
+    EXPECT_TRUE(player->IsInputEnabled()) << "the fight gives control back";
+    EXPECT_EQ(Boss()->GetCombat().GetHealth(), 12.0f);
+    for (int32 i = 0; i < 120; ++i) Frame();
+    EXPECT_NE(Boss(), nullptr);
+    EXPECT_GE(Boss()->GetState(), DoderUvedirBoss::kState_Run) << "he fights: " << Path();
+    EXPECT_GT(Boss()->GetPosition().y, kFloorTop - 1.0f) << "on his room's floor";
+    EXPECT_NEAR(Boss()->GetPosition().x, kRoomCentreX, 20.0f);
+}
+
+TEST_F(DoderUvedirStagesTest, TheTowerStageHoldsWhatHisScenesMove) {
+    Enter(GAMESTATE_TOWER_OF_END_1, 60, kStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_1));
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<DoderUvedirBoss*> bosses = All<DoderUvedirBoss>(screen, DoderUvedirBoss::kTypeKey);
+    ASSERT_EQ(bosses.size(), 1u);
+    EXPECT_EQ(bosses[0]->GetBossType(), 2);
+    EXPECT_EQ(FindAll(screen, LightningArea::kEntityType).size(), 1u);
+    const tbLevel* level = screen->GetLevel();
+    ASSERT_NE(level, nullptr);
+    const int32 door = level->FindLayerIndex("collision_hard1");
+    ASSERT_GE(door, 0);
+    EXPECT_GT(level->GetLayerBodyCount(door), 0u);
+    tbLayerManager* layers = screen->GetLayerManager(0);
+    ASSERT_NE(layers, nullptr);
+    for (const char* name : {"finalDoor", "PF_DOOR", "PF_BGStainedGlass"}) EXPECT_GE(layers->GetLayerIndex(name), 0) << name;
+    EXPECT_FALSE(m_log.Contains("DoderUvedirBoss: the level has no")) << "every layer his scenes name is there";
+}
+
+TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToHisEnding) {
+    tbRandom::Seed(7);
+    BuildHeroes();
+    Enter(GAMESTATE_CHALLENGE_DODERUVEDIRGK, 60, kStep);
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<DoderUvedirBoss*> bosses = All<DoderUvedirBoss>(screen, DoderUvedirBoss::kTypeKey);
+    ASSERT_EQ(bosses.size(), 1u);
+    m_boss = std::make_unique<tbActorWatch>(bosses[0]);
+    ASSERT_EQ(Boss()->GetBossType(), 2);
+    // The challenge skips his long scenes: the short intro leads into the fight.
+    ASSERT_TRUE(RunUntil(DoderUvedirBoss::kState_FightStart, 20.0f)) << Path();
+    ASSERT_EQ(Boss()->GetCombat().GetHealth(), 20.0f);
+    std::set<int32> seen;
+    size_t meteors = 0;
+    int32 blows = 0;
+    for (int32 frame = 0; frame < 60 * 240 && Boss() && !Boss()->GetCombat().IsDead(); ++frame) {
+        DoderUvedirBoss* boss = Boss();
+        if (frame % 150 == 149) {
+            const tbVector3 from = boss->GetPosition() + tbVector3(-2.0f, 0.0f, 0.0f);
+            const int32 type = (frame / 150) % 3 == 0 ? 4 : 1;
+            if (boss->GetHitFlags(EnemyTestKit::Blow(type, from)) & 1) {
+                const f32 before = boss->GetCombat().GetHealth();
+                boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(type, from, 1.0f, 1.0f, 0x2), 0);
+                if (boss->GetCombat().GetHealth() < before) ++blows;
+            }
+        }
+        Frame();
+        if (!Boss()) break;
+        seen.insert(Boss()->GetState());
+        if (m_path.empty() || m_path.back() != Boss()->GetState()) m_path.push_back(Boss()->GetState());
+        meteors = std::max<size_t>(meteors, FindAll(screen, MeteorProjectile::kTypeKey).size());
+        ASSERT_LT(std::fabs(Boss()->GetPosition().x - tbSampleRivalKnight::kBossX), 60.0f) << Path();
+    }
+    ASSERT_NE(Boss(), nullptr);
+    ASSERT_TRUE(Boss()->GetCombat().IsDead()) << Path();
+    EXPECT_EQ(blows, 20) << Path();
+    // A series of jumps opens the wings, and the flight calls down the meteors.
+    for (int32 state : {DoderUvedirBoss::kState_Jump, DoderUvedirBoss::kState_DownThrust, DoderUvedirBoss::kState_WingsOpen,
+                        DoderUvedirBoss::kState_Flight, DoderUvedirBoss::kState_MeteorSummon}) {
+        EXPECT_TRUE(seen.count(state)) << state << ": " << Path();
+    }
+    EXPECT_GE(meteors, 1u);
+    EXPECT_TRUE(seen.count(DoderUvedirBoss::kState_Teleport) || seen.count(DoderUvedirBoss::kState_TeleportWave)) << Path();
+    EXPECT_TRUE(RunUntil(DoderUvedirBoss::kState_EndingTower, 30.0f)) << Path();
+    EXPECT_TRUE(FindAll(screen, MeteorProjectile::kTypeKey).empty()) << "his defeat breaks the meteors";
+}

@@ -1,0 +1,266 @@
+// The magic mirror over the sample tower hub, driven by keys: the stages it
+// lists and the one it selects first, a stage confirmed in the dialogue with the heroes'
+// walk into the receding glass and the stage entered, and the story point at which the walk
+// ends in the dark acolyte's burst-in, which closes the mirror while the acolyte is absent.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/DialogueManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnvPlayer.h"
+#include "framework/PlayerUtil.h"
+#include "framework/RivalUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkWorld.h"
+#include "maps/MirrorMenu.h"
+#include "maps/ZovaMapNodes.h"
+#include "scene/tbActor.h"
+#include "tbSampleZovaMenus.h"
+#include "text/tbTextComponent.h"
+#include "ui/tbMenuManager.h"
+#include "world/tbGameCamera.h"
+#include "world/tbLayerManager.h"
+
+namespace {
+
+constexpr f32 kStep = 1.0f / 60.0f;
+constexpr uint64 kAllStages = 0x1feu;
+constexpr uint64 kThreeStages = 0x0eu;  // bits 1 to 3
+constexpr int32 kDemoFlag = 233;
+
+class MirrorMenuTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        // The speakers' table comes with the global assets, as at boot.
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BuildHeroes();
+        // The reaper is not playable yet: the first hero stands in the hub for him.
+        g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+        Enter(GAMESTATE_TOWER_HUB, 60, kStep);
+        ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+        ASSERT_NE(World(), nullptr);
+        Frames(30);
+    }
+    void TearDown() override {
+        m_menu.reset();
+        SampleGameTest::TearDown();
+    }
+    void Frames(int32 frames) {
+        for (int32 i = 0; i < frames; ++i) {
+            m_input.Frame(kStep);
+            tbGameFlow::Update(kStep);
+            if (m_menu) m_menu->Update(kStep);
+        }
+    }
+    void Press(int32 scancode) {
+        m_input.Key(scancode, true);
+        Frames(1);
+        m_input.Key(scancode, false);
+        Frames(2);
+    }
+    MirrorMenu* OpenMenu(int32 mode = 0) {
+        if (!m_menu) m_menu.reset(new MirrorMenu());
+        m_menu->Open(mode);
+        for (int32 i = 0; i < 120 && m_menu->GetState() != MirrorMenu::kState_Choosing; ++i) Frames(1);
+        EXPECT_EQ(m_menu->GetState(), MirrorMenu::kState_Choosing);
+        Frames(1);
+        return m_menu.get();
+    }
+    /// Waits for the dialogue's question and answers it.
+    void Answer(bool yes) {
+        DialogueManager& dialogue = DialogueManager::GetInstance();
+        for (int32 i = 0; i < 600 && !dialogue.HasChoicePrompt(); ++i) {
+            Frames(1);
+            if (i % 30 == 29 && !dialogue.HasChoicePrompt()) Press(SDL_SCANCODE_K);
+        }
+        ASSERT_TRUE(dialogue.HasChoicePrompt()) << m_log.Text();
+        if (!yes) Press(SDL_SCANCODE_RIGHT);
+        Press(SDL_SCANCODE_K);
+    }
+    static f32 LayerDepth(const char* name) {
+        tbLayerManager* layers = World()->GetLayerManager(0);
+        const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+        return index >= 0 ? layers->GetLayerDepth(index) : -1.0f;
+    }
+    static bool LayerShown(const char* name) {
+        tbLayerManager* layers = World()->GetLayerManager(0);
+        const int32 index = layers ? layers->GetLayerIndex(name) : -1;
+        return index >= 0 && layers->IsLayerVisible(index);
+    }
+    std::string Text(const char* key) const {
+        const char* text = m_menu && m_menu->GetMenuManager() ? m_menu->GetMenuManager()->GetText(key) : nullptr;
+        return text ? text : key;
+    }
+    std::unique_ptr<MirrorMenu> m_menu;
+};
+
+TEST_F(MirrorMenuTest, FirstSelectionReadsThePreviousNodeAsARowOnlyWhenItIsOne) {
+    const struct {
+        uint32 previousNode;
+        uint64 progress;
+        bool demo;
+        int32 count, row;
+    } cases[] = {
+        {3, 0, false, 9, 3},
+        {10, 0, false, 9, 10},
+        {11, 0, false, 9, 0},            // past the table: row 6 is not listed either
+        {0x9e3779b9u, 0, false, 9, 0},   // a node's hash
+        {0x9e3779b9u, kAllStages, false, 10, 0},
+        {0x9e3779b9u, kAllStages | 0x200u, false, 11, 6},
+        {5, kAllStages, false, 10, 5},   // the tower's gate, listed with the eight stages
+        {5, 0, false, 9, 0},
+        {3, 0, true, 2, 4},              // the demo's two stages, the plains first
+    };
+    for (const auto& c : cases) {
+        g_saveSlot.uPreviousMapNode = c.previousNode;
+        g_saveSlot.uProgressFlags = c.progress;
+        g_sessionManager.SetFlag(kDemoFlag, c.demo);
+        m_menu.reset();
+        MirrorMenu* menu = OpenMenu();
+        EXPECT_EQ(menu->GetCount(), c.count) << c.previousNode;
+        EXPECT_EQ(menu->GetStage(), c.row) << c.previousNode << " progress " << c.progress;
+        EXPECT_EQ(menu->IsClosingBarred(), c.demo);
+        EXPECT_EQ(World()->GetPauseState(), MirrorMenu::kPauseState);
+        Press(SDL_SCANCODE_J);
+        for (int32 i = 0; i < 120 && !menu->IsClosed(); ++i) Frames(1);
+        EXPECT_EQ(menu->IsClosed(), !c.demo) << "only the demo bars closing";
+        if (!c.demo) {
+            EXPECT_EQ(World()->GetPauseState(), gkWorld::kPause_None);
+            EXPECT_TRUE(LayerShown(MirrorMenu::kReflectionLayer));
+            EXPECT_EQ(menu->GetLastStage(), c.row);
+        }
+    }
+    g_sessionManager.SetFlag(kDemoFlag, false);
+}
+
+TEST_F(MirrorMenuTest, AConfirmedStageWalksTheHeroesIntoTheGlassAndEntersIt) {
+    g_saveSlot.uPreviousMapNode = 0x12345678u;
+    g_saveSlot.uProgressFlags = 0x80u;  // the first stage done
+    MirrorMenu* menu = OpenMenu();
+    ASSERT_EQ(menu->GetStage(), 0);
+    // The stage done shows "Clear!" and no gold; the keeper stands in the glass.
+    ASSERT_NE(menu->GetTitleText(), nullptr);
+    EXPECT_EQ(std::string(menu->GetTitleText()->GetText()), Text("mmap_village") + "\n" + Text("map_clear"));
+    EXPECT_FALSE(menu->GetGoldText()->IsVisible());
+    EXPECT_TRUE(menu->IsReflectionShown());
+    EXPECT_FALSE(LayerShown(MirrorMenu::kReflectionLayer));
+    Press(SDL_SCANCODE_RIGHT);
+    Press(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(menu->GetStage(), 2);
+    EXPECT_EQ(std::string(menu->GetTitleText()->GetText()), Text("mmap_vuvavaruv") + "\n" + Text("mmap_dorododuzu"));
+    EXPECT_EQ(menu->GetGoldText()->IsVisible(), RivalUtil::GetMoneyValue(ZovaMapNodes::kMirrorStages[2].rewardType, nullptr) > 0);
+    EXPECT_STREQ(menu->GetCountText()->GetText(), "0/10");
+
+    // "select" tells of the stage and brings the menu back on it.
+    Press(SDL_SCANCODE_M);
+    ASSERT_EQ(menu->GetState(), MirrorMenu::kState_StageInfo);
+    EXPECT_EQ(menu->GetMenuManager(), nullptr);
+    EXPECT_FALSE(DialogueManager::GetInstance().IsFinished());
+    DialogueManager::GetInstance().CloseNow();
+    for (int32 i = 0; i < 120 && menu->GetState() != MirrorMenu::kState_Choosing; ++i) Frames(1);
+    ASSERT_EQ(menu->GetState(), MirrorMenu::kState_Choosing);
+    EXPECT_EQ(menu->GetStage(), 2);
+
+    // A "no" brings the menu back on the same stage.
+    Press(SDL_SCANCODE_K);
+    EXPECT_EQ(menu->GetState(), MirrorMenu::kState_Confirm);
+    Answer(false);
+    for (int32 i = 0; i < 120 && menu->GetState() != MirrorMenu::kState_Choosing; ++i) Frames(1);
+    ASSERT_EQ(menu->GetState(), MirrorMenu::kState_Choosing);
+    EXPECT_EQ(menu->GetStage(), 2);
+
+    Press(SDL_SCANCODE_K);
+    Answer(true);
+    for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
+    ASSERT_EQ(menu->GetState(), MirrorMenu::kState_WalkingIn);
+    EXPECT_EQ(menu->GetArrival(), ZovaMenuLayouts::kArrival_Stage);
+    EXPECT_EQ(g_saveSlot.uPreviousMapNode, 2u);
+    EXPECT_FALSE(menu->IsReflectionShown());
+
+    // The heroes reach the glass, the glass recedes and flashes, and the stage starts.
+    f32 deepest = 0.0f;
+    for (int32 i = 0; i < 900 && !tbGameFlow::IsChangingState(); ++i) {
+        Frames(1);
+        if (LayerDepth("mirrorGlass1") > deepest) deepest = LayerDepth("mirrorGlass1");
+    }
+    ASSERT_TRUE(tbGameFlow::IsChangingState());
+    ASSERT_GT(PlayerUtil::GetPlayerActiveCount(), 0);
+    EXPECT_NEAR(PlayerUtil::GetPlayerActiveEntity(0)->GetPosition().x, tbSampleZovaMenus::kMirrorX, 0.8f)
+        << "the hero walked up to the glass";
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_VUVAVARUV);
+    EXPECT_GT(menu->GetWalkTime(), 3.0f);
+    EXPECT_NEAR(deepest, 3.0f * 0.15f, 0.01f);
+    EXPECT_NEAR(LayerDepth("mirrorDepth2"), 3.0f * 0.25f, 0.01f);
+    EXPECT_GT(menu->GetFlashClock(), 0.0f);
+    EXPECT_EQ(g_sessionManager.GetCheckpoint().m_levelId, GAMESTATE_BLANK);
+    EXPECT_EQ(g_sessionManager.GetStageResult().m_kind, 0);
+    EXPECT_EQ(World()->GetCamera()->GetShakeCount(), 0);
+}
+
+TEST_F(MirrorMenuTest, TheTowerGateShowsNoKeeperAndWalksTheHeroesPastTheGlass) {
+    g_saveSlot.uProgressFlags = kAllStages;
+    g_saveSlot.uPreviousMapNode = 5;
+    MirrorMenu* menu = OpenMenu();
+    ASSERT_EQ(menu->GetStage(), 5);
+    EXPECT_FALSE(menu->IsReflectionShown());
+    EXPECT_TRUE(LayerShown(MirrorMenu::kReflectionLayer));
+    EXPECT_FALSE(menu->GetPortrait()->IsVisible()) << "the gate's row names no portrait";
+    Press(SDL_SCANCODE_K);
+    Answer(true);
+    for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_TowerWalk; ++i) Frames(1);
+    ASSERT_EQ(menu->GetState(), MirrorMenu::kState_TowerWalk);
+    for (int32 i = 0; i < 900 && !tbGameFlow::IsChangingState(); ++i) Frames(1);
+    ASSERT_TRUE(tbGameFlow::IsChangingState());
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_TOWER_OF_END_1);
+    ASSERT_GT(PlayerUtil::GetPlayerActiveCount(), 0);
+    EXPECT_NEAR(PlayerUtil::GetPlayerActiveEntity(0)->GetPosition().x, tbSampleZovaMenus::kTowerX - 0.8f, 0.8f);
+    EXPECT_NEAR(LayerDepth("mirrorGlass1"), 0.15f, 0.001f) << "the glass never moved";
+}
+
+TEST_F(MirrorMenuTest, TheAcolyteBurstInClosesTheMirrorWhileTheAcolyteIsAbsent) {
+    g_saveSlot.uProgressFlags = kThreeStages;
+    g_saveSlot.uDialogueFlags = 0;
+    g_saveSlot.uPreviousMapNode = 0;
+    MirrorMenu* menu = OpenMenu();
+    ASSERT_EQ(menu->GetStage(), 0);
+    Press(SDL_SCANCODE_K);
+    Answer(true);
+    for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
+    ASSERT_EQ(menu->GetArrival(), ZovaMenuLayouts::kArrival_Acolyte);
+    for (int32 i = 0; i < 900 && !menu->IsClosed(); ++i) Frames(1);
+    ASSERT_TRUE(menu->IsClosed());
+    EXPECT_FALSE(tbGameFlow::IsChangingState()) << "no stage is entered";
+    EXPECT_EQ(World()->GetPauseState(), gkWorld::kPause_None);
+    EXPECT_FALSE(World()->IsShopOpen());
+    EXPECT_EQ(menu->GetReflection(), nullptr);
+    EXPECT_TRUE(LayerShown(MirrorMenu::kReflectionLayer));
+    EXPECT_NEAR(LayerDepth("mirrorGlass1"), 0.15f, 0.001f);
+    EXPECT_EQ(menu->GetFlashClock(), 0.0f);
+    EXPECT_EQ(World()->GetCamera()->GetShakeCount(), 0);
+    EXPECT_TRUE(m_log.Contains("dark acolyte cannot burst from the glass yet"));
+    // No boss takes the heroes over: their control comes back with the closed mirror.
+    ASSERT_NE(PlayerUtil::GetPlayerActive(0), nullptr);
+    EXPECT_TRUE(PlayerUtil::GetPlayerActive(0)->IsInputEnabled());
+
+    // With the acolyte met the same stage is simply entered.
+    g_saveSlot.uDialogueFlags = ZovaMenuLayouts::kDialogue_AcolyteMet;
+    OpenMenu();
+    ASSERT_EQ(menu->GetStage(), 0);
+    Press(SDL_SCANCODE_K);
+    Answer(true);
+    for (int32 i = 0; i < 60 && menu->GetState() != MirrorMenu::kState_WalkingIn; ++i) Frames(1);
+    EXPECT_EQ(menu->GetArrival(), ZovaMenuLayouts::kArrival_Stage);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "tbSampleZovaMenus.h"
+
+#include "maps/ZovaMapNodes.h"
+#include "tbAnbBundleWriter.h"
+#include "tbLayerWriter.h"
+#include "tbLevelWriter.h"
+#include "tbMenuLayoutWriter.h"
+#include "tbPakWriter.h"
+#include "tbSampleArena.h"
+#include "tbSamplePoints.h"
+#include "tbToolFiles.h"
+
+namespace tbSampleZovaMenus {
+namespace {
+
+using Writer = tbAnbBundleWriter;
+using Item = tbMenuLayoutWriter::Item;
+using Page = tbMenuLayoutWriter::Page;
+using Shape = tbLevelWriter::Shape;
+
+constexpr int32 kFrameStyle = 2;
+constexpr const char* kIconBundle = "menus/fastTravelZova.anb";
+/// The stage portraits the mirror names that no other part of the sample data draws.
+constexpr const char* kPortraits[] = {
+    "dialogue/charPortraitBolt.anb", "dialogue/charPortraitPbK.anb",  "dialogue/charPortraitsKbK.anb",
+    "dialogue/charPortraitFNK.anb",  "dialogue/charPortraitE.anb",    "dialogue/charPortraitSFK.anb",
+    "dialogue/charPortraitsRzK.anb",
+};
+
+// --- Layouts ----------------------------------------------------------------------------------------
+
+/// Layout units are a tenth of a world unit.
+Item At(const std::string& name, float x, float y, float z) {
+    Item item;
+    item.name = name;
+    item.x = x * 10.0f;
+    item.y = y * 10.0f;
+    item.z = z * 10.0f;
+    return item;
+}
+
+Item Window(const std::string& name, float x, float y, int32 width, int32 height) {
+    Item item = At(name, x, y, 1.0f);
+    item.frameStyle = kFrameStyle;
+    item.width = float(width);
+    item.height = float(height);
+    item.frameTileData = 1;
+    return item;
+}
+
+Item Text(const std::string& name, float x, float y, const std::string& text = " ") {
+    Item item = At(name, x, y, 2.0f);
+    item.text = text;
+    return item;
+}
+
+std::vector<Page> TravelPages() {
+    return {Page{"base", {Window("window1", -16.8f, 12.0f, 21, 5), Window("window2", -16.8f, 4.0f, 21, 3),
+                          Window("window3", -16.8f, -1.0f, 21, 2)}},
+            Page{"info", {Text("stage_name", 0.0f, 6.4f), Text("info_travel", 4.0f, -2.0f, "mapTravel_travel"),
+                          Text("info_exit", -6.0f, -2.0f, "mapTravel_exit")}}};
+}
+
+std::vector<Page> MirrorPages() {
+    return {Page{"base", {Window("window1", -14.4f, 12.0f, 25, 5), Window("window2", -14.4f, 4.0f, 25, 4),
+                          Window("window3", -14.4f, -2.4f, 25, 2)}},
+            Page{"info", {Text("stage_name", 0.0f, 6.0f), Text("collect_count", 8.0f, 10.4f), Text("gold_count", 8.0f, 9.2f),
+                          Text("info_exit", -8.0f, -3.2f, "mirror_exit"), Text("info_info", -1.6f, -3.2f, "mirror_stageinfo"),
+                          Text("info_play", 4.8f, -3.2f, "mirror_play")}}};
+}
+
+bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
+    tbMenuLayoutWriter writer;
+    for (const Page& page : pages) {
+        if (!writer.AddPage(page, error)) return false;
+    }
+    return tbToolFiles::Write(path, writer.Build(), error);
+}
+
+// --- Bundles ----------------------------------------------------------------------------------------
+
+/// A world's icon: a disc of its colour with a lighter core.
+std::vector<uint8> WorldIcons() {
+    constexpr uint32 kColours[ZovaMapNodes::kDestinationCount] = {0xff40a060u, 0xff4070c0u, 0xffc0a040u, 0xff8040a0u};
+    Writer w;
+    for (int32 i = 0; i < ZovaMapNodes::kDestinationCount; ++i) {
+        const uint32 colour = kColours[i];
+        const int32 frame = w.AddFrame(Writer::ShapePicture(24, 24, colour, [](int32 x, int32 y) {
+                                           const int32 dx = x - 12, dy = y - 12;
+                                           return dx * dx + dy * dy <= 11 * 11;
+                                       }),
+                                       -12.0f, -12.0f);
+        w.AddSequenceFrame(w.AddSequence(ZovaMapNodes::kDestinations[i].iconAnim), frame, 1.0f);
+    }
+    return w.Build();
+}
+
+/// A keeper standing in the glass: a figure of its own colour, 40 pixels tall, feet at 0.
+std::vector<uint8> Keeper(uint32 colour) {
+    Writer w;
+    const int32 a = w.AddFrame(Writer::ShapePicture(20, 40, colour, [](int32 x, int32 y) { return y < 10 ? (x > 5 && x < 14) : (x > 2 && x < 17); }),
+                               -10.0f, -40.0f);
+    const int32 b = w.AddFrame(Writer::ShapePicture(20, 39, colour, [](int32 x, int32 y) { return y < 9 ? (x > 5 && x < 14) : (x > 2 && x < 17); }),
+                               -10.0f, -39.0f);
+    const int32 idle = w.AddSequence("idle");
+    w.AddSequenceFrame(idle, a, 0.4f);
+    w.AddSequenceFrame(idle, b, 0.4f);
+    return w.Build();
+}
+
+std::vector<uint8> Portrait(uint32 colour) {
+    Writer w;
+    const int32 frame = w.AddFrame(Writer::DiscPicture(32, colour), -16.0f, -16.0f);
+    w.AddSequenceFrame(w.AddSequence("Default"), frame, 1.0f);
+    return w.Build();
+}
+
+bool WriteBundles(const std::string& folder, std::string* error) {
+    if (!tbToolFiles::MakeDirs(folder + "/menus/mirrorChar", error) || !tbToolFiles::MakeDirs(folder + "/dialogue", error) ||
+        !tbToolFiles::Write(folder + "/" + kIconBundle, WorldIcons(), error)) {
+        return false;
+    }
+    uint32 colour = 0xff506080u;
+    for (const MirrorStageRecord& row : ZovaMapNodes::kMirrorStages) {
+        colour += 0x00102010u;
+        if (row.characterFile && !tbToolFiles::Write(folder + "/" + row.characterFile, Keeper(colour), error)) return false;
+    }
+    for (const char* path : kPortraits) {
+        colour += 0x00201008u;
+        if (!tbToolFiles::Write(folder + "/" + path, Portrait(colour), error)) return false;
+    }
+    return true;
+}
+
+// --- The tower hub ----------------------------------------------------------------------------------
+
+constexpr uint32 kTilePixels = 16;
+constexpr uint32 kRoomW = 25, kRoomH = 15;
+constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32(kRoomH * kTilePixels);
+constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
+constexpr float kLeft = -20.0f, kTop = 12.0f;
+constexpr uint16 kTile = 0x8001;
+constexpr uint16 kTypePlayer = 1, kTypeMirror = 243;
+
+using tbSamplePoints::Box;
+
+std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
+
+/// The mirror's frame on the floor, and the panes the glass and depth layers draw in it.
+std::vector<Shape> MirrorPane(float inset) {
+    return {Box(kMirrorX - 2.4f + inset, kMirrorX + 2.4f - inset, kFloorTop + 8.0f - inset, kFloorTop + inset)};
+}
+
+tbLayerWriter Layers() {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
+    const uint32 stone = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff605048u);
+    const uint32 glass = tbSampleArena::AddPlainTile(w, kTilePixels, 0xffe0c0a0u);
+    const uint32 depth = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff803020u);
+    const uint32 stained = tbSampleArena::AddPlainTile(w, kTilePixels, 0xff3060c0u);
+    const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF_BGStainedGlass", stained, uv,
+                                         {Box(-14.0f, -8.0f, kTop - 3.2f, kTop - 9.6f)}, kTile, 4.0f));
+    for (int32 i = 4; i >= 1; --i) {
+        const std::string name = "mirrorDepth" + std::to_string(i);
+        w.AddLayer(tbSampleArena::SolidLayer(grid, name.c_str(), depth, uv, MirrorPane(0.4f * float(i)), kTile, kDepthRestDepth));
+    }
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "mirrorGlass2", glass, uv, MirrorPane(0.2f), kTile, kGlassRestDepth));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "mirrorGlass1", glass, uv, MirrorPane(0.0f), kTile, kGlassRestDepth));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", stone, uv, Solids(), kTile));
+    return w;
+}
+
+tbLevelWriter Level() {
+    tbLevelWriter w;
+    w.AddCollisionLayer({"ground", 0x1, 0x2, Solids()});
+    w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
+    w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
+    const struct {
+        const char* name;
+        float x;
+    } markers[] = {
+        {"player_start", kStartX}, {"magic_mirror", kMirrorX}, {"fnk_bust_in", kTowerX},
+        {"ririr_bust_in", kBurstX}, {"radar_bust_in", kBurstX},
+    };
+    for (const auto& marker : markers) w.AddMarker(tbSamplePoints::At(marker.name, 0, marker.x, kFloorTop, {}));
+    return w;
+}
+
+bool WriteHub(const std::string& folder, std::string* error) {
+    const std::vector<uint8> layers = Layers().Build(error);
+    if (layers.empty()) return false;
+    tbPakWriter pak;
+    return pak.AddFile(kHubLevelPath, Level().Build(), false, error) && pak.AddFile(kHubLayerPath, layers, false, error) &&
+           pak.WriteFile(folder + "/" + kHubPak, error);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> MenuStrings() {
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {"mapTravel_travel", "Travel"},
+        {"mapTravel_exit", "Exit"},
+        {"mirror_exit", "Exit"},
+        {"mirror_stageinfo", "Info"},
+        {"mirror_play", "Enter"},
+    };
+    return rows;
+}
+
+bool Write(const std::string& folder, std::string* error) {
+    return WriteLayout(folder + "/menus/mapTravel.mnb", TravelPages(), error) &&
+           WriteLayout(folder + "/menus/mirror.mnb", MirrorPages(), error) && WriteBundles(folder, error) && WriteHub(folder, error);
+}
+
+}  // namespace tbSampleZovaMenus

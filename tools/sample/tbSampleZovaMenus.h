@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+/// The fast-travel and mirror menus in the sample data: their layouts "menus/mapTravel.mnb"
+/// and "menus/mirror.mnb", the worlds' icons "menus/fastTravelZova.anb", the keepers the
+/// mirror shows in its glass ("menus/mirrorChar/"), the stage portraits the mirror names, the
+/// menus' texts, and the tower hub (GAMESTATE_TOWER_HUB, "tower_hub.pak"): one room with a
+/// floor, the hero on the left, the magic mirror (type 243) with its glass and depth layers,
+/// and the markers the mirror's walk and the hub's burst-in scenes go to.
+namespace tbSampleZovaMenus {
+
+constexpr const char* kHubPak = "tower_hub.pak";
+constexpr const char* kHubLevelPath = "levels/event/tower_hub.lvb";
+constexpr const char* kHubLayerPath = "levels/event/tower_hub.ltb";
+
+/// World units: the hub floor's top, the hero's start and the markers' x.
+constexpr float kFloorTop = -9.6f;
+constexpr float kStartX = -12.0f;
+constexpr float kMirrorX = 2.0f;
+constexpr float kTowerX = 12.0f;
+constexpr float kBurstX = 8.0f;
+/// The glass and depth layers' depth at rest (the mirror's factors of its resting depth 1).
+constexpr float kGlassRestDepth = 0.15f;
+constexpr float kDepthRestDepth = 0.25f;
+
+/// Rows of "loctext/menus.stb" (key, English text).
+std::vector<std::pair<std::string, std::string>> MenuStrings();
+/// Writes the layouts, bundles and the hub under `folder` (which must exist).
+bool Write(const std::string& folder, std::string* error);
+
+}  // namespace tbSampleZovaMenus
