@@ -161,10 +161,8 @@ bool IsBlankFile(const char* file) { return !file || !file[0] || std::strcmp(fil
 
 }  // namespace
 
-LevelMapEnv::LevelMapEnv() : m_stateMachine(this) {
+LevelMapEnv::LevelMapEnv() {
     // 1. Base, state machine, cloud layer, counts and copies.
-    AddComponent(&m_stateMachine, false);
-    AddComponent(&m_sound, false);
     m_cloudLayer = new MapCloudLayer();
     m_playerCount = PlayerUtil::GetPlayerCount();
     if (m_playerCount < 1) m_playerCount = 1;
@@ -199,7 +197,7 @@ LevelMapEnv::LevelMapEnv() : m_stateMachine(this) {
     g_sessionManager.ClearMapRecords();
 
     CreateCamera();
-    CreateMenu();
+    CreateMenu(kLayout, kStrings);
     CreatePanel();
     LoadMap();
 
@@ -347,16 +345,6 @@ void LevelMapEnv::CreateCamera() {
     for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
         pass->SetCamera(m_camera, 0);
     SetGameCamera(m_camera);
-}
-
-void LevelMapEnv::CreateMenu() {
-    m_menu = new tbMenuManager(this);
-    m_menu->SetRenderPass(&passMenu);
-    m_menu->SetLayout(kLayout, kStrings);
-    m_menu->SetVariant(g_saveSlot.uPlayerType + 1);
-    if (m_menu->GetLayout()) m_menu->LoadPage(nullptr);
-    m_menu->SetPlayers(0, uint32(m_playerCount));
-    AddComponent(m_menu, true);
 }
 
 void LevelMapEnv::CreatePanel() {
@@ -715,16 +703,6 @@ void LevelMapEnv::SetupEncounters() {
 
 // ---- lookups ------------------------------------------------------------------------------
 
-MapNode* LevelMapEnv::FindNode(uint32 key) const {
-    if (!key) return nullptr;
-    for (MapNode* n : m_nodes) {
-        if (n->GetKey() == key) return n;
-    }
-    return nullptr;
-}
-
-MapNode* LevelMapEnv::GetSelectedNode() const { return m_menu ? FindNode(m_menu->GetSelectedId()) : nullptr; }
-
 MapNode* LevelMapEnv::FindNearestNode(const tbVector3& point, f32 radius) const {
     MapNode* best = nullptr;
     f32 bestDistance = 0.0f;
@@ -767,21 +745,6 @@ MapNode* LevelMapEnv::PickEncounterStep(MapNode* node, uint32 avoidHash) {
     return candidates[tbRandom::Next() % count];
 }
 
-void LevelMapEnv::SaveEncounters() {
-    for (int32 i = 0; i < kMaxEncounters; ++i) {
-        g_saveSlot.rEncounterIndex[i] = 0;
-        g_saveSlot.rEncounterPosX[i] = g_saveSlot.rEncounterPosY[i] = 0.0f;
-    }
-    int32 i = 0;
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        if (i >= kMaxEncounters) return;
-        g_saveSlot.rEncounterIndex[i] = uint32(e->GetTypeIndex());
-        g_saveSlot.rEncounterPosX[i] = e->GetPosition().x;
-        g_saveSlot.rEncounterPosY[i] = e->GetPosition().y;
-        ++i;
-    });
-}
-
 // ---- markers ------------------------------------------------------------------------------
 
 void LevelMapEnv::GetMarkerGroupPosition(tbVector3& out) const {
@@ -812,26 +775,7 @@ void LevelMapEnv::RevealOtherMarkers() {
     }
 }
 
-void LevelMapEnv::CheckEncounterContact() {
-    if (tbGameFlow::IsChangingState()) return;
-    tbVector3 group;
-    GetMarkerGroupPosition(group);
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        const tbVector3 p = e->GetPosition();
-        const f32 dx = p.x - group.x, dy = p.y - group.y;
-        if (std::sqrt(dx * dx + dy * dy) > kContactReach) return;
-        // The last one found is the one fought.
-        m_touchedEncounter = e;
-        m_stateMachine.SetState(kState_Clash);
-    });
-}
-
 // ---- menu callbacks -----------------------------------------------------------------------
-
-bool LevelMapEnv::AcceptsSelectionInput() {
-    const int32 s = m_stateMachine.GetState();
-    return s < 0 || s == kState_Idle || s == kState_Walk;
-}
 
 bool LevelMapEnv::CanChangeSelection(uint32 currentKey, uint32 newKey) {
     MapEntity* lead = m_markers[0];
@@ -847,15 +791,6 @@ bool LevelMapEnv::CanChangeSelection(uint32 currentKey, uint32 newKey) {
         }
     }
     return false;
-}
-
-void LevelMapEnv::OnUnboundDirection(int32 direction) {
-    MapEntity* lead = m_markers[0];
-    if (!lead || lead->IsMoving()) return;
-    const tbVector3 d = tbMenuManager::GetInputDirection(direction);
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        if (m_markers[i]) m_markers[i]->Bump(d);
-    }
 }
 
 void LevelMapEnv::OnSelectionChanged(uint32 key) {
@@ -979,11 +914,6 @@ void LevelMapEnv::UpdateInfoPanel() {
 }
 
 // ---- states -------------------------------------------------------------------------------
-
-void LevelMapEnv::Play(int32 event, int32 scene) {
-    m_soundLog.push_back(event);
-    MenuSound::Play(m_sound, event, scene);
-}
 
 MapRevealEntry* LevelMapEnv::Head() const {
     return static_cast<MapRevealEntry*>(m_revealQueue.Front());

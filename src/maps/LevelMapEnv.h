@@ -7,12 +7,8 @@
 #include "core/tbTypes.h"
 #include "maps/LevelMapTables.h"
 #include "maps/MapNodeGraph.h"
+#include "maps/MapScreen.h"
 #include "math/tbVector3.h"
-#include "scene/tbStateComponent.h"
-#include "scene/tbStateListener.h"
-#include "sound/tbSoundComponent.h"
-#include "ui/tbMenuImplementor.h"
-#include "world/tbEnv.h"
 
 class HealthHUD;
 class ItemTotalsDisplay;
@@ -38,7 +34,7 @@ class tbTextComponent;
 /// paths, nodes, the cloud cover, new encounters), the encounters' turn after each visit,
 /// meeting an encounter, the information panel of the node under the cursor and entering a
 /// node's game state.
-class LevelMapEnv : public tbEnv, public tbMenuImplementor, public tbStateListener {
+class LevelMapEnv : public MapScreen {
 public:
     enum State : int32 {
         kState_Idle = 0,
@@ -66,11 +62,7 @@ public:
         kSound_Steps = 259,
         kSound_Refused = 316,
     };
-    static constexpr int32 kMaxMarkers = 8;
-    static constexpr int32 kMaxEncounters = 12;
     static constexpr f32 kMarkerLead = 0.75f;
-    static constexpr f32 kMarkerSpacing = 1.5f;
-    static constexpr f32 kContactReach = 0.6f;
     static constexpr f32 kPanShortest = 4.8f;
     static constexpr f32 kPanTime = 1.5f;
     static constexpr uint32 kPanCurve = 18;
@@ -91,10 +83,8 @@ public:
     void Update(float dt) override;
 
     // tbMenuImplementor.
-    bool AcceptsSelectionInput() override;
     bool CanChangeSelection(uint32 currentKey, uint32 newKey) override;
     void OnSelectAction(uint32 key) override;
-    void OnUnboundDirection(int32 direction) override;
     void OnSelectionChanged(uint32 key) override;
 
     // tbStateListener.
@@ -107,8 +97,7 @@ public:
     static const char* GetNodeTitleKey(int32 type);
     /// The same, named as the stage tables name it: stage n (from 1) is node row n.
     static const char* GetStageNameKey(int32 stage) { return GetNodeTitleKey(stage); }
-    void CheckEncounterContact();
-    void GetMarkerGroupPosition(tbVector3& out) const;
+    void GetMarkerGroupPosition(tbVector3& out) const override;
     void PlaceMarkers(f32 x, f32 y, f32 z);
     void WalkMarkersTo(f32 x, f32 y, f32 z);
     void RevealOtherMarkers();
@@ -116,23 +105,9 @@ public:
     MapNode* PickEncounterStep(MapNode* node, uint32 avoidHash);
     void EnterGameState(int32 gameState);
     MapNode* FindNearestNode(const tbVector3& point, f32 radius) const;
-    void SaveEncounters();
     bool HasRuzezeEncounter() const;
 
-    int32 GetState() const { return m_stateMachine.GetState(); }
-    bool IsStatePending() const { return m_stateMachine.IsStatePending(); }
-    int32 GetPendingState() const { return m_stateMachine.GetPendingState(); }
-    tbMenuManager* GetMenu() const { return m_menu; }
-    MapNode* FindNode(uint32 key) const;
-    MapNode* GetSelectedNode() const;
-    int32 GetMarkerCount() const { return m_playerCount; }
-    MapEntity* GetMarker(int32 i) const { return (i >= 0 && i < m_playerCount) ? m_markers[i] : nullptr; }
-    const std::vector<MapNode*>& GetNodes() const { return m_nodes; }
-    const std::vector<MapPath*>& GetPaths() const { return m_paths; }
     MapCloudLayer* GetCloudLayer() const { return m_cloudLayer; }
-    const tbList& GetRevealQueue() const { return m_revealQueue; }
-    const tbList& GetEncounters() const { return m_encounters; }
-    MapEncounterEntity* GetTouchedEncounter() const { return m_touchedEncounter; }
     const MapEncounterTypeRow* GetEncounterType(int32 type) const;
     uint32 GetPreviousNode() const { return m_previousNode; }
     int32 GetSelectedType() const { return m_selectedType; }
@@ -140,8 +115,6 @@ public:
     bool IsInfoEnterable() const { return m_infoEnterable; }
     bool IsShowingTotals() const { return m_showTotals; }
     const tbVector3& GetCoverPoint(int32 i) const { return m_coverPoints[i]; }
-    tbLayerManager* GetLayers() const { return m_layerManager; }
-    tbGameCamera* GetCamera() const { return m_camera; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetSubtitleText() const { return m_subtitleText; }
     PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
@@ -155,7 +128,6 @@ public:
     tbTextComponent* GetCoinText() const { return m_coinText; }
     tbAnimComponent* GetCoinIcon() const { return m_coinIcon; }
     MessagePrompt* GetHintPrompt() const { return m_hintPrompt; }
-    const std::vector<int32>& GetSoundLog() const { return m_soundLog; }
 
 private:
     struct LevelPoint {
@@ -167,7 +139,6 @@ private:
     void ApplyLoadFixes(int32 previousGameState);
     int32 ChooseFirstState();
     void CreateCamera();
-    void CreateMenu();
     void CreatePanel();
     void CreatePortraits();
     void CreateCounters();
@@ -181,7 +152,6 @@ private:
     void CheckCloudSafety(int32 previousGameState);
     void PlaceCameraOnMarker();
     void StageCloud();
-    void Play(int32 event, int32 scene);
     void SelectImmediately(uint32 key);
     /// The head of the reveal queue, or null.
     MapRevealEntry* Head() const;
@@ -192,14 +162,6 @@ private:
     void UpdateEncounterTurn();
     bool IsCloudEntry(const MapRevealEntry* entry) const;
 
-    tbStateComponent m_stateMachine;
-    tbSoundComponent m_sound;
-    tbGameCamera* m_camera = nullptr;
-    tbLayerManager* m_layerManager = nullptr;
-    tbMenuManager* m_menu = nullptr;
-    tbSpawnManager* m_spawnManager = nullptr;
-    int32 m_playerCount = 0;
-    MapEntity* m_markers[kMaxMarkers] = {};
     MapEncounterTypeRow m_encounterTypes[LevelMapTables::kEncounterTypeCount];
     MapNodeGraph* m_graph = nullptr;
     uint32 m_progressLow = 0, m_progressHigh = 0;
@@ -211,9 +173,6 @@ private:
     tbVector3 m_coverPoints[LevelMapTables::kCoverPointCount];
     f32 m_nodeDepth = 0.0f;
     MapCloudLayer* m_cloudLayer = nullptr;
-    tbList m_revealQueue;
-    tbList m_encounters;
-    MapEncounterEntity* m_touchedEncounter = nullptr;
     int32 m_revealCountAtStart = 0;
     tbVector3 m_cameraFrom, m_cameraTo;
     tbTween m_cameraTween;
@@ -234,9 +193,6 @@ private:
     tbTextComponent* m_moneyText = nullptr;
     tbTextComponent* m_coinText = nullptr;
     tbAnimComponent* m_coinIcon = nullptr;
-    std::vector<MapNode*> m_nodes;
-    std::vector<MapPath*> m_paths;
-    std::vector<int32> m_soundLog;
     bool m_infoEnterable = false;
     bool m_showTotals = false;
     bool m_pauseSeen = false;

@@ -202,10 +202,8 @@ int32 LevelMapZova::GetFlashLevel(f32 remaining) {
 
 // ---- construction -------------------------------------------------------------------------
 
-LevelMapZova::LevelMapZova() : m_stateMachine(this) {
+LevelMapZova::LevelMapZova() {
     // The screen's own parts; what the king map needs of neighbours it does not have yet.
-    AddComponent(&m_stateMachine, false);
-    AddComponent(&m_sound, false);
     tbRenderPass::SetScreenClearColor(0xFF000000u);
     m_flashCountdown = kFlashPeriod;
     static bool s_hubSaid = false, s_cardsSaid = false;
@@ -276,7 +274,7 @@ LevelMapZova::LevelMapZova() : m_stateMachine(this) {
 
     // Camera, menu, panel and HUD.
     CreateCamera();
-    CreateMenu();
+    CreateMenu(kLayout, kStrings);
     CreatePanel();
     CreateHud();
     OnTextsRefreshed();
@@ -403,16 +401,6 @@ void LevelMapZova::CreateCamera() {
     for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
         pass->SetCamera(m_camera, 0);
     SetGameCamera(m_camera);
-}
-
-void LevelMapZova::CreateMenu() {
-    m_menu = new tbMenuManager(this);
-    m_menu->SetRenderPass(&passMenu);
-    m_menu->SetLayout(kLayout, kStrings);
-    m_menu->SetVariant(g_saveSlot.uPlayerType + 1);
-    if (m_menu->GetLayout()) m_menu->LoadPage(nullptr);
-    m_menu->SetPlayers(0, uint32(m_playerCount));
-    AddComponent(m_menu, true);
 }
 
 void LevelMapZova::CreatePanel() {
@@ -856,22 +844,12 @@ void LevelMapZova::HideOtherWorldLayers() {
 
 // ---- lookups ------------------------------------------------------------------------------
 
-MapNode* LevelMapZova::FindNode(uint32 key) const {
-    if (!key) return nullptr;
-    for (MapNode* n : m_nodes) {
-        if (n->GetKey() == key) return n;
-    }
-    return nullptr;
-}
-
 int32 LevelMapZova::IndexOf(const MapNode* node) const {
     for (int32 i = 0; i < int32(m_nodes.size()); ++i) {
         if (m_nodes[i] == node) return i;
     }
     return -1;
 }
-
-MapNode* LevelMapZova::GetSelectedNode() const { return m_menu ? FindNode(m_menu->GetSelectedId()) : nullptr; }
 
 MapNode* LevelMapZova::FindNearestNode(const tbVector3& point, f32 radius) const {
     const int32 i = m_graph ? m_graph->FindNearestNode(point, radius) : -1;
@@ -958,41 +936,7 @@ void LevelMapZova::EnterGameState(int32 gameState, bool longFade) {
     }
 }
 
-void LevelMapZova::CheckEncounterContact() {
-    if (tbGameFlow::IsChangingState()) return;
-    tbVector3 group;
-    GetMarkerGroupPosition(group);
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        const tbVector3 p = e->GetPosition();
-        const f32 dx = p.x - group.x, dy = p.y - group.y;
-        if (std::sqrt(dx * dx + dy * dy) > kContactReach) return;
-        // The last one found is the one fought.
-        m_touchedEncounter = e;
-        m_stateMachine.SetState(kState_Clash);
-    });
-}
-
-void LevelMapZova::SaveEncounters() {
-    for (int32 i = 0; i < kMaxEncounters; ++i) {
-        g_saveSlot.rEncounterIndex[i] = 0;
-        g_saveSlot.rEncounterPosX[i] = g_saveSlot.rEncounterPosY[i] = 0.0f;
-    }
-    int32 i = 0;
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        if (i >= kMaxEncounters) return;
-        g_saveSlot.rEncounterIndex[i] = uint32(e->GetTypeIndex());
-        g_saveSlot.rEncounterPosX[i] = e->GetPosition().x;
-        g_saveSlot.rEncounterPosY[i] = e->GetPosition().y;
-        ++i;
-    });
-}
-
 // ---- menu callbacks -----------------------------------------------------------------------
-
-bool LevelMapZova::AcceptsSelectionInput() {
-    const int32 s = m_stateMachine.GetState();
-    return s < 0 || s == kState_Idle || s == kState_Walk;
-}
 
 bool LevelMapZova::CanChangeSelection(uint32 currentKey, uint32 newKey) {
     MapEntity* lead = m_markers[0];
@@ -1018,15 +962,6 @@ bool LevelMapZova::CanChangeSelection(uint32 currentKey, uint32 newKey) {
         }
     }
     return false;
-}
-
-void LevelMapZova::OnUnboundDirection(int32 direction) {
-    MapEntity* lead = m_markers[0];
-    if (!lead || lead->IsMoving()) return;
-    const tbVector3 d = tbMenuManager::GetInputDirection(direction);
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        if (m_markers[i]) m_markers[i]->Bump(d);
-    }
 }
 
 void LevelMapZova::OnSelectionChanged(uint32 key) {
@@ -1183,11 +1118,6 @@ void LevelMapZova::UpdateInfoPanel() {
 }
 
 // ---- states -------------------------------------------------------------------------------
-
-void LevelMapZova::Play(int32 event, int32 scene) {
-    m_soundLog.push_back(event);
-    MenuSound::Play(m_sound, event, scene);
-}
 
 MapRevealEntry* LevelMapZova::Head() const { return static_cast<MapRevealEntry*>(m_revealQueue.Front()); }
 

@@ -4,13 +4,9 @@
 
 #include "core/tbList.h"
 #include "core/tbTypes.h"
+#include "maps/MapScreen.h"
 #include "maps/ZovaMapNodes.h"
 #include "math/tbVector3.h"
-#include "scene/tbStateComponent.h"
-#include "scene/tbStateListener.h"
-#include "sound/tbSoundComponent.h"
-#include "ui/tbMenuImplementor.h"
-#include "world/tbEnv.h"
 
 class HealthHUD;
 class MapCloudLayer;
@@ -38,7 +34,7 @@ class tbTextComponent;
 /// map reloads itself), the balloon to the airship, the boss intros, the tower's lightning and
 /// the panel of the selected node. The node graph and its reveal walk are `ZovaMapGraph`'s;
 /// this screen builds the nodes and paths the player sees from it.
-class LevelMapZova : public tbEnv, public tbMenuImplementor, public tbStateListener {
+class LevelMapZova : public MapScreen {
 public:
     enum State : int32 {
         kState_Idle = 0,
@@ -61,12 +57,8 @@ public:
         kSound_Refused = 316,
         kSound_Balloon = 773,
     };
-    static constexpr int32 kMaxMarkers = 8;
-    static constexpr int32 kMaxEncounters = 12;
     static constexpr int32 kCoinIconCount = 10;
     static constexpr int32 kCoverCount = ZovaMapNodes::kWorldCount;
-    static constexpr f32 kMarkerSpacing = 1.5f;
-    static constexpr f32 kContactReach = 0.6f;
     static constexpr f32 kDepth = 8.0f;
     static constexpr const char* kLayerFile = "levels/maps/levelMapZova.ltb";
     static constexpr const char* kLevelFile = "levels/maps/levelMapZova.lvb";
@@ -81,10 +73,8 @@ public:
     void Update(float dt) override;
 
     // tbMenuImplementor.
-    bool AcceptsSelectionInput() override;
     bool CanChangeSelection(uint32 currentKey, uint32 newKey) override;
     void OnSelectAction(uint32 key) override;
-    void OnUnboundDirection(int32 direction) override;
     void OnSelectionChanged(uint32 key) override;
     void OnTextsRefreshed() override;
 
@@ -106,35 +96,21 @@ public:
     bool IsNodeOpen(MapNode* node, bool throughSecretPath) const;
     MapNode* FindNearestNode(const tbVector3& point, f32 radius) const;
     tbVector3 FindSpawnPosition(uint32 nameHash) const;
-    MapNode* FindNode(uint32 key) const;
     /// A free neighbour an encounter may step onto, drawn at random; null when none is free.
     MapNode* PickEncounterStep(MapNode* node, uint32 avoidHash);
     const ZovaMapEncounterRecord* GetEncounterRecord(int32 row) const;
-    void CheckEncounterContact();
-    void GetMarkerGroupPosition(tbVector3& out) const;
+    void GetMarkerGroupPosition(tbVector3& out) const override;
     void PlaceMarkers(f32 x, f32 y, f32 z);
     void WalkMarkersTo(f32 x, f32 y, f32 z);
     bool CanUseBalloon() const;
     void EnterGameState(int32 gameState, bool longFade);
-    void SaveEncounters();
     void SetTowerFlash(int32 level);
 
-    int32 GetState() const { return m_stateMachine.GetState(); }
-    bool IsStatePending() const { return m_stateMachine.IsStatePending(); }
-    int32 GetPendingState() const { return m_stateMachine.GetPendingState(); }
-    tbMenuManager* GetMenu() const { return m_menu; }
     const ZovaMapGraph* GetGraph() const { return m_graph; }
-    const std::vector<MapNode*>& GetNodes() const { return m_nodes; }
-    const std::vector<MapPath*>& GetPaths() const { return m_paths; }
     /// The path of graph path `i`; null when the graph made none there.
     MapPath* GetPath(int32 i) const { return (i >= 0 && i < int32(m_paths.size())) ? m_paths[i] : nullptr; }
-    int32 GetMarkerCount() const { return m_playerCount; }
-    MapEntity* GetMarker(int32 i) const { return (i >= 0 && i < m_playerCount) ? m_markers[i] : nullptr; }
     MapEntity* GetAirshipMarker() const { return m_airshipMarker; }
     MapCloudLayer* GetCloudCover(int32 world) const { return (world >= 0 && world < kCoverCount) ? m_covers[world] : nullptr; }
-    const tbList& GetRevealQueue() const { return m_revealQueue; }
-    const tbList& GetEncounters() const { return m_encounters; }
-    MapEncounterEntity* GetTouchedEncounter() const { return m_touchedEncounter; }
     int32 GetWorld() const { return m_world; }
     bool IsArrivedByTravel() const { return m_arrivedByTravel; }
     bool IsNewWorldOpened() const { return m_newWorldOpened; }
@@ -143,8 +119,6 @@ public:
     int32 GetSelectedNodeState() const { return m_selectedState; }
     int32 GetSelectedLink() const { return m_selectedLink; }
     uint32 GetPreviousNode() const { return m_previousNode; }
-    tbLayerManager* GetLayers() const { return m_layerManager; }
-    tbGameCamera* GetCamera() const { return m_camera; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetAreaText() const { return m_areaText; }
     MessagePrompt* GetBalloonPrompt() const { return m_balloonPrompt; }
@@ -152,7 +126,6 @@ public:
     f32 GetRevealKey() const { return m_revealKey; }
     f32 GetFlashTime() const { return m_flashTime; }
     int32 GetTowerFlashLevel() const { return m_towerFlashLevel; }
-    const std::vector<int32>& GetSoundLog() const { return m_soundLog; }
 
 private:
     struct LevelPoint {
@@ -165,7 +138,6 @@ private:
     void ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const;
     void LogLoadState() const;
     void CreateCamera();
-    void CreateMenu();
     void CreatePanel();
     void CreateHud();
     void LoadMap();
@@ -177,8 +149,6 @@ private:
     void SetupAirship();
     void SetupEncounters();
     void HideOtherWorldLayers();
-    void Play(int32 event, int32 scene);
-    MapNode* GetSelectedNode() const;
     int32 IndexOf(const MapNode* node) const;
     MapRevealEntry* Head() const;
     void StartEntry(MapRevealEntry* entry);
@@ -192,18 +162,8 @@ private:
     template <typename F>
     void ForEachTrigger(F&& fn) const;
 
-    tbStateComponent m_stateMachine;
-    tbSoundComponent m_sound;
-    tbGameCamera* m_camera = nullptr;
-    tbLayerManager* m_layerManager = nullptr;
-    tbMenuManager* m_menu = nullptr;
-    tbSpawnManager* m_spawnManager = nullptr;
     ZovaMapGraph* m_graph = nullptr;
-    std::vector<MapNode*> m_nodes;  ///< by graph node index
-    std::vector<MapPath*> m_paths;  ///< by graph path index
     std::vector<LevelPoint> m_points;  ///< every spawn point and marker of the level, in order
-    int32 m_playerCount = 0;
-    MapEntity* m_markers[kMaxMarkers] = {};
     MapEntity* m_airshipMarker = nullptr;
     ZovaMapEncounterRecord m_encounterRecords[ZovaMapNodes::kEncounterCount];
     uint32 m_progressLow = 0, m_progressHigh = 0;
@@ -221,9 +181,6 @@ private:
     bool m_newWorldOpened = false;
     bool m_worldBossBeaten = false;
     MapCloudLayer* m_covers[kCoverCount] = {};
-    tbList m_revealQueue;
-    tbList m_encounters;
-    MapEncounterEntity* m_touchedEncounter = nullptr;
     int32 m_revealCountAtStart = 0;
     f32 m_revealKey = 0.0f;
     int32 m_nodeRecord = 0;
@@ -258,5 +215,4 @@ private:
     bool m_stepsSounded = false;
     bool m_constructed = false;
     f32 m_clock = 0.0f;
-    std::vector<int32> m_soundLog;
 };

@@ -1,0 +1,85 @@
+#include "maps/MapScreen.h"
+
+#include <cmath>
+
+#include "app/tbGameFlow.h"
+#include "framework/MenuSound.h"
+#include "framework/SaveManager.h"
+#include "maps/MapEncounterEntity.h"
+#include "maps/MapEntity.h"
+#include "maps/MapNode.h"
+#include "render/tbRenderPass.h"
+#include "ui/tbMenuManager.h"
+
+MapScreen::MapScreen() : m_stateMachine(this) {
+    AddComponent(&m_stateMachine, false);
+    AddComponent(&m_sound, false);
+}
+
+bool MapScreen::AcceptsSelectionInput() {
+    const int32 s = m_stateMachine.GetState();
+    return s < 0 || s == kShared_Idle || s == kShared_Walk;
+}
+
+void MapScreen::OnUnboundDirection(int32 direction) {
+    MapEntity* lead = m_markers[0];
+    if (!lead || lead->IsMoving()) return;
+    const tbVector3 d = tbMenuManager::GetInputDirection(direction);
+    for (int32 i = 0; i < m_playerCount; ++i) {
+        if (m_markers[i]) m_markers[i]->Bump(d);
+    }
+}
+
+void MapScreen::CheckEncounterContact() {
+    if (tbGameFlow::IsChangingState()) return;
+    tbVector3 group;
+    GetMarkerGroupPosition(group);
+    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
+        const tbVector3 p = e->GetPosition();
+        const f32 dx = p.x - group.x, dy = p.y - group.y;
+        if (std::sqrt(dx * dx + dy * dy) > kContactReach) return;
+        // The last one found is the one fought.
+        m_touchedEncounter = e;
+        m_stateMachine.SetState(kShared_Clash);
+    });
+}
+
+void MapScreen::SaveEncounters() {
+    for (int32 i = 0; i < kMaxEncounters; ++i) {
+        g_saveSlot.rEncounterIndex[i] = 0;
+        g_saveSlot.rEncounterPosX[i] = g_saveSlot.rEncounterPosY[i] = 0.0f;
+    }
+    int32 i = 0;
+    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
+        if (i >= kMaxEncounters) return;
+        g_saveSlot.rEncounterIndex[i] = uint32(e->GetTypeIndex());
+        g_saveSlot.rEncounterPosX[i] = e->GetPosition().x;
+        g_saveSlot.rEncounterPosY[i] = e->GetPosition().y;
+        ++i;
+    });
+}
+
+MapNode* MapScreen::FindNode(uint32 key) const {
+    if (!key) return nullptr;
+    for (MapNode* n : m_nodes) {
+        if (n->GetKey() == key) return n;
+    }
+    return nullptr;
+}
+
+MapNode* MapScreen::GetSelectedNode() const { return m_menu ? FindNode(m_menu->GetSelectedId()) : nullptr; }
+
+void MapScreen::CreateMenu(const char* layout, const char* strings) {
+    m_menu = new tbMenuManager(this);
+    m_menu->SetRenderPass(&passMenu);
+    m_menu->SetLayout(layout, strings);
+    m_menu->SetVariant(g_saveSlot.uPlayerType + 1);
+    if (m_menu->GetLayout()) m_menu->LoadPage(nullptr);
+    m_menu->SetPlayers(0, uint32(m_playerCount));
+    AddComponent(m_menu, true);
+}
+
+void MapScreen::Play(int32 event, int32 scene) {
+    m_soundLog.push_back(event);
+    MenuSound::Play(m_sound, event, scene);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <vector>
+
+#include "core/tbList.h"
+#include "core/tbTypes.h"
+#include "math/tbVector3.h"
+#include "scene/tbStateComponent.h"
+#include "scene/tbStateListener.h"
+#include "sound/tbSoundComponent.h"
+#include "ui/tbMenuImplementor.h"
+#include "world/tbEnv.h"
+
+class MapEncounterEntity;
+class MapEntity;
+class MapNode;
+class MapPath;
+class tbGameCamera;
+class tbLayerManager;
+class tbMenuManager;
+class tbSpawnManager;
+
+/// What every level map screen is built of: a menu whose items are the nodes and whose
+/// direction links are the paths, the heroes' markers that walk them, the encounters that
+/// wander them and the queue of what a reveal still has to show. The campaigns' maps differ in
+/// their reveal, their panel and where a confirmed node leads; they share the rest here.
+class MapScreen : public tbEnv, public tbMenuImplementor, public tbStateListener {
+public:
+    /// The states every map has, by the numbers both maps use.
+    enum SharedState : int32 {
+        kShared_Idle = 0,
+        kShared_Walk = 1,
+        kShared_Clash = 11,
+    };
+    static constexpr int32 kMaxMarkers = 8;
+    static constexpr int32 kMaxEncounters = 12;
+    static constexpr f32 kMarkerSpacing = 1.5f;
+    static constexpr f32 kContactReach = 0.6f;
+
+    MapScreen();
+    ~MapScreen() override = default;
+
+    // tbMenuImplementor.
+    bool AcceptsSelectionInput() override;
+    void OnUnboundDirection(int32 direction) override;
+
+    /// Where the markers stand as a group (the point encounters meet).
+    virtual void GetMarkerGroupPosition(tbVector3& out) const = 0;
+    /// An encounter within reach of the markers' group starts the clash (the last one found).
+    void CheckEncounterContact();
+    /// Writes the encounters on the map into the save slot's records, the rest cleared.
+    void SaveEncounters();
+    MapNode* FindNode(uint32 key) const;
+    MapNode* GetSelectedNode() const;
+
+    int32 GetState() const { return m_stateMachine.GetState(); }
+    bool IsStatePending() const { return m_stateMachine.IsStatePending(); }
+    int32 GetPendingState() const { return m_stateMachine.GetPendingState(); }
+    tbMenuManager* GetMenu() const { return m_menu; }
+    const std::vector<MapNode*>& GetNodes() const { return m_nodes; }
+    const std::vector<MapPath*>& GetPaths() const { return m_paths; }
+    int32 GetMarkerCount() const { return m_playerCount; }
+    MapEntity* GetMarker(int32 i) const { return (i >= 0 && i < m_playerCount) ? m_markers[i] : nullptr; }
+    const tbList& GetRevealQueue() const { return m_revealQueue; }
+    const tbList& GetEncounters() const { return m_encounters; }
+    MapEncounterEntity* GetTouchedEncounter() const { return m_touchedEncounter; }
+    tbLayerManager* GetLayers() const { return m_layerManager; }
+    tbGameCamera* GetCamera() const { return m_camera; }
+    const std::vector<int32>& GetSoundLog() const { return m_soundLog; }
+
+protected:
+    /// The menu of the nodes from `layout`, its texts from `strings`, in the hero's variant.
+    void CreateMenu(const char* layout, const char* strings);
+    /// Plays a menu sound event and notes it in the sound log.
+    void Play(int32 event, int32 scene);
+
+    tbStateComponent m_stateMachine;
+    tbSoundComponent m_sound;
+    tbGameCamera* m_camera = nullptr;
+    tbLayerManager* m_layerManager = nullptr;
+    tbMenuManager* m_menu = nullptr;
+    tbSpawnManager* m_spawnManager = nullptr;
+    std::vector<MapNode*> m_nodes;
+    std::vector<MapPath*> m_paths;
+    int32 m_playerCount = 0;
+    MapEntity* m_markers[kMaxMarkers] = {};
+    tbList m_revealQueue;
+    tbList m_encounters;
+    MapEncounterEntity* m_touchedEncounter = nullptr;
+    std::vector<int32> m_soundLog;
+};
