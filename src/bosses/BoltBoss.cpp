@@ -53,7 +53,7 @@
 
 namespace {
 
-constexpr int32 kCampaign_FirstHero = 0, kCampaign_Alchemist = 1, kCampaign_Reaper = 2, kCampaign_King = 3;
+constexpr int32 kCampaign_Alchemist = 1, kCampaign_Reaper = 2, kCampaign_King = 3;
 constexpr f32 kGravity = -96.0f;
 constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
 constexpr uint32 kCategory = 16, kMask = 0x82c5;
@@ -72,7 +72,6 @@ constexpr uint32 kReducedFlashing = 1;
 constexpr uint32 kDialogueSkipIntro = 0x8000;
 constexpr uint32 kEncounterZovaSeen = 0x200;
 constexpr f32 kTile = 1.6f;
-constexpr uint32 kCollisionAll = 0xffffffffu;
 constexpr int32 kMaxBreakBlocks = 42, kMaxStormProjectiles = 12;
 constexpr int32 kRobeDebris = 27;
 constexpr f32 kMeterHold = 0.5f;

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr uint32 kCurveOut = 1, kCurveInOut = 2, kCurveTurn = 17, kCurveBob = 18;
-constexpr f32 kAnimDepth = -0.75f;
 constexpr int32 kTeleportEffect = 39;
 constexpr f32 kMachineZ = 13.0f;
 constexpr int32 kSlot_Character = 1;

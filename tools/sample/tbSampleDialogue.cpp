@@ -126,7 +126,7 @@ const DialogueRow kDialogueRows[] = {
     // lowered), her worry for her partner, the outro in which he turns to whoever speaks (her
     // voice 527, the sepia hero's 528) before he strikes, and the break.
     {"DEF_dizadiBattle_Intro1", "Dizadi", "", {"DEF_dizadiBattle_Intro1_2", "", ""}, "", "Who dares climb into my tower?"},
-    {"DEF_dizadiBattle_Intro1_2", "DevedidSepia", "", {"DEF_dizadiBattle_Intro1_3", "", ""}, "angry", "Step aside, shield knight."},
+    {"DEF_dizadiBattle_Intro1_2", "DevedidSepia", "", {"DEF_dizadiBattle_Intro1_3", "", ""}, "angry", "Step aside, vovade."},
     {"DEF_dizadiBattle_Intro1_3", "Dizadi", "", {"DEF_dizadiBattle_Intro1_4", "", ""}, "JumpIn", "Then come and move me!"},
     {"DEF_dizadiBattle_Intro1_4", "Dizadi", "", {"", "", ""}, "idle", "My shields have never fallen."},
     {"DEF_dizadiBattle_Worry1", "Dizadi", "", {"DEF_dizadiBattle_Worry1_2", "", ""}, "", "Vova, stay behind me."},
