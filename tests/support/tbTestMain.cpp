@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "math/tbRandom.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 
@@ -13,6 +14,17 @@ namespace {
 class FontCacheRelease : public ::testing::Environment {
 public:
     void TearDown() override { tbFont::FreeAll(); }
+};
+
+/// The engine-wide stream seeds itself from the performance counter, so a test that draws from
+/// it without seeding would see other numbers on every run: one run in many would find no blow
+/// or no dive. Every test starts from the same seed instead; a test that wants its own seeds it.
+class FixedRandomSeed : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { tbRandom::Seed(kTestSeed); }
+
+private:
+    static constexpr uint32 kTestSeed = 12345u;
 };
 
 }  // namespace
@@ -26,5 +38,6 @@ int main(int argc, char** argv) {
     tbTempFolder::StartRun();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FixedRandomSeed);
     return RUN_ALL_TESTS();
 }
