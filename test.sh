@@ -19,12 +19,22 @@ build_quietly() {
   fi
 }
 
-# ctest's own list of what failed scrolls out of sight behind the later builds; keep it for the end.
+# ctest's own list of what failed scrolls out of sight behind the later builds; keep it for the end,
+# each test program with the tests in it that failed (a program that crashed names none).
 note_failures() {
   local log="$1/Testing/Temporary/LastTestsFailed.log"
+  local output="$1/Testing/Temporary/LastTest.log"
   status=1
   if [ -f "$log" ]; then
-    while read -r line; do failed+=("$1: ${line#*:}"); done < "$log"
+    while read -r line; do
+      local program="${line#*:}" cases=""
+      if [ -f "$output" ]; then
+        cases=$(awk -v program="$program" '
+          /^[0-9]+\/[0-9]+ Testing: / { inside = ($3 == program) }
+          inside && /^\[  FAILED  \] [^ ]+\.[^ ]+/ { sub(/ \(.*$/, "", $4); print $4 }' "$output" | sort -u | tr '\n' ' ')
+      fi
+      failed+=("$1: $program${cases:+: $cases}")
+    done < "$log"
   fi
 }
 

@@ -14,6 +14,7 @@
 #include "system/tbStorageErrorReporter.h"
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
+#include "text/tbFont.h"
 
 namespace {
 
@@ -59,7 +60,12 @@ protected:
         // The first read runs on the save thread; it must be done before the folder goes.
         for (int32 i = 0; i < 5000 && g_saveManager.IsLoadPending(); ++i) SDL_Delay(1);
         tbStorageErrorReporter::GetInstance().Reset();
+        // Undo what boot's first stage made (session, save manager, assets), so the next
+        // edition boots into a clean process as the game would.
+        Game::Shutdown();
         tbSoundManager::GetInstance().Shutdown();
+        tbFont::FreeAll();
+        tbFont::ClearAlternatives();
         Game::ResetForTests();
         g_gameEdition = kGameEdition_Collection;
     }
