@@ -45,10 +45,18 @@ ctest --test-dir build --output-on-failure -j "$jobs" || note_failures build
 
 # Line tables are all a sanitizer report needs; full debug information only slows the build.
 # The sanitized build is compiled by clang: its instrumented code takes a third of the time
-# gcc's does to compile, and the release build above already covers gcc.
+# gcc's does to compile, and the release build above already covers gcc. The engine and game
+# are optimised lightly: unoptimised instrumented code runs the game's tests up to three times
+# slower, which costs far more than the optimiser's share of the build.
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DTB_SANITIZE=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTB_SANITIZE=ON >/dev/null
 build_quietly build-asan -j "$jobs"
+# A fresh sanitized build has no timings of its own to start its longest programs first; the
+# release run's are in the same order of size.
+if [ ! -f build-asan/Testing/Temporary/CTestCostData.txt ] && [ -f build/Testing/Temporary/CTestCostData.txt ]; then
+  mkdir -p build-asan/Testing/Temporary
+  cp build/Testing/Temporary/CTestCostData.txt build-asan/Testing/Temporary/
+fi
 echo "== tests (address and undefined sanitizers)"
 # The leak checker does not follow the dynamic thread-local blocks of loaded libraries: this
 # sanitizer runtime guesses their bounds from a header the C library no longer writes, and when
