@@ -2,7 +2,7 @@
 // volleys, dashes, phase thresholds, raise patterns, ball angles), construction by campaign,
 // the block floor's traces (a full rise, a peek, crumbling and hand-over, the rebuild beside a
 // hero), the energy ball's masks and reflection, and the fight itself through real frames
-// from the window to her defeat.
+// from the window to her defeat, with the floor body of the reaper and king campaigns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -600,6 +600,30 @@ TEST_F(HesmalinTest, TheFirstFightRunsFromTheWindowToHerDefeat) {
     EXPECT_FALSE(watch.IsLeaving());
 }
 
+TEST_F(HesmalinTest, TheAltCampaignsFloorBodyLeavesHerWhereSheFloatsAndNeverKillsHer) {
+    tbLogCapture log;
+    for (const uint32 campaign : {kPlayerType_Devedid, kPlayerType_Zova}) {
+        m_watch.clear();
+        m_kit.reset();
+        m_trace.clear();
+        Kit().AddHero(tbVector3(-14.0f, -7.0f, 0.0f));
+        B* boss = Boss(1.0f, campaign);
+        ASSERT_TRUE(RunUntilState(boss, B::kState_Choose, 10.0f)) << campaign;
+        // The fight starts where her float to the arena ended, not on top of her floor body.
+        EXPECT_NEAR(boss->GetPosition().x, boss->GetGoal().x, 1e-3f) << campaign;
+        EXPECT_NEAR(boss->GetPosition().y, boss->GetGoal().y, 1e-3f) << campaign;
+        // Sunk into her floor body, whose category is the one that kills enemies on contact,
+        // she lives on and floats back up.
+        const f32 floorTop = boss->GetArena().GetMin().y - 4.0f;
+        boss->SetPosition(tbVector3(boss->GetPosition().x, floorTop, 0.0f));
+        Kit().Frames(30);
+        EXPECT_NE(boss->GetState(), EnemyEntity::kState_Death) << campaign;
+        EXPECT_EQ(boss->GetDeathFlags(), 0u) << campaign;
+        EXPECT_FLOAT_EQ(boss->GetCombat().GetHealthFraction(), 1.0f) << campaign;
+        EXPECT_GT(boss->GetPosition().y, floorTop) << campaign;
+    }
+}
+
 TEST_F(HesmalinTest, TheKingsCourtiersWalkInTakeTheirPlacesAndReact) {
     // The lantern courtiers 4 to 6 always come; courtier 8's condition is not met.
     constexpr int32 kFloating = 6;
@@ -675,3 +699,4 @@ TEST_F(HesmalinTest, ARetrySkipsTheIntroAndMissingCandlesAreLogged) {
 }
 
 }  // namespace
+
