@@ -68,6 +68,8 @@ constexpr int32 kAttack_NoDamage = 32, kAttack_Heavy = 27, kAttack_HeavyStop = 3
 constexpr f32 kHeavyHitStop = 1.0f / 6.0f;
 constexpr f32 kWallThickness = 1.6f, kWallReach = 500.0f;
 constexpr uint32 kWallCategory = 0x1;
+/// The reaper's and king's floor body under the arena: the players stand on it.
+constexpr uint32 kFloorBodyCategory = 0x20;
 
 enum Sound : int32 {
     kSound_Blow = 174,
@@ -142,6 +144,15 @@ void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
 tbAnimComponent* CandleAnim(tbActor* candle) {
     auto* tile = dynamic_cast<AnimTile*>(candle);
     return tile ? tile->GetAnim() : nullptr;
+}
+
+/// A static box of her arena. The box factory stands a named owner on top of the box it makes;
+/// she must stay where she floats, so she becomes the body's owner only once it is made.
+tbPhysicsComponentBox2D* MakeArenaBox(B* boss, tbPhysicsWorldComponent* world, const tbVector3& centre,
+                                      const tbVector3& half, uint32 category, uint32 mask) {
+    tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, category, mask, true);
+    if (box) box->SetUserIndex(reinterpret_cast<intptr_t>(boss));
+    return box;
 }
 
 void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
@@ -275,7 +286,9 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue;
     ApplyDifficulty();
-    InitPhysics();
+    // She takes no crush detector and no hazard sensor from the enemy base: her own blocks rise
+    // around her, and the floor body of the reaper and king campaigns has the category that
+    // kills an enemy on contact.
 }
 
 HesmalinBoss::~HesmalinBoss() {
@@ -1338,8 +1351,8 @@ void HesmalinBoss::EnterFightStart() {
     tbEnv* env = GetEnv();
     if (m_altCampaign && !m_bossFloor) {
         if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-            m_bossFloor = tbPhysicsUtils::CreateBoxBody(tbVector3(m_arenaCentre.x, m_arena.GetMin().y - 8.0f, 0.0f),
-                                                        tbVector3(400.0f, 4.0f, 1.0f), world, this, 0.0f, 0x20, 0, true);
+            m_bossFloor = MakeArenaBox(this, world, tbVector3(m_arenaCentre.x, m_arena.GetMin().y - 8.0f, 0.0f),
+                                       tbVector3(400.0f, 4.0f, 1.0f), kFloorBodyCategory, 0);
             if (m_bossFloor) {
                 m_bossFloor->SetFriction(1.0f);
                 AddComponent(m_bossFloor, true);
@@ -1379,9 +1392,9 @@ void HesmalinBoss::AddArenaWalls() {
     const tbVector3 lo = bounds.GetMin(), hi = bounds.GetMax();
     const f32 centreY = (lo.y + hi.y) * 0.5f, halfY = (hi.y - lo.y) * 0.5f + kWallReach;
     for (f32 x : {lo.x - kWallThickness * 0.5f, hi.x + kWallThickness * 0.5f}) {
-        if (tbPhysicsComponentBox2D* wall = tbPhysicsUtils::CreateBoxBody(tbVector3(x, centreY, 0.0f),
-                                                                          tbVector3(kWallThickness * 0.5f, halfY, 1.0f), world,
-                                                                          this, 0.0f, kWallCategory, 0xffffffffu, true)) {
+        if (tbPhysicsComponentBox2D* wall = MakeArenaBox(this, world, tbVector3(x, centreY, 0.0f),
+                                                         tbVector3(kWallThickness * 0.5f, halfY, 1.0f), kWallCategory,
+                                                         0xffffffffu)) {
             AddComponent(wall, true);
         }
     }

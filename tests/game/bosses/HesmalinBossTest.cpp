@@ -2,10 +2,13 @@
 // volleys, dashes, phase thresholds, raise patterns, ball angles), construction by campaign,
 // the block floor's traces (a full rise, a peek, crumbling and hand-over, the rebuild beside a
 // hero), the energy ball's masks and reflection, and the fight itself through real frames
-// from the window to her defeat.
+// from the window to her defeat: the first hero's three phases and the reaper's five, with the
+// floor body of the reaper and king campaigns.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -600,6 +603,183 @@ TEST_F(HesmalinTest, TheFirstFightRunsFromTheWindowToHerDefeat) {
     EXPECT_FALSE(watch.IsLeaving());
 }
 
+TEST_F(HesmalinTest, TheReaperFightRunsThroughItsFivePhasesToHerDefeat) {
+    static_assert(kPlayerType_Devedid == 2, "the reaper campaign is the slot of hero type 2");
+    tbLogCapture log;
+    Kit().AddHero(tbVector3(-14.0f, -7.0f, 0.0f));
+    B* boss = Boss(0.0f, kPlayerType_Devedid);
+    ASSERT_TRUE(RunUntilState(boss, B::kState_Choose, 30.0f));
+    // No candles and no camera glide: her first words follow the walk-in at once.
+    const std::vector<int32> intro = {B::kState_WalkInAlt, B::kState_CameraToWindow, B::kState_FirstWords,
+                                      B::kState_Blow,      B::kState_Descend,        B::kState_SecondWords,
+                                      B::kState_ToArena,   B::kState_Choose};
+    EXPECT_EQ(m_trace, intro);
+    EXPECT_TRUE(boss->HasFightStarted());
+    EXPECT_EQ(boss->GetCombat().GetDefenseMask(), 2u);
+    EXPECT_EQ(boss->CountBlocks(), 0);
+    // She takes up the fight where her float to the arena ended, high above her floor body.
+    EXPECT_NEAR(boss->GetPosition().y, boss->GetGoal().y, 1e-3f);
+    EXPECT_GT(boss->GetPosition().y, boss->GetArena().GetMin().y);
+
+    // What each phase chose and did, frame by frame.
+    struct Entered {
+        int32 phase, state, frame;
+    };
+    std::vector<Entered> entered;
+    std::vector<int32> choices[5];
+    std::map<int32, f32> phase3Waits;
+    std::set<int32> raisedKinds;
+    std::vector<std::pair<int32, std::vector<int32>>> launchedRows;  // (phase, blocks per row) of each cast
+    bool lanternBall = false, lowHover = false;
+    uint32 deathFlags = 0;
+    int32 frame = 0, lastPhase = 0, lastCount = 0, lastState = B::kState_Choose;
+    auto step = [&]() {
+        Kit().Frames(1);
+        ++frame;
+        const int32 phase = boss->GetPhase(), count = boss->GetAttackCount(), state = boss->GetState();
+        if ((phase != lastPhase || count != lastCount) && count > 0) choices[phase].push_back(boss->GetAttackChoice());
+        if (state != lastState) entered.push_back({phase, state, frame});
+        if (state == B::kState_Cast && lastState != B::kState_Cast) {
+            std::vector<int32> rows(B::kRows, 0);
+            for (int32 i = 0; i < B::kCells; ++i) {
+                const B::FloorCell& cell = boss->GetRaisedCell(i);
+                if (cell.block && cell.state == B::kCell_Rumbling) ++rows[i / B::kColumns];
+            }
+            launchedRows.emplace_back(phase, rows);
+        }
+        lastPhase = phase;
+        lastCount = count;
+        lastState = state;
+        if (phase == 3 && state == B::kState_Choose) phase3Waits[count] = boss->GetWaitTime();
+        lowHover |= phase == 4 && boss->GetAttackChoice() == 13;
+        for (int32 i = 0; i < B::kCells; ++i) {
+            if (const BlockObject* block = boss->GetRaisedCell(i).block) raisedKinds.insert(block->GetKind());
+        }
+        tbActor* balls[16] = {};
+        const uint32 n = Kit().ScreenEnv()->FindActorsByType(16, balls, Ball::kTypeKey);
+        for (uint32 i = 0; i < n; ++i) lanternBall |= static_cast<Ball*>(balls[i])->GetVariant() == Ball::kVariant_Lantern;
+        deathFlags |= boss->GetDeathFlags();
+    };
+    auto runUntil = [&](const std::function<bool()>& done, f32 seconds) {
+        for (int32 i = 0; i < int32(seconds * 60.0f) && !done(); ++i) step();
+        return done();
+    };
+    // Heavy blows until the phase moves on: the blow that moves it breaks off her attack.
+    auto strikeUntilPhase = [&](int32 phase) {
+        for (int32 i = 0; i < 20 && boss->GetPhase() < phase; ++i) {
+            boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(27, boss->GetPosition(), 1.0f, 1.0f), 0);
+            if (boss->GetPhase() == phase) {
+                EXPECT_EQ(boss->GetStateComponent().GetPendingState(), B::kState_Choose) << phase;
+                EXPECT_EQ(boss->GetAttackKind(), 13) << phase;
+                EXPECT_EQ(boss->GetShotsLeft(), 0) << phase;
+            }
+            for (int32 f = 0; f < 20; ++f) step();
+        }
+        return boss->GetPhase() == phase;
+    };
+
+    // Phase 0: shots from the far side and from over or under the hero, by turns.
+    ASSERT_TRUE(runUntil([&]() { return choices[0].size() >= 4; }, 60.0f));
+    EXPECT_EQ(choices[0], (std::vector<int32>{0, 6, 1, 6}));
+    // Phase 1 below 95%: walls that follow the hero, and shots from over or under her.
+    ASSERT_TRUE(strikeUntilPhase(1));
+    EXPECT_LT(boss->GetCombat().GetHealthFraction(), 0.95f);
+    EXPECT_GE(boss->GetCombat().GetHealthFraction(), 0.9f - 1e-4f);
+    ASSERT_TRUE(runUntil([&]() { return choices[1].size() >= 3; }, 60.0f));
+    EXPECT_EQ(choices[1], (std::vector<int32>{3, 3, 5}));
+    // Phase 2 below 75%: chains of three dashes between shots and the fixed peeking groups.
+    ASSERT_TRUE(strikeUntilPhase(2));
+    EXPECT_LT(boss->GetCombat().GetHealthFraction(), 0.75f);
+    ASSERT_TRUE(runUntil([&]() { return choices[2].size() >= 4; }, 60.0f));
+    EXPECT_EQ(choices[2], (std::vector<int32>{7, 6, 7, 9}));
+    // Below half health her own chooser moves on to phase 3 once no raised block is left, and
+    // to phase 4 after four attacks there.
+    for (int32 i = 0; i < 20 && boss->GetCombat().GetHealthFraction() >= 0.5f; ++i) {
+        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(27, boss->GetPosition(), 1.0f, 1.0f), 0);
+        for (int32 f = 0; f < 20; ++f) step();
+    }
+    EXPECT_EQ(boss->GetPhase(), 2);
+    ASSERT_TRUE(runUntil([&]() { return choices[4].size() >= 4; }, 120.0f)) << boss->GetPhase();
+    EXPECT_EQ(choices[3], (std::vector<int32>{11, 7, 10, 12}));
+    EXPECT_EQ(choices[4], (std::vector<int32>{7, 6, 3, 3}));
+    EXPECT_EQ(phase3Waits, (std::map<int32, f32>{{1, 1.0f}, {2, 1.0f}, {3, 3.0f}, {4, 0.0f}}));
+    EXPECT_EQ(boss->GetAttackKind(), 4);
+    EXPECT_TRUE(lowHover);
+
+    // The first cast of phase 1 launches a wall 6 wide and 1 deep, that of phase 4 one 10 wide
+    // and 3 deep (a later cast skips the cells of a wall still on its way up); all of them are
+    // the reaper's blocks.
+    const std::vector<int32>* firstCast[5] = {};
+    for (const auto& cast : launchedRows) {
+        if (!firstCast[cast.first]) firstCast[cast.first] = &cast.second;
+    }
+    ASSERT_NE(firstCast[1], nullptr);
+    ASSERT_NE(firstCast[4], nullptr);
+    EXPECT_EQ(*firstCast[1], (std::vector<int32>{6, 0, 0, 0}));
+    EXPECT_EQ(*firstCast[4], (std::vector<int32>{10, 10, 10, 0}));
+    EXPECT_EQ(raisedKinds, (std::set<int32>{BlockObject::kKind_HesmalinEX}));
+    EXPECT_TRUE(lanternBall);
+    // Each dash chain is three dashes; the first wind-up of a chain trembles 0.5 s, the others 0.2 s.
+    std::vector<f32> windUps;
+    for (size_t i = 0; i + 1 < entered.size() && windUps.size() < 3; ++i) {
+        if (entered[i].phase == 2 && entered[i].state == B::kState_DashWindUp) {
+            windUps.push_back(f32(entered[i + 1].frame - entered[i].frame) * kFrame);
+        }
+    }
+    ASSERT_EQ(windUps.size(), 3u);
+    EXPECT_NEAR(windUps[0], 0.5f, 2.0f * kFrame);
+    EXPECT_NEAR(windUps[1], 0.2f, 2.0f * kFrame);
+    EXPECT_NEAR(windUps[2], 0.2f, 2.0f * kFrame);
+    int32 dashes = 0;
+    for (const Entered& e : entered) {
+        if (e.phase != 2) continue;
+        if (e.state == B::kState_ChargeIntro) break;
+        dashes += e.state == B::kState_Dash ? 1 : 0;
+    }
+    EXPECT_EQ(dashes, 3);
+
+    // To her last health point: her first defeat, which she survives.
+    tbActorWatch watch(boss);
+    bool defeated = false;
+    for (int32 i = 0; i < 40 && !defeated; ++i) {
+        boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(34, boss->GetPosition(), 1.0f, 1.0f), 0);
+        for (int32 f = 0; f < 12 && !defeated; ++f) {
+            step();
+            defeated = boss->GetState() == EnemyEntity::kState_Death;
+        }
+    }
+    EXPECT_TRUE(defeated);
+    EXPECT_EQ(boss->GetPhase(), 4);
+    EXPECT_FLOAT_EQ(boss->GetCombat().GetHealth(), 0.0f);
+    // Only blows brought her down: nothing on the way killed her outright.
+    EXPECT_EQ(deathFlags, 0u);
+    EXPECT_FALSE(watch.IsLeaving());
+}
+
+TEST_F(HesmalinTest, TheAltCampaignsFloorBodyLeavesHerWhereSheFloatsAndNeverKillsHer) {
+    tbLogCapture log;
+    for (const uint32 campaign : {kPlayerType_Devedid, kPlayerType_Zova}) {
+        m_watch.clear();
+        m_kit.reset();
+        m_trace.clear();
+        Kit().AddHero(tbVector3(-14.0f, -7.0f, 0.0f));
+        B* boss = Boss(1.0f, campaign);
+        ASSERT_TRUE(RunUntilState(boss, B::kState_Choose, 10.0f)) << campaign;
+        // The fight starts where her float to the arena ended, not on top of her floor body.
+        EXPECT_NEAR(boss->GetPosition().x, boss->GetGoal().x, 1e-3f) << campaign;
+        EXPECT_NEAR(boss->GetPosition().y, boss->GetGoal().y, 1e-3f) << campaign;
+        // Sunk into her floor body, whose category is the one that kills enemies on contact,
+        // she lives on and floats back up.
+        const f32 floorTop = boss->GetArena().GetMin().y - 4.0f;
+        boss->SetPosition(tbVector3(boss->GetPosition().x, floorTop, 0.0f));
+        Kit().Frames(30);
+        EXPECT_NE(boss->GetState(), EnemyEntity::kState_Death) << campaign;
+        EXPECT_EQ(boss->GetDeathFlags(), 0u) << campaign;
+        EXPECT_FLOAT_EQ(boss->GetCombat().GetHealthFraction(), 1.0f) << campaign;
+        EXPECT_GT(boss->GetPosition().y, floorTop) << campaign;
+    }
+}
+
 TEST_F(HesmalinTest, TheKingsCourtiersWalkInTakeTheirPlacesAndReact) {
     // The lantern courtiers 4 to 6 always come; courtier 8's condition is not met.
     constexpr int32 kFloating = 6;
@@ -675,3 +855,4 @@ TEST_F(HesmalinTest, ARetrySkipsTheIntroAndMissingCandlesAreLogged) {
 }
 
 }  // namespace
+
