@@ -286,6 +286,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         character->SetCollisionFilter(kBodyCategory, kBodyMask);
         character->SetContactListener(this);
         character->SetFriction(1.0f);
+        // A player's body is pushed and carried by the moving solids it meets (platforms,
+        // heavy enemies, crushers): without it they would pass through the hero.
+        character->m_pushable = 1;
         character->m_acceleration.y = m_gravity;
         m_body = character;
         AttachPhysicsComponent(m_body, true);

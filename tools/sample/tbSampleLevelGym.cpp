@@ -7,7 +7,9 @@
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleArena.h"
 #include "tbSampleBlocks.h"
+#include "tbSampleCrushingPlatforms.h"
 #include "tbSampleDigObjects.h"
 #include "tbSampleHazards.h"
 #include "tbSampleKingObjects.h"
@@ -31,7 +33,7 @@ constexpr uint32 kTilePixels = 16;
 constexpr uint32 kRoomW = 25, kRoomH = 15;
 /// The room whose camera scrolls by itself spans this many screens, its last ones.
 constexpr uint32 kScrollScreens = 3;
-constexpr uint32 kRoomCount = 8 + kScrollScreens + 1;
+constexpr uint32 kRoomCount = 8 + kScrollScreens + 2;
 /// The room of the blocks and tile objects.
 constexpr uint32 kBlockRoom = 2;
 /// The room of the riding platforms.
@@ -48,11 +50,18 @@ constexpr uint32 kTreasureRoom = 7;
 constexpr uint32 kScrollRoom = 8;
 /// The room of the hazards (room 9), on the screen after the scrolling ones.
 constexpr uint32 kHazardScreen = kScrollRoom + kScrollScreens;
+/// The room of the crushing platforms (room 10), on the screen after the hazards.
+constexpr uint32 kCrushScreen = kHazardScreen + 1;
 constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels);
 constexpr int32 kRoomPixelsH = int32(kRoomH * kTilePixels);
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2;
 constexpr int32 kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
+/// The top of the ground, two tiles deep along the bottom of every room.
+constexpr float kFloorTop = kTop - float(kRoomPixelsH) * 0.1f + 3.2f;
+
+/// The left edge of a screen, in units.
+constexpr float ScreenLeft(uint32 screen) { return kLeft + float(screen * uint32(kRoomPixelsW)) * 0.1f; }
 
 /// A spawn point without extents spawns this far below its stored place; a tile sits this far
 /// left of its spawn position.
@@ -233,6 +242,8 @@ tbLayerWriter Layers() {
     tbSampleBlocks::AddLayer(w, kRoomCount, kBlockRoom, kLeft, kTop);
     tbSampleKingObjects::AddLayers(w, kRoomCount, kLanternRoom, kLeft, kTop);
     tbSampleHazards::AddLayers(w, kRoomCount, kHazardScreen, kLeft, kTop);
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, kRoomCount, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
     return w;
 }
 
@@ -315,7 +326,9 @@ tbLevelWriter Level() {
         const int32 screens = r == kScrollRoom ? int32(kScrollScreens) : 1;
         rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW * screens, kRoomPixelsH, 0, 0});
     }
-    rooms.push_back({kLeftPixels + int32(kHazardScreen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    for (uint32 screen : {kHazardScreen, kCrushScreen}) {
+        rooms.push_back({kLeftPixels + int32(screen) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    }
     w.AddCollisionLayer({"rooms", 0, 0x4, rooms});
     w.AddSpawnPoint(Object("player", kTypePlayer, kModePermanent, -18.0f, -8.0f, kLayer_Main, {}, false));
     tbLevelWriter::SpawnPoint entry = Object("entry", 0, 0, -18.0f, -8.0f, kLayer_Main, {}, false);
@@ -344,6 +357,8 @@ tbLevelWriter Level() {
     tbSampleTreasure::AddScrollRoom(w, kLeft + f32(kScrollRoom * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
     // Room 9: the hazards, with the crushing wall over its own tile layer.
     tbSampleHazards::AddGymRoom(w, kLeft + f32(kHazardScreen * kRoomPixelsW) * 0.1f, kTop - f32(kRoomPixelsH) * 0.1f + 3.2f);
+    // Room 10: the crushing platforms, one dropping to the floor and one sliding to a pillar.
+    tbSampleCrushingPlatforms::AddGymRoom(w, ScreenLeft(kCrushScreen), kFloorTop);
     return w;
 }
 
@@ -357,7 +372,7 @@ bool Write(const std::string& folder, std::string* error) {
            tbSampleRiders::WriteBundles(folder, error) &&
            tbSampleDigObjects::WriteBundles(folder, error) &&
            tbSampleLanterns::WriteBundles(folder, error) && tbSampleTreasure::WriteBundles(folder, error) && tbSampleKingObjects::WriteBundles(folder, error) &&
-           tbSampleHazards::WriteBundles(folder, error) &&
+           tbSampleHazards::WriteBundles(folder, error) && tbSampleCrushingPlatforms::WriteBundles(folder, error) &&
            Level().WriteFile(folder + "/" + kLevelPath, error) && Layers().WriteFile(folder + "/" + kLayerPath, error);
 }
 

@@ -14,7 +14,10 @@
 /// platforms under a ceiling and over a pool (tbSamplePlatforms), room 4 the belts, draw bridges
 /// and grind rails (tbSampleRiders), room 5 the lanterns, the floor mirror and the cork potion
 /// (tbSampleKingObjects), with a darkness well, room 6 the dig piles, clods, the big mound, a
-/// camp fire and the pieces and rectangle that push treasure (tbSampleDigObjects).
+/// camp fire and the pieces and rectangle that push treasure (tbSampleDigObjects), room 7 the
+/// checkpoint torches and chests and room 8, three screens wide, the camera that scrolls by
+/// itself (tbSampleTreasure), room 9 the hazards (tbSampleHazards) and room 10, on the last
+/// screen, the crushing platforms (tbSampleCrushingPlatforms).
 namespace tbSampleLevelGym {
 
 constexpr const char* kLevelPath = "levels/gyms/level_gym.lvb";

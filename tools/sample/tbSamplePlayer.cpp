@@ -90,6 +90,12 @@ void AddFirstHeroSequences(tbAnbBundleWriter* writer) {
     AddLoop(w, "introBrandish", {rise, stand}, 0.3f);
     AddLoop(w, "ladderClimb", {stand, breathe}, 0.15f);
     AddLoop(w, "ladderClimbGetUp", {brake, stand}, 0.15f);
+    // What the bosses' scenes have the heroes act: a start at a surprise and an angry
+    // brandish, into it, held and out of it again.
+    AddLoop(w, "surpriseR", {rise, stand}, 0.2f);
+    AddLoop(w, "angryReactIntro", {brake, rise}, 0.15f);
+    AddLoop(w, "angryReactIdle", {rise, lean}, 0.2f);
+    AddLoop(w, "angryReactOutro", {rise, brake}, 0.15f);
     // The body: the rectangle's centre lies its half height above the feet.
     w.AddBundleNode(Writer::Node::Rect("world_collision", 0.0f, kHeroHalfHeight * kPixelsPerUnit,
                                        kHeroHalfWidth * kPixelsPerUnit, kHeroHalfHeight * kPixelsPerUnit));

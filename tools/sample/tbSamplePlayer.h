@@ -16,8 +16,8 @@ constexpr const char* kHudPath = "HUD/HUD.anb";
 constexpr f32 kHeroHalfWidth = 0.8f;
 constexpr f32 kHeroHalfHeight = 1.6f;
 
-/// The idle, run, skid, rise, fall, hurt, stun, buried, death, entry and ladder sequences,
-/// with the "world_collision" rectangle.
+/// The idle, run, skid, rise, fall, hurt, stun, buried, death, entry and ladder sequences and
+/// the scenes' surprise and anger, with the "world_collision" rectangle.
 std::vector<uint8> FirstHeroBundle();
 /// The same sequences and rectangle added to a bundle being written (the hero's own bundles
 /// build on them).

@@ -140,7 +140,7 @@ constexpr int32 kRoomPixelsW = int32(kRoomW * kTilePixels), kRoomPixelsH = int32
 constexpr int32 kLeftPixels = -kRoomPixelsW / 2, kTopPixels = -kRoomPixelsH / 2;
 constexpr float kLeft = -20.0f, kTop = 12.0f;
 constexpr uint16 kTile = 0x8001;
-constexpr uint16 kTypePlayer = 1, kTypeMirror = 243;
+constexpr uint16 kTypePlayer = 1, kTypeMirror = 243, kTypeLightningArea = 126;
 
 using tbSamplePoints::Box;
 
@@ -177,6 +177,12 @@ tbLevelWriter Level() {
     w.AddCollisionLayer({"rooms", 0, 0x4, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("player", kTypePlayer, kStartX, kFloorTop, {})));
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At("mirror", kTypeMirror, kMirrorX, kFloorTop, {})));
+    // The storm over the hub stays calm: only the rival knight's thunder lights it.
+    tbLevelWriter::SpawnPoint storm = tbSampleArena::Permanent(
+        tbSamplePoints::At("hub_storm", kTypeLightningArea, 0.0f, 0.0f, {{"DISABLE", "1"}}, 0.0f));
+    storm.param0 = float(kRoomPixelsW);
+    storm.param1 = float(kRoomPixelsH);
+    w.AddSpawnPoint(storm);
     const struct {
         const char* name;
         float x;

@@ -8,8 +8,9 @@
 /// and "menus/mirror.mnb", the worlds' icons "menus/fastTravelZova.anb", the keepers the
 /// mirror shows in its glass ("menus/mirrorChar/"), the stage portraits the mirror names, the
 /// menus' texts, and the tower hub (GAMESTATE_TOWER_HUB, "tower_hub.pak"): one room with a
-/// floor, the hero on the left, the magic mirror (type 243) with its glass and depth layers,
-/// and the markers the mirror's walk and the hub's burst-in scenes go to.
+/// floor, the hero on the left, the magic mirror (type 243) with its glass and depth layers, a
+/// calm lightning area over the room that the rival knight's thunder lights, and the markers the
+/// mirror's walk and the hub's burst-in scenes go to.
 namespace tbSampleZovaMenus {
 
 constexpr const char* kHubPak = "tower_hub.pak";

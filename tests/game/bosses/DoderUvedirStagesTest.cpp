@@ -3,11 +3,13 @@
 // intro takes control, shows his line, laughs and starts the fight with control given back; and
 // the tower fight's stage with what his scenes there move and open; and the tower's fight itself
 // in the challenge arena, from its start to his defeat: the jump series, the wings, the meteor
-// rain and his ending.
+// rain and his ending; and his burst out of the tower hub's mirror, from the breaking glass
+// through the players' reactions and the dark acolyte's walk to the mirror restored.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,7 +17,9 @@
 
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
+#include "anim/tbAnimComponent.h"
 #include "bosses/DoderUvedirBoss.h"
+#include "bosses/DoderUvedirTurtle.h"
 #include "bosses/MeteorProjectile.h"
 #include "combat/AttackData.h"
 #include "EnemyTestKit.h"
@@ -29,8 +33,11 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "npc/MirrorNPC.h"
+#include "player/Player.h"
 #include "tbActorWatch.h"
 #include "tbSampleRivalKnight.h"
+#include "tbSampleZovaMenus.h"
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 
@@ -59,12 +66,16 @@ protected:
                 if (m_path.empty() || m_path.back() != s) m_path.push_back(s);
                 if (s == state || (state == DoderUvedirBoss::kState_FightStart && s > state && s < 80)) return true;
             }
-            const bool press = DialogueManager::GetInstance().IsRunning() && i % 12 == 0;
-            if (press) m_input.Key(SDL_SCANCODE_K, true);
-            Frame();
-            if (press) m_input.Key(SDL_SCANCODE_K, false);
+            ReadingFrame(i);
         }
         return false;
+    }
+    /// Frame `i` of a run: the dialogue's key is pressed on every twelfth one while a dialogue runs.
+    void ReadingFrame(int32 i) {
+        const bool press = DialogueManager::GetInstance().IsRunning() && i % 12 == 0;
+        if (press) m_input.Key(SDL_SCANCODE_K, true);
+        Frame();
+        if (press) m_input.Key(SDL_SCANCODE_K, false);
     }
     std::string Path() const {
         std::string s;
@@ -186,4 +197,84 @@ TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToHisE
     EXPECT_TRUE(seen.count(DoderUvedirBoss::kState_Teleport) || seen.count(DoderUvedirBoss::kState_TeleportWave)) << Path();
     EXPECT_TRUE(RunUntil(DoderUvedirBoss::kState_EndingTower, 30.0f)) << Path();
     EXPECT_TRUE(FindAll(screen, MeteorProjectile::kTypeKey).empty()) << "his defeat breaks the meteors";
+}
+
+TEST_F(DoderUvedirStagesTest, TheHubBurstInBreaksTheMirrorAndHandsControlBack) {
+    tbRandom::Seed(17);
+    BuildHeroes();
+    // The reaper is not playable yet: the first hero stands in the hub for him.
+    g_saveSlot.uPlayerType = kPlayerType_Gorvin;
+    Enter(GAMESTATE_TOWER_HUB, 60, kStep);
+    ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_HUB));
+    gkEnv* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<MirrorNPC*> mirrors = All<MirrorNPC>(screen, MirrorNPC::kTypeKey);
+    ASSERT_EQ(mirrors.size(), 1u);
+    MirrorNPC* mirror = mirrors[0];
+    tbActorWatch mirrorWatch(mirror);
+    auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0));
+    ASSERT_NE(hero, nullptr);
+    for (int32 i = 0; i < 60 * 5 && hero->GetPlayerState() != Player::kPlayerState_Idle; ++i) Frame();
+    ASSERT_TRUE(hero->IsInputEnabled());
+
+    // The hub's own scene decides when he bursts in; here the test calls him, at the level's
+    // "fnk_bust_in" marker. The hub is the reaper's, and in his campaign the knight rides.
+    g_saveSlot.uPlayerType = kPlayerType_Devedid;
+    DoderUvedirBoss* boss = DoderUvedirBoss::SpawnBustIn(tbVector3());
+    ASSERT_NE(boss, nullptr);
+    m_boss = std::make_unique<tbActorWatch>(boss);
+    EXPECT_NEAR(boss->GetPosition().x, tbSampleZovaMenus::kTowerX, 0.01f);
+    ASSERT_TRUE(RunUntil(DoderUvedirBoss::kState_HubBurst, 10.0f)) << Path();
+    for (int32 i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(hero->IsInputEnabled()) << "the scene takes control";
+    EXPECT_TRUE(mirror->IsBroken());
+    EXPECT_FALSE(mirror->GetAnim()->IsVisible()) << "the glass is gone";
+    ASSERT_NE(Boss()->GetTurtle(), nullptr);
+    EXPECT_TRUE(Boss()->GetTurtle()->IsRidden()) << "he rides out on his turtle";
+
+    // On to the end of the scene, watching the hero react and the acolyte walk to the mirror.
+    bool held = false, surprised = false, angry = false, thunder = false, offMount = false;
+    std::unique_ptr<tbActorWatch> acolyte;
+    f32 acolyteAtTalk = 1e9f;
+    for (int32 i = 0; i < 60 * 90 && Boss(); ++i) {
+        const int32 s = Boss()->GetState();
+        if (m_path.back() != s) m_path.push_back(s);
+        const LightningArea* storm = LightningArea::GetFirst();
+        thunder = thunder || (storm && storm->m_flicker != 0);
+        if (!acolyte && Boss()->GetAcolyte()) acolyte = std::make_unique<tbActorWatch>(Boss()->GetAcolyte());
+        if (s == DoderUvedirBoss::kState_HubAcolyteTalk && acolyte && acolyte->Get()) {
+            acolyteAtTalk = std::fabs(acolyte->Get()->GetPosition().x - mirror->GetPosition().x);
+        }
+        if (DoderUvedirTurtle* turtle = Boss()->GetTurtle()) {
+            offMount = offMount || std::fabs(Boss()->GetPosition().x - turtle->GetPosition().x) > 0.5f;
+        }
+        held = held || hero->GetPlayerState() == Player::kPlayerState_ScriptHold;
+        tbAnimComponent* anim = hero->GetAnim();
+        surprised = surprised || (anim && anim->IsPlaying("surpriseR"));
+        angry = angry || (anim && (anim->IsPlaying("angryReactIntro") || anim->IsPlaying("angryReactIdle")));
+        ReadingFrame(i);
+    }
+    ASSERT_EQ(Boss(), nullptr) << "he leaves when the scene ends: " << Path();
+    // (Before his first update the state change that SpawnBustIn asked for is still to come.)
+    std::vector<int32> scenes;
+    for (int32 s : m_path) {
+        if (s >= 0) scenes.push_back(s);
+    }
+    EXPECT_EQ(scenes, (std::vector<int32>{19, 20, 21, 22, 23, 24, 25, 26, 27, 28})) << Path();
+    EXPECT_TRUE(thunder) << "his thunder lights the hub's storm";
+    EXPECT_FALSE(offMount) << "he keeps to his turtle's back, in and out";
+    EXPECT_TRUE(held) << "the players are held through their reactions";
+    EXPECT_TRUE(surprised) << "they start at the hesmalin";
+    EXPECT_TRUE(angry) << "and rage at the truth";
+    ASSERT_NE(acolyte, nullptr) << "the dark acolyte climbs out";
+    EXPECT_LT(acolyteAtTalk, 0.1f) << "and walks up to the mirror";
+    for (int32 i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(acolyte->IsDeleted()) << "he takes the acolyte with him";
+    EXPECT_EQ(MirrorNPC::SharedAcolyte().Get(), nullptr);
+    ASSERT_FALSE(mirrorWatch.IsDeleted());
+    EXPECT_FALSE(mirror->IsBroken());
+    EXPECT_TRUE(mirror->GetAnim()->IsVisible()) << "the mirror is whole again";
+    EXPECT_TRUE(hero->IsInputEnabled()) << "control comes back";
+    EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle);
+    EXPECT_FALSE(m_log.Contains("DoderUvedirBoss: the level has no")) << m_log.Text();
 }
