@@ -199,6 +199,13 @@ void SetScreenTimeScale(tbEnv* env, f32 scale) {
 
 DevoveEssence* EssenceOf(const tbActorRef& ref) { return dynamic_cast<DevoveEssence*>(ref.Get()); }
 
+/// Player 0 of her scenes; null while no hero stands on the screen (the campaigns whose heroes
+/// are not built yet play her endings without one).
+gkEnvPlayer* FirstActivePlayer() { return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr; }
+tbActor* FirstActiveEntity() {
+    return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+}
+
 }  // namespace
 
 // --- Tables --------------------------------------------------------------------------------------
@@ -358,7 +365,7 @@ bool HesmalinBoss::WalkPlayersTo(f32 x) {
 }
 
 void HesmalinBoss::WalkPlayerZeroToCamera() {
-    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    gkEnvPlayer* player = FirstActivePlayer();
     tbActor* actor = player ? player->GetActor() : nullptr;
     if (!actor) return;
     const f32 x = actor->GetPosition().x;
@@ -669,7 +676,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             }
             m_locket->PlaySequence("locketTransformed", -1, 1.0f, true);
             m_locket->SetVisible(true);
-            tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+            tbActor* hero = FirstActiveEntity();
             m_locket->SetPosition(hero ? hero->GetPosition() : GetPosition());
             StartTween(m_locketTweenX, kTweenCurve_InOutQuad, 3.5f);
             StartTween(m_locketTweenY, kTweenCurve_OutQuad, 3.5f);
@@ -695,7 +702,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             }
             StartTween(m_locketTweenX, kTweenCurve_InQuad, 1.0f);
             StartTween(m_locketTweenY, kTweenCurve_OutQuad, 1.0f);
-            tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+            tbActor* hero = FirstActiveEntity();
             m_locketTo = (hero ? hero->GetPosition() : GetPosition()) + tbVector3(-2.24f, 0.6f, 0.0f);
             break;
         }
@@ -888,7 +895,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
             m_introFloatDone = false;
             if (screen) {
                 screen->CollectPickupsOfType446();
-                screen->CollectPickupsOfType441(PlayerUtil::GetPlayerActive(0));
+                screen->CollectPickupsOfType441(FirstActivePlayer());
             }
             LiftFallenPlayers(4.8f, 6.4f);
             if (!(screen && screen->IsModeChallenge())) CrowdWalkInAfterDefeat();
@@ -1039,7 +1046,7 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
                     const f32 x = essence->GetPosition().x;
                     StrikeCourtiersNear(x);
                     // The king hero beside the contact is knocked away when he stands idle.
-                    gkEnvPlayer* king = PlayerUtil::GetPlayerActive(0);
+                    gkEnvPlayer* king = FirstActivePlayer();
                     tbActor* kingActor = king ? king->GetActor() : nullptr;
                     if (kingActor && king->GetCharacterType() == int32(kPlayerType_Zova) &&
                         king->GetPlayerState() == kPlayerIdle && std::fabs(kingActor->GetPosition().x - x) <= kLanternReach) {
@@ -1179,7 +1186,7 @@ void TellNoAlchemistActor() {
 void HesmalinBoss::EnterAlchemistState(int32 state) {
     tbEnv* env = GetEnv();
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-    gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
+    gkEnvPlayer* hero = FirstActivePlayer();
     tbActor* heroActor = hero ? hero->GetActor() : nullptr;
     tbShape view;
     if (camera) camera->GetViewBounds(view);
@@ -1411,7 +1418,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
 
 void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
     tbEnv* env = GetEnv();
-    gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
+    gkEnvPlayer* hero = FirstActivePlayer();
     tbActor* heroActor = hero ? hero->GetActor() : nullptr;
     DialogueManager& dialogue = DialogueManager::GetInstance();
     const bool lastLineShown = m_dialogueOpen && dialogue.IsRunning() && dialogue.IsOnLastLine() && dialogue.IsLineRevealed();

@@ -38,6 +38,12 @@ constexpr Sequence kCourtierSequences[] = {
     {"walk", 4, 0.1f, 10, 20, kCourtierColour},     {"cheer", 2, 0.15f, 10, 20, kCourtierColour},
     {"getHit", 2, 0.1f, 12, 18, 0xff5090d0u},       {"freakOut", 3, 0.08f, 10, 20, 0xff2050a0u},
 };
+/// The fenmok ruzeze of the alchemist's ending.
+constexpr unsigned kFenmokColour = 0xff30a050u;
+constexpr Sequence kFenmokSequences[] = {
+    {"idle", 2, 0.2f, 12, 22, kFenmokColour},
+    {"run", 4, 0.08f, 14, 22, kFenmokColour},
+};
 
 std::vector<uint8> Bundle(const Sequence* rows, int count) {
     Writer out;
@@ -65,7 +71,8 @@ bool WriteBundles(const std::string& folder, std::string* error) {
     };
     return put(kFlameCoverPath, Bundle(kFlameSequences, int(sizeof(kFlameSequences) / sizeof(kFlameSequences[0])))) &&
            put(kLocketPath, Bundle(kLocketSequences, int(sizeof(kLocketSequences) / sizeof(kLocketSequences[0])))) &&
-           put(kCourtierPath, Bundle(kCourtierSequences, int(sizeof(kCourtierSequences) / sizeof(kCourtierSequences[0]))));
+           put(kCourtierPath, Bundle(kCourtierSequences, int(sizeof(kCourtierSequences) / sizeof(kCourtierSequences[0])))) &&
+           put(kFenmokPath, Bundle(kFenmokSequences, int(sizeof(kFenmokSequences) / sizeof(kFenmokSequences[0]))));
 }
 
 bool Write(const std::string& folder, std::string* error) { return WriteBundles(folder, error); }
