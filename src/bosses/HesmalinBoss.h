@@ -190,6 +190,8 @@ private:
     void HomeSparks(const tbVector3& target, f32 dt);
     void MakeSpark(const tbVector3& target);
     void RemoveEssences();
+    /// Her three essences give way to lanterns made from courtiers 4, 5 and 6.
+    void MakeCourtierLanterns();
     void ApplyActorBundle(const char* path, bool keepPalette);
     tbVector3 EndingRoomCentre() const;
 
@@ -405,6 +407,18 @@ private:
     /// The king ending's opening: the courtiers walk back in toward the throne.
     void CrowdWalkInAfterDefeat();
     void UpdateCrowdAfterDefeat();
+    // The king ending's lanterns: the courtiers struck, thrown and panicking, and the three that
+    // glide to her and turn into her lanterns.
+    void StartCrowdTweens();
+    /// A lantern essence touched down at `x`: every courtier within reach that is not struck yet is.
+    void StrikeCourtiersNear(f32 x);
+    void GlideLanternCourtiers(f32 dt);
+    void PanicCrowd();
+    /// The panicking courtiers that stand turn round and run on.
+    void TurnPanickedCrowd();
+    void StillLanternCourtiers();
+    void GlowLanternCourtiers(f32 flash);
+    void HideLanternCourtiers();
     void ShowDialogue(const char* key);
     bool DialogueDone() const;
     bool DialogueTrigger(const char* word) const;
@@ -430,6 +444,7 @@ private:
         int32 palettes[3] = {-1, -1, -1};
     };
     CrowdSlot m_crowd[kCrowdSlots];
+    tbTween m_crowdTweens[kCrowdSlots];
 
     LightningFlashComponent m_lightningFlash;
     tbVector3 m_spawnPos;

@@ -1,6 +1,9 @@
 #include "bosses/HesmalinBoss.h"
 
+#include <cmath>
+
 #include "anim/tbAnimComponent.h"
+#include "anim/tbTween.h"
 #include "core/tbAssert.h"
 #include "effects/BossDeathFlash.h"
 #include "effects/BounceDriftComponent.h"
@@ -13,7 +16,9 @@
 #include "world/tbEnv.h"
 
 // The king campaign's courtiers: the crowd of her throne room that walks in during her intro,
-// takes its places along the floor, cheers her hits and stands by in her king ending.
+// takes its places along the floor and cheers her hits; in her king ending it walks back in, is
+// struck by her lantern essences, thrown about and sent into a panic, and three of it glide to
+// her and turn into her lanterns.
 
 namespace {
 
@@ -26,6 +31,15 @@ constexpr f32 kSkipStep = 1.6f, kWalkInDistance = 19.2f, kDefaultWalk = 12.0f;
 constexpr f32 kSlotWalk = 1.2f;
 constexpr f32 kCrowdDepth = 11.0f;
 constexpr f32 kReactSpeed = 0.25f;
+// The lanterns of her king ending.
+constexpr f32 kLanternReach = 4.8f;
+constexpr f32 kLanternGlide = 1.5f;
+constexpr f32 kStruckDepth = 3.0f, kThrownDepth = -4.5f, kThrownGravity = -48.0f;
+constexpr f32 kPanicDepthStep = 0.1f;
+constexpr int32 kLanternPalette = 29;
+/// Where courtiers 4, 5 and 6 glide to from where they were struck, about the arena's centre:
+/// the floating one 4.8 above the other two.
+constexpr tbVector3 kLanternPoints[] = {{3.2f, -1.6f, 0.0f}, {-3.2f, -1.6f, 0.0f}, {0.0f, -1.6f + 4.8f, 0.0f}};
 
 bool IsLanternSlot(int32 slot) { return slot >= 4 && slot <= 6; }
 bool PlaysBasicIdle(int32 slot) { return slot == 5 || slot == 14; }
@@ -40,6 +54,12 @@ void SetCrowdDepth(tbAnimComponent* anim, f32 depth) {
     o.z = depth;
     anim->SetOffset(o);
     anim->GetRenderObject().m_depthOffset = depth;
+}
+
+/// A courtier runs `v` ahead of where it faces (a move ends on x alone).
+void RunAhead(tbActor* actor, tbActorComponent* mover, f32 v) {
+    const tbVector3 to = actor->GetPosition() + actor->ApplyFacingToVector(tbVector3(v, v, v));
+    mover->MoveTo(to.x, to.y, to.z);
 }
 
 void SetCrowdPalette(tbAnimComponent* anim, int32 palette) {
@@ -308,5 +328,111 @@ void HesmalinBoss::UpdateCrowdAfterDefeat() {
         CourtierIdle(slot, 1.0f);
         mover->SetSpeed(kDefaultWalk);
         GetCourtier(slot)->FaceRight();
+    }
+}
+
+void HesmalinBoss::StartCrowdTweens() {
+    for (tbTween& tween : m_crowdTweens) {
+        tween.m_begin = 0.0f;
+        tween.m_change = 1.0f;
+        tween.Start(kTweenCurve_InOutQuad, kLanternGlide);
+    }
+}
+
+void HesmalinBoss::StrikeCourtiersNear(f32 x) {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        tbActor* actor = GetCourtier(slot);
+        tbActorComponent* mover = CourtierMover(slot);
+        tbAnimComponent* anim = AnimOf(actor);
+        if (!mover || !anim || anim->IsPlaying("getHit")) continue;
+        if (std::fabs(actor->GetPosition().x - x) > kLanternReach) continue;
+        anim->PlaySequence("getHit", -1, 1.0f, true);
+        mover->Stop();
+        if (IsLanternSlot(slot)) {
+            // Her three lanterns-to-be are caught where they stand and glide from there.
+            m_crowd[slot].slotPos = actor->GetPosition();
+            if (slot == kFloatingSlot) {
+                if (auto* drift = actor->FindComponent<BounceDriftComponent>()) drift->SetActive(false, true);
+            }
+            mover->SetVelocity(tbVector3());
+            mover->SetGravity(0.0f);
+            anim->GetRenderObject().m_depthOffset = kStruckDepth;
+            continue;
+        }
+        mover->SetVelocity(tbVector3(f32(slot % 3) * 1.5f - 5.0f, f32((slot - 2) & 3) * 4.0f + 9.0f, 0.0f));
+        mover->SetGravity(kThrownGravity);
+        tbVector3 o = anim->GetOffset();
+        o.z = kThrownDepth;
+        anim->SetOffset(o);
+        anim->GetRenderObject().m_depthOffset = 0.0f;
+    }
+}
+
+void HesmalinBoss::GlideLanternCourtiers(f32 dt) {
+    const tbVector3& centre = m_arena.GetCenterRef();
+    for (int32 k = 0; k < int32(sizeof(kLanternSlots) / sizeof(kLanternSlots[0])); ++k) {
+        const int32 slot = kLanternSlots[k];
+        tbActor* actor = GetCourtier(slot);
+        tbAnimComponent* anim = AnimOf(actor);
+        if (!anim || !anim->IsPlaying("getHit")) continue;
+        tbTween& tween = m_crowdTweens[slot];
+        tween.Update(dt);
+        const tbVector3& from = m_crowd[slot].slotPos;
+        const tbVector3 to(centre.x + kLanternPoints[k].x, centre.y + kLanternPoints[k].y, from.z);
+        actor->SetPosition(from + (to - from) * tween.m_value);
+    }
+}
+
+void HesmalinBoss::PanicCrowd() {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        tbActor* actor = GetCourtier(slot);
+        tbActorComponent* mover = CourtierMover(slot);
+        if (!mover || slot == kFloatingSlot) continue;
+        m_crowd[slot].delay = f32((slot & 3) * 20) / 60.0f;
+        mover->PlayAnim("freakOut", -1, 1.0f);
+        mover->SetVelocityScale(0.8f + f32((slot + 1) % 3) * 0.2f);
+        if (slot >= 12) {
+            RunAhead(actor, mover, 4.0f + f32(slot % 3) * 0.25f);
+            continue;
+        }
+        if (slot % 2 == 0) actor->FaceLeft();
+        RunAhead(actor, mover, 2.4f + f32(slot % 3) * 0.25f);
+    }
+}
+
+void HesmalinBoss::TurnPanickedCrowd() {
+    for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
+        tbActor* actor = GetCourtier(slot);
+        tbActorComponent* mover = CourtierMover(slot);
+        tbAnimComponent* anim = AnimOf(actor);
+        if (!mover || !anim || slot == kFloatingSlot || !mover->IsStopped() || !anim->IsPlaying("freakOut")) continue;
+        actor->FlipFacing();
+        tbVector3 o = anim->GetOffset();
+        o.z += slot % 2 == 0 ? -kPanicDepthStep : kPanicDepthStep;
+        anim->SetOffset(o);
+        anim->GetRenderObject().m_depthOffset = o.z;
+        RunAhead(actor, mover, 2.4f + f32(slot + 1) * 0.25f);
+    }
+}
+
+void HesmalinBoss::StillLanternCourtiers() {
+    for (int32 slot : kLanternSlots) {
+        tbActorComponent* mover = CourtierMover(slot);
+        if (!mover) continue;
+        SetCrowdPalette(AnimOf(GetCourtier(slot)), kLanternPalette);
+        mover->SetVelocity(tbVector3());
+        mover->SetGravity(0.0f);
+    }
+}
+
+void HesmalinBoss::GlowLanternCourtiers(f32 flash) {
+    for (int32 slot : kLanternSlots) {
+        if (tbAnimComponent* anim = AnimOf(GetCourtier(slot))) anim->SetFlashValue(flash);
+    }
+}
+
+void HesmalinBoss::HideLanternCourtiers() {
+    for (int32 slot : kLanternSlots) {
+        if (tbAnimComponent* anim = AnimOf(GetCourtier(slot))) anim->SetVisible(false);
     }
 }

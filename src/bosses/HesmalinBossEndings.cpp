@@ -132,6 +132,11 @@ constexpr int32 kMaxBreakBlocks = 128, kMaxGroundPieces = 9, kMaxRemovedPieces =
 constexpr int32 kRivalLeaves = 47;
 constexpr int32 kPlayerLocket = 138, kPlayerHeldPose = 73, kPlayerIdle = 0, kPlayerAir = 4, kPlayerHurt = 9;
 constexpr int32 kLightPriority = 5;
+constexpr f32 kLanternReach = 4.8f, kPanicStart = 1.4f, kPanicEnd = 4.0f;
+/// The player flag that a knock-back clears.
+constexpr uint32 kKnockedFlag = 4u;
+/// The value each of her three lanterns takes.
+constexpr f32 kLanternValue = 0.2f;
 constexpr uint32 kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 constexpr uint32 kNoFlashBit = 1u;
 constexpr f32 kFallDrop = 108.8f, kLateBoundsDrop = 107.2f, kCrownRoomDrop = 54.4f;
@@ -193,6 +198,13 @@ void SetScreenTimeScale(tbEnv* env, f32 scale) {
 }
 
 DevoveEssence* EssenceOf(const tbActorRef& ref) { return dynamic_cast<DevoveEssence*>(ref.Get()); }
+
+/// Player 0 of her scenes; null while no hero stands on the screen (the campaigns whose heroes
+/// are not built yet play her endings without one).
+gkEnvPlayer* FirstActivePlayer() { return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr; }
+tbActor* FirstActiveEntity() {
+    return PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+}
 
 }  // namespace
 
@@ -353,7 +365,7 @@ bool HesmalinBoss::WalkPlayersTo(f32 x) {
 }
 
 void HesmalinBoss::WalkPlayerZeroToCamera() {
-    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    gkEnvPlayer* player = FirstActivePlayer();
     tbActor* actor = player ? player->GetActor() : nullptr;
     if (!actor) return;
     const f32 x = actor->GetPosition().x;
@@ -439,6 +451,27 @@ void HesmalinBoss::RemoveEssences() {
     for (tbActorRef& ref : m_essences) {
         if (tbActor* essence = ref.Get()) essence->SetFlag(tbActor::kFlag_DestroyPending);
         ref.Set(nullptr);
+    }
+}
+
+void HesmalinBoss::MakeCourtierLanterns() {
+    tbEnv* env = GetEnv();
+    for (int32 k = 0; k < 3; ++k) {
+        if (tbActor* essence = m_essences[k].Get()) essence->SetFlag(tbActor::kFlag_DestroyPending);
+        m_essences[k].Set(nullptr);
+        tbActor* courtier = GetCrowdMember(k);
+        if (!courtier || !env) {
+            static bool s_told = false;
+            tbLogOnce(s_told, "HesmalinBoss: a courtier of her lanterns is not in the room; that lantern is not made\n");
+            continue;
+        }
+        auto* lantern = new (std::nothrow) DevoveEssence(env, courtier->GetPosition(), courtier, 0);
+        if (!lantern) continue;
+        lantern->SetMulti(true, k);
+        lantern->SetSpeed(kLanternValue);
+        lantern->RequestState(DevoveEssence::kState_ReleaseTop);
+        env->AddActor(lantern);
+        m_essences[k].Set(lantern);
     }
 }
 
@@ -643,7 +676,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             }
             m_locket->PlaySequence("locketTransformed", -1, 1.0f, true);
             m_locket->SetVisible(true);
-            tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+            tbActor* hero = FirstActiveEntity();
             m_locket->SetPosition(hero ? hero->GetPosition() : GetPosition());
             StartTween(m_locketTweenX, kTweenCurve_InOutQuad, 3.5f);
             StartTween(m_locketTweenY, kTweenCurve_OutQuad, 3.5f);
@@ -669,7 +702,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             }
             StartTween(m_locketTweenX, kTweenCurve_InQuad, 1.0f);
             StartTween(m_locketTweenY, kTweenCurve_OutQuad, 1.0f);
-            tbActor* hero = PlayerUtil::GetPlayerActiveEntity(0);
+            tbActor* hero = FirstActiveEntity();
             m_locketTo = (hero ? hero->GetPosition() : GetPosition()) + tbVector3(-2.24f, 0.6f, 0.0f);
             break;
         }
@@ -862,7 +895,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
             m_introFloatDone = false;
             if (screen) {
                 screen->CollectPickupsOfType446();
-                screen->CollectPickupsOfType441(PlayerUtil::GetPlayerActive(0));
+                screen->CollectPickupsOfType441(FirstActivePlayer());
             }
             LiftFallenPlayers(4.8f, 6.4f);
             if (!(screen && screen->IsModeChallenge())) CrowdWalkInAfterDefeat();
@@ -878,8 +911,10 @@ void HesmalinBoss::EnterKingState(int32 state) {
             m_goal.x = rc.x + 9.6f;
             m_goal.y = (camera ? camera->GetPosition().y : m_endingCamPos.y) + 3.2f;
             m_goal.z = GetPosition().z;
+            StartCrowdTweens();
             break;
         case kEnd_LanternsGlow:
+            StillLanternCourtiers();
             EndingShake(8.0f, 0.41667f);
             PlaySound(kSound_LanternsGlow);
             break;
@@ -897,6 +932,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
                 delete m_flashDraw;
                 m_flashDraw = nullptr;
             }
+            HideLanternCourtiers();
             RemoveEssences();
             if (env) env->AddActor(new GigaZovaCrown(env, tbVector3(rc.x, camera ? camera->GetPosition().y : rc.y, 0.0f)));
             PlaySound(kSound_Crown);
@@ -1003,23 +1039,28 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
                 }
             }
             if (m_shotsLeft >= 3) {
+                GlideLanternCourtiers(dt);
                 for (int32 k = 0; k < 3; ++k) {
                     DevoveEssence* essence = EssenceOf(m_essences[k]);
                     if (!essence || essence->GetState() != DevoveEssence::kState_Impact) continue;
-                    // The courtiers it would throw are not in the room; the king hero beside
-                    // the contact is knocked away when he stands idle.
-                    gkEnvPlayer* king = PlayerUtil::GetPlayerActive(0);
+                    const f32 x = essence->GetPosition().x;
+                    StrikeCourtiersNear(x);
+                    // The king hero beside the contact is knocked away when he stands idle.
+                    gkEnvPlayer* king = FirstActivePlayer();
                     tbActor* kingActor = king ? king->GetActor() : nullptr;
                     if (kingActor && king->GetCharacterType() == int32(kPlayerType_Zova) &&
-                        king->GetPlayerState() == kPlayerIdle &&
-                        std::fabs(kingActor->GetPosition().x - essence->GetPosition().x) <= 4.8f) {
+                        king->GetPlayerState() == kPlayerIdle && std::fabs(kingActor->GetPosition().x - x) <= kLanternReach) {
                         if (tbPhysicsCharacterBox2D* body = CharacterOf(king)) body->SetVelocity(tbVector3(-31.0f, 28.0f, 0.0f));
                         king->RequestPlayerState(kPlayerHurt);
+                        if (auto* player = dynamic_cast<Player*>(kingActor)) player->GetFlags().ClearFlags(kKnockedFlag);
                     }
                     PlaySound(kSound_Knocked);
+                    // The essence lives on by itself.
                     m_essences[k].Set(nullptr);
                 }
             }
+            if (m_state.PassedTime(kPanicStart)) PanicCrowd();
+            if (t >= kPanicStart && t <= kPanicEnd) TurnPanickedCrowd();
             if (AnimDone() && m_pAnim) {
                 bool chained = false;
                 for (const auto& link : kLanternAnimChain) {
@@ -1035,17 +1076,19 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
             break;
         }
         case kEnd_LanternsGlow:
-            if (t < 5.0f) ControllerLight::SetColorAll(LanternLightColour(t), kLightPriority);
+            if (t < 5.0f) {
+                GlowLanternCourtiers(t * 0.75f);
+                ControllerLight::SetColorAll(LanternLightColour(t), kLightPriority);
+            }
             if (m_state.PassedTime(5.0f)) {
+                HideLanternCourtiers();
                 uint32 colour = ControllerLight::GetDefaultColor();
                 gkEnv::GetLevelLightColor(tbGameFlow::GetState(), &colour);
                 ControllerLight::SetColorAll(colour, kLightPriority);
             }
             if (m_state.PassedTime(1.0f)) {
                 EndingShake(5.0f, 0.3f);
-                // Each lantern essence would turn into a courtier's lantern; without the
-                // courtiers they only go.
-                RemoveEssences();
+                MakeCourtierLanterns();
                 ApplyActorBundle(kSPBundle, true);
                 Play("liftIntro", 1);
             }
@@ -1143,7 +1186,7 @@ void TellNoAlchemistActor() {
 void HesmalinBoss::EnterAlchemistState(int32 state) {
     tbEnv* env = GetEnv();
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-    gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
+    gkEnvPlayer* hero = FirstActivePlayer();
     tbActor* heroActor = hero ? hero->GetActor() : nullptr;
     tbShape view;
     if (camera) camera->GetViewBounds(view);
@@ -1375,7 +1418,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
 
 void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
     tbEnv* env = GetEnv();
-    gkEnvPlayer* hero = PlayerUtil::GetPlayerActive(0);
+    gkEnvPlayer* hero = FirstActivePlayer();
     tbActor* heroActor = hero ? hero->GetActor() : nullptr;
     DialogueManager& dialogue = DialogueManager::GetInstance();
     const bool lastLineShown = m_dialogueOpen && dialogue.IsRunning() && dialogue.IsOnLastLine() && dialogue.IsLineRevealed();

@@ -16,6 +16,7 @@ constexpr AbilityPrice kAbilityPrices[] = {{213, 2800}, {214, 3000}, {215, 2200}
 
 const ZovaDefines::ConditionRow* s_conditionRows = nullptr;
 int32 s_conditionRowCount = 0;
+uint32 s_metMask = 0;
 
 }  // namespace
 
@@ -70,13 +71,13 @@ ConditionRow GetConditionRow(int32 n) {
 }
 
 bool IsConditionMet(int32 n) {
-    (void)n;
-    return false;
+    return s_conditionRows && n >= 0 && n < s_conditionRowCount && n < 32 && (s_metMask & (1u << n)) != 0;
 }
 
-void SetConditionRows(const ConditionRow* rows, int32 count) {
+void SetConditionRows(const ConditionRow* rows, int32 count, uint32 metMask) {
     s_conditionRows = rows;
     s_conditionRowCount = rows ? count : 0;
+    s_metMask = rows ? metMask : 0;
 }
 
 }  // namespace ZovaDefines

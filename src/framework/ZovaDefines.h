@@ -43,9 +43,11 @@ struct ConditionRow {
 /// The courtier table is not built yet: every row is empty (no courtier, logged once) unless
 /// rows were installed.
 ConditionRow GetConditionRow(int32 n);
-/// No condition is met while the table is not built.
+/// No condition is met while the table is not built, unless rows were installed with the
+/// conditions that are to read as met.
 bool IsConditionMet(int32 n);
 /// Installs rows in place of the empty table (null restores it); the caller keeps them alive.
-void SetConditionRows(const ConditionRow* rows, int32 count);
+/// Bit n of `metMask` makes row n's condition read as met.
+void SetConditionRows(const ConditionRow* rows, int32 count, uint32 metMask = 0);
 
 }  // namespace ZovaDefines

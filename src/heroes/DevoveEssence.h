@@ -173,6 +173,8 @@ public:
         m_multi = multi;
         m_multiIndex = index;
     }
+    bool IsMulti() const { return m_multi; }
+    int32 GetMultiIndex() const { return m_multiIndex; }
     void SetRainbow(bool on) { m_rainbow = on; }
     int32 GetRainbowIndex() const { return m_rainbowIndex; }
     void SetFollowLayer(int32 layer) { m_followLayer = layer; }

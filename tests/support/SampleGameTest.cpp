@@ -120,11 +120,31 @@ std::string SampleGameTest::ReadDialogue() {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     std::string first;
     for (int32 page = 0; page < 8 && dialogue.IsRunning(); ++page) {
-        for (int32 i = 0; i < 600 && dialogue.IsRunning() && !dialogue.IsLineRevealed(); ++i) Frame();
+        WaitForLine();
         if (first.empty() && dialogue.GetLine(0)) first = dialogue.GetLine(0)->text->GetText();
-        Press(SDL_SCANCODE_K);
+        Press(kConfirmKey);
     }
     return first;
+}
+
+bool SampleGameTest::WaitForLine(int32 frames) {
+    static_assert(kConfirmKey == SDL_SCANCODE_K, "the confirm key is K");
+    for (int32 i = 0; i < frames && DialogueManager::GetInstance().IsRunning() && !IsLineTyped(); ++i) Frame();
+    return IsLineTyped();
+}
+
+bool SampleGameTest::IsLineTyped() {
+    // The manager calls a line revealed one letter early; a press then only hurries the last
+    // letter out, so a confirm waits for the whole line.
+    const DialogueManager& dialogue = DialogueManager::GetInstance();
+    const DialogueLine* line = dialogue.IsRunning() ? dialogue.GetLine(dialogue.GetLineIndex()) : nullptr;
+    return line && line->revealed >= f32(line->charCount);
+}
+
+bool SampleGameTest::ConfirmLine() {
+    if (!WaitForLine()) return false;
+    Press(kConfirmKey);
+    return true;
 }
 
 gkWorld* SampleGameTest::World() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }

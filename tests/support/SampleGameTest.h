@@ -39,6 +39,17 @@ protected:
     /// Reveals and confirms (with the confirm key) every page of the dialogue that runs, at most
     /// eight; the first line's text.
     std::string ReadDialogue();
+    /// The key of the default action map that confirms a dialogue line: its "buttonA", which
+    /// never skips a dialogue as "start" does.
+    static constexpr int32 kConfirmKey = 14;  // SDL_SCANCODE_K
+    /// Frames until the shown line is fully typed, at most `frames`; false when no dialogue runs
+    /// then or its line is still typing.
+    bool WaitForLine(int32 frames = 600);
+    /// A dialogue runs and its shown line is typed to its last letter.
+    static bool IsLineTyped();
+    /// Confirms the shown line once it is fully typed, as a player would with the confirm
+    /// button: the dialogue goes on to its next line or ends. False when no line was shown.
+    bool ConfirmLine();
     /// The gameplay world and its screen; null while no level runs.
     static gkWorld* World();
     static gkEnv* Screen();

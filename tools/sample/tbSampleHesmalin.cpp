@@ -312,9 +312,11 @@ bool WriteBundles(const std::string& folder, std::string* error) {
 }
 
 bool Write(const std::string& folder, std::string* error) {
+    // The tower top's second version is the same level.
     return WriteBundles(folder, error) &&
            WriteArena(folder, kChallengePak, kChallengeLevelPath, kChallengeLayerPath, error) &&
-           WriteArena(folder, kTowerPak, kTowerLevelPath, kTowerLayerPath, error);
+           WriteArena(folder, kTowerPak, kTowerLevelPath, kTowerLayerPath, error) &&
+           WriteArena(folder, kTowerV2Pak, kTowerV2LevelPath, kTowerV2LayerPath, error);
 }
 
 }  // namespace tbSampleHesmalin

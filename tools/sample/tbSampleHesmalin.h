@@ -37,6 +37,10 @@ constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_hesmalin
 constexpr const char* kTowerPak = "towerOfEnd4.pak";
 constexpr const char* kTowerLevelPath = "levels/core/towerOfEnd4.lvb";
 constexpr const char* kTowerLayerPath = "levels/core/towerOfEnd4.ltb";
+/// The tower top's second version, which the reaper's and the king's campaigns read.
+constexpr const char* kTowerV2Pak = "towerOfEnd4_v2.pak";
+constexpr const char* kTowerV2LevelPath = "levels/core_v2/towerOfEnd4_v2.lvb";
+constexpr const char* kTowerV2LayerPath = "levels/core_v2/towerOfEnd4_v2.ltb";
 
 /// World units: the room's edges, the hero's start (on her floor), her window seat and the
 /// ground of the pit under her floor.
@@ -49,7 +53,7 @@ constexpr float kCandleX = 4.0f;
 constexpr float kShootX = 10.0f, kShootY = 4.0f;
 
 bool WriteBundles(const std::string& folder, std::string* error);
-/// The bundles and both arenas.
+/// The bundles, the challenge arena and the tower top (with its second version).
 bool Write(const std::string& folder, std::string* error);
 
 }  // namespace tbSampleHesmalin

@@ -11,6 +11,7 @@ namespace {
 using Writer = tbAnbBundleWriter;
 
 constexpr unsigned kFlameColour = 0xffc040a0u, kBaseColour = 0xff802070u, kLocketColour = 0xff40c0f0u;
+constexpr unsigned kCourtierColour = 0xff3070b0u;
 
 struct Sequence {
     const char* name;
@@ -31,6 +32,18 @@ constexpr Sequence kLocketSequences[] = {
     {"locketActivateIdle", 2, 0.1f, 14, 16, kLocketColour}, {"locketActivateOutro", 3, 0.1f, 12, 14, kLocketColour},
     {"locketEnergy", 2, 0.1f, 6, 6, 0xfff0f0a0u},
 };
+/// A courtier: 10 px wide, 20 px high.
+constexpr Sequence kCourtierSequences[] = {
+    {"idle", 2, 0.2f, 10, 20, kCourtierColour},     {"idleBasic", 2, 0.3f, 10, 20, kCourtierColour},
+    {"walk", 4, 0.1f, 10, 20, kCourtierColour},     {"cheer", 2, 0.15f, 10, 20, kCourtierColour},
+    {"getHit", 2, 0.1f, 12, 18, 0xff5090d0u},       {"freakOut", 3, 0.08f, 10, 20, 0xff2050a0u},
+};
+/// The fenmok ruzeze of the alchemist's ending.
+constexpr unsigned kFenmokColour = 0xff30a050u;
+constexpr Sequence kFenmokSequences[] = {
+    {"idle", 2, 0.2f, 12, 22, kFenmokColour},
+    {"run", 4, 0.08f, 14, 22, kFenmokColour},
+};
 
 std::vector<uint8> Bundle(const Sequence* rows, int count) {
     Writer out;
@@ -50,14 +63,16 @@ std::vector<uint8> Bundle(const Sequence* rows, int count) {
 }  // namespace
 
 bool WriteBundles(const std::string& folder, std::string* error) {
-    for (const char* dir : {"/effects", "/playerDevedid"}) {
+    for (const char* dir : {"/effects", "/playerDevedid", "/NPCs"}) {
         if (!tbToolFiles::MakeDirs(folder + dir, error)) return false;
     }
     auto put = [&](const char* path, const std::vector<uint8>& bytes) {
         return tbToolFiles::Write(folder + "/" + path, bytes, error);
     };
     return put(kFlameCoverPath, Bundle(kFlameSequences, int(sizeof(kFlameSequences) / sizeof(kFlameSequences[0])))) &&
-           put(kLocketPath, Bundle(kLocketSequences, int(sizeof(kLocketSequences) / sizeof(kLocketSequences[0]))));
+           put(kLocketPath, Bundle(kLocketSequences, int(sizeof(kLocketSequences) / sizeof(kLocketSequences[0])))) &&
+           put(kCourtierPath, Bundle(kCourtierSequences, int(sizeof(kCourtierSequences) / sizeof(kCourtierSequences[0])))) &&
+           put(kFenmokPath, Bundle(kFenmokSequences, int(sizeof(kFenmokSequences) / sizeof(kFenmokSequences[0]))));
 }
 
 bool Write(const std::string& folder, std::string* error) { return WriteBundles(folder, error); }

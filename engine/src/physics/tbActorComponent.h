@@ -26,7 +26,9 @@ public:
     void Stop() { m_stopped = 1; }
     void SetSpeed(f32 speed) { m_speed = speed; }
     void SetGravity(f32 gravity) { m_gravity = gravity; }
+    f32 GetGravity() const { return m_gravity; }
     void SetVelocityScale(f32 scale) { m_velocityScale = scale; }
+    f32 GetVelocityScale() const { return m_velocityScale; }
     void SetStopAtTarget(bool on) { m_stopAtTarget = on ? 1 : 0; }
     const tbVector3& GetVelocity() const { return m_velocity; }
     void SetVelocity(const tbVector3& v) { m_velocity = v; }

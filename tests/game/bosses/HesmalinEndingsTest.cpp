@@ -1,6 +1,7 @@
 // The hesmalin's later endings: their rule tables, her flame column (rise, which flames show,
-// flicker in step with her, dissipation) and the reaper's and king's scenes through real frames
-// from her first state to their last, with the giant rival's part driven by the test.
+// flicker in step with her, dissipation), the reaper's and king's scenes through real frames
+// from her first state to their last, with the giant rival's part driven by the test, and the
+// king's courtiers struck by her lantern essences, thrown, panicking and turned into lanterns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,10 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/SaveRecord.h"
+#include "framework/ZovaDefines.h"
+#include "effects/BounceDriftComponent.h"
+#include "physics/tbActorComponent.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "math/tbRandom.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
@@ -343,6 +348,261 @@ TEST_F(HesmalinEndingsTest, TheKingEndingFlashesDropsTheCrownAndRemovesHer) {
     }
 }
 
+// --- The king's courtiers ----------------------------------------------------------------------
+
+/// A throne room's courtier rows for one test: the lantern courtiers 4 to 6 always come, the
+/// others named come because their conditions read as met.
+class CourtierRows {
+public:
+    explicit CourtierRows(std::initializer_list<int32> others) {
+        uint32 met = 0;
+        for (int32 slot : {4, 5, 6}) m_rows[slot].bundle = tbSampleHesmalinEndings::kCourtierPath;
+        for (int32 slot : others) {
+            m_rows[slot].bundle = tbSampleHesmalinEndings::kCourtierPath;
+            met |= 1u << slot;
+        }
+        ZovaDefines::SetConditionRows(m_rows, B::kCrowdSlots, met);
+    }
+    ~CourtierRows() { ZovaDefines::SetConditionRows(nullptr, 0); }
+
+private:
+    ZovaDefines::ConditionRow m_rows[B::kCrowdSlots];
+};
+
+tbActorComponent* MoverOf(tbActor* actor) { return actor ? actor->FindComponent<tbActorComponent>() : nullptr; }
+tbAnimComponent* AnimOf(tbActor* actor) { return actor ? actor->FindComponent<tbAnimComponent>() : nullptr; }
+bool Plays(tbActor* actor, const char* sequence) {
+    tbAnimComponent* anim = AnimOf(actor);
+    return anim && anim->IsPlaying(sequence);
+}
+
+class HesmalinKingCourtiersTest : public HesmalinEndingsTest {
+protected:
+    /// She fights over the throne room, is beaten and speaks her words (none: the kit has no
+    /// dialogue tables) while the courtiers walk back in; up to her lanterns' first update,
+    /// with the king hero standing where she walks the players.
+    B* KingAtTheLanterns(TestHero** outHero = nullptr) {
+        TestHero* hero = Kit().AddHero(tbVector3(1.6f, -7.0f, 0.0f));
+        hero->m_characterId = kPlayerType_Zova;
+        B* boss = Boss(kPlayerType_Zova);
+        EXPECT_TRUE(RunUntilState(boss, B::kState_Choose, 20.0f)) << boss->GetState();
+        StartEnding(boss, EnemyEntity::kState_Death);
+        // Her defeat walks the players away; the test hero stands where it was sent.
+        const tbVector3 at = hero->GetPosition();
+        hero->SetPosition(tbVector3(boss->GetRoomCenter().x - 12.8f, at.y, at.z));
+        EXPECT_TRUE(RunUntilState(boss, 39, 20.0f)) << boss->GetState();
+        // Her words would last until the courtiers stand at the throne; then the hero comes.
+        auto walking = [boss] {
+            for (int32 slot = 0; slot < B::kCrowdSlots; ++slot) {
+                if (boss->GetCourtier(slot) && !MoverOf(boss->GetCourtier(slot))->IsStopped()) return true;
+            }
+            return false;
+        };
+        for (int32 i = 0; i < 60 * 30 && walking(); ++i) Kit().Frames(1);
+        EXPECT_FALSE(walking());
+        EXPECT_EQ(boss->GetState(), 39);
+        hero->SetPosition(tbVector3(boss->GetRoomCenter().x + 1.6f, at.y, at.z));
+        EXPECT_TRUE(RunUntilState(boss, 63, 10.0f)) << boss->GetState();
+        if (outHero) *outHero = hero;
+        return boss;
+    }
+    /// The courtiers standing now, by slot.
+    static std::vector<int32> Standing(B* boss) {
+        std::vector<int32> slots;
+        for (int32 slot = 0; slot < B::kCrowdSlots; ++slot) {
+            if (boss->GetCourtier(slot)) slots.push_back(slot);
+        }
+        return slots;
+    }
+};
+
+TEST_F(HesmalinKingCourtiersTest, TheLanternsStrikeTheCourtiersNearTheirContactsAndTheRestPanic) {
+    // The idle king beside a contact is knocked away; a king in the air is not.
+    for (bool airborne : {false, true}) {
+        SCOPED_TRACE(airborne ? "in the air" : "idle");
+        m_kit.reset();
+        m_watch.clear();
+        CourtierRows rows({8, 9, 12, 13});
+        TestHero* hero = nullptr;
+        B* boss = KingAtTheLanterns(&hero);
+        ASSERT_EQ(boss->GetState(), 63);
+        const std::vector<int32> standing = Standing(boss);
+        ASSERT_EQ(standing, (std::vector<int32>{4, 5, 6, 8, 9, 12, 13}));
+        // One courtier waits far from where the essences come down.
+        constexpr int32 kFar = 13;
+        tbActor* far = boss->GetCourtier(kFar);
+        MoverOf(far)->Stop();
+        far->SetPosition(tbVector3(18.0f, far->GetPosition().y, far->GetPosition().z));
+        hero->GetFlags().SetFlags(4);
+
+        std::vector<std::unique_ptr<tbActorWatch>> essences;
+        std::vector<f32> contacts;
+        bool kingKnocked = false, kingInReach = false, knockSeen = false;
+        f32 knockedFrom = -1000.0f;
+        int32 thrown = 0, farFlips = 0;
+        bool farWasLeft = far->IsFacingLeft();
+        for (int32 i = 0; i < 60 * 6 && boss->GetState() == 63; ++i) {
+            const f32 t = boss->GetStateComponent().GetTimeInState();
+            if (essences.empty() && boss->GetLanternsFired() == 3) {
+                for (int32 k = 0; k < 3; ++k) essences.emplace_back(new tbActorWatch(boss->GetEssence(k)));
+            }
+            if (airborne && t > 1.0f && hero->GetPosition().y < -3.0f) {
+                hero->SetPosition(tbVector3(hero->GetPosition().x, 4.0f, 0.0f));
+                hero->GetBody()->SetVelocityX(0.0f);
+                hero->GetBody()->SetVelocityY(0.0f);
+            }
+            // What she sees when a contact comes: where each courtier stands, and who is struck.
+            std::vector<f32> x(B::kCrowdSlots, 0.0f);
+            std::vector<bool> struck(B::kCrowdSlots, false);
+            for (int32 slot : standing) {
+                x[slot] = boss->GetCourtier(slot)->GetPosition().x;
+                struck[slot] = Plays(boss->GetCourtier(slot), "getHit");
+            }
+            std::vector<bool> held(3, false);
+            for (int32 k = 0; k < 3 && !essences.empty(); ++k) held[k] = boss->GetEssence(k) != nullptr;
+            const f32 heroX = hero->GetPosition().x;
+            const int32 heroState = hero->GetPlayerState();
+            Kit().Frames(1);
+            if (knockedFrom > -100.0f && !knockSeen) {
+                knockSeen = true;
+                EXPECT_EQ(hero->GetPlayerState(), int32(Player::kPlayerState_Stagger));
+                EXPECT_LT(hero->GetPosition().x, knockedFrom - 0.4f);
+            }
+            for (int32 k = 0; k < 3 && !essences.empty(); ++k) {
+                if (!held[k] || boss->GetEssence(k)) continue;
+                // Essence k touched down this frame and lives on by itself.
+                auto* essence = dynamic_cast<DevoveEssence*>(essences[k]->Get());
+                ASSERT_NE(essence, nullptr) << k;
+                EXPECT_EQ(essence->GetState(), DevoveEssence::kState_Impact) << k;
+                const f32 c = essence->GetPosition().x;
+                contacts.push_back(c);
+                for (int32 slot : standing) {
+                    tbActor* courtier = boss->GetCourtier(slot);
+                    const bool reach = std::fabs(x[slot] - c) <= 4.8f;
+                    if (struck[slot]) continue;
+                    EXPECT_EQ(Plays(courtier, "getHit"), reach) << slot << " at " << x[slot] << ", contact " << c;
+                    if (!reach) continue;
+                    tbActorComponent* mover = MoverOf(courtier);
+                    EXPECT_TRUE(mover->IsStopped()) << slot;
+                    if (slot >= 4 && slot <= 6) {
+                        // Her lanterns-to-be are caught where they stand.
+                        EXPECT_FLOAT_EQ(mover->GetGravity(), 0.0f) << slot;
+                        EXPECT_NEAR(boss->GetCourtierSlot(slot).x, x[slot], 1e-4f) << slot;
+                        EXPECT_FLOAT_EQ(AnimOf(courtier)->GetRenderObject().m_depthOffset, 3.0f) << slot;
+                        continue;
+                    }
+                    // Thrown by slot: its first step of gravity already taken.
+                    ++thrown;
+                    EXPECT_FLOAT_EQ(mover->GetGravity(), -48.0f) << slot;
+                    EXPECT_NEAR(mover->GetVelocity().x, f32(slot % 3) * 1.5f - 5.0f, 1e-4f) << slot;
+                    EXPECT_NEAR(mover->GetVelocity().y, f32(((slot - 2) & 3) * 4 + 9), 1.0f) << slot;
+                    EXPECT_FLOAT_EQ(AnimOf(courtier)->GetOffset().z, -4.5f) << slot;
+                }
+                if (std::fabs(heroX - c) <= 4.8f) {
+                    kingInReach = true;
+                    if (airborne) {
+                        EXPECT_NE(heroState, 0);
+                    }
+                    if (heroState == 0 && !kingKnocked) {
+                        // The knock clears its flag at once (the hero keeps its own flags from
+                        // its next update on), and the hero takes the hurt state and the push.
+                        kingKnocked = true;
+                        knockedFrom = heroX;
+                        EXPECT_FALSE(hero->GetFlags().HasAnyFlag(4));
+                    }
+                }
+            }
+            // The far courtier panics from 1.4 s, running back and forth until 4.0 s.
+            const f32 now = boss->GetStateComponent().GetTimeInState();
+            if (boss->GetState() != 63) break;
+            if (now < 1.4f || now > 1.45f) {
+                EXPECT_EQ(Plays(far, "freakOut"), now > 1.4f) << now;
+            }
+            if (far->IsFacingLeft() != farWasLeft && now > 1.4f && now < 4.05f) ++farFlips;
+            farWasLeft = far->IsFacingLeft();
+        }
+        ASSERT_EQ(boss->GetState(), 64);
+        ASSERT_EQ(contacts.size(), 3u);
+        EXPECT_GE(thrown, 1) << "a courtier beside a contact";
+        EXPECT_FALSE(Plays(far, "getHit"));
+        EXPECT_FLOAT_EQ(MoverOf(far)->GetGravity(), 0.0f);
+        EXPECT_GE(farFlips, 2);
+        // Its panic: the delay, the speed factor and the run of slot 13.
+        EXPECT_NEAR(MoverOf(far)->GetVelocityScale(), 0.8f + f32((kFar + 1) % 3) * 0.2f, 1e-5f);
+        // Courtier 6 floats: never thrown, never running.
+        EXPECT_FALSE(Plays(boss->GetCourtier(6), "freakOut"));
+
+        ASSERT_TRUE(kingInReach) << "the king stands beside a contact";
+        EXPECT_EQ(kingKnocked, !airborne);
+        EXPECT_EQ(knockSeen, kingKnocked);
+        if (airborne) {
+            EXPECT_NE(hero->GetPlayerState(), int32(Player::kPlayerState_Stagger));
+        }
+    }
+}
+
+TEST_F(HesmalinKingCourtiersTest, ThreeCourtiersGlideToHerAndTurnIntoHerLanterns) {
+    CourtierRows rows({});
+    B* boss = KingAtTheLanterns();
+    ASSERT_EQ(boss->GetState(), 63);
+    tbActor* floating = boss->GetCourtier(6);
+    ASSERT_NE(floating, nullptr);
+    auto* drift = floating->FindComponent<BounceDriftComponent>();
+    ASSERT_NE(drift, nullptr);
+    EXPECT_TRUE(drift->IsActive());
+    const f32 floatingTarget = MoverOf(floating)->GetTarget().x;
+
+    // Three essences 1/30 s apart, the first on the first frame that carries "shoot".
+    std::vector<int32> fired;
+    bool firstOnShootFrame = false;
+    for (int32 i = 0; i < 60 * 6 && boss->GetState() == 63; ++i) {
+        const int32 before = boss->GetLanternsFired();
+        Kit().Frames(1);
+        if (boss->GetLanternsFired() == before) continue;
+        fired.push_back(boss->GetStateComponent().GetUpdateCount());
+        if (before == 0) firstOnShootFrame = boss->GetMainAnim()->HasNode("shoot");
+        if (boss->GetLanternsFired() == 3) break;
+    }
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_TRUE(firstOnShootFrame);
+    EXPECT_EQ(fired[1] - fired[0], 2);
+    EXPECT_EQ(fired[2] - fired[1], 2);
+
+    // All three are struck where they stand and glide to her, the floating one 4.8 above.
+    ASSERT_TRUE(RunUntilState(boss, 64, 6.0f)) << boss->GetState();
+    const tbVector3 centre = boss->GetArena().GetCenterRef();
+    const tbVector3 points[3] = {{centre.x + 3.2f, centre.y - 1.6f, 0.0f},
+                                 {centre.x - 3.2f, centre.y - 1.6f, 0.0f},
+                                 {centre.x, centre.y + 3.2f, 0.0f}};
+    for (int32 k = 0; k < 3; ++k) {
+        tbActor* courtier = boss->GetCrowdMember(k);
+        ASSERT_NE(courtier, nullptr) << k;
+        EXPECT_TRUE(Plays(courtier, "getHit")) << k;
+        EXPECT_NEAR(courtier->GetPosition().x, points[k].x, 1e-3f) << k;
+        EXPECT_NEAR(courtier->GetPosition().y, points[k].y, 1e-3f) << k;
+    }
+    EXPECT_FALSE(drift->IsActive());
+    EXPECT_FALSE(Plays(floating, "freakOut"));
+    EXPECT_FLOAT_EQ(MoverOf(floating)->GetTarget().x, floatingTarget) << "it never runs";
+
+    // They brighten, turn into lanterns at 1.0 s and vanish at 5.0 s.
+    Kit().RunFor(0.5f);
+    const f32 t = boss->GetStateComponent().GetTimeInState();
+    for (int32 k = 0; k < 3; ++k) EXPECT_NEAR(AnimOf(boss->GetCrowdMember(k))->GetFlashValue(), t * 0.75f, 1e-4f) << k;
+    for (int32 k = 0; k < 3; ++k) EXPECT_EQ(boss->GetEssence(k), nullptr) << k;
+    Kit().RunFor(0.6f);
+    for (int32 k = 0; k < 3; ++k) {
+        auto* lantern = dynamic_cast<DevoveEssence*>(boss->GetEssence(k));
+        ASSERT_NE(lantern, nullptr) << k;
+        EXPECT_EQ(lantern->GetOwnerActor(), boss->GetCrowdMember(k)) << k;
+        EXPECT_TRUE(lantern->IsMulti()) << k;
+        EXPECT_EQ(lantern->GetMultiIndex(), k) << k;
+        EXPECT_FLOAT_EQ(lantern->GetSpeed(), 0.2f) << k;
+        EXPECT_EQ(lantern->GetState(), DevoveEssence::kState_ReleaseTop) << k;
+    }
+    ASSERT_TRUE(RunUntilState(boss, 65, 7.0f));
+    for (int32 k = 0; k < 3; ++k) EXPECT_FALSE(AnimOf(boss->GetCrowdMember(k))->IsVisible()) << k;
+}
 
 TEST_F(HesmalinEndingsTest, AReaperLateStartOpensBelowWithTheGiantFromTheCheckpoint) {
     TestHero* hero = Kit().AddHero(tbVector3(-12.8f, -7.0f, 0.0f));
