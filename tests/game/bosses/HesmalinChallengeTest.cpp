@@ -9,6 +9,7 @@
 
 #include "EnemyTestKit.h"
 #include "SampleGameTest.h"
+#include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/HesmalinBoss.h"
 #include "bosses/ReriruVovadeGiga.h"
@@ -59,18 +60,6 @@ protected:
             DialogueManager::GetInstance().CloseNow();
         }
         return path;
-    }
-    static bool InOrder(const std::vector<int32>& path, const std::vector<int32>& in) {
-        size_t k = 0;
-        for (int32 s : path) {
-            if (k < in.size() && s == in[k]) ++k;
-        }
-        return k == in.size();
-    }
-    static std::string Text(const std::vector<int32>& path) {
-        std::string out;
-        for (int32 s : path) out += std::to_string(s) + " ";
-        return out;
     }
 };
 
@@ -151,9 +140,9 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheFirstHerosEnding) {
         }
     });
     ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), B::kState_Dormant) << Text(path);
-    EXPECT_TRUE(InOrder(path, {4, 40, 41, 42, 43, 44, 45, 46, 48, 50, 81})) << Text(path);
-    EXPECT_EQ(std::count(path.begin(), path.end(), int32(B::kState_Dropped)), 0) << Text(path);
+    ASSERT_EQ(boss->GetState(), B::kState_Dormant) << StatePath::Text(path);
+    EXPECT_TRUE(StatePath::InOrder(path, {4, 40, 41, 42, 43, 44, 45, 46, 48, 50, 81})) << StatePath::Text(path);
+    EXPECT_EQ(std::count(path.begin(), path.end(), int32(B::kState_Dropped)), 0) << StatePath::Text(path);
     EXPECT_EQ(boss->GetCatcher(), hero);
     EXPECT_FLOAT_EQ(boss->GetWrittenBossValue(), 2.0f);
 }
@@ -175,8 +164,8 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     ASSERT_NE(boss->GetAlchemistActor(), nullptr);
     const std::vector<int32> path = RunScene(boss, watch, 61, 120.0f, [] {});
     ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), 61) << Text(path);
-    EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})) << Text(path);
+    ASSERT_EQ(boss->GetState(), 61) << StatePath::Text(path);
+    EXPECT_EQ(path, (std::vector<int32>{4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})) << StatePath::Text(path);
     RidizoZedoveBoss* alchemist = boss->GetAlchemistActor();
     ASSERT_NE(alchemist, nullptr);
     EXPECT_EQ(alchemist->GetStageShown(), 1);

@@ -11,6 +11,7 @@
 
 #include "EnemyTestKit.h"
 #include "SampleGameTest.h"
+#include "StatePath.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaRirirBoss.h"
@@ -74,7 +75,7 @@ protected:
         B* boss = bosses[0];
         watch->reset(new tbActorWatch(boss));
         const std::vector<int32> intro = ReadScene(boss, **watch, B::kState_Choose, 60.0f);
-        EXPECT_EQ(boss->GetState(), B::kState_Choose) << Text(intro);
+        EXPECT_EQ(boss->GetState(), B::kState_Choose) << StatePath::Text(intro);
         if (!(*watch)->Get() || boss->GetState() != B::kState_Choose) return nullptr;
         for (int32 i = 0; i < 600 && (*watch)->Get() && boss->GetState() != EnemyEntity::kState_Death; ++i) {
             boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(34, boss->GetPosition(), 1.0f, 1.0f), 0);
@@ -104,18 +105,6 @@ protected:
         }
         return f32(frames) * kStep;
     }
-    static bool InOrder(const std::vector<int32>& path, const std::vector<int32>& in) {
-        size_t k = 0;
-        for (int32 s : path) {
-            if (k < in.size() && s == in[k]) ++k;
-        }
-        return k == in.size();
-    }
-    static std::string Text(const std::vector<int32>& path) {
-        std::string out;
-        for (int32 s : path) out += std::to_string(s) + " ";
-        return out;
-    }
 };
 
 TEST_F(HesmalinEndingScenesTest, TheAlchemistsRiseAndFlashesCloseTheirLastLinesByThemselves) {
@@ -124,7 +113,7 @@ TEST_F(HesmalinEndingScenesTest, TheAlchemistsRiseAndFlashesCloseTheirLastLinesB
     ASSERT_NE(boss, nullptr);
     tbActorWatch& watch = *watched;
     std::vector<int32> path = ReadScene(boss, watch, 58, 90.0f);
-    ASSERT_EQ(boss->GetState(), 58) << Text(path);
+    ASSERT_EQ(boss->GetState(), 58) << StatePath::Text(path);
     DialogueManager& dialogue = DialogueManager::GetInstance();
 
     // He rises: 0.3 s after his last line is fully shown the fenmok ruzeze runs home, and 4.0 s
@@ -157,8 +146,8 @@ TEST_F(HesmalinEndingScenesTest, TheAlchemistsRiseAndFlashesCloseTheirLastLinesB
     const std::vector<int32> rest = ReadScene(boss, watch, 61, 20.0f);
     path.insert(path.end(), rest.begin(), rest.end());
     ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), 61) << Text(path);
-    EXPECT_TRUE(InOrder(path, {4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})) << Text(path);
+    ASSERT_EQ(boss->GetState(), 61) << StatePath::Text(path);
+    EXPECT_TRUE(StatePath::InOrder(path, {4, 37, 40, 41, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})) << StatePath::Text(path);
 }
 
 TEST_F(HesmalinEndingScenesTest, TheReaperEndingTurnsHerOnTheRivalsCuesAndRunsToHerLaugh) {
@@ -167,7 +156,7 @@ TEST_F(HesmalinEndingScenesTest, TheReaperEndingTurnsHerOnTheRivalsCuesAndRunsTo
     ASSERT_NE(boss, nullptr);
     tbActorWatch& watch = *watched;
     std::vector<int32> path = ReadScene(boss, watch, 70, 60.0f);
-    ASSERT_EQ(boss->GetState(), 70) << Text(path);
+    ASSERT_EQ(boss->GetState(), 70) << StatePath::Text(path);
 
     // The rival's words: on each line's cue she turns, whichever way her hover would face.
     DialogueManager& dialogue = DialogueManager::GetInstance();
@@ -187,7 +176,7 @@ TEST_F(HesmalinEndingScenesTest, TheReaperEndingTurnsHerOnTheRivalsCuesAndRunsTo
     }
     std::vector<int32> rest = ReadScene(boss, watch, 75, 30.0f);
     path.insert(path.end(), rest.begin(), rest.end());
-    ASSERT_EQ(boss->GetState(), 75) << Text(path);
+    ASSERT_EQ(boss->GetState(), 75) << StatePath::Text(path);
     // The giant rival plays his part in the locket scenes once he is ready.
     GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
     ASSERT_NE(giant, nullptr);
@@ -195,8 +184,8 @@ TEST_F(HesmalinEndingScenesTest, TheReaperEndingTurnsHerOnTheRivalsCuesAndRunsTo
     rest = ReadScene(boss, watch, 80, 30.0f);
     path.insert(path.end(), rest.begin(), rest.end());
     ASSERT_TRUE(watch.Get());
-    ASSERT_EQ(boss->GetState(), 80) << Text(path);
-    EXPECT_TRUE(InOrder(path, {4, 38, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80})) << Text(path);
+    ASSERT_EQ(boss->GetState(), 80) << StatePath::Text(path);
+    EXPECT_TRUE(StatePath::InOrder(path, {4, 38, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80})) << StatePath::Text(path);
 }
 
 TEST_F(HesmalinEndingScenesTest, TheKingEndingRecoversOnItsCuesAndRunsUntilSheLeaves) {
@@ -211,7 +200,7 @@ TEST_F(HesmalinEndingScenesTest, TheKingEndingRecoversOnItsCuesAndRunsUntilSheLe
     ASSERT_NE(boss, nullptr);
     tbActorWatch& watch = *watched;
     std::vector<int32> path = ReadScene(boss, watch, 39, 30.0f);
-    ASSERT_EQ(boss->GetState(), 39) << Text(path);
+    ASSERT_EQ(boss->GetState(), 39) << StatePath::Text(path);
     ASSERT_NE(boss->GetCourtier(4), nullptr);
 
     // Her words: she recovers laughing on the cue "recover" and takes her own look again on
@@ -239,8 +228,8 @@ TEST_F(HesmalinEndingScenesTest, TheKingEndingRecoversOnItsCuesAndRunsUntilSheLe
     const std::vector<int32> rest = ReadScene(boss, watch, kNoState, 60.0f);
     path.insert(path.end(), rest.begin(), rest.end());
     // Her hand-over (67) removes her in the update that enters it.
-    EXPECT_FALSE(watch.Get()) << Text(path);
-    EXPECT_TRUE(InOrder(path, {4, 39, 63, 64, 65, 66})) << Text(path);
+    EXPECT_FALSE(watch.Get()) << StatePath::Text(path);
+    EXPECT_TRUE(StatePath::InOrder(path, {4, 39, 63, 64, 65, 66})) << StatePath::Text(path);
 }
 
 }  // namespace
