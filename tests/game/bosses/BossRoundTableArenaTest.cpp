@@ -3,9 +3,12 @@
 // work (the water rises for the rirozudo boss's seat and drains again, the reaper's platforms
 // blink in and out), the finale winds the chain up and the table's platform sinks once the
 // escape opens; a hero past the way out ends the level.
+// In the alchemist's campaign the first hero drops in, fights last, strikes the alchemist down
+// and walks off in the finale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 #include "tbSampleRoundTable.h"
@@ -150,6 +154,32 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
         StepFrames(1);
     }
     ASSERT_EQ(boss->GetState(), int32(B::kBoss_Beaten));
+
+    // He gets up and strikes the alchemist down: here no essence calls the alchemist up, so he
+    // keeps his fall, thrown sideways and colliding with nothing, under the first hero's flash.
+    auto runBoss = [&](int32 state, f32 seconds) {
+        for (int32 i = 0; i < int32(seconds * 60.0f) && boss->GetState() != state; ++i) {
+            StepFrames(1);
+            DialogueManager::GetInstance().CloseNow();
+        }
+        return boss->GetState() == state;
+    };
+    ASSERT_TRUE(runBoss(B::kBoss_ChargeRelease, 30.0f)) << boss->GetState();
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(player->GetBody());
+    ASSERT_NE(body, nullptr);
+    const f32 gravity = body->m_acceleration.y;
+    const f32 speedY = body->GetVelocity().y;
+    ASSERT_TRUE(runBoss(B::kBoss_StrikeDown, 1.0f)) << boss->GetState();
+    uint32 category = 1, mask = 1;
+    body->GetCollisionFilter(category, mask);
+    EXPECT_EQ(category, 0u);
+    EXPECT_EQ(mask, 0u);
+    EXPECT_EQ(body->m_acceleration.y, gravity);
+    EXPECT_LE(body->GetVelocity().y, std::max(speedY, 0.0f)) << "no lift without an essence";
+    EXPECT_EQ(std::fabs(body->GetVelocity().x), 20.0f);
+    EXPECT_EQ(boss->GetDeathFlash().GetStyle(), BossDeathFlash::kStyle_FirstHero);
 
     // His victory parks him; the finale takes the second descent and the alchemist walks off.
     ASSERT_TRUE(RunArenaUntil(arena, BossRoundTable::kState_LevelEnd, 90.0f)) << PathText() << " boss " << boss->GetState();
