@@ -1,8 +1,10 @@
 // The first hero's double over the sample data through the game flow: the alchemist's
 // laboratory and its challenge bring him in at the alchemist boss's place and he takes up the
-// duel; in the laboratory the duel runs on to his defeat, his charge that strikes the alchemist
-// down (the sounds stopped, the essence called back, the alchemist thrown), his celebration
-// with its jingle before the cheering assistants and the stage end.
+// duel with the alchemist on the floor; in the laboratory he waits until the alchemist has
+// walked in from the hall, and the duel runs on to his defeat, his charge that strikes the
+// alchemist down (the sounds stopped, the essence called back, the alchemist thrown), his
+// celebration with its jingle before the cheering assistants and the stage end.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +45,9 @@ constexpr int32 kAlchemistCampaignSound = 535;
 constexpr int32 kStruckDownLanded = 98;
 /// One of the double's own sounds as he strikes.
 constexpr int32 kStrikeSound = 306;
+/// The duel room's half width, and how far above the floor a standing hero's position lies
+/// at most.
+constexpr f32 kRoomHalfWidth = 20.0f, kStandingHeight = 3.2f;
 
 /// The sound manager over a silent project of the game's size, for as long as it lives.
 struct SoundScope {
@@ -50,7 +55,30 @@ struct SoundScope {
     ~SoundScope() { ObjectSoundLog::Stop(); }
 };
 
-class GorvinRuzezeLabTest : public SampleGameTest {};
+class GorvinRuzezeLabTest : public SampleGameTest {
+protected:
+    /// The alchemist walks right through the laboratory's hall and off its floor, as a player
+    /// would, until the double has seen the view follow him in; false when the double waits on.
+    bool WalkIntoTheLab(B* boss) {
+        tbActorWatch watch(boss);
+        m_input.Key(SDL_SCANCODE_RIGHT, true);
+        for (int32 i = 0; i < 60 * 20 && watch.Get() && boss->GetState() == B::kBoss_WaitRoom; ++i) Frame();
+        m_input.Key(SDL_SCANCODE_RIGHT, false);
+        Frame();
+        return watch.Get() && boss->GetState() != B::kBoss_WaitRoom;
+    }
+    /// The alchemist stands on the duel's floor: on the ground, low in the room whose centre
+    /// lies at `roomX`, between its walls.
+    static void ExpectOnTheFloor(const char* when, f32 roomX) {
+        auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActive(0));
+        ASSERT_NE(hero, nullptr) << when;
+        const tbVector3 at = hero->GetPosition();
+        EXPECT_TRUE(hero->IsOnGround()) << when << " at " << at.x << ", " << at.y;
+        EXPECT_GE(at.y, tbSampleGorvinBoss::kFloorTop) << when;
+        EXPECT_LT(at.y, tbSampleGorvinBoss::kFloorTop + kStandingHeight) << when;
+        EXPECT_LT(std::fabs(at.x - roomX), kRoomHalfWidth) << when;
+    }
+};
 
 }  // namespace
 
@@ -68,12 +96,24 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryAndItsChallengeBringTheDoubleIntoTheDue
         ASSERT_EQ(bosses.size(), 1u) << state;
         B* boss = bosses[0];
         tbActorWatch watch(boss);
-        // A dialogue waits for the hero's button: any line open is closed as a player would.
-        for (int32 i = 0; i < 60 * 20 && watch.Get() && boss->GetState() < B::kBoss_FightStart; ++i) {
-            tbGameFlow::Update(kStep);
-            DialogueManager::GetInstance().CloseNow();
+        if (state == GAMESTATE_ALCHEMY_LAB) {
+            StepFrames(60 * 4);
+            EXPECT_EQ(boss->GetState(), int32(B::kBoss_WaitRoom)) << "he waits while the hero is in the hall";
+            ASSERT_TRUE(WalkIntoTheLab(boss));
         }
-        ASSERT_NE(watch.Get(), nullptr) << state;
+        // A dialogue waits for the hero's button: any line open is closed as a player would.
+        auto runWhile = [&](auto waiting) {
+            for (int32 i = 0; i < 60 * 20 && watch.Get() && waiting(); ++i) {
+                tbGameFlow::Update(kStep);
+                DialogueManager::GetInstance().CloseNow();
+            }
+            return watch.Get() != nullptr;
+        };
+        ASSERT_TRUE(runWhile([&] { return !boss->IsFightStarted(); })) << state;
+        ASSERT_TRUE(boss->IsFightStarted()) << state << " stuck in " << boss->GetState();
+        const bool lab = state == GAMESTATE_ALCHEMY_LAB;
+        ExpectOnTheFloor(lab ? "laboratory" : "challenge", lab ? tbSampleGorvinBoss::kLabX : 0.0f);
+        ASSERT_TRUE(runWhile([&] { return boss->GetState() < B::kBoss_FightStart; })) << state;
         EXPECT_GE(boss->GetState(), B::kBoss_FightStart) << state << " stuck in " << boss->GetState();
     }
     g_saveSlot.uPlayerType = 0;
@@ -91,6 +131,7 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
     B* boss = bosses[0];
     const std::vector<NPCEntity*> crowd = All<NPCEntity>(screen, NPCEntity::kTypeKey);
     ASSERT_EQ(crowd.size(), 2u) << "the laboratory's assistants watch";
+    ASSERT_TRUE(WalkIntoTheLab(boss));
     tbActorWatch watch(boss);
     std::vector<int32> path;
     // One frame, any line of dialogue closed as a player would; false once the boss is gone.
@@ -115,11 +156,13 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
         return text;
     };
 
-    // The drop-in, the face-off and the health bar lead into the fight.
+    // The drop-in, the face-off and the health bar lead into the fight, with the alchemist
+    // standing where the face-off put him.
     ASSERT_TRUE(run(B::kBoss_Idle, 30.0f)) << pathText();
     for (int32 s : {B::kBoss_DropIn, B::kBoss_FaceOff, B::kBoss_HealthBar}) {
         EXPECT_NE(std::find(path.begin(), path.end(), s), path.end()) << s << ": " << pathText();
     }
+    ExpectOnTheFloor("the fight's start", tbSampleGorvinBoss::kLabX);
     // A few seconds of the duel, then the alchemist lands the last blows.
     run(-1, 3.0f);
     ASSERT_NE(watch.Get(), nullptr);
@@ -130,17 +173,10 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
     }
     ASSERT_EQ(boss->GetState(), int32(B::kBoss_Beaten));
     path.clear();
-    // The alchemist waits for the duel at his entry corner below the view, and the drop-in
-    // lets him go from there: he falls through the whole fight. He is put back on the floor so
-    // that the strike finds him standing.
     auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActive(0));
     ASSERT_NE(hero, nullptr);
     auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(hero->GetBody());
     ASSERT_NE(body, nullptr);
-    const tbVector3 onFloor(hero->GetPosition().x, tbSampleGorvinBoss::kFloorTop + 2.0f, hero->GetPosition().z);
-    hero->SetPosition(onFloor, false);
-    body->SetPosition(onFloor);
-    body->SetVelocity(tbVector3());
 
     // Just before the strike the campaign, jingle and HUD sounds play; the strike stops them.
     ASSERT_TRUE(run(B::kBoss_ChargeRelease, 30.0f)) << pathText();
