@@ -718,7 +718,13 @@ void BossRoundTable::OnEnterState() {
         case kState_KnockAway:
             ForEachActive([](gkEnvPlayer* player) {
                 player->RequestPlayerState(kKnockAwayPlayerState);
-                if (Player* hero = AsPlayer(player)) hero->ApplyGravity();
+                if (Player* hero = AsPlayer(player)) {
+                    // Taken at once: once the knock has lifted him, the hero's own fall check
+                    // would overwrite the request, and without the hurt pose nothing stops
+                    // the sideways speed when he lands.
+                    hero->GetState().Update(0.0f);
+                    hero->ApplyGravity();
+                }
                 SetBodyMotion(player, tbVector3(16.0f, 20.0f, 0.0f), false);
             });
             if (EnemyEntity* special = SpecialBoss()) special->GetStateComponent().SetState(kSpecial_KnockAway);

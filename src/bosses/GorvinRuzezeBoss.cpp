@@ -32,6 +32,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "heroes/BounceProjectile.h"
+#include "heroes/DevoveEssence.h"
 #include "heroes/RidizoZedove.h"
 #include "heroes/RidizoZedoveBomb.h"
 #include "heroes/RidizoZedoveTracer.h"
@@ -49,6 +50,9 @@
 #include "player/Player.h"
 #include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundComponent.h"
+#include "sound/tbSoundHandle.h"
+#include "sound/tbSoundManager.h"
 #include "system/tbAchievements.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -98,6 +102,11 @@ constexpr int32 kProjectileKind_Alchemist = 102;
 constexpr int32 kExplosionType_Threat = 6;
 constexpr int32 kMusic_Fight = 539;
 constexpr int32 kAchievement_NoBlockBroken = 56;
+/// The struck-down player's throw, and its flight when the essence goes back to the boss.
+constexpr f32 kStruckDownSpeedX = 20.0f, kStruckDownSpeedY = 27.0f, kStruckDownGravity = -68.8f;
+constexpr int32 kPlayerState_StruckDownLanded = 98;
+/// The jingle and the campaign sounds play with the music.
+constexpr int32 kMusicSoundScene = 2;
 constexpr uint16 kAnchorPalette = 129;
 constexpr int32 kPalette_Drink = 145, kPalette_DrinkPieces = 134;
 
@@ -140,6 +149,23 @@ enum Sound : int32 {
 
 f32 Sign(bool right) { return right ? 1.0f : -1.0f; }
 
+/// A player's body velocity: a character moves by its own, a plain body by the rigid body's.
+tbVector3 PlayerVelocity(gkEnvPlayer* player) {
+    const tbPhysicsComponentBox2D* body = player->GetBody();
+    if (!body) return tbVector3();
+    if (tbPhysicsCharacterBox2D::IsCharacter(body)) return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
+    return body->GetLinearVelocity();
+}
+
+void SetPlayerVelocity(gkEnvPlayer* player, const tbVector3& v) {
+    tbPhysicsComponentBox2D* body = player->GetBody();
+    if (!body) return;
+    if (tbPhysicsCharacterBox2D::IsCharacter(body)) static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(v);
+    else body->SetLinearVelocity(v);
+}
+
+bool HasMusicScene(tbSoundManager& sound) { return sound.IsInitialised() && sound.GetSceneCount() > kMusicSoundScene; }
+
 }  // namespace
 
 GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
@@ -147,6 +173,9 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetBoss(true);
+    // In the alchemist's laboratory his essence comes out when he is beaten, and flies back to
+    // him when he strikes the alchemist down.
+    m_bDropsEssence = true;
     m_state.SetState(kBoss_WaitRoom);
     SetPalette(0);
     m_spawnPosition = position;
@@ -830,29 +859,50 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
 
 void GorvinRuzezeBoss::StrikePlayerDown() {
     gkEnvPlayer* player = GetMainPlayer();
-    tbEnv* env = GetEnv();
+    Player* hero = GetMainHero();
     if (gkEnv* screen = GetScreen()) {
-        if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->ClearHealthTarget();
+        if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->StopMoneyCountSound();
     }
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (HasMusicScene(sound)) sound.StopEvent(kSound_Jingle, kMusicSoundScene, true);
     if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
     Play("idle", -1, false);
     m_idleLookTime = 0.0f;
     m_idleLookGap = tbRandom::Range(0.1f, 0.3f);
+    if (hero) hero->StopCampaignSound();
+    if (player) {
+        player->PlayAnim("getHit", -1, 1.0f, 1);
+        player->SetCombatHealth(0.0f);
+    }
     m_combat.SetDead(true);
     m_dead = true;
     m_combat.ClearAttackMask();
-    // This time the player is the one struck down: the flash must not bring him back.
+    // This time the player is the one struck down: the flash must not bring him back, and it
+    // is the first hero's flash whatever the campaign.
     m_deathFlash.m_revivePlayers = false;
+    m_deathFlash.SetStyle(BossDeathFlash::kStyle_FirstHero);
     m_deathFlash.Trigger(true);
     PlaySound(kSound_Beaten);
     PlaySound(kSound_Hurt);
     if (!player) return;
-    player->PlayAnim("getHit", -1, 1.0f, 1);
-    player->SetCombatHealth(0.0f);
+    // Thrown toward the middle of the view, like the boss at his own defeat.
     const bool cameraRight = GetCameraPosition().x >= player->GetActor()->GetPosition().x;
-    player->SetHorizontalSpeed(cameraRight ? 20.0f : -20.0f);
+    tbVector3 v = PlayerVelocity(player);
+    v.x = cameraRight ? kStruckDownSpeedX : -kStruckDownSpeedX;
     if (cameraRight) player->GetActor()->FaceLeft(); else player->GetActor()->FaceRight();
-    (void)env;
+    if (IsRoundTable() && player->GetBody()) player->GetBody()->SetCollisionFilter(0, 0);
+    // The essence the player took flies back to its boss, and the player is knocked high.
+    tbActor* found[1] = {};
+    tbEnv* env = GetEnv();
+    auto* essence = env && env->FindActorsByType(1, found, DevoveEssence::kTypeKey) ? dynamic_cast<DevoveEssence*>(found[0])
+                                                                                    : nullptr;
+    if (essence) {
+        const tbVector3 at = GetPosition();
+        essence->FlyTo(at.x, at.y, at.z);
+        v.y = kStruckDownSpeedY;
+        if (hero) hero->SetBodyGravity(kStruckDownGravity);
+    }
+    SetPlayerVelocity(player, v);
 }
 
 // --- Updates ------------------------------------------------------------------------------------
@@ -1186,7 +1236,6 @@ void GorvinRuzezeBoss::UpdateIntro(int32 state) {
 void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
     const f32 t = m_state.GetTimeInState();
     gkEnvPlayer* player = GetMainPlayer();
-    Player* hero = GetMainHero();
     const bool roundTable = IsRoundTable();
     switch (state) {
         case kBoss_Beaten: {
@@ -1304,11 +1353,14 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                     Play("idle", -1, false);
                 }
             }
-            if (hero && player->IsOnGround()) {
-                const tbVector3 v = hero->GetBody() ? tbVector3(hero->GetBody()->GetLinearVelocity()) : tbVector3();
+            if (player && player->IsOnGround()) {
+                const tbVector3 v = PlayerVelocity(player);
                 if (v.y <= 0.0f && v.x != 0.0f) {
+                    SetPlayerVelocity(player, tbVector3());
                     player->SetHorizontalSpeed(0.0f);
-                    if (player->GetAnim() && player->GetAnim()->IsPlaying("getHit")) player->RequestPlayerState(98);
+                    if (player->GetAnim() && player->GetAnim()->IsPlaying("getHit")) {
+                        player->RequestPlayerState(kPlayerState_StruckDownLanded);
+                    }
                 }
             }
             if (IsDeathFinished(0)) m_state.SetState(kBoss_Victory);
@@ -1316,9 +1368,11 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
         }
         case kBoss_Victory: {
             if (player && player->IsOnGround()) {
+                SetPlayerVelocity(player, tbVector3());
                 player->SetHorizontalSpeed(0.0f);
-                if (player->GetAnim() && player->GetAnim()->IsPlaying("getHit") && player->GetPlayerState() != 98) {
-                    player->RequestPlayerState(98);
+                if (player->GetAnim() && player->GetAnim()->IsPlaying("getHit") &&
+                    player->GetPlayerState() != kPlayerState_StruckDownLanded) {
+                    player->RequestPlayerState(kPlayerState_StruckDownLanded);
                 }
             }
             if (!m_celebrated) {
@@ -1338,7 +1392,11 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
             }
             if (m_jingleTime > 0.0f) {
                 m_jingleTime -= m_state.GetDeltaTime();
-                if (m_jingleTime <= 0.0f) PlaySound(kSound_Jingle);
+                if (m_jingleTime <= 0.0f && m_sound && HasMusicScene(tbSoundManager::GetInstance())) {
+                    tbSoundHandle handle;
+                    m_sound->Play(handle, kSound_Jingle, kMusicSoundScene);
+                    handle.Release();
+                }
             }
             if (t > (roundTable ? 2.0f : 8.0f) && m_celebrated) {
                 m_state.SetState(roundTable ? kBoss_Parked : kBoss_StageEnd);

@@ -44,6 +44,8 @@ public:
     /// The king's bar colour of a step count: 0 black, 2 dark red, any other gold.
     static uint32 GetStepColor(int32 count);
 
+    /// Overrides the campaign's style for the next start (a boss whose flash is not the campaign's).
+    void SetStyle(int32 style) { m_style = style; }
     bool IsActive() const { return m_active; }
     int32 GetStyle() const { return m_style; }
     uint32 GetColor() const { return m_color; }

@@ -819,11 +819,16 @@ void RidizoZedove::OnEnterState() {
     if (state < kPlayerState_FirstOwn) {
         // The appear, tipping and flip-door poses are his own; the rest decorate the base's.
         switch (state) {
-            case kPlayerState_EnterJumpIn:
+            case kPlayerState_EnterJumpIn: {
+                // He appears where the wait outside the view stored his start, not where his
+                // last death (if any) began.
                 m_flags.SetFlagWord(kWord_Scripted);
                 SetVisible(false);
-                SetPosition(m_respawnPoint, true);
+                const tbVector3 at = GetRespawnPoint();
+                SetPosition(at, true);
+                if (m_body) m_body->SetPosition(at);
                 return;
+            }
             case kPlayerState_HurtLoop:
                 m_flags.SetFlagWord(kWord_Scripted);
                 PlayAnim("tippingSpin", -1, 0.0f, 1);

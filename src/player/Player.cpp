@@ -144,6 +144,10 @@ constexpr int32 kDemoEndState = 292;
 constexpr int32 kConveyorStopSound = 438;
 constexpr f32 kConveyorStopVolume = 0.5f;
 constexpr int32 kSoundScene = 0;
+/// The campaign sound plays with the music.
+constexpr int32 kCampaignSoundScene = 2;
+/// By the save slot's campaign: first hero, alchemist, reaper, king.
+constexpr int32 kCampaignSounds[] = {70, 535, 751, 645};
 constexpr int32 kIconDropState = 84;
 constexpr int32 kLightPriority = 5;
 
@@ -171,13 +175,18 @@ tbVector3 BodyVelocity(const tbPhysicsComponentBox2D* body) {
     return body->GetLinearVelocity();
 }
 
-void PlaySceneSound(int32 event, f32 volume) {
+void PlaySceneSound(int32 event, f32 volume, int32 scene = kSoundScene) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (!sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return;
+    if (!sound.IsInitialised() || sound.GetSceneCount() <= scene) return;
     tbSoundHandle handle;
-    sound.GetScene(kSoundScene)->Play(handle, event);
+    sound.GetScene(scene)->Play(handle, event);
     if (!handle.IsEmpty()) handle->SetVolume(volume);
     handle.Release();
+}
+
+int32 CampaignSound() {
+    const uint32 campaign = g_saveSlot.uPlayerType;
+    return campaign < TB_ARRAY_SIZE(kCampaignSounds) ? kCampaignSounds[campaign] : kCampaignSounds[0];
 }
 
 bool IsAnyPlaying(const tbAnimComponent* anim, const char* const* names, int32 count) {
@@ -1718,6 +1727,18 @@ int32 EntityTypeOf(const tbActor* actor) {
 void Player::PlaySound(int32 event, f32 volume) {
     m_lastSound = event;
     if (m_soundEnabled) PlaySceneSound(event, volume);
+}
+
+void Player::PlayCampaignSound() {
+    if (!m_soundEnabled || PlayerUtil::GetPlayerActiveCount() <= 0 || PlayerUtil::GetPlayerActive(0) != this) return;
+    PlaySceneSound(CampaignSound(), 1.0f, kCampaignSoundScene);
+}
+
+void Player::StopCampaignSound() {
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    if (sound.IsInitialised() && sound.GetSceneCount() > kCampaignSoundScene) {
+        sound.StopEvent(CampaignSound(), kCampaignSoundScene, true);
+    }
 }
 
 void Player::SetBodyGravity(f32 gravity) {

@@ -398,6 +398,8 @@ public:
     void TryTurnAround();
     void ApplyGravity();
     void ResetGravity();
+    /// The body's gravity alone; the player's own gravity comes back with the next `ApplyGravity`.
+    void SetBodyGravity(f32 gravity);
     void RestoreFeetSensorFilter();
     void ResetMaxFallSpeed() { m_maxFallSpeed = kMaxFallSpeed; }
     void LandOrFall();
@@ -664,6 +666,9 @@ public:
     void SetSpriteOffset(const tbVector3& offset) override { m_spriteOffset = offset; }
     void SetSpriteDepth(f32 depth) override { m_spriteDepth = depth; }
     void SetSoundEnabled(bool enabled) override { m_soundEnabled = enabled; }
+    /// The campaign's sound in the music scene, for the first active player only.
+    void PlayCampaignSound() override;
+    void StopCampaignSound();
     void SetRailsEnabled(bool enabled) override { m_railsEnabled = enabled; }
     bool HasFairy() const override { return GetFairy() != nullptr; }
     void SetFairyFlags(uint8, uint8) override {}
@@ -1071,7 +1076,6 @@ protected:
     void UpdateLadderCarry();
     void UpdateHazards();
     void PlaySound(int32 event, f32 volume = 1.0f);
-    void SetBodyGravity(f32 gravity);
     void StopBody();
     void StopBodyX();
     f32 BodyVY() const;

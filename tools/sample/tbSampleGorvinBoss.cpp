@@ -106,29 +106,42 @@ constexpr const char* kBackgrounds[] = {"bossBG1", "bossBG2", "bossBG3", "bossBG
 constexpr const char* kMarkers[] = {"marker_1", "marker_2", "marker_3", "marker_4"};
 constexpr float kMarkerX[] = {-14.0f, -5.0f, 5.0f, 14.0f};
 
-std::vector<Shape> Solids() {
-    return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+constexpr float kWall = 1.6f, kFloorDepth = 2.4f;
+constexpr float kLabLeft = kLeft + kLabX, kLabRight = -kLeft + kLabX;
+
+/// The challenge's walled room alone, or the hall and the laboratory: the hall's floor is a
+/// block down to the laboratory's floor, and its right face is the laboratory's left wall.
+std::vector<Shape> Solids(bool lab) {
+    if (!lab) return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop);
+    return {Box(kLabLeft, kLabRight, kFloorTop, kFloorTop - kFloorDepth), Box(kLabRight - kWall, kLabRight, kTop, kFloorTop),
+            Box(kLeft, kLabLeft, kHallFloorTop, kFloorTop - kFloorDepth), Box(kLeft, kLeft + kWall, kTop, kHallFloorTop)};
 }
 
-tbLayerWriter Layers() {
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+uint32 RoomCount(bool lab) { return lab ? 2 : 1; }
+
+tbLayerWriter Layers(bool lab) {
+    const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, RoomCount(lab), kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
-    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, Solids(), kTile));
+    w.AddLayer(tbSampleArena::SolidLayer(grid, "PF", tile, uv, Solids(lab), kTile));
     for (const char* name : kBackgrounds) w.AddLayer(tbSampleArena::SolidLayer(grid, name, tile, uv, {}, kTile));
     return w;
 }
 
-tbLevelWriter Level(bool crowd) {
-    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(), {}, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}},
-                                                kStartX, kFloorTop);
+tbLevelWriter Level(bool lab) {
+    std::vector<Shape> rooms;
+    for (uint32 r = 0; r < RoomCount(lab); ++r) {
+        rooms.push_back({kLeftPixels + int32(r) * kRoomPixelsW, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0});
+    }
+    tbLevelWriter w = tbSampleArena::ArenaLevel(Solids(lab), {}, rooms, kStartX, lab ? kHallFloorTop : kFloorTop);
     using tbSampleArena::Permanent;
-    w.AddSpawnPoint(Permanent(tbSamplePoints::At("alchemistPlace", kTypeAlchemistPlace, kPlaceX, kFloorTop, {})));
-    for (int i = 0; i < 4; ++i) w.AddMarker(Permanent(tbSamplePoints::At(kMarkers[i], 0, kMarkerX[i], kFloorTop, {})));
-    if (crowd) {
+    const float dx = lab ? kLabX : 0.0f;
+    w.AddSpawnPoint(Permanent(tbSamplePoints::At("alchemistPlace", kTypeAlchemistPlace, kPlaceX + dx, kFloorTop, {})));
+    for (int i = 0; i < 4; ++i) w.AddMarker(Permanent(tbSamplePoints::At(kMarkers[i], 0, kMarkerX[i] + dx, kFloorTop, {})));
+    if (lab) {
         for (float x : kAssistantX) {
-            w.AddSpawnPoint(Permanent(tbSamplePoints::At("assistant", kTypeNpc, x, kFloorTop,
+            w.AddSpawnPoint(Permanent(tbSamplePoints::At("assistant", kTypeNpc, x + dx, kFloorTop,
                                                          {{"animResource", kAssistantPath}, {"animSequence", "idle"}})));
         }
     }
@@ -136,11 +149,11 @@ tbLevelWriter Level(bool crowd) {
 }
 
 bool WriteArena(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
-                bool crowd, std::string* error) {
-    const std::vector<uint8> layers = Layers().Build(error);
+                bool lab, std::string* error) {
+    const std::vector<uint8> layers = Layers(lab).Build(error);
     if (layers.empty()) return false;
     tbPakWriter pak;
-    return pak.AddFile(levelPath, Level(crowd).Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
+    return pak.AddFile(levelPath, Level(lab).Build(), false, error) && pak.AddFile(layerPath, layers, false, error) &&
            pak.WriteFile(folder + "/" + pakName, error);
 }
 

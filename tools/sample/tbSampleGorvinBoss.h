@@ -19,11 +19,15 @@ constexpr int kOnceFrames = 4;
 /// The relic nodes' place in pixels from the feet (x ahead, y up).
 constexpr float kNodeX = 8.0f, kNodeY = 16.0f;
 
-/// His laboratory duel and its challenge, one arena each: a room of 40 x 24 units about the
-/// origin with its floor and walls, the hero's start on the left, the alchemist boss's place
-/// (which brings the double in) on the right, the walk markers "marker_1".."marker_4" across
-/// the floor and the empty background layers "bossBG1".."bossBG5". The laboratory has its
-/// crowd as well: two assistants (NPCs) watching the duel by the walls.
+/// His laboratory duel and its challenge, one arena each: a room of 40 x 24 units with its
+/// floor and walls, the alchemist boss's place (which brings the double in) on the right, the
+/// walk markers "marker_1".."marker_4" across the floor and the empty background layers
+/// "bossBG1".."bossBG5". The challenge's room lies about the origin and the hero starts in it,
+/// on the left. The laboratory has its crowd as well, two assistants (NPCs) watching the duel
+/// by the walls, and is entered from a hall: the hall is a room of the same size about the
+/// origin, with the hero's start on a floor 14.4 above the laboratory's, and the laboratory is
+/// the room right of it. The hero walks off the hall's floor at its right edge and drops in;
+/// the double waits until the view has followed him.
 constexpr const char* kLabPak = "alchemyLab.pak";
 constexpr const char* kLabLevelPath = "levels/core/alchemyLab.lvb";
 constexpr const char* kLabLayerPath = "levels/core/alchemyLab.ltb";
@@ -33,7 +37,10 @@ constexpr const char* kChallengeLayerPath = "levels/challenge/challenge_devovedv
 /// World units: the floor's top, the hero's start and the alchemist boss's place.
 constexpr float kFloorTop = -9.6f;
 constexpr float kStartX = -10.0f, kPlaceX = 8.0f;
-/// The assistants' places.
+/// The laboratory's room and what stands in it lie this far right of the challenge's; the
+/// hall's floor, where the laboratory's hero starts, ends at the laboratory's left wall.
+constexpr float kLabX = 40.0f, kHallFloorTop = 4.8f;
+/// The assistants' places, in the challenge's room (the laboratory's lie kLabX right of them).
 constexpr float kAssistantX[] = {-16.0f, 16.0f};
 
 bool Write(const std::string& folder, std::string* error);

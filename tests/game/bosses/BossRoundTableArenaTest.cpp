@@ -3,9 +3,12 @@
 // work (the water rises for the rirozudo boss's seat and drains again, the reaper's platforms
 // blink in and out), the finale winds the chain up and the table's platform sinks once the
 // escape opens; a hero past the way out ends the level.
+// In the alchemist's campaign the first hero drops in and knocks the alchemist away across the
+// arena's floor, fights last, strikes the alchemist down and walks off in the finale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "player/Player.h"
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 #include "tbSampleRoundTable.h"
@@ -48,6 +53,17 @@ protected:
             if (now == state) return true;
         }
         return false;
+    }
+    /// The alchemist stands on the arena's floor between its sides.
+    static void ExpectOnTheArenaFloor(const BossRoundTable* arena, const char* when) {
+        auto* hero = dynamic_cast<Player*>(PlayerUtil::GetPlayerActive(0));
+        ASSERT_NE(hero, nullptr) << when;
+        const tbVector3 at = hero->GetPosition();
+        EXPECT_TRUE(hero->IsOnGround()) << when << " at " << at.x << ", " << at.y;
+        EXPECT_GE(at.y, tbSampleRoundTable::kFloorTop) << when;
+        EXPECT_LT(at.y, tbSampleRoundTable::kFloorTop + 3.2f) << when;
+        EXPECT_GT(at.x, arena->GetArena().GetMin().x) << when;
+        EXPECT_LT(at.x, arena->GetArena().GetMax().x) << when;
     }
     std::string PathText() const {
         std::string s;
@@ -125,8 +141,14 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     EXPECT_EQ(arena->GetFightOrder()[7], 2) << "he fights last";
     tbActorWatch bossWatch(boss);
 
-    // The introduction: he drops in from above, knocks the alchemist away, the second words.
+    // The introduction: he drops in from above, knocks the alchemist away (hurt, so that he
+    // stops where he lands), the second words.
+    ASSERT_TRUE(RunArenaUntil(arena, BossRoundTable::kState_KnockAway, 30.0f)) << PathText();
+    gkEnvPlayer* alchemist = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(alchemist, nullptr);
+    EXPECT_EQ(alchemist->GetPlayerState(), int32(Player::kPlayerState_Hurt));
     ASSERT_TRUE(RunArenaUntil(arena, BossRoundTable::kState_ArenaSetup, 30.0f)) << PathText();
+    ExpectOnTheArenaFloor(arena, "the arena's set-up");
     const std::vector<int32> intro = {BossRoundTable::kState_Intro, BossRoundTable::kState_HeroDropsIn,
                                       BossRoundTable::kState_KnockAway, BossRoundTable::kState_SecondIntro,
                                       BossRoundTable::kState_ArenaSetup};
@@ -144,12 +166,39 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     ASSERT_EQ(arena->GetRound(), 7);
     for (int32 i = 0; i < 60 * 20 && !boss->IsFightStarted(); ++i) StepFrames(1);
     ASSERT_TRUE(boss->IsFightStarted()) << boss->GetState();
+    ExpectOnTheArenaFloor(arena, "his fight's start");
     boss->GetCombat().SetHealth(1.0f);
     for (int32 i = 0; i < 60 && boss->GetState() != B::kBoss_Beaten; ++i) {
         boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(B::kWindowPiercingType, boss->GetPosition(), 1.0f, 5.0f), 0);
         StepFrames(1);
     }
     ASSERT_EQ(boss->GetState(), int32(B::kBoss_Beaten));
+
+    // He gets up and strikes the alchemist down: here no essence calls the alchemist up, so he
+    // keeps his fall, thrown sideways and colliding with nothing, under the first hero's flash.
+    auto runBoss = [&](int32 state, f32 seconds) {
+        for (int32 i = 0; i < int32(seconds * 60.0f) && boss->GetState() != state; ++i) {
+            StepFrames(1);
+            DialogueManager::GetInstance().CloseNow();
+        }
+        return boss->GetState() == state;
+    };
+    ASSERT_TRUE(runBoss(B::kBoss_ChargeRelease, 30.0f)) << boss->GetState();
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0);
+    ASSERT_NE(player, nullptr);
+    auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(player->GetBody());
+    ASSERT_NE(body, nullptr);
+    const f32 gravity = body->m_acceleration.y;
+    const f32 speedY = body->GetVelocity().y;
+    ASSERT_TRUE(runBoss(B::kBoss_StrikeDown, 1.0f)) << boss->GetState();
+    uint32 category = 1, mask = 1;
+    body->GetCollisionFilter(category, mask);
+    EXPECT_EQ(category, 0u);
+    EXPECT_EQ(mask, 0u);
+    EXPECT_EQ(body->m_acceleration.y, gravity);
+    EXPECT_LE(body->GetVelocity().y, std::max(speedY, 0.0f)) << "no lift without an essence";
+    EXPECT_EQ(std::fabs(body->GetVelocity().x), 20.0f);
+    EXPECT_EQ(boss->GetDeathFlash().GetStyle(), BossDeathFlash::kStyle_FirstHero);
 
     // His victory parks him; the finale takes the second descent and the alchemist walks off.
     ASSERT_TRUE(RunArenaUntil(arena, BossRoundTable::kState_LevelEnd, 90.0f)) << PathText() << " boss " << boss->GetState();

@@ -620,6 +620,24 @@ TEST(RidizoZedoveTest, ScriptedVanishReappearAndHold) {
     EXPECT_EQ(hero->GetPlayerState(), R::kState_ScriptHold);
 }
 
+TEST(RidizoZedoveTest, HeAppearsInTheLevelWhereHisWaitOutsideTheViewBegan) {
+    AlchemistGym gym;
+    R* hero = gym.Hero(R::kArmour_Normal, 4.0f);
+    ASSERT_TRUE(hero->IsOnGround());
+    const tbVector3 start = hero->GetPosition();
+    hero->RequestPlayerState(Player::kPlayerState_EnterOffscreen);
+    for (int32 i = 0; i < 60 * 4 && hero->GetPlayerState() != Player::kPlayerState_EnterJumpIn; ++i) gym.Frames(1);
+    ASSERT_EQ(hero->GetPlayerState(), Player::kPlayerState_EnterJumpIn);
+    EXPECT_NEAR(hero->GetPosition().x, start.x, 0.01f) << "not at the origin";
+    EXPECT_NEAR(hero->GetPosition().y, start.y, 0.01f);
+    EXPECT_FALSE(hero->IsVisible());
+    for (int32 i = 0; i < 60 * 2 && hero->GetPlayerState() == Player::kPlayerState_EnterJumpIn; ++i) gym.Frames(1);
+    EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle);
+    EXPECT_TRUE(hero->IsVisible());
+    EXPECT_TRUE(hero->IsOnGround());
+    EXPECT_NEAR(hero->GetPosition().x, start.x, 0.01f);
+}
+
 TEST(RidizoZedoveTest, DanceFlagStartsTheDanceStraightFromIdle) {
     for (bool flag : {false, true}) {
         SCOPED_TRACE(flag);

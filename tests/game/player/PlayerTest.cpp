@@ -1,12 +1,13 @@
 // The player base: construction over save fields, spawn records and screen modes, the fixed
-// update order with its hit stop, the queries by state number, and a hero built from the spawn
-// point of a generated level.
+// update order with its hit stop, the queries by state number, the campaign sound, and a hero
+// built from the spawn point of a generated level.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ObjectSoundLog.h"
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
@@ -26,6 +27,7 @@
 #include "player/ProximityDisplacerListener.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
+#include "sound/tbSoundManager.h"
 #include "tbInputTestScope.h"
 #include "tbLevelWriter.h"
 #include "tbLogCapture.h"
@@ -326,6 +328,39 @@ TEST_F(PlayerTest, RequestsTakeEffectAtTheNextUpdate) {
     EXPECT_EQ(player->GetState().GetPendingState(), Player::kPlayerState_SpikeHit);
     player->StartKnockback();
     EXPECT_EQ(player->GetState().GetPendingState(), Player::kPlayerState_ThrownBack);
+}
+
+TEST_F(PlayerTest, TheCampaignSoundPlaysForTheFirstActivePlayerInTheMusicScene) {
+    constexpr int32 kMusicScene = 2;
+    ObjectSoundLog::Start();
+    MakeEnv();
+    TestHero* first = Make(0);
+    TestHero* second = Make(1, nullptr, tbVector3(4, 3, 0));
+    m_env()->AddPlayer(second);
+    ASSERT_EQ(m_env()->GetActiveCount(), 2);
+    tbSoundManager& sound = tbSoundManager::GetInstance();
+    const struct {
+        uint32 campaign;
+        int32 event;
+    } cases[] = {{0, 70}, {1, 535}, {2, 751}, {3, 645}, {7, 70}};
+    for (const auto& c : cases) {
+        g_saveSlot.uPlayerType = c.campaign;
+        ObjectSoundLog::Clear();
+        second->PlayCampaignSound();
+        EXPECT_TRUE(ObjectSoundLog::Played().empty()) << "only the first active player has it " << c.campaign;
+        first->PlayCampaignSound();
+        EXPECT_EQ(ObjectSoundLog::Count(c.event), 1) << c.campaign;
+        EXPECT_TRUE(sound.IsEventPlaying(c.event, kMusicScene)) << c.campaign;
+        first->StopCampaignSound();
+        sound.UpdateEventSystem(0.2f);
+        EXPECT_FALSE(sound.IsEventPlaying(c.event, kMusicScene)) << "stopped with its fade " << c.campaign;
+    }
+    first->SetSoundEnabled(false);
+    ObjectSoundLog::Clear();
+    first->PlayCampaignSound();
+    EXPECT_TRUE(ObjectSoundLog::Played().empty()) << "a silenced player starts nothing";
+    g_saveSlot.uPlayerType = 0;
+    ObjectSoundLog::Stop();
 }
 
 TEST_F(PlayerTest, RoomChangeTests) {
