@@ -39,6 +39,7 @@
 #include "math/tbRandom.h"
 #include "npc/NPCEntity.h"
 #include "objects/DevoveBlockManager.h"
+#include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -149,14 +150,7 @@ enum Sound : int32 {
 
 f32 Sign(bool right) { return right ? 1.0f : -1.0f; }
 
-/// A player's body velocity: a character moves by its own, a plain body by the rigid body's.
-tbVector3 PlayerVelocity(gkEnvPlayer* player) {
-    const tbPhysicsComponentBox2D* body = player->GetBody();
-    if (!body) return tbVector3();
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
-    return body->GetLinearVelocity();
-}
-
+/// A character moves by its own velocity, a plain body by the rigid body's.
 void SetPlayerVelocity(gkEnvPlayer* player, const tbVector3& v) {
     tbPhysicsComponentBox2D* body = player->GetBody();
     if (!body) return;
@@ -887,7 +881,7 @@ void GorvinRuzezeBoss::StrikePlayerDown() {
     if (!player) return;
     // Thrown toward the middle of the view, like the boss at his own defeat.
     const bool cameraRight = GetCameraPosition().x >= player->GetActor()->GetPosition().x;
-    tbVector3 v = PlayerVelocity(player);
+    tbVector3 v = LevelObjectUtil::GetBodyVelocity(player->GetBody());
     v.x = cameraRight ? kStruckDownSpeedX : -kStruckDownSpeedX;
     if (cameraRight) player->GetActor()->FaceLeft(); else player->GetActor()->FaceRight();
     if (IsRoundTable() && player->GetBody()) player->GetBody()->SetCollisionFilter(0, 0);
@@ -1354,7 +1348,7 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                 }
             }
             if (player && player->IsOnGround()) {
-                const tbVector3 v = PlayerVelocity(player);
+                const tbVector3 v = LevelObjectUtil::GetBodyVelocity(player->GetBody());
                 if (v.y <= 0.0f && v.x != 0.0f) {
                     SetPlayerVelocity(player, tbVector3());
                     player->SetHorizontalSpeed(0.0f);

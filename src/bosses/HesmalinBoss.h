@@ -145,6 +145,8 @@ public:
     /// Courtier 4, 5 or 6 (index 0 to 2) of the king's throne room; null while none stands.
     tbActor* GetCrowdMember(int32 index) const;
     static constexpr int32 kCrowdSlots = 18;
+    /// How far from where a lantern essence comes down it strikes courtiers and the king.
+    static constexpr f32 kLanternReach = 4.8f;
     /// The courtier of crowd slot `slot` (0 to 17); null while none stands there.
     tbActor* GetCourtier(int32 slot) const;
     const tbVector3& GetCourtierSlot(int32 slot) const { return m_crowd[slot].slotPos; }

@@ -32,7 +32,6 @@ constexpr f32 kSlotWalk = 1.2f;
 constexpr f32 kCrowdDepth = 11.0f;
 constexpr f32 kReactSpeed = 0.25f;
 // The lanterns of her king ending.
-constexpr f32 kLanternReach = 4.8f;
 constexpr f32 kLanternGlide = 1.5f;
 constexpr f32 kStruckDepth = 3.0f, kThrownDepth = -4.5f, kThrownGravity = -48.0f;
 constexpr f32 kPanicDepthStep = 0.1f;

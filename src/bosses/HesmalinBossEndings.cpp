@@ -132,7 +132,7 @@ constexpr int32 kMaxBreakBlocks = 128, kMaxGroundPieces = 9, kMaxRemovedPieces =
 constexpr int32 kRivalLeaves = 47;
 constexpr int32 kPlayerLocket = 138, kPlayerHeldPose = 73, kPlayerIdle = 0, kPlayerAir = 4, kPlayerHurt = 9;
 constexpr int32 kLightPriority = 5;
-constexpr f32 kLanternReach = 4.8f, kPanicStart = 1.4f, kPanicEnd = 4.0f;
+constexpr f32 kPanicStart = 1.4f, kPanicEnd = 4.0f;
 /// The player flag that a knock-back clears.
 constexpr uint32 kKnockedFlag = 4u;
 /// The value each of her three lanterns takes.
