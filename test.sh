@@ -7,6 +7,34 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 status=0
 failed=()
+phases=()
+
+# Each phase's wall time and the CPU time of everything it started, printed as it ends and again
+# at the very end, so a slow phase shows in any CI log.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+# Sets cpu_seconds to the user and system seconds of all finished children of this shell. `times`
+# runs in this shell itself: in a pipe or a command substitution it would report a subshell's.
+read_cpu_seconds() {
+  times > "$times_file"
+  cpu_seconds=$(awk 'END {
+    s = 0
+    for (i = 1; i <= NF; i++) { split($i, ms, "m"); sub("s", "", ms[2]); s += ms[1] * 60 + ms[2] }
+    printf "%.2f", s }' "$times_file")
+}
+phase() {
+  local name="$1" start cpu_start line
+  shift
+  start=$(date +%s.%N)
+  read_cpu_seconds
+  cpu_start=$cpu_seconds
+  "$@"
+  read_cpu_seconds
+  line=$(awk -v n="$name" -v s="$start" -v e="$(date +%s.%N)" -v cs="$cpu_start" -v ce="$cpu_seconds" \
+    'BEGIN { printf "%-18s %6.0f s wall %7.0f s CPU", n, e - s, ce - cs }')
+  echo "== $line"
+  phases+=("$line")
+}
 
 # A build's step-by-step lines are kept in its folder; only a failed build shows them.
 build_quietly() {
@@ -38,10 +66,17 @@ note_failures() {
   fi
 }
 
+# Runs one build's tests; a failure is noted for the end and the script goes on.
+run_tests() {
+  local dir="$1"
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" || note_failures "$dir"
+}
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-build_quietly build -j "$jobs"
+phase "release build" build_quietly build -j "$jobs"
 echo "== tests (release build)"
-ctest --test-dir build --output-on-failure -j "$jobs" || note_failures build
+phase "release tests" run_tests build
 
 # Line tables are all a sanitizer report needs; full debug information only slows the build.
 # The sanitized build is compiled by clang: its instrumented code takes a third of the time
@@ -50,7 +85,7 @@ ctest --test-dir build --output-on-failure -j "$jobs" || note_failures build
 # slower, which costs far more than the optimiser's share of the build.
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTB_SANITIZE=ON >/dev/null
-build_quietly build-asan -j "$jobs"
+phase "sanitized build" build_quietly build-asan -j "$jobs"
 # A fresh sanitized build has no timings of its own to start its longest programs first; the
 # release run's are in the same order of size.
 if [ ! -f build-asan/Testing/Temporary/CTestCostData.txt ] && [ -f build/Testing/Temporary/CTestCostData.txt ]; then
@@ -63,18 +98,21 @@ echo "== tests (address and undefined sanitizers)"
 # a block happens to sit where the guess reads, its tracer scans a wild range and dies after
 # every test has passed. What those blocks hold belongs to the GL driver, whose leaks are
 # suppressed anyway.
-ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0" \
-LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" || note_failures build-asan
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+phase "sanitized tests" run_tests build-asan
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 if [ -d fuzz ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTB_FUZZ=ON -DTB_BUILD_BENCH=OFF >/dev/null
-  build_quietly build-fuzz -j "$jobs"
+  phase "fuzz build" build_quietly build-fuzz -j "$jobs"
   echo "== fuzz targets over their corpora"
-  ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs" || note_failures build-fuzz
+  phase "fuzz runs" run_tests build-fuzz -L fuzz
 fi
+echo "== time of each phase"
+printf '%s\n' "${phases[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "== failed tests"
   printf '%s\n' "${failed[@]}"
