@@ -45,7 +45,6 @@
 namespace {
 
 constexpr f32 kTile = 1.6f;
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kSpriteZ = -0.5f, kSpawnRaise = 2.2f;
 constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
 constexpr f32 kHealth = 20.0f, kCoopHealth = 26.0f, kVariantHealth = 14.0f, kDecoyHealth = 1.0f;

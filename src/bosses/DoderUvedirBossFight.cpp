@@ -17,6 +17,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -32,7 +33,6 @@ using B = DoderUvedirBoss;
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr int32 kMaxAnswers = 10;
 constexpr int32 kFlightCurve = kTweenCurve_InOutSine;
 

@@ -11,6 +11,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "framework/BodySwap.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "pickups/PickupUtil.h"
 #include "sound/tbSoundComponent.h"
@@ -23,7 +24,6 @@ const AttackDef HesmalinNPC::kNPCAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 const tbVector3 kAnimOffset(0.0f, 0.0f, 2.0f);
 const tbVector3 kBirdKingOffset(0.0f, 0.0f, -0.5f);
 constexpr int32 kGameState_SP = 128, kGameState_DownShots = 308, kGameState_Reflect = 323;

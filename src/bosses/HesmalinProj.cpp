@@ -9,6 +9,7 @@
 #include "effects/SpakEffect.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "pickups/PickupUtil.h"
 #include "sound/tbSoundComponent.h"
@@ -19,7 +20,6 @@ const AttackDef HesmalinProj::kBallAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0,
 
 namespace {
 
-constexpr f32 kPi = 3.14159265358979f;
 constexpr f32 kDepth = -0.75f, kAltDepth = -1.0f;
 constexpr f32 kAxisSpeed = 3.0f, kSideSpeed = 5.0f;
 constexpr f32 kAltDamage = 2.0f;

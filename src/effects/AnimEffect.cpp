@@ -11,6 +11,7 @@
 #include "effects/LightningFlashComponent.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -47,7 +48,6 @@ constexpr uint32 kCreatureMask = 0x82c7;
 constexpr f32 kCreatureLaunch = 10.0f;
 
 constexpr f32 kRingSpeed = 1.5f;
-constexpr f32 kPi = 3.14159265f;
 
 const tbTexture* Palette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;

@@ -19,6 +19,7 @@
 #include "framework/BodySwap.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "render/tbRenderPass.h"
@@ -29,7 +30,6 @@ uint32 DebrisEffect::s_spawnCounts[kPatternCount] = {};
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kHalfPi = kPi * 0.5f;
 constexpr f32 kRandomMax = 2147483647.0f;
 

@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
 #include "framework/PaletteManager.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr uint32 kFollowPositionScale = 5;
 constexpr f32 kShortLife = 0.4f, kLife = 1.2f;
 /// One swing of the wave every two of these seconds of remaining life.
 constexpr f32 kHalfSwing = 0.33334f;
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kSwing = 2.5f;
 constexpr f32 kShortSideSpeed = 10.0f, kShortRise = 2.8f;
 constexpr f32 kDrift = 0.8f, kSpeed = 2.5f;

@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "effects/AnimEffect.h"
 #include "framework/BodySwap.h"
+#include "math/tbMathUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265358979f;
 constexpr f32 kDepth = -5.0f;
 constexpr tbVector3 kHalfSize{1.2f, 1.2f, 1.0f};
 constexpr uint32 kPriority = 5, kStoryMask = 1;

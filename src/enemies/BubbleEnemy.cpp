@@ -6,6 +6,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "framework/PlayerUtil.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "minigames/EndlessSpawner.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kRollMax = 2147483647.0f;
 constexpr f32 kHalf = 0.8f;
 constexpr int32 kCullRoom = 2;

@@ -12,6 +12,7 @@
 #include "framework/BodySwap.h"
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -42,7 +43,6 @@ constexpr f32 kStruckLifetime = 1.5f;
 constexpr f32 kBattleStruckX = 6.75f, kBattleStruckY = 32.0f;
 constexpr f32 kPopUpSpeed = 34.0f;
 constexpr f32 kRollMax = 2147483647.0f;
-constexpr f32 kPi = 3.14159265358979f;
 constexpr int32 kPuffEffect = 0;
 constexpr int32 kSparkRow_DownThrust = 1;
 

@@ -10,6 +10,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "player/CameraBoundComponent.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
@@ -24,7 +25,6 @@ const DragonWhelp::ElementRow DragonWhelp::kElements[kElementCount] = {
 
 namespace {
 
-constexpr f32 kPi = 3.14159265358979f;
 constexpr f32 kHealth = 2.0f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
 constexpr f32 kDepth = -0.5f;

@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "effects/SpakEffect.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr f32 kDepth = -0.75f;
 constexpr int32 kCullMode = 2;
 constexpr f32 kHorizontalY = 0.1f;
-constexpr f32 kPi = 3.14159265358979f;
 constexpr int32 kAttack_Thrust = 4, kAttack_Bat = 5, kAttack_Reaper = 28, kAttack_King1 = 34, kAttack_King2 = 35,
                 kAttack_KingDown = 40;
 constexpr uint32 kHeroes = 1, kEnemies = 2, kHeroAttacks = 4;

@@ -10,6 +10,7 @@
 #include "enemies/FlyingRatPropellor.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "minigames/EndlessSpawner.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -29,7 +30,6 @@ int32 g_ratJuggleCount = 0;
 
 namespace {
 
-constexpr f32 kPi = 3.14159265358979f;
 constexpr f32 kHealth = 1.0f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
 constexpr uint32 kOwnFlags = 0xf8;

@@ -14,6 +14,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
@@ -23,7 +24,6 @@ int32 FlyingRatZova::s_devoveRatsAsked = 0;
 
 namespace {
 
-constexpr f32 kPi = 3.14159265358979f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
 constexpr uint32 kOwnFlags = 0xc8;
 constexpr f32 kLower = 0.5f;

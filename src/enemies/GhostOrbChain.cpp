@@ -9,6 +9,7 @@
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
 #include "enemies/Projectile.h"
+#include "math/tbMathUtil.h"
 #include "pickups/PickupUtil.h"
 #include "player/EntitySplineComponent.h"
 #include "player/EntitySplineParams.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kHang = 1.5f * kPi;
 constexpr f32 kTile = 1.6f, kHalfTile = 0.8f, kLinkSpacing = 0.6f;
 constexpr f32 kDefaultHeight = 3.0f, kDefaultWidth = 5.0f, kWidthScale = 0.8f;

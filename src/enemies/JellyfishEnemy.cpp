@@ -11,6 +11,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "player/EntitySplineComponent.h"
 #include "player/EntitySplineParams.h"
 #include "anim/tbSplineComponent.h"
@@ -27,7 +28,6 @@ constexpr f32 kWeakHealth = 1.0f;
 constexpr f32 kOnScreenMargin = 3.0f;
 constexpr f32 kBobPeriod = 0.666668f, kBobSize = 0.085f;
 constexpr f32 kLevelRangeX = 2.5f;
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kWindUpSpeed = 5.0f;
 constexpr int32 kSplineLoopMode = 2;
 enum Sound : int32 { kSound_Shock = 207 };

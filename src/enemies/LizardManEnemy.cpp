@@ -11,6 +11,7 @@
 #include "enemies/LizardManSword.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "minigames/BattleSpawnerEntry.h"
@@ -28,7 +29,6 @@ namespace {
 
 enum Action : int32 { kAction_SwordToss = 19, kAction_Shot = 20, kAction_DownThrust = 21 };
 
-constexpr f32 kPi = 3.14159265358979f;
 constexpr f32 kHealth = 4.0f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1, kThrustMaskBit = 4;
 constexpr uint32 kFlyerCategory = 16;
@@ -78,7 +78,7 @@ enum Sound : int32 {
     kSound_Catch = 370,
 };
 
-bool IsBetween(f32 v, f32 lo, f32 hi) { return v >= lo && v <= hi; }
+bool InRange(f32 v, f32 lo, f32 hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
@@ -614,7 +614,7 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
     SetVelocity(v);
     const f32 adx = std::fabs(dx), ady = std::fabs(dy);
     if (m_lungeCooldown <= 0.0f && m_state.GetTimeInState() >= kLungeSettle && IsTargetOnGround() &&
-        IsBetween(adx, kLungeMinX, kLungeMaxX) && IsBetween(ady, kLungeMinY, kLungeMaxY)) {
+        InRange(adx, kLungeMinX, kLungeMaxX) && InRange(ady, kLungeMinY, kLungeMaxY)) {
         m_state.SetState(kLizardState_SwordLunge);
         m_rushTime = m_hitBoost = m_actionTimer = 0.0f;
         m_actionCooldown = kLungeActionCooldown;

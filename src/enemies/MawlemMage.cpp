@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "enemies/OrbitProjectile.h"
 #include "framework/PaletteManager.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr f32 kTwoPi = 6.28318530718f, kPi = 3.14159265358979f;
+constexpr f32 kTwoPi = 6.28318530718f;
 constexpr tbVector3 kHalfSize{0.8f, 1.4f, 1.0f};
 constexpr f32 kBodyDrop = 1.6f;
 constexpr f32 kHealth = 4.0f;

@@ -10,6 +10,7 @@
 #include "enemies/HopperHitRules.h"
 #include "framework/PaletteManager.h"
 #include "framework/SaveManager.h"
+#include "math/tbMathUtil.h"
 #include "minigames/BattleSpawnerEntry.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -27,7 +28,6 @@ constexpr f32 kGravityFactor = 3.0f;
 constexpr uint32 kEnemyFlags = 0x300103, kStationaryFlags = 0x300102;
 constexpr uint16 kHerderPalette = 33;
 constexpr f32 kTile = 1.6f;
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kMinLength = 2.0f, kMaxLength = 6.0f, kMaxSwingSpeed = 10.0f;
 constexpr f32 kMinEngage = 1.6f, kMaxEngage = 40.0f, kPatrolEngage = 6.0f;
 constexpr f32 kBackAway = 4.0f, kCloseIn = 12.0f, kFarAway = 12.8f, kTurnPause = 1.1f;

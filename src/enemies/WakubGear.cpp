@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265358979f;
 constexpr f32 kDepth = -5.0f;
 constexpr f32 kRaise = 0.2f;
 constexpr f32 kUprightEpsilon = 0.0001f;

@@ -23,6 +23,7 @@
 #include "frontend/LeadChannel.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "menus/MessagePrompt.h"
 #include "menus/OptionsMenu.h"
@@ -56,7 +57,6 @@ constexpr const char* kVersion = "Ver. 4.1";
 constexpr const char* kCursorSequence = "gorvinCursor";
 constexpr const char* kArrowBundle = "menus/cursors.anb";
 constexpr const char* kArrowSequence = "arrow_dialogue";
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kStep60 = 1.0f / 60.0f;
 constexpr f32 kBlinkTime = 0.1333f;
 constexpr f32 kNoticeOpenDelay = 0.4f;

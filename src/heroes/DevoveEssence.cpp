@@ -15,6 +15,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
@@ -40,7 +41,6 @@ constexpr uint32 kWhite = 0xffffffffu;
 constexpr int32 kLightPriority = 5;
 constexpr int32 kTintPalette = 29;
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kRaySpeed = 8.0f;
 constexpr f32 kRayDecay = 0.04f;
 constexpr f32 kRayDepth = -12.0f;

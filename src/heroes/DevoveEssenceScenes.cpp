@@ -15,6 +15,7 @@
 #include "heroes/DevoveEssence.h"
 #include "heroes/FairyFollower.h"
 #include "heroes/ScenePlaces.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
 #include "pickups/PickupUtil.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr uint32 kWhite = 0xffffffffu;
 constexpr int32 kLightPriority = 5;
 constexpr f32 kSceneZ = 13.0f;

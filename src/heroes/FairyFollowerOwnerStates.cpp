@@ -10,6 +10,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "heroes/FairyFollower.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr f32 kAnimDepth = -0.75f;
-constexpr f32 kPi = 3.1415927f;
 constexpr uint32 kCurveEase = 1, kCurveTurn = 17, kCurveBob = 18, kCurveLinear = 40;
 constexpr uint32 kBlack = 0xff000000u, kWhite = 0xffffffffu;
 constexpr int32 kPoofEffect = 0, kTeleportEffect = 39;

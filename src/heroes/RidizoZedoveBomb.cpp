@@ -20,6 +20,7 @@
 #include "framework/gkEnv.h"
 #include "heroes/RidizoZedoveTracer.h"
 #include "heroes/StickyFuseEffect.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
@@ -37,7 +38,6 @@
 namespace {
 
 constexpr f32 kFrame = 1.0f / 60.0f;
-constexpr f32 kPi = 3.14159265f;
 
 constexpr const char* kKindBundles[] = {"playerDevove/bombCases.anb", "playerDevove/bigBomb.anb",
                                         "playerDevove/smokeBubble.anb", "playerDevove/fishingBomb.anb",

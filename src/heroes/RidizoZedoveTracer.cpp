@@ -6,6 +6,7 @@
 #include "effects/Explosion.h"
 #include "framework/SessionManager.h"
 #include "heroes/RidizoZedoveBomb.h"
+#include "math/tbMathUtil.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -29,7 +30,6 @@ constexpr uint8 kBlastsStopped = 10;
 constexpr f32 kBlastInterval = 0.1166667f;
 constexpr int32 kBlastExplosion = 6;
 constexpr f32 kHalfPi = 1.5707963f;
-constexpr f32 kPi = 3.14159265f;
 constexpr int32 kFlag_ExplosionsHitPlayers = 217;
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "anim/tbAnimComponent.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbTransformComponent.h"
 
 namespace {
 
 constexpr uint32 kTweenCurve = 17;
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kSpin = 7.0f;
 constexpr f32 kClosingSpin = 4.0f;
 constexpr f32 kOrbiterLift = 0.3f;

@@ -11,11 +11,11 @@
 #include "maps/LevelMapZova.h"
 #include "maps/LevelMapTables.h"
 #include "maps/MapNode.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 
 namespace {
 
-constexpr f32 kPi = 3.1415927f;
 constexpr uint32 kMidBlockAvoider = 1024;
 const tbVector3 kPuffOffset(0.0f, 0.8f, 0.0f);
 

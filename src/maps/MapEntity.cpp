@@ -9,6 +9,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/SaveManager.h"
 #include "maps/LevelMapEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbTransformFollowerComponent.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
-constexpr f32 kPi = 3.1415927f;
 
 const tbTexture* Palette(int32 index) {
     if (index < 0 || !PaletteManager::Exists()) return nullptr;

@@ -5,13 +5,13 @@
 #include "anim/tbAnimComponent.h"
 #include "framework/MenuSound.h"
 #include "maps/MapNode.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "world/tbLayerManager.h"
 
 namespace {
 
 constexpr f32 kHalfPi = 1.5707964f;
-constexpr f32 kPi = 3.1415927f;
 const tbVector3 kTileCentre(0.8f, 0.8f, 0.0f);
 constexpr f32 kKeyNudge = 0.001f;
 

@@ -11,6 +11,7 @@
 #include "framework/SaveRecord.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "text/tbRenderObjectFont.h"
@@ -24,7 +25,6 @@ constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kBlack = 0xFF000000u;
 /// Frames the whole window is cleared for after the scale mode switches.
 constexpr int32 kClearFrames = 10;
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kArrowZ = -2.11f;
 constexpr f32 kTextZ = -2.12f;
 constexpr int32 kScaleMode_OneToOne = 1;

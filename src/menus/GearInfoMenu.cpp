@@ -9,6 +9,7 @@
 #include "framework/ZovaDefines.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "menus/IconAnim.h"
 #include "menus/ItemIcon.h"
@@ -28,7 +29,6 @@ constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kFirstCrown = 213, kLastCrown = 216;
 constexpr int32 kFrameType = 2;
-constexpr f32 kPi = 3.14159265f;
 constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position;
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "anim/tbTween.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "math/tbMathUtil.h"
 #include "math/tbVector3.h"
 #include "objects/PlatformWobble.h"
 #include "scene/tbActor.h"
@@ -27,7 +28,6 @@ public:
     /// Links per chain: two chains and the link where they meet fit the 20 anims.
     static constexpr int32 kMaxLinksPerChain = 9;
     static constexpr f32 kDefaultHeight = 4.0f;
-    static constexpr f32 kPi = 3.14159265f;
     static constexpr f32 kHangAngle = 4.712389f;
     static constexpr f32 kSwingRadius = 0.2f;
     static constexpr f32 kSwingLift = 0.75f;

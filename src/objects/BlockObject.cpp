@@ -18,6 +18,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/BlockHooks.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr uint32 kFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 

@@ -6,6 +6,7 @@
 #include "anim/tbSplineFormat.h"
 #include "core/tbAssert.h"
 #include "framework/PaletteManager.h"
+#include "math/tbMathUtil.h"
 #include "objects/CorkPotionStriker.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kHalfPi = kPi * 0.5f;
 constexpr f32 kUnsetCarry = 1.0f;
 constexpr f32 kCorkDepth = 3.5f, kBubblingDepth = 3.2f, kPipeDepth = 3.4f, kBubbleDepth = 3.0f;

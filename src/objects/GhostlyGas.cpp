@@ -10,6 +10,7 @@
 #include "effects/LightningFlashComponent.h"
 #include "framework/SaveData.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "scene/tbSpawnPoint.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.1415927f;
 constexpr f32 kHalfPi = 1.5707964f;
 constexpr int32 kAttackType_Hazard = 6;
 constexpr AttackDef kGasAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kAttackType_Hazard, 1.0f, 0.5f, 0, nullptr, 0.0f};

@@ -10,6 +10,7 @@
 #include "effects/Explosion.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
+#include "math/tbMathUtil.h"
 #include "objects/LanternFlameManager.h"
 #include "objects/LanternFlameTables.h"
 #include "objects/LevelObjectUtil.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kDepth = -1.0f;
 constexpr uint32 kDefenseMask = 1;
 constexpr uint32 kAttackMask = 6;

@@ -9,6 +9,7 @@
 #include "framework/RivalUtil.h"
 #include "framework/SaveData.h"
 #include "framework/gkLevelHooks.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.1415927f;
 const tbVector3 kSpriteOffset(0.0f, -1.0f, 3.0f);
 const tbVector3 kGoneOffset(0.0f, -1.0f, -0.6f);
 constexpr f32 kShakeMagnitude = 20.0f;

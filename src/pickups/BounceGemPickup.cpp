@@ -7,6 +7,7 @@
 #include "core/tbAssert.h"
 #include "effects/AnimEffect.h"
 #include "framework/SessionManager.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbCollisionContact.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr int32 kFlag_NoGems = 253;
 constexpr int32 kCollectSound = 289;
 constexpr uint32 kBounceMask = 0x20;

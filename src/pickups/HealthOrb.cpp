@@ -7,6 +7,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32 kBurstCurve = 17, kSpeedCurve = 16;
 constexpr f32 kBurstTime = 0.23333334f, kBurstWait = 0.35f;
-constexpr f32 kPi = 3.14159265f;
 constexpr int32 kKingPalette = 572;
 constexpr int32 kCollectEffect = 7;
 

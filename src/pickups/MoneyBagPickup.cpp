@@ -18,6 +18,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr int32 kFlag_WholeBag = 103;
 constexpr int32 kFlag_FixedDrops = 266;
 constexpr int32 kState_Hoops = 18;

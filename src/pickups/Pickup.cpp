@@ -11,6 +11,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbCollisionContact.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr int32 kFirstHeroBossTypeKey = 194;
 constexpr uint32 kCarrierCategory = 0x2000;
 constexpr uint32 kPersistDropped = 9;

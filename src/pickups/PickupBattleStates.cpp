@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/Pickup.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kCreatureDepth = -4.4f;
 constexpr uint32 kPersistDropped = 9;
 constexpr int32 kSound_Land = 292, kSound_LandDropped = 293;

@@ -17,6 +17,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -42,7 +43,6 @@ constexpr int32 kFlag_RegionalGem = 208;
 constexpr int32 kFlag_NoGems = 253;
 constexpr uint32 kPersistDropped = 9;
 constexpr uint32 kAppearMask = 0xc0cf;
-constexpr f32 kPi = 3.14159265f;
 // The battle results screen shows the gems without playing them.
 constexpr int32 kGameState_BattleResults = 349;
 constexpr int32 kGameState_RisingStage = 378;

@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "data/tbFileReader.h"
+#include "math/tbMathUtil.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr f32 kIconDepth = 0.001f;
 constexpr f32 kReaperIconShift = 0.8f;
 /// The reaper's health meter shows a piece for every 13 points.
 constexpr int32 kHealthPerPiece = 13;
-constexpr f32 kPi = 3.14159265f;
 
 int32 ClampKind(int32 kind) { return (kind >= 0 && kind < MeterHUD::kKindCount) ? kind : 0; }
 

@@ -15,6 +15,7 @@
 #include "framework/gkEnvBattle.h"
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
+#include "math/tbMathUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/OffscreenIcon.h"
@@ -83,7 +84,6 @@ constexpr f32 kChallengeSpawnIdleTime = 0.1f;
 constexpr int32 kSpawnGravityUpdate = 2;
 constexpr int32 kSpawnIdleUpdate = 5;
 /// The falling speed a suspended player is let go with.
-constexpr f32 kPi = 3.14159265f;
 /// The warp streaks of a hidden player and of a respawn.
 constexpr f32 kWarpTime = 0.4f;
 /// A versus drop: its protection, the sprite's fall from above its rest height, and when the

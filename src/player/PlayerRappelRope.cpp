@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderObject.h"
 #include "render/tbRenderPass.h"
 #include "world/tbEnv.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr uint32 kRetractCurve = 1;
 constexpr f32 kRetractTime = 0.75f;
 constexpr uint32 kSlowRetractCurve = 40;

@@ -5,13 +5,13 @@
 #include "anim/tbAnimComponent.h"
 #include "data/tbFileReader.h"
 #include "effects/AnimEffect.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbTransformFollowerComponent.h"
 #include "world/tbEnv.h"
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kSpriteDepth = -1.1f;
 /// The burst: four sparkles on the corners of a square around the point.
 constexpr f32 kBurstHalf = 0.75f;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace IncludeLayersTests {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -149,3 +151,5 @@ TEST(IncludeLayersTable, ACircleOrAForbiddenFolderIsSeen) {
 }
 
 }  // namespace
+
+}  // namespace IncludeLayersTests

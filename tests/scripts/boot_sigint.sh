@@ -21,12 +21,14 @@ run_and_signal() {
     (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TB_HEADLESS=1 exec ./bin/game) >"$log" 2>&1 &
     local pid=$!
     set +m
-    # Wait until the boot has reached the main loop (its last stage builds the splash world).
-    for _ in $(seq 1 100); do
-        grep -q "World for game state 288" "$log" && break
+    # Wait until the boot has reached the main loop (its last stage builds the splash world),
+    # however long a loaded machine takes; the limit only ends a hung boot.
+    local deadline=$((SECONDS + ${TB_WATCH_LIMIT:-300}))
+    until grep -q "World for game state 288" "$log"; do
+        kill -0 "$pid" 2>/dev/null || { echo "SIG$signal: the game ended during its boot"; cat "$log"; return 1; }
+        [ "$SECONDS" -lt "$deadline" ] || { echo "SIG$signal: the boot never reached the splash state"; cat "$log"; return 1; }
         sleep 0.05
     done
-    sleep 0.3
     kill "-$signal" "$pid"
     local rc=0
     wait "$pid" || rc=$?

@@ -14,28 +14,36 @@ while read -r pin state check; do
   xboot_pin "$pin"
   log="$work/log_$state.txt"
   xboot_start "$log" "$state" -devmenu
-  sleep 2.0
-  xwd -root -silent -out "$work/screen.xwd"
-  xboot_stop "$log"
-  PYTHONPATH="$here/lib" python3 - "$work/screen.xwd" "$check" <<'PY' || { cat "$log"; echo "state $state: nothing of the screen drawn"; exit 1; }
+  TB_SCREEN_CHECK="$check" xboot_watch "$log" <<'PY' || { echo "state $state: nothing of the screen drawn"; exit 1; }
+import os
 import sys
 import xwd
-grey = lit = other = 0
-for row in xwd.load(sys.argv[1], 2):
-    for (r, g, b) in row:
-        if (r, g, b) == (0x70, 0x70, 0x70):
-            grey += 1
-        elif max(r, g, b) > 100:
-            lit += 1
-        else:
-            other += 1
-print(sys.argv[2], "grey", grey, "lit", lit, "other", other)
-if sys.argv[2] == "grey":
-    sys.exit(0 if grey > (grey + lit + other) // 2 and lit > 20 else 1)
-if sys.argv[2] == "any":
-    sys.exit(0)
-sys.exit(0 if lit > 50 else 1)
+
+kind = os.environ['TB_SCREEN_CHECK']
+last = {}
+
+def check(rows):
+    grey = lit = other = 0
+    for row in rows:
+        for (r, g, b) in row:
+            if (r, g, b) == (0x70, 0x70, 0x70):
+                grey += 1
+            elif max(r, g, b) > 100:
+                lit += 1
+            else:
+                other += 1
+    last.update(grey=grey, lit=lit, other=other)
+    if kind == "grey":
+        return grey > (grey + lit + other) // 2 and lit > 20
+    if kind == "any":
+        return True
+    return lit > 50
+
+ok = xwd.watch(check, int(sys.argv[1]), step=2)
+print(kind, last)
+sys.exit(0 if ok else 1)
 PY
+  xboot_stop "$log"
 done <<'LIST'
 Utils|Palette#Test 338 grey
 Utils|Money#Totals 330 lit

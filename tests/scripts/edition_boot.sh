@@ -26,8 +26,11 @@ boot_edition() {
         exec ./bin/game) >"$log" 2>&1 &
     local pid=$!
     set +m
-    for _ in $(seq 1 200); do
-        grep -q "World for game state 288" "$log" && break
+    # However long a loaded machine takes to boot; the limit only ends a hung boot.
+    local deadline=$((SECONDS + ${TB_WATCH_LIMIT:-300}))
+    until grep -q "World for game state 288" "$log"; do
+        kill -0 "$pid" 2>/dev/null || break
+        [ "$SECONDS" -lt "$deadline" ] || break
         sleep 0.05
     done
     kill -TERM "$pid"

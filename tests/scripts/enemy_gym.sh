@@ -8,40 +8,37 @@ source "$here/lib/xboot.sh"
 xboot_setup "$1"
 xboot_pin "Gyms|Enemy#Gym"
 xboot_start "$work/log.txt" 7 -devmenu
-sleep 1.2
-xwd -root -silent -out "$work/a.xwd"
-sleep 0.5
-xwd -root -silent -out "$work/b.xwd"
-xboot_stop "$work/log.txt"
-
-PYTHONPATH="$here/lib" python3 - "$work/a.xwd" "$work/b.xwd" <<'PY' || { cat "$work/log.txt"; exit 1; }
+xboot_watch "$work/log.txt" <<'PY'
 import sys
-from xwd import load
-
-def near(p, rgb):
-    return all(abs(p[i] - rgb[i]) <= 6 for i in range(3))
+import xwd
 
 # The enemies' colours (tools/sample/tbSampleEnemies.h) as red, green, blue.
 colours = {
     'beetle': (0xc0, 0x80, 0x20), 'amphibian': (0x40, 0xc0, 0x40), 'barrel': (0x90, 0x50, 0x20),
     'jouster': (0xa0, 0xa0, 0xa0), 'crab': (0xe0, 0x40, 0x40), 'wolf': (0x70, 0x60, 0x60),
 }
-a, b = load(sys.argv[1]), load(sys.argv[2])
-def where(rows, rgb):
-    return [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if near(p, rgb)]
-ok = True
-moved = 0
-for name, rgb in colours.items():
-    pa, pb = where(a, rgb), where(b, rgb)
-    print(name, len(pa), len(pb))
-    # A hero entering the room may set some off (the jouster charges): seen in either frame,
-    # and a charging jouster may already be half out of the view.
-    if max(len(pa), len(pb)) < (10 if name == 'jouster' else 20):
-        print('not drawn:', name); ok = False
-    if pa and pb and set(pa) != set(pb):
-        moved += 1
-if moved < 3:
-    print('too few enemies moved:', moved); ok = False
-sys.exit(0 if ok else 1)
+most = {name: 0 for name in colours}
+first = {}
+moved = set()
+
+def check(rows):
+    for name, seen in xwd.classify(rows, colours).items():
+        most[name] = max(most[name], len(seen))
+        # A hero entering the room may set some off (the jouster charges), and a charging jouster
+        # may already be half out of the view: each is looked for in every frame.
+        if seen and name not in first:
+            first[name] = seen
+        elif seen and seen != first[name]:
+            moved.add(name)
+    drawn = all(most[name] >= (10 if name == 'jouster' else 20) for name in colours)
+    if drawn and len(moved) >= 3:
+        print('drawn:', most, 'moved:', sorted(moved))
+        return True
+    return False
+
+if not xwd.watch(check, int(sys.argv[1])):
+    print('drawn:', most, 'moved:', sorted(moved))
+    sys.exit(1)
 PY
+xboot_stop "$work/log.txt"
 echo "ok"

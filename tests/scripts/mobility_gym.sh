@@ -8,32 +8,22 @@ source "$here/lib/xboot.sh"
 xboot_setup "$1"
 xboot_pin "Gyms|Mobility#Gym"
 xboot_start "$work/log.txt" 0 -devmenu
-sleep 2.0
-for i in 1 2 3; do
-  xwd -root -silent -out "$work/f$i.xwd"
-  sleep 0.2
-done
+xboot_watch "$work/log.txt" <<'PY'
+import sys
+import xwd
+
+# The gym's ground tile colour (tools/sample/tbSampleMobilityGym.h) as red, green, blue.
+ground = (0x70, 0x60, 0x50)
+
+def check(rows):
+    frame = [p for row in rows for p in row]
+    return sum(1 for p in frame if xwd.near(p, ground, 24)) > len(frame) // 50
+
+if not xwd.watch(check, int(sys.argv[1]), step=8):
+    sys.exit("the gym's ground is not drawn")
+PY
 xboot_stop "$work/log.txt"
 if grep -q "hero GorvinRuzeze is not registered\|no animation bundle \"player/GorvinRuzeze" "$work/log.txt"; then
   cat "$work/log.txt"; echo "the first hero was not built"; exit 1
 fi
-
-PYTHONPATH="$here/lib" python3 - "$work"/f*.xwd <<'PY' || { cat "$work/log.txt"; exit 1; }
-import sys
-import xwd
-
-def near(p, rgb, tol=24):
-    return all(abs(p[i] - rgb[i]) <= tol for i in range(3))
-
-# The gym's ground tile colour (tools/sample/tbSampleMobilityGym.h) as red, green, blue.
-ground = (0x70, 0x60, 0x50)
-shown = 0
-for path in sys.argv[1:]:
-    frame = [p for row in xwd.load(path, 8) for p in row]
-    if sum(1 for p in frame if near(p, ground)) > len(frame) // 50:
-        shown += 1
-print(f"the ground is drawn in {shown} of {len(sys.argv) - 1} frames")
-if shown == 0:
-    sys.exit("the gym's ground is not drawn")
-PY
 echo "the first hero stands in the mobility gym"

@@ -7,14 +7,18 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib/xboot.sh"
 xboot_setup "$1"
 xboot_start "$work/log.txt" 288
-sleep 1.5
-xwd -root -silent -out "$work/screen.xwd"
-xboot_stop "$work/log.txt"
-
-PYTHONPATH="$here/lib" python3 - "$work/screen.xwd" <<'PY' || { cat "$work/log.txt"; exit 1; }
+xboot_watch "$work/log.txt" <<'PY'
 import sys
 import xwd
-bright = sum(1 for row in xwd.load(sys.argv[1]) for p in row if sum(p) > 300)
-print("bright pixels:", bright)
-sys.exit(0 if bright > 50 else 1)
+
+def check(rows):
+    bright = sum(1 for row in rows for p in row if sum(p) > 300)
+    if bright > 50:
+        print("bright pixels:", bright)
+        return True
+    return False
+
+if not xwd.watch(check, int(sys.argv[1])):
+    sys.exit("nothing but the clear colour was drawn")
 PY
+xboot_stop "$work/log.txt"

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/tbFileReader.h"
+
 namespace {
 
 // Handed to the children of death tests through their environment.
@@ -52,17 +54,22 @@ void tbTempFolder::StartRun() {
     const char* inherited = std::getenv(kRunFolderVariable);
     if (inherited && inherited[0] == '/' && IsFolder(inherited)) {
         std::snprintf(s_runFolder, sizeof(s_runFolder), "%s", inherited);
-        return;
+    } else {
+        const std::string folder = MakeFolder(SystemTempFolder(), "tbtest-run-");
+        if (folder.empty()) {
+            std::perror("mkdtemp");
+            return;
+        }
+        std::snprintf(s_runFolder, sizeof(s_runFolder), "%s", folder.c_str());
+        s_runOwner = getpid();
+        setenv(kRunFolderVariable, s_runFolder, 1);
+        std::atexit(&RemoveRunFolder);
     }
-    const std::string folder = MakeFolder(SystemTempFolder(), "tbtest-run-");
-    if (folder.empty()) {
-        std::perror("mkdtemp");
-        return;
-    }
-    std::snprintf(s_runFolder, sizeof(s_runFolder), "%s", folder.c_str());
-    s_runOwner = getpid();
-    setenv(kRunFolderVariable, s_runFolder, 1);
-    std::atexit(&RemoveRunFolder);
+    // Saves made outside any test's own folder land in the run's, never in the user's data
+    // folder or the build's, and a save folder exists for every test whatever ran before it.
+    setenv("XDG_DATA_HOME", s_runFolder, 1);
+    tbFileReader::SetSaveFolderName("Tests");
+    tbFileReader::InitSaveFolder();
 }
 
 tbTempFolder::tbTempFolder() {
@@ -84,6 +91,11 @@ tbTempFolder::~tbTempFolder() {
     } else {
         unsetenv("XDG_DATA_HOME");
     }
+    // A save folder made inside this folder would outlive it: the tests after this one (in the
+    // same program) would write their saves into a folder that is gone. It moves back to the
+    // folder around this one.
+    const std::string save = tbFileReader::GetSaveFolder();
+    if (!m_path.empty() && save.compare(0, m_path.size() + 1, m_path + "/") == 0) tbFileReader::InitSaveFolder();
     if (!m_path.empty()) RemoveTree(m_path.c_str());
 }
 

@@ -3,6 +3,17 @@
 
 #include <cstdlib>
 
+#include "core/tbThread.h"
+#include "framework/EntityFactory.h"
+#include "framework/GameStatePopulator.h"
+#include "framework/GameStateTable.h"
+#include "framework/MenuWorld.h"
+#include "framework/SaveManager.h"
+#include "framework/SaveRecord.h"
+#include "framework/SessionHooks.h"
+#include "framework/SessionManager.h"
+#include "framework/gkCreditsHooks.h"
+#include "framework/gkLevelHooks.h"
 #include "math/tbRandom.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
@@ -27,6 +38,26 @@ private:
     static constexpr uint32 kTestSeed = 12345u;
 };
 
+/// The tests of a folder share one process, so each starts from the state a fresh process
+/// has: no save thread left running by an earlier test, none of the worlds, screens, classes
+/// and hooks an earlier test's game set-up installed, an empty save record, slot and session.
+class FreshGameState : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        g_saveManager.Shutdown();
+        tbThread::ShutdownAll();
+        MenuWorld::ClearScreenBuilders();
+        for (int32 type : {kWorldType_Gameplay, kWorldType_DevMenu}) GameStatePopulator::SetWorldBuilder(type, nullptr);
+        EntityFactory::ClearRegistry();
+        gkLevelHooks::Get() = gkLevelHooks();
+        gkCreditsHooks::Get() = gkCreditsHooks();
+        SessionHooks::Get() = SessionHooks();
+        g_saveRecord = SaveRecord();
+        g_saveSlot = SaveData();
+        g_sessionManager.Reset();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,5 +70,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FixedRandomSeed);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameState);
     return RUN_ALL_TESTS();
 }

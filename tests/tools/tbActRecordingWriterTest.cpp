@@ -5,6 +5,8 @@
 #include "input/tbControllerActRecorder.h"
 #include "tbActRecordingWriter.h"
 
+namespace tbActRecordingWriterTests {
+
 TEST(tbActRecordingWriterTest, TheRecorderReadsBackWhatIsWrittenAndWritesTheSameImage) {
     using R = tbControllerActRecorder;
     const std::vector<tbControllerAct> acts = {{0.0f, 4, R::kStart}, {0.5f, 1, R::kPressed}, {0.75f, 300, R::kEnded},
@@ -26,3 +28,5 @@ TEST(tbActRecordingWriterTest, TheRecorderReadsBackWhatIsWrittenAndWritesTheSame
     R::SetRunSeed(0);
     EXPECT_EQ(tbActRecordingWriter::Build(7, {}).size(), size_t(R::kHeaderBytes));
 }
+
+}  // namespace tbActRecordingWriterTests

@@ -11,6 +11,8 @@
 #include "tbAnbBundleWriter.h"
 #include "tbTempFolder.h"
 
+namespace tbAnbBundleWriterTests {
+
 namespace {
 
 void WritePng(const std::string& path, unsigned w, unsigned h, uint32 colour) {
@@ -128,3 +130,5 @@ TEST(tbAnbBundleWriterTest, PicturesComeAfterAllMetadata) {
 }
 
 }  // namespace
+
+}  // namespace tbAnbBundleWriterTests

@@ -20,6 +20,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleEnemyGym.h"
 
+namespace tbSampleBlobsTests {
+
 namespace {
 
 using tbSampleBlobsTest = SampleGameTest;
@@ -87,3 +89,5 @@ TEST_F(tbSampleBlobsTest, TheBlobRoomRunsTheSixClasses) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleBlobsTests

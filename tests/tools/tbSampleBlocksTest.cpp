@@ -34,6 +34,8 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 
+namespace tbSampleBlocksTests {
+
 namespace {
 
 /// The room's left and top edges (the gym's third room of 40 x 24 units).
@@ -113,3 +115,5 @@ TEST_F(tbSampleBlocksTest, TheGymsBlockRoomBuildsAndRunsItsObjects) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleBlocksTests

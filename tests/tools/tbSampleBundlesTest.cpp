@@ -8,6 +8,8 @@
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
 
+namespace tbSampleBundlesTests {
+
 TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
     tbTempFolder folder;
     std::string error;
@@ -33,3 +35,5 @@ TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
         }
     }
 }
+
+}  // namespace tbSampleBundlesTests

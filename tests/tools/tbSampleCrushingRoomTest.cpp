@@ -26,6 +26,9 @@
 #include "tbSamplePlayer.h"
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
+#include "tbTestFrame.h"
+
+namespace tbSampleCrushingRoomTests {
 
 namespace {
 
@@ -35,7 +38,6 @@ namespace C = tbSampleCrushingPlatforms;
 constexpr f32 kRoomLeft = -20.0f + 12.0f * 40.0f;
 constexpr f32 kRoomCentre = kRoomLeft + 20.0f;
 constexpr f32 kFloorTop = -8.8f;
-constexpr f32 kStep = 1.0f / 60.0f;
 /// Where a hero's centre is put to stand on the floor: its body's half height above it and a
 /// little more, so that it lands.
 constexpr f32 kStand = kFloorTop + tbSamplePlayer::kHeroHalfHeight + 0.2f;
@@ -55,7 +57,7 @@ protected:
     }
     /// Enters the gym and looks into the room; its two platforms, dropping and sliding.
     void EnterRoom() {
-        Enter(GAMESTATE_LEVEL_GYM, 60, kStep);
+        Enter(GAMESTATE_LEVEL_GYM, 60, kFrame);
         ASSERT_NE(World(), nullptr);
         Run(4);
         gkEnv* env = Screen();
@@ -92,7 +94,7 @@ TEST_F(tbSampleCrushingRoomTest, ThePlatformsAreBuiltFromTheirPointsAndRideTheir
         void Add(f32 v) { lo = std::min(lo, v), hi = std::max(hi, v); }
     } dropX, dropY, slideX, slideY;
     int32 scrolling = 0;
-    const int32 rounds = int32(4.0f * C::kPassSeconds / kStep);
+    const int32 rounds = int32(4.0f * C::kPassSeconds / kFrame);
     for (int32 i = 0; i < rounds; ++i) {
         Run(1);
         dropX.Add(m_drop->GetPosition().x);
@@ -157,7 +159,7 @@ TEST_F(tbSampleCrushingRoomTest, AHeroPressedToTheFloorOrThePillarIsCrushedOneRi
         const f32 before = hero->GetCombat().GetHealth();
         bool pinned = false;
         // Down or along its path and back again.
-        for (int32 i = 0; i < int32(2.0f * C::kPassSeconds / kStep); ++i) {
+        for (int32 i = 0; i < int32(2.0f * C::kPassSeconds / kFrame); ++i) {
             Run(1);
             pinned = pinned || platform->IsPinned(hero->GetPlayerIndex());
         }
@@ -175,3 +177,5 @@ TEST_F(tbSampleCrushingRoomTest, AHeroPressedToTheFloorOrThePillarIsCrushedOneRi
 }
 
 }  // namespace
+
+}  // namespace tbSampleCrushingRoomTests

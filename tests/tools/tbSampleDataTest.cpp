@@ -17,6 +17,8 @@
 #include "world/tbLevelFormat.h"
 #include <vector>
 
+namespace tbSampleDataTests {
+
 TEST(tbSampleData, TheBootArchivesLoad) {
     tbTempFolder folder;
     std::string error;
@@ -78,3 +80,5 @@ TEST(tbSampleData, ArchivesCarryTheAnimationListsThePreloadReads) {
     // The first stage's state preloads its waving grass.
     EXPECT_TRUE(tbFileReader::IsAvailable(tbSampleBundles::kMovingGrassPath));
 }
+
+}  // namespace tbSampleDataTests

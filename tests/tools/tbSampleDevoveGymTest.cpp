@@ -13,10 +13,12 @@
 #include "heroes/RidizoZedoveVat.h"
 #include "tbActorWatch.h"
 #include "tbSampleDevoveGym.h"
+#include "tbTestFrame.h"
+
+namespace tbSampleDevoveGymTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 using tbSampleDevoveGymTest = SampleGameTest;
 namespace Gym = tbSampleDevoveGym;
 
@@ -65,3 +67,5 @@ TEST_F(tbSampleDevoveGymTest, TracersRunOverTheBlockAndTheVatBreaksBelowTheDrop)
 }
 
 }  // namespace
+
+}  // namespace tbSampleDevoveGymTests

@@ -15,10 +15,12 @@
 #include "heroes/RidizoZedove.h"
 #include "tbActorWatch.h"
 #include "tbSampleDevoveGym.h"
+#include "tbTestFrame.h"
+
+namespace tbSampleDevoveHeroTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 using tbSampleDevoveHeroTest = SampleGameTest;
 namespace Gym = tbSampleDevoveGym;
 using R = RidizoZedove;
@@ -103,3 +105,5 @@ TEST_F(tbSampleDevoveHeroTest, HeRunsThrowsBurstsAndClimbsInTheGym) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleDevoveHeroTests

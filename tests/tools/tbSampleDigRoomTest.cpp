@@ -22,6 +22,8 @@
 #include "tbActorWatch.h"
 #include "towns/CampFire.h"
 
+namespace tbSampleDigRoomTests {
+
 namespace {
 
 /// The room's centre: the gym's rooms are 40 units wide from -20.
@@ -107,3 +109,5 @@ TEST_F(tbSampleDigRoomTest, TheGymRoomOfDigObjectsPaysItsMoney) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleDigRoomTests

@@ -23,6 +23,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleEnemyGym.h"
 
+namespace tbSampleEnemyGymTests {
+
 namespace {
 
 using tbSampleEnemyGymTest = SampleGameTest;
@@ -88,3 +90,5 @@ TEST_F(tbSampleEnemyGymTest, TheEightEnemiesRunFromTheirSpawnPoints) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleEnemyGymTests

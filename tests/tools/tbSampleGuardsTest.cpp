@@ -17,6 +17,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleEnemyGym.h"
 
+namespace tbSampleGuardsTests {
+
 namespace {
 
 constexpr f32 kRoomCentre = 180.0f;
@@ -103,3 +105,5 @@ TEST_F(tbSampleGuardsTest, TheGuardRoomRunsWithEveryVariantAndType) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleGuardsTests

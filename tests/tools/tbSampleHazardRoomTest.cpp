@@ -22,6 +22,8 @@
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 
+namespace tbSampleHazardRoomTests {
+
 namespace {
 
 /// The room's centre: the gym's screens are 40 units wide from -20, the hazards on the twelfth.
@@ -132,3 +134,5 @@ TEST_F(tbSampleHazardRoomTest, TheCrushingWallComesDownWithItsTilesAndBox) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleHazardRoomTests

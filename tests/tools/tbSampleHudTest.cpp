@@ -17,6 +17,8 @@
 #include "tbSampleHud.h"
 #include "text/tbTextComponent.h"
 
+namespace tbSampleHudTests {
+
 namespace {
 
 class tbSampleHudTest : public SampleGameTest {
@@ -73,3 +75,5 @@ TEST_F(tbSampleHudTest, TheCroppedLayoutDrawsItsBorderAndBubbles) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleHudTests

@@ -23,6 +23,8 @@
 #include "tbSampleItems.h"
 #include "text/tbTextComponent.h"
 
+namespace tbSampleItemsTests {
+
 namespace {
 
 constexpr const char* kMissing = "is not in the data";
@@ -126,3 +128,5 @@ TEST_F(tbSampleItemsTest, ThePreviewListsItemPageDrawsTheIcon) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleItemsTests

@@ -19,6 +19,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleEnemyGym.h"
 
+namespace tbSampleKnightsTests {
+
 namespace {
 
 using tbSampleKnightsTest = SampleGameTest;
@@ -81,3 +83,5 @@ TEST_F(tbSampleKnightsTest, TheKnightRoomRunsWithEveryTypeAndVariant) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleKnightsTests

@@ -19,6 +19,8 @@
 #include "SampleGameTest.h"
 #include "scene/tbSpawnPoint.h"
 
+namespace tbSampleLanternRoomTests {
+
 namespace {
 
 using tbSampleLanternRoomTest = SampleGameTest;
@@ -69,3 +71,5 @@ TEST_F(tbSampleLanternRoomTest, TheGymRoomOfLanternsMirrorWellAndCorkRuns) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleLanternRoomTests

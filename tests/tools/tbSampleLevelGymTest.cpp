@@ -28,6 +28,8 @@
 #include "text/tbFont.h"
 #include "world/tbLayerManager.h"
 
+namespace tbSampleLevelGymTests {
+
 namespace {
 
 using tbSampleLevelGymTest = SampleGameTest;
@@ -78,3 +80,5 @@ TEST_F(tbSampleLevelGymTest, ItsObjectsStandInTheGym) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleLevelGymTests

@@ -17,6 +17,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleMobilityGym.h"
 
+namespace tbSampleMobilityGymTests {
+
 namespace {
 
 using tbSampleMobilityGymTest = SampleGameTest;
@@ -155,3 +157,5 @@ TEST_F(tbSampleMobilityGymTest, ACogThrownIntoTheNotchIsPinched) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleMobilityGymTests

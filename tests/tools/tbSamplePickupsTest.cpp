@@ -13,6 +13,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "world/tbSpawnManager.h"
 
+namespace tbSamplePickupsTests {
+
 namespace {
 
 using tbSamplePickupsTest = SampleGameTest;
@@ -43,3 +45,5 @@ TEST_F(tbSamplePickupsTest, TheFirstStageHoldsItemsABagAHolderAndAWallGem) {
 }
 
 }  // namespace
+
+}  // namespace tbSamplePickupsTests

@@ -33,6 +33,8 @@
 #include "text/tbFont.h"
 #include "world/tbGameCamera.h"
 
+namespace tbSamplePlatformsTests {
+
 namespace {
 
 using tbSamplePlatformsTest = SampleGameTest;
@@ -78,3 +80,5 @@ TEST_F(tbSamplePlatformsTest, TheGymRoomOfPlatformsRuns) {
 }
 
 }  // namespace
+
+}  // namespace tbSamplePlatformsTests

@@ -18,6 +18,8 @@
 #include "player/GrindRail.h"
 #include "SampleGameTest.h"
 
+namespace tbSampleRidersTests {
+
 namespace {
 
 using tbSampleRidersTest = SampleGameTest;
@@ -106,3 +108,5 @@ TEST_F(tbSampleRidersTest, TheGymRoomOfRidersRuns) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleRidersTests

@@ -24,6 +24,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleEnemyGym.h"
 
+namespace tbSampleShootersTests {
+
 namespace {
 
 using tbSampleShootersTest = SampleGameTest;
@@ -94,3 +96,5 @@ TEST_F(tbSampleShootersTest, TheShootersRoomRunsItsFourClasses) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleShootersTests

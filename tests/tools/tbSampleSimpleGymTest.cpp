@@ -21,10 +21,12 @@
 #include "render/tbVertexBuffer.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
+#include "tbTestFrame.h"
+
+namespace tbSampleSimpleGymTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 using tbSampleSimpleGymTest = SampleGameTest;
 
@@ -133,3 +135,5 @@ TEST_F(tbSampleSimpleGymTest, TheLightRoomSendsItsCyclingColourToTheLights) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleSimpleGymTests

@@ -34,6 +34,8 @@
 #include "text/tbFont.h"
 #include "world/tbGameCamera.h"
 
+namespace tbSampleStruckObjectsTests {
+
 namespace {
 
 using tbSampleStruckObjectsTest = SampleGameTest;
@@ -79,3 +81,5 @@ TEST_F(tbSampleStruckObjectsTest, TheGymRoomOfStruckObjectsRuns) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleStruckObjectsTests

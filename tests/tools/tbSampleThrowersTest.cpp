@@ -21,6 +21,8 @@
 #include "objects/ConveyorBelt.h"
 #include "tbActorWatch.h"
 
+namespace tbSampleThrowersTests {
+
 namespace {
 
 using tbSampleThrowersTest = SampleGameTest;
@@ -85,3 +87,5 @@ TEST_F(tbSampleThrowersTest, TheThrowersRoomRunsItsClasses) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleThrowersTests

@@ -16,6 +16,8 @@
 #include "SampleGameTest.h"
 #include "world/tbGameCamera.h"
 
+namespace tbSampleTreasureTests {
+
 namespace {
 
 using tbSampleTreasureTest = SampleGameTest;
@@ -75,3 +77,5 @@ TEST_F(tbSampleTreasureTest, TheScrollRoomsCameraMovesByItself) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleTreasureTests

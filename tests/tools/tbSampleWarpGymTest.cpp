@@ -28,10 +28,12 @@
 #include "SampleGameTest.h"
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
+#include "tbTestFrame.h"
+
+namespace tbSampleWarpGymTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 using tbSampleWarpGymTest = SampleGameTest;
 
@@ -103,3 +105,5 @@ TEST_F(tbSampleWarpGymTest, TheVillagesCatapultTakesTheGameToTheArmorer) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleWarpGymTests

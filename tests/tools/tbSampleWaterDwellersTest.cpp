@@ -19,6 +19,8 @@
 #include "player/WaterListener.h"
 #include "tbActorWatch.h"
 
+namespace tbSampleWaterDwellersTests {
+
 namespace {
 
 using tbSampleWaterDwellersTest = SampleGameTest;
@@ -86,3 +88,5 @@ TEST_F(tbSampleWaterDwellersTest, TheWaterRoomRunsItsClasses) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleWaterDwellersTests

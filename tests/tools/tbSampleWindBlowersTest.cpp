@@ -21,6 +21,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleEnemyGym.h"
 
+namespace tbSampleWindBlowersTests {
+
 namespace {
 
 constexpr f32 kRoomCentre = 340.0f;
@@ -93,3 +95,5 @@ TEST_F(tbSampleWindBlowersTest, TheRoomRunsWithBlowersRatsAndKings) {
 }
 
 }  // namespace
+
+}  // namespace tbSampleWindBlowersTests

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "math/tbMathUtil.h"
 #include "math/tbVector3.h"
 
 namespace {
 
-constexpr f32 kPi = 3.1415927f;
 constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kTwoPi = 6.2831855f;
 /// Progress added per Step when a tween lasts `seconds` at the fixed 60 Hz step.

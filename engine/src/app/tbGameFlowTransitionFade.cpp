@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/tbAssert.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "math/tbShapeTriangle.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265358979f;
 constexpr f32 kStripeSpacing = 0.8f;
 constexpr f32 kCellHalf = 0.8f;
 constexpr f32 kDrawerDepth = 5.0f;

@@ -4,6 +4,8 @@
 
 struct tbVector3;
 
+constexpr f32 kPi = 3.14159265f;
+
 /// A colour word: byte 0 (lowest) red, then green, blue, alpha.
 typedef uint32 tbColor;
 

@@ -11,6 +11,8 @@
 #include "tbAnbBundleWriter.h"
 #include "tbTempFolder.h"
 
+namespace tbAnimComponentTests {
+
 // Timing, loops and named nodes need no render device: the frame set then keeps its records
 // and draws nothing.
 namespace {
@@ -433,3 +435,5 @@ TEST(tbAnimNodeDeathTest, WrongKindsAndFramesAssert) {
 }
 
 }  // namespace
+
+}  // namespace tbAnimComponentTests

@@ -9,12 +9,15 @@
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbTempFolder.h"
+#include "tbTestColours.h"
+
+namespace tbAnimDrawTests {
 
 namespace {
 
 using Writer = tbAnbBundleWriter;
 
-constexpr uint32 kRed = 0xff0000ffu, kGreen = 0xff00ff00u, kBlue = 0xffff0000u, kYellow = 0xff00ffffu;
+using namespace tbTestColours;
 constexpr uint32 kBackground = 0xff202020u;
 
 /// Two 20 x 10 frames centred on the origin: frame 0 is red | green, frame 1 green | red;
@@ -202,3 +205,5 @@ TEST_F(tbAnimDrawTest, DrawPositionHookMovesWorldSpritesOnly) {
 }
 
 }  // namespace
+
+}  // namespace tbAnimDrawTests

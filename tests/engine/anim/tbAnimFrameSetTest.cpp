@@ -22,6 +22,8 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
+namespace tbAnimFrameSetTests {
+
 namespace {
 
 using Writer = tbAnbBundleWriter;
@@ -288,3 +290,5 @@ TEST_F(tbAnimFrameSetTest, APictureLargerThanItsStreamCouldHoldIsNeverAllocated)
 }
 
 }  // namespace
+
+}  // namespace tbAnimFrameSetTests

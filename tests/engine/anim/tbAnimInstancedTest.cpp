@@ -13,13 +13,16 @@
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbTempFolder.h"
+#include "tbTestColours.h"
+
+namespace tbAnimInstancedTests {
 
 namespace {
 
 using Writer = tbAnbBundleWriter;
 
-constexpr uint32 kRed = 0xff0000ffu, kGreen = 0xff00ff00u, kBlue = 0xffff0000u;
-constexpr uint32 kBackground = 0xff202020u;
+using namespace tbTestColours;
+constexpr uint32 kClearColour = 0xff202020u;
 
 /// "cells": red, green and blue 10 x 10 frames centred on the origin, then a red one whose
 /// left edge is on the origin; all cut from one strip unless `single` is false.
@@ -65,7 +68,7 @@ protected:
         m_gl.Device()->SetCroppedHeight(false);
         m_gl.Device()->SetGameResolution(400, 240);
         m_folder.WriteFile("cells.anb", CellBundle());
-        tbRenderPass::SetScreenClearColor(kBackground);
+        tbRenderPass::SetScreenClearColor(kClearColour);
         Frame();
     }
     int64 Frame() {
@@ -100,11 +103,11 @@ TEST_F(tbAnimInstancedTest, OneDrawShowsEveryVisibleInstance) {
 
     EXPECT_EQ(kRed, At(-4.0f, 0.0f));
     EXPECT_EQ(kRed, At(-3.6f, 0.4f));
-    EXPECT_EQ(kBackground, At(-3.4f, 0.0f));
+    EXPECT_EQ(kClearColour, At(-3.4f, 0.0f));
     EXPECT_EQ(kGreen, At(0.0f, 0.0f));
-    EXPECT_EQ(kBackground, At(4.0f, 2.0f));
+    EXPECT_EQ(kClearColour, At(4.0f, 2.0f));
     EXPECT_EQ(kRed, At(5.5f, -3.0f));  // turned half round its origin: to the left of it
-    EXPECT_EQ(kBackground, At(6.5f, -3.0f));
+    EXPECT_EQ(kClearColour, At(6.5f, -3.0f));
 
     inst.SetInstanceVisible(hidden, true);
     inst.Update(0.0f);
@@ -113,7 +116,7 @@ TEST_F(tbAnimInstancedTest, OneDrawShowsEveryVisibleInstance) {
 
     inst.SetVisible(false);
     EXPECT_EQ(draws - 1, Frame());
-    EXPECT_EQ(kBackground, At(0.0f, 0.0f));
+    EXPECT_EQ(kClearColour, At(0.0f, 0.0f));
     inst.SetVisible(true);
     Frame();
     EXPECT_EQ(kGreen, At(0.0f, 0.0f));
@@ -244,3 +247,5 @@ TEST(tbAnimInstancedDeathTest, MisuseAsserts) {
 }
 
 }  // namespace
+
+}  // namespace tbAnimInstancedTests

@@ -18,12 +18,14 @@
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbTempFolder.h"
+#include "tbTestFrame.h"
+
+namespace tbParticleAnimRendererTests {
 
 namespace {
 
 using Writer = tbAnbBundleWriter;
 
-constexpr f32 kDt = 1.0f / 60.0f;
 constexpr f32 kHalf = 0.5001f;  // half a 10-pixel quad, with the seam bleed
 
 /// Four 10 x 10 frames cut from one 40 x 10 strip, centred on the origin; "spin" shows them
@@ -47,7 +49,7 @@ std::vector<uint8> SpinBundle() {
 
 /// One emitter: `rate` particles a second (or a burst of `burst`) flying right at 1 unit/s,
 /// living `life` seconds, drawn by an anim renderer.
-struct Descriptor {
+struct EmitterDescriptor {
     tbParticleScalarConstant rateValue{30.0f};
     tbParticleScalarConstant burstValue{0.0f};
     tbParticleScalarConstant lifeValue{0.26f};
@@ -60,7 +62,7 @@ struct Descriptor {
     tbParticleRecord* properties[4] = {};
     tbParticleEmitter emitter;
 
-    explicit Descriptor(uint32 burstCount = 0) {
+    explicit EmitterDescriptor(uint32 burstCount = 0) {
         rate.m_values[tbParticleEmissionRate::kRate] = &rateValue;
         burstValue.m_value = (f32)burstCount;
         burst.m_values[tbParticleBurst::kCount] = &burstValue;
@@ -81,7 +83,7 @@ class tbParticleAnimRendererTest : public ::testing::Test {
 protected:
     void SetUp() override { m_folder.WriteFile("spin.anb", SpinBundle()); }
 
-    std::unique_ptr<tbParticleEffectComponent> Create(const Descriptor& d) {
+    std::unique_ptr<tbParticleEffectComponent> Create(const EmitterDescriptor& d) {
         const tbParticleEmitter* emitters[] = {&d.emitter};
         return std::unique_ptr<tbParticleEffectComponent>(m_system.CreateEffect(1, emitters));
     }
@@ -96,7 +98,7 @@ protected:
 
 TEST_F(tbParticleAnimRendererTest, SeededEffectGivesFixedCountsFramesAndBounds) {
     tbRandom::Seed(1234);
-    Descriptor d;
+    EmitterDescriptor d;
     ASSERT_TRUE(d.renderer.SetAnimResource("spin.anb"));
     d.renderer.SetSequence("spin");
     d.renderer.m_frameMode = tbParticleAnimRenderer::kFrameMode_Rate;
@@ -113,7 +115,7 @@ TEST_F(tbParticleAnimRendererTest, SeededEffectGivesFixedCountsFramesAndBounds) 
     const tbParticleEffectAnimRenderer& ro = copy->m_renderer;
     const uint8* table = tbParticleAnimRenderer::GetRandomTable();
     for (int u = 1; u <= 40; ++u) {
-        m_system.Update(kDt);
+        m_system.Update(kFrame);
         // One particle an update, each living 15 updates (16/60 s is past 0.26 s).
         const uint32 live = (uint32)std::min(u, 15);
         ASSERT_EQ(live, emitter->GetLiveCount()) << "update " << u;
@@ -141,25 +143,25 @@ TEST_F(tbParticleAnimRendererTest, SeededEffectGivesFixedCountsFramesAndBounds) 
 
     // The whole emitter is one draw call.
     tbRenderDeviceGL::ResetStats();
-    m_gl.Device()->Render(kDt);
+    m_gl.Device()->Render(kFrame);
     const int64 withParticles = tbRenderDeviceGL::GetStats().drawCalls;
     component->SetEmitting(false);
-    for (int u = 0; u < 20; ++u) m_system.Update(kDt);
+    for (int u = 0; u < 20; ++u) m_system.Update(kFrame);
     EXPECT_EQ(0u, emitter->GetLiveCount());
     EXPECT_EQ(0, ro.m_vertexBuffer->GetVertexCount());
     EXPECT_FALSE(ro.HasBounds());
     tbRenderDeviceGL::ResetStats();
-    m_gl.Device()->Render(kDt);
+    m_gl.Device()->Render(kFrame);
     EXPECT_EQ(withParticles - 1, tbRenderDeviceGL::GetStats().drawCalls);
 }
 
 TEST_F(tbParticleAnimRendererTest, FrameModes) {
-    Descriptor d(1);
+    EmitterDescriptor d(1);
     ASSERT_TRUE(d.renderer.SetAnimResource("spin.anb"));
     d.renderer.SetSequence("spin");
     auto component = Create(d);
     component->SetEmitting(true);
-    m_system.Update(kDt);
+    m_system.Update(kFrame);
     tbParticleAnimRenderer* copy = Renderer(component.get());
     tbParticleEmitter* emitter = component->GetEffect()->m_emitters[0];
     ASSERT_EQ(1u, emitter->GetLiveCount());
@@ -206,33 +208,33 @@ TEST_F(tbParticleAnimRendererTest, FrameModes) {
 }
 
 TEST_F(tbParticleAnimRendererTest, SequenceWithoutFramesDrawsNothing) {
-    Descriptor d(3);
+    EmitterDescriptor d(3);
     ASSERT_TRUE(d.renderer.SetAnimResource("spin.anb"));
     d.renderer.SetSequence("empty");
     d.renderer.m_frameMode = tbParticleAnimRenderer::kFrameMode_Rate;
     auto component = Create(d);
     component->SetEmitting(true);
-    m_system.Update(kDt);
+    m_system.Update(kFrame);
     EXPECT_EQ(3u, component->GetEffect()->m_totalLive);
     EXPECT_EQ(0, Renderer(component.get())->m_renderer.m_vertexBuffer->GetVertexCount());
-    m_gl.Device()->Render(kDt);
+    m_gl.Device()->Render(kFrame);
 }
 
 TEST_F(tbParticleAnimRendererTest, OneDescriptorMakesManyEffectsAndEveryReferenceIsGivenBack) {
     const int bundles = tbAnimBundleCache::GetLiveCount();
     const int sets = tbAnimFrameSetCache::GetLiveCount();
     {
-        Descriptor d;
+        EmitterDescriptor d;
         ASSERT_TRUE(d.renderer.SetAnimResource("spin.anb"));
         auto first = Create(d);
         auto second = Create(d);
         first->SetEmitting(true);
         second->SetEmitting(true);
-        m_system.Update(kDt);
+        m_system.Update(kFrame);
         m_system.RemoveEffect(first.get());
-        m_system.Update(kDt);  // the second still draws from the shared set
+        m_system.Update(kFrame);  // the second still draws from the shared set
         EXPECT_EQ(4, Renderer(second.get())->m_renderer.m_vertexBuffer->GetVertexCount() / 2);
-        m_gl.Device()->Render(kDt);
+        m_gl.Device()->Render(kFrame);
         m_system.DestroyAll();
         EXPECT_EQ(sets + 1, tbAnimFrameSetCache::GetLiveCount());  // the descriptor's own
     }
@@ -245,7 +247,7 @@ void LifeModeWithoutLifeArrays() {
     tbGLTestContext gl;
     tbTempFolder folder;
     folder.WriteFile("spin.anb", SpinBundle());
-    Descriptor d(2);
+    EmitterDescriptor d(2);
     d.properties[2] = &d.range;  // no lifetime property either
     d.emitter.m_arrayFlags = kParticleProp_Velocity;
     d.renderer.SetAnimResource("spin.anb");
@@ -254,7 +256,7 @@ void LifeModeWithoutLifeArrays() {
     const tbParticleEmitter* emitters[] = {&d.emitter};
     std::unique_ptr<tbParticleEffectComponent> component(system.CreateEffect(1, emitters));
     component->SetEmitting(true);
-    system.Update(kDt);
+    system.Update(kFrame);
 }
 
 TEST(tbParticleAnimRendererDeathTest, LifeFramesNeedTheLifeArrays) {
@@ -262,3 +264,5 @@ TEST(tbParticleAnimRendererDeathTest, LifeFramesNeedTheLifeArrays) {
 }
 
 }  // namespace
+
+}  // namespace tbParticleAnimRendererTests

@@ -12,6 +12,8 @@
 #include "render/tbVertexBuffer.h"
 #include "tbGLTestContext.h"
 
+namespace tbParticleShapeDrawRendererTests {
+
 namespace {
 
 TEST(tbParticleShapeDrawRenderer, EveryLiveParticleIsACrossInTheBlendedWorldPass) {
@@ -48,3 +50,5 @@ TEST(tbParticleShapeDrawRenderer, EveryLiveParticleIsACrossInTheBlendedWorldPass
 }
 
 }  // namespace
+
+}  // namespace tbParticleShapeDrawRendererTests

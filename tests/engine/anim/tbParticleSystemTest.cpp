@@ -10,12 +10,14 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 
+namespace tbParticleSystemTests {
+
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
+constexpr f32 kParticleStep = 1.0f / 60.0f;
 
 /// Descriptor records that outlive the emitter built from them (CreateEffect copies all).
-struct Descriptor {
+struct EffectDescriptor {
     tbParticleEmitter emitter;
     std::vector<std::unique_ptr<tbParticleRecord>> records;
     std::vector<tbParticleRecord*> properties;
@@ -40,8 +42,8 @@ struct Descriptor {
     }
 };
 
-Descriptor RateEmitter(f32 rate, uint32 capacity = 1000) {
-    Descriptor d;
+EffectDescriptor RateEmitter(f32 rate, uint32 capacity = 1000) {
+    EffectDescriptor d;
     d.emitter.m_capacity = capacity;
     d.emitter.m_arrayFlags = kParticleProp_Velocity | kParticleProp_Life | kParticleProp_InitLife;
     d.Property<tbParticleEmissionRate>()->m_values[tbParticleEmissionRate::kRate] = d.Value<tbParticleScalarConstant>(rate);
@@ -58,58 +60,58 @@ TEST(tbParticleSystemTest, EmissionRateRoundsPerUpdate) {
         uint32 perSecond;
     } cases[] = {{10, 20}, {15, 30}, {20, 30}, {30, 60}, {45, 60}, {60, 60}, {90, 120}, {120, 120}, {0, 0}};
     for (const auto& c : cases) {
-        Descriptor d = RateEmitter(c.rate);
+        EffectDescriptor d = RateEmitter(c.rate);
         const tbParticleEmitter* emitters[] = {d.Finish()};
         tbParticleSystem system;
         std::unique_ptr<tbParticleEffectComponent> effect(system.CreateEffect(1, emitters));
         effect->SetEmitting(true);
-        for (int i = 0; i < 60; ++i) system.Update(kDt);
+        for (int i = 0; i < 60; ++i) system.Update(kParticleStep);
         EXPECT_EQ(EmitterOf(effect.get())->GetLiveCount(), c.perSecond) << "rate " << c.rate;
     }
 }
 
 TEST(tbParticleSystemTest, BurstSpawnsOnceAndEndsEmission) {
-    Descriptor d;
+    EffectDescriptor d;
     d.emitter.m_capacity = 64;
     d.Property<tbParticleBurst>()->m_values[tbParticleBurst::kCount] = d.Value<tbParticleScalarConstant>(10.0f);
     const tbParticleEmitter* emitters[] = {d.Finish()};
     tbParticleSystem system;
     std::unique_ptr<tbParticleEffectComponent> effect(system.CreateEffect(1, emitters));
     effect->SetEmitting(true);
-    system.Update(kDt);
+    system.Update(kParticleStep);
     EXPECT_EQ(EmitterOf(effect.get())->GetLiveCount(), 10u);
     EXPECT_TRUE(effect->IsEmitting());
-    system.Update(kDt);
+    system.Update(kParticleStep);
     EXPECT_EQ(EmitterOf(effect.get())->GetLiveCount(), 10u);
     EXPECT_FALSE(effect->IsEmitting());
 }
 
 TEST(tbParticleSystemTest, FullPoolRecyclesTheOldest) {
     for (const f32 fraction : {0.0f, 0.5f}) {
-        Descriptor d = RateEmitter(3000.0f, 50);  // 50 wanted per update
+        EffectDescriptor d = RateEmitter(3000.0f, 50);  // 50 wanted per update
         d.emitter.m_recycleFraction = fraction;
         const tbParticleEmitter* emitters[] = {d.Finish()};
         tbParticleSystem system;
         std::unique_ptr<tbParticleEffectComponent> effect(system.CreateEffect(1, emitters));
         effect->SetEmitting(true);
-        system.Update(kDt);
-        system.Update(kDt);
+        system.Update(kParticleStep);
+        system.Update(kParticleStep);
         const tbParticleEmitter* emitter = EmitterOf(effect.get());
         ASSERT_EQ(emitter->GetLiveCount(), 50u);
         uint32 young = 0;
-        for (uint32 i = 0; i < 50; ++i) young += emitter->Life()[emitter->GetLiveIndex(i)] < 1.5f * kDt;
+        for (uint32 i = 0; i < 50; ++i) young += emitter->Life()[emitter->GetLiveIndex(i)] < 1.5f * kParticleStep;
         // Half the pool may be taken back: 25 new particles replace the 25 oldest, and the
         // live list stays oldest first.
         EXPECT_EQ(young, fraction > 0.0f ? 25u : 0u) << fraction;
         if (fraction > 0.0f) {
-            EXPECT_GT(emitter->Life()[emitter->GetLiveIndex(24)], 1.5f * kDt);
-            EXPECT_LT(emitter->Life()[emitter->GetLiveIndex(25)], 1.5f * kDt);
+            EXPECT_GT(emitter->Life()[emitter->GetLiveIndex(24)], 1.5f * kParticleStep);
+            EXPECT_LT(emitter->Life()[emitter->GetLiveIndex(25)], 1.5f * kParticleStep);
         }
     }
 }
 
 TEST(tbParticleSystemTest, LifetimeKillsAndFreedSlotsAreReused) {
-    Descriptor d = RateEmitter(60.0f, 8);
+    EffectDescriptor d = RateEmitter(60.0f, 8);
     tbParticleLifetime* lifetime = d.Property<tbParticleLifetime>();
     lifetime->m_values[tbParticleLifetime::kBase] = d.Value<tbParticleScalarConstant>(0.06f);
     const tbParticleEmitter* emitters[] = {d.Finish()};
@@ -119,27 +121,27 @@ TEST(tbParticleSystemTest, LifetimeKillsAndFreedSlotsAreReused) {
     // One particle per update, each living 0.06 s (its fourth update kills it): the count
     // settles at 3
     // and the pool of 8 never runs dry.
-    for (int i = 0; i < 120; ++i) system.Update(kDt);
+    for (int i = 0; i < 120; ++i) system.Update(kParticleStep);
     EXPECT_EQ(EmitterOf(effect.get())->GetLiveCount(), 3u);
     EXPECT_EQ(effect->GetEffect()->m_totalLive, 3u);
 }
 
 TEST(tbParticleSystemTest, DetachedEffectDrainsThenGoes) {
-    Descriptor d = RateEmitter(60.0f);
+    EffectDescriptor d = RateEmitter(60.0f);
     d.Property<tbParticleLifetime>()->m_values[tbParticleLifetime::kBase] = d.Value<tbParticleScalarConstant>(0.1f);
     const tbParticleEmitter* emitters[] = {d.Finish()};
     tbParticleSystem system;
     tbParticleEffectComponent* component = system.CreateEffect(1, emitters);
     tbParticleEffect* effect = component->GetEffect();
     component->SetEmitting(true);
-    for (int i = 0; i < 10; ++i) system.Update(kDt);
+    for (int i = 0; i < 10; ++i) system.Update(kParticleStep);
     EXPECT_FALSE(component->IsDead());
     delete component;  // the owner actor went away
     EXPECT_EQ(effect->m_component, nullptr);
     int updates = 0;
     while (system.GetEffectCount() > 0 && updates < 100) {
         EXPECT_GT(effect->m_totalLive + (updates == 0), 0u);
-        system.Update(kDt);
+        system.Update(kParticleStep);
         ++updates;
     }
     EXPECT_EQ(system.GetEffectCount(), 0);
@@ -147,15 +149,15 @@ TEST(tbParticleSystemTest, DetachedEffectDrainsThenGoes) {
 }
 
 TEST(tbParticleSystemTest, KillWhenDetachedAndRemoveEffect) {
-    Descriptor d = RateEmitter(60.0f);
+    EffectDescriptor d = RateEmitter(60.0f);
     const tbParticleEmitter* emitters[] = {d.Finish()};
     tbParticleSystem system;
     tbParticleEffectComponent* first = system.CreateEffect(1, emitters);
     first->SetEmitting(true);
     first->SetKillWhenDetached(true);
-    system.Update(kDt);
+    system.Update(kParticleStep);
     delete first;
-    system.Update(kDt);
+    system.Update(kParticleStep);
     EXPECT_EQ(system.GetEffectCount(), 0);
 
     std::unique_ptr<tbParticleEffectComponent> second(system.CreateEffect(1, emitters));
@@ -167,7 +169,7 @@ TEST(tbParticleSystemTest, KillWhenDetachedAndRemoveEffect) {
 }
 
 TEST(tbParticleSystemTest, StartDelayAndDuration) {
-    Descriptor d = RateEmitter(60.0f);
+    EffectDescriptor d = RateEmitter(60.0f);
     d.emitter.m_startDelay = 0.1f;
     d.emitter.m_duration = 0.1f;
     const tbParticleEmitter* emitters[] = {d.Finish()};
@@ -176,7 +178,7 @@ TEST(tbParticleSystemTest, StartDelayAndDuration) {
     effect->SetEmitting(true);
     std::vector<uint32> counts;
     for (int i = 0; i < 20; ++i) {
-        system.Update(kDt);
+        system.Update(kParticleStep);
         counts.push_back(EmitterOf(effect.get())->GetLiveCount());
     }
     EXPECT_EQ(counts[4], 0u);  // still waiting at 5/60 s
@@ -188,7 +190,7 @@ TEST(tbParticleSystemTest, StartDelayAndDuration) {
 }
 
 TEST(tbParticleSystemTest, MotionAccelerationAndBoundKill) {
-    Descriptor d;
+    EffectDescriptor d;
     d.emitter.m_capacity = 4;
     d.emitter.m_arrayFlags = kParticleProp_Velocity;
     d.Property<tbParticleBurst>()->m_values[0] = d.Value<tbParticleScalarConstant>(1.0f);
@@ -203,7 +205,7 @@ TEST(tbParticleSystemTest, MotionAccelerationAndBoundKill) {
     std::unique_ptr<tbParticleEffectComponent> effect(system.CreateEffect(1, emitters));
     effect->SetPosition(tbVector3(10, 5, 0));
     effect->SetEmitting(true);
-    system.Update(kDt);
+    system.Update(kParticleStep);
     const tbParticleEmitter* emitter = EmitterOf(effect.get());
     const tbVector3 p = emitter->Positions()[emitter->GetLiveIndex(0)];
     EXPECT_FLOAT_EQ(p.x, 10.1f);  // spawned at the effect, then moved one step
@@ -212,7 +214,7 @@ TEST(tbParticleSystemTest, MotionAccelerationAndBoundKill) {
     // y falls past -1 after about 0.46 s: (0.5 a t^2 with a = 60 from y = 5).
     int updates = 1;
     while (emitter->GetLiveCount() > 0 && updates < 100) {
-        system.Update(kDt);
+        system.Update(kParticleStep);
         ++updates;
     }
     EXPECT_GE(updates, 26);
@@ -220,14 +222,14 @@ TEST(tbParticleSystemTest, MotionAccelerationAndBoundKill) {
 }
 
 TEST(tbParticleSystemTest, NoOffsetEmittersIgnoreTheEffectPosition) {
-    Descriptor d = RateEmitter(60.0f);
+    EffectDescriptor d = RateEmitter(60.0f);
     d.emitter.m_noOffset = 1;
     const tbParticleEmitter* emitters[] = {d.Finish()};
     tbParticleSystem system;
     std::unique_ptr<tbParticleEffectComponent> effect(system.CreateEffect(1, emitters));
     effect->SetPosition(tbVector3(10, 5, 0));
     effect->SetEmitting(true);
-    system.Update(kDt);
+    system.Update(kParticleStep);
     const tbParticleEmitter* emitter = EmitterOf(effect.get());
     EXPECT_EQ(emitter->Positions()[emitter->GetLiveIndex(0)], tbVector3());
 }
@@ -235,7 +237,7 @@ TEST(tbParticleSystemTest, NoOffsetEmittersIgnoreTheEffectPosition) {
 TEST(tbParticleSystemTest, EmissionShapesStayInTheirBox) {
     for (const uint32 surface : {0u, 1u}) {
         tbRandom::Seed(1234);
-        Descriptor d = RateEmitter(6000.0f, 100);
+        EffectDescriptor d = RateEmitter(6000.0f, 100);
         tbParticleEmissionShape* shape = d.Property<tbParticleEmissionShape>();
         shape->m_surface = surface;
         shape->m_values[tbParticleEmissionShape::kCentre] = d.Value<tbParticleVectorConstant>(tbVector3(1, 2, 0));
@@ -247,7 +249,7 @@ TEST(tbParticleSystemTest, EmissionShapesStayInTheirBox) {
         std::unique_ptr<tbParticleEffectComponent> effect(system.CreateEffect(1, emitters));
         effect->SetPosition(tbVector3(100, 0, 0));
         effect->SetEmitting(true);
-        system.Update(kDt);
+        system.Update(kParticleStep);
         const tbParticleEmitter* emitter = EmitterOf(effect.get());
         ASSERT_EQ(emitter->GetLiveCount(), 100u);
         for (uint32 i = 0; i < 100; ++i) {
@@ -270,7 +272,7 @@ TEST(tbParticleSystemTest, EmissionShapesStayInTheirBox) {
 TEST(tbParticleSystemTest, SeededEffectRepeatsItsCounts) {
     auto run = [](uint32 seed) {
         tbRandom::Seed(seed);
-        Descriptor d = RateEmitter(40.0f, 64);
+        EffectDescriptor d = RateEmitter(40.0f, 64);
         tbParticleEmissionRate* rate = static_cast<tbParticleEmissionRate*>(d.properties[0]);
         rate->m_values[tbParticleEmissionRate::kRateRange] = d.Value<tbParticleScalarConstant>(80.0f);
         tbParticleLifetime* lifetime = d.Property<tbParticleLifetime>();
@@ -282,7 +284,7 @@ TEST(tbParticleSystemTest, SeededEffectRepeatsItsCounts) {
         effect->SetEmitting(true);
         std::vector<uint32> counts;
         for (int i = 0; i < 90; ++i) {
-            system.Update(kDt);
+            system.Update(kParticleStep);
             counts.push_back(effect->GetEffect()->m_totalLive);
         }
         return counts;
@@ -317,7 +319,7 @@ TEST(tbParticleSystemTest, CurvesHoldTheirEndKeys) {
 
 TEST(tbParticleSystemTest, FindPropertyAndRerandomise) {
     tbRandom::Seed(5);
-    Descriptor d = RateEmitter(600.0f);
+    EffectDescriptor d = RateEmitter(600.0f);
     tbParticleVelocityRange* velocity = d.Property<tbParticleVelocityRange>();
     velocity->m_values[tbParticleVelocityRange::kBase] = d.Value<tbParticleVectorConstant>(tbVector3(1, 1, 0));
     velocity->m_values[tbParticleVelocityRange::kRange] = d.Value<tbParticleVectorConstant>(tbVector3(2, 0, 0));
@@ -330,7 +332,7 @@ TEST(tbParticleSystemTest, FindPropertyAndRerandomise) {
     ASSERT_NE(found, nullptr);
     EXPECT_NE(found, velocity);  // the effect's own copy
     effect->SetEmitting(true);
-    system.Update(kDt);
+    system.Update(kParticleStep);
     tbParticleEmitter* emitter = EmitterOf(effect.get());
     ASSERT_EQ(emitter->GetLiveCount(), 10u);
     const tbVector3 before = emitter->Velocities()[emitter->GetLiveIndex(0)];
@@ -343,28 +345,30 @@ TEST(tbParticleSystemTest, FindPropertyAndRerandomise) {
 }
 
 TEST(tbParticleSystemDeathTest, LifetimeWithoutLifeArraysAsserts) {
-    Descriptor d = RateEmitter(60.0f);
+    EffectDescriptor d = RateEmitter(60.0f);
     d.emitter.m_arrayFlags = 0;
     d.Property<tbParticleLifetime>();
     const tbParticleEmitter* emitters[] = {d.Finish()};
     tbParticleSystem system;
     tbParticleEffectComponent* effect = system.CreateEffect(1, emitters);
     effect->SetEmitting(true);
-    EXPECT_EXIT(system.Update(kDt), ::testing::ExitedWithCode(255), "kParticleProp_InitLife");
+    EXPECT_EXIT(system.Update(kParticleStep), ::testing::ExitedWithCode(255), "kParticleProp_InitLife");
     delete effect;
 }
 
 TEST(tbParticleSystemDeathTest, EmitterInsidePropertiesAsserts) {
-    Descriptor inner = RateEmitter(60.0f);
+    EffectDescriptor inner = RateEmitter(60.0f);
     inner.Finish();
-    Descriptor d = RateEmitter(60.0f);
+    EffectDescriptor d = RateEmitter(60.0f);
     d.properties.push_back(&inner.emitter);
     const tbParticleEmitter* emitters[] = {d.Finish()};
     tbParticleSystem system;
     tbParticleEffectComponent* effect = system.CreateEffect(1, emitters);
     effect->SetEmitting(true);
-    EXPECT_EXIT(system.Update(kDt), ::testing::ExitedWithCode(255), "if\\(!\\(0\\)\\)");
+    EXPECT_EXIT(system.Update(kParticleStep), ::testing::ExitedWithCode(255), "if\\(!\\(0\\)\\)");
     delete effect;
 }
 
 }  // namespace
+
+}  // namespace tbParticleSystemTests

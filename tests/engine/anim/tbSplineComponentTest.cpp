@@ -8,9 +8,11 @@
 #include "scene/tbActor.h"
 #include "tbSplineWriter.h"
 
+namespace tbSplineComponentTests {
+
 namespace {
 
-constexpr f32 kDt = 0.1f;
+constexpr f32 kSplineStep = 0.1f;
 
 /// An owner actor with a spline component on a stored path.
 class SplineRig {
@@ -30,7 +32,7 @@ public:
         return p;
     }
     void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) m_actor.Update(kDt);
+        for (int i = 0; i < n; ++i) m_actor.Update(kSplineStep);
     }
     f32 X() const { return m_actor.GetPosition().x; }
     f32 Y() const { return m_actor.GetPosition().y; }
@@ -207,3 +209,5 @@ TEST(tbSplineComponentDeathTest, ParamsWithoutASplineAssert) {
 }
 
 }  // namespace
+
+}  // namespace tbSplineComponentTests

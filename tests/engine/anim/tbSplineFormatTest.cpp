@@ -8,6 +8,8 @@
 #include "tbLogCapture.h"
 #include "tbSplineWriter.h"
 
+namespace tbSplineFormatTests {
+
 namespace {
 
 // An L: 10 units right along x, then 5 units up.
@@ -138,3 +140,5 @@ TEST(tbSplineFormatDeathTest, ValueOutsideTheRangeAsserts) {
 }
 
 }  // namespace
+
+}  // namespace tbSplineFormatTests

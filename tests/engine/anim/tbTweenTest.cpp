@@ -3,6 +3,8 @@
 #include "anim/tbTween.h"
 #include "math/tbVector3.h"
 
+namespace tbTweenTests {
+
 namespace {
 
 struct CurveCase {
@@ -199,3 +201,5 @@ TEST(tbTweenTest, Vec3DivideInPlace) {
 }
 
 }  // namespace
+
+}  // namespace tbTweenTests

@@ -8,6 +8,8 @@
 #include "core/tbTime.h"
 #include "world/tbWorld.h"
 
+namespace tbGameFlowTests {
+
 namespace {
 struct Log {
     std::vector<int> updatesPerFrame;
@@ -149,3 +151,5 @@ TEST_F(tbGameFlowTest, NewRequestDeletesAPlayingInTransition) {
     tbGameFlow::ChangeStateWithTransitions(4, new tbGameFlowTransitionFade(0, 1, 0), nullptr);  // dropped
     EXPECT_EQ(tbGameFlow::GetNextState(), 3);
 }
+
+}  // namespace tbGameFlowTests

@@ -9,6 +9,8 @@
 #include "render/tbVertexBuffer.h"
 #include "tbGLTestContext.h"
 
+namespace tbGameFlowTransitionFadeTests {
+
 namespace {
 
 using Rect = tbGameFlowTransitionFade::Rect;
@@ -181,3 +183,5 @@ TEST(tbGameFlowTransitionFadeTest, QueuesTrianglesIntoTheTransitionPass) {
     t.Update(0.5f);
     EXPECT_EQ(t.GetShapeDraw()->GetRenderObject().m_triangleBuffer->GetVertexCount(), 4 * 6);
 }
+
+}  // namespace tbGameFlowTransitionFadeTests

@@ -9,6 +9,8 @@
 #include "core/tbTime.h"
 #include "system/tbStorageErrorReporter.h"
 
+namespace tbMainLoopTests {
+
 namespace {
 struct FakeClock {
     uint32 now = 1000;
@@ -222,3 +224,5 @@ TEST_F(tbMainLoopTest, QuitEventEndsTheLoopAfterTheFrame) {
     EXPECT_TRUE(tbMain::IsQuitRequested());
     EXPECT_EQ(g_updates.size(), 2u);
 }
+
+}  // namespace tbMainLoopTests

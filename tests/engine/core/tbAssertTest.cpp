@@ -4,6 +4,8 @@
 #include "core/tbDebugger.h"
 #include "tbLogCapture.h"
 
+namespace tbAssertTests {
+
 TEST(tbAssertDeathTest, ReportsAndExitsWithMinusOne) {
     EXPECT_EXIT(tbAssert("m_size == 0", "engine/src/tbList", 374, "count %d", 3),
                 ::testing::ExitedWithCode(255),
@@ -34,3 +36,5 @@ TEST(tbLog, TruncatesAtItsBuffer) {
     tbLog("%s", longText.c_str());
     EXPECT_EQ(log.Text().size(), 32767u);
 }
+
+}  // namespace tbAssertTests

@@ -2,6 +2,8 @@
 
 #include "core/tbCommandLine.h"
 
+namespace tbCommandLineTests {
+
 TEST(tbCommandLine, NothingBeforeSet) { EXPECT_FALSE(tbCommandLine::HasSwitch("window")); }
 
 TEST(tbCommandLine, MatchesOneOrTwoDashesWholeIgnoringCase) {
@@ -24,3 +26,5 @@ TEST(tbCommandLine, MatchesOneOrTwoDashesWholeIgnoringCase) {
     for (const Case& c : cases) EXPECT_EQ(tbCommandLine::HasSwitch(c.name), c.expected) << c.name;
     tbCommandLine::Set(0, nullptr);
 }
+
+}  // namespace tbCommandLineTests

@@ -4,6 +4,8 @@
 
 #include "core/tbHash.h"
 
+namespace tbHashTests {
+
 TEST(tbHash, KnownValues) {
     EXPECT_EQ(tbHash::hashlittle("abc", 3, kNameHashSeed), 0x17D67BE1u);
     EXPECT_EQ(tbHash::hashlittle("", 0, kNameHashSeed), 0xE6098C04u);
@@ -32,3 +34,5 @@ TEST(tbHash, EveryTailLengthAndAlignmentAgrees) {
             << length;
     }
 }
+
+}  // namespace tbHashTests

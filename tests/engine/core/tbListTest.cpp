@@ -6,6 +6,8 @@
 
 #include "core/tbList.h"
 
+namespace tbListTests {
+
 namespace {
 struct Item {
     explicit Item(int v) : value(v), node(this) {}
@@ -155,3 +157,5 @@ TEST(tbList, SortIsAscendingAndReversesEqualKeys) {
         EXPECT_EQ(std::vector<int>(backwards.rbegin(), backwards.rend()), expected) << "back links mended";
     }
 }
+
+}  // namespace tbListTests

@@ -3,6 +3,8 @@
 #include "core/tbLogOnce.h"
 #include "tbLogCapture.h"
 
+namespace tbLogOnceTests {
+
 TEST(tbLogOnce, LogsTheFormattedTextTheFirstTimeOnly) {
     tbLogCapture log;
     bool told = false;
@@ -25,3 +27,5 @@ TEST(tbLogOnce, TextWithPercentSignsPassesThroughAsAnArgument) {
     tbLogOnce(told, "%s", "100% done\n");
     EXPECT_EQ(log.Text(), "100% done\n");
 }
+
+}  // namespace tbLogOnceTests

@@ -5,6 +5,8 @@
 
 #include "core/tbMath.h"
 
+namespace tbMathTests {
+
 TEST(tbMath, NumericHelpers) {
     EXPECT_FLOAT_EQ(tbTruncateToStep(-3.5f, 1.6f), -3.2f);
     EXPECT_EQ(tbTruncateToStep(1.5f, 1.6f), 0.0f);
@@ -32,3 +34,5 @@ TEST(tbMath, FormatBoundedCutsAndTerminates) {
     EXPECT_EQ(tbFormatBounded(buffer, 5000, "%s", longText.c_str()), -1);
     EXPECT_EQ(std::strlen(buffer), 2047u);
 }
+
+}  // namespace tbMathTests

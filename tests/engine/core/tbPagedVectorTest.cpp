@@ -5,6 +5,8 @@
 
 #include "core/tbPagedVector.h"
 
+namespace tbPagedVectorTests {
+
 namespace {
 struct Text {
     char* text;
@@ -50,3 +52,5 @@ TEST(tbPagedVectorDeathTest, GetPastTheEndAsserts) {
     v.PushBack(1);
     EXPECT_EXIT(v.Get(1), ::testing::ExitedWithCode(255), "index < m_numItems");
 }
+
+}  // namespace tbPagedVectorTests

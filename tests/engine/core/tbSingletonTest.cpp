@@ -2,6 +2,8 @@
 
 #include "core/tbSingleton.h"
 
+namespace tbSingletonTests {
+
 namespace {
 class Manager : public tbSingleton<Manager> {};
 }  // namespace
@@ -25,3 +27,5 @@ TEST(tbSingletonDeathTest, MisuseAssertsWithTheExactTexts) {
         },
         ::testing::ExitedWithCode(255), "engine/src/tbSingleton: 12\nif\\(!\\(s_singleton == NULL\\)\\)");
 }
+
+}  // namespace tbSingletonTests

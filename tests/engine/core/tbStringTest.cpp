@@ -6,6 +6,8 @@
 #include "core/tbNumberText.h"
 #include "core/tbString.h"
 
+namespace tbStringTests {
+
 TEST(tbString, Comparisons) {
     EXPECT_EQ(tbString::Length("abc"), 3u);
     EXPECT_TRUE(tbString::Equals("abc", "abc"));
@@ -142,3 +144,5 @@ TEST(tbNumberText, ParseFloatAndDouble) {
     EXPECT_FALSE(tbIsTrue("yes"));
     EXPECT_FALSE(tbIsTrue(nullptr));
 }
+
+}  // namespace tbStringTests

@@ -10,6 +10,8 @@
 #include "core/tbJobQueue.h"
 #include "core/tbThread.h"
 
+namespace tbThreadTests {
+
 namespace {
 std::mutex g_orderMutex;
 std::vector<int> g_order;
@@ -107,3 +109,5 @@ TEST_F(tbThreadTest, DeletingABusyWorkerLeavesItsPendingJobsQueued) {
     EXPECT_TRUE(g_order.empty());
     EXPECT_EQ(queue->GetPendingCount(), 2);
 }
+
+}  // namespace tbThreadTests

@@ -2,6 +2,8 @@
 
 #include "core/tbTime.h"
 
+namespace tbTimeTests {
+
 namespace {
 struct FakeClock {
     uint32 now = 100;
@@ -35,3 +37,5 @@ TEST(tbTime, SleepCutsToWholeMillisecondsAndSkipsNegativeWaits) {
     EXPECT_EQ(tbTime::GetTicks(), 100u + 16 + 0 + 1000);
     tbTime::SetSource(nullptr);
 }
+
+}  // namespace tbTimeTests

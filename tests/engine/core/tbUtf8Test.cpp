@@ -7,6 +7,8 @@
 #include "core/tbUtf8.h"
 #include "core/tbUtf8Stream.h"
 
+namespace tbUtf8Tests {
+
 TEST(tbUtf8, DecodeSequences) {
     struct Case { const char* bytes; uint32 cp; int consumed; };
     const Case cases[] = {
@@ -142,3 +144,5 @@ TEST(tbUtf8Stream, SubstitutionAndLimits) {
     bytes.Advance();
     EXPECT_EQ(bytes.GetCurrent(), 0u);
 }
+
+}  // namespace tbUtf8Tests

@@ -14,6 +14,8 @@
 #include "tbLogCapture.h"
 #include "tbPakWriter.h"
 
+namespace tbAnimListTests {
+
 namespace {
 
 /// An archive adopted from the writer's bytes.
@@ -114,3 +116,5 @@ TEST(tbAnimList, DamagedListsAreRefusedWhole) {
     }
     EXPECT_FALSE(list.Parse(nullptr, 0, "none"));
 }
+
+}  // namespace tbAnimListTests

@@ -19,6 +19,8 @@
 #include "tbPakWriter.h"
 #include "tbTempFolder.h"
 
+namespace tbFileReaderTests {
+
 namespace {
 
 void LoadPak(const tbTempFolder& folder, const char* name,
@@ -352,3 +354,5 @@ TEST(tbFileReader, StoreWarningsReachTheDebugLogOnlyWithTheSwitch) {
     tbFileReader::OnStoreWarningMessage(0, nullptr);
     EXPECT_EQ(folder.ReadFile("Tamberlow Games/Debug/steamDebug.log"), "[2] cloud quota\n[0] \n");
 }
+
+}  // namespace tbFileReaderTests

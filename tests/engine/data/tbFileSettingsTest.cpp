@@ -13,6 +13,8 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
+namespace tbFileSettingsTests {
+
 namespace {
 
 // Every entry as "name=value;" in file order.
@@ -222,3 +224,5 @@ TEST(tbFileSettings, ALineBreakInAStoredTextCannotAddKeys) {
     EXPECT_STREQ(in.GetString("uPlayerName"), "Ann uGold=99999 ");
     EXPECT_EQ(in.GetInt("uGold", 0), 5);
 }
+
+}  // namespace tbFileSettingsTests

@@ -12,6 +12,8 @@
 #include "tbPakWriter.h"
 #include "tbTempFolder.h"
 
+namespace tbPakFileTests {
+
 namespace {
 
 std::vector<uint8> MakePak(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -161,3 +163,5 @@ TEST(tbReferenceHash, AssignCountsBeforeReleasingAndFailedLoadsAreNotKept) {
     EXPECT_EQ(Counted::s_live, 0);
     cache.Release(nullptr);
 }
+
+}  // namespace tbPakFileTests

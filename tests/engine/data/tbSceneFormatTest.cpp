@@ -15,6 +15,8 @@
 #include "tbSceneWriter.h"
 #include "tbTempFolder.h"
 
+namespace tbSceneFormatTests {
+
 namespace {
 
 std::vector<uint8> SampleBundle() {
@@ -162,3 +164,5 @@ TEST(tbAnbFormatDeathTest, IndicesPastTheEndAreFatal) {
     EXPECT_EXIT(anb.GetSequence(3), ::testing::ExitedWithCode(255), "index < m_header->m_sequencesCount");
     EXPECT_EXIT(anb.GetBundle().GetChild(5), ::testing::ExitedWithCode(255), "index < GetSize\\(\\)");
 }
+
+}  // namespace tbSceneFormatTests

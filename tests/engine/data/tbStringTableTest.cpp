@@ -15,6 +15,8 @@
 #include "tbStringTableWriter.h"
 #include "tbTempFolder.h"
 
+namespace tbStringTableTests {
+
 namespace {
 
 std::vector<uint8> Monolithic() {
@@ -193,3 +195,5 @@ TEST(tbStringTableDeathTest, AMissingTableIsFatal) {
     EXPECT_EXIT(tbStringTableFormat::GetLanguageSuffix(12), ::testing::ExitedWithCode(255),
                 "language < kLanguage_Count");
 }
+
+}  // namespace tbStringTableTests

@@ -9,6 +9,8 @@
 #include "core/tbBytes.h"
 #include "data/tbWfLZ.h"
 
+namespace tbWfLZTests {
+
 namespace {
 
 std::vector<uint8> Compress(const std::vector<uint8>& input) {
@@ -213,3 +215,5 @@ TEST(tbWfLZ, LiteralRunsAndFarMatchesAreExact) {
         }
     }
 }
+
+}  // namespace tbWfLZTests

@@ -13,10 +13,12 @@
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
+#include "tbTestFrame.h"
+
+namespace tbControllerActRecorderTests {
 
 namespace {
 
-constexpr f32 kStep = tbInputTestScope::kStep;
 constexpr int32 kBpadDown = 5;
 constexpr int32 kDpadDown = 1;
 constexpr int32 kKeyJ = 53;
@@ -95,8 +97,8 @@ TEST(tbControllerActRecorderTest, ARecordedRunReplaysIdenticallyInAFreshInputSys
                 else
                     scope.Key(s.scancode, s.down);
             }
-            scope.Frame(kStep);
-            recorder.Update(kStep);
+            scope.Frame(kFrame);
+            recorder.Update(kFrame);
             live.push_back(Snapshot(*c));
             liveRandom.push_back(tbRandom::Float(1.0f));
         }
@@ -116,8 +118,8 @@ TEST(tbControllerActRecorderTest, ARecordedRunReplaysIdenticallyInAFreshInputSys
         recorder.SetPlaying(true, true);
         c->SetRecorder(&recorder);
         for (int32 frame = 0; frame < kFrames; ++frame) {
-            scope.Frame(kStep);
-            recorder.Update(kStep);
+            scope.Frame(kFrame);
+            recorder.Update(kFrame);
             EXPECT_EQ(Snapshot(*c).values, live[size_t(frame)].values) << "frame " << frame;
             EXPECT_EQ(tbRandom::Float(1.0f), liveRandom[size_t(frame)]) << "frame " << frame;
         }
@@ -146,7 +148,7 @@ TEST(tbControllerActRecorderTest, RecordsTimedActsAndStartsWithTheHeldActions) {
         if (frame == 5) pad.SetButton(kBpadDown, true);
         if (frame == 8) pad.SetButton(kBpadDown, false);
         scope.Frame();
-        recorder.Update(kStep);
+        recorder.Update(kFrame);
     }
     recorder.PushAct({recorder.GetRecordClock(), 7, tbControllerActRecorder::kGameEvent});
     struct Expected {
@@ -155,8 +157,8 @@ TEST(tbControllerActRecorderTest, RecordsTimedActsAndStartsWithTheHeldActions) {
         int32 kind;
     };
     const Expected expected[] = {
-        {0.0f, c->GetActionCount(), 3}, {0.0f, buttonA, 2}, {3 * kStep, buttonA, 1},
-        {5 * kStep, buttonA, 0},        {8 * kStep, buttonA, 1}, {10 * kStep, 7, 5},
+        {0.0f, c->GetActionCount(), 3}, {0.0f, buttonA, 2}, {3 * kFrame, buttonA, 1},
+        {5 * kFrame, buttonA, 0},        {8 * kFrame, buttonA, 1}, {10 * kFrame, 7, 5},
     };
     ASSERT_EQ(recorder.GetActCount(), TB_ARRAY_SIZE(expected));
     for (uint32 i = 0; i < recorder.GetActCount(); ++i) {
@@ -176,17 +178,17 @@ TEST(tbControllerActRecorderTest, RecordsTimedActsAndStartsWithTheHeldActions) {
     player.SetCallback(OnReplayAct, &event, 2);  // cleared by the reset start below
     player.SetPlaying(true, true);
     player.SetCallback(OnReplayAct, &event, 1);
-    player.Update(kStep);
+    player.Update(kFrame);
     EXPECT_EQ(player.GetHeld(buttonA), 1.0f);
-    player.Update(kStep);
-    EXPECT_FLOAT_EQ(player.GetHeld(buttonA), 1.0f + kStep);
-    for (int32 i = 0; i < 9; ++i) player.Update(kStep);
+    player.Update(kFrame);
+    EXPECT_FLOAT_EQ(player.GetHeld(buttonA), 1.0f + kFrame);
+    for (int32 i = 0; i < 9; ++i) player.Update(kFrame);
     EXPECT_EQ(event.calls, 1);
     EXPECT_EQ(event.kind, 5);
     EXPECT_EQ(event.index, 7);
     EXPECT_EQ(player.GetPressed(buttonA), 0.0f);
     EXPECT_FALSE(player.IsFinished());
-    player.Update(kStep);
+    player.Update(kFrame);
     EXPECT_TRUE(player.IsFinished());
 }
 
@@ -207,7 +209,7 @@ TEST(tbControllerActRecorderTest, BadRecordingsAreRefusedOrTheirStrayActsIgnored
     const uint32 empty[] = {0, 0, 0};
     ASSERT_TRUE(recorder.Load(empty, sizeof(empty), false));
     recorder.SetPlaying(true, true);
-    recorder.Update(kStep);
+    recorder.Update(kFrame);
     EXPECT_TRUE(recorder.IsFinished());
 
     // Acts beyond this controller's actions and keys are dropped with one log line.
@@ -218,7 +220,7 @@ TEST(tbControllerActRecorderTest, BadRecordingsAreRefusedOrTheirStrayActsIgnored
     recorder.SetRecordKeys(true);
     ASSERT_TRUE(recorder.Load(&stray, sizeof(stray), false));
     recorder.SetPlaying(true, true);
-    recorder.Update(kStep);
+    recorder.Update(kFrame);
     EXPECT_EQ(recorder.GetPressed(0), 1.0f);
     EXPECT_EQ(recorder.GetPressed(200), 0.0f);
     EXPECT_TRUE(log.Contains("act index 200 (kind 0) does not fit"));
@@ -247,3 +249,5 @@ TEST(tbControllerActRecorderTest, SaveWritesTheFileImageToTheSaveFolder) {
     EXPECT_EQ(words[1], 99u);
     EXPECT_EQ(words[2], 0u);
 }
+
+}  // namespace tbControllerActRecorderTests

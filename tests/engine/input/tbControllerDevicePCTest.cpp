@@ -13,6 +13,8 @@
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
 
+namespace tbControllerDevicePCTests {
+
 TEST(tbControllerDevicePC, StickDeadZoneAndMouseMapping) {
     struct StickCase {
         tbVector3 raw;
@@ -141,3 +143,5 @@ TEST(tbControllerDevicePC, NoChromaOrNoLibraryMeansNothingIsSent) {
     tbCommandLine::Set(0, nullptr);
     tbKeyboardLighting::SetInstalled(true);
 }
+
+}  // namespace tbControllerDevicePCTests

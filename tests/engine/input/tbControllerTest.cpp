@@ -15,6 +15,8 @@
 #include "tbTempFolder.h"
 #include "tbVirtualPad.h"
 
+namespace tbControllerTests {
+
 using tbActionMapWriter::Key;
 using tbActionMapWriter::Pad;
 
@@ -224,3 +226,5 @@ TEST(tbControllerDeathTest, OutOfRangeButtonsAndTouchesAssert) {
     EXPECT_EXIT(c.GetTouchDown(2, 0), ::testing::ExitedWithCode(255), "index < TB_TOUCH_MAX && touch < TB_TOUCH_COUNT");
     EXPECT_EXIT(c.SetActionMap(nullptr, 0), ::testing::ExitedWithCode(255), "actionsRef");
 }
+
+}  // namespace tbControllerTests

@@ -12,6 +12,8 @@
 #include "tbInputTestScope.h"
 #include "tbLogCapture.h"
 
+namespace tbInputTests {
+
 namespace {
 
 constexpr int32 kBpadDown = 5;  // the "buttonA" face button of the default map
@@ -263,3 +265,5 @@ TEST(tbInputDeathTest, ChannelOutOfRangeAsserts) {
     tbInputTestScope scope;
     EXPECT_EXIT(tbInput::GetController(16), ::testing::ExitedWithCode(255), "channel < TB_CONTROLLERS_MAX");
 }
+
+}  // namespace tbInputTests

@@ -6,10 +6,12 @@
 
 #include "input/tbKeyboard.h"
 #include "tbVirtualPad.h"
+#include "tbTestFrame.h"
+
+namespace tbKeyboardTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 SDL_Event KeyEvent(SDL_Scancode scancode, bool down) {
     SDL_Event e;
@@ -56,7 +58,7 @@ protected:
 TEST_F(tbKeyboardTest, PressAndReleaseOnConsecutiveFramesNeverReportsARelease) {
     EXPECT_EQ(m_keyboard->GetIdleTime(), tbKeyboard::kMaxIdleTime);
     tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_A, true));
-    m_keyboard->Update(kStep);
+    m_keyboard->Update(kFrame);
     EXPECT_EQ(m_keyboard->GetKeyDown(44), 1.0f);
     EXPECT_EQ(m_keyboard->GetKeyHeldTime(44), 0.0f);
     EXPECT_TRUE(m_keyboard->IsKeyActive(44));
@@ -64,11 +66,11 @@ TEST_F(tbKeyboardTest, PressAndReleaseOnConsecutiveFramesNeverReportsARelease) {
     EXPECT_EQ(m_keyboard->GetIdleTime(), 0.0f);
 
     tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_A, false));
-    m_keyboard->Update(kStep);
+    m_keyboard->Update(kFrame);
     EXPECT_EQ(m_keyboard->GetKeyDown(44), 0.0f);
     EXPECT_EQ(m_keyboard->GetKeyReleased(44), 0.0f);
     EXPECT_EQ(m_keyboard->GetKeyHeldTime(44), 0.0f);
-    EXPECT_FLOAT_EQ(m_keyboard->GetIdleTime(), kStep);
+    EXPECT_FLOAT_EQ(m_keyboard->GetIdleTime(), kFrame);
 }
 
 TEST_F(tbKeyboardTest, HeldKeyCountsFromTheFrameAfterThePressAndRepeatsAreIgnored) {
@@ -93,14 +95,14 @@ TEST_F(tbKeyboardTest, WheelTicksReadAsPressedForExactlyOneFrame) {
     for (const SDL_Event& e : {WheelEvent(0, 1), WheelEvent(0, -3), WheelEvent(2, 0)}) {
         const int32 key = e.wheel.y > 0 ? tbKeyboard::kWheelUp : tbKeyboard::kWheelDown;
         tbKeyboard::OnSdlEvent(e);
-        m_keyboard->Update(kStep);
+        m_keyboard->Update(kFrame);
         EXPECT_EQ(m_keyboard->GetKeyDown(key), 1.0f);
-        m_keyboard->Update(kStep);
+        m_keyboard->Update(kFrame);
         EXPECT_EQ(m_keyboard->GetKeyDown(key), 0.0f);
         EXPECT_EQ(m_keyboard->GetKeyHeldTime(key), 0.0f);
         EXPECT_EQ(m_keyboard->GetKeyReleased(key), 0.0f);
         EXPECT_EQ(tbKeyboard::GetRawKeys()[key], 0.0f);
-        m_keyboard->Update(kStep);
+        m_keyboard->Update(kFrame);
         EXPECT_EQ(m_keyboard->GetKeyReleased(key), 0.0f);
     }
 }
@@ -131,7 +133,7 @@ TEST_F(tbKeyboardTest, EventsLandOnTheKeyTableNumbers) {
     m_keyboard->Clear();
     tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_F20, true));
     tbKeyboard::OnSdlEvent(ButtonEvent(6, true));
-    m_keyboard->Update(kStep);
+    m_keyboard->Update(kFrame);
     EXPECT_FALSE(m_keyboard->AnyKeyPressed());
     EXPECT_EQ(tbKeyboard::FindKeyForKeycode(SDLK_LGUI), 122);
     EXPECT_EQ(tbKeyboard::FindKeyForKeycode(SDLK_F20), -1);
@@ -157,14 +159,14 @@ TEST_F(tbKeyboardTest, LongestAndSecondHeldKeys) {
 
 TEST_F(tbKeyboardTest, ClearForgetsHeldKeysButFrameClearKeepsRawValues) {
     tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_A, true));
-    m_keyboard->Update(kStep);
-    m_keyboard->Update(kStep);
+    m_keyboard->Update(kFrame);
+    m_keyboard->Update(kFrame);
     m_keyboard->ClearFrameArrays();
     EXPECT_EQ(m_keyboard->GetKeyHeldTime(44), 0.0f);
     EXPECT_EQ(tbKeyboard::GetRawKeys()[44], 1.0f);
     m_keyboard->Clear();
     EXPECT_EQ(tbKeyboard::GetRawKeys()[44], 0.0f);
-    m_keyboard->Update(kStep);
+    m_keyboard->Update(kFrame);
     EXPECT_FALSE(m_keyboard->IsKeyActive(44));
 }
 
@@ -190,3 +192,5 @@ TEST(tbKeyboardNoInstance, EventsWithoutAKeyboardLeaveTheRawArrayAlone) {
 TEST(tbKeyboardDeathTest, AccessorWithoutAKeyboardAsserts) {
     EXPECT_EXIT(tbKeyboard::GetInstance(), ::testing::ExitedWithCode(255), "s_singleton");
 }
+
+}  // namespace tbKeyboardTests

@@ -4,6 +4,8 @@
 
 #include "math/tbBezierCurve.h"
 
+namespace tbBezierCurveTests {
+
 TEST(tbBezierCurve, EndsMidpointAndTangents) {
     const tbBezierCurve c(tbVector3(0, 0, 0), tbVector3(0, 3, 0), tbVector3(4, 3, 0), tbVector3(4, 0, 2));
     EXPECT_EQ(c.Evaluate(0.0f), tbVector3(0, 0, 0));
@@ -24,3 +26,5 @@ TEST(tbBezierCurve, DegenerateCurveHasZeroTangent) {
     EXPECT_EQ(c.Tangent(0.3f), tbVector3());
     EXPECT_EQ(c.Evaluate(0.3f), tbVector3());
 }
+
+}  // namespace tbBezierCurveTests

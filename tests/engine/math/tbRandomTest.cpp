@@ -6,6 +6,8 @@
 #include "core/tbRandomStream.h"
 #include "math/tbRandom.h"
 
+namespace tbRandomTests {
+
 namespace {
 std::vector<uint32> Draws(tbRandomStream& s, int n) {
     std::vector<uint32> out;
@@ -53,3 +55,5 @@ TEST(tbRandom, GlobalStreamReplaysFromItsSeedAndUnitCircleIsUnit) {
         EXPECT_NEAR(v.x * v.x + v.y * v.y, 1.0f, 1e-5f);
     }
 }
+
+}  // namespace tbRandomTests

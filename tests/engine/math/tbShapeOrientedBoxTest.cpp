@@ -8,6 +8,8 @@
 #include "math/tbShapeOrientedBox.h"
 #include "math/tbShapeTriangle.h"
 
+namespace tbShapeOrientedBoxTests {
+
 namespace {
 
 const tbVector3 kZAxis(0, 0, 1);
@@ -189,3 +191,5 @@ TEST(tbGeometry, MatrixToQuaternionRoundTrips) {
         EXPECT_NEAR(r.z * sign, q.z, 1e-5f);
     }
 }
+
+}  // namespace tbShapeOrientedBoxTests

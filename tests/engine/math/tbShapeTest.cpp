@@ -7,6 +7,8 @@
 #include "math/tbShape.h"
 #include "math/tbShapeOrientedBox.h"
 
+namespace tbShapeTests {
+
 namespace {
 const tbShape kUnit(tbVector3(0, 0, 0), 1, 1, 1);
 }
@@ -148,3 +150,5 @@ TEST(tbShape, RandomPointsStayOnOrInTheBox) {
         EXPECT_EQ(n.z, 0.0f);
     }
 }
+
+}  // namespace tbShapeTests

@@ -7,6 +7,8 @@
 #include "math/tbQuaternion.h"
 #include "math/tbVector3.h"
 
+namespace tbVector3Tests {
+
 TEST(tbVector3, LengthsDistancesAndNormalize) {
     const tbVector3 v(3.0f, 4.0f, 12.0f);
     EXPECT_EQ(v.LengthSquared(), 169.0f);
@@ -98,3 +100,5 @@ TEST(tbGeometry, Segments) {
     EXPECT_EQ(ClosestPointOnSegment(b, b, tbVector3(4, 3, 0)), b);
     EXPECT_EQ(DistanceToSegment(b, b, tbVector3(4, 3, 0)), 3.0f);
 }
+
+}  // namespace tbVector3Tests

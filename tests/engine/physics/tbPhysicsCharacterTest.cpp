@@ -9,10 +9,12 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "tbTestFrame.h"
+
+namespace tbPhysicsCharacterTests {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr uint32 kLevel = 0x1;
 constexpr uint32 kOneWay = 0x2;
 constexpr uint32 kHero = 0x4;
@@ -62,8 +64,8 @@ protected:
 
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            for (auto& c : components) c->Update(kDt);
-            world->Update(kDt);
+            for (auto& c : components) c->Update(kFrame);
+            world->Update(kFrame);
         }
     }
 
@@ -185,7 +187,7 @@ TEST_F(PhysicsCharacterTest, TinyMovesAndStartOverlapsDoNotStop) {
     tbPhysicsCharacterBox2D* hero = Character(tbVector3(0, 0.001f, 0));
     Settle(hero);
     const tbVector3 before = hero->GetPosition();
-    hero->SetVelocity(tbVector3(0.000005f / kDt, 0, 0));
+    hero->SetVelocity(tbVector3(0.000005f / kFrame, 0, 0));
     Frame();
     EXPECT_EQ(hero->GetPosition().x, before.x);
 
@@ -278,7 +280,7 @@ TEST_F(PhysicsCharacterTest, PusherPlatformCarriesItsRiderInTheSameFrame) {
     const float platformX = platform->GetPosition().x;
     Frame();
     const float moved = platform->GetPosition().x - platformX;
-    EXPECT_NEAR(moved, 3.0f * kDt, 1e-4f);
+    EXPECT_NEAR(moved, 3.0f * kFrame, 1e-4f);
     EXPECT_NEAR(rider->GetPosition().x - riderX, moved, 1e-4f);
     Frame(29);
     EXPECT_NEAR(rider->GetPosition().x - riderX, platform->GetPosition().x - platformX, 1e-3f);
@@ -360,3 +362,5 @@ TEST_F(PhysicsCharacterDeathTest, PriorityOutOfRangeAsserts) {
 }
 
 }  // namespace
+
+}  // namespace tbPhysicsCharacterTests

@@ -14,6 +14,8 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
+namespace tbPhysicsUtilsTests {
+
 namespace {
 
 /// What tbPhysicsShape reports beyond a box's own half extents.
@@ -120,3 +122,5 @@ TEST_F(PhysicsUtilsTest, AMissingRectangleIsReportedAndGivesNoBody) {
 }
 
 }  // namespace
+
+}  // namespace tbPhysicsUtilsTests

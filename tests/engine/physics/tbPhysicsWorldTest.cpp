@@ -16,10 +16,12 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbShapeQuery.h"
 #include "scene/tbActor.h"
+#include "tbTestFrame.h"
+
+namespace tbPhysicsWorldTests {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 
 class RecordingListener : public tbCollisionListener {
 public:
@@ -48,8 +50,8 @@ protected:
     /// One frame: component updates, then the world.
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            for (auto& b : bodies) b->Update(kDt);
-            world->Update(kDt);
+            for (auto& b : bodies) b->Update(kFrame);
+            world->Update(kFrame);
         }
     }
 
@@ -306,7 +308,7 @@ TEST_F(PhysicsWorldDeathTest, MisuseAsserts) {
 
 // Kinematics formulas.
 
-TEST(PhysicsUtilsTest, LaunchVelocityTakesTheEarlierRoot) {
+TEST(PhysicsUtilsFormulaTest, LaunchVelocityTakesTheEarlierRoot) {
     const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(0, 0, 0), tbVector3(10, 5, 0), -32.0f, 0.0f, false);
     EXPECT_FLOAT_EQ(v.y, std::sqrt(320.0f));
     // u = sqrt(320) reaches the target's height exactly at the top of the arc.
@@ -318,7 +320,7 @@ TEST(PhysicsUtilsTest, LaunchVelocityTakesTheEarlierRoot) {
     EXPECT_NEAR(w.x, 10.0f / ((-8.0f - d) / -32.0f), 1e-4f);
 }
 
-TEST(PhysicsUtilsTest, DegenerateInputsGiveDefinedResults) {
+TEST(PhysicsUtilsFormulaTest, DegenerateInputsGiveDefinedResults) {
     const tbVector3 noGravity = tbPhysicsUtils::ComputeLaunchVelocity(tbVector3(), tbVector3(10, 5, 0), 0.0f, 4.0f, false);
     EXPECT_TRUE(std::isfinite(noGravity.x));
     EXPECT_FLOAT_EQ(noGravity.y, 2.0f);
@@ -330,7 +332,7 @@ TEST(PhysicsUtilsTest, DegenerateInputsGiveDefinedResults) {
     EXPECT_EQ(tbPhysicsUtils::SpeedForDistance(0.0f, -32.0f, 4.0f), 0.0f);
 }
 
-TEST(PhysicsUtilsTest, ArcAndMotionFormulasAgree) {
+TEST(PhysicsUtilsFormulaTest, ArcAndMotionFormulasAgree) {
     const tbVector3 from(0, 0, 0), to(-8, 2, 0);
     const tbVector3 v = tbPhysicsUtils::ComputeArcVelocity(from, to, -32.0f);
     EXPECT_LT(v.x, 0.0f);
@@ -358,3 +360,5 @@ TEST(PhysicsAllocatorTest, RoutedAllocationsComeBackWhenTheWorldGoes) {
 }
 
 }  // namespace
+
+}  // namespace tbPhysicsWorldTests

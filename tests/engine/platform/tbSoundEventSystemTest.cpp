@@ -8,6 +8,8 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
+namespace tbSoundEventSystemTests {
+
 namespace {
 
 class tbSoundEventSystemTest : public ::testing::Test {
@@ -185,3 +187,5 @@ TEST_F(tbSoundEventSystemTest, CallbacksArriveDuringTheUpdate) {
 }
 
 }  // namespace
+
+}  // namespace tbSoundEventSystemTests

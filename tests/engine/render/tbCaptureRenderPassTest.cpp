@@ -15,6 +15,8 @@
 #include "render/tbRenderTarget.h"
 #include "tbGLTestContext.h"
 
+namespace tbCaptureRenderPassTests {
+
 namespace {
 
 std::string SavePath(const char* name) { return std::string(tbFileReader::GetSaveFolder()) + name; }
@@ -159,3 +161,5 @@ TEST(tbCaptureRenderPass, TakenByTheFramesLastPass) {
 }
 
 }  // namespace
+
+}  // namespace tbCaptureRenderPassTests

@@ -14,12 +14,13 @@
 #include "render/tbTexture.h"
 #include "render/tbVertexBuffer.h"
 #include "tbGLTestContext.h"
+#include "tbTestColours.h"
+
+namespace tbDrawPathTests {
 
 namespace {
 
-constexpr uint32 kRed = 0xff0000ffu;
-constexpr uint32 kGreen = 0xff00ff00u;
-constexpr uint32 kBlue = 0xffff0000u;
+using namespace tbTestColours;
 constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kBlack = 0xff000000u;
 
@@ -234,3 +235,5 @@ TEST(tbDrawPathDeathTest, BadDrawsAndClearsAssert) {
 }
 
 }  // namespace
+
+}  // namespace tbDrawPathTests

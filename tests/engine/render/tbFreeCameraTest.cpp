@@ -8,10 +8,12 @@
 
 #include "render/tbFreeCamera.h"
 #include "tbInputTestScope.h"
+#include "tbTestFrame.h"
+
+namespace tbFreeCameraTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 tbFreeCameraInput Held(f32 x, f32 y, int32 zoom = 0, bool precise = false) {
     tbFreeCameraInput input;
@@ -37,7 +39,7 @@ TEST(tbFreeCameraTest, ScriptedPanTrace) {
         {"down and zoom in together", Held(0, -1, -1, true), 1, -22.201659f, 17.406798f, 1.7796072f},
     };
     for (const auto& row : trace) {
-        for (int32 f = 0; f < row.frames; ++f) camera.Step(kStep, row.input, tbVector3());
+        for (int32 f = 0; f < row.frames; ++f) camera.Step(kFrame, row.input, tbVector3());
         EXPECT_NEAR(camera.GetPosition().x, row.x, 1e-3f) << row.what;
         EXPECT_NEAR(camera.GetPosition().y, row.y, 1e-3f) << row.what;
         EXPECT_NEAR(camera.GetZoom(), row.zoom, 1e-5f) << row.what;
@@ -51,7 +53,7 @@ TEST(tbFreeCameraTest, ScriptedPanTrace) {
     drag.pointerY = 4.0f;
     const tbVector3 before = camera.GetPosition();
     const f32 zoom = camera.GetZoom();
-    camera.Step(kStep, drag, tbVector3());
+    camera.Step(kFrame, drag, tbVector3());
     EXPECT_NEAR(camera.GetPosition().x, before.x - 10.0f * 0.1f * 3.0f * zoom, 1e-3f);
     EXPECT_NEAR(camera.GetPosition().y, before.y + 4.0f * 0.1f * 3.0f * zoom, 1e-3f);
     EXPECT_FLOAT_EQ(camera.GetForward().z, 1.0f) << "the plane mode never turns";
@@ -59,11 +61,11 @@ TEST(tbFreeCameraTest, ScriptedPanTrace) {
 
 TEST(tbFreeCameraTest, ZoomStaysInItsLimitsAndOffDoesNothing) {
     tbFreeCamera camera;
-    camera.Step(kStep, Held(1, 1, 1), tbVector3());
+    camera.Step(kFrame, Held(1, 1, 1), tbVector3());
     EXPECT_EQ(camera.GetPosition(), tbVector3());
     EXPECT_FLOAT_EQ(camera.GetZoom(), 1.0f);
     camera.SetMode(tbFreeCamera::kMode_Pan);
-    for (int32 f = 0; f < 200; ++f) camera.Step(kStep, Held(0, 0, -1), tbVector3());
+    for (int32 f = 0; f < 200; ++f) camera.Step(kFrame, Held(0, 0, -1), tbVector3());
     EXPECT_FLOAT_EQ(camera.GetZoom(), tbFreeCamera::kMinZoom);
     camera.SetZoom(1e7f);
     EXPECT_FLOAT_EQ(camera.GetZoom(), tbFreeCamera::kMaxZoom);
@@ -76,7 +78,7 @@ TEST(tbFreeCameraTest, FlyingTurnsWithThePointerAndMovesAlongTheView) {
     tbFreeCameraInput turn;
     turn.turning = true;
     turn.pointerX = 30.0f;
-    camera.Step(kStep, turn, tbVector3());
+    camera.Step(kFrame, turn, tbVector3());
     EXPECT_NEAR(camera.GetForward().x, std::sin(1.575f), 1e-5f);
     EXPECT_NEAR(camera.GetForward().z, std::cos(1.575f), 1e-5f);
     EXPECT_EQ(camera.GetPosition(), tbVector3()) << "turning does not move";
@@ -87,7 +89,7 @@ TEST(tbFreeCameraTest, FlyingTurnsWithThePointerAndMovesAlongTheView) {
 
     // Following the game camera puts the free one on it after every update.
     camera.SetFollowsGameCamera(true);
-    camera.Step(kStep, Held(1, 0), tbVector3(7.0f, 8.0f, 9.0f));
+    camera.Step(kFrame, Held(1, 0), tbVector3(7.0f, 8.0f, 9.0f));
     EXPECT_EQ(camera.GetPosition(), tbVector3(7.0f, 8.0f, 9.0f));
 }
 
@@ -116,3 +118,5 @@ TEST(tbFreeCameraTest, ControlsComeFromTheFirstPlayersKeyboard) {
         input.Frame();
     }
 }
+
+}  // namespace tbFreeCameraTests

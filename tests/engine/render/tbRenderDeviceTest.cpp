@@ -18,6 +18,8 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
+namespace tbRenderDeviceTests {
+
 namespace {
 
 class tbRenderDeviceLogicTest : public ::testing::Test {
@@ -410,3 +412,5 @@ TEST_F(tbRenderDeviceLogicTest, BorderlessOnSecondDisplayStoresItsMonitor) {
 }
 
 }  // namespace
+
+}  // namespace tbRenderDeviceTests

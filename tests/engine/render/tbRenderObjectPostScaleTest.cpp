@@ -10,14 +10,16 @@
 #include "render/tbRenderTarget.h"
 #include "render/tbShader.h"
 #include "tbGLTestContext.h"
+#include "tbTestColours.h"
+
+namespace tbRenderObjectPostScaleTests {
 
 namespace {
 
 using PostScale = tbRenderObjectPostScale;
 
 constexpr uint32 kBlack = 0xff000000u;
-constexpr uint32 kRed = 0xff0000ffu;
-constexpr uint32 kGreen = 0xff00ff00u;
+using namespace tbTestColours;
 
 TEST(tbRenderObjectPostScale, FitRectangles) {
     struct Case {
@@ -273,3 +275,5 @@ TEST_F(PostScaleDraw, BarsAreClearedOnAChangeAndTheFrameAfter) {
 }
 
 }  // namespace
+
+}  // namespace tbRenderObjectPostScaleTests

@@ -16,6 +16,8 @@
 #include "render/tbVertexFormat.h"
 #include "tbGLTestContext.h"
 
+namespace tbRenderPassTests {
+
 namespace {
 
 std::vector<std::string> g_drawLog;
@@ -280,3 +282,5 @@ TEST(tbCameraTest, ScreenCameraMapsUnitsToClipSpace) {
 }
 
 }  // namespace
+
+}  // namespace tbRenderPassTests

@@ -5,6 +5,8 @@
 #include "render/tbTexture.h"
 #include "tbGLTestContext.h"
 
+namespace tbRenderTargetTests {
+
 namespace {
 
 TEST(tbRenderTargetSizeTest, LargestWholeMultipleThatFits) {
@@ -91,3 +93,5 @@ TEST(tbRenderTargetDeathTest, SecondSetupAsserts) {
 }
 
 }  // namespace
+
+}  // namespace tbRenderTargetTests

@@ -11,6 +11,8 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
+namespace tbShaderTests {
+
 namespace {
 
 TEST(tbShaderTest, EveryProgramBuildsOnTheDriver) {
@@ -90,3 +92,5 @@ TEST(tbShaderTest, CompileErrorsAreLogged) {
 }
 
 }  // namespace
+
+}  // namespace tbShaderTests

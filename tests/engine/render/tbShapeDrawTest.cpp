@@ -11,11 +11,13 @@
 #include "render/tbShapeDraw.h"
 #include "render/tbVertexBuffer.h"
 #include "tbGLTestContext.h"
+#include "tbTestColours.h"
+
+namespace tbShapeDrawTests {
 
 namespace {
 
-constexpr uint32 kRed = 0xff0000ffu;
-constexpr uint32 kBlue = 0xffff0000u;
+using namespace tbTestColours;
 
 TEST(tbShapeDraw, VertexCostsOfEachShape) {
     tbGLTestContext gl;
@@ -146,3 +148,5 @@ TEST(tbShapeDrawDeathTest, AddsOutsideTheCapacityAssert) {
 }
 
 }  // namespace
+
+}  // namespace tbShapeDrawTests

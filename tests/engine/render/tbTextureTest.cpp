@@ -9,6 +9,8 @@
 #include "tbGLTestContext.h"
 #include "tbTempFolder.h"
 
+namespace tbTextureTests {
+
 namespace {
 
 /// A palette row of `width` entries; entry i is the colour 0xff000000 | (i + 1).
@@ -149,3 +151,5 @@ TEST(tbTextureDeathTest, BadInputAsserts) {
 }
 
 }  // namespace
+
+}  // namespace tbTextureTests

@@ -13,11 +13,13 @@
 #include "render/tbVertexBuffer.h"
 #include "render/tbVertexFormat.h"
 #include "tbGLTestContext.h"
+#include "tbTestColours.h"
+
+namespace tbTexturedMeshTests {
 
 namespace {
 
-constexpr uint32 kRed = 0xff0000ffu;
-constexpr uint32 kGreen = 0xff00ff00u;
+using namespace tbTestColours;
 constexpr uint32 kBlack = 0xff000000u;
 
 struct Vertex {
@@ -105,3 +107,5 @@ TEST_F(tbTexturedMeshTest, WithTheStencilTestItDrawsOnlyWhereTheStencilIsClear) 
 }
 
 }  // namespace
+
+}  // namespace tbTexturedMeshTests

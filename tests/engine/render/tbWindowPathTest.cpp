@@ -16,6 +16,8 @@
 #include "render/tbVertexBuffer.h"
 #include "tbGLTestContext.h"
 
+namespace tbWindowPathTests {
+
 namespace {
 
 TEST(tbWindowPathTest, FrameIsDrawnIntoTheWindowSurfaceAndSwapped) {
@@ -60,3 +62,5 @@ TEST(tbWindowPathTest, FrameIsDrawnIntoTheWindowSurfaceAndSwapped) {
 }
 
 }  // namespace
+
+}  // namespace tbWindowPathTests

@@ -13,6 +13,8 @@
 #include "scene/tbActorRef.h"
 #include "scene/tbSpawnPoint.h"
 
+namespace tbActorTests {
+
 namespace {
 struct CountingActor : tbActor {
     explicit CountingActor(tbSpawnPoint* sp = nullptr, int* deaths = nullptr)
@@ -162,3 +164,5 @@ TEST(tbActor, PhysicsBodyDrivesPositionAndTranslate) {
     a.Translate(tbVector3(1, 0, 0));
     EXPECT_EQ(physics->GetMovement(), tbVector3(2, 0, 0));
 }
+
+}  // namespace tbActorTests

@@ -8,6 +8,8 @@
 #include "scene/tbTransformComponent.h"
 #include "scene/tbTransformFollowerComponent.h"
 
+namespace tbComponentTests {
+
 namespace {
 
 std::vector<std::string> g_log;
@@ -218,3 +220,5 @@ TEST(tbTransformFollowerComponent, CopiesByFlagsWithTheOffsetAddedEachTime) {
     f.Update(0.016f);
     EXPECT_EQ(f.GetPosition(), tbVector3(4, 4, 4));
 }
+
+}  // namespace tbComponentTests

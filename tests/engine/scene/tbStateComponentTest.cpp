@@ -8,6 +8,8 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
+namespace tbStateComponentTests {
+
 namespace {
 
 /// Records every listener call as "call state/previous" and lets a test act inside a call.
@@ -160,3 +162,5 @@ TEST(tbStateComponent, TimersAndProgress) {
     s.SetTimeInState(0.0f);
     EXPECT_EQ(s.GetProgress(1.0f), 0.0f);
 }
+
+}  // namespace tbStateComponentTests

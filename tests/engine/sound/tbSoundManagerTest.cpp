@@ -13,6 +13,8 @@
 #include "tbLogCapture.h"
 #include "tbSoundTestProject.h"
 
+namespace tbSoundManagerTests {
+
 namespace {
 using namespace tbSoundTestProject;
 
@@ -242,3 +244,5 @@ TEST_F(tbSoundManagerTest, AMissingProjectRunsSilently) {
 }
 
 }  // namespace
+
+}  // namespace tbSoundManagerTests

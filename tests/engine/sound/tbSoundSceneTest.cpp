@@ -10,6 +10,8 @@
 #include "tbLogCapture.h"
 #include "tbSoundTestProject.h"
 
+namespace tbSoundSceneTests {
+
 namespace {
 using namespace tbSoundTestProject;
 
@@ -289,3 +291,5 @@ TEST_F(tbSoundSceneTest, ComponentSceneOutOfRangeDeathTest) {
 }
 
 }  // namespace
+
+}  // namespace tbSoundSceneTests

@@ -2,6 +2,8 @@
 
 #include "system/tbStorageErrorReporter.h"
 
+namespace tbStorageErrorReporterTests {
+
 namespace {
 int g_created = 0;
 bool g_closeNow = false;
@@ -52,3 +54,5 @@ TEST_F(tbStorageErrorReporterTest, PromptHoldsUntilItClosesAndIgnoresFurtherRepo
     EXPECT_FALSE(r.IsShown());
     EXPECT_EQ(g_created, 1);
 }
+
+}  // namespace tbStorageErrorReporterTests

@@ -10,6 +10,8 @@
 #include "system/tbStore.h"
 #include "tbLogCapture.h"
 
+namespace tbStoreTests {
+
 namespace {
 /// Stands in for a running store client.
 class FakeStore : public tbStoreClient {
@@ -187,3 +189,5 @@ TEST_F(tbStoreTest, PopupsShowInOrderAfterTheirDelays) {
                                                   "finished"}));
     a.SetCallbacks(nullptr, nullptr, nullptr, nullptr);
 }
+
+}  // namespace tbStoreTests

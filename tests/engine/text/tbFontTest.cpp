@@ -9,6 +9,8 @@
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 
+namespace tbFontTests {
+
 namespace {
 
 // A blank page of the given size, as the descriptor's page file.
@@ -238,3 +240,5 @@ TEST(tbFontBuilderTest, GameFontsLoadWithEveryGlyphOnItsPage) {
 }
 
 }  // namespace
+
+}  // namespace tbFontTests

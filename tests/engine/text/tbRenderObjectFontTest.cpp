@@ -25,6 +25,8 @@
 #include "text/tbTextTagShake.h"
 #include "text/tbTextTagWave.h"
 
+namespace tbRenderObjectFontTests {
+
 namespace {
 
 tbTextTagFactoryOf<tbTextTagColor> s_color;
@@ -306,3 +308,5 @@ TEST_F(tbTextComponentTest, LineWidthBeyondTheLinesAssertsDeathTest) {
 }
 
 }  // namespace
+
+}  // namespace tbRenderObjectFontTests

@@ -13,6 +13,8 @@
 #include "text/tbTextFormatter.h"
 #include "text/tbTextTag.h"
 
+namespace tbTextFormatterTests {
+
 namespace {
 
 // A tag that records what the formatter tells it.
@@ -278,3 +280,5 @@ TEST(tbTextFormatterBreakTest, CanBreakBefore) {
 }
 
 }  // namespace
+
+}  // namespace tbTextFormatterTests

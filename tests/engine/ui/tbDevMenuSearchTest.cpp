@@ -23,6 +23,8 @@
 #include "ui/tbDevMenuSearch.h"
 #include "ui/tbDevMenuStates.h"
 
+namespace tbDevMenuSearchTests {
+
 namespace {
 
 class Gyms : public tbDevMenuStates {
@@ -210,3 +212,5 @@ TEST_F(tbDevMenuSearchTest, TheCursorBlinksAfterTheTypedTextAndTheBarMarksTheSel
     Draw();
     EXPECT_FALSE(ColourNear(right, bar.GetCenterRef().y, kBar));
 }
+
+}  // namespace tbDevMenuSearchTests

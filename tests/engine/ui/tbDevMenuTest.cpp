@@ -20,6 +20,8 @@
 #include "ui/tbDevMenuSearch.h"
 #include "ui/tbDevMenuStates.h"
 
+namespace tbDevMenuTests {
+
 namespace {
 
 struct State {
@@ -48,6 +50,8 @@ class tbDevMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_input.Ok());
+        // Each test's pin lives in its own folder's saves.
+        tbFileReader::InitSaveFolder();
         m_states.states = kStates;
         tbDevMenu::SetStates(&m_states);
         tbDevMenu::ResetGlobals();
@@ -83,6 +87,7 @@ protected:
         const tbDevMenuLine* line = m_menu->GetFocusLine();
         return line ? line->GetName() : "(none)";
     }
+    static std::string SettingsPath() { return std::string(tbFileReader::GetSaveFolder()) + tbDevMenu::kSettingsFile; }
     std::string StoredPin() {
         tbFileSettings file;
         if (file.Read(tbDevMenu::kSettingsFile, tbFileReader::kMode_ReadSave) != tbFileSettings::kRead_Ok)
@@ -242,7 +247,7 @@ TEST_F(tbDevMenuTest, PinWritesTheHashFormOnceAndUnpinClearsIt) {
     EXPECT_STREQ(menu.GetPinnedLabel(), "Mobility Gym");
 
     // Holding the key (or pressing it again) on the same entry leaves the file alone.
-    std::remove(m_folder.File(tbDevMenu::kSettingsFile).c_str());
+    std::remove(SettingsPath().c_str());
     ASSERT_EQ(StoredPin(), "(no file)");
     for (int i = 0; i < 30; ++i) Frame();
     Key(SDL_SCANCODE_P, false);
@@ -253,7 +258,7 @@ TEST_F(tbDevMenuTest, PinWritesTheHashFormOnceAndUnpinClearsIt) {
     Frame();
     EXPECT_EQ(StoredPin(), "");
     EXPECT_STREQ(menu.GetPinnedLabel(), "None");
-    std::remove(m_folder.File(tbDevMenu::kSettingsFile).c_str());
+    std::remove(SettingsPath().c_str());
     for (int i = 0; i < 10; ++i) Frame();
     Key(SDL_SCANCODE_U, false);
     Frame();
@@ -307,7 +312,7 @@ TEST_F(tbDevMenuTest, BadPinsNeverBoot) {
             EXPECT_FALSE(tbGameFlow::IsChangingState());
     }
     m_menu.reset();
-    std::remove(m_folder.File(tbDevMenu::kSettingsFile).c_str());
+    std::remove(SettingsPath().c_str());
     EXPECT_EQ(Open().ResolvePinned("Gyms|Mobility Gym"), 0);
     EXPECT_STREQ(m_menu->GetPinned(), "");  // no file: nothing pinned
     EXPECT_EQ(m_menu->GetGameType(), 0u);
@@ -364,7 +369,7 @@ TEST_F(tbDevMenuTest, StoredGameInfoThatIsNotANumberKeepsItsDefault) {
 
 namespace {
 
-class tbDevMenuSearchTest : public tbDevMenuTest {
+class tbDevMenuSearchKeysTest : public tbDevMenuTest {
 protected:
     tbDevMenuSearch& OpenSearch() {
         Open();
@@ -385,7 +390,7 @@ protected:
 
 }  // namespace
 
-TEST_F(tbDevMenuSearchTest, TypingFiltersByNameOrCategoryAndTheTreeTakesNoInput) {
+TEST_F(tbDevMenuSearchKeysTest, TypingFiltersByNameOrCategoryAndTheTreeTakesNoInput) {
     tbDevMenuSearch& search = OpenSearch();
     EXPECT_TRUE(search.IsVisible());
     Type("gym");
@@ -409,7 +414,7 @@ TEST_F(tbDevMenuSearchTest, TypingFiltersByNameOrCategoryAndTheTreeTakesNoInput)
     EXPECT_EQ(Focus(), "Levels");
 }
 
-TEST_F(tbDevMenuSearchTest, SelectionWrapsUpClearsPastTheEndAndStartsOrPins) {
+TEST_F(tbDevMenuSearchKeysTest, SelectionWrapsUpClearsPastTheEndAndStartsOrPins) {
     tbDevMenuSearch& search = OpenSearch();
     Type("gym");
     Tap(SDL_SCANCODE_UP);
@@ -434,7 +439,7 @@ TEST_F(tbDevMenuSearchTest, SelectionWrapsUpClearsPastTheEndAndStartsOrPins) {
     EXPECT_EQ(tbGameFlow::GetNextState(), 0);
 }
 
-TEST_F(tbDevMenuSearchTest, EditingKeysAndShiftedCharacters) {
+TEST_F(tbDevMenuSearchKeysTest, EditingKeysAndShiftedCharacters) {
     tbDevMenuSearch& search = OpenSearch();
     Type("ab");
     Tap(SDL_SCANCODE_HOME);
@@ -457,7 +462,7 @@ TEST_F(tbDevMenuSearchTest, EditingKeysAndShiftedCharacters) {
     EXPECT_EQ(std::string(search.GetText()), std::string(64, 'q'));  // full: nothing typed
 }
 
-TEST_F(tbDevMenuSearchTest, HeldBackspaceDeletesOnceThenRepeatsAfterTheDelay) {
+TEST_F(tbDevMenuSearchKeysTest, HeldBackspaceDeletesOnceThenRepeatsAfterTheDelay) {
     tbDevMenuSearch& search = OpenSearch();
     search.SetText(std::string(40, 'a').c_str());
     std::vector<int> deletions;
@@ -474,7 +479,7 @@ TEST_F(tbDevMenuSearchTest, HeldBackspaceDeletesOnceThenRepeatsAfterTheDelay) {
     EXPECT_LE(deletions[2] - deletions[1], 3);  // then every 0.04 s
 }
 
-TEST_F(tbDevMenuSearchTest, AtMost128ResultsAndTheSearchCarriesOverToTheNextMenu) {
+TEST_F(tbDevMenuSearchKeysTest, AtMost128ResultsAndTheSearchCarriesOverToTheNextMenu) {
     m_states.states.clear();
     for (int i = 0; i < 130; ++i) m_states.states.push_back({"Room " + std::to_string(i), "Rooms"});
     tbDevMenuSearch& search = OpenSearch();
@@ -494,7 +499,7 @@ TEST_F(tbDevMenuSearchTest, AtMost128ResultsAndTheSearchCarriesOverToTheNextMenu
     EXPECT_EQ(m_menu->GetSearch()->GetSelection(), 24);
 }
 
-TEST_F(tbDevMenuSearchTest, PasteTypesAndAReturnStartsTheSelection) {
+TEST_F(tbDevMenuSearchKeysTest, PasteTypesAndAReturnStartsTheSelection) {
     tbDevMenuSearch& search = OpenSearch();
     search.Paste("for\nest");
     EXPECT_STREQ(search.GetText(), "forest");
@@ -503,3 +508,5 @@ TEST_F(tbDevMenuSearchTest, PasteTypesAndAReturnStartsTheSelection) {
     search.Paste("\r");
     EXPECT_EQ(tbGameFlow::GetNextState(), 3);
 }
+
+}  // namespace tbDevMenuTests

@@ -11,6 +11,8 @@
 #include "tbTempFolder.h"
 #include "ui/tbMenuFormat.h"
 
+namespace tbMenuFormatTests {
+
 namespace {
 
 // Header at 0, page table at 16 (two entries), page "main" at 32 with its two items at 80,
@@ -190,3 +192,5 @@ TEST(tbMenuFormat, ABadLayoutFileIsLoggedWithItsReason) {
         << log.Text();
     EXPECT_EQ(tbMenuFormat::GetCache().GetLiveCount(), 0);
 }
+
+}  // namespace tbMenuFormatTests

@@ -18,6 +18,8 @@
 #include "ui/tbMenuManager.h"
 #include "sound/tbSoundManager.h"
 
+namespace tbMenuLayoutTests {
+
 namespace {
 
 const char* kLayout = R"(
@@ -129,3 +131,5 @@ TEST_F(tbMenuLayoutTest, CursorMovesPlayTheirSoundInTheFirstSceneUnlessSilent) {
     EXPECT_FALSE(sound.IsEventPlaying(tbSoundTestProject::kSelect, 1));
     sound.Shutdown();
 }
+
+}  // namespace tbMenuLayoutTests

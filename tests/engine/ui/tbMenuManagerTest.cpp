@@ -16,6 +16,8 @@
 #include "ui/tbMenuListener.h"
 #include "ui/tbMenuManager.h"
 
+namespace tbMenuManagerTests {
+
 namespace {
 
 // A title without neighbours, then a column of six rows (5 to 10) with a side item 20 to
@@ -307,3 +309,5 @@ TEST(tbMenuActionDeathTest, DirectionsPastTheLastSlotAssert) {
     tbMenuAction action(nullptr, 1);
     EXPECT_EXIT(action.SetTarget(kMenuInputDirCount, 3), ::testing::ExitedWithCode(255), "dir < kMenuInputDirCount");
 }
+
+}  // namespace tbMenuManagerTests

@@ -7,6 +7,8 @@
 #include "world/tbGameCamera.h"
 #include "world/tbWorld.h"
 
+namespace tbEnvTests {
+
 namespace {
 struct SelfDestroying : tbActor {
     explicit SelfDestroying(tbEnv* env) : tbActor(env, nullptr) {}
@@ -115,3 +117,5 @@ TEST(tbWorld, DeletingAWorldDeletesItsScreensAndZeroDtSkipsThem) {
     EXPECT_FLOAT_EQ(world->GetClock(), 0.25f);
     delete world;  // ASan reports the screen if it leaks
 }
+
+}  // namespace tbEnvTests

@@ -12,6 +12,8 @@
 #include "world/tbCameraTarget.h"
 #include "world/tbGameCamera.h"
 
+namespace tbGameCameraTests {
+
 namespace {
 
 class PointTarget : public tbCameraTarget {
@@ -269,3 +271,5 @@ TEST(tbActorComponentTest, StoppedBodiesFallUnderGravity) {
 }
 
 }  // namespace
+
+}  // namespace tbGameCameraTests

@@ -15,10 +15,13 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLayerBatch.h"
 #include "world/tbLayerManager.h"
+#include "tbTestColours.h"
+
+namespace tbLayerBatchTests {
 
 namespace {
 
-constexpr uint32 kRed = 0xff0000ffu, kGreen = 0xff00ff00u, kBlue = 0xffff0000u;
+using namespace tbTestColours;
 constexpr uint32 kW = 4, kH = 3;  // room size in tiles of 1 unit
 
 tbLayerWriter::Image Solid(uint32 colour, uint32 w = 2, uint32 h = 2) {
@@ -165,3 +168,5 @@ TEST_F(tbLayerBatchTest, ImagesWithoutASequenceOrWithABadOneDrawTheirOwnTexture)
         m_layers.Unload();
     }
 }
+
+}  // namespace tbLayerBatchTests

@@ -10,10 +10,13 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 #include "world/tbLayerFormat.h"
+#include "tbTestColours.h"
+
+namespace tbLayerFormatTests {
 
 namespace {
 
-constexpr uint32 kRed = 0xff0000ffu;
+using namespace tbTestColours;
 
 /// Image 0 plain, image 1 packed; both 3 x 2 red pixels.
 std::vector<uint8> TwoImages() {
@@ -94,3 +97,5 @@ TEST_F(tbLayerFormatTest, PackedImagesThatCannotHoldTheirPixelsAreLeftOutUnalloc
     }
     EXPECT_EQ(tbLayerFormat::GetCache().GetLiveCount(), 0);
 }
+
+}  // namespace tbLayerFormatTests

@@ -26,10 +26,13 @@
 #include "world/tbLayerBatch.h"
 #include "world/tbLayerFormat.h"
 #include "world/tbLayerManager.h"
+#include "tbTestColours.h"
+
+namespace tbLayerManagerTests {
 
 namespace {
 
-constexpr uint32 kRed = 0xff0000ffu;
+using namespace tbTestColours;
 constexpr uint32 kW = 4, kH = 3;  // room size in tiles of 1 unit
 
 struct Vertex {
@@ -434,3 +437,5 @@ TEST_F(tbLayerManagerTest, AutoScrollWrapsOrStopsWithinTheSpawnRectangle) {
 }
 
 }  // namespace
+
+}  // namespace tbLayerManagerTests

@@ -21,6 +21,8 @@
 #include "world/tbLevel.h"
 #include "world/tbLevelFormat.h"
 
+namespace tbLevelTests {
+
 namespace {
 
 using Shape = tbLevelWriter::Shape;
@@ -245,3 +247,5 @@ TEST(tbPropertyListTest, FirstMatchWinsAndConversionsFollowTheCLibrary) {
 }
 
 }  // namespace
+
+}  // namespace tbLevelTests

@@ -21,6 +21,8 @@
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
+namespace tbSpawnManagerTests {
+
 namespace {
 
 struct FactoryLog {
@@ -302,3 +304,5 @@ TEST(tbSpawnPoolDeathTest, RectCheckNeedsExtents) {
 }
 
 }  // namespace
+
+}  // namespace tbSpawnManagerTests

@@ -24,6 +24,8 @@
 #include "tbSampleStruckObjects.h"
 #include "world/tbEnv.h"
 
+namespace BigGhostTests {
+
 namespace {
 
 constexpr uint64 kGhostly = 0x8000;
@@ -488,3 +490,5 @@ TEST(BigGhostChallenge, TheArenaFightsWithoutTheEntryWhateverTheSlot) {
 }
 
 }  // namespace
+
+}  // namespace BigGhostTests

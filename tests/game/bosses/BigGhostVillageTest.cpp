@@ -36,10 +36,12 @@
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
+#include "tbTestFrame.h"
+
+namespace BigGhostVillageTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr uint64 kGhostly = 0x8000;
 constexpr uint32 kFirstFourRooms = 0xF;
 constexpr uint32 kKingCampaign = 3;
@@ -62,7 +64,7 @@ protected:
         BuildHeroes();
         // The king has no body of his own yet: the first hero's plays his campaign.
         if (hero == kKingCampaign) EntityFactory::RegisterHero("DoroDoduzu", &GorvinRuzeze::Create);
-        Enter(GAMESTATE_DEATH_VILLAGE, 60, kStep);
+        Enter(GAMESTATE_DEATH_VILLAGE, 60, kFrame);
         ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_DEATH_VILLAGE));
         ASSERT_NE(Screen(), nullptr);
         ASSERT_NE(Hero(), nullptr) << m_log.Text();
@@ -258,3 +260,5 @@ TEST_F(BigGhostVillageTest, TheKingHeroIsGreetedBehindTheSlidingDoorAndTheDefeat
     ASSERT_TRUE(RunUntil(20.0f, [&] { return GhostState() == BigGhost::kState_Gather; })) << PathText();
     EXPECT_FALSE(DialogueManager::GetInstance().IsRunning());
 }
+
+}  // namespace BigGhostVillageTests

@@ -14,10 +14,12 @@
 #include "tbActorWatch.h"
 #include "tbSampleLightningSorcerer.h"
 #include "world/tbLayerManager.h"
+#include "tbTestFrame.h"
+
+namespace BoltBossChallengeTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class BoltBossChallengeTest : public SampleGameTest {
 protected:
@@ -27,7 +29,7 @@ protected:
 
 TEST_F(BoltBossChallengeTest, TheArenaStartsTheFightAtOnce) {
     BuildHeroes();
-    Enter(GAMESTATE_CHALLENGE_BOLTGK, 60, kStep);
+    Enter(GAMESTATE_CHALLENGE_BOLTGK, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_BOLTGK));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -58,3 +60,5 @@ TEST_F(BoltBossChallengeTest, TheArenaStartsTheFightAtOnce) {
     EXPECT_GT(boss->GetPosition().y, tbSampleLightningSorcerer::kArenaFloorTop - 0.5f);
     EXPECT_LT(std::abs(boss->GetPosition().x), 20.0f);
 }
+
+}  // namespace BoltBossChallengeTests

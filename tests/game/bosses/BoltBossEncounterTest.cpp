@@ -38,10 +38,12 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
+#include "tbTestFrame.h"
+
+namespace BoltBossEncounterTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 namespace S = tbSampleLightningSorcerer;
 
 std::vector<int32> s_unlocked;
@@ -101,7 +103,7 @@ protected:
 TEST_F(BoltBossEncounterTest, TheWallBreaksTheSkyDarkensAndTheSorcererIsBeatenToTheStageEnd) {
     tbRandom::Seed(92);
     BuildHeroes();
-    Enter(GAMESTATE_ENCOUNTER_BOLT, 60, kStep);
+    Enter(GAMESTATE_ENCOUNTER_BOLT, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENCOUNTER_BOLT));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -207,3 +209,5 @@ TEST_F(BoltBossEncounterTest, TheWallBreaksTheSkyDarkensAndTheSorcererIsBeatenTo
                (Screen() && Screen()->IsStageClearRequested());
     }));
 }
+
+}  // namespace BoltBossEncounterTests

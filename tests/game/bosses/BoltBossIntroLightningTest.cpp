@@ -14,6 +14,8 @@
 #include "framework/SaveManager.h"
 #include "scene/tbSpawnPoint.h"
 
+namespace BoltBossIntroLightningTests {
+
 namespace {
 
 class BoltBossIntroLightningTest : public ::testing::Test {
@@ -95,3 +97,5 @@ TEST_F(BoltBossIntroLightningTest, FirstAndSecondVisit) {
 }
 
 }  // namespace
+
+}  // namespace BoltBossIntroLightningTests

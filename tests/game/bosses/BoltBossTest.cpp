@@ -28,6 +28,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleLightningSorcerer.h"
 
+namespace BoltBossTests {
+
 namespace {
 
 constexpr f32 kBossX = 8.0f, kHeroX = -8.0f;
@@ -317,3 +319,5 @@ TEST_F(BoltBossTest, ATeleportHopWithNoPlayerKeepsItsTarget) {
 }
 
 }  // namespace
+
+}  // namespace BoltBossTests

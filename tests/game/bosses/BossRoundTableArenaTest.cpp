@@ -31,10 +31,12 @@
 #include "tbLogCapture.h"
 #include "tbSampleRoundTable.h"
 #include "world/tbLayerManager.h"
+#include "tbTestFrame.h"
+
+namespace BossRoundTableArenaTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class BossRoundTableArenaTest : public SampleGameTest {
 protected:
@@ -78,7 +80,7 @@ protected:
 TEST_F(BossRoundTableArenaTest, EmptySeatsPassAndTheFinaleEndsTheLevel) {
     tbLogCapture log;
     BuildHeroes();
-    Enter(GAMESTATE_TOWER_OF_END_3, 60, kStep);
+    Enter(GAMESTATE_TOWER_OF_END_3, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_3));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -128,7 +130,7 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     using B = GorvinRuzezeBoss;
     g_saveSlot.uPlayerType = 1;
     BuildHeroes();
-    Enter(GAMESTATE_TOWER_OF_END_3, 60, kStep);
+    Enter(GAMESTATE_TOWER_OF_END_3, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_3));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -212,3 +214,5 @@ TEST_F(BossRoundTableArenaTest, TheAlchemistsRushBringsTheFirstHeroDownAndEndsWi
     ASSERT_NE(arenaWatch.Get(), nullptr);
     EXPECT_TRUE(screen->IsStageClearRequested());
 }
+
+}  // namespace BossRoundTableArenaTests

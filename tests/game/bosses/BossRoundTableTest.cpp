@@ -34,6 +34,8 @@
 #include "tbSampleGorvinBoss.h"
 #include "tbSampleRoundTable.h"
 
+namespace BossRoundTableTests {
+
 namespace {
 
 constexpr const char* kSeatBundle = "enemies/testSeatBoss.anb";
@@ -461,3 +463,5 @@ TEST_F(BossRoundTableAlchemistTest, TheFirstHeroDropsInKnocksThePlayersAwayAndTa
     EXPECT_EQ(special->GetState(), BossRoundTable::kBoss_Seated);
     EXPECT_LT(special->GetPosition().y, 3.0f) << "he landed on the floor";
 }
+
+}  // namespace BossRoundTableTests

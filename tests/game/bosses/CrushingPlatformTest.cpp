@@ -19,6 +19,8 @@
 #include "tbGLTestContext.h"
 #include "tbToolFiles.h"
 
+namespace CrushingPlatformTests {
+
 namespace {
 
 using Writer = tbAnbBundleWriter;
@@ -208,3 +210,5 @@ TEST_F(CrushingPlatformTest, OneThudPerStopNeverAtRest) {
 }
 
 }  // namespace
+
+}  // namespace CrushingPlatformTests

@@ -33,6 +33,8 @@
 #include "tbSampleRivalKnight.h"
 #include "world/tbEnv.h"
 
+namespace DoderUvedirBossTests {
+
 namespace {
 
 using B = DoderUvedirBoss;
@@ -663,3 +665,5 @@ TEST_F(DoderUvedirTest, VariantThreeMountsAndRunsTheMountedRotation) {
 }
 
 }  // namespace
+
+}  // namespace DoderUvedirBossTests

@@ -30,6 +30,8 @@
 #include "tbSampleRivalKnight.h"
 #include "text/tbFont.h"
 
+namespace DoderUvedirScenesTests {
+
 namespace {
 
 using B = DoderUvedirBoss;
@@ -353,3 +355,5 @@ TEST_F(DoderUvedirScenesTest, StainedGlassPhasesUnderASeededRandom) {
 }
 
 }  // namespace
+
+}  // namespace DoderUvedirScenesTests

@@ -40,10 +40,12 @@
 #include "tbSampleZovaMenus.h"
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
+#include "tbTestFrame.h"
+
+namespace DoderUvedirStagesTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 /// The boss room: the fifth room of the stage, 40 units wide, its centre this far right.
 constexpr f32 kRoomCentreX = 120.0f;
 constexpr f32 kFloorTop = -8.8f;
@@ -92,7 +94,7 @@ protected:
 TEST_F(DoderUvedirStagesTest, TheBossRoomsIntroRunsIntoTheFight) {
     tbRandom::Seed(13);
     BuildHeroes();
-    Enter(GAMESTATE_PLAINS, 60, kStep);
+    Enter(GAMESTATE_PLAINS, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_PLAINS));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -132,7 +134,7 @@ TEST_F(DoderUvedirStagesTest, TheBossRoomsIntroRunsIntoTheFight) {
 }
 
 TEST_F(DoderUvedirStagesTest, TheTowerStageHoldsWhatHisScenesMove) {
-    Enter(GAMESTATE_TOWER_OF_END_1, 60, kStep);
+    Enter(GAMESTATE_TOWER_OF_END_1, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_1));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -154,7 +156,7 @@ TEST_F(DoderUvedirStagesTest, TheTowerStageHoldsWhatHisScenesMove) {
 TEST_F(DoderUvedirStagesTest, TheTowerKnightFightsHisSeriesWingsAndMeteorsToHisEnding) {
     tbRandom::Seed(7);
     BuildHeroes();
-    Enter(GAMESTATE_CHALLENGE_DODERUVEDIRGK, 60, kStep);
+    Enter(GAMESTATE_CHALLENGE_DODERUVEDIRGK, 60, kFrame);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     const std::vector<DoderUvedirBoss*> bosses = All<DoderUvedirBoss>(screen, DoderUvedirBoss::kTypeKey);
@@ -204,7 +206,7 @@ TEST_F(DoderUvedirStagesTest, TheHubBurstInBreaksTheMirrorAndHandsControlBack) {
     BuildHeroes();
     // The reaper is not playable yet: the first hero stands in the hub for him.
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
-    Enter(GAMESTATE_TOWER_HUB, 60, kStep);
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_HUB));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -278,3 +280,5 @@ TEST_F(DoderUvedirStagesTest, TheHubBurstInBreaksTheMirrorAndHandsControlBack) {
     EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle);
     EXPECT_FALSE(m_log.Contains("DoderUvedirBoss: the level has no")) << m_log.Text();
 }
+
+}  // namespace DoderUvedirStagesTests

@@ -27,6 +27,8 @@
 
 extern GorvinRuzezeBoss* g_gorvinRuzezeBoss;
 
+namespace GorvinRuzezeBossTests {
+
 namespace {
 
 using B = GorvinRuzezeBoss;
@@ -428,3 +430,5 @@ TEST_F(GorvinRuzezeBossChallengeTest, TheChallengeTakesTheQuickIntroAndStopsAfte
 }
 
 }  // namespace
+
+}  // namespace GorvinRuzezeBossTests

@@ -34,11 +34,13 @@
 #include "sound/tbSoundScene.h"
 #include "tbActorWatch.h"
 #include "tbSampleGorvinBoss.h"
+#include "tbTestFrame.h"
+
+namespace GorvinRuzezeLabTests {
 
 namespace {
 
 using B = GorvinRuzezeBoss;
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr int32 kMusicScene = 2;
 constexpr int32 kJingle = 70;
 constexpr int32 kAlchemistCampaignSound = 535;
@@ -88,7 +90,7 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryAndItsChallengeBringTheDoubleIntoTheDue
     BuildHeroes();
     for (int32 state : states) {
         tbRandom::Seed(3);
-        Enter(state, 20, kStep);
+        Enter(state, 20, kFrame);
         ASSERT_EQ(tbGameFlow::GetState(), state);
         gkEnv* screen = Screen();
         ASSERT_NE(screen, nullptr);
@@ -104,7 +106,7 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryAndItsChallengeBringTheDoubleIntoTheDue
         // A dialogue waits for the hero's button: any line open is closed as a player would.
         auto runWhile = [&](auto waiting) {
             for (int32 i = 0; i < 60 * 20 && watch.Get() && waiting(); ++i) {
-                tbGameFlow::Update(kStep);
+                tbGameFlow::Update(kFrame);
                 DialogueManager::GetInstance().CloseNow();
             }
             return watch.Get() != nullptr;
@@ -123,7 +125,7 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
     g_saveSlot.uPlayerType = 1;
     BuildHeroes();
     tbRandom::Seed(4);
-    Enter(GAMESTATE_ALCHEMY_LAB, 20, kStep);
+    Enter(GAMESTATE_ALCHEMY_LAB, 20, kFrame);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     const std::vector<B*> bosses = All<B>(screen, B::kTypeKey);
@@ -136,7 +138,7 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
     std::vector<int32> path;
     // One frame, any line of dialogue closed as a player would; false once the boss is gone.
     auto frame = [&] {
-        tbGameFlow::Update(kStep);
+        tbGameFlow::Update(kFrame);
         DialogueManager::GetInstance().CloseNow();
         if (!watch.Get()) return false;
         const int32 now = boss->GetState();
@@ -169,7 +171,7 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
     boss->GetCombat().SetHealth(1.0f);
     for (int32 i = 0; i < 60 && boss->GetState() != B::kBoss_Beaten; ++i) {
         boss->GetCombat().ReceiveHit(EnemyTestKit::Blow(B::kWindowPiercingType, boss->GetPosition(), 1.0f, 5.0f), 0);
-        tbGameFlow::Update(kStep);
+        tbGameFlow::Update(kFrame);
     }
     ASSERT_EQ(boss->GetState(), int32(B::kBoss_Beaten));
     path.clear();
@@ -206,7 +208,7 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
     EXPECT_NEAR(essences[0]->GetPathEnd().x, boss->GetPosition().x, 0.01f);
     EXPECT_NEAR(essences[0]->GetPathEnd().y, boss->GetPosition().y, 0.01f);
     EXPECT_FLOAT_EQ(body->m_acceleration.y, -68.8f);
-    EXPECT_NEAR(body->GetVelocity().y, 27.0f, 68.8f * kStep + 0.01f) << "at most one step of the fall";
+    EXPECT_NEAR(body->GetVelocity().y, 27.0f, 68.8f * kFrame + 0.01f) << "at most one step of the fall";
     EXPECT_EQ(std::fabs(body->GetVelocity().x), 20.0f);
     EXPECT_EQ(hero->GetCombat().GetHealth(), 0.0f);
     sound.UpdateEventSystem(0.2f);
@@ -240,3 +242,5 @@ TEST_F(GorvinRuzezeLabTest, TheLaboratoryDuelRunsFromTheDropInToTheStageEnd) {
     ASSERT_TRUE(run(B::kBoss_StageEnd, 12.0f)) << pathText();
     EXPECT_TRUE(screen->IsStageClearRequested());
 }
+
+}  // namespace GorvinRuzezeLabTests

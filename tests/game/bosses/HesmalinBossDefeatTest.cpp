@@ -41,6 +41,8 @@
 #include "tbSampleHesmalin.h"
 #include "world/tbEnv.h"
 
+namespace HesmalinBossDefeatTests {
+
 namespace {
 
 using B = HesmalinBoss;
@@ -669,3 +671,5 @@ TEST_F(HesmalinNPCTest, BundlesGlobalsAndIdleFacingByVariant) {
 }
 
 }  // namespace
+
+}  // namespace HesmalinBossDefeatTests

@@ -24,6 +24,7 @@
 #include "framework/SaveManager.h"
 #include "framework/ZovaDefines.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "objects/AnimTile.h"
 #include "objects/BlockObject.h"
@@ -35,13 +36,14 @@
 #include "tbSampleHesmalin.h"
 #include "physics/tbActorComponent.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace HesmalinBossTests {
 
 namespace {
 
 using B = HesmalinBoss;
 using Ball = HesmalinProj;
-constexpr f32 kPi = 3.14159265f;
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 // --- Tables ------------------------------------------------------------------------------------
 
@@ -856,3 +858,4 @@ TEST_F(HesmalinTest, ARetrySkipsTheIntroAndMissingCandlesAreLogged) {
 
 }  // namespace
 
+}  // namespace HesmalinBossTests

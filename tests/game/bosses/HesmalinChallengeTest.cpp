@@ -23,11 +23,13 @@
 #include "objects/BlockObject.h"
 #include "objects/RidizoZedoveBoss.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+
+namespace HesmalinChallengeTests {
 
 namespace {
 
 using B = HesmalinBoss;
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class HesmalinChallengeTest : public SampleGameTest {
 protected:
@@ -67,7 +69,7 @@ protected:
 
 TEST_F(HesmalinChallengeTest, TheChallengeArenaFightsOverHerFloor) {
     BuildHeroes();
-    Enter(GAMESTATE_CHALLENGE_HESMALINGK, 20, kStep);
+    Enter(GAMESTATE_CHALLENGE_HESMALINGK, 20, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_CHALLENGE_HESMALINGK));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -96,7 +98,7 @@ TEST_F(HesmalinChallengeTest, TheChallengeArenaFightsOverHerFloor) {
 
 TEST_F(HesmalinChallengeTest, TheTowerTopPlaysTheWindowIntro) {
     BuildHeroes();
-    Enter(GAMESTATE_TOWER_OF_END_4, 20, kStep);
+    Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -117,7 +119,7 @@ TEST_F(HesmalinChallengeTest, TheTowerTopPlaysTheWindowIntro) {
 TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheFirstHerosEnding) {
     BuildHeroes();
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
-    Enter(GAMESTATE_TOWER_OF_END_4, 20, kStep);
+    Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
     const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
     ASSERT_EQ(bosses.size(), 1u);
@@ -150,7 +152,7 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheFirstHerosEnding) {
 TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHeTakesOver) {
     BuildHeroes();
     g_saveSlot.uPlayerType = kPlayerType_Devove;
-    Enter(GAMESTATE_TOWER_OF_END_4, 20, kStep);
+    Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
     const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
     ASSERT_EQ(bosses.size(), 1u);
@@ -175,3 +177,5 @@ TEST_F(HesmalinChallengeTest, BeatingHerInTheTowerRunsTheAlchemistsEndingUntilHe
     EXPECT_EQ(boss->GetState(), 61);
     g_saveSlot.uPlayerType = kPlayerType_Gorvin;
 }
+
+}  // namespace HesmalinChallengeTests

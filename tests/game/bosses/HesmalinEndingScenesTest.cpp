@@ -26,11 +26,13 @@
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
 #include "tbSampleHesmalinEndings.h"
+#include "tbTestFrame.h"
+
+namespace HesmalinEndingScenesTests {
 
 namespace {
 
 using B = HesmalinBoss;
-constexpr f32 kStep = 1.0f / 60.0f;
 /// A state she never takes: a scene read to it goes on until she leaves.
 constexpr int32 kNoState = -1;
 
@@ -67,7 +69,7 @@ protected:
         g_saveSlot.uPlayerType = campaign;
         // As a file of the campaign starts: its lines are the campaign hero's.
         g_sessionManager.SetPlayersHero();
-        Enter(GAMESTATE_TOWER_OF_END_4, 20, kStep);
+        Enter(GAMESTATE_TOWER_OF_END_4, 20, kFrame);
         EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_TOWER_OF_END_4));
         const std::vector<B*> bosses = All<B>(Screen(), B::kTypeKey);
         EXPECT_EQ(bosses.size(), 1u);
@@ -101,9 +103,9 @@ protected:
         while (frames < int32(seconds * 60.0f) && boss->GetState() == state && dialogue.IsRunning()) {
             StepFrames(1);
             ++frames;
-            each(f32(frames) * kStep);
+            each(f32(frames) * kFrame);
         }
-        return f32(frames) * kStep;
+        return f32(frames) * kFrame;
     }
 };
 
@@ -131,15 +133,15 @@ TEST_F(HesmalinEndingScenesTest, TheAlchemistsRiseAndFlashesCloseTheirLastLinesB
     const f32 closedAt = SecondsInState(boss, 58, 5.0f, [&](f32 clock) {
         if (ranAt < 0.0f && fenmokAnim->IsPlaying("run")) ranAt = clock;
     });
-    EXPECT_NEAR(ranAt, 0.3f + 0.5f * kStep, kStep);
-    EXPECT_NEAR(closedAt, 4.0f + 0.5f * kStep, kStep);
+    EXPECT_NEAR(ranAt, 0.3f + 0.5f * kFrame, kFrame);
+    EXPECT_NEAR(closedAt, 4.0f + 0.5f * kFrame, kFrame);
     ASSERT_EQ(boss->GetState(), 59);
     path.push_back(59);
 
     // Her one line: the white flashes wait until it is fully shown, and it closes 1.7 s after.
     ASSERT_TRUE(UntilLastLineShown());
     EXPECT_EQ(boss->GetFlashDrawCount(), 0);
-    EXPECT_NEAR(SecondsInState(boss, 59, 3.0f, [](f32) {}), 1.7f + 0.5f * kStep, kStep);
+    EXPECT_NEAR(SecondsInState(boss, 59, 3.0f, [](f32) {}), 1.7f + 0.5f * kFrame, kFrame);
     EXPECT_FALSE(dialogue.IsRunning());
     EXPECT_GT(boss->GetFlashDrawCount(), 0);
 
@@ -233,3 +235,5 @@ TEST_F(HesmalinEndingScenesTest, TheKingEndingRecoversOnItsCuesAndRunsUntilSheLe
 }
 
 }  // namespace
+
+}  // namespace HesmalinEndingScenesTests

@@ -40,12 +40,14 @@
 #include "tbSampleHesmalinEndings.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace HesmalinEndingsTests {
 
 namespace {
 
 using B = HesmalinBoss;
 using Column = HesmalinFlameColumn;
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 // --- Tables ------------------------------------------------------------------------------------
 
@@ -784,3 +786,5 @@ TEST_F(HesmalinEndingsTest, EachCampaignsEndingFollowsHerFirstDefeat) {
 }
 
 }  // namespace
+
+}  // namespace HesmalinEndingsTests

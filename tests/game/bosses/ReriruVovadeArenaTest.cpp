@@ -27,11 +27,13 @@
 #include "tbActorWatch.h"
 #include "text/tbTextComponent.h"
 #include "towns/VovaNPC.h"
+#include "tbTestFrame.h"
+
+namespace ReriruVovadeArenaTests {
 
 namespace {
 
 using B = ReriruVovadeBoss;
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class ReriruVovadeArenaTest : public SampleGameTest {
 protected:
@@ -56,7 +58,7 @@ TEST_F(ReriruVovadeArenaTest, ArenasHoldHerPartnerAndBlocksAndSheFights) {
     BuildHeroes();
     for (const auto& c : cases) {
         tbRandom::Seed(5);
-        Enter(c.state, 20, kStep);
+        Enter(c.state, 20, kFrame);
         ASSERT_EQ(tbGameFlow::GetState(), int32(c.state));
         gkEnv* screen = Screen();
         ASSERT_NE(screen, nullptr);
@@ -74,7 +76,7 @@ TEST_F(ReriruVovadeArenaTest, ArenasHoldHerPartnerAndBlocksAndSheFights) {
         // would, so the jump-in and the worry pass.
         bool fighting = false;
         for (int32 i = 0; i < int32(c.seconds * 60.0f) && watch.Get() && !fighting; ++i) {
-            fighting = RunToFight(boss, watch, kStep);
+            fighting = RunToFight(boss, watch, kFrame);
             if (!fighting) DialogueManager::GetInstance().CloseNow();
         }
         ASSERT_TRUE(fighting) << c.state << " state " << boss->GetState();
@@ -91,7 +93,7 @@ TEST_F(ReriruVovadeArenaTest, TheSepiaStageRunsFromHerJumpInToTheRestart) {
     AssetManager::GetInstance()->LoadGlobalAssets();
     tbRandom::Seed(90);
     BuildHeroes();
-    Enter(GAMESTATE_SEPIA_DIZADI, 20, kStep);
+    Enter(GAMESTATE_SEPIA_DIZADI, 20, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_SEPIA_DIZADI));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -121,8 +123,8 @@ TEST_F(ReriruVovadeArenaTest, TheSepiaStageRunsFromHerJumpInToTheRestart) {
             m_input.Key(SDL_SCANCODE_K, true);
             pressing = true;
         }
-        m_input.Frame(kStep);
-        tbGameFlow::Update(kStep);
+        m_input.Frame(kFrame);
+        tbGameFlow::Update(kFrame);
         restarted = tbGameFlow::IsChangingState();
         if (!watch.Get()) break;
         const int32 state = boss->GetState();
@@ -182,3 +184,5 @@ TEST_F(ReriruVovadeArenaTest, TheSepiaStageRunsFromHerJumpInToTheRestart) {
     EXPECT_GT(facedSpeaker, 0) << "he turned to the speakers";
     EXPECT_EQ(facedOther, 0) << "he looked away from a speaker";
 }
+
+}  // namespace ReriruVovadeArenaTests

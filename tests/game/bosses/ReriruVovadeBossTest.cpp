@@ -31,6 +31,8 @@
 #include "tbSampleReriruVovade.h"
 #include "towns/VovaNPC.h"
 
+namespace ReriruVovadeBossTests {
+
 namespace {
 
 using B = ReriruVovadeBoss;
@@ -520,3 +522,5 @@ TEST_F(ReriruVovadeTest, TheChallengeEndsInTheCelebration) {
 }
 
 }  // namespace
+
+}  // namespace ReriruVovadeBossTests

@@ -22,6 +22,8 @@
 #include "tbTempFolder.h"
 #include "world/tbEnv.h"
 
+namespace CombatCoreTests {
+
 namespace {
 
 std::string Join(const std::vector<std::string>& calls) {
@@ -373,3 +375,5 @@ TEST(CombatCoreDeathTest, BoxCountsAboveFiveAssert) {
 }
 
 }  // namespace
+
+}  // namespace CombatCoreTests

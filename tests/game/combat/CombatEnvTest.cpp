@@ -29,10 +29,12 @@
 #include "tbInputTestScope.h"
 #include "tbTempFolder.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace CombatEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 std::string Join(const std::vector<std::string>& calls) {
     std::string text;
@@ -116,7 +118,7 @@ TEST_F(CombatEnvTest, TwoEntitiesExchangeHitsInBothPasses) {
     ASSERT_EQ(m_registry->GetManualDefenseList().GetSize(), 1);
 
     // The per-frame pass strikes only the defence in the per-frame list.
-    m_registry->Update(kStep);
+    m_registry->Update(kFrame);
     EXPECT_EQ(Join(m_calls), "H:GetHitFlags H:GetDamageTimeout(0x1) H:PrepareHit H:OnDamaged E:OnAttackLanded(0x1)");
     EXPECT_EQ(enemy->damagedCount, 0);
     // The pass after the physics step strikes the other.
@@ -127,7 +129,7 @@ TEST_F(CombatEnvTest, TwoEntitiesExchangeHitsInBothPasses) {
     // A whole frame of the screen runs both passes; the timeouts hold the old attacks back.
     hero->Core().SetAttack(Attack(0.5f));
     m_calls.clear();
-    m_env->Update(kStep);
+    m_env->Update(kFrame);
     EXPECT_EQ(Join(m_calls), "E:GetHitFlags E:GetDamageTimeout(0x1) E:PrepareHit E:OnDamaged H:OnAttackLanded(0x1)");
     EXPECT_FLOAT_EQ(enemy->Core().GetHealth(), 1.5f);
     EXPECT_FLOAT_EQ(hero->Core().GetHealth(), 2.0f);
@@ -174,15 +176,15 @@ TEST_F(CombatEnvTest, AnAttackAcrossTheWrapSeamStrikesOnce) {
         target->SetDefenseBox(tbVector3(-20.5f, 0, 0), 0.5f, 0.5f);
         target->Core().SetManualDefense(manual);
 
-        m_env->Update(kStep);
+        m_env->Update(kFrame);
         EXPECT_EQ(target->damagedCount, 0) << "no wrap areas: the boxes are apart";
         left.SetPartner(&right);
         right.SetPartner(&left);
         ASSERT_TRUE(ScreenWrapArea::AnyActive());
         EXPECT_FLOAT_EQ(left.GetOffset().x, 40.0f);
         EXPECT_FLOAT_EQ(right.GetOffset().x, -40.0f);
-        m_env->Update(kStep);
-        m_env->Update(kStep);
+        m_env->Update(kFrame);
+        m_env->Update(kFrame);
         EXPECT_EQ(target->damagedCount, 1);
         EXPECT_EQ(attacker->Core().GetAttackShape()->GetSlotOffset(0), tbVector3(-40, 0, 1));
         EXPECT_EQ(target->Core().GetDefenseShape()->GetSlotOffset(0), tbVector3(40, 0, 1));
@@ -304,19 +306,21 @@ TEST_F(CombatEnvTest, TheBoxDrawingLivesWhileTheFlagsAreSet) {
     tbGLTestContext gl;
     Add("A", 3.0f, kCombatMask_Heroes, kCombatMask_Enemies);
     Add("B", 3.0f, kCombatMask_Enemies, 0, 2.0f);
-    m_registry->UpdateDebugDraw(kStep);
+    m_registry->UpdateDebugDraw(kFrame);
     EXPECT_EQ(m_registry->GetDebugDrawer(), nullptr);
     for (uint32 flags : {0x1u, 0x2u, 0x3u, 0x7u}) {
         CombatEnv::SetDebugDraw(flags);
-        m_registry->UpdateDebugDraw(kStep);
+        m_registry->UpdateDebugDraw(kFrame);
         ASSERT_NE(m_registry->GetDebugDrawer(), nullptr) << flags;
         EXPECT_EQ(m_registry->GetDebugDrawer()->GetMaxLineVerts(), 2 * CombatEnv::kDebugLines);
         EXPECT_EQ(m_registry->GetDebugDrawer()->GetMaxTriangleVerts(), 3 * CombatEnv::kDebugTriangles);
     }
     CombatEnv::SetDebugDraw(0);
-    m_registry->UpdateDebugDraw(kStep);
+    m_registry->UpdateDebugDraw(kFrame);
     EXPECT_EQ(m_registry->GetDebugDrawer(), nullptr);
     m_env.reset();
 }
 
 }  // namespace
+
+}  // namespace CombatEnvTests

@@ -20,6 +20,8 @@
 #include "tbTempFolder.h"
 #include "world/tbEnv.h"
 
+namespace CombatShapeTests {
+
 namespace {
 
 using Writer = tbAnbBundleWriter;
@@ -202,3 +204,5 @@ TEST(CombatShapeOverlap, KindsOfBoxes) {
 }
 
 }  // namespace
+
+}  // namespace CombatShapeTests

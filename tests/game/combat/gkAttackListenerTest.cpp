@@ -17,6 +17,8 @@
 #include "scene/tbActor.h"
 #include "world/tbEnv.h"
 
+namespace gkAttackListenerTests {
+
 namespace {
 
 struct Spark {
@@ -163,3 +165,5 @@ TEST(AttackTypeMatches, OwnTeamByTheSourcesDefenceMask) {
 }
 
 }  // namespace
+
+}  // namespace gkAttackListenerTests

@@ -21,6 +21,8 @@
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 
+namespace AchievementsEnvTests {
+
 namespace {
 
 int32 NoWorlds(int32, int32) { return 0; }
@@ -240,3 +242,5 @@ TEST_F(AchievementsEnvTest, BackLeavesToTheScreenItCameFrom) {
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(m_env->IsExiting());
 }
+
+}  // namespace AchievementsEnvTests

@@ -19,10 +19,12 @@
 #include "text/tbTextComponent.h"
 #include "world/tbEnv.h"
 #include "world/tbWorld.h"
+#include "tbTestFrame.h"
+
+namespace BodySwapDisplayEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 BodySwapDisplayEnv* Viewer() {
     const tbListNode* node = tbGameFlow::GetWorlds().GetHead();
@@ -43,8 +45,8 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -54,8 +56,8 @@ protected:
         Frames(1);
     }
     BodySwapDisplayEnv* Open() {
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
-        Enter(GAMESTATE_BODY_SWAP_DISPLAY, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
+        Enter(GAMESTATE_BODY_SWAP_DISPLAY, 60, kFrame);
         Frames(1);
         return Viewer();
     }
@@ -141,7 +143,7 @@ TEST_F(BodySwapDisplayEnvTest, MoveModeAndAReloadKeepTheView) {
     BodySwapDisplayEnv::GetView().background = 1;
 
     Press(SDL_SCANCODE_F4);
-    RunUntil(GAMESTATE_BODY_SWAP_DISPLAY, 120, kStep);
+    RunUntil(GAMESTATE_BODY_SWAP_DISPLAY, 120, kFrame);
     Frames(2);
     BodySwapDisplayEnv* again = Viewer();
     ASSERT_NE(again, nullptr);
@@ -159,3 +161,5 @@ TEST_F(BodySwapDisplayEnvTest, MoveModeAndAReloadKeepTheView) {
 }
 
 }  // namespace
+
+}  // namespace BodySwapDisplayEnvTests

@@ -27,6 +27,8 @@
 #include "text/tbTextFormatter.h"
 #include "world/tbWorld.h"
 
+namespace DevScreensTests {
+
 namespace {
 
 int32 NoWorlds(int32, int32) { return 0; }
@@ -143,3 +145,5 @@ TEST_F(DevScreensTest, F4OnTheChecklistResendsAndShowsItsProgress) {
     }
     EXPECT_FALSE(env.GetResync().IsRunning());
 }
+
+}  // namespace DevScreensTests

@@ -16,6 +16,8 @@
 #include "tbLogCapture.h"
 #include "text/tbTextComponent.h"
 
+namespace MoneyTotalEnvTests {
+
 namespace {
 
 using Point = tbLevelWriter::SpawnPoint;
@@ -177,3 +179,5 @@ TEST_F(MoneyTotalEnvTest, ScreensOverTheSampleDataDrawAndHoldTheirKeysForFiveSec
     EXPECT_TRUE(tbGameFlow::IsChangingState());
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SPLASH);
 }
+
+}  // namespace MoneyTotalEnvTests

@@ -17,6 +17,8 @@
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
 
+namespace PaletteTestEnvTests {
+
 namespace {
 
 int32 NoWorlds(int32, int32) { return 0; }
@@ -126,3 +128,5 @@ TEST_F(PaletteTestEnvTest, SequencesWrapAndF4RebuildKeepsPaletteSequenceAndShift
     EXPECT_EQ(PaletteTestEnv::GetSequenceIndex(), sequence);
     EXPECT_NEAR(again.GetHero()->GetRenderObject().m_paletteCyclePhase, 0.02f, 1e-5f);
 }
+
+}  // namespace PaletteTestEnvTests

@@ -11,6 +11,8 @@
 #include "tbLogCapture.h"
 #include "text/tbTextComponent.h"
 
+namespace RivalUtilEnvTests {
+
 namespace {
 
 using Rival = BattleSettings::RivalRecord;
@@ -87,3 +89,5 @@ TEST_F(RivalUtilEnvTest, EmptyRepeatedAndOverfullTables) {
     EXPECT_LT(int64(full.GetRecordCount()), RivalUtilEnv::kMaxPerms);
     EXPECT_NE(log.Text().find("Rival combinations: stopped"), std::string::npos);
 }
+
+}  // namespace RivalUtilEnvTests

@@ -21,6 +21,8 @@
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 
+namespace gkDevMenuTests {
+
 namespace {
 
 int32 NoWorlds(int32, int32) { return 0; }
@@ -253,3 +255,5 @@ TEST_F(gkDevMenuTest, LeavingWritesTheBattleSetupAndBadStoredValuesTakeDefaults)
     }
     EXPECT_EQ(BattleSettings::GetSlot(2)->character, 0) << "good values still load";
 }
+
+}  // namespace gkDevMenuTests

@@ -13,6 +13,7 @@
 #include "effects/AnimEffectTable.h"
 #include "effects/LightningFlashComponent.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbActorRef.h"
 #include "tbGLTestContext.h"
@@ -22,10 +23,12 @@
 #include "tbSampleDataCopy.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace AnimEffectTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class AnimEffectTest : public ::testing::Test {
 protected:
@@ -163,7 +166,6 @@ TEST_F(AnimEffectTest, VelocityBlinkAndOffsets) {
 }
 
 TEST_F(AnimEffectTest, TheRingPlacesEachEffectRoundTheCentre) {
-    constexpr f32 kPi = 3.14159265f;
     for (int32 count : {1, 4, 8}) {
         SCOPED_TRACE(count);
         while (tbListNode* node = Env().GetRootActor()->GetChildren().GetHead()) node->Get<tbActor>()->DeleteActor();
@@ -237,3 +239,5 @@ TEST_F(AnimEffectTest, TheLightningFlashIsAddedOwned) {
 }
 
 }  // namespace
+
+}  // namespace AnimEffectTests

@@ -20,11 +20,13 @@
 #include "tbSampleSpriteLooks.h"
 #include "tbToolFiles.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace AnimScrollComponentTests {
 
 namespace {
 
 namespace looks = tbSampleSpriteLooks;
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr uint32 kRgb = 0x00FFFFFFu;
 constexpr f32 kCell = looks::kPreviewCell * 0.1f;
 
@@ -198,3 +200,5 @@ TEST_F(AnimScrollTest, TheScreenScaleIsTheTargetsPixelsPerUnit) {
 }
 
 }  // namespace
+
+}  // namespace AnimScrollComponentTests

@@ -14,6 +14,8 @@
 #include "tbGLTestContext.h"
 #include "tbToolFiles.h"
 
+namespace AnimTrailComponentTests {
+
 namespace {
 
 constexpr f32 kStep = AnimTrailComponent::kRecordStep;
@@ -162,3 +164,5 @@ TEST_F(AnimTrailTest, OffTimerGathersTheCopiesAndSwitchesOff) {
 }
 
 }  // namespace
+
+}  // namespace AnimTrailComponentTests

@@ -32,6 +32,8 @@
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 
+namespace BossDeathFlashTests {
+
 namespace {
 
 constexpr uint32 kRgb = 0x00ffffffu;
@@ -333,3 +335,5 @@ TEST(HurtFlashComponentTest, FlashesAThirdOfASecondAndGivesThePaletteBack) {
 }
 
 }  // namespace
+
+}  // namespace BossDeathFlashTests

@@ -25,6 +25,7 @@
 #include "effects/DebrisOrbitComponent.h"
 #include "effects/LightningFlashComponent.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "render/tbRenderDevice.h"
@@ -37,11 +38,12 @@
 #include "tbToolFiles.h"
 #include "versus/BattleManager.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace DebrisEffectTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
-constexpr f32 kPi = 3.14159265f;
 constexpr int32 kFrames = 8;
 
 /// The colour of a bundle's frame f: one shade per bundle, the frame in the green byte.
@@ -1154,3 +1156,5 @@ TEST_F(DebrisEffectTest, TheFrogIsLitAndThePipePieceThrowsNinePoofs) {
 }
 
 }  // namespace
+
+}  // namespace DebrisEffectTests

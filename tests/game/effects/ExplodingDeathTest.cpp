@@ -15,10 +15,12 @@
 #include "math/tbRandom.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace ExplodingDeathTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 /// What the death handed out, through hooks that record instead of making pickups.
 struct Drops {
@@ -165,3 +167,5 @@ TEST_F(ExplodingDeathTest, CrackleStopsWithTheBursts) {
 }
 
 }  // namespace
+
+}  // namespace ExplodingDeathTests

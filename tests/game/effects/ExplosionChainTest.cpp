@@ -19,10 +19,12 @@
 #include "tbSampleEffects.h"
 #include "tbToolFiles.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace ExplosionChainTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 /// The frames of a stage's sequence before its "chain" window opens.
 constexpr f32 kWindowOpens = tbSampleDevoveHero::kChainFirstFrame * tbSampleDevoveHero::kComponentFrameSeconds;
 
@@ -161,3 +163,5 @@ TEST(ProjectileTrackerTest, FourSlotsThatFreeThemselves) {
 }
 
 }  // namespace
+
+}  // namespace ExplosionChainTests

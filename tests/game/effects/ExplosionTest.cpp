@@ -25,10 +25,12 @@
 #include "tbSampleDataCopy.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace ExplosionTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class ExplosionTest : public ::testing::Test {
 protected:
@@ -476,3 +478,5 @@ TEST(ExplosionSampleTest, TheSampleFolderHoldsEveryBlast) {
 }
 
 }  // namespace
+
+}  // namespace ExplosionTests

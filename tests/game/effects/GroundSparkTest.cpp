@@ -14,10 +14,12 @@
 #include "scene/tbActorRef.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace GroundSparkTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class GroundSparkTest : public ::testing::Test {
 protected:
@@ -120,3 +122,5 @@ TEST_F(GroundSparkTest, StruckByTypeSixOrLandingEndsIt) {
 }
 
 }  // namespace
+
+}  // namespace GroundSparkTests

@@ -17,10 +17,12 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "world/tbLayerManager.h"
+#include "tbTestFrame.h"
+
+namespace LightningAreaTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr uint32 kBlack = 0xff000000u, kWhite = 0xffffffffu;
 
 class LightningAreaTest : public ::testing::Test {
@@ -197,3 +199,5 @@ TEST_F(LightningAreaTest, FlashTargetsTurnBlackWhileAnAreaIsDark) {
 }
 
 }  // namespace
+
+}  // namespace LightningAreaTests

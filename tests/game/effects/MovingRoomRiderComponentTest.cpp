@@ -15,10 +15,12 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbSampleHazards.h"
+#include "tbTestFrame.h"
+
+namespace MovingRoomRiderComponentTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class MovingRoomRiderTest : public ::testing::Test {
 protected:
@@ -115,3 +117,5 @@ TEST_F(MovingRoomRiderTest, AnElectricTileInTheRoomStartsWhereTheRoomHasMoved) {
 }
 
 }  // namespace
+
+}  // namespace MovingRoomRiderComponentTests

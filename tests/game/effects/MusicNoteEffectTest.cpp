@@ -11,10 +11,12 @@
 #include "scene/tbActorRef.h"
 #include "tbGLTestContext.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace MusicNoteEffectTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 TEST(MusicNoteEffectTest, Paths) {
     tbGLTestContext gl;
@@ -66,3 +68,5 @@ TEST(MusicNoteEffectTest, Paths) {
 }
 
 }  // namespace
+
+}  // namespace MusicNoteEffectTests

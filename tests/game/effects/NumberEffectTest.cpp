@@ -14,10 +14,12 @@
 #include "tbGLTestContext.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace NumberEffectTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class NumberEffectTest : public ::testing::Test {
 protected:
@@ -126,3 +128,5 @@ TEST_F(NumberEffectTest, MultiplierEasesAndStyleThreeFlashes) {
 }
 
 }  // namespace
+
+}  // namespace NumberEffectTests

@@ -29,10 +29,12 @@
 #include "tbTempFolder.h"
 #include "tbToolFiles.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace PaletteFlashComponentTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr int32 kBase = 0;    ///< a sample palette of 8 colours
 constexpr int32 kWide = 343;  ///< a sample palette of 16 colours
 constexpr int32 kOther = 28;
@@ -418,3 +420,5 @@ TEST(BounceDriftTest, DriftsInsideItsBoxAndBounces) {
 }
 
 }  // namespace
+
+}  // namespace PaletteFlashComponentTests

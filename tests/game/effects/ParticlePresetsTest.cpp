@@ -16,10 +16,12 @@
 #include "math/tbRandom.h"
 #include "tbLogCapture.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace ParticlePresetsTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using Effect = std::unique_ptr<tbParticleEffectComponent>;
 using Maker = std::function<tbParticleEffectComponent*(tbEnv*)>;
 
@@ -131,10 +133,10 @@ TEST(ParticlePresetsTest, EveryPresetDescribesItsEmitterAndBirthsOnTheFirstUpdat
         EXPECT_FLOAT_EQ(renderer->m_drawDepth, c.depth) << c.name;
 
         EXPECT_FALSE(effect->IsEmitting()) << c.name << ": a new effect waits to be switched on";
-        env.GetParticleSystem()->Update(kDt);
+        env.GetParticleSystem()->Update(kFrame);
         EXPECT_EQ(emitter->GetLiveCount(), 0u) << c.name;
         effect->SetEmitting(true);
-        env.GetParticleSystem()->Update(kDt);
+        env.GetParticleSystem()->Update(kFrame);
         EXPECT_EQ(emitter->GetLiveCount(), c.firstBirths) << c.name;
     }
 }
@@ -171,7 +173,7 @@ TEST(ParticlePresetsTest, BurstsBirthOnceRatesKeepBirthingAndUnboundedParticlesS
     rate->SetEmitting(true);
     uint32 rateMax = 0;
     for (int i = 0; i < 600; ++i) {
-        env.GetParticleSystem()->Update(kDt);
+        env.GetParticleSystem()->Update(kFrame);
         EXPECT_EQ(EmitterOf(burst)->GetLiveCount(), 80u) << "frame " << i;  // no lifetime, no bound
         if (EmitterOf(rate)->GetLiveCount() > rateMax) rateMax = EmitterOf(rate)->GetLiveCount();
     }
@@ -244,9 +246,11 @@ TEST(ParticlePresetsTest, LocalKillBoundsAreInTheEffectsOwnCoordinates) {
     ParticlePresets::SetVelocity(world.get(), tbVector3(), 0, 0);  // rate 1: drive births faster
     local->SetEmitting(true);
     world->SetEmitting(true);
-    for (int i = 0; i < 120; ++i) env.GetParticleSystem()->Update(kDt);
+    for (int i = 0; i < 120; ++i) env.GetParticleSystem()->Update(kFrame);
     EXPECT_GT(EmitterOf(local)->GetLiveCount(), 0u);
     EXPECT_EQ(EmitterOf(world)->GetLiveCount(), 0u);
 }
 
 }  // namespace
+
+}  // namespace ParticlePresetsTests

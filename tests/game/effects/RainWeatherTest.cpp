@@ -14,10 +14,12 @@
 #include "tbLayerWriter.h"
 #include "tbLogCapture.h"
 #include "world/tbLayerManager.h"
+#include "tbTestFrame.h"
+
+namespace RainWeatherTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr const char* kWeatherLayers = "weather_test.ltb";
 const char* const kRain[] = {"BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
 
@@ -191,3 +193,5 @@ TEST_F(RainWeatherTest, IdleWithoutAKeyAndMissingLayersAreSkippedWithOneLine) {
 }
 
 }  // namespace
+
+}  // namespace RainWeatherTests

@@ -35,10 +35,12 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "world/tbLayerBatch.h"
+#include "tbTestFrame.h"
+
+namespace ScreenEffectsTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr uint32 kRgb = 0x00ffffffu;
 
 class ScreenEffectsTest : public ::testing::Test {
@@ -385,3 +387,5 @@ TEST_F(ScreenEffectsTest, PaletteLitFlashRefusesWhatItCannotHold) {
 }
 
 }  // namespace
+
+}  // namespace ScreenEffectsTests

@@ -21,12 +21,14 @@
 #include "scene/tbActor.h"
 #include "tbSampleSpriteLooks.h"
 #include "tbToolFiles.h"
+#include "tbTestFrame.h"
+
+namespace ShadowRuzezeComponentTests {
 
 namespace {
 
 using S = ShadowRuzezeComponent;
 namespace looks = tbSampleSpriteLooks;
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// A collectable that only counts the touches it gets.
 class CountingPickup : public tbActor, public gkEnvPickup {
@@ -89,7 +91,7 @@ protected:
         return m_shadow;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     /// Frames until the shadow settles in mode 0 at its target, counting its visibility flips
     /// and whether its attack was armed on the way.
@@ -294,3 +296,5 @@ TEST_F(ShadowTest, CollectsPickupsInItsBoxForTheHero) {
 }
 
 }  // namespace
+
+}  // namespace ShadowRuzezeComponentTests

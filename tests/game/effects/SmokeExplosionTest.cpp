@@ -13,10 +13,12 @@
 #include "scene/tbActorRef.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace SmokeExplosionTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 tbVector3 g_lastCentre;
 
 class SmokeExplosionTest : public ::testing::Test {
@@ -84,3 +86,5 @@ TEST_F(SmokeExplosionTest, TheVersusCloudStaysAndPlaysOut) {
 }
 
 }  // namespace
+
+}  // namespace SmokeExplosionTests

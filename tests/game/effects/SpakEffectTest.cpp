@@ -14,10 +14,12 @@
 #include "tbLogCapture.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace SpakEffectTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class SpakEffectTest : public ::testing::Test {
 protected:
@@ -91,3 +93,5 @@ TEST_F(SpakEffectTest, KindsOutsideTheTableAreLoggedAndLeaveAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace SpakEffectTests

@@ -14,10 +14,12 @@
 #include "math/tbRandom.h"
 #include "tbGLTestContext.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace SparkleEffectTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class SparkleEffectTest : public ::testing::Test {
 protected:
@@ -81,3 +83,5 @@ TEST_F(SparkleEffectTest, SparklesComeOnTimeOnEverySideAndTheLastOnTheCentre) {
 }
 
 }  // namespace
+
+}  // namespace SparkleEffectTests

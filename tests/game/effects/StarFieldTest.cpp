@@ -13,10 +13,12 @@
 #include "math/tbShape.h"
 #include "tbGLTestContext.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace StarFieldTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class StarFieldTest : public ::testing::Test {
 protected:
@@ -173,3 +175,5 @@ TEST_F(StarFieldTest, WarpFliesOutwardAndSlowToStopHoldsZero) {
 }
 
 }  // namespace
+
+}  // namespace StarFieldTests

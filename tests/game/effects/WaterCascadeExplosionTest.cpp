@@ -16,10 +16,12 @@
 #include "scene/tbActorRef.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace WaterCascadeExplosionTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class WaterCascadeExplosionTest : public ::testing::Test {
 protected:
@@ -138,3 +140,5 @@ TEST_F(WaterCascadeExplosionTest, AStuckRunnerIsRemoved) {
 }
 
 }  // namespace
+
+}  // namespace WaterCascadeExplosionTests

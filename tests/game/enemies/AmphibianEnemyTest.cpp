@@ -12,6 +12,8 @@
 #include "math/tbRandom.h"
 #include "tbActorWatch.h"
 
+namespace AmphibianEnemyTests {
+
 namespace {
 
 class AmphibianEnemyTest : public ::testing::Test {
@@ -121,3 +123,5 @@ TEST_F(AmphibianEnemyTest, AnswersHitsUntilItDies) {
 }
 
 }  // namespace
+
+}  // namespace AmphibianEnemyTests

@@ -31,6 +31,8 @@
 #include "tbSampleStruckObjects.h"
 #include "tbSampleTreasure.h"
 
+namespace AnglerFishTests {
+
 namespace {
 
 constexpr f32 kLureX = 2.0f;
@@ -310,3 +312,5 @@ TEST_F(AnglerFishTest, ZonesListThemselvesWithTheirBox) {
 }
 
 }  // namespace
+
+}  // namespace AnglerFishTests

@@ -18,6 +18,8 @@
 #include "scene/tbActorRef.h"
 #include "tbActorWatch.h"
 
+namespace ArcTosserTests {
+
 namespace {
 
 template <class T>
@@ -252,3 +254,5 @@ TEST(ArcTosserBombFuseTest, AFusedBombThatTouchesNothingVanishesWithoutAnExplosi
 }
 
 }  // namespace
+
+}  // namespace ArcTosserTests

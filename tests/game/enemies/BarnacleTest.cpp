@@ -15,6 +15,8 @@
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
 
+namespace BarnacleTests {
+
 namespace {
 
 constexpr uint32 kWater = 0x100;
@@ -184,3 +186,5 @@ TEST(BarnacleTest, ProjectileHitFlagsAndItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace BarnacleTests

@@ -11,6 +11,8 @@
 #include "enemies/BarrelBotEnemy.h"
 #include "tbActorWatch.h"
 
+namespace BarrelBotEnemyTests {
+
 namespace {
 
 class BarrelBotEnemyTest : public ::testing::Test {
@@ -134,3 +136,5 @@ TEST_F(BarrelBotEnemyTest, PatrolsWithinItsRange) {
 }
 
 }  // namespace
+
+}  // namespace BarrelBotEnemyTests

@@ -13,6 +13,8 @@
 #include "math/tbRandom.h"
 #include "tbActorWatch.h"
 
+namespace BeetleHopperTests {
+
 namespace {
 
 class BeetleHopperTest : public ::testing::Test {
@@ -161,3 +163,5 @@ TEST_F(BeetleHopperTest, OneHitKillsIt) {
 }
 
 }  // namespace
+
+}  // namespace BeetleHopperTests

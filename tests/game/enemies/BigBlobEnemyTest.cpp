@@ -15,6 +15,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 
+namespace BigBlobEnemyTests {
+
 namespace {
 
 class BigBlobEnemyTest : public ::testing::Test {
@@ -192,3 +194,5 @@ TEST_F(BigBlobEnemyTest, ADownwardKillDrillsThenBursts) {
 }
 
 }  // namespace
+
+}  // namespace BigBlobEnemyTests

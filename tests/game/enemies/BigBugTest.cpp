@@ -23,6 +23,8 @@
 #include "tbSampleSetPieces.h"
 #include "tbToolFiles.h"
 
+namespace BigBugTests {
+
 namespace {
 
 /// Markers built in the test, their properties kept alive beside them.
@@ -253,3 +255,5 @@ TEST_F(BigBugTest, ABundleWithoutGooMakesABugWithoutGoo) {
 }
 
 }  // namespace
+
+}  // namespace BigBugTests

@@ -17,6 +17,8 @@
 #include "player/WaterListener.h"
 #include "tbActorWatch.h"
 
+namespace BigFishTests {
+
 namespace {
 
 constexpr uint32 kWater = 0x100;
@@ -153,3 +155,5 @@ TEST_F(BigFishTest, APassThroughFishMeetsNoLevel) {
 }
 
 }  // namespace
+
+}  // namespace BigFishTests

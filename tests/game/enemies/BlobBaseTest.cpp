@@ -8,6 +8,8 @@
 #include "framework/SessionManager.h"
 #include "math/tbRandom.h"
 
+namespace BlobBaseTests {
+
 namespace {
 
 struct PatternFlag {
@@ -87,3 +89,5 @@ TEST(BlobBaseTest, RandomChoiceFollowsTheRowsOfTheRoll) {
 }
 
 }  // namespace
+
+}  // namespace BlobBaseTests

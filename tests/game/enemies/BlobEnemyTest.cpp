@@ -12,6 +12,8 @@
 #include "enemies/BlobEnemy.h"
 #include "tbActorWatch.h"
 
+namespace BlobEnemyTests {
+
 namespace {
 
 class BlobEnemyTest : public ::testing::Test {
@@ -174,3 +176,5 @@ TEST_F(BlobEnemyTest, AHopBelowTheRoomKillsIt) {
 }
 
 }  // namespace
+
+}  // namespace BlobEnemyTests

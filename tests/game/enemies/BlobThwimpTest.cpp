@@ -12,6 +12,8 @@
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 
+namespace BlobThwimpTests {
+
 namespace {
 
 constexpr f32 kQuarterTurn = 1.5707964f;
@@ -120,3 +122,5 @@ TEST_F(BlobThwimpTest, APathOfNoSizeHasPhaseZeroAndHalfShares) {
 }
 
 }  // namespace
+
+}  // namespace BlobThwimpTests

@@ -15,6 +15,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 
+namespace BubbleDragonTests {
+
 namespace {
 
 struct Shot {
@@ -156,3 +158,5 @@ TEST_F(BubbleDragonTest, HeartsFallInFrontOfIt) {
 }
 
 }  // namespace
+
+}  // namespace BubbleDragonTests

@@ -11,6 +11,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"
 
+namespace BubbleEnemyTests {
+
 namespace {
 
 class BubbleEnemyTest : public ::testing::Test {
@@ -115,3 +117,5 @@ TEST_F(BubbleEnemyTest, DestructionReleasesItsSpawnerCount) {
 }
 
 }  // namespace
+
+}  // namespace BubbleEnemyTests

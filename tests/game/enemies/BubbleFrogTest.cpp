@@ -11,6 +11,8 @@
 #include "math/tbRandom.h"
 #include "tbActorWatch.h"
 
+namespace BubbleFrogTests {
+
 namespace {
 
 class BubbleFrogTest : public ::testing::Test {
@@ -174,3 +176,5 @@ TEST_F(BubbleFrogTest, AKnockbackShortensTheThinkTime) {
 }
 
 }  // namespace
+
+}  // namespace BubbleFrogTests

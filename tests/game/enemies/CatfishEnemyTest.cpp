@@ -14,6 +14,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/WaterLayer.h"
 
+namespace CatfishEnemyTests {
+
 namespace {
 
 using C = CatfishEnemy;
@@ -135,3 +137,5 @@ TEST(CatfishEnemyTest, ItDriftsWithAMovingWaterLayer) {
 }
 
 }  // namespace
+
+}  // namespace CatfishEnemyTests

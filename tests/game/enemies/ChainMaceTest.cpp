@@ -14,6 +14,8 @@
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 
+namespace ChainMaceTests {
+
 namespace {
 
 class ChainMaceTest : public ::testing::Test {
@@ -145,3 +147,5 @@ TEST_F(ChainMaceTest, AMissingPlatformIsReportedOnceAndTheMaceTurnsInPlace) {
 }
 
 }  // namespace
+
+}  // namespace ChainMaceTests

@@ -21,10 +21,12 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleRiders.h"
+#include "tbTestFrame.h"
+
+namespace CrowBomberTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
 
 template <class T>
 std::vector<T*> Find(EnemyTestKit& kit) {
@@ -79,7 +81,7 @@ TEST_F(CrowBomberTest, ItCarriesItsBottleAndDropsItWhenAHeroComesWithinRange) {
     }
     ASSERT_TRUE(potion->IsLaunched());
     EXPECT_LE(dropX, 4.8f + 1e-3f);
-    EXPECT_GT(dropX, 4.8f - 18.0f * kDt * 1.5f) << "dropped as soon as the hero came within 4.8";
+    EXPECT_GT(dropX, 4.8f - 18.0f * kFrame * 1.5f) << "dropped as soon as the hero came within 4.8";
     EXPECT_FALSE(crow->IsArmed());
     EXPECT_NEAR(potion->GetVelocity().x, -6.0f, 1e-3f);
     m_kit.RunFor(1.5f);
@@ -139,7 +141,7 @@ protected:
     f32 UntilGone(tbActorWatch& watch, f32 limit) {
         for (int32 i = 1; i <= int32(limit * 60.0f); ++i) {
             m_kit.Frames(1);
-            if (watch.IsLeaving()) return i * kDt;
+            if (watch.IsLeaving()) return i * kFrame;
         }
         return -1.0f;
     }
@@ -197,7 +199,7 @@ TEST(CrowBomberPotionEndTest, EachEndMakesItsExplosion) {
         f32 gone = -1.0f;
         for (int32 i = 1; i <= 180 && gone < 0.0f; ++i) {
             kit.Frames(1);
-            if (watch.IsLeaving()) gone = i * kDt;
+            if (watch.IsLeaving()) gone = i * kFrame;
         }
         kit.Frames(2);
         ASSERT_GE(gone, 0.0f) << c.name;
@@ -289,3 +291,5 @@ TEST_F(CrowBomberShatterTest, ADryBeltCarriesTheBottleAndItBurstsAsOnAnyFloor) {
 }
 
 }  // namespace
+
+}  // namespace CrowBomberTests

@@ -20,6 +20,8 @@
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"
 
+namespace DireWolfTests {
+
 namespace {
 
 class DireWolfTest : public ::testing::Test {
@@ -204,3 +206,5 @@ TEST_F(DireWolfProjTest, ItsTouchKillsOnlyLivingEntitiesThatTakeHits) {
 }
 
 }  // namespace
+
+}  // namespace DireWolfTests

@@ -17,6 +17,8 @@
 #include "tbActorWatch.h"
 #include "tbSamplePickups.h"
 
+namespace DirtProjectileTests {
+
 namespace {
 
 class DirtProjectileTest : public ::testing::Test {
@@ -203,3 +205,5 @@ TEST(DirtProjectileParamsTest, OnlyTheVersusClodGivesTheBattleAIThrowPairs) {
 }
 
 }  // namespace
+
+}  // namespace DirtProjectileTests

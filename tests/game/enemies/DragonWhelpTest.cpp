@@ -14,11 +14,13 @@
 #include "enemies/DragonWhelpFireball.h"
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+#include "math/tbMathUtil.h"
+
+namespace DragonWhelpTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
-constexpr f32 kPi = 3.14159265358979f;
 
 class DragonWhelpTest : public ::testing::Test {
 protected:
@@ -39,7 +41,7 @@ TEST_F(DragonWhelpTest, APatrolWhelpRunsItsEllipse) {
         m_kit.Frames(n - done);
         done = n;
         // The frame's position is taken before its patrol clock advances.
-        const f32 t = (n - 1) * kDt;
+        const f32 t = (n - 1) * kFrame;
         EXPECT_NEAR(whelp->GetPosition().x, home.x + std::cos(t * 2.0f * kPi / period) * w * 0.5f, 1e-3f) << n;
         EXPECT_NEAR(whelp->GetPosition().y, home.y + std::sin(t * 2.0f * kPi / period) * h * 0.5f, 1e-3f) << n;
     }
@@ -219,3 +221,5 @@ TEST_F(DragonWhelpFireballTest, ABatSendsItBackUpAfterATenthOfASecond) {
 }
 
 }  // namespace
+
+}  // namespace DragonWhelpTests

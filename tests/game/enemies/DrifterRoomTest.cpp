@@ -15,10 +15,12 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "tbSampleDrifters.h"
+#include "tbTestFrame.h"
+
+namespace DrifterRoomTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 /// Room 8 of the gym: rooms are 40 wide from -40.
 constexpr f32 kRoomLeft = -40.0f + 8.0f * 40.0f;
 
@@ -33,7 +35,7 @@ TEST_F(DrifterRoomTest, TheRoomBuildsItsDriftersAndRuns) {
     // a fixed seed keeps all three on the screen when they are counted.
     tbRandom::Seed(3);
     BuildHeroes();
-    Enter(GAMESTATE_ENEMY_GYM, 60, kStep);
+    Enter(GAMESTATE_ENEMY_GYM, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
     ShowRoom(kRoomLeft + tbSampleDrifters::kRoomW * 0.5f);
     StepFrames(10);
@@ -71,3 +73,5 @@ TEST_F(DrifterRoomTest, TheRoomBuildsItsDriftersAndRuns) {
     StepFrames(6 * 60);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
 }
+
+}  // namespace DrifterRoomTests

@@ -12,10 +12,12 @@
 #include "math/tbShape.h"
 #include "tbActorWatch.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace EncroacherTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
 
 TEST(EightWayDriftTest, QuantisesByEachDrifterRules) {
     const struct {
@@ -43,18 +45,18 @@ TEST(EightWayDriftTest, DiagonalLastsItsLimitAndComesBackAfterTheTurnDelay) {
     const tbVector3 upRight(0.7071f, 0.7071f, 0.0f);
     for (const auto& d : drifters) {
         EightWayDrift drift;
-        drift.Step(upRight, kDt, *d.rules);
+        drift.Step(upRight, kFrame, *d.rules);
         ASSERT_EQ(drift.GetDirection().y, 1.0f) << "a drifter at rest adopts the direction at once";
         f32 t = 0.0f, dropped = -1.0f, back = -1.0f;
         for (int32 i = 0; i < 200 && back < 0.0f; ++i) {
-            drift.Step(upRight, kDt, *d.rules);
-            t += kDt;
+            drift.Step(upRight, kFrame, *d.rules);
+            t += kFrame;
             if (dropped < 0.0f && drift.GetDirection().y == 0.0f) dropped = t;
             if (dropped >= 0.0f && drift.GetDirection().y == 1.0f) back = t - dropped;
         }
-        EXPECT_NEAR(dropped, d.diagonal, 1.5f * kDt);
-        EXPECT_NEAR(back, d.delay, 1.5f * kDt);
-        EXPECT_GT(back, d.delay - 0.5f * kDt) << "only after the delay has passed";
+        EXPECT_NEAR(dropped, d.diagonal, 1.5f * kFrame);
+        EXPECT_NEAR(back, d.delay, 1.5f * kFrame);
+        EXPECT_GT(back, d.delay - 0.5f * kFrame) << "only after the delay has passed";
     }
 }
 
@@ -146,3 +148,5 @@ TEST_F(EncroacherTest, HornJumpWaitsForTheTargetToComeInFromTheLeftEdge) {
 }
 
 }  // namespace
+
+}  // namespace EncroacherTests

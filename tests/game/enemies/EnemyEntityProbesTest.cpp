@@ -14,6 +14,8 @@
 #include "player/JoltSource.h"
 #include "scene/tbActor.h"
 
+namespace EnemyEntityProbesTests {
+
 namespace {
 
 class EnemyEntityProbesTest : public ::testing::Test {
@@ -122,3 +124,5 @@ TEST_F(EnemyEntityProbesTest, AJoltingEnemyOnALilypadLaunchesFromIt) {
 }
 
 }  // namespace
+
+}  // namespace EnemyEntityProbesTests

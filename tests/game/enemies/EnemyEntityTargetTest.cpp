@@ -15,6 +15,8 @@
 #include "tbActorWatch.h"
 #include "world/tbGameCamera.h"
 
+namespace EnemyEntityTargetTests {
+
 namespace {
 
 class EnemyEntityTargetTest : public ::testing::Test {
@@ -151,3 +153,5 @@ TEST_F(EnemyEntityTargetTest, ALandedAttackLinksThePlayerToTheEnemyUntilItGoes) 
 }
 
 }  // namespace
+
+}  // namespace EnemyEntityTargetTests

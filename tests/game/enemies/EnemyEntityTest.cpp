@@ -26,10 +26,12 @@
 #include "player/KnockbackComponent.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace EnemyEntityTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 AttackData Attack(int32 type, f32 damage = 1.0f, f32 knockX = 1.0f, uint64 flags = 0, int32 player = 0) {
     AttackData attack;
@@ -69,7 +71,7 @@ protected:
         return enemy;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     std::vector<RirozudoPickup*> Gems() {
         std::vector<RirozudoPickup*> gems;
@@ -258,7 +260,7 @@ TEST_F(EnemyEntityTest, ACrushedEnemyDies) {
     body->OnContact(tbVector3(0.0f, 1.0f, 0.0f), m_floor, m_floor->GetPrimaryShape().Get(), body->GetPrimaryShape().Get());
     body->OnContact(tbVector3(0.0f, -1.0f, 0.0f), ceiling, ceiling->GetPrimaryShape().Get(), body->GetPrimaryShape().Get());
     ASSERT_TRUE(enemy->m_pCrushDetector->IsCrushed());
-    enemy->Update(kDt);
+    enemy->Update(kFrame);
     Frames(1);
     EXPECT_EQ(enemy->GetState(), EnemyEntity::kState_Death);
     EXPECT_TRUE(enemy->GetDeathFlags() & EnemyEntity::kDeath_Crushed);
@@ -403,3 +405,5 @@ TEST_F(EnemyEntityTest, TheHeroDefeatsAnEnemyAndTakesItsGems) {
 }
 
 }  // namespace
+
+}  // namespace EnemyEntityTests

@@ -15,6 +15,8 @@
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 
+namespace EnemyTotemTests {
+
 namespace {
 
 class EnemyTotemTest : public ::testing::Test {
@@ -237,3 +239,5 @@ TEST(EnemyTotemCrushTest, APinnedStackIsCrushedWithEveryBlockAndALooseOneIsNot) 
 }
 
 }  // namespace
+
+}  // namespace EnemyTotemTests

@@ -12,6 +12,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "enemies/FlyingRat.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "enemies/FlyingRatPropellor.h"
 #include "framework/gkEnv.h"
@@ -19,11 +20,12 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/RirozudoPickup.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+
+namespace FlyingRatTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
-constexpr f32 kPi = 3.14159265358979f;
 
 template <class T>
 int32 Count(gkEnv& env) {
@@ -60,7 +62,7 @@ TEST_F(FlyingRatTest, ItBobsThenDivesAtTheHeroAndBobsAgainFromWhereTheDiveEnded)
     }
     EXPECT_NEAR(highest - base, 0.25f, 0.01f);
     EXPECT_NEAR(base - lowest, 0.25f, 0.01f);
-    EXPECT_NEAR(frames * kDt, FlyingRat::kBobPeriod, 2.5f * kDt);
+    EXPECT_NEAR(frames * kFrame, FlyingRat::kBobPeriod, 2.5f * kFrame);
     ASSERT_EQ(rat->GetState(), FlyingRat::kRatState_Dive);
     const tbVector3 v = rat->GetPhysicsCharacter()->GetLinearVelocity();
     EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y), 5.0f, 1e-3f);
@@ -77,9 +79,9 @@ TEST_F(FlyingRatTest, ItBobsThenDivesAtTheHeroAndBobsAgainFromWhereTheDiveEnded)
         m_kit.Frames(1);
         ++dive;
     }
-    EXPECT_NEAR(dive * kDt, FlyingRat::kDiveTime, 2.5f * kDt);
+    EXPECT_NEAR(dive * kFrame, FlyingRat::kDiveTime, 2.5f * kFrame);
     EXPECT_EQ(rat->GetState(), FlyingRat::kRatState_Hover);
-    const f32 diveEnd = start.y + v.y * dive * kDt;
+    const f32 diveEnd = start.y + v.y * dive * kFrame;
     EXPECT_NEAR(rat->GetBaseY(), diveEnd, 0.1f) << "the next bob swings about where the dive ended";
     EXPECT_NE(rat->GetBaseY(), base);
 }
@@ -213,3 +215,5 @@ TEST(FlyingRatPropellorTest, ItSinksThenRisesEverFasterAndGoesAfterFiveSeconds) 
 }
 
 }  // namespace
+
+}  // namespace FlyingRatTests

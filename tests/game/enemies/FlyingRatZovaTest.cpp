@@ -14,10 +14,12 @@
 #include "enemies/FlyingRatZova.h"
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+
+namespace FlyingRatZovaTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
 
 int32 CountPropellers(gkEnv& env) {
     int32 n = 0;
@@ -77,8 +79,8 @@ TEST_F(FlyingRatZovaTest, HoverAndDiveTimesAndTheSpeedCapBySize) {
             }
             if (lap == 0) dive = frames;
         }
-        EXPECT_NEAR((hover + 1) * kDt, FlyingRatZova::HoverTime(h), 2.5f * kDt) << h;
-        EXPECT_NEAR(dive * kDt, std::max(FlyingRatZova::DiveTime(h), kDt), 2.5f * kDt) << h;
+        EXPECT_NEAR((hover + 1) * kFrame, FlyingRatZova::HoverTime(h), 2.5f * kFrame) << h;
+        EXPECT_NEAR(dive * kFrame, std::max(FlyingRatZova::DiveTime(h), kFrame), 2.5f * kFrame) << h;
         EXPECT_LE(fastest, FlyingRatZova::SpeedCap(h) + 0.5f) << h;
         king->SetFlag(tbActor::kFlag_DestroyPending);
         m_kit.Frames(1);
@@ -133,7 +135,7 @@ TEST_F(FlyingRatZovaTest, OneRatLeftDivesLikeAPlainRat) {
     EXPECT_TRUE(king->GetAnim()->IsFrameSet("enemies/flyingRatWPal.anb"));
     EXPECT_TRUE(king->GetAnim()->IsPlaying("idle"));
     EXPECT_EQ(Speed(king), 0.0f) << "it stops dead on each hover";
-    m_kit.RunFor(FlyingRatZova::HoverTime(1) + 2.0f * kDt);
+    m_kit.RunFor(FlyingRatZova::HoverTime(1) + 2.0f * kFrame);
     ASSERT_EQ(king->GetState(), FlyingRatZova::kRatZovaState_Dive);
     EXPECT_NEAR(Speed(king), 5.0f, 1e-3f);
     m_kit.Frames(5);
@@ -168,3 +170,5 @@ TEST_F(FlyingRatZovaTest, DeathsThrowTheRestAndLeaveABodyOrADevoveRat) {
 }
 
 }  // namespace
+
+}  // namespace FlyingRatZovaTests

@@ -19,6 +19,8 @@
 #include "tbSampleStruckObjects.h"
 #include "world/tbGameCamera.h"
 
+namespace FlyingStomperTests {
+
 namespace {
 
 class FlyingStomperTest : public ::testing::Test {
@@ -147,3 +149,5 @@ TEST_F(FlyingStomperTest, DeathRemovesOnlyTheSideEightWallAndTheStomper) {
 }
 
 }  // namespace
+
+}  // namespace FlyingStomperTests

@@ -9,6 +9,8 @@
 #include "enemies/FryFall.h"
 #include "tbActorWatch.h"
 
+namespace FryFallTests {
+
 namespace {
 
 class FryFallTest : public ::testing::Test {
@@ -90,3 +92,5 @@ TEST_F(FryFallTest, HarmlessOffScreenAndAutoRespawnWaitsForTheWrap) {
 }
 
 }  // namespace
+
+}  // namespace FryFallTests

@@ -17,6 +17,8 @@
 #include "tbLogCapture.h"
 #include "world/tbEnv.h"
 
+namespace GhostEncroacherTests {
+
 namespace {
 
 constexpr uint64 kGhostly = 0x8000, kLethal = 0x200;
@@ -200,3 +202,5 @@ TEST_F(GhostEncroacherTest, TheBigGhostGathersCirclesSwarmsAndDismisses) {
 }
 
 }  // namespace
+
+}  // namespace GhostEncroacherTests

@@ -17,6 +17,8 @@
 #include "tbSampleStruckObjects.h"
 #include "world/tbEnv.h"
 
+namespace GhostOrbChainTests {
+
 namespace {
 
 const tbVector3 kRight(1.0f, 1.0f, 0.0f);
@@ -148,3 +150,5 @@ TEST_F(GhostOrbChainTest, ABossPathWaitsForItsSpeed) {
 }
 
 }  // namespace
+
+}  // namespace GhostOrbChainTests

@@ -18,10 +18,12 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+
+namespace GryphonEnemyTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
 
 class GryphonEnemyTest : public ::testing::Test {
 protected:
@@ -163,7 +165,7 @@ TEST_F(GryphonEnemyTest, InTheOtherCampaignsItFlapsAWindAfterEachBreath) {
 TEST(GryphonProjectileTest, EachModeFollowsItsPath) {
     EnemyTestKit kit(false);
     const int32 frames = 12;
-    const f32 t = frames * kDt;
+    const f32 t = frames * kFrame;
     const tbVector3 s(0.0f, 4.0f, 0.0f);
     const struct {
         int32 mode;
@@ -200,7 +202,7 @@ TEST(GryphonProjectileTest, AWaveBallTakesItsOwnParameters) {
     ball->SetCullMode(0);
     kit.AddToScreen(ball);
     kit.Frames(30);
-    const f32 t = 30 * kDt;
+    const f32 t = 30 * kFrame;
     EXPECT_NEAR(ball->GetPosition().x, -10.0f * t, 1e-3f);
     EXPECT_NEAR(ball->GetPosition().y, -2.0f * std::sin(3.0f * t) - 1.6f, 1e-3f);
 }
@@ -238,3 +240,5 @@ TEST(GryphonProjectileTest, ABallBurstsOnlyOnWhatBreaksIt) {
 }
 
 }  // namespace
+
+}  // namespace GryphonEnemyTests

@@ -28,6 +28,8 @@
 #include "tbActorWatch.h"
 #include "versus/BattleSettings.h"
 
+namespace GuardEnemyTests {
+
 namespace {
 
 using G = GuardEnemy;
@@ -575,3 +577,5 @@ TEST_F(GuardEnemyTest, AWaveSpawnerSendsItIntoItsHighJumpByTheEntryMode) {
 }
 
 }  // namespace
+
+}  // namespace GuardEnemyTests

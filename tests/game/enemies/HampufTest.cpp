@@ -17,10 +17,12 @@
 #include "math/tbShape.h"
 #include "tbActorWatch.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace HampufTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
 
 class HampufTest : public ::testing::Test {
 protected:
@@ -63,7 +65,7 @@ TEST_F(HampufTest, AKeylessMeanieLivesByTheFrame) {
         m_kit.Frames(1);
         ++swoop;
     }
-    EXPECT_NEAR(swoop * kDt, 0.6f, 2.5f * kDt);
+    EXPECT_NEAR(swoop * kFrame, 0.6f, 2.5f * kFrame);
     ASSERT_EQ(meanie->GetState(), Hampuf::kMeanieState_Blow);
     EXPECT_NEAR(meanie->GetPosition().x, 10.0f, 1e-3f);
     EXPECT_NEAR(meanie->GetPosition().y, 2.0f, 1e-3f);
@@ -81,7 +83,7 @@ TEST_F(HampufTest, AKeylessMeanieLivesByTheFrame) {
         m_kit.Frames(1);
         ++blow;
     }
-    EXPECT_NEAR(blow * kDt, 1.5f, 2.5f * kDt);
+    EXPECT_NEAR(blow * kFrame, 1.5f, 2.5f * kFrame);
     ASSERT_EQ(meanie->GetState(), Hampuf::kMeanieState_Retreat);
     EXPECT_FALSE(wind.IsActive());
     EXPECT_NEAR(meanie->GetSwoopStart().x, 26.0f, 1e-3f) << "it retreats 16 to the right";
@@ -141,7 +143,7 @@ TEST_F(HampufTest, ATrackingMeanieWaitsMovesAndBlowsAfterItsCooldown) {
     while (frames++ < 600) {
         m_kit.Frames(1);
         const int32 state = meanie->GetState();
-        if (state == Hampuf::kMeanieState_Hover && hoverSinceBlow >= 0.0f) hoverSinceBlow += kDt;
+        if (state == Hampuf::kMeanieState_Hover && hoverSinceBlow >= 0.0f) hoverSinceBlow += kFrame;
         if (state == Hampuf::kMeanieState_Blow && last != state) {
             ++blows;
             if (hoverSinceBlow >= 0.0f && hoverSinceBlow < shortest) shortest = hoverSinceBlow;
@@ -151,7 +153,7 @@ TEST_F(HampufTest, ATrackingMeanieWaitsMovesAndBlowsAfterItsCooldown) {
         last = state;
     }
     EXPECT_GE(blows, 2);
-    EXPECT_GT(shortest, 1.0f - kDt) << "after a blow the next waits for the cooldown";
+    EXPECT_GT(shortest, 1.0f - kFrame) << "after a blow the next waits for the cooldown";
 }
 
 TEST_F(HampufTest, HitAnswers) {
@@ -169,3 +171,5 @@ TEST_F(HampufTest, HitAnswers) {
 }
 
 }  // namespace
+
+}  // namespace HampufTests

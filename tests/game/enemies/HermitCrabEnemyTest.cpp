@@ -10,10 +10,12 @@
 #include "anim/tbAnimComponent.h"
 #include "enemies/HermitCrabEnemy.h"
 #include "tbActorWatch.h"
+#include "math/tbMathUtil.h"
+
+namespace HermitCrabEnemyTests {
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 
 class HermitCrabEnemyTest : public ::testing::Test {
 protected:
@@ -142,3 +144,5 @@ TEST_F(HermitCrabEnemyTest, AFlippedCrabLiesWhereItFellForGood) {
 }
 
 }  // namespace
+
+}  // namespace HermitCrabEnemyTests

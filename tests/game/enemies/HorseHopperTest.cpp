@@ -11,6 +11,8 @@
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"
 
+namespace HorseHopperTests {
+
 namespace {
 
 constexpr uint32 kBase = 0x45;
@@ -143,3 +145,5 @@ TEST(HorseHopperSceneTest, TheIceKindTurnsAtALedgeThePlainOneHopsOff) {
 }
 
 }  // namespace
+
+}  // namespace HorseHopperTests

@@ -19,10 +19,12 @@
 #include "math/tbShape.h"
 #include "tbActorWatch.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace HoverFattyTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
 using F = HoverFatty;
 
 class HoverFattyTest : public ::testing::Test {
@@ -55,7 +57,7 @@ TEST_F(HoverFattyTest, ATriggeredFattyWaitsUnseenThenSwoopsHome) {
         m_kit.Frames(1);
         ++frames;
     }
-    EXPECT_NEAR(frames * kDt, 0.75f, 2.5f * kDt);
+    EXPECT_NEAR(frames * kFrame, 0.75f, 2.5f * kFrame);
     EXPECT_EQ(fatty->GetState(), F::kState_Hover);
     EXPECT_TRUE(fatty->GetAnim()->IsVisible());
 }
@@ -135,7 +137,7 @@ TEST_F(HoverFattyTest, AHitKnocksItAwayFromTheAttacker) {
         const f32 vx = fatty->GetVelocity().x;
         EXPECT_EQ(vx > 0.0f, c.dir > 0.0f);
         // The speed that a deceleration of 62 stops after 9.6 to 10.4.
-        EXPECT_GE(std::fabs(vx), std::sqrt(2.0f * 62.0f * 9.6f) - 62.0f * kDt * 2.0f);
+        EXPECT_GE(std::fabs(vx), std::sqrt(2.0f * 62.0f * 9.6f) - 62.0f * kFrame * 2.0f);
         EXPECT_LE(std::fabs(vx), std::sqrt(2.0f * 62.0f * 10.4f));
         m_kit.RunFor(0.8f);
         EXPECT_NE(fatty->GetState(), F::kState_Knockback) << "the knock ends once the speed is spent";
@@ -162,3 +164,5 @@ TEST_F(HoverFattyTest, HitAnswersAndDeath) {
 }
 
 }  // namespace
+
+}  // namespace HoverFattyTests

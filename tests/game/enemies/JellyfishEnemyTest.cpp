@@ -14,6 +14,8 @@
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
 
+namespace JellyfishEnemyTests {
+
 namespace {
 
 using J = JellyfishEnemy;
@@ -178,3 +180,5 @@ TEST(JellyfishEnemyTest, ItBobsInPlaceAndChasesWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace JellyfishEnemyTests

@@ -10,6 +10,8 @@
 #include "framework/SessionManager.h"
 #include "tbActorWatch.h"
 
+namespace JousterTests {
+
 namespace {
 
 class JousterTest : public ::testing::Test {
@@ -143,3 +145,5 @@ TEST(JousterSceneTest, AKillingBlowThrowsItAwayFromTheAttacker) {
 }
 
 }  // namespace
+
+}  // namespace JousterTests

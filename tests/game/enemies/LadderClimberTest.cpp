@@ -15,6 +15,8 @@
 #include "tbActorWatch.h"
 #include "world/tbEnv.h"
 
+namespace LadderClimberTests {
+
 namespace {
 
 const tbVector3 kFacingRight(1.0f, 1.0f, 0.0f);
@@ -164,3 +166,5 @@ TEST_F(LadderClimberTest, AHammerFallsAwayBelowTheView) {
 }
 
 }  // namespace
+
+}  // namespace LadderClimberTests

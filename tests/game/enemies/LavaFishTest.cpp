@@ -16,6 +16,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 
+namespace LavaFishTests {
+
 namespace {
 
 using L = LavaFish;
@@ -174,3 +176,5 @@ TEST_F(LavaFishTest, HeadAndBodyStayAligned) {
 }
 
 }  // namespace
+
+}  // namespace LavaFishTests

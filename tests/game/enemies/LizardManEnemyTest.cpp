@@ -15,17 +15,19 @@
 #include "enemies/LizardManProjectile.h"
 #include "enemies/LizardManSword.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "objects/Bomb.h"
 #include "objects/ThrowerObjectHooks.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleStruckObjects.h"
+#include "tbTestFrame.h"
+
+namespace LizardManEnemyTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
-constexpr f32 kPi = 3.14159265358979f;
 
 template <class T>
 std::vector<T*> Find(EnemyTestKit& kit) {
@@ -85,12 +87,12 @@ TEST(LizardManPlanTest, ThePlanStepsEveryPeriodAndGivesWayAfterTwoShots) {
             if (lizard->GetActionIndex() == index) continue;
             index = lizard->GetActionIndex();
             plan.push_back(lizard->GetNextAction());
-            times.push_back(frame * kDt);
+            times.push_back(frame * kFrame);
         }
         ASSERT_EQ(plan.size(), 10u);
         for (int32 i = 0; i < 10; ++i) EXPECT_EQ(plan[i], c.plan[i]) << "step " << i << " with " << c.shots << " shots";
-        EXPECT_NEAR(times[0], 1.0f, 2.0f * kDt) << "the first step after 1 s";
-        EXPECT_NEAR(times[9] - times[0], 9 * 0.9666667f, 10.0f * kDt);
+        EXPECT_NEAR(times[0], 1.0f, 2.0f * kFrame) << "the first step after 1 s";
+        EXPECT_NEAR(times[9] - times[0], 9 * 0.9666667f, 10.0f * kFrame);
     }
 }
 
@@ -106,7 +108,7 @@ TEST_F(LizardManEnemyTest, InAFightItChoosesEachAttackByDistance) {
     f32 flightStart = -1.0f, lastLunge = -100.0f;
     for (int32 frame = 1; frame <= 60 * 90 && !watch.IsLeaving(); ++frame) {
         m_kit.Frames(1);
-        const f32 t = frame * kDt;
+        const f32 t = frame * kFrame;
         const int32 now = lizard->GetState();
         if (now == state) continue;
         state = now;
@@ -204,7 +206,7 @@ TEST_F(LizardManSwordTest, ThrownRightItCruisesSlowsHangsAndComesBack) {
     f32 stopTime = -1.0f, stopX = 0.0f, backTime = -1.0f, minV = 0.0f;
     for (int32 frame = 1; frame <= 60 * 3; ++frame) {
         m_kit.Frames(1);
-        const f32 t = frame * kDt;
+        const f32 t = frame * kFrame;
         const f32 vx = sword->GetVelocity().x;
         if (t < 0.24f) EXPECT_NEAR(vx, 26.0f, 1e-3f) << t;
         if (stopTime < 0.0f && vx <= 0.0f) {
@@ -294,3 +296,5 @@ TEST_F(LizardManProjectileTest, ThrownFromInsideAWallItPassesOutBeforeItTurnsSol
 }
 
 }  // namespace
+
+}  // namespace LizardManEnemyTests

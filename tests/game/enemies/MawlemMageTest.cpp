@@ -14,10 +14,12 @@
 #include "enemies/OrbitProjectile.h"
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+
+namespace MawlemMageTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
 
 class MawlemMageTest : public ::testing::Test {
 protected:
@@ -43,17 +45,17 @@ TEST_F(MawlemMageTest, FiveOrbsAppearOnTimeAndTheFirstHoverEndsInASwim) {
     int32 swimAt = -1;
     for (int32 frame = 1; frame <= 130; ++frame) {
         m_kit.Frames(1);
-        while (int32(times.size()) < mage->CountOrbs()) times.push_back(frame * kDt);
+        while (int32(times.size()) < mage->CountOrbs()) times.push_back(frame * kFrame);
         if (swimAt < 0 && mage->GetState() == MawlemMage::kMawlemState_Swim) swimAt = frame;
     }
     ASSERT_EQ(times.size(), 5u);
     for (int32 i = 0; i < 5; ++i) {
-        EXPECT_NEAR(times[i], MawlemMage::kFirstOrbDelay + i * MawlemMage::kOrbInterval, 2.5f * kDt) << i;
+        EXPECT_NEAR(times[i], MawlemMage::kFirstOrbDelay + i * MawlemMage::kOrbInterval, 2.5f * kFrame) << i;
     }
     EXPECT_EQ(mage->GetOrbTimer(), -1.0f) << "the round is complete";
     ASSERT_GT(swimAt, 0);
-    EXPECT_NEAR(swimAt * kDt, MawlemMage::kHoverPeriod, 2.5f * kDt) << "it swims once before it can cast";
-    EXPECT_LT(swimAt * kDt, times[4]);
+    EXPECT_NEAR(swimAt * kFrame, MawlemMage::kHoverPeriod, 2.5f * kFrame) << "it swims once before it can cast";
+    EXPECT_LT(swimAt * kFrame, times[4]);
     for (int32 i = 0; i < 5; ++i) {
         ASSERT_NE(mage->GetOrb(i), nullptr);
         EXPECT_EQ(mage->GetOrb(i)->GetOrbitParam(), 3.0f);
@@ -128,3 +130,5 @@ TEST_F(MawlemMageTest, BeyondTheViewEdgeBehindItItSwimsAtOnceAndNeverCasts) {
 }
 
 }  // namespace
+
+}  // namespace MawlemMageTests

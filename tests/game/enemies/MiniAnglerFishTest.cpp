@@ -16,6 +16,8 @@
 #include "tbSampleSpriteLooks.h"
 #include "world/tbGameCamera.h"
 
+namespace MiniAnglerFishTests {
+
 namespace {
 
 using M = MiniAnglerFish;
@@ -93,3 +95,5 @@ TEST_F(MiniAnglerFishTest, OutOfTheViewItDiesOnItsFirstUpdate) {
 }
 
 }  // namespace
+
+}  // namespace MiniAnglerFishTests

@@ -15,10 +15,12 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace ProjectileTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 AttackData Hit(int32 type, f32 knockX = 1.0f, int32 player = 0) {
     AttackData attack;
@@ -67,13 +69,13 @@ TEST_F(ProjectileTest, DefaultParamsLiveThreeSeconds) {
     EXPECT_TRUE(shot->IsFacingLeft()) << "a negative x speed faces it left";
     int32 frames = 0;
     while (frames < 179 && !shot->IsDestroyPending()) {
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
         ++frames;
     }
     EXPECT_FALSE(shot->IsDestroyPending()) << frames << " lifetime " << shot->GetLifetime();
     const tbActorWatch watch(shot);
-    m_screen.Frame(kDt);
-    m_screen.Frame(kDt);
+    m_screen.Frame(kFrame);
+    m_screen.Frame(kFrame);
     EXPECT_TRUE(watch.IsLeaving()) << "ends at 3.0 s";
 }
 
@@ -107,13 +109,13 @@ TEST_F(ProjectileTest, AReflectedShotTurnsSidesAndSpeedsUp) {
     params.attackMask = 2;
     params.lifetime = 1.0f;
     Projectile* shot = Make(params, tbVector3(-8.0f, 0.0f, 0.0f));
-    m_screen.Frame(kDt);
+    m_screen.Frame(kFrame);
     shot->OnDamaged(Hit(3, 1.0f, 0));
     EXPECT_EQ(shot->GetCombat().GetAttackMask(), 1u) << "now it strikes the enemies' side";
     EXPECT_TRUE(shot->GetCombat().GetAttackData().HasFlags(0x80000));
     EXPECT_FALSE(shot->IsFacingLeft());
     EXPECT_FLOAT_EQ(shot->GetPhysics()->GetLinearVelocity().x, 10.0f) << "1.25 x its speed, the other way";
-    EXPECT_NEAR(shot->GetLifetime(), 1.0f - kDt, 1e-4f) << "outside a battle the time left stays";
+    EXPECT_NEAR(shot->GetLifetime(), 1.0f - kFrame, 1e-4f) << "outside a battle the time left stays";
     EXPECT_EQ(shot->GetCombat().GetAttackPlayerIndex(), 0);
 }
 
@@ -138,7 +140,7 @@ TEST_F(ProjectileTest, SplitLightningMakesThreeBalls) {
 TEST_F(ProjectileTest, TheFallCapHoldsTheBody) {
     Projectile* shot = Make(Params(), tbVector3(0.0f, -40.0f, 0.0f));
     shot->AddComponent(new FallSpeedCapComponent(shot->GetPhysics(), -10.0f), true);
-    m_screen.Frame(kDt);
+    m_screen.Frame(kFrame);
     EXPECT_GE(shot->GetPhysics()->GetLinearVelocity().y, -10.0f);
 }
 
@@ -178,8 +180,10 @@ TEST_F(ProjectileTest, SparkFollowUpsShowTheirRowWhereTheShotEnds) {
         ASSERT_NE(spark, nullptr) << c.subKind;
         EXPECT_EQ(spark->GetRow(), c.row);
         EXPECT_NEAR(spark->GetPosition().x, at.x + c.ahead, 0.001f) << c.subKind;
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     }
 }
 
 }  // namespace
+
+}  // namespace ProjectileTests

@@ -16,6 +16,8 @@
 #include "minigames/BattleSpawnerEntry.h"
 #include "tbActorWatch.h"
 
+namespace RuzezeEnemyTests {
+
 namespace {
 
 using R = RuzezeEnemy;
@@ -329,3 +331,5 @@ TEST_F(RuzezeEnemyTest, ABattleSpawnerSendsItWalkingOrLeapingIn) {
 }
 
 }  // namespace
+
+}  // namespace RuzezeEnemyTests

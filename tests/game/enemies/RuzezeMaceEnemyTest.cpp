@@ -19,6 +19,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleRiders.h"
 
+namespace RuzezeMaceEnemyTests {
+
 namespace {
 
 using M = RuzezeMaceEnemy;
@@ -243,3 +245,5 @@ TEST_F(RuzezeMaceEnemyTest, ABattleSpawnerSendsItEngagingOrLeapingIn) {
 }
 
 }  // namespace
+
+}  // namespace RuzezeMaceEnemyTests

@@ -18,10 +18,12 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "tbActorWatch.h"
 #include "tbSampleSetPieces.h"
+#include "tbTestFrame.h"
+
+namespace SetPieceRoomTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 /// Room 7 of the gym: rooms are 40 wide from -40.
 constexpr f32 kRoomLeft = -40.0f + 7.0f * 40.0f;
 
@@ -33,7 +35,7 @@ protected:
 
 TEST_F(SetPieceRoomTest, TheRoomBuildsItsSetPiecesAndRuns) {
     BuildHeroes();
-    Enter(GAMESTATE_ENEMY_GYM, 60, kStep);
+    Enter(GAMESTATE_ENEMY_GYM, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
     ShowRoom(kRoomLeft + tbSampleSetPieces::kRoomW * 0.5f);
     StepFrames(10);
@@ -66,7 +68,7 @@ TEST_F(SetPieceRoomTest, TheRoomBuildsItsSetPiecesAndRuns) {
 
 TEST_F(SetPieceRoomTest, TheBreakBlocksBringTheirOwnCollisionAndTakeItWithThem) {
     BuildHeroes();
-    Enter(GAMESTATE_ENEMY_GYM, 60, kStep);
+    Enter(GAMESTATE_ENEMY_GYM, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
     ShowRoom(kRoomLeft + tbSampleSetPieces::kRoomW * 0.5f);
     StepFrames(10);
@@ -104,3 +106,5 @@ TEST_F(SetPieceRoomTest, TheBreakBlocksBringTheirOwnCollisionAndTakeItWithThem) 
     StepFrames(2);
     EXPECT_FALSE(solidAcross(rows[1]));
 }
+
+}  // namespace SetPieceRoomTests

@@ -21,6 +21,8 @@
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 
+namespace TospelTests {
+
 namespace {
 
 using T = Tospel;
@@ -417,3 +419,5 @@ TEST_F(TospelTest, AWindowNumberOutsideTheTablesIsNoWindow) {
 }
 
 }  // namespace
+
+}  // namespace TospelTests

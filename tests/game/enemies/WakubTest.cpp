@@ -13,14 +13,16 @@
 #include "enemies/Wakub.h"
 #include "enemies/WakubGear.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+
+namespace WakubTests {
 
 namespace {
 
-constexpr f32 kDt = EnemyTestKit::kFrame;
-constexpr f32 kPi = 3.14159265358979f;
 
 template <class T>
 std::vector<T*> Find(EnemyTestKit& kit) {
@@ -60,7 +62,7 @@ TEST(WakubGearTest, EachPathStartsTurnsAndStopsAtItsAngle) {
         for (const auto& s : samples) {
             kit.Frames(s.frames - done);
             done = s.frames;
-            const f32 expected = c.start + step * s.frames * kDt;
+            const f32 expected = c.start + step * s.frames * kFrame;
             const f32 clamped = step > 0.0f ? std::fmin(expected, c.target) : std::fmax(expected, c.target);
             EXPECT_NEAR(gear->GetPathAngle(), clamped, 1e-3f) << c.direction << c.down << " at frame " << s.frames;
         }
@@ -231,3 +233,5 @@ TEST(BoomerangBeamTest, ABattleBeamFliesStraightThroughForAThirdOfASecond) {
 }
 
 }  // namespace
+
+}  // namespace WakubTests

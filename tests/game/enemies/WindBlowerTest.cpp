@@ -10,6 +10,8 @@
 #include "math/tbShape.h"
 #include "scene/tbActor.h"
 
+namespace WindBlowerTests {
+
 namespace {
 
 using Dir = WindBlower::BlowDir;
@@ -120,3 +122,5 @@ TEST(WindBlowerTest, AScriptedMoveTravelsItsVectorExactly) {
 }
 
 }  // namespace
+
+}  // namespace WindBlowerTests

@@ -23,6 +23,8 @@
 
 #include <sys/stat.h>
 
+namespace AchievementDefinesTests {
+
 namespace {
 
 class RecordingStore : public tbStoreClient {
@@ -318,3 +320,5 @@ TEST_F(AchievementTest, PopupTextComesFromTheMenuStrings) {
 }
 
 }  // namespace
+
+}  // namespace AchievementDefinesTests

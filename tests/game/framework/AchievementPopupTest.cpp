@@ -23,6 +23,9 @@
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace AchievementPopupTests {
 
 namespace {
 
@@ -98,7 +101,6 @@ protected:
     std::vector<uint32> m_pixels;
 };
 
-constexpr f32 kStep = 1.0f / 60.0f;
 // The middle of the upper tile row and the centres of the first, a middle and the last column.
 constexpr f32 kRowY = 11.2f;
 constexpr f32 kLeftX = -19.2f, kQuarterX = -10.4f, kRightX = 19.2f;
@@ -111,7 +113,7 @@ TEST_F(AchievementPopupTest, TheFrameOpensFromTheCentreThenTheTextShowsForTwoSec
     Draw();
     EXPECT_EQ(At(0.0f, kRowY), 0u) << "nothing before the first step";
 
-    service().UpdateNotifications(kStep);
+    service().UpdateNotifications(kFrame);
     Draw();
     EXPECT_TRUE(IsFramePixel(At(0.0f, kRowY))) << "the centre columns come first";
     EXPECT_EQ(At(kLeftX, kRowY), 0u);
@@ -122,7 +124,7 @@ TEST_F(AchievementPopupTest, TheFrameOpensFromTheCentreThenTheTextShowsForTwoSec
     // Two columns a step, one step a frame: 25 columns after 13 frames, then the text.
     int32 frames = 1;
     for (; frames < 30 && TextPixels() == 0; ++frames) {
-        service().UpdateNotifications(kStep);
+        service().UpdateNotifications(kFrame);
         Draw();
         if (frames == 6) {
             EXPECT_EQ(At(kLeftX, kRowY), 0u) << "still opening";
@@ -134,7 +136,7 @@ TEST_F(AchievementPopupTest, TheFrameOpensFromTheCentreThenTheTextShowsForTwoSec
 
     // Gone after its two seconds, with the frame and the text.
     while (service().GetQueuedCount() > 0 && frames < 200) {
-        service().UpdateNotifications(kStep);
+        service().UpdateNotifications(kFrame);
         ++frames;
     }
     EXPECT_NEAR(frames, 120, 1);
@@ -147,7 +149,7 @@ TEST_F(AchievementPopupTest, APopUpAfterAnotherShowsOpenAtOnceAndTheCroppedScree
     service().Unlock(0, 0.0f, false);
     service().Unlock(1, 0.0f, false);
     ASSERT_EQ(service().GetQueuedCount(), 2);
-    while (service().GetQueuedCount() == 2) service().UpdateNotifications(kStep);
+    while (service().GetQueuedCount() == 2) service().UpdateNotifications(kFrame);
     Draw();  // the second took its first step in the frame the first went
     for (f32 x : {kLeftX, kQuarterX, 0.0f, kRightX}) EXPECT_TRUE(IsFramePixel(At(x, kRowY))) << x;
     EXPECT_GT(TextPixels(), 0);
@@ -164,3 +166,5 @@ TEST_F(AchievementPopupTest, APopUpAfterAnotherShowsOpenAtOnceAndTheCroppedScree
     delete popup;
     m_gl.Device()->SetCroppedHeight(cropped);
 }
+
+}  // namespace AchievementPopupTests

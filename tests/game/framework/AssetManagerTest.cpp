@@ -21,6 +21,8 @@
 #include "world/tbEnv.h"
 #include "world/tbSpawnManager.h"
 
+namespace AssetManagerTests {
+
 namespace {
 
 constexpr int32 kLevel = AssetManager::kAnimGroup_Level;
@@ -328,3 +330,5 @@ TEST_F(AssetManagerPreload, BundlesThatWouldOutliveTheirArchiveAreLeftOut) {
     EXPECT_TRUE(log.Contains("alchemy_lab_objects.pak")) << log.Text();
     EXPECT_EQ(0, m_assets->GetLoadedAnimCount());
 }
+
+}  // namespace AssetManagerTests

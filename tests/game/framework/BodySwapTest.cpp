@@ -16,6 +16,8 @@
 #include "system/tbPlatform.h"
 #include "DialogueTestScope.h"
 
+namespace BodySwapTests {
+
 namespace {
 
 constexpr int32 kGorvin = 0;
@@ -262,3 +264,5 @@ TEST(BodySwapInsertion, TokensInsertSpeakerNamesInTheirForms) {
     EXPECT_STREQ(DialogueManager::GetInstance().FindRowByKey(tbHash::HashString("DvK"))->displayName, "Devove");
     tbPlatform::GetInstance().SetLanguage(0);
 }
+
+}  // namespace BodySwapTests

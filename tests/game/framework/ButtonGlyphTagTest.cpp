@@ -17,10 +17,12 @@
 #include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "text/tbTextTag.h"
+#include "tbTestFrame.h"
+
+namespace ButtonGlyphTagTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 
 class ButtonGlyphTagTest : public ::testing::Test {
 protected:
@@ -33,7 +35,7 @@ protected:
                         tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Top, 1.0f, 1.0f, 1.0f, 0, 0,
                         false, 0);
         component->SetPosition(tbVector3(-10.0f, 5.0f, 0.0f));
-        component->Update(kStep);
+        component->Update(kFrame);
         return component;
     }
     static std::vector<ButtonGlyphTag*> Tags(tbTextComponent& text) {
@@ -74,13 +76,13 @@ TEST_F(ButtonGlyphTagTest, MenuActionsFollowTheConfirmCancelSwap) {
         auto text = Text(c.written);
         ButtonGlyphTag* tag = Tag(*text);
         ASSERT_NE(tag, nullptr) << c.written;
-        text->Update(kStep);
+        text->Update(kFrame);
         EXPECT_STREQ(tag->GetGlyph()->GetAction(), c.shown) << c.written << " " << c.swapped;
         options.uInputConfirmCancelSwap = c.swapped ? 0 : 1;
-        text->Update(kStep);
+        text->Update(kFrame);
         EXPECT_STREQ(tag->GetGlyph()->GetAction(), c.afterToggle) << c.written << " toggled";
         options.uInputConfirmCancelSwap = c.swapped ? 1 : 0;
-        text->Update(kStep);
+        text->Update(kFrame);
         EXPECT_STREQ(tag->GetGlyph()->GetAction(), c.shown) << c.written << " back";
     }
 }
@@ -96,10 +98,10 @@ TEST_F(ButtonGlyphTagTest, SplitShowsTheQuickSelectButtonWhileTheOptionIsOn) {
         EXPECT_TRUE(tag->IsMenuAction());
         EXPECT_STREQ(tag->GetGlyph()->GetAction(), "select") << written;
         options.uRelicQuickSelect = 1;
-        text->Update(kStep);
+        text->Update(kFrame);
         EXPECT_STREQ(tag->GetGlyph()->GetAction(), "buttonR") << written;
         options.uRelicQuickSelect = 0;
-        text->Update(kStep);
+        text->Update(kFrame);
         EXPECT_STREQ(tag->GetGlyph()->GetAction(), "select") << written;
     }
 }
@@ -130,17 +132,17 @@ TEST_F(ButtonGlyphTagTest, AttributesAreBoundedAndFramesClamped) {
     // from outside for as long as it is renewed before each build.
     text->SetColor(0xFF00FF00u);
     text->Relayout();
-    text->Update(kStep);
+    text->Update(kFrame);
     std::vector<ButtonGlyphTag*> relaid = Tags(*text);
     ASSERT_EQ(relaid.size(), 4u);
     EXPECT_EQ(relaid[2]->GetGlyph()->GetAnim()->GetRenderObject().m_tint, 0xFFFFFFFFu);
     EXPECT_EQ(relaid[3]->GetGlyph()->GetAnim()->GetRenderObject().m_tint, 0xFF00FF00u);
     for (int32 frame = 0; frame < 3; ++frame) {
         ObjectUtil::SetTextButtonColor(text.get(), 0xFF0000FFu);
-        text->Update(kStep);
+        text->Update(kFrame);
         EXPECT_EQ(relaid[3]->GetGlyph()->GetAnim()->GetRenderObject().m_tint, 0xFF0000FFu) << frame;
     }
-    text->Update(kStep);
+    text->Update(kFrame);
     EXPECT_EQ(relaid[3]->GetGlyph()->GetAnim()->GetRenderObject().m_tint, 0xFF00FF00u) << "no longer renewed";
 }
 
@@ -166,16 +168,18 @@ TEST_F(ButtonGlyphTagTest, TheGlyphTakesRoomInItsLineAndShowsOnceRevealed) {
 
     // Hidden until the reveal reaches it, then shown.
     glyphed->SetVisibleCharLimit(2);
-    glyphed->Update(kStep);
+    glyphed->Update(kFrame);
     EXPECT_FALSE(anim->IsVisible());
     glyphed->SetVisibleCharLimit(3);
-    glyphed->Update(kStep);
+    glyphed->Update(kFrame);
     EXPECT_TRUE(anim->IsVisible());
     glyphed->SetVisible(false);
-    glyphed->Update(kStep);
+    glyphed->Update(kFrame);
     EXPECT_FALSE(anim->IsVisible()) << "a hidden text hides its glyphs";
 
     // The text's player decides whose bindings show.
     ObjectUtil::SetTextButtonInput(glyphed.get(), 1, true);
     EXPECT_EQ(tag->GetGlyph()->GetPlayer(), 1);
 }
+
+}  // namespace ButtonGlyphTagTests

@@ -14,10 +14,12 @@
 #include "ui/tbMenuImplementor.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace CornerCursorTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 using Corner = CornerCursor::Corner;
 
 const char* kLayout = R"(
@@ -122,8 +124,8 @@ TEST_F(CornerCursorTest, FollowsTheSelectionOfAMenuDrivenByKeys) {
     menu.LoadPage("main");
     auto frame = [&] {
         m_scope.Frame();
-        menu.Update(kStep);
-        cursor.Update(kStep);
+        menu.Update(kFrame);
+        cursor.Update(kFrame);
     };
     auto tap = [&](int32 key) {
         m_scope.Key(key, true);
@@ -167,10 +169,12 @@ TEST_F(CornerCursorTest, FollowsTheSelectionOfAMenuDrivenByKeys) {
     const tbVector3 kept = cursor.GetCorner(CornerCursor::kCorner_UpperRight)->GetPosition();
     menu.RemovePage(nullptr);
     EXPECT_EQ(cursor.GetFollowTarget(), nullptr);
-    cursor.Update(kStep);
+    cursor.Update(kFrame);
     EXPECT_NEAR(cursor.GetCorner(CornerCursor::kCorner_UpperRight)->GetPosition().y, kept.y, 0.11f);
     EXPECT_TRUE(m_scope.TakeSounds().empty());
 
     cursor.SetVisible(false);
     for (int32 i = 0; i < CornerCursor::kCornerCount; ++i) EXPECT_FALSE(cursor.GetCorner(i)->IsVisible());
 }
+
+}  // namespace CornerCursorTests

@@ -11,6 +11,8 @@
 #include "world/tbEnv.h"
 #include "world/tbWorld.h"
 
+namespace DevMenuStatesTests {
+
 TEST(DevMenuStates, ReadsTheGameStateTableAndBuildsTheDeveloperMenuWorld) {
     tbInputTestScope input;
     ASSERT_TRUE(input.Ok());
@@ -33,3 +35,5 @@ TEST(DevMenuStates, ReadsTheGameStateTableAndBuildsTheDeveloperMenuWorld) {
     tbGameFlow::Reset();
     tbFont::FreeAll();
 }
+
+}  // namespace DevMenuStatesTests

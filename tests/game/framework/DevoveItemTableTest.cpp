@@ -4,6 +4,8 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 
+namespace DevoveItemTableTests {
+
 namespace {
 
 using Table = DevoveItemTable;
@@ -150,3 +152,5 @@ TEST_F(DevoveItemTableTest, NextAndPreviousCollectedWalks) {
 }
 
 }  // namespace
+
+}  // namespace DevoveItemTableTests

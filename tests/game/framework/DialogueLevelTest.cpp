@@ -30,10 +30,12 @@
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace DialogueLevelTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 int32 Factory(int32 previous, int32 next) {
     GameStatePopulator::CreateWorldForState(previous, next);
@@ -74,7 +76,7 @@ protected:
     }
     void Frame(gkWorld* world) {
         m_input.Frame();
-        world->Update(kStep);
+        world->Update(kFrame);
     }
     void Press(gkWorld* world, int32 key) {
         m_input.Key(key, true);
@@ -160,3 +162,5 @@ TEST_F(DialogueLevelTest, ASceneTalksInTheFirstStage) {
     EXPECT_EQ(dialogue.GetLineCount(), 0);
     EXPECT_TRUE(dialogue.IsFinished());
 }
+
+}  // namespace DialogueLevelTests

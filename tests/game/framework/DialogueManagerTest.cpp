@@ -37,10 +37,12 @@
 #include "tbToolFiles.h"
 #include "text/tbTextComponent.h"
 #include "DialogueTestScope.h"
+#include "tbTestFrame.h"
+
+namespace DialogueManagerTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr int32 kKeyA = SDL_SCANCODE_K;
 constexpr int32 kKeyB = SDL_SCANCODE_J;
 constexpr int32 kKeyC = SDL_SCANCODE_L;
@@ -83,12 +85,12 @@ protected:
 
     DialogueManager& Dm() { return DialogueManager::GetInstance(); }
     /// One frame: the input system, then the dialogue.
-    void Frame(f32 dt = kStep) {
+    void Frame(f32 dt = kFrame) {
         m_scope.Frame();
         Dm().Update(dt);
     }
     /// A frame in which the key was pressed; it is released before the next one.
-    void Press(int32 key, f32 dt = kStep) {
+    void Press(int32 key, f32 dt = kFrame) {
         m_scope.Key(key, true);
         Dm().Update(dt);
         m_scope.Key(key, false);
@@ -632,3 +634,5 @@ TEST_F(DialogueFixtureTest, QuestionsOfUpToThreeAnswers) {
     EXPECT_EQ(Dm().GetChoiceCount(), 1);
     EXPECT_TRUE(log.Contains("\"Gone\" is not in the dialogue table"));
 }
+
+}  // namespace DialogueManagerTests

@@ -12,6 +12,8 @@
 #include "framework/SessionManager.h"
 #include "system/tbPlatform.h"
 
+namespace DialogueTextFilterTests {
+
 namespace {
 
 constexpr int32 kSize = DialogueTextFilter::kTextBufferSize;
@@ -189,3 +191,5 @@ TEST_F(DialogueTextFilterTest, PlaceholdersNeverWritePastTheBuffer) {
     EXPECT_EQ(out.substr(1900, 128), std::string(128, 'n'));
     EXPECT_EQ(m_buffer[2047], '\0');
 }
+
+}  // namespace DialogueTextFilterTests

@@ -19,6 +19,8 @@
 #include "text/tbTextComponent.h"
 #include "DialogueTestScope.h"
 
+namespace DialogueTriggersTests {
+
 namespace {
 
 class CountingListener : public NPCEventListener {
@@ -202,3 +204,5 @@ TEST_F(DialogueTriggersTest, ThePainterQuestionLeavesOutOneAnswerByPaintingsOwne
     const char* texts[3] = {};
     EXPECT_EQ(Dm().CollectChoices("DEF_ElderQuestion_A1", texts, 3), 3);
 }
+
+}  // namespace DialogueTriggersTests

@@ -41,6 +41,8 @@
 #include "world/tbLayerAutoScroll.h"
 #include "world/tbLayerManager.h"
 
+namespace EntityFactoryTests {
+
 namespace {
 
 // ---- the type table as the design lists it ------------------------------------------------------
@@ -857,3 +859,5 @@ TEST_F(EntityFactoryTest, LayerAutoScrollNeedsItsLayer) {
     delete actor;
     m_env.SetLayerManager(nullptr);
 }
+
+}  // namespace EntityFactoryTests

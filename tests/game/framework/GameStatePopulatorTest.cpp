@@ -25,6 +25,8 @@
 #include "text/tbTextComponent.h"
 #include "world/tbWorld.h"
 
+namespace GameStatePopulatorTests {
+
 namespace {
 
 struct Built {
@@ -215,3 +217,5 @@ TEST_F(WorldFactory, MenuArchiveLivesAsLongAsItsWorld) {
 TEST_F(WorldFactory, StatesWithoutAWorldDeathTest) {
     EXPECT_EXIT(GameStatePopulator::CreateWorldForState(0, GAMESTATE_BLANK), ::testing::ExitedWithCode(255), "pWorld");
 }
+
+}  // namespace GameStatePopulatorTests

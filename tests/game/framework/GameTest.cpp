@@ -24,6 +24,9 @@
 #include "tbInputTestScope.h"
 #include "tbTempFolder.h"
 #include "world/tbGameCamera.h"
+#include "tbWait.h"
+
+namespace GameTests {
 
 namespace {
 
@@ -312,7 +315,7 @@ TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItCloses) {
     g_saveManager.Init();
     std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << "uSaveID=5\n";
     g_saveManager.Load(true);
-    for (int32 i = 0; i < 10000 && g_saveManager.IsLoadPending(); ++i) SDL_Delay(1);
+    tbWaitUntil([] { return !g_saveManager.IsLoadPending(); });
     ASSERT_FALSE(g_saveManager.IsLoadPending());
 
     EXPECT_FALSE(Game::OnBootStage(2));
@@ -372,3 +375,5 @@ TEST_F(GameTest, LastStageEntersTheSplashState) {
 }
 
 }  // namespace
+
+}  // namespace GameTests

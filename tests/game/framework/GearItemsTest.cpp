@@ -17,6 +17,8 @@
 #include "tbTempFolder.h"
 #include "text/tbTextComponent.h"
 
+namespace GearItemsTests {
+
 namespace {
 
 class GearItemsTest : public ::testing::Test {
@@ -261,3 +263,5 @@ TEST_F(GearItemsTest, KingAbilitiesAndCards) {
 }
 
 }  // namespace
+
+}  // namespace GearItemsTests

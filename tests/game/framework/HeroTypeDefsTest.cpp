@@ -15,6 +15,8 @@
 #include "framework/SessionManager.h"
 #include "math/tbRandom.h"
 
+namespace HeroTypeDefsTests {
+
 namespace {
 
 /// The alchemy items a test owns, standing in for the alchemist's item table.
@@ -346,3 +348,5 @@ TEST_F(DemoLoadoutTest, TheOtherHeroes) {
 }
 
 }  // namespace
+
+}  // namespace HeroTypeDefsTests

@@ -20,6 +20,8 @@
 #include "tbLogCapture.h"
 #include "tbVirtualPad.h"
 
+namespace InputButtonAnimTests {
+
 namespace {
 
 class InputButtonAnimTest : public ::testing::Test {
@@ -180,3 +182,5 @@ TEST_F(InputButtonAnimTest, AnActionTooLongForItsFieldIsRefusedNotCut) {
     EXPECT_TRUE(glyph.GetAnim()->IsPlaying("Default"));
     EXPECT_STREQ(glyph.GetAction(), "");
 }
+
+}  // namespace InputButtonAnimTests

@@ -13,6 +13,8 @@
 #include "tbTempFolder.h"
 #include "tbVirtualPad.h"
 
+namespace InputConfigTests {
+
 namespace {
 
 constexpr int32 kPadButtonA = 5;
@@ -157,3 +159,5 @@ TEST_F(InputConfigControllerTest, GamePadInputCanBeSwitchedOff) {
 }
 
 }  // namespace
+
+}  // namespace InputConfigTests

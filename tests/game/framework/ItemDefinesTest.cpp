@@ -6,6 +6,8 @@
 
 #include "framework/ItemDefines.h"
 
+namespace ItemDefinesTests {
+
 namespace {
 
 // Every row's name, by type, as the level data know them.
@@ -179,3 +181,5 @@ TEST(ItemDefines, TypesOutsideTheTableAnswerTheEmptyRow) {
 }
 
 }  // namespace
+
+}  // namespace ItemDefinesTests

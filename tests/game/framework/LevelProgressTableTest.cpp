@@ -7,6 +7,8 @@
 #include "framework/GameStateTable.h"
 #include "framework/LevelProgressTable.h"
 
+namespace LevelProgressTableTests {
+
 namespace {
 
 TEST(LevelProgressTable, FixedMasks) {
@@ -76,3 +78,5 @@ TEST(LevelProgressTable, KingRowsInTheirPlaces) {
 }
 
 }  // namespace
+
+}  // namespace LevelProgressTableTests

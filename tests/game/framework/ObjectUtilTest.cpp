@@ -11,6 +11,8 @@
 #include "scene/tbActor.h"
 #include "tbGLTestContext.h"
 
+namespace ObjectUtilTests {
+
 TEST(ObjectUtilShuffle, CountOneDrawsTwicePerRoundAndNeverSwaps) {
     tbRandom::Seed(77);
     int32 one = 5;
@@ -90,3 +92,5 @@ TEST(ObjectUtilVisibility, HidesTheFirst128SpritesAndEveryChild) {
     EXPECT_EQ(anims[0]->GetRenderObject().m_flags & 0x10u, 0u);
     EXPECT_TRUE(childAnim->IsVisible());
 }
+
+}  // namespace ObjectUtilTests

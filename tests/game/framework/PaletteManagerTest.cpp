@@ -10,6 +10,8 @@
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 
+namespace PaletteManagerTests {
+
 namespace {
 
 tbTexture* Row(const std::vector<uint32>& colours, int32 used) {
@@ -124,3 +126,5 @@ TEST(ControllerLightTest, SepiaAndPriorities) {
     ControllerLight::SetAllPriorities(ControllerLight::kPriority_Reset);
     EXPECT_EQ(10, ControllerLight::GetPriority(15));
 }
+
+}  // namespace PaletteManagerTests

@@ -8,6 +8,8 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 
+namespace PhysicsAxisFollowerTests {
+
 namespace {
 
 TEST(PhysicsAxisFollower, FollowsTheSourceOnItsAxes) {
@@ -46,3 +48,5 @@ TEST(PhysicsAxisFollower, FollowsTheSourceOnItsAxes) {
 }
 
 }  // namespace
+
+}  // namespace PhysicsAxisFollowerTests

@@ -12,6 +12,8 @@
 #include "tbTempFolder.h"
 #include "text/tbTextComponent.h"
 
+namespace PlayerIndicatorTests {
+
 namespace {
 
 class PlayerIndicatorTest : public ::testing::Test {
@@ -76,3 +78,5 @@ TEST_F(PlayerIndicatorTest, ATextWithOtherConversionsShowsThemAsWritten) {
 }
 
 }  // namespace
+
+}  // namespace PlayerIndicatorTests

@@ -29,6 +29,9 @@
 #include "tbInputTestScope.h"
 #include "tbTempFolder.h"
 #include "world/tbGameCamera.h"
+#include "tbWait.h"
+
+namespace PlayerUtilTests {
 
 namespace {
 
@@ -452,7 +455,7 @@ TEST_F(PlayerUtilTest, TheSinglePlayerSetUpLeavesTheBindingsToARunningRead) {
     EXPECT_EQ(PlayerUtil::GetPlayerCount(), 1);
     EXPECT_TRUE(tbInput::GetController(0)->HasActionMap()) << "the bindings were left alone";
     reads.Release();
-    for (int32 i = 0; i < 10000 && g_saveManager.IsLoadPending(); ++i) SDL_Delay(1);
+    tbWaitUntil([] { return !g_saveManager.IsLoadPending(); });
     ASSERT_FALSE(g_saveManager.IsLoadPending());
     SaveStorage::Install(nullptr);
     // With no read running the saved bindings are applied again (this folder has no action map).
@@ -957,3 +960,5 @@ TEST_F(PlayerUtilTest, SpawnSpotsOnAPhysicsFixture) {
     host->SetCombatHealth(1.0f);
     EXPECT_FALSE(PlayerUtil::FindRespawnSpotNearPartner(&out, true, half, nullptr)) << "not healthy";
 }
+
+}  // namespace PlayerUtilTests

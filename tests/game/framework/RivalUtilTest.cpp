@@ -18,6 +18,8 @@
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
 
+namespace RivalUtilTests {
+
 namespace {
 
 /// A spawn point with the given keys; it keeps its own texts.
@@ -213,3 +215,5 @@ TEST_F(RivalUtilTest, FishingPointsAreWorthTheirCatch) {
 }
 
 }  // namespace
+
+}  // namespace RivalUtilTests

@@ -9,6 +9,8 @@
 #include "framework/SaveRecord.h"
 #include "tbLogCapture.h"
 
+namespace SaveDataTests {
+
 namespace {
 
 SaveData FreshSlot(uint32 type) {
@@ -116,6 +118,7 @@ TEST(SaveDataTest, SlotQueries) {
 
 TEST(SaveDataTest, WorkingSlotCampaignQueries) {
     const SaveData saved = g_saveSlot;
+    SetSaveDefaults(g_saveRecord, false);
     const uint32 relic = g_saveRecord.uRelicInputType;
     g_saveSlot.uPlayerType = kPlayerType_Zova;
     EXPECT_TRUE(SaveData::IsZovaCampaign());
@@ -217,3 +220,5 @@ TEST(SaveDataTest, VersusPresets) {
 }
 
 }  // namespace
+
+}  // namespace SaveDataTests

@@ -36,6 +36,9 @@
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
 #include "text/tbTextComponent.h"
+#include "tbWait.h"
+
+namespace SaveManagerTests {
 
 namespace {
 
@@ -129,11 +132,7 @@ protected:
 
     /// Waits for the save thread to finish everything queued.
     static bool WaitIdle() {
-        for (int32 i = 0; i < 10000; ++i) {
-            if (g_saveManager.GetPendingWrites() == 0 && !g_saveManager.IsLoadPending()) return true;
-            SDL_Delay(1);
-        }
-        return false;
+        return tbWaitUntil([] { return g_saveManager.GetPendingWrites() == 0 && !g_saveManager.IsLoadPending(); });
     }
     /// Idle, icon gone and any write error reported.
     static void Settle() {
@@ -757,3 +756,5 @@ TEST(SaveManagerDeathTest, SlotIndexIsBounded) {
 }
 
 }  // namespace
+
+}  // namespace SaveManagerTests

@@ -13,6 +13,8 @@
 #include "framework/SaveHooks.h"
 #include "system/tbPlatform.h"
 
+namespace SaveRecordTests {
+
 namespace {
 
 SaveRecord* MakeDefaults() {
@@ -428,3 +430,5 @@ TEST(SaveRecordDeathTest, CodecRefusesUnsupportedTypes) {
 }
 
 }  // namespace
+
+}  // namespace SaveRecordTests

@@ -6,6 +6,8 @@
 #include "math/tbQuaternion.h"
 #include "math/tbShapeOrientedBox.h"
 
+namespace ScreenWrapAreaTests {
+
 namespace {
 
 /// A room from (-20, -12) to (20, 12) whose left edge leads to its right edge and its bottom
@@ -93,3 +95,5 @@ TEST_F(ScreenWrapAreaTest, TurnedBoxesUseTheirOwnShape) {
 }
 
 }  // namespace
+
+}  // namespace ScreenWrapAreaTests

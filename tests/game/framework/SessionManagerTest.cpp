@@ -23,6 +23,8 @@
 #include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
+namespace SessionManagerTests {
+
 namespace {
 
 class SessionTest : public ::testing::Test {
@@ -572,3 +574,5 @@ TEST_F(SessionTest, MarkPassBySeenSetsTheDialogueBit) {
 }
 
 }  // namespace
+
+}  // namespace SessionManagerTests

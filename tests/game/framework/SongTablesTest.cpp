@@ -5,6 +5,8 @@
 #include "framework/SongTables.h"
 #include "math/tbRandom.h"
 
+namespace SongTablesTests {
+
 namespace {
 
 using namespace SongTables;
@@ -122,3 +124,5 @@ TEST_F(SongTablesTest, SeededPickIsRepeatableAndFromThePlaylist) {
 }
 
 }  // namespace
+
+}  // namespace SongTablesTests

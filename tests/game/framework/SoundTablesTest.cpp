@@ -15,6 +15,9 @@
 #include "tbSampleData.h"
 #include "tbTempFolder.h"
 #include "text/tbFont.h"
+#include "tbWait.h"
+
+namespace SoundTablesTests {
 
 namespace {
 
@@ -58,7 +61,7 @@ protected:
     }
     void TearDown() override {
         // The first read runs on the save thread; it must be done before the folder goes.
-        for (int32 i = 0; i < 5000 && g_saveManager.IsLoadPending(); ++i) SDL_Delay(1);
+        tbWaitUntil([] { return !g_saveManager.IsLoadPending(); });
         tbStorageErrorReporter::GetInstance().Reset();
         // Undo what boot's first stage made (session, save manager, assets), so the next
         // edition boots into a clean process as the game would.
@@ -105,3 +108,5 @@ TEST_P(EditionSound, BootLoadsTheEditionsGroupsFromTheSampleProject) {
 INSTANTIATE_TEST_SUITE_P(Editions, EditionSound, ::testing::Range(0, tbSampleData::kEditionCount));
 
 }  // namespace
+
+}  // namespace SoundTablesTests

@@ -9,6 +9,8 @@
 #include "framework/SubWeaponUtil.h"
 #include "system/tbAchievements.h"
 
+namespace SubWeaponUtilTests {
+
 namespace {
 
 int g_unlocks = 0;
@@ -176,3 +178,5 @@ TEST_F(SubWeaponUtilTest, SaveCounterOfASlot) {
 }
 
 }  // namespace
+
+}  // namespace SubWeaponUtilTests

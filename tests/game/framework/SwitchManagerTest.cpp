@@ -10,6 +10,8 @@
 #include "framework/gkLevelHooks.h"
 #include "tbInputTestScope.h"
 
+namespace SwitchManagerTests {
+
 namespace {
 
 TEST(SwitchManager, ChannelsReportTheFrameTheirStateFlips) {
@@ -59,3 +61,5 @@ TEST(SwitchManager, HoldsWhileTheScreensActorsStandStill) {
 }
 
 }  // namespace
+
+}  // namespace SwitchManagerTests

@@ -7,6 +7,8 @@
 #include "framework/TextTagTables.h"
 #include "text/tbTextFormatter.h"
 
+namespace TextColorNameTableTests {
+
 namespace {
 
 TEST(TextColorNameTable, NamesAreUniqueOpaqueAndInTableOrder) {
@@ -67,3 +69,5 @@ TEST(TextTagTable, FormatterFindsTheGamesColoursAndTags) {
 }
 
 }  // namespace
+
+}  // namespace TextColorNameTableTests

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace TextFormatTests {
+
 TEST(TextFormatTest, ConversionsMustMatchTheirArguments) {
     const struct {
         const char* format;
@@ -43,3 +45,5 @@ TEST(TextFormatTest, OutputNeverPassesItsBuffer) {
     EXPECT_STREQ(out, "%s %s u");
     EXPECT_FALSE(TextFormat::Format(out, sizeof(out), "%999999999d", {1})) << "widths past 128 are refused";
 }
+
+}  // namespace TextFormatTests

@@ -14,6 +14,8 @@
 #include "tbLogCapture.h"
 #include "tbSampleMenus.h"
 
+namespace TiledRectAnimTests {
+
 namespace {
 
 class TiledRectAnimTest : public ::testing::Test {
@@ -306,3 +308,5 @@ TEST_F(TiledRectAnimTest, HiddenFramesLeaveTheirPassAndShownOnesDrawTheirPieces)
     EXPECT_NE(m_scope.At(0.0f, 2.4f - 1.5f * 1.6f), 0u);
     EXPECT_EQ(m_scope.At(0.0f, 2.4f - 0.5f * 1.6f), 0u) << "the top row slid to the middle row";
 }
+
+}  // namespace TiledRectAnimTests

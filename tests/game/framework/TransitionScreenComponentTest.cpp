@@ -4,6 +4,8 @@
 #include "app/tbGameFlowTransitionFade.h"
 #include "framework/TransitionScreenComponent.h"
 
+namespace TransitionScreenComponentTests {
+
 namespace {
 
 TEST(TransitionScreenComponent, KindsByVariant) {
@@ -67,3 +69,5 @@ TEST(TransitionScreenComponentDeathTest, StartingWhileAPairRunsFails) {
 }
 
 }  // namespace
+
+}  // namespace TransitionScreenComponentTests

@@ -31,6 +31,8 @@
 #include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
 
+namespace gkEnvCollectablesTests {
+
 namespace {
 
 void GoToState(int32 state) {
@@ -517,3 +519,5 @@ TEST_F(gkEnvCollectablesTest, TheIntroPlayerBelongsToEvents) {
 }
 
 }  // namespace
+
+}  // namespace gkEnvCollectablesTests

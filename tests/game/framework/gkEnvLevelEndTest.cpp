@@ -29,6 +29,8 @@
 #include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
 
+namespace gkEnvLevelEndTests {
+
 namespace {
 
 void GoToState(int32 state) {
@@ -750,3 +752,5 @@ TEST_F(gkEnvLevelEndTest, CheckpointsBrokenAndGuestCheckpoints) {
 }
 
 }  // namespace
+
+}  // namespace gkEnvLevelEndTests

@@ -33,6 +33,8 @@
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
+namespace gkEnvTests {
+
 namespace {
 
 /// A climb contact with the climb-up bit: room changes in every direction, none of them instant.
@@ -757,3 +759,5 @@ TEST_F(gkEnvTest, BattleStepsReachTheFightersOfTheSessionsPlayers) {
 }
 
 }  // namespace
+
+}  // namespace gkEnvTests

@@ -13,6 +13,8 @@
 #include "tbInputTestScope.h"
 #include "world/tbGameCamera.h"
 
+namespace gkEnvWorldShiftTests {
+
 namespace {
 
 class ShiftedActor : public tbActor {
@@ -80,3 +82,5 @@ TEST(gkEnvWorldShift, EveryPositionMovesOnce) {
 }
 
 }  // namespace
+
+}  // namespace gkEnvWorldShiftTests

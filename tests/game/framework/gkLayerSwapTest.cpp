@@ -18,6 +18,8 @@
 #include "tbTempFolder.h"
 #include "world/tbLayerManager.h"
 
+namespace gkLayerSwapTests {
+
 namespace {
 
 class gkLayerSwapTest : public ::testing::Test {
@@ -227,3 +229,5 @@ TEST_F(gkLayerSwapTest, ASwapShowsTheAlternativeLayersWobbling) {
 }
 
 }  // namespace
+
+}  // namespace gkLayerSwapTests

@@ -13,6 +13,8 @@
 #include "scene/tbActor.h"
 #include "tbInputTestScope.h"
 
+namespace gkPostTransformObjectTests {
+
 namespace {
 
 /// Keeps the steps it was called with.
@@ -88,3 +90,5 @@ TEST_F(gkPostTransformObjectTest, RegistrationEndsWithTheObjectOrTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace gkPostTransformObjectTests

@@ -36,6 +36,8 @@
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
+namespace gkWorldTests {
+
 namespace {
 
 TEST(gkWorldFileNames, ByStateAndCampaign) {
@@ -340,3 +342,5 @@ TEST_F(gkWorldTest, TransitionFramesHoldTheWorldUntilARoundOverBannerHasShown) {
 }
 
 }  // namespace
+
+}  // namespace gkWorldTests

@@ -34,10 +34,12 @@
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace BodySwapEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 // Not a divisor of the repeat delays, so that no repeat falls on a rounding edge.
 constexpr f32 kRepeatStep = 0.035f;
 constexpr int32 kFirstEntryRow = 4;  ///< rows 0-3 are all, random, default and opposite
@@ -67,15 +69,15 @@ protected:
 
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
 
     /// An embedded screen the test updates itself, as the file select does.
     BodySwapEnv* Embedded(bool overPlay = false) {
         m_env.reset(new BodySwapEnv(true, overPlay));
-        Step(3, kStep);
+        Step(3, kFrame);
         return m_env.get();
     }
     void Step(int32 frames, f32 dt) {
@@ -87,9 +89,9 @@ protected:
     /// A press and release, and time for a scroll it starts to finish.
     void Tap(int32 scancode) {
         m_input.Key(scancode, true);
-        Step(1, kStep);
+        Step(1, kFrame);
         m_input.Key(scancode, false);
-        Step(8, kStep);
+        Step(8, kFrame);
     }
 
     std::unique_ptr<BodySwapEnv> m_env;
@@ -133,7 +135,7 @@ TEST_F(BodySwapEnvTest, LabelsFollowThePronounsInEnglish) {
     ASSERT_NE(assets, nullptr);
     assets->LoadPak("global.pak", 0);
     assets->LoadPak("loctext_global.pak", 0);
-    Enter(GAMESTATE_MENU_BODYSWAP, 60, kStep);
+    Enter(GAMESTATE_MENU_BODYSWAP, 60, kFrame);
     BodySwapEnv* env = CurrentScreen<BodySwapEnv>();
     ASSERT_NE(env, nullptr);
     const BodySwapRow* first = env->GetRow(kFirstEntryRow);
@@ -173,7 +175,7 @@ TEST_F(BodySwapEnvTest, EachOptionWritesTheSlot) {
 
     // The all row: bodies leave the pronouns alone; its symbol shows when every entry agrees.
     env->Apply(0, BodySwapOption::kType_FemaleBody);
-    Step(1, kStep);
+    Step(1, kFrame);
     for (int32 e = 0; e < BodySwap::kCharacterCount; ++e) EXPECT_EQ(BodySwap::GetBodyType(e, 0), kFemale) << e;
     EXPECT_EQ(BodySwap::GetTextForm(0), kFemale) << "pronouns untouched";
     EXPECT_EQ(env->GetRow(0)->GetOption(BodySwapOption::kType_FemaleBody)->GetSymbol()->GetFrame(), 1);
@@ -265,7 +267,7 @@ TEST_F(BodySwapEnvTest, HeldKeysRepeatAndTheListScrolls) {
 }
 
 TEST_F(BodySwapEnvTest, OwnStateChangesABodyWithTheKeysAndReturnsToTheTitle) {
-    Enter(GAMESTATE_MENU_BODYSWAP, 60, kStep);
+    Enter(GAMESTATE_MENU_BODYSWAP, 60, kFrame);
     Frames(3);
     BodySwapEnv* env = CurrentScreen<BodySwapEnv>();
     ASSERT_NE(env, nullptr);
@@ -282,13 +284,13 @@ TEST_F(BodySwapEnvTest, OwnStateChangesABodyWithTheKeysAndReturnsToTheTitle) {
     press(SDL_SCANCODE_J);
     EXPECT_TRUE(env->IsClosed());
     EXPECT_EQ(g_saveSlot.uBodyType, 0x2ull) << "kept in the working slot";
-    RunUntil(GAMESTATE_MENU_TITLE, 400, kStep);
+    RunUntil(GAMESTATE_MENU_TITLE, 400, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_TITLE);
     EXPECT_TRUE(passMenu.IsEnabled()) << "the screen gave back the passes it hid";
 }
 
 TEST_F(BodySwapEnvTest, NewFirstHeroFileKeepsTheChosenBodies) {
-    Enter(GAMESTATE_MENU_FILE_SELECT, 60, kStep);
+    Enter(GAMESTATE_MENU_FILE_SELECT, 60, kFrame);
     Frames(2);
     FileSelectMenuEnv* files = CurrentScreen<FileSelectMenuEnv>();
     ASSERT_NE(files, nullptr);
@@ -332,7 +334,7 @@ TEST_F(BodySwapEnvTest, NewFirstHeroFileKeepsTheChosenBodies) {
 
 TEST_F(BodySwapEnvTest, PauseMenuWarnsAfterAChangeAndKeepsItInTheStoredSlot) {
     g_saveManager.SetActiveSlot(0);
-    Enter(13, 40, kStep);
+    Enter(13, 40, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), 13);
     gkWorld* world = World();
     ASSERT_NE(world, nullptr);
@@ -398,3 +400,5 @@ TEST_F(BodySwapEnvTest, PauseMenuWarnsAfterAChangeAndKeepsItInTheStoredSlot) {
 }
 
 }  // namespace
+
+}  // namespace BodySwapEnvTests

@@ -13,10 +13,12 @@
 #include "menus/CalibrateScreenPrompt.h"
 #include "render/tbRenderDevice.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace CalibrateScreenTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class CalibrateScreenTest : public SampleGameTest {
 protected:
@@ -26,11 +28,11 @@ protected:
     }
     void Press(CalibrateScreenPrompt& prompt, int32 scancode) {
         m_input.Key(scancode, true);
-        m_input.Frame(kStep);
-        prompt.Update(kStep);
+        m_input.Frame(kFrame);
+        prompt.Update(kFrame);
         m_input.Key(scancode, false);
-        m_input.Frame(kStep);
-        prompt.Update(kStep);
+        m_input.Frame(kFrame);
+        prompt.Update(kFrame);
     }
     tbRenderDevice* Device() { return m_gl.Device(); }
 };
@@ -78,7 +80,7 @@ TEST_F(CalibrateScreenTest, SelectSwitchesTheScaleModeOutsideTheCalibrationState
     EXPECT_FLOAT_EQ(Device()->GetMultiplier(), 1.0f);
     // The window is cleared before each of the next ten frames, then no more.
     EXPECT_EQ(Device()->GetClearFramesLeft(), 10);
-    for (int32 i = 0; i < 12; ++i) Device()->Render(kStep);
+    for (int32 i = 0; i < 12; ++i) Device()->Render(kFrame);
     EXPECT_EQ(Device()->GetClearFramesLeft(), 0);
     EXPECT_FALSE(prompt.GetTitle()->IsVisible());
     // One-to-one pixels: up and down change nothing.
@@ -95,7 +97,7 @@ TEST_F(CalibrateScreenTest, SelectSwitchesTheScaleModeOutsideTheCalibrationState
 }
 
 TEST_F(CalibrateScreenTest, CalibrationStateWaitsThreeSecondsThenShowsTheSplash) {
-    Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
+    Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
     CalibrateScreenEnv* screen = CurrentScreen<CalibrateScreenEnv>();
     ASSERT_NE(screen, nullptr);
     CalibrateScreenPrompt* prompt = screen->GetPrompt();
@@ -103,21 +105,23 @@ TEST_F(CalibrateScreenTest, CalibrationStateWaitsThreeSecondsThenShowsTheSplash)
     EXPECT_EQ(prompt->GetModeText(), nullptr) << "no scale mode in the calibration state";
     const f32 before = Device()->GetMultiplier();
     m_input.Key(SDL_SCANCODE_M, true);
-    m_input.Frame(kStep);
-    tbGameFlow::Update(kStep);
+    m_input.Frame(kFrame);
+    tbGameFlow::Update(kFrame);
     m_input.Key(SDL_SCANCODE_M, false);
     EXPECT_FLOAT_EQ(Device()->GetMultiplier(), before);
     EXPECT_EQ(g_saveRecord.uScreenScaleMode, 0);
     m_input.Key(SDL_SCANCODE_K, true);
-    m_input.Frame(kStep);
-    tbGameFlow::Update(kStep);
+    m_input.Frame(kFrame);
+    tbGameFlow::Update(kFrame);
     m_input.Key(SDL_SCANCODE_K, false);
     EXPECT_TRUE(prompt->m_bDone);
     for (int32 i = 0; i < 60; ++i) {
-        m_input.Frame(kStep);
-        tbGameFlow::Update(kStep);
+        m_input.Frame(kFrame);
+        tbGameFlow::Update(kFrame);
     }
     EXPECT_FALSE(tbGameFlow::IsChangingState()) << "not before 3 s";
-    RunUntil(GAMESTATE_MENU_SPLASH, 200, kStep);
+    RunUntil(GAMESTATE_MENU_SPLASH, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
 }
+
+}  // namespace CalibrateScreenTests

@@ -12,6 +12,8 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveData.h"
 
+namespace CharacterSelectPromptTests {
+
 namespace {
 
 TEST(CharacterSelectPromptTables, NextAvailableIndexWrapsAndWalksByStep) {
@@ -141,3 +143,5 @@ TEST_F(CharacterSelectPromptTest, OwnStateResetsTheSlotAndStartsTheChosenCampaig
 }
 
 }  // namespace
+
+}  // namespace CharacterSelectPromptTests

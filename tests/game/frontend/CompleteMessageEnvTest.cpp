@@ -13,6 +13,8 @@
 #include "frontend/CompleteMessageEnv.h"
 #include "text/tbTextComponent.h"
 
+namespace CompleteMessageEnvTests {
+
 namespace {
 
 constexpr f32 kStep = 1.0f / 20.0f;
@@ -114,3 +116,5 @@ TEST_F(CompleteMessageEnvTest, FastForwardThenOnlyAFreshPressAfterTheHoldLeaves)
 }
 
 }  // namespace
+
+}  // namespace CompleteMessageEnvTests

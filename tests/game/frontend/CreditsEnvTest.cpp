@@ -30,6 +30,8 @@
 #include "text/tbTextComponent.h"
 #include "versus/BattleArcadeRecord.h"
 
+namespace CreditsEnvTests {
+
 namespace {
 
 constexpr f32 kStep = 1.0f / 20.0f;
@@ -484,3 +486,5 @@ TEST_F(CreditsEnvTest, VersusSkippedBeforeTheGlassBreaksStillRewardsOnce) {
 }
 
 }  // namespace
+
+}  // namespace CreditsEnvTests

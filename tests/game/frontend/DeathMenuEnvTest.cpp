@@ -18,10 +18,12 @@
 #include "frontend/DeathMenuEnv.h"
 #include "frontend/DeathMoneyDisplay.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace DeathMenuEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 void SetCheckpoints(int32 count, int32 respawnOrder) {
     for (int32 k = 0; k < SessionManager::kCheckpointTableSize; ++k) {
@@ -56,14 +58,14 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     /// The tally entered from the calibration screen, which stands in for the level.
     DeathMenuEnv* Open() {
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
-        Enter(GAMESTATE_MENU_DEATHTALLY, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
+        Enter(GAMESTATE_MENU_DEATHTALLY, 60, kFrame);
         return CurrentScreen<DeathMenuEnv>();
     }
 };
@@ -130,7 +132,7 @@ TEST_F(DeathMenuEnvTest, IconsSlideToTheRespawnCheckpointAndTheScreenReturns) {
     // Every x the icons stand on lies on the path's grid.
     const f32 x = tally->GetPlayerIcon(0)->GetPosition().x + 0.01f;
     EXPECT_NEAR(x * 15.0f, std::round(x * 15.0f), 1e-3f);
-    RunUntil(GAMESTATE_MENU_CALIBRATE, 200, kStep);
+    RunUntil(GAMESTATE_MENU_CALIBRATE, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_CALIBRATE);
 }
 
@@ -170,7 +172,7 @@ TEST_F(DeathMenuEnvTest, CoopDisplaysStandApartAndTheMapModeGoesToTheMap) {
     EXPECT_EQ(tally->GetMoneyDisplay(1)->GetOrigin().x, 10.4f);
     // Two icons side by side about the row's place.
     EXPECT_NEAR(tally->GetPlayerIcon(1)->GetPosition().x - tally->GetPlayerIcon(0)->GetPosition().x, 1.5f, 1e-4f);
-    RunUntil(GAMESTATE_MENU_LEVELMAP, 300, kStep);
+    RunUntil(GAMESTATE_MENU_LEVELMAP, 300, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
     g_sessionManager.SetCoop(false);
 }
@@ -195,3 +197,5 @@ TEST_F(DeathMenuEnvTest, AnEndedChallengeShowsNoBagsAndWaitsForStart) {
 }
 
 }  // namespace
+
+}  // namespace DeathMenuEnvTests

@@ -20,10 +20,12 @@
 #include "frontend/DemoSelectEnv.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace DemoScreensTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr int32 kDemoFlag = 233;
 
 class DemoScreensTest : public SampleGameTest {
@@ -42,8 +44,8 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -104,7 +106,7 @@ TEST_F(DemoScreensTest, SelectionSwitchesAndGoesToTheSplashInTheChosenLanguage) 
     g_sessionManager.SetFlag(kDemoFlag, true);
     tbPlatform& platform = tbPlatform::GetInstance();
     platform.SetLanguageAvailable(1, true);
-    Enter(GAMESTATE_MENU_DEMOSELECT, 60, kStep);
+    Enter(GAMESTATE_MENU_DEMOSELECT, 60, kFrame);
     DemoSelectEnv* select = CurrentScreen<DemoSelectEnv>();
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->GetSelection(), 1);
@@ -129,7 +131,7 @@ TEST_F(DemoScreensTest, SelectionSwitchesAndGoesToTheSplashInTheChosenLanguage) 
     Frames(60);
     Press(SDL_SCANCODE_K);
     EXPECT_TRUE(select->IsChosen());
-    RunUntil(GAMESTATE_MENU_SPLASH, 200, kStep);
+    RunUntil(GAMESTATE_MENU_SPLASH, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
     EXPECT_EQ(platform.GetLanguage(), chosen);
     EXPECT_EQ(g_sessionManager.GetDemoType(), 1);
@@ -166,7 +168,7 @@ TEST_F(DemoScreensTest, DemoEndTitlesPerEditionAndLastCampaign) {
 
 TEST_F(DemoScreensTest, UpsellHandsOverWithItsMusicAndTheDemoEndLeavesAlone) {
     g_gameEdition = kGameEdition_Battle;
-    Enter(GAMESTATE_MENU_UPSELL, 60, kStep);
+    Enter(GAMESTATE_MENU_UPSELL, 60, kFrame);
     DemoEndEnv* upsell = CurrentScreen<DemoEndEnv>();
     ASSERT_NE(upsell, nullptr);
     EXPECT_TRUE(upsell->IsUpsell());
@@ -179,7 +181,7 @@ TEST_F(DemoScreensTest, UpsellHandsOverWithItsMusicAndTheDemoEndLeavesAlone) {
     Frames(90);
     Press(SDL_SCANCODE_K);
     EXPECT_FALSE(upsell->OwnsMusic());
-    RunUntil(GAMESTATE_MENU_DEMOEND, 100, kStep);
+    RunUntil(GAMESTATE_MENU_DEMOEND, 100, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_DEMOEND);
     DemoEndEnv* end = CurrentScreen<DemoEndEnv>();
     ASSERT_NE(end, nullptr);
@@ -187,8 +189,10 @@ TEST_F(DemoScreensTest, UpsellHandsOverWithItsMusicAndTheDemoEndLeavesAlone) {
     EXPECT_TRUE(end->OwnsMusic());
     Frames(int32(24.5f * 60.0f));
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_DEMOEND);
-    RunUntil(GAMESTATE_MENU_SPLASH, 120, kStep);
+    RunUntil(GAMESTATE_MENU_SPLASH, 120, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
 }
 
 }  // namespace
+
+}  // namespace DemoScreensTests

@@ -27,10 +27,12 @@
 #include "menus/NameEntryPrompt.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace FileSelectMenuEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 using Env = FileSelectMenuEnv;
 
 class FileSelectMenuEnvTest : public SampleGameTest {
@@ -44,8 +46,8 @@ protected:
 
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
 
@@ -57,7 +59,7 @@ protected:
     }
 
     Env* Open() {
-        Enter(GAMESTATE_MENU_FILE_SELECT, 60, kStep);
+        Enter(GAMESTATE_MENU_FILE_SELECT, 60, kFrame);
         Frames(2);
         Env* env = CurrentScreen<Env>();
         if (env) env->SetScreenTime(1.0f);
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(FileSelectMenuEnvTest, NewFirstHeroFileFromTheTitleStartsIntoTheFirstLevel) {
     g_saveRecord.uMessagePromptsViewed = ~0u;
-    Enter(GAMESTATE_MENU_TITLE, 60, kStep);
+    Enter(GAMESTATE_MENU_TITLE, 60, kFrame);
     Frames(2);
     TitleMenuEnv* title = CurrentScreen<TitleMenuEnv>();
     ASSERT_NE(title, nullptr);
@@ -92,7 +94,7 @@ TEST_F(FileSelectMenuEnvTest, NewFirstHeroFileFromTheTitleStartsIntoTheFirstLeve
     }
     title->SetScreenTime(1.0f);
     title->OnSelectAction(TitleMenuEnv::kEntry_Start);
-    RunUntil(GAMESTATE_MENU_FILE_SELECT, 400, kStep);
+    RunUntil(GAMESTATE_MENU_FILE_SELECT, 400, kFrame);
     Frames(40);
     Env* env = CurrentScreen<Env>();
     ASSERT_NE(env, nullptr);
@@ -141,10 +143,10 @@ TEST_F(FileSelectMenuEnvTest, NewFirstHeroFileFromTheTitleStartsIntoTheFirstLeve
     Frames(50);
     ASSERT_NE(env->GetTitleLogo(), nullptr);
     EXPECT_TRUE(env->GetTitleLogo()->IsVisible()) << "the campaign's logo drops in after 0.7 s";
-    RunUntil(GAMESTATE_MENU_STORYBOOK, 600, kStep);
+    RunUntil(GAMESTATE_MENU_STORYBOOK, 600, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_STORYBOOK) << "the opening has not been seen";
     EXPECT_NE(CurrentScreen<StorybookIntroEnv>(), nullptr);
-    RunUntil(GAMESTATE_PLAINS, 600, kStep);
+    RunUntil(GAMESTATE_PLAINS, 600, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_PLAINS);
 }
 
@@ -188,7 +190,7 @@ TEST_F(FileSelectMenuEnvTest, SlotActionsByPageAndMode) {
             ASSERT_GT(env->GetSoundLog().size(), sounds);
             EXPECT_EQ(env->GetSoundLog().back(), c.sound) << c.id << " mode " << c.mode;
         }
-        Enter(GAMESTATE_MENU_TITLE, 60, kStep);
+        Enter(GAMESTATE_MENU_TITLE, 60, kFrame);
     }
     EXPECT_STREQ(g_saveRecord.rSaveSlots[0].m_rPlayerName, "USED") << "no action changed a file in use";
 }
@@ -220,7 +222,7 @@ TEST_F(FileSelectMenuEnvTest, GuardsPagesAndLeaving) {
 
     env->OnSecondaryAction(24);
     EXPECT_TRUE(env->IsLocked());
-    RunUntil(GAMESTATE_MENU_TITLE, 200, kStep);
+    RunUntil(GAMESTATE_MENU_TITLE, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_TITLE);
 }
 
@@ -365,7 +367,7 @@ TEST_F(FileSelectMenuEnvTest, StartedFileGoesToItsFirstState) {
     for (int32 p = 0; p < 2; ++p) g_sessionManager.SetPlayerHero(p, 3);
     env->OnSelectAction(Env::kItem_Start);
     for (int32 p = 0; p < 2; ++p) EXPECT_EQ(g_sessionManager.GetPlayerHero(p), 0) << "every player takes the file's hero";
-    RunUntil(GAMESTATE_MENU_LEVELMAP, 600, kStep);
+    RunUntil(GAMESTATE_MENU_LEVELMAP, 600, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
     EXPECT_EQ(g_saveRecord.uLastCampaignTypePlayed, 0u);
 }
@@ -451,3 +453,5 @@ TEST_F(FileSelectMenuEnvTest, OtherHeroesSkipTheBodyQuestionAndBackReturns) {
 }
 
 }  // namespace
+
+}  // namespace FileSelectMenuEnvTests

@@ -24,10 +24,12 @@
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace FileTransferMenuEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 using State = FileTransferMenuEnv::TransferState;
 
 /// A back end whose status and server copy the test sets.
@@ -76,8 +78,8 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -88,8 +90,8 @@ protected:
     }
     FileTransferMenuEnv* Open(NetworkService* service) {
         NetworkService::Install(service);
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
-        Enter(GAMESTATE_MENU_FILE_TRANSFER, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
+        Enter(GAMESTATE_MENU_FILE_TRANSFER, 60, kFrame);
         return CurrentScreen<FileTransferMenuEnv>();
     }
     /// Opens the screen on the test service and waits out the refresh into the main page.
@@ -137,7 +139,7 @@ TEST_F(FileTransferMenuEnvTest, WithoutAServerItWaitsAndBackLeavesOnlyAfterFiveS
     EXPECT_FALSE(TextShown(screen, FileTransferMenuEnv::kItem_ConfirmPrompt));
     Press(SDL_SCANCODE_J);
     EXPECT_TRUE(screen->IsLocked());
-    RunUntil(GAMESTATE_MENU_TITLE, 200, kStep);
+    RunUntil(GAMESTATE_MENU_TITLE, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_TITLE);
     EXPECT_TRUE(log.Contains("NetworkService: no server on this machine"));
 }
@@ -170,7 +172,7 @@ TEST_F(FileTransferMenuEnvTest, RefreshOutcomesByStatus) {
         EXPECT_TRUE(log.Contains(c.line)) << c.status;
         EXPECT_EQ(service.refreshes, 1) << c.status;
         NetworkService::Install(nullptr);
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
     }
 }
 
@@ -246,7 +248,7 @@ TEST_F(FileTransferMenuEnvTest, UploadAndDownloadPathsByPlayTimeAndVersion) {
         EXPECT_EQ(screen->GetLastChoice(), c.upload ? 6u : 7u);
         EXPECT_EQ(screen->GetMenu()->GetSelectedId(), c.upload ? 6u : 7u) << "the last choice is selected again";
         NetworkService::Install(nullptr);
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
     }
 }
 
@@ -264,7 +266,7 @@ TEST_F(FileTransferMenuEnvTest, BackFromAQuestionReturnsAndFromMainLeaves) {
     EXPECT_EQ(screen->GetState(), State::kTransferState_Main);
     Press(SDL_SCANCODE_J);
     EXPECT_TRUE(screen->IsLocked());
-    RunUntil(GAMESTATE_MENU_TITLE, 200, kStep);
+    RunUntil(GAMESTATE_MENU_TITLE, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_TITLE);
 }
 
@@ -302,11 +304,11 @@ TEST_F(FileTransferMenuEnvTest, UploadFailuresShowTheirTextAndWaitForConfirm) {
         if (c.afterConfirm >= 0) {
             EXPECT_EQ(screen->GetState(), c.afterConfirm) << c.code;
         } else {
-            RunUntil(GAMESTATE_MENU_TITLE, 200, kStep);
+            RunUntil(GAMESTATE_MENU_TITLE, 200, kFrame);
             EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_TITLE);
         }
         NetworkService::Install(nullptr);
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
     }
 }
 
@@ -349,7 +351,7 @@ TEST_F(FileTransferMenuEnvTest, ChineseRaisesEachPagesItems) {
         ASSERT_NE(accept, nullptr);
         EXPECT_NEAR(accept->GetVisualPosition().y, 2.0f + c.raise, 1e-4f) << c.language;
         NetworkService::Install(nullptr);
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
     }
     tbPlatform::GetInstance().SetLanguage(language);
 }
@@ -374,3 +376,5 @@ TEST_F(FileTransferMenuEnvTest, FeatCountsFollowTheEditionsRange) {
 }
 
 }  // namespace
+
+}  // namespace FileTransferMenuEnvTests

@@ -17,10 +17,12 @@
 #include "framework/SessionManager.h"
 #include "frontend/HighScoreEnv.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace HighScoreEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class HighScoreEnvTest : public SampleGameTest {
 protected:
@@ -32,8 +34,8 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -45,8 +47,8 @@ protected:
     HighScoreEnv* Open(uint32 score, f64 time, int32 from = GAMESTATE_MENU_CALIBRATE) {
         g_sessionManager.SetFinalScore(int32(score), time);
         g_sessionManager.SetHighScoreCategory(0);
-        Enter(from, 60, kStep);
-        Enter(GAMESTATE_MENU_HIGHSCORE, 60, kStep);
+        Enter(from, 60, kFrame);
+        Enter(GAMESTATE_MENU_HIGHSCORE, 60, kFrame);
         return CurrentScreen<HighScoreEnv>();
     }
 };
@@ -117,7 +119,7 @@ TEST_F(HighScoreEnvTest, EngravingWrapsRepeatsAndSubmitsIntoAFlashingRow) {
     EXPECT_FALSE(tbGameFlow::IsChangingState());
     Frames(90);
     Press(SDL_SCANCODE_K);
-    RunUntil(GAMESTATE_MENU_DEMOEND, 100, kStep);
+    RunUntil(GAMESTATE_MENU_DEMOEND, 100, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_DEMOEND);
 }
 
@@ -148,8 +150,10 @@ TEST_F(HighScoreEnvTest, WithoutAResultTheTableShowsTheRunUnlessTheTitleSentIt) 
     hall = Open(0, 0.0, GAMESTATE_MENU_TITLE);
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(hall->GetYourScoreText(), nullptr);
-    RunUntil(GAMESTATE_MENU_SPLASH, int32((HighScoreEnv::kLeaveAfter + 2.0f) * 60.0f), kStep);
+    RunUntil(GAMESTATE_MENU_SPLASH, int32((HighScoreEnv::kLeaveAfter + 2.0f) * 60.0f), kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
 }
 
 }  // namespace
+
+}  // namespace HighScoreEnvTests

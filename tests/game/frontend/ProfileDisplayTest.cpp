@@ -20,6 +20,8 @@
 #include "player/MeterHUD.h"
 #include "text/tbTextComponent.h"
 
+namespace ProfileDisplayTests {
+
 namespace {
 
 TEST(ProfileDisplayClock, PlayTimeText) {
@@ -208,3 +210,5 @@ TEST_F(ProfileDisplayTest, EachHeroShowsItsGridAndExtraIcons) {
 }
 
 }  // namespace
+
+}  // namespace ProfileDisplayTests

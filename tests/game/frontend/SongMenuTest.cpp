@@ -12,10 +12,12 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "frontend/SongMenu.h"
+#include "tbTestFrame.h"
+
+namespace SongMenuTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 uint64 Bits(int32 first, int32 last) {
     uint64 mask = 0;
@@ -27,7 +29,7 @@ class SongMenuTest : public SampleGameTest {
 protected:
     void SetUp() override {
         SampleGameTest::SetUp();
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
         m_saved = g_saveSlot;
     }
     void TearDown() override {
@@ -53,8 +55,8 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            if (m_menu) m_menu->Update(kStep);
+            m_input.Frame(kFrame);
+            if (m_menu) m_menu->Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -187,3 +189,5 @@ TEST_F(SongMenuTest, PerformReopensAndCloseEndsClosed) {
 }
 
 }  // namespace
+
+}  // namespace SongMenuTests

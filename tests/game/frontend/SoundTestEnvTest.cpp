@@ -28,10 +28,12 @@
 #include "platform/tbSoundEventSystem.h"
 #include "sound/tbSoundManager.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace SoundTestEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr f32 kSongLength = 2.0f;
 
 TEST(CampaignSongListTest, ListsNameKeysAndSearch) {
@@ -195,10 +197,10 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
+            m_input.Frame(kFrame);
             tbSoundManager& sound = tbSoundManager::GetInstance();
-            if (sound.IsInitialised()) sound.UpdateEventSystem(kStep);
-            tbGameFlow::Update(kStep);
+            if (sound.IsInitialised()) sound.UpdateEventSystem(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -209,8 +211,8 @@ protected:
     }
     SoundTestEnv* Open(uint32 cleared) {
         g_saveRecord.uCampaignsCleared = cleared;
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
-        Enter(GAMESTATE_MENU_SOUNDTEST, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
+        Enter(GAMESTATE_MENU_SOUNDTEST, 60, kFrame);
         return CurrentScreen<SoundTestEnv>();
     }
     uint32 m_savedCleared = 0;
@@ -338,3 +340,5 @@ TEST_F(SoundTestEnvTest, TabsOfClearedCampaignsAndTheAllList) {
 }
 
 }  // namespace
+
+}  // namespace SoundTestEnvTests

@@ -17,10 +17,12 @@
 #include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
+#include "tbTestFrame.h"
+
+namespace StartToSkipTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class StartToSkipTest : public SampleGameTest {
 protected:
@@ -36,11 +38,11 @@ protected:
         for (char c : trace) {
             const int32 key = c == 'S' ? SDL_SCANCODE_RETURN : (c == 'A' ? SDL_SCANCODE_K : -1);
             if (key >= 0) m_input.Key(key, true);
-            m_input.Frame(kStep);
-            skip.Update(kStep);
+            m_input.Frame(kFrame);
+            skip.Update(kFrame);
             if (key >= 0) {
                 m_input.Key(key, false);
-                m_input.Frame(kStep);
+                m_input.Frame(kFrame);
             }
             out += skip.m_skipRequested ? 'k' : (skip.GetShowTimer() > 0.0f ? 'v' : '-');
         }
@@ -76,7 +78,7 @@ TEST_F(StartToSkipTest, FadesInOverAQuarterSecondAndHidesAfterTwoAndAHalf) {
     Run(skip, "S");
     EXPECT_NEAR(skip.GetOpacity(), 0.0f, 1e-6f);
     Run(skip, std::string(9, '.'));
-    EXPECT_NEAR(skip.GetOpacity(), 9.0f * kStep / StartToSkip::kFadeTime, 1e-4f);
+    EXPECT_NEAR(skip.GetOpacity(), 9.0f * kFrame / StartToSkip::kFadeTime, 1e-4f);
     Run(skip, std::string(150, '.'));
     EXPECT_FLOAT_EQ(skip.GetShowTimer(), 0.0f);
     EXPECT_GT(skip.GetOpacity(), 0.0f) << "fading out";
@@ -120,3 +122,5 @@ TEST_F(StartToSkipTest, TheTextFadesThroughItsPalette) {
     EXPECT_NE(skip.GetText()->GetRenderObject().ApplyFadePalettes(faded), faded);
     tbPakFile::Release(global);
 }
+
+}  // namespace StartToSkipTests

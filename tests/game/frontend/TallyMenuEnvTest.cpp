@@ -15,10 +15,12 @@
 #include "framework/SessionManager.h"
 #include "frontend/TallyMenuEnv.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace TallyMenuEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 struct Figures {
     int32 enemies, deaths, gold;
@@ -28,8 +30,8 @@ class TallyMenuEnvTest : public SampleGameTest {
 protected:
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -47,7 +49,7 @@ protected:
     TallyMenuEnv* Open(const Figures& one, const Figures& two) {
         SetFigures(0, one);
         SetFigures(1, two);
-        Enter(GAMESTATE_MENU_STAGE_TALLY, 60, kStep);
+        Enter(GAMESTATE_MENU_STAGE_TALLY, 60, kFrame);
         return CurrentScreen<TallyMenuEnv>();
     }
     /// Frames until the tally stands in `state`; false when it never does.
@@ -105,7 +107,7 @@ TEST_F(TallyMenuEnvTest, MaxScoreIsBoundedAndPedestalsStartLow) {
         ASSERT_NE(tally, nullptr);
         EXPECT_EQ(tally->GetMaxScore(), c.max) << c.max;
         EXPECT_EQ(tally->GetPedestalFraction(0), 0.0f);
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
     }
 }
 
@@ -141,7 +143,7 @@ TEST_F(TallyMenuEnvTest, ASkipPerStepEndsEachStepAndTheWinnerGoesOnToTheMap) {
     EXPECT_FALSE(tbGameFlow::IsChangingState());
     Frames(40);
     Press(SDL_SCANCODE_K);
-    RunUntil(GAMESTATE_MENU_LEVELMAP, 200, kStep);
+    RunUntil(GAMESTATE_MENU_LEVELMAP, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
 }
 
@@ -165,7 +167,7 @@ TEST_F(TallyMenuEnvTest, WithoutInputLargeCountsFinishAndATieNamesBoth) {
     // No pedestal sinks on a tie.
     EXPECT_FLOAT_EQ(tally->GetPedestalFraction(0), tally->GetPedestalFraction(1));
     EXPECT_TRUE(tally->GetHero(0)->IsPlaying("celebrate") && tally->GetHero(1)->IsPlaying("celebrate"));
-    RunUntil(GAMESTATE_MENU_LEVELMAP, 700, kStep);
+    RunUntil(GAMESTATE_MENU_LEVELMAP, 700, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
 }
 
@@ -173,9 +175,11 @@ TEST_F(TallyMenuEnvTest, DemoModeEndsAtTheDemoEnd) {
     g_sessionManager.SetFlag(233, true);
     TallyMenuEnv* tally = Open({1, 0, 0}, {0, 0, 0});
     ASSERT_NE(tally, nullptr);
-    RunUntil(GAMESTATE_MENU_DEMOEND, 2000, kStep);
+    RunUntil(GAMESTATE_MENU_DEMOEND, 2000, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_DEMOEND);
     g_sessionManager.SetFlag(233, false);
 }
 
 }  // namespace
+
+}  // namespace TallyMenuEnvTests

@@ -21,10 +21,12 @@
 #include "menus/ItemInfoPrompt.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace TextDisplayEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class TextDisplayEnvTest : public SampleGameTest {
 protected:
@@ -40,8 +42,8 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -51,8 +53,8 @@ protected:
         Frames(1);
     }
     TextDisplayEnv* Open() {
-        Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
-        Enter(GAMESTATE_TEXT_DISPLAY, 60, kStep);
+        Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
+        Enter(GAMESTATE_TEXT_DISPLAY, 60, kFrame);
         Frames(1);
         return CurrentScreen<TextDisplayEnv>();
     }
@@ -184,7 +186,7 @@ TEST_F(TextDisplayEnvTest, F8OpensTheBodySwapScreenAndItsCloseReloads) {
     EXPECT_EQ(TextDisplayEnv::GetRow(TextDisplayEnv::kSource_Menus), 1) << "the body swap screen takes the keys";
     ASSERT_EQ(tbGameFlow::GetPreviousState(), GAMESTATE_MENU_CALIBRATE);
     Press(SDL_SCANCODE_J);
-    RunUntil(GAMESTATE_TEXT_DISPLAY, 120, kStep);
+    RunUntil(GAMESTATE_TEXT_DISPLAY, 120, kFrame);
     Frames(2);
     ASSERT_NE(CurrentScreen<TextDisplayEnv>(), nullptr);
     EXPECT_EQ(tbGameFlow::GetPreviousState(), GAMESTATE_TEXT_DISPLAY) << "closing it reloads the screen";
@@ -203,7 +205,7 @@ TEST_F(TextDisplayEnvTest, AReloadKeepsTheSourceAndRows) {
     const int32 item = TextDisplayEnv::GetRow(TextDisplayEnv::kSource_ItemInfo);
     EXPECT_EQ(item, 32);
     Press(SDL_SCANCODE_F10);
-    RunUntil(GAMESTATE_TEXT_DISPLAY, 120, kStep);
+    RunUntil(GAMESTATE_TEXT_DISPLAY, 120, kFrame);
     Frames(2);
     TextDisplayEnv* again = CurrentScreen<TextDisplayEnv>();
     ASSERT_NE(again, nullptr);
@@ -216,3 +218,5 @@ TEST_F(TextDisplayEnvTest, AReloadKeepsTheSourceAndRows) {
 }
 
 }  // namespace
+
+}  // namespace TextDisplayEnvTests

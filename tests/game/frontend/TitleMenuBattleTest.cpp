@@ -8,10 +8,12 @@
 #include "frontend/TitleMenuBattle.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "tbTestFrame.h"
+
+namespace TitleMenuBattleTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class TitleMenuBattleTest : public SampleGameTest {
 protected:
@@ -23,10 +25,10 @@ protected:
     /// The select action made in a frame in which the confirm key is (or is not) pressed.
     void Select(TitleMenuBattle& screen, uint32 id, bool confirm) {
         if (confirm) m_input.Key(SDL_SCANCODE_K, true);
-        m_input.Frame(kStep);
+        m_input.Frame(kFrame);
         screen.OnSelectAction(id);
         if (confirm) m_input.Key(SDL_SCANCODE_K, false);
-        m_input.Frame(kStep);
+        m_input.Frame(kFrame);
     }
 };
 
@@ -104,3 +106,5 @@ TEST_F(TitleMenuBattleTest, SilentSelectionChangesAndTheChannelOfPlayerOne) {
     EXPECT_EQ(g_versusLeadPlayer, 0);
     EXPECT_EQ(tbInput::GetPlayerChannel(0), tbInput::kKeyboardChannel);
 }
+
+}  // namespace TitleMenuBattleTests

@@ -22,10 +22,12 @@
 #include "system/tbPlatform.h"
 #include "ui/tbMenuManager.h"
 #include "versus/BattleUnlocks.h"
+#include "tbTestFrame.h"
+
+namespace TitleMenuEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class TitleMenuEnvTest : public SampleGameTest {
 protected:
@@ -45,8 +47,8 @@ protected:
 
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -57,7 +59,7 @@ protected:
     }
 
     TitleMenuEnv* OpenTitle() {
-        Enter(GAMESTATE_MENU_TITLE, 60, kStep);
+        Enter(GAMESTATE_MENU_TITLE, 60, kFrame);
         Frames(2);
         return CurrentScreen<TitleMenuEnv>();
     }
@@ -113,7 +115,7 @@ TEST_F(TitleMenuEnvTest, SplashStateBuildsTheTitleAndItsMenuByProgress) {
         EXPECT_FLOAT_EQ(title->GetEntryOffset(), c.entryOffset) << c.cleared;
         // The collection logo moves the menu 0.2 down; each removed entry 1.3 up.
         EXPECT_NEAR(title->GetLogoOffset().y, 0.2f + 1.3f * f32(c.removed.size()), 1e-4f) << c.cleared;
-        Enter(GAMESTATE_MENU_SPLASH, 20, kStep);
+        Enter(GAMESTATE_MENU_SPLASH, 20, kFrame);
     }
 }
 
@@ -131,7 +133,7 @@ TEST_F(TitleMenuEnvTest, NoticesComeInOrderOncePerBitAndTheStoreNoticeOncePerRun
     EXPECT_EQ(viewed & (0x4u | 0x80u | 0x8u | 0x8000u), 0x4u | 0x80u | 0x8u | 0x8000u);
 
     // A second visit in the same run shows nothing again.
-    Enter(GAMESTATE_MENU_SPLASH, 20, kStep);
+    Enter(GAMESTATE_MENU_SPLASH, 20, kFrame);
     title = OpenTitle();
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(AnswerNotices(title).empty());
@@ -174,7 +176,7 @@ TEST_F(TitleMenuEnvTest, SelectionGuardsAndWhereEachEntryLeads) {
     // The cursor runs off for 1.5 s first.
     Frames(85);
     EXPECT_FALSE(tbGameFlow::IsChangingState());
-    RunUntil(GAMESTATE_MENU_FILE_SELECT, 300, kStep);
+    RunUntil(GAMESTATE_MENU_FILE_SELECT, 300, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_FILE_SELECT);
 
     const struct {
@@ -188,7 +190,7 @@ TEST_F(TitleMenuEnvTest, SelectionGuardsAndWhereEachEntryLeads) {
         title->OnSelectAction(c.id);
         Frames(2);
         EXPECT_EQ(tbGameFlow::GetNextState(), c.next) << c.id;
-        RunUntil(c.next, 120, kStep);
+        RunUntil(c.next, 120, kFrame);
     }
 }
 
@@ -203,7 +205,7 @@ TEST_F(TitleMenuEnvTest, IdleReturnsToTheSplashAndEscapeQuits) {
     title->SetIdleTime(300.5f);
     Frames(2);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SPLASH);
-    RunUntil(GAMESTATE_MENU_SPLASH, 120, kStep);
+    RunUntil(GAMESTATE_MENU_SPLASH, 120, kFrame);
 
     title = OpenTitle();
     ASSERT_NE(title, nullptr);
@@ -303,7 +305,7 @@ TEST_F(TitleMenuEnvTest, AnsweredAllClearedNoticeWaitsWhileAnotherChangeRuns) {
     Frames(3);
     EXPECT_EQ(title->GetNoticeStep(), 7);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SPLASH);
-    RunUntil(GAMESTATE_MENU_SPLASH, 200, kStep);
+    RunUntil(GAMESTATE_MENU_SPLASH, 200, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_SPLASH);
 }
 
@@ -338,3 +340,5 @@ TEST_F(TitleMenuEnvTest, TheOptionsMenuKnowsItsTitle) {
     ASSERT_NE(title->GetOptionsMenu(), nullptr);
     EXPECT_EQ(title->GetOptionsMenu()->GetTitleMenu(), static_cast<tbMenuImplementor*>(title));
 }
+
+}  // namespace TitleMenuEnvTests

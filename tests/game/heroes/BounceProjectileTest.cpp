@@ -20,10 +20,12 @@
 #include "tbSampleHero.h"
 #include "tbToolFiles.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace BounceProjectileTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using B = BounceProjectile;
 
 /// A floor with its top at y 0 and a wall from x 10 to 14.
@@ -55,7 +57,7 @@ public:
         return orb;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     bool Leaving() const { return m_watch->IsLeaving(); }
     PlayerTestScreen& Screen() { return m_screen; }
@@ -179,3 +181,5 @@ TEST(BounceProjectileTest, ItEndsWithItsLifetime) {
     gym.Frames(20);
     EXPECT_TRUE(gym.Leaving());
 }
+
+}  // namespace BounceProjectileTests

@@ -17,6 +17,8 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 
+namespace DevoveBombManagerTests {
+
 namespace {
 
 using Bomb = RidizoZedoveBomb;
@@ -129,3 +131,5 @@ TEST_F(DevoveBombManagerTest, VatLink) {
 }
 
 }  // namespace
+
+}  // namespace DevoveBombManagerTests

@@ -22,12 +22,14 @@
 #include "tbLogCapture.h"
 #include "tbSampleDevoveHero.h"
 #include "tbSampleFairies.h"
+#include "tbTestFrame.h"
+#include "math/tbMathUtil.h"
+
+namespace DevoveEssenceSceneTests {
 
 namespace {
 
 using E = DevoveEssence;
-constexpr f32 kDt = 1.0f / 60.0f;
-constexpr f32 kPi = 3.14159265f;
 
 class SceneGym {
 public:
@@ -54,7 +56,7 @@ public:
         return orb;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen->Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
     }
     /// The states an orb goes through and the seconds it spends in each, until `last` is
     /// entered or `seconds` pass.
@@ -64,10 +66,10 @@ public:
     };
     std::vector<Step> Trace(E* orb, int32 last, f32 seconds) {
         std::vector<Step> steps = {{orb->GetState(), 0.0f}};
-        for (f32 t = 0.0f; t < seconds && orb->GetState() != last; t += kDt) {
+        for (f32 t = 0.0f; t < seconds && orb->GetState() != last; t += kFrame) {
             Frames(1);
             if (orb->GetState() == steps.back().state) {
-                steps.back().seconds += kDt;
+                steps.back().seconds += kFrame;
             } else {
                 steps.push_back({orb->GetState(), 0.0f});
             }
@@ -319,3 +321,5 @@ TEST(DevoveEssenceSceneTest, ExpulsionBottledFlameSerumCardAndEnergyBall) {
     gym.Frames(40);
     EXPECT_FALSE(ball->GetAnim()->IsVisible());
 }
+
+}  // namespace DevoveEssenceSceneTests

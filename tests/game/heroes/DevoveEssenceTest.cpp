@@ -22,11 +22,13 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleDevoveHero.h"
+#include "tbTestFrame.h"
+
+namespace DevoveEssenceTests {
 
 namespace {
 
 using E = DevoveEssence;
-constexpr f32 kDt = 1.0f / 60.0f;
 /// The boss of the fixture takes a type with a table row.
 constexpr int32 kBossType = 124;
 
@@ -68,7 +70,7 @@ public:
         return boss;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen->Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
     }
     /// Frames until the orb reaches the state or `seconds` pass; false when it never did.
     bool RunUntil(E* orb, int32 state, f32 seconds) {
@@ -309,3 +311,5 @@ TEST(DevoveEssenceTest, RaysFlyOutAndSlowAtAnyFrameRate) {
         gym.Frames(1);
     }
 }
+
+}  // namespace DevoveEssenceTests

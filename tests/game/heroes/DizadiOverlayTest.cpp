@@ -10,10 +10,12 @@
 #include "heroes/DizadiOverlay.h"
 #include "scene/tbActor.h"
 #include "tbSampleLanterns.h"
+#include "tbTestFrame.h"
+
+namespace DizadiOverlayTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using D = DizadiOverlay;
 const tbVector3 kOffset(0.0f, 0.4f, -1.0f);
 
@@ -39,7 +41,7 @@ f32 Radius(const D& overlay, int32 i) {
 /// Frames until the ring has closed as far as the pop (or `limit`).
 int32 FramesToPop(D& overlay, int32 limit = 600) {
     for (int32 i = 1; i <= limit; ++i) {
-        overlay.Update(kDt);
+        overlay.Update(kFrame);
         if (overlay.GetPop()) return i;
     }
     return -1;
@@ -62,7 +64,7 @@ TEST(DizadiOverlayTest, ForItsFirstSecondTheRingHoldsThenItClosesOverTheDuration
     OverlayGym gym;
     auto overlay = gym.Make(2.0f);
     for (int32 frame = 1; frame < 66; ++frame) {
-        overlay->Update(kDt);
+        overlay->Update(kFrame);
         const f32 r = Radius(*overlay, 3);
         ASSERT_GE(r, 1.8f - 0.2f - 1e-4f) << frame;
         ASSERT_LE(r, 1.8f + 0.2f + 1e-4f) << frame;
@@ -76,10 +78,10 @@ TEST(DizadiOverlayTest, ForItsFirstSecondTheRingHoldsThenItClosesOverTheDuration
         auto ring = gym.Make(c.duration);
         int32 frames = 0;
         while (!ring->GetTween().IsDone() && frames < 600) {
-            ring->Update(kDt);
+            ring->Update(kFrame);
             ++frames;
         }
-        EXPECT_NEAR(frames * kDt, 1.1f + c.closing, 2.5f * kDt) << c.duration;
+        EXPECT_NEAR(frames * kFrame, 1.1f + c.closing, 2.5f * kFrame) << c.duration;
         EXPECT_NEAR(Radius(*ring, 0), D::RadiusAt(ring->GetTime(), ring->GetTween().m_value), 1e-4f);
         EXPECT_GT(ring->GetTween().m_value, 0.99f) << "shut";
     }
@@ -101,13 +103,13 @@ TEST(DizadiOverlayTest, ThePopComesAtEightyFivePercentAndHidesEverySegment) {
     f32 before = 0.0f;
     for (int32 i = 0; i < 600 && !overlay->GetPop(); ++i) {
         before = overlay->GetTween().m_value;
-        overlay->Update(kDt);
+        overlay->Update(kFrame);
     }
     ASSERT_NE(overlay->GetPop(), nullptr);
     EXPECT_LT(before, D::kPopAt);
     EXPECT_GE(overlay->GetTween().m_value, D::kPopAt);
     for (int32 i = 0; i < D::kSegmentCount; ++i) EXPECT_FALSE(overlay->GetSegment(i)->IsVisible()) << i;
-    overlay->Update(kDt);
+    overlay->Update(kFrame);
     for (int32 i = 0; i < D::kSegmentCount; ++i) EXPECT_FALSE(overlay->GetSegment(i)->IsVisible()) << i;
 }
 
@@ -118,7 +120,7 @@ TEST(DizadiOverlayTest, NeighboursAlternateAndSwapEverySecondFrame) {
     bool evenShown = true;
     int32 swaps = 0;
     for (int32 frame = 1; frame <= 20; ++frame) {
-        overlay->RefreshSegments(kDt);
+        overlay->RefreshSegments(kFrame);
         const bool now = overlay->GetSegment(0)->IsVisible();
         for (int32 i = 0; i < D::kSegmentCount; ++i) {
             EXPECT_EQ(overlay->GetSegment(i)->IsVisible(), i % 2 == 0 ? now : !now) << frame << " " << i;
@@ -128,3 +130,5 @@ TEST(DizadiOverlayTest, NeighboursAlternateAndSwapEverySecondFrame) {
     }
     EXPECT_EQ(swaps, 10);
 }
+
+}  // namespace DizadiOverlayTests

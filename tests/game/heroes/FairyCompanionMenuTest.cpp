@@ -15,6 +15,8 @@
 #include "framework/SessionManager.h"
 #include "text/tbTextComponent.h"
 
+namespace FairyCompanionMenuTests {
+
 namespace {
 
 int32 NoWorlds(int32, int32) { return 0; }
@@ -57,3 +59,5 @@ TEST(FairyCompanionMenuTest, TheCompanionKeyStepsTheSessionCampaignRound) {
     tbDevMenu::SetStates(nullptr);
     tbDevMenu::ResetGlobals();
 }
+
+}  // namespace FairyCompanionMenuTests

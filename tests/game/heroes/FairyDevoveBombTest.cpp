@@ -14,6 +14,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleFairies.h"
 
+namespace FairyDevoveBombTests {
+
 namespace {
 
 using Bomb = FairyDevoveBomb;
@@ -128,3 +130,5 @@ TEST(FairyDevoveBombTest, FloorBouncesTurnOnGravity) {
     const int32 left = room.FramesToBurst(bomb, 60);
     EXPECT_TRUE(left == 35 || left == 36) << left << ": the fuse still ends it at 40 frames";
 }
+
+}  // namespace FairyDevoveBombTests

@@ -14,6 +14,8 @@
 #include "tbActorWatch.h"
 #include "tbSampleFairies.h"
 
+namespace FairyFollowerFightTests {
+
 namespace {
 
 using F = FairyFollower;
@@ -302,3 +304,5 @@ TEST(FairyFollowerFightTest, ToyPlayEndsAtOnceFarFromTheOwnerAndBurstRiseFallsBa
     EXPECT_GT(top, start + 1.0f) << "it bursts upward";
     EXPECT_LT(frames, 60);
 }
+
+}  // namespace FairyFollowerFightTests

@@ -17,10 +17,12 @@
 #include "player/Player.h"
 #include "tbActorWatch.h"
 #include "tbSampleMobilityGym.h"
+#include "tbTestFrame.h"
+
+namespace FairyFollowerGymTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 
 class FairyFollowerGymTest : public SampleGameTest {
 protected:
@@ -31,7 +33,7 @@ protected:
 TEST_F(FairyFollowerGymTest, MobilityGymCompanionsRoamAndTheHerosFairyFollows) {
     BuildHeroes();
     g_sessionManager.SetCompanionCampaign(1);
-    Enter(GAMESTATE_MOBILITY_GYM, 60, kStep);
+    Enter(GAMESTATE_MOBILITY_GYM, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MOBILITY_GYM));
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -79,7 +81,7 @@ TEST_F(FairyFollowerGymTest, MobilityGymCompanionsRoamAndTheHerosFairyFollows) {
 
 TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGoes) {
     BuildHeroes();
-    Enter(GAMESTATE_MOBILITY_GYM, 60, kStep);
+    Enter(GAMESTATE_MOBILITY_GYM, 60, kFrame);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     // The hero comes in and waits at the start, outside the region: its companion ends up
@@ -127,7 +129,7 @@ TEST_F(FairyFollowerGymTest, MobilityGymRegionCompanionCyclesAsTheHeroComesAndGo
 TEST_F(FairyFollowerGymTest, TheHerosFairyRestsBesideHimAndReactsToHisDeath) {
     BuildHeroes();
     g_sessionManager.SetCompanionCampaign(1);
-    Enter(GAMESTATE_MOBILITY_GYM, 60, kStep);
+    Enter(GAMESTATE_MOBILITY_GYM, 60, kFrame);
     gkEnv* screen = Screen();
     ASSERT_NE(screen, nullptr);
     StepFrames(300);
@@ -158,3 +160,5 @@ TEST_F(FairyFollowerGymTest, TheHerosFairyRestsBesideHimAndReactsToHisDeath) {
     }
     EXPECT_TRUE(down);
 }
+
+}  // namespace FairyFollowerGymTests

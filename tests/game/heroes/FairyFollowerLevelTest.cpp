@@ -14,11 +14,13 @@
 #include "tbLogCapture.h"
 #include "tbSampleFairies.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace FairyFollowerLevelTests {
 
 namespace {
 
 using F = FairyFollower;
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// The player tests' screen with a floor, one hero, camera bounds round the middle and the
 /// companions made on it.
@@ -49,14 +51,14 @@ public:
     }
     /// Runs frames until the companion is in `state`, at most `seconds`; the time it took, or -1.
     f32 RunUntil(F* fairy, int32 state, f32 seconds) {
-        for (f32 t = 0.0f; t <= seconds; t += kDt) {
+        for (f32 t = 0.0f; t <= seconds; t += kFrame) {
             if (fairy->GetStateMachine().GetState() == state) return t;
-            m_screen.Frame(kDt);
+            m_screen.Frame(kFrame);
         }
         return fairy->GetStateMachine().GetState() == state ? seconds : -1.0f;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     /// Puts the hero somewhere and lets him land there.
     void MoveHero(const tbVector3& at) {
@@ -149,7 +151,7 @@ TEST(FairyFollowerLevelTest, ReleasedCompanionBouncesWeakerEachTimeForASecond) {
     f32 t = 0.0f;
     while (State(fairy) == F::kFairyState_Released && t < 2.0f) {
         gym.Frames(1);
-        t += kDt;
+        t += kFrame;
         const tbVector3 now = fairy->GetVelocity();
         if (now.y != v.y && State(fairy) == F::kFairyState_Released) {
             ++bounces;
@@ -274,3 +276,5 @@ TEST(FairyFollowerLevelTest, SwoopWithoutABehaviourCharacterCentresOnItsStart) {
     EXPECT_NEAR(fairy->GetFocusPoint().x, start.x, 1e-3f);
     EXPECT_NEAR(fairy->GetFocusPoint().y, start.y + 5.0f, 1e-3f);
 }
+
+}  // namespace FairyFollowerLevelTests

@@ -17,11 +17,13 @@
 #include "tbActorWatch.h"
 #include "tbSampleFairies.h"
 #include "tbSplineWriter.h"
+#include "tbTestFrame.h"
+
+namespace FairyFollowerRailTests {
 
 namespace {
 
 using F = FairyFollower;
-constexpr f32 kDt = 1.0f / 60.0f;
 constexpr int32 kReaperGrind = 115;
 
 /// A rope-balloon ride with its slots, standing in for the king hero's balloon.
@@ -119,10 +121,10 @@ TEST(FairyFollowerRailTest, ReapersFairyMountsGrindsAndJumpsOffTheRailsEnd) {
     EXPECT_EQ(std::vector<int32>(states.end() - 4, states.end()), expected);
     // On a flat rail with nothing beneath it rides 5 x dt above the rail's height.
     ASSERT_FALSE(grindY.empty());
-    EXPECT_NEAR(grindY.back(), railY + 5.0f * kDt, 0.01f);
+    EXPECT_NEAR(grindY.back(), railY + 5.0f * kFrame, 0.01f);
     // Off the end: 95 per cent of its speed, 25 up, falling under -92.
     EXPECT_NEAR(jumpVelocity.x, 8.0f * 0.95f, 0.05f);
-    EXPECT_NEAR(jumpVelocity.y, 25.0f - 92.0f * kDt, 0.01f) << "one frame of the fall already taken";
+    EXPECT_NEAR(jumpVelocity.y, 25.0f - 92.0f * kFrame, 0.01f) << "one frame of the fall already taken";
     EXPECT_FLOAT_EQ(jumpAcceleration.y, -92.0f);
     // It comes down again beside its owner.
     int32 frames = 0;
@@ -205,3 +207,5 @@ TEST(FairyFollowerRailTest, RopeBalloonCallsTheFairyToHangOnAndSlotsWaitForIt) {
     EXPECT_EQ(ride2->slots[0].state, FairyRopeRide::kSlot_Taken);
     EXPECT_TRUE(fairy->GetAnim()->IsVisible());
 }
+
+}  // namespace FairyFollowerRailTests

@@ -18,6 +18,8 @@
 #include "tbSampleFairies.h"
 #include "tbToolFiles.h"
 
+namespace FairyFollowerReactionTests {
+
 namespace {
 
 using F = FairyFollower;
@@ -330,3 +332,4 @@ TEST(FairyFollowerReactionTest, MissingSequencesReadFinished) {
     EXPECT_EQ(reaper->GetSummon(0), nullptr) << "and summons nothing";
 }
 
+}  // namespace FairyFollowerReactionTests

@@ -12,11 +12,13 @@
 #include "heroes/FairyFollower.h"
 #include "tbLogCapture.h"
 #include "tbSampleFairies.h"
+#include "tbTestFrame.h"
+
+namespace FairyFollowerSceneTests {
 
 namespace {
 
 using F = FairyFollower;
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class SceneGym {
 public:
@@ -36,7 +38,7 @@ public:
         return fairy;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     gkEnv& Env() { return m_screen.Env(); }
 
@@ -66,7 +68,7 @@ TEST(FairyFollowerSceneTest, BubbleRisesDriftsSlowerAfterTwoSecondsAndStopsWitho
         const f32 t = fairy->GetStateMachine().GetTimeInState();
         const f32 vx = fairy->GetVelocity().x;
         if (t <= 2.0f) ASSERT_FLOAT_EQ(vx, drift) << t;
-        if (t > 2.0f + kDt) ASSERT_NEAR(std::fabs(last) - std::fabs(vx), std::min(std::fabs(last), 3.0f * kDt), 1e-4f) << t;
+        if (t > 2.0f + kFrame) ASSERT_NEAR(std::fabs(last) - std::fabs(vx), std::min(std::fabs(last), 3.0f * kFrame), 1e-4f) << t;
         ASSERT_GE(vx * drift, 0.0f) << "it stops instead of turning round";
         // The rise fades over 3 s beneath a swing of 0.3.
         const f32 rise = std::max(0.0f, 1.0f - t / 3.0f);
@@ -142,3 +144,5 @@ TEST(FairyFollowerSceneTest, PotionSeatSinksIntoTheBackgroundAndMachineSpinsRunI
     EXPECT_EQ(fairy->GetIntroAnim(), nullptr);
     EXPECT_TRUE(fairy->GetAnim()->IsVisible());
 }
+
+}  // namespace FairyFollowerSceneTests

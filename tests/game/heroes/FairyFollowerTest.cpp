@@ -21,11 +21,13 @@
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 #include "tbSampleFairies.h"
+#include "tbTestFrame.h"
+
+namespace FairyFollowerTests {
 
 namespace {
 
 using F = FairyFollower;
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// A plain actor the scans can find: it sits in one of the screen's lists, as treasure,
 /// headstones and torches do.
@@ -66,7 +68,7 @@ public:
         Env().AddActor(fairy);
         return fairy;
     }
-    void Frames(int32 n, f32 dt = kDt) {
+    void Frames(int32 n, f32 dt = kFrame) {
         for (int32 i = 0; i < n; ++i) m_screen.Frame(dt);
     }
 
@@ -383,7 +385,7 @@ TEST(FairyFollowerTest, TurnDelaysDependOnWhatTheTargetDoes) {
         f32 waited = 0.0f;
         while (!fairy->IsTurning() && waited < 3.0f) {
             gym.Frames(1);
-            waited += kDt;
+            waited += kFrame;
         }
         if (c.minSeconds >= 100.0f) {
             EXPECT_FALSE(fairy->IsTurning()) << c.what;
@@ -412,7 +414,7 @@ TEST(FairyFollowerTest, SpeedCapAndSlotsKeepCompanionsApart) {
     const tbVector3 before = far->GetPosition();
     gym.Frames(1);
     const tbVector3 moved = far->GetPosition() - before;
-    EXPECT_LE(std::sqrt(moved.x * moved.x + moved.y * moved.y), 15.0f * kDt + 1e-4f);
+    EXPECT_LE(std::sqrt(moved.x * moved.x + moved.y * moved.y), 15.0f * kFrame + 1e-4f);
     EXPECT_GT(moved.x, 0.0f);
 
     // Two companions of one hero: the player numbers them, and the second keeps 2 units further off.
@@ -692,3 +694,5 @@ TEST(FairyFollowerTest, StatesWithoutBehaviourReturnToFollowing) {
     gym.Frames(40);
     EXPECT_EQ(fairy->GetStateMachine().GetState(), F::kFairyState_Follow);
 }
+
+}  // namespace FairyFollowerTests

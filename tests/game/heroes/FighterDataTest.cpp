@@ -6,6 +6,8 @@
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"
 
+namespace FighterDataTests {
+
 TEST(FighterDataTest, GroupsFillToTheirCapacityAndEmptyWhenTheirObjectsGo) {
     PlayerTestScreen screen;
     FighterData relics;
@@ -41,3 +43,5 @@ TEST(FighterDataTest, GroupsFillToTheirCapacityAndEmptyWhenTheirObjectsGo) {
     EXPECT_EQ(shots.CountLive(FighterData::kGroup_FireShot), 0);
     EXPECT_TRUE(shots.Register(FighterData::kGroup_FireShot, screen.Env().AddActor(new tbActor(&screen.Env(), nullptr))));
 }
+
+}  // namespace FighterDataTests

@@ -28,10 +28,12 @@
 #include "tbSampleHero.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
+#include "tbTestFrame.h"
+
+namespace GorvinRuzezeTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using G = GorvinRuzeze;
 
 /// The first hero on the player tests' floor, with his own bundles in the working folder.
@@ -58,7 +60,7 @@ public:
         return hero;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     /// Lifts the hero off the floor and lets one frame of physics see him in the air.
     void Lift(G* hero, f32 height = 8.0f) {
@@ -878,3 +880,5 @@ TEST(GorvinRuzezeTest, CogAndOrbRelicsThrowTheirObjectsIntoTheirSlots) {
     gym.Frames(200);
     EXPECT_EQ(hero->GetRelics().CountLive(FighterData::kGroup_AnchorAndOrb), 0);
 }
+
+}  // namespace GorvinRuzezeTests

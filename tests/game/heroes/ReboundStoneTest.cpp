@@ -18,10 +18,12 @@
 #include "tbActorWatch.h"
 #include "tbSampleHero.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace ReboundStoneTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using R = ReboundStone;
 
 class StoneGym {
@@ -38,7 +40,7 @@ public:
         return stone;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     bool Leaving() const { return m_watch->IsLeaving(); }
     bool Deleted() const { return m_watch->IsDeleted(); }
@@ -190,3 +192,5 @@ TEST(ReboundStoneTest, PalettesCycleSixStepsOfAnEighthOfASecond) {
     const std::vector<int32> expected = {0, 1, 2, 3, 4, 5, 0};
     EXPECT_EQ(seen, expected);
 }
+
+}  // namespace ReboundStoneTests

@@ -31,11 +31,13 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleDevoveHero.h"
+#include "tbTestFrame.h"
+
+namespace RidizoZedoveArcanaTests {
 
 namespace {
 
 using R = RidizoZedove;
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// The hero with the player base's no-cost byte in reach.
 class TestAlchemist : public R {
@@ -77,7 +79,7 @@ public:
         return hero;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen->Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
     }
     /// Uses the arcana and runs the frame that enters its state.
     void Use(R* hero) {
@@ -424,9 +426,9 @@ TEST(RidizoZedoveArcanaTest, ThePotionFliesUnderItsOwnGravityAndShattersOnContac
         ASSERT_FALSE(watch.IsLeaving());
         const tbVector3 v1 = bottle->GetBody()->GetVelocity();
         EXPECT_FLOAT_EQ(v1.x, direction * 5.0f);
-        EXPECT_NEAR(v0.y, 22.0f - 64.0f * 2.0f * kDt, 0.05f);
-        EXPECT_NEAR(v1.y - v0.y, -64.0f * 6.0f * kDt, 0.05f) << "its own gravity, not the level's";
-        EXPECT_NEAR(bottle->GetPosition().x - x0, direction * 5.0f * 6.0f * kDt, 0.02f);
+        EXPECT_NEAR(v0.y, 22.0f - 64.0f * 2.0f * kFrame, 0.05f);
+        EXPECT_NEAR(v1.y - v0.y, -64.0f * 6.0f * kFrame, 0.05f) << "its own gravity, not the level's";
+        EXPECT_NEAR(bottle->GetPosition().x - x0, direction * 5.0f * 6.0f * kFrame, 0.02f);
         for (int32 i = 0; i < 120 && !watch.IsLeaving(); ++i) gym.Frames(1);
         EXPECT_TRUE(watch.IsDeleted() || watch.IsLeaving()) << "shattered on the floor";
         EXPECT_EQ(ObjectSoundLog::Count(DevovePotionDrop::kSound_Shatter), direction > 0.0f ? 1 : 2);
@@ -449,7 +451,7 @@ TEST_F(RidizoZedoveArcanaGymTest, TheAlchemistSpendsMagicInTheDevoveGym) {
     DevoveItemTable::SetOwnedInCurrentSave(93);
     g_saveSlot.rPlayerEquipment[4] = 93;
     BuildHeroes();
-    Enter(GAMESTATE_DEVOVE_GYM, 20, kDt);
+    Enter(GAMESTATE_DEVOVE_GYM, 20, kFrame);
     gkEnv* env = Screen();
     ASSERT_NE(env, nullptr);
     ASSERT_NE(env->GetPlayer(0), nullptr) << m_log.Text();
@@ -458,8 +460,8 @@ TEST_F(RidizoZedoveArcanaGymTest, TheAlchemistSpendsMagicInTheDevoveGym) {
     tbActorWatch watch(hero);
     const auto frames = [this](int32 n) {
         for (int32 i = 0; i < n; ++i) {
-            m_input.Frame(kDt);
-            tbGameFlow::Update(kDt);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     };
     for (int32 i = 0; i < 240 && hero->GetPlayerState() != Player::kPlayerState_Idle; ++i) frames(1);
@@ -480,3 +482,5 @@ TEST_F(RidizoZedoveArcanaGymTest, TheAlchemistSpendsMagicInTheDevoveGym) {
     EXPECT_FALSE(watch.IsLeaving());
     EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle);
 }
+
+}  // namespace RidizoZedoveArcanaTests

@@ -24,6 +24,8 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 
+namespace RidizoZedoveBombTests {
+
 namespace {
 
 using Bomb = RidizoZedoveBomb;
@@ -550,3 +552,5 @@ TEST_F(RidizoZedoveBombTest, FishingBombRunsIntoTheBlock) {
 }
 
 }  // namespace
+
+}  // namespace RidizoZedoveBombTests

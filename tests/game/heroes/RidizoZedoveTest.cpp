@@ -26,11 +26,13 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleDevoveHero.h"
+#include "tbTestFrame.h"
+
+namespace RidizoZedoveTests {
 
 namespace {
 
 using R = RidizoZedove;
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// The alchemist in the devove gym: a floor at y 0, a raised block from x 6.4 to 9.6 and two
 /// walls whose outer faces stand at x -24 and -16.
@@ -58,7 +60,7 @@ public:
         return hero;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen->Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen->Frame(kFrame);
     }
     void Enter(R* hero, int32 state) {
         hero->GetState().SetState(state, true);
@@ -157,7 +159,7 @@ TEST(RidizoZedoveTest, MagicRegeneratesOnePointEachFifteenthAndRefillsOverTwelve
     hero->UpdateMagic(0.0f);
     std::vector<int32> trace;
     for (int32 frame = 0; frame < 16; ++frame) {
-        hero->UpdateMagic(kDt);
+        hero->UpdateMagic(kFrame);
         trace.push_back(hero->GetMagic());
     }
     EXPECT_EQ(trace.front(), 10);
@@ -170,12 +172,12 @@ TEST(RidizoZedoveTest, MagicRegeneratesOnePointEachFifteenthAndRefillsOverTwelve
     hero->StartRefill();
     EXPECT_TRUE(hero->CanArcanaEmptyMagic()) << "any use empties an empty meter";
     f32 t = 0.0f;
-    for (; t < 6.1f; t += kDt) hero->UpdateMagic(kDt);
+    for (; t < 6.1f; t += kFrame) hero->UpdateMagic(kFrame);
     EXPECT_NEAR(hero->GetMagic(), 25, 1);
     EXPECT_TRUE(hero->IsRefilling());
-    for (; t < 12.3f; t += kDt) hero->UpdateMagic(kDt);
+    for (; t < 12.3f; t += kFrame) hero->UpdateMagic(kFrame);
     EXPECT_EQ(hero->GetMagic(), 50);
-    hero->UpdateMagic(kDt);
+    hero->UpdateMagic(kFrame);
     EXPECT_FALSE(hero->IsRefilling());
     EXPECT_FALSE(hero->CanArcanaEmptyMagic()) << "no arcana equipped costs nothing of a full meter";
 }
@@ -545,7 +547,7 @@ TEST(RidizoZedoveTest, FrostBurstDropsIceFasterWhileAtFullMomentum) {
     EXPECT_EQ(counts.front(), 1);
     EXPECT_EQ(counts[9], 1);
     EXPECT_EQ(counts.back(), 2);
-    EXPECT_NEAR(hero->GetFrostDropTimer(), 1.0f / 6.0f - kDt, 2 * kDt);
+    EXPECT_NEAR(hero->GetFrostDropTimer(), 1.0f / 6.0f - kFrame, 2 * kFrame);
     tbActor* drops[4] = {};
     ASSERT_GE(gym.Screen().Env().FindActorsByType(4, drops, IceBallProjectile::kTypeKey), 1u);
     auto* drop = static_cast<IceBallProjectile*>(drops[0]);
@@ -677,3 +679,5 @@ TEST(RidizoZedoveTest, AirTimeCountsOnceToTheAchievementAndNeverAgain) {
     gym.Frames(30);
     EXPECT_FLOAT_EQ(hero->GetAirTime(), -1.0f);
 }
+
+}  // namespace RidizoZedoveTests

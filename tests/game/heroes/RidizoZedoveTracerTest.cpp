@@ -15,6 +15,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleDevoveBombs.h"
 
+namespace RidizoZedoveTracerTests {
+
 namespace {
 
 using Tracer = RidizoZedoveTracer;
@@ -141,3 +143,5 @@ TEST_F(RidizoZedoveTracerTest, RunnerLaysTwoBlasts) {
 }
 
 }  // namespace
+
+}  // namespace RidizoZedoveTracerTests

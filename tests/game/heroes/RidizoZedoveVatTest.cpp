@@ -16,6 +16,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleDevoveBombs.h"
 
+namespace RidizoZedoveVatTests {
+
 namespace {
 
 using Vat = RidizoZedoveVat;
@@ -119,3 +121,5 @@ TEST_F(RidizoZedoveVatTest, BigVat) {
 }
 
 }  // namespace
+
+}  // namespace RidizoZedoveVatTests

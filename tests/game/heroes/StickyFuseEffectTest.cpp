@@ -7,13 +7,15 @@
 #include "DevoveBombKit.h"
 #include "anim/tbAnimComponent.h"
 #include "heroes/StickyFuseEffect.h"
+#include "math/tbMathUtil.h"
 #include "scene/tbTransformComponent.h"
 #include "tbGLTestContext.h"
 #include "tbSampleDevoveBombs.h"
 
+namespace StickyFuseEffectTests {
+
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 
 TEST(StickyFuseEffectPose, ByHeading) {
     const struct { int32 u; const char* pose; f32 turn; } cases[] = {
@@ -71,3 +73,5 @@ TEST_F(StickyFuseEffectTest, ClosingEarlySnapsShut) {
 }
 
 }  // namespace
+
+}  // namespace StickyFuseEffectTests

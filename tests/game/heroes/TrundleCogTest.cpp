@@ -17,10 +17,12 @@
 #include "tbLevelWriter.h"
 #include "tbSampleHero.h"
 #include "tbToolFiles.h"
+#include "tbTestFrame.h"
+
+namespace TrundleCogTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using C = TrundleCog;
 
 /// Floor from x -40 to 40 (top at y 0), a wall whose face is at x 20, and a gap 1.6 wide
@@ -52,12 +54,12 @@ public:
     int32 RunTo(int32 state, int32 limit = 600) {
         for (int32 i = 0; i < limit; ++i) {
             if (Gone() || static_cast<C*>(m_watch->Get())->GetState() == state) return i;
-            m_screen.Frame(kDt);
+            m_screen.Frame(kFrame);
         }
         return -1;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     bool Gone() const { return m_watch->IsDeleted() || m_watch->IsLeaving(); }
     PlayerTestScreen& Screen() { return m_screen; }
@@ -159,3 +161,5 @@ TEST(TrundleCogTest, AHeroSteppingOntoTheWaitingCartSetsItRolling) {
     const int32 frames = gym.RunTo(C::kState_Rolling, 120);
     EXPECT_GE(frames, 0) << "the hero lands on it";
 }
+
+}  // namespace TrundleCogTests

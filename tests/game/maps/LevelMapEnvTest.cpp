@@ -39,10 +39,12 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbWorld.h"
+#include "tbTestFrame.h"
+
+namespace LevelMapEnvTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr uint64 kPlainsBit = 0x1, kStageTwoBit = 0x2, kSkyBit = 0x4;
 
 uint32 Key(const char* name) { return tbHash::HashString(name); }
@@ -58,8 +60,8 @@ class LevelMapEnvTest : public SampleGameTest {
 protected:
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -70,8 +72,8 @@ protected:
     }
     LevelMapEnv* Open() {
         // A map reopened from the map itself goes through another screen, as the game does.
-        if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
-        Enter(GAMESTATE_MENU_LEVELMAP, 60, kStep);
+        if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
+        Enter(GAMESTATE_MENU_LEVELMAP, 60, kFrame);
         return MapScreen();
     }
     /// Frames until the map stands in `state` with no change pending; false if it never does.
@@ -231,7 +233,7 @@ TEST_F(LevelMapEnvTest, ConfirmOnThePlainsSavesAndEntersTheStage) {
     EXPECT_EQ(tbGameFlow::GetNextState(), int32(GAMESTATE_PLAINS));
     EXPECT_EQ(g_sessionManager.GetStageResult().m_kind, 0);
     EXPECT_EQ(g_sessionManager.GetCheckpoint().m_levelId, int32(GAMESTATE_BLANK));
-    RunUntil(GAMESTATE_PLAINS, 600, kStep);
+    RunUntil(GAMESTATE_PLAINS, 600, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_PLAINS));
     EXPECT_NE(World(), nullptr);
 }
@@ -336,7 +338,7 @@ TEST_F(LevelMapEnvTest, AnEncounterIsMetThenWonOrLost) {
     EXPECT_EQ(map->GetState(), LevelMapEnv::kState_Clash);
     EXPECT_EQ(g_sessionManager.GetStageResult().m_kind, 2);
     EXPECT_EQ(g_sessionManager.GetStageResult().m_mapNode, 1);
-    RunUntil(142, 300, kStep);
+    RunUntil(142, 300, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), 142);
     EXPECT_EQ(g_saveSlot.uMapActionState, 1u);
 
@@ -515,12 +517,14 @@ TEST(MapCloudLayerTable, AMoveRestartedWhileMovingRumblesOnce) {
     cloud.StartReveal();
     EXPECT_TRUE(cloud.IsRevealing());
     EXPECT_NEAR(cloud.GetRumbleDelay(), MapCloudLayer::kRumbleDelay, 1e-6f);
-    for (int32 i = 0; i < 30; ++i) cloud.Update(kStep);
+    for (int32 i = 0; i < 30; ++i) cloud.Update(kFrame);
     cloud.StartReveal();
     EXPECT_EQ(cloud.GetRumbleDelay(), 0.0f);
-    for (int32 i = 0; i < 130 && cloud.IsMoving(); ++i) cloud.Update(kStep);
+    for (int32 i = 0; i < 130 && cloud.IsMoving(); ++i) cloud.Update(kFrame);
     EXPECT_FALSE(cloud.IsMoving());
     EXPECT_NEAR(cloud.GetStart().x, 20.0f, 1e-4f);
 }
 
 }  // namespace
+
+}  // namespace LevelMapEnvTests

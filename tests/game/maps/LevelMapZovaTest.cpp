@@ -30,10 +30,12 @@
 #include "world/tbLayerManager.h"
 #include "world/tbEnv.h"
 #include "world/tbWorld.h"
+#include "tbTestFrame.h"
+
+namespace LevelMapZovaTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr uint32 kHeroKing = 3;
 constexpr uint64 kPlains1 = 1ull << 0, kPlains2 = 1ull << 1, kVuvavaruvBoss = 1ull << 7;
 constexpr uint32 kAirshipOpen = 1u << 27;
@@ -55,8 +57,8 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -66,8 +68,8 @@ protected:
         Frames(1);
     }
     LevelMapZova* Open() {
-        if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) Enter(GAMESTATE_MENU_CALIBRATE, 60, kStep);
-        Enter(GAMESTATE_MENU_LEVELMAP, 60, kStep);
+        if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
+        Enter(GAMESTATE_MENU_LEVELMAP, 60, kFrame);
         return MapScreen();
     }
     bool WaitFor(int32 state, int32 frames) {
@@ -191,7 +193,7 @@ TEST_F(LevelMapZovaTest, ConfirmEntersAStageAndABossStageThroughItsIntroUntilDon
         EXPECT_EQ(tbGameFlow::GetNextState(), c.expected) << c.node;
         EXPECT_EQ(g_sessionManager.GetStageResult().m_kind, 0);
         EXPECT_EQ(g_sessionManager.GetCheckpoint().m_levelId, int32(GAMESTATE_BLANK));
-        RunUntil(c.expected, 600, kStep);
+        RunUntil(c.expected, 600, kFrame);
         EXPECT_EQ(tbGameFlow::GetState(), c.expected) << c.node;
     }
 }
@@ -232,8 +234,8 @@ TEST_F(LevelMapZovaTest, ASaveMadeInsideAnEncounterPutsTheKingBackOnTheNodeHeCam
         g_saveSlot.uMapActionState = c.actionState;
         g_saveSlot.uCurrentMapNode = Key("plains_cross");
         g_saveSlot.uPreviousMapNode = Key("w1_plains_1");
-        Enter(GAMESTATE_MENU_FILE_SELECT, 60, kStep);
-        Enter(GAMESTATE_MENU_LEVELMAP, 60, kStep);
+        Enter(GAMESTATE_MENU_FILE_SELECT, 60, kFrame);
+        Enter(GAMESTATE_MENU_LEVELMAP, 60, kFrame);
         LevelMapZova* map = MapScreen();
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->GetMenu()->GetSelectedId(), Key(c.expected)) << c.actionState;
@@ -387,7 +389,7 @@ TEST_F(LevelMapZovaTest, TheTowersLightningFlashesEveryThreeSecondsAndTheCalmSet
             ++frames;
         }
         ASSERT_GT(map->GetFlashTime(), 0.0f) << calm;
-        EXPECT_NEAR(f32(frames) * kStep, 3.0f, 0.1f);
+        EXPECT_NEAR(f32(frames) * kFrame, 3.0f, 0.1f);
         Frames(1);
         // The first lightning layer leads the first flash, the second follows.
         EXPECT_TRUE(layers->IsLayerVisible(first)) << calm;
@@ -412,3 +414,5 @@ TEST_F(LevelMapZovaTest, TowerFlashLevelsFollowTheFlashsRemainingTime) {
 }
 
 }  // namespace
+
+}  // namespace LevelMapZovaTests

@@ -7,6 +7,8 @@
 #include "maps/MapNodeGraph.h"
 #include "tbLogCapture.h"
 
+namespace MapNodeGraphTests {
+
 namespace {
 
 uint32 H(const char* name) { return tbHash::HashString(name); }
@@ -451,3 +453,5 @@ TEST(MapNodeGraph, AlchemistKnightMovesOthersAsideOnABlockedNode) {
     EXPECT_FLOAT_EQ(graph.GetEncounters()[1].position.x, 30.75f);
     EXPECT_TRUE(graph.FindNode(H("node_bolt"))->encounterBlocked);
 }
+
+}  // namespace MapNodeGraphTests

@@ -7,6 +7,8 @@
 #include "maps/MapRevealItem.h"
 #include "math/tbVector3.h"
 
+namespace MapRevealEntryTests {
+
 namespace {
 
 struct FakeItem final : MapRevealItem {
@@ -53,3 +55,5 @@ TEST(MapRevealEntry, PositionComesFromTheItemAndAnEntryLeavesItsQueueWhenDestroy
     }
     EXPECT_TRUE(queue.IsEmpty());
 }
+
+}  // namespace MapRevealEntryTests

@@ -21,10 +21,12 @@
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace MapTravelMenuTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr int32 kOwner = 1;
 
 class MapTravelMenuTest : public SampleGameTest {
@@ -32,7 +34,7 @@ protected:
     void SetUp() override {
         SampleGameTest::SetUp();
         g_saveSlot.uPlayerType = kPlayerType_Zova;
-        Enter(GAMESTATE_TOWER_HUB, 60, kStep);
+        Enter(GAMESTATE_TOWER_HUB, 60, kFrame);
         ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
         ASSERT_NE(World(), nullptr);
     }
@@ -48,9 +50,9 @@ protected:
     /// One frame of the game and of the menu, which its owner updates while the level runs on.
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
-            if (m_menu) m_menu->Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
+            if (m_menu) m_menu->Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -165,3 +167,5 @@ TEST_F(MapTravelMenuTest, CloseGivesTheLevelBackAndReopensOnTheWorldChosen) {
 }
 
 }  // namespace
+
+}  // namespace MapTravelMenuTests

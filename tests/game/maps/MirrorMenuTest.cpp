@@ -30,10 +30,12 @@
 #include "ui/tbMenuManager.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
+#include "tbTestFrame.h"
+
+namespace MirrorMenuTests {
 
 namespace {
 
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr uint64 kAllStages = 0x1feu;
 constexpr uint64 kThreeStages = 0x0eu;  // bits 1 to 3
 constexpr int32 kDemoFlag = 233;
@@ -47,7 +49,7 @@ protected:
         BuildHeroes();
         // The reaper is not playable yet: the first hero stands in the hub for him.
         g_saveSlot.uPlayerType = kPlayerType_Gorvin;
-        Enter(GAMESTATE_TOWER_HUB, 60, kStep);
+        Enter(GAMESTATE_TOWER_HUB, 60, kFrame);
         ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
         ASSERT_NE(World(), nullptr);
         Frames(30);
@@ -58,9 +60,9 @@ protected:
     }
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
-            if (m_menu) m_menu->Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
+            if (m_menu) m_menu->Update(kFrame);
         }
     }
     void Press(int32 scancode) {
@@ -264,3 +266,5 @@ TEST_F(MirrorMenuTest, TheAcolyteBurstInClosesTheMirrorWhileTheAcolyteIsAbsent) 
 }
 
 }  // namespace
+
+}  // namespace MirrorMenuTests

@@ -4,7 +4,10 @@
 
 #include "core/tbHash.h"
 #include "maps/ZovaMapGraph.h"
+#include "maps/ZovaMapNodes.h"
 #include "tbLogCapture.h"
+
+namespace ZovaMapGraphTests {
 
 namespace {
 
@@ -320,7 +323,6 @@ TEST(ZovaMapGraph, LongWalkStopsShortOfTheVisitedListsEnd) {
     EXPECT_NE(log.Text().find("255 nodes"), std::string::npos);
 }
 
-#include "maps/ZovaMapNodes.h"
 
 namespace {
 
@@ -448,3 +450,5 @@ TEST(ZovaMapGraph, WorldReachedAndFreshWorldBoss) {
         EXPECT_EQ(ZovaMapGraph::IsWorldBossFreshlyBeaten(c.progress, c.reached, H(c.node)), c.beaten) << c.node << " " << c.reached;
     }
 }
+
+}  // namespace ZovaMapGraphTests

@@ -9,6 +9,8 @@
 #include "maps/LevelMapZova.h"
 #include "maps/ZovaMapNodes.h"
 
+namespace ZovaMapNodesTests {
+
 namespace {
 
 uint32 H(const char* name) { return tbHash::HashString(name); }
@@ -191,3 +193,5 @@ TEST(SaveDataCards, CardCompletionCountsHeldLostAndGivenCardsOnce) {
     slot.rCardNPCOwns[4] = 9;
     EXPECT_FLOAT_EQ(slot.GetCardCompletion(), 4.0f / 148.0f);
 }
+
+}  // namespace ZovaMapNodesTests

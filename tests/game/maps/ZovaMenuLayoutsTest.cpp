@@ -4,6 +4,8 @@
 #include "maps/ZovaMapNodes.h"
 #include "maps/ZovaMenuLayouts.h"
 
+namespace ZovaMenuLayoutsTests {
+
 namespace {
 uint64 Bits(std::initializer_list<int32> bits) {
     uint64 out = 0;
@@ -108,3 +110,5 @@ TEST(ZovaMenuLayouts, MirrorArrivalBurstsInAtTwoPointsOfTheStory) {
     EXPECT_EQ(ZovaMenuLayouts::GetGlassFlashColour(7.9f), 0xfffc789cu);
     EXPECT_EQ(ZovaMenuLayouts::GetGlassFlashColour(8.0f), 0xff3b1222u);
 }
+
+}  // namespace ZovaMenuLayoutsTests

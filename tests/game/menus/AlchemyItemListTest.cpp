@@ -21,6 +21,8 @@
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 
+namespace AlchemyItemListTests {
+
 namespace {
 
 using Sounds = std::vector<MenuTestScope::Sound>;
@@ -187,3 +189,5 @@ TEST_F(AlchemyItemListTest, TouchRowsEquipAtOnceAndATapOutsideEndsTheList) {
     EXPECT_TRUE(list.IsFinished());
     EXPECT_EQ(Slot().rPlayerEquipment[1], 84u);
 }
+
+}  // namespace AlchemyItemListTests

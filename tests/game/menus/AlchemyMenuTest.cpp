@@ -27,6 +27,8 @@
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuManager.h"
 
+namespace AlchemyMenuTests {
+
 namespace {
 
 using Sounds = std::vector<MenuTestScope::Sound>;
@@ -188,3 +190,5 @@ TEST_F(AlchemyMenuTest, TheScrambledArmourHidesNamesAndRefusesLists) {
     EXPECT_TRUE(changed);
     EXPECT_FALSE(menu->GetShowcase()->GetCasing()->IsVisible());
 }
+
+}  // namespace AlchemyMenuTests

@@ -16,6 +16,8 @@
 #include "menus/ItemIcon.h"
 #include "text/tbTextComponent.h"
 
+namespace AlchemyQuickMenuTests {
+
 namespace {
 
 using Sounds = std::vector<MenuTestScope::Sound>;
@@ -174,3 +176,5 @@ TEST_F(AlchemyQuickMenuTest, OpeningEndsEarlyOnADirectionAndClosingTakesItsTime)
     EXPECT_EQ(frames, 4);
     EXPECT_FALSE(menu.GetCountText()->IsVisible());
 }
+
+}  // namespace AlchemyQuickMenuTests

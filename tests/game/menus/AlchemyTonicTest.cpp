@@ -18,6 +18,8 @@
 #include "sound/tbSoundComponent.h"
 #include "tbActorWatch.h"
 
+namespace AlchemyTonicTests {
+
 namespace {
 
 using AlchemyTonicTest = SampleGameTest;
@@ -90,3 +92,5 @@ TEST_F(AlchemyTonicTest, TonicsRaiseTheMaximumThenHealAndAreRefusedWhenUseless) 
     EXPECT_FALSE(AlchemyTonic::IsAllowed(hero));
     gkMenuPlayerHooks::Get() = saved;
 }
+
+}  // namespace AlchemyTonicTests

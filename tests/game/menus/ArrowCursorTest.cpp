@@ -12,10 +12,12 @@
 #include "ui/tbMenuImplementor.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace ArrowCursorTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 
 const char* kLayout = R"(
 page main
@@ -73,8 +75,8 @@ TEST_F(ArrowCursorTest, SitsLeftOfTheSelectionOfAMenuDrivenByKeys) {
         for (bool down : {true, false}) {
             m_scope.Key(key, down);
             m_scope.Frame();
-            menu.Update(kStep);
-            cursor.Update(kStep);
+            menu.Update(kFrame);
+            cursor.Update(kFrame);
         }
     };
     auto arrow = [&] { return cursor.GetArrow()->GetPosition(); };
@@ -102,3 +104,5 @@ TEST_F(ArrowCursorTest, SitsLeftOfTheSelectionOfAMenuDrivenByKeys) {
     EXPECT_NEAR(arrow().x, glyph.x + 0.6f - 0.6f - 0.6f, 1e-4f);
     EXPECT_NEAR(arrow().y, glyph.y + 0.6f + 0.3f - 0.6f, 1e-4f);
 }
+
+}  // namespace ArrowCursorTests

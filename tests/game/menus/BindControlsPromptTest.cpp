@@ -24,10 +24,13 @@
 #include "menus/OptionsMenu.h"
 #include "menus/RelicInputNote.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+#include "tbWait.h"
+
+namespace BindControlsPromptTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 using Sounds = std::vector<MenuTestScope::Sound>;
 
 int32 KeyIndex(SDL_Keycode key) { return tbKeyboard::FindKeyForKeycode(key); }
@@ -50,7 +53,7 @@ protected:
     void Frames(OptionsMenu& menu, int32 count) {
         for (int32 i = 0; i < count; ++i) {
             m_scope.Frame();
-            menu.Update(kStep);
+            menu.Update(kFrame);
         }
     }
     void Press(OptionsMenu& menu, int32 scancode) {
@@ -223,11 +226,7 @@ TEST_F(BindControlsPromptTest, ASecondCoopPlayersBindingsStayOffTheSavedBlock) {
 TEST_F(BindControlsPromptTest, ARebindingIsReadBackFromInputBinAfterARestart) {
     g_saveManager.Init();
     auto idle = [] {
-        for (int32 i = 0; i < 10000; ++i) {
-            if (g_saveManager.GetPendingWrites() == 0 && !g_saveManager.IsLoadPending()) return true;
-            SDL_Delay(1);
-        }
-        return false;
+        return tbWaitUntil([] { return g_saveManager.GetPendingWrites() == 0 && !g_saveManager.IsLoadPending(); });
     };
     ASSERT_TRUE(idle());
     std::remove((std::string(tbFileReader::GetSaveFolder()) + SaveManager::kInputFileName).c_str());
@@ -260,3 +259,5 @@ TEST_F(BindControlsPromptTest, ARebindingIsReadBackFromInputBinAfterARestart) {
     EXPECT_EQ(config.uInputKeyboard[1], uint32(m_controller->GetBindingCode("down", true, 0)));
     EXPECT_EQ(m_controller->GetBindingCode("up", true, 0), KeyIndex(SDLK_u));
 }
+
+}  // namespace BindControlsPromptTests

@@ -8,10 +8,12 @@
 #include "anim/tbAnimComponent.h"
 #include "menus/BlinkingCursor.h"
 #include "render/tbRenderPass.h"
+#include "tbTestFrame.h"
+
+namespace BlinkingCursorTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 
 class BlinkingCursorTest : public ::testing::Test {
 protected:
@@ -28,7 +30,7 @@ TEST_F(BlinkingCursorTest, GlidesInThreeQuarterTenthsButJumpsFromFarAway) {
     cursor.MoveTo(tbVector3(4.0f, 2.0f, 0.0f), false);
     std::vector<f32> xs;
     for (int32 i = 0; i < 6; ++i) {
-        cursor.Update(kStep);
+        cursor.Update(kFrame);
         xs.push_back(cursor.GetPosition().x);
     }
     for (size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i], xs[i - 1]);
@@ -46,7 +48,7 @@ TEST_F(BlinkingCursorTest, GlidesInThreeQuarterTenthsButJumpsFromFarAway) {
     // A new end while gliding changes the goal; while idle it jumps there.
     cursor.MoveTo(tbVector3(5.0f, 3.0f, 0.0f), false);
     cursor.SetTarget(tbVector3(-5.0f, 3.0f, 0.0f));
-    for (int32 i = 0; i < 6; ++i) cursor.Update(kStep);
+    for (int32 i = 0; i < 6; ++i) cursor.Update(kFrame);
     EXPECT_FLOAT_EQ(cursor.GetPosition().x, -5.0f);
     cursor.SetTarget(tbVector3(2.0f, 2.0f, 0.0f));
     EXPECT_EQ(cursor.GetPosition(), tbVector3(2.0f, 2.0f, 0.0f));
@@ -58,7 +60,7 @@ TEST_F(BlinkingCursorTest, BlinksAndASelectionRestartsOrForcesTheBlink) {
     // 30 frames shown, 30 hidden.
     std::vector<bool> shown;
     for (int32 i = 0; i < 61; ++i) {
-        cursor.Update(kStep);
+        cursor.Update(kFrame);
         shown.push_back(cursor.IsAnimVisible());
     }
     EXPECT_TRUE(shown[0]);
@@ -73,7 +75,7 @@ TEST_F(BlinkingCursorTest, BlinksAndASelectionRestartsOrForcesTheBlink) {
     ASSERT_FALSE(cursor.IsAnimVisible());
     cursor.OnSelectionChanged(nullptr, false);
     EXPECT_EQ(cursor.GetBlinkTime(), 0.0f);
-    cursor.Update(kStep);
+    cursor.Update(kFrame);
     EXPECT_TRUE(cursor.IsAnimVisible());
     EXPECT_EQ(m_scope.TakeSounds(), (std::vector<MenuTestScope::Sound>{{72, 0}}));
 
@@ -85,16 +87,18 @@ TEST_F(BlinkingCursorTest, BlinksAndASelectionRestartsOrForcesTheBlink) {
     EXPECT_TRUE(m_scope.TakeSounds().empty()) << "a silent selection";
     std::vector<bool> forced;
     for (int32 i = 0; i < 40; ++i) {
-        cursor.Update(kStep);
+        cursor.Update(kFrame);
         forced.push_back(cursor.IsAnimVisible());
     }
     for (bool on : forced) EXPECT_TRUE(on);
     // 0.75 s + 40 frames is frame 85 of the blink; ten more reach its hidden half again.
-    for (int32 i = 0; i < 10; ++i) cursor.Update(kStep);
+    for (int32 i = 0; i < 10; ++i) cursor.Update(kFrame);
     EXPECT_FALSE(cursor.IsAnimVisible()) << "the regular blink again";
 
     cursor.SetVisible(false);
-    cursor.Update(kStep);
+    cursor.Update(kFrame);
     EXPECT_FALSE(cursor.IsAnimVisible());
     EXPECT_FALSE(cursor.IsVisible());
 }
+
+}  // namespace BlinkingCursorTests

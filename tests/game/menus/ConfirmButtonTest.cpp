@@ -12,6 +12,8 @@
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
 
+namespace ConfirmButtonTests {
+
 namespace {
 
 using Sounds = std::vector<MenuTestScope::Sound>;
@@ -98,3 +100,5 @@ TEST_F(ConfirmButtonTest, HiddenButtonsIgnoreTouchesAndSilentOnesMakeNoSound) {
     EXPECT_TRUE(silent.IsPressed());
     EXPECT_TRUE(m_scope.TakeSounds().empty());
 }
+
+}  // namespace ConfirmButtonTests

@@ -12,6 +12,8 @@
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 
+namespace ConfirmPromptTests {
+
 namespace {
 
 using Sounds = std::vector<MenuTestScope::Sound>;
@@ -92,3 +94,5 @@ TEST_F(ConfirmPromptTest, OpensOnNoAndAnswersWithItsSounds) {
     EXPECT_EQ(prompt.GetResult(), ConfirmPrompt::kResult_No);
     EXPECT_EQ(m_scope.TakeSounds(), (Sounds{{72, kInterface}, {78, kInterface}, {77, kInterface}}));
 }
+
+}  // namespace ConfirmPromptTests

@@ -21,6 +21,8 @@
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 
+namespace FiglinkPromptTests {
+
 namespace {
 
 constexpr int32 kPadConfirm = 5;
@@ -256,3 +258,5 @@ TEST(ButtonHoldBoxTest, TheFillFollowsTheAmount) {
 }
 
 }  // namespace
+
+}  // namespace FiglinkPromptTests

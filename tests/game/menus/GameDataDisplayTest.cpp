@@ -9,6 +9,8 @@
 #include "anim/tbAnimComponent.h"
 #include "menus/GameDataDisplay.h"
 
+namespace GameDataDisplayTests {
+
 namespace {
 
 class GameDataDisplayTest : public ::testing::Test {
@@ -54,3 +56,5 @@ TEST_F(GameDataDisplayTest, InitialTextsThenDataThenCaptionAlone) {
     EXPECT_FALSE(display.GetFeatsText().IsVisible());
     EXPECT_FALSE(display.GetClock()->IsVisible());
 }
+
+}  // namespace GameDataDisplayTests

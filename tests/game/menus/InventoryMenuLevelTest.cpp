@@ -24,11 +24,13 @@
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace InventoryMenuLevelTests {
 
 namespace {
 
 using IM = InventoryMenu;
-constexpr f32 kStep = 1.0f / 60.0f;
 constexpr int32 kLevelState = 13;
 
 class InventoryMenuLevelTest : public SampleGameTest {
@@ -51,8 +53,8 @@ protected:
 
     void Frames(int32 frames) {
         for (int32 i = 0; i < frames; ++i) {
-            m_input.Frame(kStep);
-            tbGameFlow::Update(kStep);
+            m_input.Frame(kFrame);
+            tbGameFlow::Update(kFrame);
         }
     }
     /// One press and release of a key, then frames for the menu to react.
@@ -67,7 +69,7 @@ protected:
         g_saveSlot.uPlayerType = heroType;
         g_saveRecord.uRelicQuickSelect = 1;
         g_saveRecord.uAlchemyQuickSelect = 1;
-        Enter(kLevelState, 40, kStep);
+        Enter(kLevelState, 40, kFrame);
         if (tbGameFlow::GetState() != kLevelState || !World()) return nullptr;
         Frames(30);
         // The campaign's hero type is the session's choice once the level runs.
@@ -306,3 +308,5 @@ TEST_F(InventoryMenuLevelTest, ADeckEditorRequestOpensTheCardsPageAndNeverWaitsF
     Tap(SDL_SCANCODE_M, 60);
     EXPECT_EQ(Pause(), 0);
 }
+
+}  // namespace InventoryMenuLevelTests

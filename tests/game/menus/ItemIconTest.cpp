@@ -21,6 +21,8 @@
 #include "tbTempFolder.h"
 #include "text/tbTextComponent.h"
 
+namespace ItemIconTests {
+
 namespace {
 
 class ItemIconTest : public ::testing::Test {
@@ -244,3 +246,5 @@ TEST(ItemPreviewTest, ShowsTheIconAndTheMenuTexts) {
 }
 
 }  // namespace
+
+}  // namespace ItemIconTests

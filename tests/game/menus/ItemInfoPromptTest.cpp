@@ -22,6 +22,8 @@
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 
+namespace ItemInfoPromptTests {
+
 namespace {
 
 using ShopTestDriver::Frames;
@@ -192,3 +194,5 @@ TEST_F(ItemInfoPromptTest, CardPromptsRevealWithoutACard) {
     EXPECT_EQ(mystery.GetState(), ItemInfoPrompt::kState_Shown);
     EXPECT_LT(frames, 60) << "the skipped reveal is quick";
 }
+
+}  // namespace ItemInfoPromptTests

@@ -16,10 +16,12 @@
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace MenuGroupListTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 
 // Rows two units apart from y 6 down; the window shows 6, 4, 2 and 0.
 std::string Layout(int32 rows) {
@@ -52,8 +54,8 @@ protected:
     }
     void Frame() {
         m_scope.Frame();
-        m_menu.Update(kStep);
-        m_list->Update(kStep);
+        m_menu.Update(kFrame);
+        m_list->Update(kFrame);
     }
     void Tap(int32 key) {
         for (bool down : {true, false}) {
@@ -155,3 +157,5 @@ TEST_F(MenuGroupListTest, PositionModeShowsTheRowsInsideTheWindow) {
     // Inside [bottom + 1, top - 1] = [-6, 4]: rows at 4, 2, 0, -2, -4 and -6.
     EXPECT_EQ(Shown(), "123456");
 }
+
+}  // namespace MenuGroupListTests

@@ -22,10 +22,12 @@
 #include "ui/tbMenuImplementor.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace MenuKitHeadlessTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 
 // A 12 x 5 frame centred at (0, 5) and two entries below it, each with a glyph in its text.
 const char* kLayout = R"(
@@ -48,8 +50,8 @@ protected:
 
     void Frame() {
         m_scope.Frame();
-        m_menu.Update(kStep);
-        m_cursor.Update(kStep);
+        m_menu.Update(kFrame);
+        m_cursor.Update(kFrame);
         m_scope.Draw({&passMenu});
     }
     void Tap(int32 key) {
@@ -160,3 +162,5 @@ TEST_F(MenuKitHeadlessTest, FramesOpenCursorsFollowAndGlyphsFollowTheDevice) {
     EXPECT_GT(GlyphPixels(keys, padBundle), 20);
     EXPECT_GT(GlyphPixels(pad, padBundle), 20);
 }
+
+}  // namespace MenuKitHeadlessTests

@@ -12,6 +12,8 @@
 #include "text/tbTextComponent.h"
 #include "world/tbEnv.h"
 
+namespace MenuPlayerPortraitTests {
+
 namespace {
 
 class MenuPlayerPortraitTest : public ::testing::Test {
@@ -85,3 +87,5 @@ TEST_F(MenuPlayerPortraitTest, TheTextKindShowsItsLabelInWhiteWhenSelected) {
     portrait->SetSelected(false);
     EXPECT_EQ(label->GetColor(), 0xFFC4C0BCu);
 }
+
+}  // namespace MenuPlayerPortraitTests

@@ -6,9 +6,11 @@
 #include "menus/MenuVScrollBar.h"
 #include "render/tbRenderPass.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace MenuVScrollBarTests {
 
 namespace {
-constexpr f32 kStep = MenuTestScope::kStep;
 }  // namespace
 
 TEST(MenuVScrollBarTest, SegmentsAndSliderFollowTheFraction) {
@@ -36,9 +38,11 @@ TEST(MenuVScrollBarTest, SegmentsAndSliderFollowTheFraction) {
         EXPECT_FLOAT_EQ(horizontal->GetSlider()->GetOffset().x, c.horizontal) << c.fraction;
     }
     vertical->GetTransform().SetPosition(tbVector3(10.0f, 2.0f, 0.0f));
-    vertical->Update(kStep);
+    vertical->Update(kFrame);
     EXPECT_FLOAT_EQ(vertical->GetSegment(1)->GetPosition().y, 2.0f - 1.6f);
     vertical->SetVisible(false);
     for (int32 i = 0; i < 5; ++i) EXPECT_FALSE(vertical->GetSegment(i)->IsVisible());
     EXPECT_FALSE(vertical->GetSlider()->IsVisible());
 }
+
+}  // namespace MenuVScrollBarTests

@@ -23,6 +23,9 @@
 #include "system/tbPlatform.h"
 #include "system/tbStorageErrorReporter.h"
 #include "text/tbTextComponent.h"
+#include "tbWait.h"
+
+namespace MessagePromptTests {
 
 namespace {
 
@@ -60,10 +63,12 @@ protected:
             prompt.Update(MenuTestScope::kStep);
         }
     }
+    /// Frames until the prompt stands in `state`; before each frame the save thread finishes
+    /// what it was asked, so the frame a retry's outcome arrives in never hangs on the clock.
     bool StepUntil(MessagePrompt& prompt, int32 state, int32 maxFrames = 600) {
         for (int32 i = 0; i < maxFrames && prompt.GetState() != state; ++i) {
+            tbWaitUntil([] { return g_saveManager.GetPendingWrites() == 0 && !g_saveManager.IsLoadPending(); });
             Step(prompt);
-            SDL_Delay(1);
         }
         return prompt.GetState() == state;
     }
@@ -237,3 +242,5 @@ TEST_F(MessagePromptTest, ASaveRetryThatFailsReturnsToTheQuestionAndASecondOneSu
     EXPECT_TRUE(std::ifstream(file).good());
     EXPECT_FALSE(prompt.GetAnswer());
 }
+
+}  // namespace MessagePromptTests

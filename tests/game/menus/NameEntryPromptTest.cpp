@@ -12,6 +12,8 @@
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuManager.h"
 
+namespace NameEntryPromptTests {
+
 namespace {
 
 class NameEntryPromptTest : public ::testing::Test {
@@ -161,3 +163,5 @@ TEST_F(NameEntryPromptTest, SpecialKeysSendTheCursorBackToTheColumnItCameFrom) {
     }
     EXPECT_EQ(menu->FindActionById(70)->GetTarget(kMenuInput_Up), NameEntryPrompt::KeyId(15, 4));
 }
+
+}  // namespace NameEntryPromptTests

@@ -17,10 +17,12 @@
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace OptionMenuObjectTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 using Sounds = std::vector<MenuTestScope::Sound>;
 
 class OptionMenuObjectTest : public ::testing::Test {
@@ -29,7 +31,7 @@ protected:
     /// One frame with `input` held (0: none).
     void Frame(OptionMenuObject& w, int32 input, bool held = false) {
         if (input != 0) w.OnAction(input, held);
-        w.UpdateComponents(kStep);
+        w.UpdateComponents(kFrame);
     }
     MenuTestScope m_scope;
     tbMenuManager m_menu{nullptr};
@@ -44,12 +46,12 @@ TEST_F(OptionMenuObjectTest, HeldRightStepsAtTheRepeatTimes) {
     int32 last = w.GetIndex();
     for (int32 frame = 0; frame < 60; ++frame) {
         Frame(w, kMenuInput_Right, frame > 0);
-        if (w.GetIndex() != last) steps.push_back(f32(frame) * kStep);
+        if (w.GetIndex() != last) steps.push_back(f32(frame) * kFrame);
         last = w.GetIndex();
     }
     const f32 expected[] = {0.0f, 0.3f, 0.43f, 0.55f, 0.68f, 0.8f, 0.93f};
     ASSERT_EQ(steps.size(), sizeof expected / sizeof expected[0]);
-    for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], expected[i], 2.5f * kStep) << i;
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], expected[i], 2.5f * kFrame) << i;
 }
 
 TEST_F(OptionMenuObjectTest, StepsWrapBetweenMinimumAndWrapMaximum) {
@@ -152,7 +154,7 @@ TEST_F(OptionMenuObjectTest, SliderStoresVolumesWithinRange) {
     EXPECT_FLOAT_EQ(slider.GetValue(), 0.5f);
     m_scope.TakeSounds();
     slider.GetAction()->OnInput(kMenuInput_Right, false);
-    slider.UpdateComponents(kStep);
+    slider.UpdateComponents(kFrame);
     EXPECT_FLOAT_EQ(g_saveRecord.fVolumeSfx, 0.55f);
     EXPECT_EQ(m_scope.TakeSounds(), (Sounds{{304, 1}}));
     EXPECT_NEAR(slider.GetKnob()->GetOffset().x, 18.01f + 4.6f * 0.55f, 1e-4f);
@@ -162,7 +164,7 @@ TEST_F(OptionMenuObjectTest, SliderStoresVolumesWithinRange) {
 
     slider.GetAction()->m_maximum = 2.0f;
     slider.GetAction()->m_value = 1.5f;
-    slider.UpdateComponents(kStep);
+    slider.UpdateComponents(kFrame);
     EXPECT_FLOAT_EQ(g_saveRecord.fVolumeSfx, 1.0f);
     g_saveRecord.fVolumeSfx = 0.25f;
     slider.ReloadFromSave();
@@ -213,3 +215,5 @@ TEST(BindActionTableTest, RangesAndRefusals) {
     EXPECT_FALSE(BindActionTable::StoreBinding(11, 0, 4, false));
     EXPECT_FALSE(BindActionTable::StoreBinding(3, 2, 4, false));
 }
+
+}  // namespace OptionMenuObjectTests

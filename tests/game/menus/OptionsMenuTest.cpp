@@ -23,10 +23,12 @@
 #include "system/tbPlatform.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace OptionsMenuTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 using Sounds = std::vector<MenuTestScope::Sound>;
 
 class OptionsMenuTest : public ::testing::Test {
@@ -39,7 +41,7 @@ protected:
     void Frames(OptionsMenu& menu, int32 count) {
         for (int32 i = 0; i < count; ++i) {
             m_scope.Frame();
-            menu.Update(kStep);
+            menu.Update(kFrame);
         }
     }
     /// Enters `state` through the entries that lead there from the main page.
@@ -312,3 +314,5 @@ TEST_F(OptionsMenuTest, SubWeaponInputsShowEachHeroInItsColourWithItsIcon) {
     }
     EXPECT_GT(found, 0);
 }
+
+}  // namespace OptionsMenuTests

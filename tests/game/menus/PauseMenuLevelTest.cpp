@@ -9,23 +9,25 @@
 #include "framework/gkWorld.h"
 #include "input/tbInput.h"
 #include "menus/PauseMenu.h"
+#include "tbTestFrame.h"
+
+namespace PauseMenuLevelTests {
 
 namespace {
 
 using PauseMenuLevelTest = SampleGameTest;
-constexpr f32 kStep = 1.0f / 60.0f;
 
 void Frames(tbInputTestScope& input, int32 frames) {
     for (int32 i = 0; i < frames; ++i) {
-        input.Frame(kStep);
-        tbGameFlow::Update(kStep);
+        input.Frame(kFrame);
+        tbGameFlow::Update(kFrame);
     }
 }
 
 }  // namespace
 
 TEST_F(PauseMenuLevelTest, EscapeInTheSampleLevelPausesItAndResumeGivesItBack) {
-    Enter(13, 40, kStep);
+    Enter(13, 40, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), 13);
     gkWorld* world = World();
     ASSERT_NE(world, nullptr);
@@ -46,3 +48,5 @@ TEST_F(PauseMenuLevelTest, EscapeInTheSampleLevelPausesItAndResumeGivesItBack) {
     EXPECT_EQ(world->GetPauseState(), 0);
     EXPECT_FALSE(menu->IsOpen());
 }
+
+}  // namespace PauseMenuLevelTests

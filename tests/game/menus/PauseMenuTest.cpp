@@ -26,10 +26,12 @@
 #include "menus/PauseMenu.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace PauseMenuTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 using Sounds = std::vector<MenuTestScope::Sound>;
 using Ids = std::vector<uint32>;
 
@@ -45,7 +47,7 @@ protected:
     void Frames(PauseMenu& menu, int32 count) {
         for (int32 i = 0; i < count; ++i) {
             m_scope.Frame();
-            menu.Update(kStep);
+            menu.Update(kFrame);
         }
     }
     void Tap(PauseMenu& menu, int32 scancode) {
@@ -282,7 +284,7 @@ protected:
     void Frames(PauseMenu& menu, int32 count) {
         for (int32 i = 0; i < count; ++i) {
             m_scope.Frame();
-            menu.Update(kStep);
+            menu.Update(kFrame);
         }
     }
     MenuTestScope m_scope;
@@ -317,3 +319,5 @@ TEST_F(PauseMenuPadTest, ACoopPlayersLostPadOpensTheMenuForThatPlayer) {
     EXPECT_EQ(menu.GetState(), PauseMenu::kState_Main);
     EXPECT_TRUE(m_scope.TakeSounds().empty());
 }
+
+}  // namespace PauseMenuTests

@@ -16,6 +16,8 @@
 #include "menus/PromptPreviewEnv.h"
 #include "text/tbTextComponent.h"
 
+namespace PromptPreviewEnvTests {
+
 namespace {
 
 class PromptPreviewEnvTest : public ::testing::Test {
@@ -120,3 +122,5 @@ TEST_F(PromptPreviewEnvTest, EveryEntryOpensAndIsAnsweredOrClosed) {
 }
 
 }  // namespace
+
+}  // namespace PromptPreviewEnvTests

@@ -19,6 +19,8 @@
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuManager.h"
 
+namespace RecipeMenuTests {
+
 namespace {
 
 using namespace ShopTestDriver;
@@ -148,3 +150,5 @@ TEST_F(RecipeMenuTest, BuyingAPartPaysAndLeaves) {
     Frames(m_scope, again, 30);
     EXPECT_TRUE(again.IsClosed());
 }
+
+}  // namespace RecipeMenuTests

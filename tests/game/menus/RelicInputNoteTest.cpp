@@ -9,6 +9,8 @@
 #include "framework/SaveRecord.h"
 #include "menus/RelicInputNote.h"
 
+namespace RelicInputNoteTests {
+
 TEST(RelicInputNoteTest, IconsForTheHeroesOnTheStandardInput) {
     MenuTestScope scope;
     ASSERT_TRUE(scope.Ok()) << scope.Error();
@@ -29,3 +31,5 @@ TEST(RelicInputNoteTest, IconsForTheHeroesOnTheStandardInput) {
     }
     g_saveRecord.uRelicInputType = 0;
 }
+
+}  // namespace RelicInputNoteTests

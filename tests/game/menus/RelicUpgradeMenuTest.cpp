@@ -23,6 +23,8 @@
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuManager.h"
 
+namespace RelicUpgradeMenuTests {
+
 namespace {
 
 using ShopTestDriver::Frames;
@@ -141,3 +143,5 @@ TEST_F(RelicUpgradeMenuTest, RussianReaperLineIsShortenedAndMasked) {
     EXPECT_NE(menu.GetSpeakerMask(), nullptr);
     EXPECT_FLOAT_EQ(menu.GetSpeakerLine()->GetPosition().x, -19.6f);
 }
+
+}  // namespace RelicUpgradeMenuTests

@@ -20,20 +20,22 @@
 #include "menus/ShopMenuItem.h"
 #include "ui/tbMenuItem.h"
 #include "ui/tbMenuManager.h"
+#include "tbTestFrame.h"
+
+namespace ShopLevelTests {
 
 namespace {
 
 using ShopLevelTest = SampleGameTest;
-constexpr f32 kStep = 1.0f / 60.0f;
 
 /// The owner of a shop runs it (the world holds play for it but leaves its update to it).
 tbComponent* s_owned = nullptr;
 
 void Frames(tbInputTestScope& input, int32 frames) {
     for (int32 i = 0; i < frames; ++i) {
-        input.Frame(kStep);
-        tbGameFlow::Update(kStep);
-        if (s_owned) s_owned->Update(kStep);
+        input.Frame(kFrame);
+        tbGameFlow::Update(kFrame);
+        if (s_owned) s_owned->Update(kFrame);
     }
 }
 
@@ -48,7 +50,7 @@ void AnswerYes(tbInputTestScope& input, Menu& menu) {
 }  // namespace
 
 TEST_F(ShopLevelTest, AShopHoldsPlayUntilItCloses) {
-    Enter(13, 40, kStep);
+    Enter(13, 40, kFrame);
     gkWorld* world = World();
     ASSERT_NE(world, nullptr);
     Frames(m_input, 10);
@@ -80,7 +82,7 @@ TEST_F(ShopLevelTest, AShopHoldsPlayUntilItCloses) {
 }
 
 TEST_F(ShopLevelTest, ACurioUpgradeShowsItsPrompt) {
-    Enter(13, 40, kStep);
+    Enter(13, 40, kFrame);
     gkWorld* world = World();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(Screen(), nullptr);
@@ -116,3 +118,5 @@ TEST_F(ShopLevelTest, ACurioUpgradeShowsItsPrompt) {
     EXPECT_EQ(world->GetPauseState(), 0);
     EXPECT_FALSE(hud->HasPromptOpen()) << "the HUD deleted the finished prompt";
 }
+
+}  // namespace ShopLevelTests

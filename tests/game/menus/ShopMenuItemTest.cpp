@@ -14,6 +14,8 @@
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
 
+namespace ShopMenuItemTests {
+
 namespace {
 
 constexpr int32 kSoldOut = -1;
@@ -219,3 +221,5 @@ TEST_F(ShopMenuItemTest, TextsComeFromTheItemTable) {
     will.FillTexts(&name, &description);
     EXPECT_NE(std::string(name.GetText()).find(": "), std::string::npos) << name.GetText();
 }
+
+}  // namespace ShopMenuItemTests

@@ -26,6 +26,8 @@
 #include "ui/tbMenuInput.h"
 #include "ui/tbMenuManager.h"
 
+namespace ShopMenuTests {
+
 namespace {
 
 using namespace ShopTestDriver;
@@ -399,3 +401,5 @@ TEST_F(ShopMenuTest, UnknownNamesAndBadOffers) {
     OpenToBrowsing(m_scope, chest);
     EXPECT_EQ(chest.GetEntry(0)->GetKind(), ShopMenuItem::kKind_Empty);
 }
+
+}  // namespace ShopMenuTests

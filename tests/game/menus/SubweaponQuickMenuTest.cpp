@@ -15,6 +15,8 @@
 #include "menus/SubweaponQuickMenu.h"
 #include "render/tbRenderDevice.h"
 
+namespace SubweaponQuickMenuTests {
+
 namespace {
 
 using Sounds = std::vector<MenuTestScope::Sound>;
@@ -165,3 +167,5 @@ TEST_F(SubweaponQuickMenuTest, TheCroppedScreenHoldsTheStripLower) {
     }
     device->SetCroppedHeight(was);
 }
+
+}  // namespace SubweaponQuickMenuTests

@@ -34,6 +34,8 @@
 #include "world/tbEnv.h"
 #include "world/tbWorld.h"
 
+namespace TabMenuTests {
+
 namespace {
 
 constexpr f32 kEps = 1e-4f;
@@ -305,3 +307,5 @@ TEST_F(TabMenuTest, TheAlchemyTabActsOnlyAfterTheLastTouchEndedAndRefusesUncolle
     EXPECT_EQ(alchemy->GetItemList(), nullptr);
     EXPECT_FALSE(alchemy->IsVisible());
 }
+
+}  // namespace TabMenuTests

@@ -7,6 +7,8 @@
 #include "menus/TextColorCycle.h"
 #include "text/tbTextComponent.h"
 
+namespace TextColorCycleTests {
+
 namespace {
 
 constexpr uint32 c0 = 0xFF001488u, c1 = 0xFF007CACu, c2 = 0xFF00B8F8u;
@@ -80,3 +82,5 @@ TEST(TextColorCycleTest, ShortTablesAndOffsetsAreNeverReadPast) {
     text.SetColor(0xFF000002u);
     for (uint32 c : Timeline(shifted, text, 40, 0.1f)) EXPECT_TRUE(c == c2 || c == 0xFF000002u) << std::hex << c;
 }
+
+}  // namespace TextColorCycleTests

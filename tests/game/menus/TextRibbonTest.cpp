@@ -11,10 +11,12 @@
 #include "menus/TextRibbon.h"
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
+#include "tbTestFrame.h"
+
+namespace TextRibbonTests {
 
 namespace {
 
-constexpr f32 kStep = MenuTestScope::kStep;
 using Sounds = std::vector<MenuTestScope::Sound>;
 
 class TextRibbonTest : public ::testing::Test {
@@ -26,7 +28,7 @@ protected:
         return ribbon.GetTitleText()->GetTextWidth();
     }
     static void Run(TextRibbon& ribbon, f32 seconds) {
-        for (f32 t = 0.0f; t < seconds - 1e-4f; t += kStep) ribbon.Update(kStep);
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += kFrame) ribbon.Update(kFrame);
     }
     MenuTestScope m_scope;
 };
@@ -65,7 +67,7 @@ TEST_F(TextRibbonTest, TheCardStyleSlidesInFlashesAndSettlesOnItsTitle) {
     ribbon.SetSubtitle("a subtitle");
     const int32 bars = ribbon.GetTitleBarCount();
     ASSERT_GT(bars, 0);
-    ribbon.Update(kStep);
+    ribbon.Update(kFrame);
     EXPECT_EQ(ribbon.GetState(), TextRibbon::kState_Intro);
     EXPECT_TRUE(ribbon.IsShowing());
     EXPECT_EQ(m_scope.TakeSounds(), (Sounds{{386, 0}}));
@@ -94,7 +96,7 @@ TEST_F(TextRibbonTest, TheCardStyleSlidesInFlashesAndSettlesOnItsTitle) {
     const tbTexture* flash = PaletteManager::GetInstance()->GetPalette(348, true);
     bool ownSeen = false, flashSeen = false;
     for (int32 i = 0; i < 12; ++i) {
-        ribbon.Update(kStep);
+        ribbon.Update(kFrame);
         ownSeen = ownSeen || gem->GetRenderObject().m_palette == own;
         flashSeen = flashSeen || gem->GetRenderObject().m_palette == flash;
     }
@@ -123,7 +125,7 @@ TEST_F(TextRibbonTest, TheMenuStyleStaysUntilClosedAndSlidesOut) {
 
     ribbon.SetState(TextRibbon::kState_Outro);
     m_scope.TakeSounds();
-    ribbon.Update(kStep);
+    ribbon.Update(kFrame);
     EXPECT_EQ(ribbon.GetState(), TextRibbon::kState_Outro);
     EXPECT_TRUE(m_scope.TakeSounds().empty()) << "the outro is silent";
     EXPECT_FALSE(ribbon.GetTitleText()->IsVisible());
@@ -136,14 +138,14 @@ TEST_F(TextRibbonTest, TheMenuStyleStaysUntilClosedAndSlidesOut) {
 
     // A new title starts the intro again; the text alone does not.
     ribbon.SetTitleText("Round 2");
-    ribbon.Update(kStep);
+    ribbon.Update(kFrame);
     EXPECT_EQ(ribbon.GetState(), TextRibbon::kState_Hidden);
     ribbon.SetTitle("Round 3");
-    ribbon.Update(kStep);
+    ribbon.Update(kFrame);
     EXPECT_EQ(ribbon.GetState(), TextRibbon::kState_Intro);
     Run(ribbon, 0.2f);
     ribbon.SetTitle("Round 4");
-    ribbon.Update(kStep);
+    ribbon.Update(kFrame);
     EXPECT_LT(ribbon.GetTitleGem(0)->GetPosition().x - 1.6f * 7, 27.2f) << "restarted from the outside";
     EXPECT_GT(ribbon.GetTitleGem(0)->GetPosition().x, 20.0f);
 }
@@ -163,3 +165,5 @@ TEST_F(TextRibbonTest, AWrappedTitleSwitchesToTheTwoLineLookForGood) {
     EXPECT_FLOAT_EQ(ribbon.GetSubtitleText()->GetPosition().y, 3.0f - 1.0f - 1.8f);
     EXPECT_FLOAT_EQ(ribbon.GetSubtitleGem(0)->GetPosition().y, 3.0f - 1.0f);
 }
+
+}  // namespace TextRibbonTests

@@ -11,6 +11,8 @@
 #include "menus/TitleBanner.h"
 #include "text/tbTextComponent.h"
 
+namespace TitleBannerTests {
+
 namespace {
 
 class TitleBannerTest : public ::testing::Test {
@@ -97,3 +99,5 @@ TEST_F(TitleBannerTest, TheReapersHeldIntroWaitsForItsReleaseButNotForever) {
     }
     g_sessionManager.SetPlayerHero(0, hero);
 }
+
+}  // namespace TitleBannerTests

@@ -9,6 +9,8 @@
 #include "menus/TouchInputComponent.h"
 #include "menus/TouchInputListener.h"
 
+namespace TouchInputComponentTests {
+
 namespace {
 
 struct Log : TouchInputListener {
@@ -95,3 +97,5 @@ TEST_F(TouchInputComponentTest, DisabledReportsNothingAndAReleaseCanBeAwaited) {
     Frame();
     EXPECT_EQ(m_log.Take(), (Calls{"area 2"}));
 }
+
+}  // namespace TouchInputComponentTests

@@ -8,6 +8,8 @@
 #include "framework/GameStateTable.h"
 #include "minigames/ChallengeTable.h"
 
+namespace ChallengeTableTests {
+
 namespace {
 
 TEST(ChallengeTable, RowsAreChallengeStatesWithUniqueClearBits) {
@@ -40,3 +42,5 @@ TEST(ChallengeTable, RowsAreChallengeStatesWithUniqueClearBits) {
 }
 
 }  // namespace
+
+}  // namespace ChallengeTableTests

@@ -12,10 +12,12 @@
 #include "minigames/EndlessSpawnerGooManager.h"
 #include "minigames/EndlessSpawnerPotionManager.h"
 #include "tbLogCapture.h"
+#include "tbTestFrame.h"
+
+namespace EndlessSpawnerPotionManagerTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// The index whose turn starts in this step, or -1.
 int32 StartedTurn(EndlessSpawnerPotionManager& m, f32 dt) {
@@ -41,12 +43,12 @@ TEST(EndlessSpawnerPotionManagerTest, TurnsFollowTheShuffledOrderAtTheirTimes) {
         std::vector<f32> starts, lengths;
         f32 t = 0.0f;
         for (int32 frame = 0; frame < 60 * 80 && turns.size() < 7; ++frame) {
-            t += kDt;
-            const int32 index = StartedTurn(m, kDt);
+            t += kFrame;
+            const int32 index = StartedTurn(m, kFrame);
             if (index < 0) continue;
             turns.push_back(index);
             starts.push_back(t);
-            lengths.push_back(m.GetTurnLeft(index) + kDt);
+            lengths.push_back(m.GetTurnLeft(index) + kFrame);
             EXPECT_EQ(m.GetLastTurn() >= 0, true) << "the frame a turn starts names the place left";
             for (int32 i = 0; i < 4; ++i) {
                 if (i != index) EXPECT_FALSE(m.IsIndexActive(i)) << "one index at a time";
@@ -56,7 +58,7 @@ TEST(EndlessSpawnerPotionManagerTest, TurnsFollowTheShuffledOrderAtTheirTimes) {
             if (index == EndlessSpawnerPotionManager::kStraightIndex) EXPECT_EQ(kind, EndlessSpawnerPotionManager::kThrow_Straight);
         }
         ASSERT_EQ(turns.size(), 7u) << seed;
-        EXPECT_NEAR(starts[0], firstWait, kDt * 1.5f) << seed;
+        EXPECT_NEAR(starts[0], firstWait, kFrame * 1.5f) << seed;
         // The first round: places 1, 2 and 3 of the first shuffle only.
         EXPECT_EQ(turns[0], firstOrder[1]) << seed;
         EXPECT_EQ(turns[1], firstOrder[2]) << seed;
@@ -65,9 +67,9 @@ TEST(EndlessSpawnerPotionManagerTest, TurnsFollowTheShuffledOrderAtTheirTimes) {
         EXPECT_EQ(std::set<int32>(turns.begin() + 3, turns.begin() + 7).size(), 4u) << seed;
         for (size_t i = 1; i < starts.size(); ++i) {
             const f32 gap = starts[i] - starts[i - 1];
-            EXPECT_GE(gap, 10.0f - kDt) << seed;
-            EXPECT_LE(gap, 14.0f + kDt) << seed;
-            EXPECT_NEAR(lengths[i - 1], gap, kDt * 1.5f) << "a turn lasts as long as the wait for the next";
+            EXPECT_GE(gap, 10.0f - kFrame) << seed;
+            EXPECT_LE(gap, 14.0f + kFrame) << seed;
+            EXPECT_NEAR(lengths[i - 1], gap, kFrame * 1.5f) << "a turn lasts as long as the wait for the next";
         }
     }
 }
@@ -79,14 +81,14 @@ TEST(EndlessSpawnerPotionManagerTest, OnlyAFightMovesTheTurnsOnTheScreen) {
     EXPECT_EQ(EndlessSpawnerPotionManager::FindOrCreate(&screen.Env()), m) << "every potion spawner shares one";
     EXPECT_EQ(EndlessSpawnerPotionManager::FindOrCreate(nullptr), nullptr);
     const f32 wait = m->GetTurnTimer();
-    for (int32 i = 0; i < 600; ++i) m->Update(kDt);
+    for (int32 i = 0; i < 600; ++i) m->Update(kFrame);
     EXPECT_EQ(m->GetTurnTimer(), wait) << "no battle manager, no fight: the turns hold";
 }
 
 TEST(EndlessSpawnerPotionManagerTest, AnIndexOutsideTheFourHasNoTurnAndThrowsStraight) {
     tbLogCapture log;
     EndlessSpawnerPotionManager m;
-    for (int32 i = 0; i < 60 * 20; ++i) m.Advance(kDt);
+    for (int32 i = 0; i < 60 * 20; ++i) m.Advance(kFrame);
     for (const int32 bad : {-1, 4, 100}) {
         EXPECT_FALSE(m.IsIndexActive(bad)) << bad;
         EXPECT_EQ(m.GetThrowKind(bad), EndlessSpawnerPotionManager::kThrow_Straight) << bad;
@@ -115,3 +117,5 @@ TEST(EndlessSpawnerGooManagerTest, ASpawnerAsksItsSlotAndAnUnknownOneSlotZero) {
 }
 
 }  // namespace
+
+}  // namespace EndlessSpawnerPotionManagerTests

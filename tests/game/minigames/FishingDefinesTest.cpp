@@ -11,6 +11,8 @@
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
 
+namespace FishingDefinesTests {
+
 namespace {
 
 TEST(FishingDefines, CatchKindFromTheSpotsKeys) {
@@ -46,3 +48,5 @@ TEST(FishingDefines, CatchKindFromTheSpotsKeys) {
 }
 
 }  // namespace
+
+}  // namespace FishingDefinesTests

@@ -23,6 +23,8 @@
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
+namespace AnchorPlatformTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -214,3 +216,5 @@ TEST_F(AnchorPlatformTest, TheLiftHaulsTheHeroItGrabbedToTheBoss) {
 }
 
 }  // namespace
+
+}  // namespace AnchorPlatformTests

@@ -24,6 +24,8 @@
 #include "tbLogCapture.h"
 #include "tbSampleRiders.h"
 
+namespace AngleBouncerTests {
+
 namespace {
 
 using Body = tbPhysicsComponentBox2D;
@@ -228,3 +230,5 @@ TEST_F(AngleBouncerTest, ABomberMergesOnceAHeroComesNearAndLeaves) {
 }
 
 }  // namespace
+
+}  // namespace AngleBouncerTests

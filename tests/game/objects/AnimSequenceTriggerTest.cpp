@@ -19,6 +19,8 @@
 #include "tbLogCapture.h"
 #include "tbSoundTestProject.h"
 
+namespace AnimSequenceTriggerTests {
+
 namespace {
 
 std::vector<int32> s_sounds;
@@ -143,3 +145,5 @@ TEST_F(AnimSequenceTriggerTest, ArtWithoutAZoneKeepsTheDefaultOne) {
 }
 
 }  // namespace
+
+}  // namespace AnimSequenceTriggerTests

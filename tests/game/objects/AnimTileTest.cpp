@@ -17,11 +17,13 @@
 #include "system/tbPlatform.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbTestFrame.h"
+
+namespace AnimTileTests {
 
 namespace {
 
 constexpr const char* kDecor = "decor.anb";
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 /// A tile that a subclass keeps hidden, as decor that hides itself does.
 class HiddenTile : public AnimTile {
@@ -252,3 +254,5 @@ TEST_F(AnimTileTest, ATileIsRegisteredForItsLifeWithTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace AnimTileTests

@@ -21,6 +21,8 @@
 #include "tbSamplePickups.h"
 #include "world/tbEnv.h"
 
+namespace AreaDisplacerTests {
+
 namespace {
 
 constexpr uint32 kWallCategory = 0x20;
@@ -187,3 +189,5 @@ TEST_F(AreaDisplacerTest, GemsCarryADisplacer) {
 }
 
 }  // namespace
+
+}  // namespace AreaDisplacerTests

@@ -26,6 +26,8 @@
 #include "tbLevelWriter.h"
 #include "world/tbGameCamera.h"
 
+namespace AutoScrollTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -264,3 +266,5 @@ TEST_F(AutoScrollTest, APathScrollCarriesTheViewAlongItsPathAndPausesWhileItWait
 }
 
 }  // namespace
+
+}  // namespace AutoScrollTests

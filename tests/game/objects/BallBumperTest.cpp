@@ -28,6 +28,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
+namespace BallBumperTests {
+
 namespace {
 
 using StruckObjectKit::RunFor;
@@ -227,3 +229,5 @@ TEST_F(BallBumperTest, APathBumperRisesRidesItsPathAndStartsItOverNextGame) {
 }
 
 }  // namespace
+
+}  // namespace BallBumperTests

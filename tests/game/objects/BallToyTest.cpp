@@ -20,6 +20,8 @@
 #include "tbGLTestContext.h"
 #include "world/tbEnv.h"
 
+namespace BallToyTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -179,3 +181,5 @@ TEST_F(BallToyTest, AStruckSplitterLeavesFiveUnhittablePiecesFlyingUpAndOut) {
 }
 
 }  // namespace
+
+}  // namespace BallToyTests

@@ -15,6 +15,8 @@
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
+namespace BalloonCloudTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -88,3 +90,5 @@ TEST_F(BalloonCloudTest, PalettesByBalloonStage) {
 }
 
 }  // namespace
+
+}  // namespace BalloonCloudTests

@@ -20,6 +20,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 
+namespace BastionBlockTests {
+
 namespace {
 
 using BlockTestKit::kFrame;
@@ -163,3 +165,5 @@ TEST_F(BastionBlockTest, NoExitStaysAndARebuiltBlockKeepsItsTile) {
 }
 
 }  // namespace
+
+}  // namespace BastionBlockTests

@@ -16,6 +16,8 @@
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
+namespace BimbenTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -124,3 +126,5 @@ TEST_F(BimbenTest, StandingOnItTakesAFullSecond) {
 }
 
 }  // namespace
+
+}  // namespace BimbenTests

@@ -26,6 +26,8 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 
+namespace BlockObjectTests {
+
 namespace {
 
 using Kind = BlockObject::Kind;
@@ -395,3 +397,5 @@ TEST_F(BlockObjectTest, TheLeafBlockCracksUnderItsRiderAndBreaksWhenItStepsOff) 
 }
 
 }  // namespace
+
+}  // namespace BlockObjectTests

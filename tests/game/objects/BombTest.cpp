@@ -25,6 +25,8 @@
 #include "tbSampleStruckObjects.h"
 #include "versus/BattleManager.h"
 
+namespace BombTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -394,3 +396,5 @@ TEST_F(BombTest, DangerByState) {
 }
 
 }  // namespace
+
+}  // namespace BombTests

@@ -28,10 +28,12 @@
 #include "tbLogCapture.h"
 #include "tbSampleWarpBundles.h"
 #include "tbToolFiles.h"
+#include "tbTestFrame.h"
+
+namespace BonusWarpTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr int32 kKing = 3;
 /// The rider bundle's nodes in units: hands above the sprite's origin, feet below it.
 constexpr f32 kHands = 0.8f, kFeet = -0.8f;
@@ -306,3 +308,5 @@ TEST_F(BonusWarpTest, TheFactoryBuildsItForType366FacingByTheExtents) {
 }
 
 }  // namespace
+
+}  // namespace BonusWarpTests

@@ -17,6 +17,8 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 
+namespace BreakBlockTests {
+
 namespace {
 
 using BlockTestKit::TileCentre;
@@ -130,3 +132,5 @@ TEST_F(BreakBlockTest, AShatterPuffsUnlessSilentAndABlockWithoutItsLayerGoes) {
 }
 
 }  // namespace
+
+}  // namespace BreakBlockTests

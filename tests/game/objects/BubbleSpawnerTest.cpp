@@ -13,10 +13,12 @@
 #include "scene/tbActor.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbTestFrame.h"
+
+namespace BubbleSpawnerTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr int32 kBubbleKey = 23;
 
 tbActor* MakeStandIn(const EntityCreateArgs& args) {
@@ -110,3 +112,5 @@ TEST_F(BubbleSpawnerTest, WithoutABubbleClassAWaveAddsNothing) {
 }
 
 }  // namespace
+
+}  // namespace BubbleSpawnerTests

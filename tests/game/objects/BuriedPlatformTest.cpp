@@ -19,6 +19,8 @@
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
+namespace BuriedPlatformTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -124,3 +126,5 @@ TEST_F(BuriedPlatformTest, NothingHurtsIt) {
 }
 
 }  // namespace
+
+}  // namespace BuriedPlatformTests

@@ -24,10 +24,12 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleHazards.h"
+#include "tbTestFrame.h"
+
+namespace BurnerTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class BurnerTest : public ::testing::Test {
 protected:
@@ -242,3 +244,5 @@ TEST(BurnerBlobTest, TheFlameSetsABlobInItAblazeAndNotOneBesideIt) {
 }
 
 }  // namespace
+
+}  // namespace BurnerTests

@@ -16,10 +16,12 @@
 #include "objects/ObjectClasses.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
+#include "tbTestFrame.h"
+
+namespace CameraSwitchEntityTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 const tbVector3 kMarker(0.0f, 0.0f, 0.0f);
 
 class CameraSwitchEntityTest : public ::testing::Test {
@@ -130,3 +132,5 @@ TEST_F(CameraSwitchEntityTest, TheFactoryBuildsItForType200) {
 }
 
 }  // namespace
+
+}  // namespace CameraSwitchEntityTests

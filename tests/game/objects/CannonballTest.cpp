@@ -15,6 +15,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleRiders.h"
 
+namespace CannonballTests {
+
 namespace {
 
 TEST(CannonballTable, LaunchOffsetsBySizeFacingAndAngle) {
@@ -147,3 +149,5 @@ TEST_F(CannonballTest, WallsBurstItAndCutsSplitIt) {
 }
 
 }  // namespace
+
+}  // namespace CannonballTests

@@ -31,10 +31,12 @@
 #include "tbSampleWarpBundles.h"
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
+#include "tbTestFrame.h"
+
+namespace CatapultWarpTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr uint32 kFirstTrip = 0x1000000, kSecondTrip = 0x2000000;
 
 void GoToState(int32 state) {
@@ -299,3 +301,5 @@ TEST_F(CatapultWarpTest, TheFactoryBuildsItForType178) {
 }
 
 }  // namespace
+
+}  // namespace CatapultWarpTests

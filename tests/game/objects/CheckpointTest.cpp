@@ -28,6 +28,8 @@
 #include "tbSampleTreasure.h"
 #include "world/tbSpawnManager.h"
 
+namespace CheckpointTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -322,3 +324,5 @@ TEST_F(CheckpointTest, TheSummaryWritesAtMostItsTenEntries) {
 }
 
 }  // namespace
+
+}  // namespace CheckpointTests

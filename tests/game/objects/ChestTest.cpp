@@ -27,6 +27,8 @@
 #include "tbSamplePickups.h"
 #include "tbSampleTreasure.h"
 
+namespace ChestTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -418,3 +420,5 @@ TEST_F(ChestTest, LookupTables) {
 }
 
 }  // namespace
+
+}  // namespace ChestTests

@@ -30,10 +30,12 @@
 #include "tbSampleConfetti.h"
 #include "tbToolFiles.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace ConfettiTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr f32 kNodeX = 8.0f, kNodeY = 4.0f;  // pixels: the horn's "confetti" point
 
 int32 NoWorlds(int32, int32) { return 0; }
@@ -424,3 +426,5 @@ TEST_F(ConfettiTest, InTheCreditsAHornKeepsBlowingUnseenWithLiftedConfetti) {
 }
 
 }  // namespace
+
+}  // namespace ConfettiTests

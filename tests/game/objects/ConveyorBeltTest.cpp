@@ -13,6 +13,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleRiders.h"
 
+namespace ConveyorBeltTests {
+
 namespace {
 
 TEST(ConveyorBeltTable, SegmentsByWidth) {
@@ -96,3 +98,5 @@ TEST_F(ConveyorBeltTest, AMissingValveRestsAndValveValuesNeverDivideByZero) {
 }
 
 }  // namespace
+
+}  // namespace ConveyorBeltTests

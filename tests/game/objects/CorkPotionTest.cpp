@@ -13,6 +13,7 @@
 #include "anim/tbSplineFormat.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "objects/CorkPotion.h"
 #include "objects/CorkPotionStriker.h"
 #include "physics/tbCollisionContact.h"
@@ -24,9 +25,10 @@
 #include "tbSampleKingObjects.h"
 #include "tbSplineWriter.h"
 
+namespace CorkPotionTests {
+
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 
 /// A stored spline through the points, one straight segment between each two.
 class SplineFixture {
@@ -244,3 +246,5 @@ TEST_F(CorkPotionTest, ContactsOnThePipeStartIt) {
 }
 
 }  // namespace
+
+}  // namespace CorkPotionTests

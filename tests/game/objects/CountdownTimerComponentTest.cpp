@@ -10,10 +10,12 @@
 #include "platform/tbSoundEventSystem.h"
 #include "sound/tbSoundEvent.h"
 #include "sound/tbSoundManager.h"
+#include "tbTestFrame.h"
+
+namespace CountdownTimerComponentTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr int32 kTick = CountdownTimerComponent::kSoundEvent_Tick;
 constexpr int32 kTimeOut = CountdownTimerComponent::kSoundEvent_TimeOut;
 constexpr int32 kEventCount = kTimeOut + 1;
@@ -176,3 +178,5 @@ TEST(CountdownTimerWithoutSound, CountsDownSilently) {
 }
 
 }  // namespace
+
+}  // namespace CountdownTimerComponentTests

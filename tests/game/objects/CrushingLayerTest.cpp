@@ -24,10 +24,12 @@
 #include "tbSplineWriter.h"
 #include "versus/BattleManager.h"
 #include "world/tbLevel.h"
+#include "tbTestFrame.h"
+
+namespace CrushingLayerTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 /// The wall's path: 6 units to the right in one second, then it stops.
 const tbVector3 kPathStart(0.0f, 4.0f, 0.0f);
 constexpr f32 kPathLength = 6.0f;
@@ -204,3 +206,5 @@ TEST_F(CrushingLayerTest, HardenedGooHoldsThePath) {
 }
 
 }  // namespace
+
+}  // namespace CrushingLayerTests

@@ -16,6 +16,8 @@
 #include "tbSampleKingObjects.h"
 #include "tbSamplePickups.h"
 
+namespace DarknessWellTests {
+
 namespace {
 
 TEST(DarknessWellTable, NeedByCampaign) {
@@ -102,3 +104,5 @@ TEST_F(DarknessWellTest, OrbsGoToAPlayerInNeedAndGrowBack) {
 }
 
 }  // namespace
+
+}  // namespace DarknessWellTests

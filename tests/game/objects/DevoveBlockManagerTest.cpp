@@ -22,6 +22,8 @@
 #include "scene/tbActorRef.h"
 #include "tbGLTestContext.h"
 
+namespace DevoveBlockManagerTests {
+
 namespace {
 
 /// A mask the blocks' own defence does not share: only the grid test can strike them.
@@ -126,3 +128,5 @@ TEST_F(DevoveBlockManagerTest, ProbesOnlyTestAndSkippedOrGoneCellsAreLeftAlone) 
 }
 
 }  // namespace
+
+}  // namespace DevoveBlockManagerTests

@@ -21,6 +21,8 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 
+namespace DigClodTests {
+
 namespace {
 
 using StruckObjectKit::RunFor;
@@ -156,3 +158,5 @@ TEST_F(DigClodTest, ALaunchedClodThrowsNoPiecesAndGlintsOnlyWhenGold) {
 }
 
 }  // namespace
+
+}  // namespace DigClodTests

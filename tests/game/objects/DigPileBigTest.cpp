@@ -24,6 +24,8 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 
+namespace DigPileBigTests {
+
 namespace {
 
 using DigTestKit::Hit;
@@ -156,3 +158,5 @@ TEST_F(DigPileBigTest, ItTimesOutAtRestAndBubblesUnderWater) {
 }
 
 }  // namespace
+
+}  // namespace DigPileBigTests

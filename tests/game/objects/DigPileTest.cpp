@@ -28,6 +28,8 @@
 #include "tbGLTestContext.h"
 #include "world/tbEnv.h"
 
+namespace DigPileTests {
+
 namespace {
 
 using DigTestKit::kSlashProtection;
@@ -356,3 +358,5 @@ TEST_F(DigPileTest, TheTopUpStaysWithinAPilesReach) {
 }
 
 }  // namespace
+
+}  // namespace DigPileTests

@@ -11,6 +11,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleRiders.h"
 
+namespace DrawBridgeTests {
+
 namespace {
 
 constexpr DrawBridge::Timing kDefault = {0.5f, 2.0f, 1.5f, 0.2f};
@@ -87,3 +89,5 @@ TEST_F(DrawBridgeTest, TimedBridgesCycleAndValveBridgesRestIn) {
 }
 
 }  // namespace
+
+}  // namespace DrawBridgeTests

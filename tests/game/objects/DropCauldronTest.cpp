@@ -13,10 +13,12 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 #include "tbSampleHazards.h"
+#include "tbTestFrame.h"
+
+namespace DropCauldronTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class DropCauldronTest : public ::testing::Test {
 protected:
@@ -105,3 +107,5 @@ TEST_F(DropCauldronTest, TheTimeToPourCountsDownTheIdleTime) {
 }
 
 }  // namespace
+
+}  // namespace DropCauldronTests

@@ -20,10 +20,12 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleHazards.h"
+#include "tbTestFrame.h"
+
+namespace ElectricTileTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class ElectricTileTest : public ::testing::Test {
 protected:
@@ -200,3 +202,5 @@ TEST_F(ElectricTileTest, ABoltCountsAsOnATileOnlyWhenCentredOnIt) {
 }
 
 }  // namespace
+
+}  // namespace ElectricTileTests

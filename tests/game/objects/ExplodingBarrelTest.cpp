@@ -23,6 +23,8 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 
+namespace ExplodingBarrelTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -206,3 +208,5 @@ TEST_F(ExplodingBarrelTest, TwoBarrelsBlowingUpTogetherDoNotRelightEachOther) {
 }
 
 }  // namespace
+
+}  // namespace ExplodingBarrelTests

@@ -19,6 +19,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 
+namespace FallingBlockTests {
+
 namespace {
 
 using BlockTestKit::TileCentre;
@@ -140,3 +142,5 @@ TEST_F(FallingBlockTest, BlocksForAnotherPlayerCountLeaveAGapAndCoopShakesLonger
 }
 
 }  // namespace
+
+}  // namespace FallingBlockTests

@@ -22,6 +22,8 @@
 #include "system/tbAchievements.h"
 #include "tbGLTestContext.h"
 
+namespace FireBuryTests {
+
 namespace {
 
 using DigTestKit::Hit;
@@ -133,3 +135,5 @@ TEST_F(FireBuryTest, ABreakerPaysTheRestAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace FireBuryTests

@@ -22,10 +22,12 @@
 #include "tbLevelWriter.h"
 #include "tbLogCapture.h"
 #include "tbSampleWarpBundles.h"
+#include "tbTestFrame.h"
+
+namespace FlipDoorTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 const tbVector3 kDoorA(0.0f, -8.0f, 0.0f);
 const tbVector3 kDoorB(20.0f, -8.0f, 0.0f);
 /// Where a hero stands on a door's step.
@@ -235,3 +237,5 @@ TEST_F(FlipDoorTest, TheFactoryBuildsItForType92) {
 }
 
 }  // namespace
+
+}  // namespace FlipDoorTests

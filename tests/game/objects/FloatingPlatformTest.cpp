@@ -15,6 +15,8 @@
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
+namespace FloatingPlatformTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -104,3 +106,5 @@ TEST_F(FloatingPlatformTest, AttacksNeverHurtIt) {
 }
 
 }  // namespace
+
+}  // namespace FloatingPlatformTests

@@ -22,6 +22,8 @@
 #include "tbSampleKingObjects.h"
 #include "tbSampleLanterns.h"
 
+namespace FloorMirrorTests {
+
 namespace {
 
 /// The king as the mirror sees him: asks to enter when told, and records what it told him.
@@ -225,3 +227,5 @@ TEST_F(FloorMirrorTest, MirrorLayerDepthAndTheLevelWithoutIt) {
 }
 
 }  // namespace
+
+}  // namespace FloorMirrorTests

@@ -20,6 +20,8 @@
 #include "anim/tbSplineComponent.h"
 #include "player/EntitySplineComponent.h"
 
+namespace FlyingSkiffTests {
+
 namespace {
 
 TEST(FlyingSkiffTable, PatrolTargetsRoundTheEllipse) {
@@ -161,3 +163,5 @@ TEST_F(FlyingSkiffTest, TheRoosterLooksTossesARoseAndLeaves) {
 }
 
 }  // namespace
+
+}  // namespace FlyingSkiffTests

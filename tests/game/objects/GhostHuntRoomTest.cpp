@@ -29,10 +29,12 @@
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
+#include "tbTestFrame.h"
+
+namespace GhostHuntRoomTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr int32 kLayerCount = 6;
 const char* const kLayers[kLayerCount] = {"G0", "G1", "G2", "G3", "G4", "G5"};
 
@@ -319,3 +321,5 @@ TEST_F(GhostHuntRoomTest, TheFactoryBuildsItForType174) {
 }
 
 }  // namespace
+
+}  // namespace GhostHuntRoomTests

@@ -22,6 +22,8 @@
 #include "tbGLTestContext.h"
 #include "world/tbEnv.h"
 
+namespace GhostOrbTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -170,3 +172,5 @@ TEST_F(GhostOrbTest, AThrustPopsARestingOrbUpToBurst) {
 }
 
 }  // namespace
+
+}  // namespace GhostOrbTests

@@ -19,6 +19,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleStruckObjects.h"
 
+namespace GhostlyGasTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -165,3 +167,5 @@ TEST_F(GhostlyGasTest, TurnedBlocksAndEveryBlockInStep) {
 }
 
 }  // namespace
+
+}  // namespace GhostlyGasTests

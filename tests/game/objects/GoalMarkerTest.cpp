@@ -28,10 +28,12 @@
 #include "tbGLTestContext.h"
 #include "tbSampleLevelEvents.h"
 #include "tbSampleWarpBundles.h"
+#include "tbTestFrame.h"
+
+namespace GoalMarkerTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr int32 kChallenge = gkEnv::kMode_Challenge;
 const tbVector3 kGoal(10.0f, -8.0f, 0.0f);
 
@@ -258,3 +260,5 @@ TEST_F(GoalMarkerTest, TheFactoryBuildsTheGoalForType103) {
 }
 
 }  // namespace
+
+}  // namespace GoalMarkerTests

@@ -17,10 +17,12 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleHazards.h"
+#include "tbTestFrame.h"
+
+namespace GooBallTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class GooBallTest : public ::testing::Test {
 protected:
@@ -137,3 +139,5 @@ TEST_F(GooBallTest, KnockedIntoAGooWallItStaysAndIntoStoneItDissolves) {
 }
 
 }  // namespace
+
+}  // namespace GooBallTests

@@ -25,6 +25,8 @@
 #include "tbGLTestContext.h"
 #include "world/tbEnv.h"
 
+namespace HeadStoneTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -131,3 +133,5 @@ TEST_F(HeadStoneTest, HalfTheStonesRaiseAGhostAndNoMoreThanThreeRise) {
 }
 
 }  // namespace
+
+}  // namespace HeadStoneTests

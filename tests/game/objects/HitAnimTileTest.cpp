@@ -19,10 +19,12 @@
 #include "tbGLTestContext.h"
 #include "tbTempFolder.h"
 #include "world/tbEnv.h"
+#include "tbTestFrame.h"
+
+namespace HitAnimTileTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 /// "hit" shows three frames of 0.05 s.
 constexpr f32 kHitLength = 0.15f;
 
@@ -118,3 +120,5 @@ TEST(HitAnimTileOnAScreen, StrikesThroughTheRegistryPlayHitAndDoNoDamage) {
 }
 
 }  // namespace
+
+}  // namespace HitAnimTileTests

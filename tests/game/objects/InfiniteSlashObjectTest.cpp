@@ -22,6 +22,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleLanterns.h"
 
+namespace InfiniteSlashObjectTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -152,3 +154,5 @@ TEST_F(InfiniteSlashObjectTest, BreakableLanternCracksInThreeHitsAndItsFlameLigh
 }
 
 }  // namespace
+
+}  // namespace InfiniteSlashObjectTests

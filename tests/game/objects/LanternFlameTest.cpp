@@ -22,6 +22,8 @@
 #include "tbLogCapture.h"
 #include "tbSampleLanterns.h"
 
+namespace LanternFlameTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -221,3 +223,5 @@ TEST_F(LanternFlameTest, CastSpreadsBySizeSlotAndFlag181) {
 }
 
 }  // namespace
+
+}  // namespace LanternFlameTests

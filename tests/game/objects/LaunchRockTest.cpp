@@ -22,6 +22,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 
+namespace LaunchRockTests {
+
 namespace {
 
 using StruckObjectKit::Attack;
@@ -199,3 +201,5 @@ TEST_F(LaunchRockTest, TheAlchemistsFireBurnsItForGoodAndItsMoneyDropsOnce) {
 }
 
 }  // namespace
+
+}  // namespace LaunchRockTests

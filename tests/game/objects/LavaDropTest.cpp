@@ -18,10 +18,12 @@
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
 #include "tbSampleHazards.h"
+#include "tbTestFrame.h"
+
+namespace LavaDropTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class LavaDropTest : public ::testing::Test {
 protected:
@@ -108,3 +110,5 @@ TEST_F(LavaDropTest, ALevelsDropLetsItsSpawnPointGoWhenItIsGone) {
 }
 
 }  // namespace
+
+}  // namespace LavaDropTests

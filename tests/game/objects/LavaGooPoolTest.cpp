@@ -13,10 +13,12 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbGLTestContext.h"
 #include "tbSampleHazards.h"
+#include "tbTestFrame.h"
+
+namespace LavaGooPoolTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 constexpr f32 kTile = 1.6f;
 
 class LavaGooPoolTest : public ::testing::Test {
@@ -128,3 +130,5 @@ TEST_F(LavaGooPoolTest, OnlyTheOuterSideOfAnEdgeTileIsASideContact) {
 }
 
 }  // namespace
+
+}  // namespace LavaGooPoolTests

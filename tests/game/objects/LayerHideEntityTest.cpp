@@ -12,6 +12,8 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 
+namespace LayerHideEntityTests {
+
 namespace {
 
 TEST(LayerHideEntity, HidesItsLayersUntilTheViewHasPassedAboveIt) {
@@ -48,3 +50,5 @@ TEST(LayerHideEntity, HidesItsLayersUntilTheViewHasPassedAboveIt) {
 }
 
 }  // namespace
+
+}  // namespace LayerHideEntityTests

@@ -25,6 +25,8 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 
+namespace LayerLauncherTests {
+
 namespace {
 
 using BlockTestKit::TileCentre;
@@ -175,3 +177,5 @@ TEST_F(LayerLauncherTest, InTheTowerTheMovingRoomHoldsItsElevatorBlocks) {
 }
 
 }  // namespace
+
+}  // namespace LayerLauncherTests

@@ -18,10 +18,12 @@
 #include "tbLevelWriter.h"
 #include "tbLogCapture.h"
 #include "world/tbLevel.h"
+#include "tbTestFrame.h"
+
+namespace LayerMoveComponentTests {
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
 
 class LayerMoveComponentTest : public ::testing::Test {
 protected:
@@ -188,3 +190,5 @@ TEST_F(LayerMoveComponentTest, AMotionEntityWithoutItsLayerRemovesItself) {
 }
 
 }  // namespace
+
+}  // namespace LayerMoveComponentTests

@@ -18,6 +18,8 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 
+namespace LayerToggleTriggerTests {
+
 namespace {
 
 using Properties = ObjectTestScreen::Properties;
@@ -220,3 +222,5 @@ TEST_F(LayerToggleTriggerTest, AnEleventhLineLayerIsSetButNotRemembered) {
 }
 
 }  // namespace
+
+}  // namespace LayerToggleTriggerTests

@@ -13,6 +13,8 @@
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
 
+namespace LiftedTileTests {
+
 namespace {
 
 using BlockTestKit::TileCentre;
@@ -104,3 +106,5 @@ TEST_F(LiftedTileTest, AnEmptyCellAndAMissingLayerLiftNothing) {
 }
 
 }  // namespace
+
+}  // namespace LiftedTileTests

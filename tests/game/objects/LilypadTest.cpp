@@ -15,6 +15,8 @@
 #include "tbGLTestContext.h"
 #include "tbSamplePlatforms.h"
 
+namespace LilypadTests {
+
 namespace {
 
 using StruckObjectKit::kFrame;
@@ -106,3 +108,5 @@ TEST_F(LilypadTest, BouncedOrStruckItDepressesThenRests) {
 }
 
 }  // namespace
+
+}  // namespace LilypadTests

@@ -19,6 +19,8 @@
 #include "objects/ObjectClasses.h"
 #include "tbGLTestContext.h"
 
+namespace ObjectClassesTests {
+
 namespace {
 
 class ObjectClassesTest : public ::testing::Test {
@@ -74,3 +76,5 @@ TEST_F(ObjectClassesTest, EachTypeBuildsItsClassWithItsRowsArguments) {
 }
 
 }  // namespace
+
+}  // namespace ObjectClassesTests

@@ -18,10 +18,12 @@
 #include "tbActorWatch.h"
 #include "tbSamplePickups.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace BattleDriftTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// A match whose phase, end and stage scroll a test sets.
 class ScriptedBattle : public gkEnvBattle {
@@ -127,7 +129,7 @@ protected:
         m_screen.AddFloor();
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     RirozudoPickup* Gem(const tbVector3& at) {
         auto* gem = new RirozudoPickup(&m_screen.Env(), nullptr, at, 0);
@@ -220,3 +222,5 @@ TEST_F(BattleDriftTest, AMoneyBagLeftBehindIsPushedTheSameWay) {
 }
 
 }  // namespace
+
+}  // namespace BattleDriftTests

@@ -14,10 +14,12 @@
 #include "pickups/BounceGemPickup.h"
 #include "tbActorWatch.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace BounceGemPickupTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class BounceGemPickupTest : public ::testing::Test {
 protected:
@@ -28,7 +30,7 @@ protected:
         m_screen.AddFloor();
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     std::vector<uint32> Values() {
         tbActor* found[128];
@@ -117,3 +119,5 @@ TEST_F(BounceGemPickupTest, AGemPaysItsValueAndBlinksAwayAtItsLifetime) {
 }
 
 }  // namespace
+
+}  // namespace BounceGemPickupTests

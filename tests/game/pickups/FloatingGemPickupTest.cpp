@@ -19,6 +19,8 @@
 #include "tbSampleItems.h"
 #include "tbSamplePickups.h"
 
+namespace FloatingGemPickupTests {
+
 namespace {
 
 class FloatingGemPickupTest : public ::testing::Test {
@@ -110,3 +112,5 @@ TEST_F(FloatingGemPickupTest, AGemHolderDropsFiftyInGems) {
 }
 
 }  // namespace
+
+}  // namespace FloatingGemPickupTests

@@ -12,10 +12,12 @@
 #include "math/tbRandom.h"
 #include "tbSamplePickups.h"
 #include "pickups/HealthOrb.h"
+#include "tbTestFrame.h"
+
+namespace HealthOrbTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class HealthOrbTest : public ::testing::Test {
 protected:
@@ -30,7 +32,7 @@ protected:
         return orb;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     PlayerTestScreen m_screen;
 };
@@ -105,3 +107,5 @@ TEST_F(HealthOrbTest, AnOrbWithoutTargetKeepsItsHeadingAndEndsByTime) {
 }
 
 }  // namespace
+
+}  // namespace HealthOrbTests

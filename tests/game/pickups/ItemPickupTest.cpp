@@ -20,10 +20,12 @@
 #include "tbLogCapture.h"
 #include "tbSampleItems.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace ItemPickupTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class ItemPickupTest : public ::testing::Test {
 protected:
@@ -38,7 +40,7 @@ protected:
         }
         tbRandom::Seed(9);
         m_hero = m_screen.AddHero(0, nullptr, tbVector3(-20.0f, 10.0f, 0.0f));
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     }
     ItemPickup* Make(int32 id, bool withPoint = true) {
         auto* item = new ItemPickup(&m_screen.Env(), withPoint ? m_screen.MakePoint({}) : nullptr, tbVector3(20.0f, 10.0f, 0.0f), id);
@@ -84,7 +86,7 @@ TEST_F(ItemPickupTest, RewardsByItemId) {
         EXPECT_TRUE(item->ApplyTo(m_hero)) << "item " << c.id;
         EXPECT_TRUE(c.granted(m_hero)) << "item " << c.id;
         item->SetFlag(tbActor::kFlag_DestroyPending);
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     }
 }
 
@@ -102,7 +104,7 @@ TEST_F(ItemPickupTest, FoundMarksAndPrompts) {
         EXPECT_EQ(g_sessionManager.GetLevelState().m_pickupFlag, c.found) << c.id;
         EXPECT_EQ(item->GetPromptDelay() >= 0.0f, c.prompt) << c.id;
         item->SetFlag(tbActor::kFlag_DestroyPending);
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     }
 }
 
@@ -121,7 +123,7 @@ TEST_F(ItemPickupTest, RemapsAndItemsNeverSpawnedTwice) {
         ItemPickup* item = Make(r.id);
         EXPECT_EQ(item->GetItemId(), r.becomes) << "hero " << r.hero << " item " << r.id;
         item->SetFlag(tbActor::kFlag_DestroyPending);
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     }
     g_saveSlot.Reset(false);
     g_saveSlot.uSubWeaponCollected = uint64(1) << 13;
@@ -134,7 +136,7 @@ TEST_F(ItemPickupTest, RemapsAndItemsNeverSpawnedTwice) {
     EXPECT_TRUE(key.IsLeaving());
     ItemPickup* scroll = Make(31, false);
     EXPECT_EQ(scroll->GetTypeKey(), ItemPickup::kTypeKey_SongScroll);
-    m_screen.Frame(kDt);
+    m_screen.Frame(kFrame);
 }
 
 TEST_F(ItemPickupTest, AFullPotionBagKnocksThePotionLoose) {
@@ -156,13 +158,13 @@ TEST_F(ItemPickupTest, EveryItemIdIsMadeAndCollectedOnce) {
         tbActorWatch watch(item);
         item->SetCollectDelay(0.0f);
         item->OnTouchedBy(m_hero, true);
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
         // A full potion bag or a decree with no free chalice refuses; everything else is taken.
         if (!watch.IsLeaving() && item->GetState() != Pickup::kState_Collected) {
             EXPECT_TRUE(id == 62 || id == 65 || (id >= 202 && id <= 205)) << "item " << id << " state " << item->GetState();
         }
         if (!watch.IsDeleted()) item->SetFlag(tbActor::kFlag_DestroyPending);
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     }
 }
 
@@ -180,3 +182,5 @@ TEST_F(ItemPickupTest, AnIdOutsideTheTableGivesNothing) {
 }
 
 }  // namespace
+
+}  // namespace ItemPickupTests

@@ -19,10 +19,12 @@
 #include "tbActorWatch.h"
 #include "tbLogCapture.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace MoneyBagPickupTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class MoneyBagPickupTest : public ::testing::Test {
 protected:
@@ -38,7 +40,7 @@ protected:
         Frames(1);
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     std::vector<MoneyBagPickup*> Bags() {
         tbActor* found[16];
@@ -207,3 +209,5 @@ TEST_F(MoneyBagPickupTest, TheBeaconFlashesTwoCheckpointsOnceAndGoes) {
 }
 
 }  // namespace
+
+}  // namespace MoneyBagPickupTests

@@ -14,10 +14,12 @@
 #include "tbActorWatch.h"
 #include "tbSampleItems.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace PickupBattleStatesTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class PickupBattleStatesTest : public ::testing::Test {
 protected:
@@ -40,7 +42,7 @@ protected:
         return pickup;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
 
     PlayerTestScreen m_screen{gkEnv::kMode_Battle};
@@ -98,3 +100,5 @@ TEST_F(PickupBattleStatesTest, TheMirrorNeverTimesOutWhileOthersVanishAt25s) {
 }
 
 }  // namespace
+
+}  // namespace PickupBattleStatesTests

@@ -13,10 +13,12 @@
 #include "pickups/PickupMagnetComponent.h"
 #include "pickups/RirozudoPickup.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace PickupMagnetComponentTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// A plain pickup (type 135) that takes nothing.
 class PlainPickup : public Pickup {
@@ -67,25 +69,25 @@ TEST_F(PickupMagnetComponentTest, CatchesWithinItsRangeAndSkipsPlainPickupsWhenA
     m_magnet->SetRange(edgeDistance);
     m_magnet->m_skipPlainPickups = true;
     m_magnet->SetTimer(1.0f);
-    m_magnet->Update(kDt);
+    m_magnet->Update(kFrame);
     EXPECT_TRUE(edge->IsStatePending(Pickup::kState_Attracted)) << "exactly at the range";
     EXPECT_FALSE(beyond->IsStatePending(Pickup::kState_Attracted));
     EXPECT_FALSE(plain->IsStatePending(Pickup::kState_Attracted)) << "skip-plain";
     EXPECT_TRUE(bag->IsStatePending(Pickup::kState_Attracted));
     m_magnet->m_skipPlainPickups = false;
-    m_magnet->Update(kDt);
+    m_magnet->Update(kFrame);
     EXPECT_TRUE(plain->IsStatePending(Pickup::kState_Attracted));
 }
 
 TEST_F(PickupMagnetComponentTest, ARefreshedTimerStopsWithinTwoFrames) {
     for (int32 i = 0; i < 10; ++i) {
         m_magnet->SetTimer(1.0f / 30.0f);
-        m_magnet->Update(kDt);
+        m_magnet->Update(kFrame);
         EXPECT_TRUE(m_magnet->IsActive());
     }
     int32 frames = 0;
     while (m_magnet->IsActive() && frames < 10) {
-        m_magnet->Update(kDt);
+        m_magnet->Update(kFrame);
         ++frames;
     }
     EXPECT_LE(frames, 2);
@@ -94,14 +96,14 @@ TEST_F(PickupMagnetComponentTest, ARefreshedTimerStopsWithinTwoFrames) {
 TEST_F(PickupMagnetComponentTest, TheStreakSparksOnEvenSixtiethsOnly) {
     m_magnet->m_showStreak = true;
     Gem(3.0f);
-    m_magnet->SetTimer(kDt);
-    m_magnet->Update(kDt);
+    m_magnet->SetTimer(kFrame);
+    m_magnet->Update(kFrame);
     EXPECT_EQ(m_magnet->GetStreakSparkCount(), 1) << "one spark at the catch";
     EXPECT_FLOAT_EQ(m_magnet->GetLastStreakSpread().x, 0.8f * -3.0f);
     // 0.05 s of streak: 3 sixtieths left, then 2 (even), 1, 0.
     const int32 expected[] = {1, 2, 2, 2};
     for (int32 frame = 0; frame < 4; ++frame) {
-        m_magnet->Update(kDt);
+        m_magnet->Update(kFrame);
         EXPECT_EQ(m_magnet->GetStreakSparkCount(), expected[frame]) << "frame " << frame;
     }
 }
@@ -109,11 +111,13 @@ TEST_F(PickupMagnetComponentTest, TheStreakSparksOnEvenSixtiethsOnly) {
 TEST_F(PickupMagnetComponentTest, AttractedPickupsAreHandedOver) {
     RirozudoPickup* gem = Gem(3.0f);
     m_magnet->SetTimer(1.0f);
-    m_magnet->Update(kDt);
-    m_screen.Frame(kDt);
+    m_magnet->Update(kFrame);
+    m_screen.Frame(kFrame);
     ASSERT_EQ(gem->GetState(), Pickup::kState_Attracted);
     m_magnet->GiveAttracted(0);
     EXPECT_TRUE(gem->IsStatePending(Pickup::kState_Given));
 }
 
 }  // namespace
+
+}  // namespace PickupMagnetComponentTests

@@ -17,10 +17,12 @@
 #include "tbSamplePickups.h"
 #include "pickups/BubbleDizadi.h"
 #include "pickups/Pickup.h"
+#include "tbTestFrame.h"
+
+namespace PickupTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// What a test pickup had done when it was last seen. Its screen deletes a pickup once it is
 /// collected, so a test reads a deleted one's last report, never the pickup.
@@ -90,7 +92,7 @@ protected:
         return PickupReport{};
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
 
     // Before the screen: the pickups it deletes as it goes report here.
@@ -290,3 +292,5 @@ TEST_F(PickupTest, ACarriedPickupGoesHomeWhenItsCarrierDies) {
 }
 
 }  // namespace
+
+}  // namespace PickupTests

@@ -24,10 +24,12 @@
 #include "render/tbRenderDevice.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace RirozudoPickupTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class RirozudoPickupTest : public ::testing::Test {
 protected:
@@ -66,10 +68,10 @@ protected:
     }
     void Clear() {
         for (RirozudoPickup* gem : Gems()) gem->SetFlag(tbActor::kFlag_DestroyPending);
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
 
     PlayerTestScreen m_screen;
@@ -223,7 +225,7 @@ TEST(RirozudoPickupBattleTest, AFightersDropCarriesItsTeam) {
             ++gems;
         }
         EXPECT_EQ(gems, 3) << c.playerIndex;
-        battle.Frame(kDt);
+        battle.Frame(kFrame);
     }
 }
 
@@ -268,3 +270,5 @@ TEST_F(RirozudoPickupTest, AnUpwardWrapFlashesBothViewEdgesAndHidesTheGemAWhile)
 }
 
 }  // namespace
+
+}  // namespace RirozudoPickupTests

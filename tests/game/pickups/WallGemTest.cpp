@@ -14,6 +14,8 @@
 #include "tbActorWatch.h"
 #include "tbSamplePickups.h"
 
+namespace WallGemTests {
+
 namespace {
 
 class WallGemTest : public ::testing::Test {
@@ -78,3 +80,5 @@ TEST_F(WallGemTest, TheBashLeavesATreasureGemForTheBasher) {
 }
 
 }  // namespace
+
+}  // namespace WallGemTests

@@ -7,6 +7,8 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
+namespace CameraBoundComponentTests {
+
 namespace {
 
 class Counter : public CameraBoundComponent::Counter {
@@ -76,3 +78,5 @@ TEST_F(CameraBoundComponentTest, ASectionCountsTheActorUntilItNearsAnEdge) {
 }
 
 }  // namespace
+
+}  // namespace CameraBoundComponentTests

@@ -13,10 +13,12 @@
 #include "player/DepenetrationListener.h"
 #include "player/DepenetrationResolver.h"
 #include "player/ScreenEdgePusher.h"
+#include "tbTestFrame.h"
+
+namespace CrushDetectorTests {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr uint32 kSolid = 0x1;
 
 /// A scrolling screen that pushes from the sides it is told.
@@ -56,8 +58,8 @@ protected:
     void Settle(float vx = 0.0f, int32 frames = 10) {
         for (int32 i = 0; i < frames; ++i) {
             character->SetVelocity(tbVector3(vx, character->GetVelocity().y, 0.0f));
-            for (auto& b : bodies) b->Update(kDt);
-            world->Update(kDt);
+            for (auto& b : bodies) b->Update(kFrame);
+            world->Update(kFrame);
         }
     }
     void Floor() { Block(-10.0f, -1.0f, 10.0f, 0.0f); }
@@ -123,7 +125,7 @@ TEST_F(CrushDetectorTest, AgainstAWallWithADepenetrationPush) {
     listeners.push_back(std::make_unique<DepenetrationListener>());
     listeners.back()->SetPhysics(solid);
     listeners.back()->SetEnabled(true);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     ASSERT_TRUE(resolver.WasPushedLeft());
     EXPECT_TRUE(detector->IsCrushed());
     EXPECT_FALSE(detector->IsSqueezedSideways()) << "sideways needs the pushing category or a scroll";
@@ -163,3 +165,5 @@ TEST_F(CrushDetectorTest, AScrollingScreenAgainstAWall) {
 }
 
 }  // namespace
+
+}  // namespace CrushDetectorTests

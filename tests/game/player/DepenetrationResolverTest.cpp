@@ -11,10 +11,12 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "player/DepenetrationListener.h"
 #include "player/DepenetrationResolver.h"
+#include "tbTestFrame.h"
+
+namespace DepenetrationResolverTests {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr uint32 kSolid = 0x10;
 
 class DepenetrationTest : public ::testing::Test {
@@ -59,27 +61,27 @@ protected:
 TEST_F(DepenetrationTest, APushOutIsBoundedAndTheRestCarriesOver) {
     // 0.2 inside on the left: out by 0.2 plus the 0.5 clearance, at most 30 x dt an update.
     Solid(-1.0f, 0.2f);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_TRUE(resolver.WasPushedRight());
     EXPECT_FALSE(resolver.WasPushedLeft());
     EXPECT_TRUE(resolver.GetPushRecord(DepenetrationResolver::kPush_Right));
-    EXPECT_NEAR(MovementX() * kDt, 0.5f, 1e-5f);
+    EXPECT_NEAR(MovementX() * kFrame, 0.5f, 1e-5f);
     EXPECT_NEAR(resolver.GetCarryX(), 0.2f, 1e-5f);
     // Without a step in between the carry adds to the same overlap: the listener's own distance
     // still wins.
     character->ClearMovement();
-    resolver.Update(kDt);
-    EXPECT_NEAR(MovementX() * kDt, 0.5f, 1e-5f);
+    resolver.Update(kFrame);
+    EXPECT_NEAR(MovementX() * kFrame, 0.5f, 1e-5f);
     // Stepped, the body moves out; the carry is spent once the boxes part.
-    world->Update(kDt);
-    character->Update(kDt);
+    world->Update(kFrame);
+    character->Update(kFrame);
     character->ClearMovement();
     listeners.clear();
-    resolver.Update(kDt);
-    EXPECT_NEAR(MovementX() * kDt, 0.2f, 1e-5f) << "the carried rest";
+    resolver.Update(kFrame);
+    EXPECT_NEAR(MovementX() * kFrame, 0.2f, 1e-5f) << "the carried rest";
     EXPECT_NEAR(resolver.GetCarryX(), 0.0f, 1e-6f);
     character->ClearMovement();
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_FLOAT_EQ(MovementX(), 0.0f);
     EXPECT_FALSE(resolver.WasPushedSideways());
 }
@@ -87,10 +89,10 @@ TEST_F(DepenetrationTest, APushOutIsBoundedAndTheRestCarriesOver) {
 TEST_F(DepenetrationTest, ThePushAgainstTheVelocityStopsIt) {
     character->SetVelocity(tbVector3(-5.0f, 0.0f, 0.0f));
     Solid(-1.0f, 0.2f);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_FLOAT_EQ(character->GetVelocity().x, 0.0f);
     character->SetVelocity(tbVector3(5.0f, 0.0f, 0.0f));
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_FLOAT_EQ(character->GetVelocity().x, 5.0f) << "a velocity along the push is kept";
 }
 
@@ -98,11 +100,11 @@ TEST_F(DepenetrationTest, OverlapsOnBothSidesDoNotAddUp) {
     // Listed left then right: the right one lowers the push below its own negative distance.
     Solid(-1.0f, 0.2f);
     Solid(1.0f, 0.1f);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_TRUE(resolver.WasPushedLeft());
     EXPECT_FALSE(resolver.WasPushedRight());
     EXPECT_NEAR(resolver.GetCarryX(), -(0.6f - 0.5f), 1e-5f);
-    EXPECT_NEAR(MovementX() * kDt, -0.5f, 1e-5f);
+    EXPECT_NEAR(MovementX() * kFrame, -0.5f, 1e-5f);
 }
 
 TEST_F(DepenetrationTest, SideRules) {
@@ -125,7 +127,7 @@ TEST_F(DepenetrationTest, SideRules) {
         DepenetrationListener* l = Solid(c.side, 0.2f);
         if (c.flag) l->*(c.flag) = 1;
         if (c.flag == &DepenetrationListener::m_neverRight) l->m_alwaysRight = 1;
-        resolver.Update(kDt);
+        resolver.Update(kFrame);
         EXPECT_EQ(resolver.WasPushedRight(), c.pushedRight);
         EXPECT_EQ(resolver.WasPushedLeft(), !c.pushedRight);
     }
@@ -135,15 +137,15 @@ TEST_F(DepenetrationTest, VerticalFloorAndPushLimit) {
     DepenetrationListener* l = Solid(-1.0f, 0.2f);
     l->m_vertical = 1;
     l->m_alwaysDown = 1;
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_TRUE(resolver.GetPushRecord(DepenetrationResolver::kPush_Down));
     EXPECT_FALSE(resolver.WasPushedSideways()) << "a vertical listener pushes no side";
-    EXPECT_NEAR(character->GetMovement().y * kDt, -0.5f, 1e-5f);
+    EXPECT_NEAR(character->GetMovement().y * kFrame, -0.5f, 1e-5f);
 
     l->m_alwaysDown = 0;
     l->m_neverDown = 1;
     character->ClearMovement();
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_TRUE(resolver.GetPushRecord(DepenetrationResolver::kPush_Up));
 
     // A sideways listener with a push limit moves the body at most that far.
@@ -151,24 +153,24 @@ TEST_F(DepenetrationTest, VerticalFloorAndPushLimit) {
     l->m_neverDown = 0;
     l->m_pushLimit = 0.1f;
     character->ClearMovement();
-    resolver.Update(kDt);
-    EXPECT_NEAR(MovementX() * kDt, 0.1f, 1e-5f);
+    resolver.Update(kFrame);
+    EXPECT_NEAR(MovementX() * kFrame, 0.1f, 1e-5f);
 }
 
 TEST_F(DepenetrationTest, CrushCountsZeroHidesTheSidesUntilAFreeUpdate) {
     DepenetrationListener* l = Solid(-1.0f, 0.2f);
     l->m_crushCounts = 0;
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_TRUE(resolver.GetPushRecord(DepenetrationResolver::kPush_Right)) << "the record still shows the push";
     EXPECT_FALSE(resolver.WasPushedSideways()) << "the crush test does not see it";
     l->m_crushCounts = 1;
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_FALSE(resolver.WasPushedSideways()) << "the latches stay down while a push runs";
     l->SetEnabled(false);
-    resolver.Update(kDt);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
+    resolver.Update(kFrame);
     l->SetEnabled(true);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_TRUE(resolver.WasPushedRight()) << "an update without a push re-armed them";
 }
 
@@ -176,7 +178,7 @@ TEST_F(DepenetrationTest, WhatIsSkipped) {
     Solid(-1.0f, 0.2f, 0x20);  // a category the body's mask lacks
     DepenetrationListener* far = Solid(-1.0f, -0.5f);
     far->SetEnabled(true);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_FALSE(resolver.WasPushedSideways());
     EXPECT_EQ(DepenetrationListener::GetList().GetSize(), 2);
     listeners.clear();
@@ -188,13 +190,15 @@ TEST_F(DepenetrationTest, WhatIsSkipped) {
     bodies.emplace_back(box);
     resolver.SetPhysics(box);
     Solid(-1.0f, 0.2f);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_FALSE(resolver.WasPushedSideways());
     EXPECT_FLOAT_EQ(box->GetMovement().x, 0.0f);
     resolver.SetEnabled(false);
     resolver.SetPhysics(character);
-    resolver.Update(kDt);
+    resolver.Update(kFrame);
     EXPECT_FLOAT_EQ(MovementX(), 0.0f) << "a disabled resolver pushes nothing";
 }
 
 }  // namespace
+
+}  // namespace DepenetrationResolverTests

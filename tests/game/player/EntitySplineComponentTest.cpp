@@ -19,6 +19,8 @@
 #include "world/tbGameCamera.h"
 #include "world/tbLevel.h"
 
+namespace EntitySplineComponentTests {
+
 namespace {
 
 /// An actor moved by nothing but its path component.
@@ -188,3 +190,5 @@ TEST_F(EntitySplineComponentTest, ValveScalesHoldsAndReversesTheClock) {
 }
 
 }  // namespace
+
+}  // namespace EntitySplineComponentTests

@@ -21,6 +21,8 @@
 #include "tbLogCapture.h"
 #include "world/tbGameCamera.h"
 
+namespace EntitySplineControllerTests {
+
 namespace {
 
 class PathRider : public tbActor {
@@ -259,3 +261,5 @@ TEST_F(EntitySplineControllerTest, ConnectionsAndCodeConfigurationsHaveLimits) {
 }
 
 }  // namespace
+
+}  // namespace EntitySplineControllerTests

@@ -14,6 +14,8 @@
 #include "tbGLTestContext.h"
 #include "tbSampleRiders.h"
 
+namespace GrindRailTests {
+
 namespace {
 
 tbBezier Segment(f32 x0, f32 y0, f32 x1, f32 y1) {
@@ -130,3 +132,5 @@ TEST_F(GrindRailTest, RidingTestsOnFlatAndSlopedPieces) {
 }
 
 }  // namespace
+
+}  // namespace GrindRailTests

@@ -8,10 +8,12 @@
 #include "combat/CombatCore.h"
 #include "player/HealthHUD.h"
 #include "scene/tbActor.h"
+#include "tbTestFrame.h"
+
+namespace HealthHUDTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// An actor with a combat core whose health the row follows.
 class Followed {
@@ -33,8 +35,8 @@ std::vector<int32> Frames(const HealthHUD& hud) {
 
 /// Updates until the shown value has reached the target (at most 5 s).
 void Settle(HealthHUD& hud) {
-    hud.Update(kDt);
-    for (int32 i = 0; i < 300 && !hud.IsSettled(); ++i) hud.Update(kDt);
+    hud.Update(kFrame);
+    for (int32 i = 0; i < 300 && !hud.IsSettled(); ++i) hud.Update(kFrame);
 }
 
 TEST(HealthHUDTest, FramesFollowTheHealthByKind) {
@@ -68,24 +70,24 @@ TEST(HealthHUDTest, TheShownValueMovesAtTheRateAndBossBarsTick) {
     Followed boss;
     boss.SetHealth(20.0f);
     HealthHUD bar(nullptr, 0.0f, 0.0f, 0.0f, 20, HealthHUD::kKind_Boss, nullptr, false);
-    bar.Update(kDt);
+    bar.Update(kFrame);
     EXPECT_EQ(bar.GetShown(), 0.0f) << "a boss bar follows nothing yet and waits";
     bar.SetFollowed(boss.Actor());
-    for (int32 i = 0; i < 10; ++i) bar.Update(kDt);
+    for (int32 i = 0; i < 10; ++i) bar.Update(kFrame);
     EXPECT_NEAR(bar.GetShown(), 5.0f, 1e-4f) << "half a point a frame";
     EXPECT_EQ(bar.GetFillTicks(), 2) << "a tick each two points filled";
     Settle(bar);
     EXPECT_EQ(bar.GetShown(), 20.0f);
     EXPECT_EQ(bar.GetFillTicks(), 10);
     boss.SetHealth(15.0f);
-    bar.Update(kDt);
+    bar.Update(kFrame);
     EXPECT_NEAR(bar.GetShown(), 19.5f, 1e-4f);
     Settle(bar);
     EXPECT_EQ(bar.GetFillTicks(), 10) << "draining does not tick";
 
     // Without a followed actor the row shows its fixed value.
     HealthHUD fixed(nullptr, 0.0f, 0.0f, 0.0f, 6, HealthHUD::kKind_Player, nullptr, true);
-    fixed.Update(kDt);
+    fixed.Update(kFrame);
     EXPECT_EQ(Frames(fixed), (std::vector<int32>{0, 0, 0}));
 }
 
@@ -98,7 +100,7 @@ TEST(HealthHUDTest, TheRowKeepsToTenBubblesAndRoundsAnOddLargestUp) {
     EXPECT_EQ(hud.GetCount(), 4) << "an odd largest health rounds the bubbles up";
     EXPECT_TRUE(hud.IsBubbleShown(3));
     EXPECT_FALSE(hud.IsBubbleShown(4));
-    hud.Update(kDt);
+    hud.Update(kFrame);
     EXPECT_EQ(Frames(hud), (std::vector<int32>{0, 0, 0, 1}));
     HealthHUD odd(nullptr, 0.0f, 0.0f, 0.0f, 5, HealthHUD::kKind_Player, nullptr, true);
     EXPECT_EQ(odd.GetCount(), 3);
@@ -118,19 +120,21 @@ TEST(HealthHUDTest, TheLastBubbleBlinksAndAnEmptyRowDoesNothing) {
     hud.PopLastBubble(0.5f);
     std::vector<bool> shown;
     for (int32 i = 0; i < 12; ++i) {
-        hud.Update(kDt);
+        hud.Update(kFrame);
         shown.push_back(hud.IsBubbleShown(2));
     }
     EXPECT_NE(std::count(shown.begin(), shown.end(), false), 0) << "it blinks";
     EXPECT_NE(std::count(shown.begin(), shown.end(), true), 0);
     EXPECT_TRUE(hud.IsBubbleShown(1)) << "only the last one";
-    for (int32 i = 0; i < 30; ++i) hud.Update(kDt);
+    for (int32 i = 0; i < 30; ++i) hud.Update(kFrame);
     EXPECT_TRUE(hud.IsBubbleShown(2)) << "shown again once the blink ends";
 
     HealthHUD empty(nullptr, 0.0f, 0.0f, 0.0f, 0, HealthHUD::kKind_Player, nullptr, true);
     empty.PopLastBubble(1.0f);
-    empty.Update(kDt);
+    empty.Update(kFrame);
     for (int32 i = 0; i < HealthHUD::kMaxBubbles; ++i) EXPECT_FALSE(empty.IsBubbleShown(i)) << i;
 }
 
 }  // namespace
+
+}  // namespace HealthHUDTests

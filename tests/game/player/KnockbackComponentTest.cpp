@@ -13,10 +13,12 @@
 #include "player/KnockbackComponent.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
+#include "tbTestFrame.h"
+
+namespace KnockbackComponentTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 constexpr uint32 kSolid = 0x2000;
 constexpr uint32 kIce = 0x800;
 
@@ -46,14 +48,14 @@ protected:
         m_push->SetTargets(&m_env, m_body.get());
     }
     void Physics() {
-        m_body->Update(kDt);
-        m_world.Update(kDt);
+        m_body->Update(kFrame);
+        m_world.Update(kFrame);
     }
     /// The movement the push adds each frame until it ends (at most two seconds).
     std::vector<f32> Trace() {
         std::vector<f32> pushed;
         for (int32 i = 0; i < 120 && m_push->IsRunning(); ++i) {
-            m_push->Update(kDt);
+            m_push->Update(kFrame);
             pushed.push_back(m_body->GetMovement().x);
             Physics();
         }
@@ -73,7 +75,7 @@ TEST_F(KnockbackComponentTest, APushDecaysToZeroAndEnds) {
     m_push->Start(30, 1, 200);
     const std::vector<f32> pushed = Trace();
     ASSERT_EQ(pushed.size(), 9u) << "30 at 200 per second per second lasts 0.15 s";
-    for (size_t k = 0; k < pushed.size(); ++k) EXPECT_NEAR(pushed[k], 30.0f - 200.0f * kDt * f32(k), 1e-3) << k;
+    for (size_t k = 0; k < pushed.size(); ++k) EXPECT_NEAR(pushed[k], 30.0f - 200.0f * kFrame * f32(k), 1e-3) << k;
     EXPECT_EQ(m_push->GetSpeed(), 0.0f);
     EXPECT_EQ(m_push->GetDeceleration(), 0.0f);
     EXPECT_GT(m_body->GetPosition().x, 0.5f);
@@ -81,9 +83,9 @@ TEST_F(KnockbackComponentTest, APushDecaysToZeroAndEnds) {
     // Leftward pushes run the same way; a delay holds the start.
     m_push->Start(-30, 1, -200);
     m_push->SetDelay(0.05f);
-    m_push->Update(kDt);
-    m_push->Update(kDt);
-    m_push->Update(kDt);
+    m_push->Update(kFrame);
+    m_push->Update(kFrame);
+    m_push->Update(kFrame);
     EXPECT_EQ(m_push->GetSpeed(), -30.0f);
     EXPECT_EQ(Trace().size(), 9u);
 }
@@ -125,9 +127,9 @@ TEST_F(KnockbackComponentTest, IceHalvesTheDeceleration) {
         m_push->Start(30, 1, 200);
         const std::vector<f32> pushed = Trace();
         ASSERT_GE(pushed.size(), 2u);
-        EXPECT_NEAR(pushed[1], 30.0f - c.deceleration * kDt, 1e-4);
+        EXPECT_NEAR(pushed[1], 30.0f - c.deceleration * kFrame, 1e-4);
         // 30 / deceleration seconds, give or take the last frame's rounding.
-        EXPECT_NEAR(f32(pushed.size()) * kDt, 30.0f / c.deceleration, kDt * 1.01f);
+        EXPECT_NEAR(f32(pushed.size()) * kFrame, 30.0f / c.deceleration, kFrame * 1.01f);
     }
 }
 
@@ -146,3 +148,5 @@ TEST_F(KnockbackComponentTest, TheSessionSwitchesStrengthenOrCancelPushes) {
 }
 
 }  // namespace
+
+}  // namespace KnockbackComponentTests

@@ -5,10 +5,12 @@
 #include "anim/tbAnimComponent.h"
 #include "player/MeterHUD.h"
 #include "render/tbRenderPass.h"
+#include "tbTestFrame.h"
+
+namespace MeterHUDTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 int32 VisibleCount(const std::vector<tbAnimComponent*>& anims) {
     int32 n = 0;
@@ -72,10 +74,12 @@ TEST(MeterHUDTest, StatesShowTheOverheatIconAndTheFlashTintsThePieces) {
 
     meter.SetValue(100, 100);
     meter.SetFlashTime(0.45f);
-    meter.Update(kDt);
+    meter.Update(kFrame);
     EXPECT_NE(meter.GetPieceTint(0), MeterHUD::kWhite) << "tinted while flashing";
-    for (int32 i = 0; i < 40; ++i) meter.Update(kDt);
+    for (int32 i = 0; i < 40; ++i) meter.Update(kFrame);
     EXPECT_EQ(meter.GetPieceTint(0), MeterHUD::kWhite) << "white again when the flash ends";
 }
 
 }  // namespace
+
+}  // namespace MeterHUDTests

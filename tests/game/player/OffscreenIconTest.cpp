@@ -9,21 +9,23 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/OffscreenIcon.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+
+namespace OffscreenIconTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 TEST(OffscreenIconTest, ASuspendedHeroOutsideTheViewIsPinnedToTheEdge) {
     PlayerTestScreen screen;
     TestHero* hero = screen.AddHero(0, nullptr, tbVector3(0, 3, 0));
-    screen.Frame(kDt);
+    screen.Frame(kFrame);
     EXPECT_EQ(hero->GetOffscreenIcon(), nullptr);
     hero->Suspend(true);
     OffscreenIcon* icon = hero->GetOffscreenIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->IsShown());
-    screen.Frame(kDt);
+    screen.Frame(kFrame);
     EXPECT_FALSE(icon->IsIconVisible()) << "the hero is in view";
 
     f32 hw = 0.0f, hh = 0.0f;
@@ -31,14 +33,14 @@ TEST(OffscreenIconTest, ASuspendedHeroOutsideTheViewIsPinnedToTheEdge) {
     for (const f32 far : {60.0f, 600.0f}) {
         hero->SetPosition(tbVector3(far, 3, 0), true);
         hero->GetBody()->SetPosition(tbVector3(far, 3, 0));
-        screen.Frame(kDt);
+        screen.Frame(kFrame);
         EXPECT_TRUE(icon->IsIconVisible()) << far;
         EXPECT_FLOAT_EQ(icon->GetScreenOffset().x, hw) << "at the edge whatever the distance: " << far;
     }
 
     // Leaving Suspended hides it.
     hero->RequestPlayerState(Player::kPlayerState_Fall);
-    screen.Frame(kDt);
+    screen.Frame(kFrame);
     EXPECT_FALSE(icon->IsShown());
     EXPECT_FALSE(icon->IsIconVisible());
 }
@@ -53,15 +55,17 @@ TEST(OffscreenIconTest, AnIconWhoseHeroGoesStaysHidden) {
     auto* icon = new OffscreenIcon(hero);
     holder->AddComponent(icon, true);
     icon->SetShown(true);
-    screen.Frame(kDt);
+    screen.Frame(kFrame);
     EXPECT_TRUE(icon->IsIconVisible());
     tbActorWatch watch(hero);
     hero->SetFlag(tbActor::kFlag_DestroyPending);
-    screen.Frame(kDt);
-    screen.Frame(kDt);
+    screen.Frame(kFrame);
+    screen.Frame(kFrame);
     ASSERT_TRUE(watch.IsDeleted());
     EXPECT_FALSE(icon->IsIconVisible());
     EXPECT_FALSE(icon->IsShown());
 }
 
 }  // namespace
+
+}  // namespace OffscreenIconTests

@@ -10,10 +10,12 @@
 #include "player/PlayerBikeShadow.h"
 #include "tbActorWatch.h"
 #include "tbSampleVehicles.h"
+#include "tbTestFrame.h"
+
+namespace PlayerBikeShadowTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// The sample "objects/speederBikeObjects.anb": the shadow's three frames, largest first.
 void WriteShadowBundle() {
@@ -44,11 +46,11 @@ TEST(PlayerBikeShadowTest, FollowsTheFloorLineOrAFixedFloor) {
     ASSERT_NE(shadow.GetAnim(), nullptr);
     ASSERT_EQ(shadow.GetAnim()->GetFrameCount(), tbSampleVehicles::kShadowFrames);
     EXPECT_FALSE(shadow.GetAnim()->IsVisible()) << "hidden until shown";
-    shadow.Update(kDt);
+    shadow.Update(kFrame);
     EXPECT_FALSE(shadow.GetAnim()->IsVisible());
 
     shadow.SetVisible(true);
-    shadow.Update(kDt);
+    shadow.Update(kFrame);
     EXPECT_TRUE(shadow.GetAnim()->IsVisible());
     const tbVector3 at = hero->GetPosition();
     EXPECT_FLOAT_EQ(shadow.GetAnim()->GetPosition().x, at.x);
@@ -58,21 +60,21 @@ TEST(PlayerBikeShadowTest, FollowsTheFloorLineOrAFixedFloor) {
 
     // The sprite rises: the shadow measures the rise from the offset it saw at Init.
     source->SetOffset(base + tbVector3(0.0f, 2.0f, 0.0f));
-    shadow.Update(kDt);
+    shadow.Update(kFrame);
     EXPECT_EQ(shadow.GetAnim()->GetFrame(), 1);
     source->SetOffset(base + tbVector3(0.0f, 3.5f, 0.0f));
-    shadow.Update(kDt);
+    shadow.Update(kFrame);
     EXPECT_EQ(shadow.GetAnim()->GetFrame(), 0);
     source->SetOffset(base);
 
     // A fixed floor: the height is the owner's above it.
     shadow.SetFixedHeight(at.y - 2.0f);
-    shadow.Update(kDt);
+    shadow.Update(kFrame);
     EXPECT_FLOAT_EQ(shadow.GetAnim()->GetPosition().y, at.y - 2.0f);
     EXPECT_EQ(shadow.GetAnim()->GetFrame(), 1);
 
     shadow.SetVisible(false);
-    shadow.Update(kDt);
+    shadow.Update(kFrame);
     EXPECT_FALSE(shadow.GetAnim()->IsVisible());
 }
 
@@ -83,14 +85,16 @@ TEST(PlayerBikeShadowTest, HidesWhenItsOwnerGoes) {
     PlayerBikeShadow shadow;
     shadow.Init(hero, nullptr, -1.6f);
     shadow.SetVisible(true);
-    shadow.Update(kDt);
+    shadow.Update(kFrame);
     ASSERT_TRUE(shadow.GetAnim()->IsVisible());
     tbActorWatch watch(hero);
     hero->SetFlag(tbActor::kFlag_DestroyPending);
-    screen.Frame(kDt);
+    screen.Frame(kFrame);
     ASSERT_TRUE(watch.IsDeleted());
-    shadow.Update(kDt);
+    shadow.Update(kFrame);
     EXPECT_FALSE(shadow.GetAnim()->IsVisible());
 }
 
 }  // namespace
+
+}  // namespace PlayerBikeShadowTests

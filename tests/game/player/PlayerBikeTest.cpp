@@ -25,10 +25,12 @@
 #include "tbSampleVehicles.h"
 #include "tbToolFiles.h"
 #include "world/tbSpawnManager.h"
+#include "tbTestFrame.h"
+
+namespace PlayerBikeTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using P = Player;
 using B = PlayerBike;
 
@@ -64,7 +66,7 @@ protected:
         return bike;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     void Press(B* bike, int32 button) {
         bike->SetScriptedInput(button, true);
@@ -159,7 +161,7 @@ TEST_F(PlayerBikeTest, AJumpLastsASecondPeaksAtThreeAndAHalfAndShrinksTheShadow)
         if (bike->GetShadow().GetAnim()) smallest = std::min(smallest, int32(bike->GetShadow().GetAnim()->GetFrame()));
     }
     EXPECT_NEAR(peak, 3.5f, 0.05f);
-    EXPECT_NEAR(f32(frames) * kDt, 1.0f, 3.0f * kDt);
+    EXPECT_NEAR(f32(frames) * kFrame, 1.0f, 3.0f * kFrame);
     EXPECT_EQ(smallest, 0);
     EXPECT_EQ(bike->GetPlayerState(), B::kState_Ride);
     EXPECT_TRUE(bike->GetShadow().IsVisible());
@@ -248,7 +250,7 @@ TEST_F(PlayerBikeTest, ARampLeapLandsWhereTheCourseCarriesTheBike) {
         Frames(1);
         ++frames;
     }
-    EXPECT_NEAR(f32(frames) * kDt, 22.4f / 16.0f, 3.0f * kDt);
+    EXPECT_NEAR(f32(frames) * kFrame, 22.4f / 16.0f, 3.0f * kFrame);
 }
 
 TEST_F(PlayerBikeTest, LeavingTheFloorFallsAndEndsTheRideUnlessTheCourseForbidsIt) {
@@ -269,7 +271,7 @@ TEST_F(PlayerBikeTest, LeavingTheFloorFallsAndEndsTheRideUnlessTheCourseForbidsI
             Frames(1);
             ++frames;
         }
-        EXPECT_NEAR(f32(frames) * kDt, 0.2f, 2.0f * kDt);
+        EXPECT_NEAR(f32(frames) * kFrame, 0.2f, 2.0f * kFrame);
         if (forbid) {
             EXPECT_EQ(bike->GetPlayerState(), B::kState_Jump);
             EXPECT_GT(bike->GetInvulnerableBlink(), 0.9f);
@@ -328,3 +330,5 @@ TEST_F(PlayerBikeTest, WithoutTheBikePointNoBikeIsMade) {
 }
 
 }  // namespace
+
+}  // namespace PlayerBikeTests

@@ -9,10 +9,12 @@
 #include "framework/gkEnv.h"
 #include "player/PlayerCameraTarget.h"
 #include "scene/tbActor.h"
+#include "tbTestFrame.h"
+
+namespace PlayerCameraTargetTests {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 
 class PlayerCameraTargetTest : public ::testing::Test {
 protected:
@@ -37,7 +39,7 @@ TEST_F(PlayerCameraTargetTest, TheLagCatchesUpOneAxisAtATime) {
     m_hero->m_cameraLag = tbVector3(8.0f, 1.0f, 3.0f);
     std::vector<float> xs;
     for (int32 frame = 0; frame < 20 && m_hero->m_cameraLag != tbVector3(); ++frame) {
-        target.Update(kDt);
+        target.Update(kFrame);
         if (m_hero->m_cameraLag == tbVector3()) break;
         EXPECT_FLOAT_EQ(m_hero->m_cameraLag.y, 5.0f);
         EXPECT_FLOAT_EQ(m_hero->m_cameraLag.z, 0.0f) << "z is the player's";
@@ -54,28 +56,28 @@ TEST_F(PlayerCameraTargetTest, TheLagCatchesUpOneAxisAtATime) {
     // With x caught up already, y catches up at 35 downward.
     m_hero->m_cameraLagXDone = 1;
     m_hero->m_cameraLag = tbVector3(0.0f, 6.0f, 0.0f);
-    target.Update(kDt);
+    target.Update(kFrame);
     EXPECT_FLOAT_EQ(m_hero->m_cameraLag.x, 10.0f);
-    EXPECT_NEAR(m_hero->m_cameraLag.y, 6.0f - 35.0f * kDt, 1e-4f);
+    EXPECT_NEAR(m_hero->m_cameraLag.y, 6.0f - 35.0f * kFrame, 1e-4f);
 }
 
 TEST_F(PlayerCameraTargetTest, BothAxesAtOnce) {
     PlayerCameraTarget& target = m_hero->GetCameraFocus();
     m_hero->m_cameraLagBoth = 1;
     m_hero->m_cameraLag = tbVector3(9.9f, 0.0f, 0.0f);
-    target.Update(kDt);
+    target.Update(kFrame);
     // x was 0.1 behind: caught up in this frame; y goes on alone.
     EXPECT_FALSE(m_hero->m_cameraLagBoth);
     EXPECT_TRUE(m_hero->m_cameraLagXDone);
-    EXPECT_NEAR(m_hero->m_cameraLag.y, 35.0f * kDt, 1e-4f);
-    for (int32 i = 0; i < 20; ++i) target.Update(kDt);
+    EXPECT_NEAR(m_hero->m_cameraLag.y, 35.0f * kFrame, 1e-4f);
+    for (int32 i = 0; i < 20; ++i) target.Update(kFrame);
     EXPECT_EQ(m_hero->m_cameraLag, tbVector3());
 
     // Both done in one frame: the lag ends and x-done is cleared.
     m_hero->m_cameraLagXDone = 0;
     m_hero->m_cameraLagBoth = 1;
     m_hero->m_cameraLag = tbVector3(9.9f, 4.9f, 0.0f);
-    target.Update(kDt);
+    target.Update(kFrame);
     EXPECT_EQ(m_hero->m_cameraLag, tbVector3());
     EXPECT_FALSE(m_hero->m_cameraLagXDone);
 }
@@ -85,7 +87,7 @@ TEST_F(PlayerCameraTargetTest, LookAtDeathAndEntryAnswers) {
     target.SetOffset(tbVector3(0.0f, 1.0f, 0.0f));
     target.SetFrameOffset(tbVector3(2.0f, 0.0f, 0.0f));
     EXPECT_EQ(Look(), tbVector3(12.0f, 6.0f, 0.0f));
-    target.Update(kDt);
+    target.Update(kFrame);
     EXPECT_EQ(Look(), tbVector3(10.0f, 6.0f, 0.0f)) << "the frame offset lasts one update";
 
     // Looking at another actor: the lag waits where it is.
@@ -93,7 +95,7 @@ TEST_F(PlayerCameraTargetTest, LookAtDeathAndEntryAnswers) {
     other.SetPosition(tbVector3(-3.0f, 2.0f, 0.0f));
     target.SetLookAt(&other);
     m_hero->m_cameraLag = tbVector3(1.0f, 1.0f, 0.0f);
-    target.Update(kDt);
+    target.Update(kFrame);
     EXPECT_EQ(m_hero->m_cameraLag, tbVector3(1.0f, 1.0f, 0.0f));
     EXPECT_EQ(Look(), tbVector3(-3.0f, 3.0f, 0.0f));
     target.SetLookAt(nullptr);
@@ -124,3 +126,5 @@ TEST_F(PlayerCameraTargetTest, TheGameCameraFollowsIt) {
 }
 
 }  // namespace
+
+}  // namespace PlayerCameraTargetTests

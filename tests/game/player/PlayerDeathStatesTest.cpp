@@ -20,10 +20,12 @@
 #include "tbSamplePlayer.h"
 #include "tbLevelWriter.h"
 #include "tbToolFiles.h"
+#include "tbTestFrame.h"
+
+namespace PlayerDeathStatesTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using P = Player;
 
 class PlayerDeathStatesTest : public ::testing::Test {
@@ -44,7 +46,7 @@ protected:
         Frames(60);
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     /// Frames until `hero` is in `state` (at most `limit`); the frames it took, or -1.
     int32 FramesUntil(TestHero* hero, int32 state, int32 limit) {
@@ -389,7 +391,7 @@ TEST_F(PlayerDeathStatesTest, ARoomTransitionRestsTheBodyUntilItsEnd) {
     hero->BeginRoomTransition(false, 0, nullptr);
     EXPECT_EQ(Gravity(hero), 0.0f);
     EXPECT_EQ(hero->GetBodyVelocity().y, 0.0f);
-    hero->MoveBetweenPoints(kDt, false, tbVector3(20, 12, 0), tbVector3(30, 12, 0), 1.0f);
+    hero->MoveBetweenPoints(kFrame, false, tbVector3(20, 12, 0), tbVector3(30, 12, 0), 1.0f);
     hero->EndRoomTransition(false);
     EXPECT_FLOAT_EQ(hero->GetBodyVelocity().x, 3.0f);
     EXPECT_FLOAT_EQ(hero->GetBodyVelocity().y, -5.0f);
@@ -467,3 +469,5 @@ TEST_F(PlayerDeathStatesTest, LevelMoneyIsBankedByItsOwner) {
 }
 
 }  // namespace
+
+}  // namespace PlayerDeathStatesTests

@@ -28,6 +28,8 @@
 #include "tbToolFiles.h"
 #include "text/tbTextComponent.h"
 
+namespace PlayerHUDTests {
+
 namespace {
 
 SaveData Slot(uint32 heroType, uint32 completed) {
@@ -382,3 +384,5 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PlayerHUDFrameTest, ::testing::Values(true, fa
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Tall"; });
 
 }  // namespace
+
+}  // namespace PlayerHUDTests

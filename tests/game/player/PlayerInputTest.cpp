@@ -11,6 +11,8 @@
 #include "input/tbInput.h"
 #include "tbLogCapture.h"
 
+namespace PlayerInputTests {
+
 namespace {
 
 class PlayerInputTest : public ::testing::Test {
@@ -235,3 +237,5 @@ TEST_F(PlayerInputTest, IdlePoses) {
 }
 
 }  // namespace
+
+}  // namespace PlayerInputTests

@@ -11,10 +11,12 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
+#include "tbTestFrame.h"
+
+namespace PlayerLadderStateTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 constexpr f32 kLadderX = f32(tbSamplePlayer::kMovesLadderX);
 using P = Player;
 
@@ -33,7 +35,7 @@ protected:
         return hero;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     int32 FramesUntil(TestHero* hero, int32 state, int32 limit) {
         for (int32 i = 1; i <= limit; ++i) {
@@ -110,7 +112,7 @@ TEST_F(PlayerLadderStateTest, LeavingAtTheBottomAndByAJump) {
         hero->SetScriptedInput(P::kScripted_JumpPressed, false);
         if (c.state == P::kPlayerState_Idle) FramesUntil(hero, c.state, 20);
         EXPECT_EQ(hero->GetPlayerState(), c.state) << c.what;
-        EXPECT_NEAR(hero->GetLadderRegrabDelay(), c.regrab, 1.5f * kDt) << c.what;
+        EXPECT_NEAR(hero->GetLadderRegrabDelay(), c.regrab, 1.5f * kFrame) << c.what;
         if (c.state == P::kPlayerState_Fall) {
             EXPECT_LE(hero->GetBodyVelocity().y, vy) << c.what << ": no upward speed";
         }
@@ -120,3 +122,5 @@ TEST_F(PlayerLadderStateTest, LeavingAtTheBottomAndByAJump) {
 }
 
 }  // namespace
+
+}  // namespace PlayerLadderStateTests

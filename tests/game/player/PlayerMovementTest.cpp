@@ -36,10 +36,12 @@
 #include "tbLevelWriter.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
+#include "tbTestFrame.h"
+
+namespace PlayerMovementTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class PlayerMovementTest : public ::testing::Test {
 protected:
@@ -56,7 +58,7 @@ protected:
         return hero;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     /// Frames until the hero is in `state` (at most `limit`); the frames it took, or -1.
     int32 FramesUntil(TestHero* hero, int32 state, int32 limit) {
@@ -543,10 +545,10 @@ TEST_F(PlayerMovementTest, APartnersMoneyIsPlayerZerosAndRelicsCycle) {
     const auto press = [&](int32 key) {
         m_screen.Input().Key(key, true);
         m_screen.Input().Frame();
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
         m_screen.Input().Key(key, false);
         m_screen.Input().Frame();
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     };
     press(SDL_SCANCODE_E);
     EXPECT_EQ(first->GetSubWeaponType(), 5);
@@ -558,10 +560,10 @@ TEST_F(PlayerMovementTest, APartnersMoneyIsPlayerZerosAndRelicsCycle) {
     // Both shoulders together clear the relic.
     m_screen.Input().Key(SDL_SCANCODE_Q, true);
     m_screen.Input().Frame();
-    m_screen.Frame(kDt);
+    m_screen.Frame(kFrame);
     m_screen.Input().Key(SDL_SCANCODE_E, true);
     m_screen.Input().Frame();
-    m_screen.Frame(kDt);
+    m_screen.Frame(kFrame);
     EXPECT_EQ(first->GetSubWeaponType(), 0);
     EXPECT_EQ(first->GetLastSound(), 83);
     m_screen.Input().Key(SDL_SCANCODE_Q, false);
@@ -776,10 +778,10 @@ TEST_F(PlayerMovementTest, NumberKeysPickRelicsDirectly) {
     const auto press = [&](int32 key) {
         m_screen.Input().Key(key, true);
         m_screen.Input().Frame();
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
         m_screen.Input().Key(key, false);
         m_screen.Input().Frame();
-        m_screen.Frame(kDt);
+        m_screen.Frame(kFrame);
     };
     // A sound of -1: none new (the last one stays). "E" cycles with sound 82 between the keys.
     const struct {
@@ -862,3 +864,5 @@ TEST_F(PlayerMovementTest, EffectsOfWaterMoneyAndFreezes) {
 }
 
 }  // namespace
+
+}  // namespace PlayerMovementTests

@@ -11,10 +11,12 @@
 #include "input/tbController.h"
 #include "input/tbControllerActRecorder.h"
 #include "menus/TitleBanner.h"
+#include "tbTestFrame.h"
+
+namespace PlayerPassByIntroTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 class PlayerPassByIntroTest : public ::testing::Test {
 protected:
@@ -33,7 +35,7 @@ protected:
         return hero;
     }
     void RunFor(f32 seconds) {
-        for (f32 t = 0.0f; t < seconds; t += kDt) m_screen.Frame();
+        for (f32 t = 0.0f; t < seconds; t += kFrame) m_screen.Frame();
     }
     static const TitleBanner* Banner(gkEnvBanner* banner) { return dynamic_cast<const TitleBanner*>(banner); }
     PlayerTestScreen m_screen;
@@ -101,3 +103,5 @@ TEST_F(PlayerPassByIntroTest, AViewedRoundReplaysTheRecordingIntoThePlayerMirror
 }
 
 }  // namespace
+
+}  // namespace PlayerPassByIntroTests

@@ -24,10 +24,12 @@
 #include "tbToolFiles.h"
 #include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
+#include "tbTestFrame.h"
+
+namespace PlayerRappelTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 using P = Player;
 using R = PlayerRappel;
 
@@ -59,7 +61,7 @@ protected:
         return rappel;
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     int32 FramesWhile(R* r, int32 state, int32 limit) {
         int32 n = 0;
@@ -80,7 +82,7 @@ TEST_F(PlayerRappelTest, TheStartDropTakesASecondFromNineteenUnitsUp) {
     ASSERT_EQ(r->GetPlayerState(), R::kState_Start);
     EXPECT_NEAR(r->GetPosition().y, r->GetStartPosition().y + R::kStartDrop, 1.0f);
     const int32 frames = FramesWhile(r, R::kState_Start, 120);
-    EXPECT_NEAR(f32(frames) * kDt, R::kStartDropTime, 3.0f * kDt);
+    EXPECT_NEAR(f32(frames) * kFrame, R::kStartDropTime, 3.0f * kFrame);
     EXPECT_EQ(r->GetPlayerState(), R::kState_Rappel);
     EXPECT_NEAR(r->GetPosition().y, r->GetStartPosition().y, 0.1f);
 }
@@ -178,3 +180,5 @@ TEST(BrakkleRappelManagerTest, CountsBoundObjectsAndBlendsOnTheFirstAndTheLast) 
 }
 
 }  // namespace
+
+}  // namespace PlayerRappelTests

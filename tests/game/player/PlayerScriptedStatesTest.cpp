@@ -13,10 +13,12 @@
 #include "player/PlayerChest.h"
 #include "tbActorWatch.h"
 #include "tbSamplePickups.h"
+#include "tbTestFrame.h"
+
+namespace PlayerScriptedStatesTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 /// The test hero; the player base hands the scripted states to their block.
 using ScriptedHero = TestHero;
@@ -52,7 +54,7 @@ protected:
         Frames(1);
     }
     void Frames(int32 n) {
-        for (int32 i = 0; i < n; ++i) m_screen.Frame(kDt);
+        for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     int32 State() const { return m_hero->GetState().GetState(); }
     void Request(int32 state) {
@@ -218,3 +220,5 @@ TEST_F(PlayerScriptedStatesTest, EveryScriptedStateRunsAndLeaves) {
 }
 
 }  // namespace
+
+}  // namespace PlayerScriptedStatesTests

@@ -35,10 +35,12 @@
 #include "tbTempFolder.h"
 #include "world/tbGameCamera.h"
 #include "world/tbSpawnManager.h"
+#include "tbTestFrame.h"
+
+namespace PlayerTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 /// What tbPhysicsShape reports beyond a box's own half extents (the broad-phase margin and the
 /// polygon radius).
 constexpr f32 kShapeMargin = 0.102f;
@@ -158,7 +160,7 @@ TEST_F(PlayerTest, ModifierFlagsAtConstruction) {
     EXPECT_TRUE(hero->IsHardMode());
     EXPECT_FLOAT_EQ(hero->GetDamageTakenFactor(), 4.0f);
     EXPECT_EQ(hero->GetPendingMoveFlags(), Player::kMove_OnIce);
-    hero->Update(kDt);
+    hero->Update(kFrame);
     EXPECT_TRUE(hero->GetMoveFlags() & Player::kMove_OnIce) << "ice stays while flag 96 is set";
 }
 
@@ -188,7 +190,7 @@ TEST_F(PlayerTest, KillIfCinemaAndTheBattlegroundsSecondPlayer) {
     TestHero* cinema = Make(0, Point({{"killIfCinema", "1"}}));
     EXPECT_TRUE(cinema->IsDestroyPending());
     EXPECT_EQ(m_env()->GetPlayer(0), nullptr);
-    cinema->Update(kDt);
+    cinema->Update(kFrame);
     EXPECT_TRUE(cinema->trace.empty());
 
     MakeEnv(gkEnv::kMode_Stage);
@@ -208,13 +210,13 @@ TEST_F(PlayerTest, TheFrameRunsInItsFixedOrder) {
     MakeEnv();
     TestHero* hero = Make();
     hero->AddComponent(new StepProbe(hero), true);
-    hero->Update(kDt);
+    hero->Update(kFrame);
     const std::vector<std::string> order = {"UpdateControl", "UpdateMovementPhysics", "ProcessInput", "components",
                                             "PostUpdate"};
     ASSERT_EQ(hero->trace.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(hero->trace[i].what, order[i]);
-        EXPECT_FLOAT_EQ(hero->trace[i].dt, kDt);
+        EXPECT_FLOAT_EQ(hero->trace[i].dt, kFrame);
     }
     EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle) << "the first state is entered";
 }
@@ -222,7 +224,7 @@ TEST_F(PlayerTest, TheFrameRunsInItsFixedOrder) {
 TEST_F(PlayerTest, AHitStopFreezesEverythingButTheStopItself) {
     MakeEnv();
     TestHero* hero = Make();
-    hero->Update(kDt);
+    hero->Update(kFrame);
     hero->SetInvulnerableBlink(2.0f);
     hero->ExtendInvulnerability(2.0f);
     hero->StartPaletteFlash(1.0f);
@@ -233,18 +235,18 @@ TEST_F(PlayerTest, AHitStopFreezesEverythingButTheStopItself) {
     for (int32 frame = 0; frame < 40; ++frame) {
         hero->trace.clear();
         const bool stopped = hero->GetHitStopTime() > 0.0f;
-        hero->Update(kDt);
-        for (const TestHero::Call& call : hero->trace) EXPECT_FLOAT_EQ(call.dt, stopped ? 0.0f : kDt) << frame << call.what;
+        hero->Update(kFrame);
+        for (const TestHero::Call& call : hero->trace) EXPECT_FLOAT_EQ(call.dt, stopped ? 0.0f : kFrame) << frame << call.what;
         frozen += stopped ? 1 : 0;
     }
     EXPECT_EQ(frozen, 30) << "0.5 s of frames";
     // The blink and the plain invulnerability stood still during the stop; the palette flash and
     // the combat core's protection ran on with the real step.
-    EXPECT_NEAR(hero->GetInvulnerableBlink(), 2.0f - 10 * kDt, 1e-3f);
-    EXPECT_NEAR(hero->GetInvulnerability(), 2.0f - 10 * kDt, 1e-3f);
-    EXPECT_NEAR(hero->GetPaletteFlashTime(), 1.0f - 40 * kDt, 1e-3f);
-    EXPECT_NEAR(hero->GetFlashStrength(), 0.75f * (1.0f - 40 * kDt), 1e-3f);
-    EXPECT_NEAR(hero->GetCombat().GetInvulnerableTime(), 2.0f - 40 * kDt, 1e-3f);
+    EXPECT_NEAR(hero->GetInvulnerableBlink(), 2.0f - 10 * kFrame, 1e-3f);
+    EXPECT_NEAR(hero->GetInvulnerability(), 2.0f - 10 * kFrame, 1e-3f);
+    EXPECT_NEAR(hero->GetPaletteFlashTime(), 1.0f - 40 * kFrame, 1e-3f);
+    EXPECT_NEAR(hero->GetFlashStrength(), 0.75f * (1.0f - 40 * kFrame), 1e-3f);
+    EXPECT_NEAR(hero->GetCombat().GetInvulnerableTime(), 2.0f - 40 * kFrame, 1e-3f);
     EXPECT_NEAR(hero->GetAnim()->GetOffset().y, offsetY, 1e-5f) << "the shake ends where it began";
     hero->StartHitStop(0.0f);
     EXPECT_NEAR(hero->GetHitStopTime(), 1.0f / 3.0f, 1e-6f) << "a stop of 0 lasts a third of a second";
@@ -263,7 +265,7 @@ TEST_F(PlayerTest, GiantAndDoubleSizeScaleOnlyTheDrawing) {
     };
     auto* scale = new Scale(hero);
     hero->AddComponent(scale, true);
-    hero->Update(kDt);
+    hero->Update(kFrame);
     EXPECT_FLOAT_EQ(scale->seen, 4.0f) << "the components draw four times as large";
     EXPECT_FLOAT_EQ(hero->GetTransform().GetScale().x, 1.0f) << "PostUpdate restores the scale";
     EXPECT_FLOAT_EQ(hero->GetBody()->GetHalfExtents().x, half.x) << "the body keeps its size";
@@ -416,7 +418,7 @@ TEST_F(PlayerTest, AHeroIsBuiltFromTheSpawnPointOfAGeneratedLevel) {
     MakeEnv();
     gkEnv& env = m_screen.Env();
     env.LoadLevel("hero.lvb");
-    for (int32 i = 0; i < 3; ++i) env.Update(kDt);
+    for (int32 i = 0; i < 3; ++i) env.Update(kFrame);
     auto* hero = static_cast<TestHero*>(env.GetPlayer(0));
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->GetSpawnPoint() != nullptr, true);
@@ -424,18 +426,20 @@ TEST_F(PlayerTest, AHeroIsBuiltFromTheSpawnPointOfAGeneratedLevel) {
     EXPECT_NE(hero->GetBody(), nullptr);
     // Every update of the screen runs the hero's frame in its order, with its listeners.
     hero->trace.clear();
-    env.Update(kDt);
+    env.Update(kFrame);
     ASSERT_GE(hero->trace.size(), 4u);
     EXPECT_EQ(hero->trace.front().what, "UpdateControl");
     EXPECT_EQ(hero->trace.back().what, "PostUpdate");
-    EXPECT_NEAR(hero->GetDisplacer().GetLastStep(), kDt, 1e-6f) << "the displacer ran as a component";
+    EXPECT_NEAR(hero->GetDisplacer().GetLastStep(), kFrame, 1e-6f) << "the displacer ran as a component";
     EXPECT_EQ(gkLevelHooks::Get().displaceCharacters, &ProximityDisplacerListener::UpdateAll)
         << "the screen's physics step runs the displacers";
     // The hero falls onto the floor and stands there.
-    for (int32 i = 0; i < 90; ++i) env.Update(kDt);
+    for (int32 i = 0; i < 90; ++i) env.Update(kFrame);
     EXPECT_TRUE(hero->IsOnGround());
     EXPECT_NEAR(hero->GetPosition().y + 0.0f, -10.0f + 1.6f, 0.05f) << "the feet rest on the floor's top";
     EntityFactory::ClearRegistry();
 }
 
 }  // namespace
+
+}  // namespace PlayerTests

@@ -8,10 +8,12 @@
 #include "framework/gkEnv.h"
 #include "player/PlayerWarp.h"
 #include "tbActorWatch.h"
+#include "tbTestFrame.h"
+
+namespace PlayerWarpTests {
 
 namespace {
 
-constexpr f32 kDt = 1.0f / 60.0f;
 
 TEST(PlayerWarpTest, TheSequenceFollowsTheDirectionToTheHero) {
     const struct {
@@ -42,33 +44,35 @@ TEST(PlayerWarpTest, ItTravelsToTheHeroBurstsAndEndsWithoutIt) {
     env.AddActor(travel);
     tbActorWatch travelWatch(travel);
     for (int32 i = 0; i < 12; ++i) {
-        screen.Frame(kDt);
+        screen.Frame(kFrame);
         ASSERT_FALSE(onlyWatch.IsDeleted());
         EXPECT_FALSE(only->IsSpriteVisible()) << "a burst-only warp never shows the streak";
     }
     ASSERT_FALSE(travelWatch.IsDeleted());
     EXPECT_TRUE(travel->IsSpriteVisible());
     EXPECT_NEAR(travel->GetPosition().x, 10.0f * 11.0f / 24.0f, 0.5f) << "on its way";
-    for (int32 i = 0; i < 14; ++i) screen.Frame(kDt);
+    for (int32 i = 0; i < 14; ++i) screen.Frame(kFrame);
     ASSERT_FALSE(travelWatch.IsDeleted());
     EXPECT_TRUE(travel->IsDone());
     EXPECT_FALSE(travel->IsSpriteVisible());
     EXPECT_NEAR(travel->GetPosition().x, 10.0f, 0.05f);
     // A second or so after its end it removes itself.
-    for (int32 i = 0; i < 90; ++i) screen.Frame(kDt);
+    for (int32 i = 0; i < 90; ++i) screen.Frame(kFrame);
     EXPECT_TRUE(travelWatch.IsDeleted());
 
     // A warp whose hero goes ends at once instead of following a deleted actor.
     auto* orphan = new PlayerWarp(&env, tbVector3(), hero, 2.0f, tbVector3(), PlayerWarp::kMode_Travel);
     env.AddActor(orphan);
     tbActorWatch orphanWatch(orphan);
-    screen.Frame(kDt);
+    screen.Frame(kFrame);
     hero->SetFlag(tbActor::kFlag_DestroyPending);
-    screen.Frame(kDt);
-    screen.Frame(kDt);
+    screen.Frame(kFrame);
+    screen.Frame(kFrame);
     ASSERT_FALSE(orphanWatch.IsDeleted());
     EXPECT_TRUE(orphan->IsDone());
     EXPECT_FALSE(orphan->IsSpriteVisible());
 }
 
 }  // namespace
+
+}  // namespace PlayerWarpTests

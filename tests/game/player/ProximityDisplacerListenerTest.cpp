@@ -11,10 +11,12 @@
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "player/ProximityDisplacerListener.h"
+#include "tbTestFrame.h"
+
+namespace ProximityDisplacerListenerTests {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 using Listener = ProximityDisplacerListener;
 
 class ProximityDisplacerTest : public ::testing::Test {
@@ -26,7 +28,7 @@ protected:
         world.reset();
     }
     /// A character with its centre at (x, y) and a displacer of half width 1.6 on it.
-    Listener* At(float x, float y = 0.0f, float step = kDt) {
+    Listener* At(float x, float y = 0.0f, float step = kFrame) {
         tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(tbVector3(x, y - 1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
                                                                             world.get(), nullptr, 0.0f, 1, true);
         body->SetCollisionFilter(0x8, 0x1);
@@ -50,7 +52,7 @@ protected:
 TEST_F(ProximityDisplacerTest, ASoftPushGrowsWithTheDepth) {
     Listener* a = At(0.0f);
     Listener* b = At(0.5f);
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     // 0.5 apart, 1.6 either way: each pushes itself away at 18 x (1 - 0.5 / 3.2).
     EXPECT_NEAR(Push(a), -15.1875f, 1e-4f);
     EXPECT_NEAR(Push(b), 15.1875f, 1e-4f);
@@ -58,7 +60,7 @@ TEST_F(ProximityDisplacerTest, ASoftPushGrowsWithTheDepth) {
     EXPECT_TRUE(b->WasPushedRight());
     ClearMoves({a, b});
     b->GetPhysics()->SetPosition(tbVector3(3.3f, 0.0f, 0.0f));
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_FLOAT_EQ(Push(a), 0.0f) << "apart";
     EXPECT_EQ(a->GetFlags(), 0u) << "the pass clears the flags";
 }
@@ -67,14 +69,14 @@ TEST_F(ProximityDisplacerTest, ItsOwnMovementTowardTheOtherIsDamped) {
     Listener* a = At(0.0f);
     Listener* b = At(0.5f);
     a->GetPhysics()->SetMovement(tbVector3(4.0f, 1.0f, 0.0f));
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_NEAR(Push(a), -15.1875f + 4.0f * 0.75f, 1e-4f);
     EXPECT_FLOAT_EQ(a->GetPhysics()->GetMovement().y, 1.0f);
     // With the other against a wall on its far side, nothing of it is kept.
     ClearMoves({a, b});
     a->GetPhysics()->SetMovement(tbVector3(4.0f, 0.0f, 0.0f));
     b->GetPhysics()->AddContactBits(tbPhysicsComponentBox2D::kContactWallRight);
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_NEAR(Push(a), -15.1875f, 1e-4f);
 }
 
@@ -98,7 +100,7 @@ TEST_F(ProximityDisplacerTest, AnExactOverlapIsResolvedOnceByARandomSideOrAWall)
         a->m_randomSide = c.randomSide;
         b->m_randomSide = 1 - c.randomSide;
         a->GetPhysics()->AddContactBits(c.aWalls);
-        Listener::UpdateAll(kDt);
+        Listener::UpdateAll(kFrame);
         EXPECT_FLOAT_EQ(Push(a), c.aLeft ? -18.0f : 18.0f);
         EXPECT_FLOAT_EQ(Push(b), c.aLeft ? 18.0f : -18.0f) << "only the first resolves the pair";
         EXPECT_EQ(b->GetPairCount(), 1);
@@ -115,14 +117,14 @@ TEST_F(ProximityDisplacerTest, ASolidPushesExactlyAndNeverMoves) {
     Listener* solid = At(3.0f);
     solid->m_solid = 1;
     a->GetPhysics()->SetMovement(tbVector3(5.0f, 0.0f, 0.0f));
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     // 0.2 inside: out with 0.01 clearance in one step, the movement toward it dropped.
-    EXPECT_NEAR(Push(a) * kDt, -0.21f, 1e-5f);
+    EXPECT_NEAR(Push(a) * kFrame, -0.21f, 1e-5f);
     EXPECT_FLOAT_EQ(Push(solid), 0.0f);
     // Far inside, no faster than the push speed.
     ClearMoves({a, solid});
     solid->GetPhysics()->SetPosition(tbVector3(1.0f, 0.0f, 0.0f));
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_FLOAT_EQ(Push(a), -18.0f);
 }
 
@@ -131,12 +133,12 @@ TEST_F(ProximityDisplacerTest, AZeroStepNeverDividesTheExactPush) {
     Listener* a = At(0.0f, 0.0f, 0.0f);
     Listener* solid = At(3.0f);
     solid->m_solid = 1;
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_TRUE(std::isfinite(Push(a)));
     EXPECT_FLOAT_EQ(Push(a), 0.0f);
     ClearMoves({a, solid});
     solid->GetPhysics()->SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_TRUE(std::isfinite(Push(a))) << "an exact overlap with a solid";
 }
 
@@ -144,16 +146,16 @@ TEST_F(ProximityDisplacerTest, StandModeOnlyRecordsAboveAndBelow) {
     Listener* stand = At(0.0f);
     stand->SetMode(Listener::kMode_Stand);
     Listener* above = At(1.0f, 2.0f);
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_TRUE(stand->IsUnderOther());
     EXPECT_FALSE(stand->IsOverOther());
     EXPECT_FLOAT_EQ(Push(stand), 0.0f);
     above->GetPhysics()->SetPosition(tbVector3(1.0f, -2.0f, 0.0f));
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_TRUE(stand->IsOverOther());
     // Too far to the side for stand mode (0.8 x 1.6 + 1.6), though the boxes overlap.
     above->GetPhysics()->SetPosition(tbVector3(3.0f, -2.0f, 0.0f));
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_FALSE(stand->IsOverOther());
 }
 
@@ -162,19 +164,19 @@ TEST_F(ProximityDisplacerTest, FiltersSuspensionAndTheList) {
     Listener* b = At(0.5f);
     a->m_filtered = 1;
     b->GetPhysics()->SetCollisionFilter(0x20, 0x20);
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_FLOAT_EQ(Push(a), 0.0f) << "the masks do not meet";
     a->m_filterOverride = Listener::kFilter_Off;
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_NE(Push(a), 0.0f);
 
     ClearMoves({a, b});
     a->m_suspended = 1;
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_FLOAT_EQ(Push(a), 0.0f);
     EXPECT_EQ(a->m_suspended, 1) << "still touching";
     b->GetPhysics()->SetPosition(tbVector3(5.0f, 0.0f, 0.0f));
-    Listener::UpdateAll(kDt);
+    Listener::UpdateAll(kFrame);
     EXPECT_EQ(a->m_suspended, 0) << "a pass that overlapped nothing ends it";
 
     EXPECT_EQ(Listener::GetList().GetSize(), 2);
@@ -187,3 +189,5 @@ TEST_F(ProximityDisplacerTest, FiltersSuspensionAndTheList) {
 }
 
 }  // namespace
+
+}  // namespace ProximityDisplacerListenerTests

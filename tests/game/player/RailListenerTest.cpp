@@ -16,10 +16,12 @@
 #include "player/GrindRail.h"
 #include "player/RailListener.h"
 #include "tbSplineWriter.h"
+#include "tbTestFrame.h"
+
+namespace RailListenerTests {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 
 class RailListenerTest : public ::testing::Test {
 protected:
@@ -45,10 +47,10 @@ protected:
     /// One update of the rider, then the body moves by what was asked of it, as a step would.
     void Ride(int32 frames = 1) {
         for (int32 i = 0; i < frames; ++i) {
-            m_rider.Update(kDt);
+            m_rider.Update(kFrame);
             const tbVector3 move = m_body->GetMovement() + m_body->GetVelocity();
             m_body->ClearMovement();
-            m_body->SetPosition(m_body->GetPosition() + move * kDt);
+            m_body->SetPosition(m_body->GetPosition() + move * kFrame);
         }
     }
     /// Falls until the rider has a rail (at most a second).
@@ -84,7 +86,7 @@ TEST_F(RailListenerTest, ARiderCatchesARailAndRidesItWithItsFeetOnTheSpline) {
     // The speed ramps toward the rail's at 16 units a second a second.
     const float before = m_rider.GetVelocity().x;
     Ride();
-    EXPECT_NEAR(m_rider.GetVelocity().x - before, 16.0f * kDt, 1e-4f);
+    EXPECT_NEAR(m_rider.GetVelocity().x - before, 16.0f * kFrame, 1e-4f);
     EXPECT_FLOAT_EQ(m_rider.GetPublishedSpeed(), m_rider.GetVelocity().x);
     Ride(60);
     EXPECT_FLOAT_EQ(m_rider.GetVelocity().x, 8.0f) << "never past the rail's speed";
@@ -117,7 +119,7 @@ TEST_F(RailListenerTest, SpeedRules) {
         m_rider.m_speedBonus = c.bonus;
         m_body->SetPosition(tbVector3(0.0f, 2.0f, 0.0f));
         ASSERT_TRUE(FallOnto());
-        m_rider.Update(kDt);
+        m_rider.Update(kFrame);
         EXPECT_FLOAT_EQ(m_rider.GetVelocity().x, c.velocity);
         EXPECT_FLOAT_EQ(m_body->GetMovement().x, c.noMove ? 0.0f : c.velocity);
         EXPECT_FLOAT_EQ(m_rider.GetPublishedSpeed(), c.velocity);
@@ -133,12 +135,12 @@ TEST_F(RailListenerTest, LeavingTheEndKeepsTheSpeedForAStepAndWaitsBeforeTheNext
     ASSERT_TRUE(FallOnto());
     bool atEnd = false;
     for (int32 i = 0; i < 120 && m_rider.GetRail(); ++i) {
-        m_rider.Update(kDt);
+        m_rider.Update(kFrame);
         atEnd = atEnd || m_rider.IsAtRailEnd();
         if (!m_rider.GetRail()) break;
         const tbVector3 move = m_body->GetMovement();
         m_body->ClearMovement();
-        m_body->SetPosition(m_body->GetPosition() + move * kDt);
+        m_body->SetPosition(m_body->GetPosition() + move * kFrame);
     }
     ASSERT_EQ(m_rider.GetRail(), nullptr);
     EXPECT_TRUE(atEnd);
@@ -151,16 +153,16 @@ TEST_F(RailListenerTest, LeavingTheEndKeepsTheSpeedForAStepAndWaitsBeforeTheNext
     m_body->ClearMovement();
     m_body->SetPosition(tbVector3(3.0f, -0.9f, 0.0f));
     m_body->SetVelocity(tbVector3(0.0f, -6.0f, 0.0f));
-    m_rider.Update(kDt);
+    m_rider.Update(kFrame);
     EXPECT_EQ(m_rider.GetRail(), nullptr) << "still waiting";
     int32 frames = 1;
     while (!m_rider.GetRail() && frames < 30) {
         m_body->SetPosition(tbVector3(3.0f, -0.9f, 0.0f));
-        m_rider.Update(kDt);
+        m_rider.Update(kFrame);
         ++frames;
     }
     EXPECT_NE(m_rider.GetRail(), nullptr);
-    EXPECT_GE(frames * kDt, 1.0f / 15.0f);
+    EXPECT_GE(frames * kFrame, 1.0f / 15.0f);
 }
 
 TEST_F(RailListenerTest, DirectionAheadOnASlopeAndARailThatGoes) {
@@ -185,3 +187,5 @@ TEST_F(RailListenerTest, DirectionAheadOnASlopeAndARailThatGoes) {
 }
 
 }  // namespace
+
+}  // namespace RailListenerTests

@@ -10,6 +10,8 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "player/VelocityFadeComponent.h"
 
+namespace VelocityFadeComponentTests {
+
 namespace {
 
 class VelocityFadeComponentTest : public ::testing::Test {
@@ -89,3 +91,5 @@ TEST_F(VelocityFadeComponentTest, ZeroSpeedsPausesAndClearsChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace VelocityFadeComponentTests

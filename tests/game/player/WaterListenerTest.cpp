@@ -15,10 +15,12 @@
 #include "player/OxygenBubbleComponent.h"
 #include "player/WaterListener.h"
 #include "scene/tbActor.h"
+#include "tbTestFrame.h"
+
+namespace WaterListenerTests {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr uint32 kWater = 0x100;
 
 class WaterListenerTest : public ::testing::Test {
@@ -51,9 +53,9 @@ protected:
     /// the step made.
     std::vector<AnimEffect*> Step(float vy) {
         m_body->SetVelocity(tbVector3(0.0f, vy, 0.0f));
-        m_body->Update(kDt);
-        m_listener->Update(kDt);
-        Env().GetPhysicsWorld()->Update(kDt);
+        m_body->Update(kFrame);
+        m_listener->Update(kFrame);
+        Env().GetPhysicsWorld()->Update(kFrame);
         std::vector<AnimEffect*> splashes;
         for (tbListNode* n = Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
             if (auto* effect = dynamic_cast<AnimEffect*>(n->Get<tbActor>())) {
@@ -148,3 +150,5 @@ TEST_F(WaterListenerTest, LeavingOneOfTwoWatersKeepsTheOwnerInWater) {
 }
 
 }  // namespace
+
+}  // namespace WaterListenerTests

@@ -18,6 +18,8 @@
 #include "tbSampleReriruVovade.h"
 #include "towns/VovaNPC.h"
 
+namespace VovaNPCTests {
+
 namespace {
 
 using V = VovaNPC;
@@ -201,3 +203,5 @@ TEST_F(VovaNPCTest, HeMournsWhileEveryHeroIsDown) {
 }
 
 }  // namespace
+
+}  // namespace VovaNPCTests

@@ -15,6 +15,8 @@
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 
+namespace BattleManagerTests {
+
 namespace {
 
 class BattleManagerTest : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(BattleManagerTest, TheStageBackgroundsFlag) {
 }
 
 }  // namespace
+
+}  // namespace BattleManagerTests

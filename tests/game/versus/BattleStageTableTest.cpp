@@ -4,6 +4,8 @@
 #include "framework/GameStateTable.h"
 #include "versus/BattleStageTable.h"
 
+namespace BattleStageTableTests {
+
 namespace {
 
 TEST(BattleStageTable, StagesAndTheirSizes) {
@@ -24,3 +26,5 @@ TEST(BattleStageTable, StagesAndTheirSizes) {
 }
 
 }  // namespace
+
+}  // namespace BattleStageTableTests
