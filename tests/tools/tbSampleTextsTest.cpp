@@ -155,7 +155,8 @@ std::vector<SampleTextsSource> SampleTextsSources() {
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TB_SOURCE_DIR) / "src")) {
         const fs::path& path = entry.path();
         if (path.extension() != ".cpp" && path.extension() != ".h") continue;
-        sources.push_back({fs::relative(path, TB_SOURCE_DIR).string(), SampleTextsStripComments(SampleTextsRead(path))});
+        const std::string file = fs::relative(path, TB_SOURCE_DIR).string();
+        sources.push_back({file, SampleTextsStripComments(SampleTextsRead(path))});
     }
     return sources;
 }

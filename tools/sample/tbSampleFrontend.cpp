@@ -161,7 +161,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
         const ChallengeEntry& row = ChallengeTable::GetEntry(i);
         rows.push_back({row.nameKey, "Challenge " + tbSampleWords::Name(row.nameKey, 1)});
-        rows.push_back({row.descriptionKey, "Win " + tbSampleWords::Name(row.descriptionKey, 1) + " to earn its medal."});
+        std::string what = row.descriptionKey;
+        if (what.size() > 5 && what.compare(what.size() - 5, 5, "_desc") == 0) what.resize(what.size() - 5);
+        rows.push_back({row.descriptionKey, "Win challenge " + tbSampleWords::Name(what, 1) + " to earn its medal."});
     }
     // The versus stage menus' stage names.
     for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {

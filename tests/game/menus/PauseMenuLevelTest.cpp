@@ -136,10 +136,10 @@ TEST_F(PauseMenuPressTest, EscapeOnAnOptionsPageGoesBackOnePage) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(MoveTo(menu, 5), 1);
     Press(kConfirmKey);
-    for (int32 i = 0; i < 60 && !(menu->GetOptionsMenu() && menu->GetOptionsMenu()->GetState() == OptionsMenu::kState_Main);
-         ++i) {
-        Frame();
-    }
+    auto optionsUp = [menu] {
+        return menu->GetOptionsMenu() && menu->GetOptionsMenu()->GetState() == OptionsMenu::kState_Main;
+    };
+    for (int32 i = 0; i < 60 && !optionsUp(); ++i) Frame();
     ASSERT_EQ(menu->GetState(), PauseMenu::kState_Options);
     OptionsMenu* options = menu->GetOptionsMenu();
     ASSERT_NE(options, nullptr);
