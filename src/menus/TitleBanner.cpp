@@ -24,7 +24,6 @@ constexpr uint32 kHeroReaper = 2;
 constexpr int32 kJapaneseKanji = 5;
 constexpr int32 kJapaneseKana = 6;
 
-
 bool IsSepiaState(int32 state) { return (state >= 126 && state <= 129) || state == 245; }
 
 /// How far the Japanese intro line rises in the states whose art it would cover.
