@@ -131,7 +131,8 @@ void DeathMenuEnv::BuildName() {
     if (language == kLanguage_JapaneseKanji) y = 7.4f;
     if (language == kLanguage_Korean || language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) y = 7.5f;
     const uint32 hero = g_saveSlot.uPlayerType;
-    const char* name = Text(HeroTypeDefs::GetName(hero));
+    // The hero's own display name, not a key of the texts.
+    const char* name = HeroTypeDefs::GetName(hero);
     char own[sizeof(g_saveSlot.m_rPlayerName) + 1] = {};
     std::memcpy(own, g_saveSlot.m_rPlayerName, sizeof(g_saveSlot.m_rPlayerName));
     if (own[0]) name = own;

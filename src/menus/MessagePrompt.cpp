@@ -403,7 +403,10 @@ void MessagePrompt::UpdateWaiting(float dt) {
                 m_timer -= dt;
                 break;
             }
-            const bool key = tbKeyboard::Exists() && tbKeyboard::GetInstance()->AnyKeyPressed();
+            // The player's controller answers for its keys too, so that a replayed recording's
+            // key press closes the prompt as the live one did.
+            const bool key = (tbKeyboard::Exists() && tbKeyboard::GetInstance()->AnyKeyPressed()) ||
+                             (controller && controller->AnyKeyPressed());
             const bool button = controller && controller->AnyButtonPressed(false, true);
             if (key || button) {
                 if (m_kind == kKind_AllCampaignsClear) MenuSound::Play(m_sound, kSound_AllClear, MenuSound::kScene_Game);

@@ -20,16 +20,9 @@ namespace {
 
 constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_IgnoreBox;
-constexpr int32 kIntroLines = 9;
-constexpr int32 kSepiaLines = 3;
 constexpr uint32 kHeroReaper = 2;
 constexpr int32 kJapaneseKanji = 5;
 constexpr int32 kJapaneseKana = 6;
-
-/// The intro line keys of the four campaigns; a campaign past them uses the first.
-constexpr const char* kIntroKeys[] = {"level_intro_gk_%i", "level_intro_dvk_%i", "level_intro_ddvk_%i",
-                                      "level_intro_zvk_%i"};
-constexpr const char* kSepiaKey = "level_intro_ddvk_sepia_%i";
 
 bool IsSepiaState(int32 state) { return (state >= 126 && state <= 129) || state == 245; }
 

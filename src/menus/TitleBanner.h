@@ -26,6 +26,13 @@ public:
     static constexpr f32 kMaxHeldTime = 3.0f;
     static constexpr const char* kStrings = "loctext/menus.stb";
     static constexpr const char* kFont = "fonts/pressStart_8.fnt";
+    /// The level intro lines: the four campaigns' keys with the line's number, a campaign past
+    /// them taking the first's; the sepia stages draw from their own lines.
+    static constexpr const char* kIntroKeys[] = {"level_intro_gk_%i", "level_intro_dvk_%i", "level_intro_ddvk_%i",
+                                                 "level_intro_zvk_%i"};
+    static constexpr int32 kIntroLines = 9;
+    static constexpr const char* kSepiaKey = "level_intro_ddvk_sepia_%i";
+    static constexpr int32 kSepiaLines = 3;
 
     /// Literal: the text as it stands; else a key of the menu strings (null: an empty line).
     TitleBanner(const char* text, bool literal);

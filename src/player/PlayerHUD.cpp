@@ -144,12 +144,12 @@ PlayerHUD::PlayerHUD(gkEnvPlayer* player, int32 kind, bool introDisplay, int32 s
     const gkPauseHooks& hooks = gkPauseHooks::Get();
     if (!m_second && hooks.createPauseMenu) m_pauseMenu = hooks.createPauseMenu(slot, true);
     if (!m_second && hooks.createInventoryMenu) m_inventoryMenu = hooks.createInventoryMenu();
-    if (m_inventoryMenu) AddComponent(m_inventoryMenu, true);
 }
 
 PlayerHUD::~PlayerHUD() {
     if (m_moneySoundOn) m_sound.Stop(kMoneySound, true);
     delete m_pauseMenu;
+    delete m_inventoryMenu;
     delete m_itemPrompt;
     m_strings.Release();
 }
@@ -675,8 +675,21 @@ void PlayerHUD::Update(f32 dt) {
     // 10.
     m_snapMoney = 0;
     UpdateComponents(dt);
-    if (m_pauseMenu) m_pauseMenu->Update(dt);
+    UpdateMenu(m_pauseMenu, dt);
+    UpdateMenu(m_inventoryMenu, dt);
     UpdateItemPrompt(dt);
+}
+
+bool PlayerHUD::IsRunByWorld(const tbComponent* menu) {
+    const gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
+    return world && world->WasHeld() && world->GetPauseComponent() == menu;
+}
+
+void PlayerHUD::UpdateMenu(tbComponent* menu, f32 dt) {
+    // A menu that holds play is updated by the world in play's place, and the world updates
+    // this HUD too while its pause menu is open: a second update in the same frame would read
+    // every press of that frame twice.
+    if (menu && !IsRunByWorld(menu)) menu->Update(dt);
 }
 
 void PlayerHUD::ShowItemInfoPrompt(int32 itemType, f32 delay) {
@@ -690,9 +703,7 @@ void PlayerHUD::ShowItemInfoPrompt(int32 itemType, f32 delay) {
 
 void PlayerHUD::UpdateItemPrompt(f32 dt) {
     if (!m_itemPrompt) return;
-    // While the prompt pauses play the world runs it as its pause component.
-    const gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
-    if (!world || world->GetPauseComponent() != m_itemPrompt) m_itemPrompt->Update(dt);
+    UpdateMenu(m_itemPrompt, dt);
     const gkPauseHooks& hooks = gkPauseHooks::Get();
     if (hooks.isItemInfoPromptFinished && hooks.isItemInfoPromptFinished(m_itemPrompt)) {
         delete m_itemPrompt;

@@ -167,6 +167,10 @@ private:
     void UpdateLives(f32 dt);
     void UpdateMoney();
     void UpdateItemPrompt(f32 dt);
+    /// Whether the world updates `menu` this frame as the pause component it holds play for.
+    static bool IsRunByWorld(const tbComponent* menu);
+    /// Updates one of the menus this HUD owns, unless the world updates it this frame.
+    static void UpdateMenu(tbComponent* menu, f32 dt);
     void UpdateModeRow(Player* hero);
     void UpdateReviveBlink(Player* hero, f32 dt);
     const char* String(const char* key) const;

@@ -6,6 +6,8 @@
 #include "data/tbFileReader.h"
 #include "data/tbPakFile.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "platform/tbSoundEventSystem.h"
+#include "platform/tbSoundResult.h"
 #include "tbSampleBundles.h"
 #include "tbSampleData.h"
 #include "tbSampleLevel.h"
@@ -79,6 +81,32 @@ TEST(tbSampleData, ArchivesCarryTheAnimationListsThePreloadReads) {
     }
     // The first stage's state preloads its waving grass.
     EXPECT_TRUE(tbFileReader::IsAvailable(tbSampleBundles::kMovingGrassPath));
+}
+
+TEST(tbSampleData, AMenuSoundPlayedAgainStartsOverWhileOtherSoundsAreRefused) {
+    tbTempFolder folder;
+    std::string error;
+    ASSERT_TRUE(tbSampleData::Build(folder.Path(), &error)) << error;
+    tbSoundEventSystem* system = nullptr;
+    ASSERT_EQ(tbSoundEventSystem::Create(&system), kSoundResult_Ok);
+    ASSERT_EQ(system->Load("sound.fev", nullptr), kSoundResult_Ok);
+    ASSERT_EQ(system->Init(8), kSoundResult_Ok);
+    const struct {
+        int32 event;
+        int32 again;
+    } cases[] = {
+        {72, kSoundResult_Ok},            // the title's cursor move
+        {78, kSoundResult_Ok},            // a menu's forward
+        {88, kSoundResult_EventFailed},   // an enemy's sound keeps its one instance
+    };
+    for (const auto& c : cases) {
+        tbSoundEventInstance* first = nullptr;
+        ASSERT_EQ(system->GetEventBySystemID(c.event, kSoundEventMode_NonBlocking, &first), kSoundResult_Ok);
+        first->Start();
+        tbSoundEventInstance* second = nullptr;
+        EXPECT_EQ(system->GetEventBySystemID(c.event, kSoundEventMode_NonBlocking, &second), c.again) << c.event;
+    }
+    system->Release();
 }
 
 }  // namespace tbSampleDataTests

@@ -21,6 +21,7 @@
 #include "system/tbPlatform.h"
 #include "tbLogCapture.h"
 #include "tbSampleItems.h"
+#include "tbSampleWords.h"
 #include "text/tbTextComponent.h"
 
 namespace tbSampleItemsTests {
@@ -116,8 +117,9 @@ TEST_F(tbSampleItemsTest, ThePreviewListsItemPageDrawsTheIcon) {
         const ItemDefinition& row = ItemDefines::Get(itemType);
         if (itemType != 52 && env.GetPreview()) {
             const auto* preview = static_cast<const ItemPreview*>(env.GetPreview());
-            EXPECT_STREQ(preview->GetName()->GetText(), row.name) << itemType;
-            EXPECT_EQ(std::string(preview->GetDescription()->GetText()), std::string("About ") + row.name + ".");
+            const std::string name = tbSampleWords::Spaced(row.name);
+            EXPECT_EQ(preview->GetName()->GetText(), name) << itemType;
+            EXPECT_EQ(std::string(preview->GetDescription()->GetText()), "About the " + name + ".");
         }
         m_scope.Draw({&passMenu});
         return m_scope.CountLit(-13.0f, 1.0f, -11.0f, 3.0f);

@@ -100,7 +100,10 @@ std::vector<Action> DefaultActions() {
         {"buttonD", {{Pad(4)}, {Key(Letter('i'))}}},
         {"buttonL", {{Pad(8)}, {Key(Letter('q'))}}},
         {"buttonR", {{Pad(11)}, {Key(Letter('e'))}}},
-        {"start", {{Pad(14)}, {Key(kKeyReturn)}, {Key(kKeyEscape)}}},
+        // Escape is the keyboard's back key: bound to start as well, one press of it would both
+        // go back a page and close the whole menu. The pause menu and the title read it by
+        // itself to pause and to quit.
+        {"start", {{Pad(14)}, {Key(kKeyReturn)}}},
         {"select", {{Pad(15)}, {Key(Letter('m'))}}},
         {"selectMenu", {{Pad(5)}, {Key(kKeyReturn)}, {Key(Letter('k'))}, {Key(kKeySpace)}}},
         {"cancelMenu", {{Pad(7)}, {Key(kKeyEscape)}, {Key(Letter('j'))}}},

@@ -49,7 +49,7 @@ bool Write(const std::vector<std::string>& groups, const std::vector<Event>& eve
             std::snprintf(options, sizeof(options), " length=%g", event.length);
         }
         out += "event " + PathOf(groups, group) + " " + Lower(event.name.substr(groups[group].size() + 1)) + options +
-               "\n";
+               (event.restarts ? " steal" : "") + "\n";
     }
     *text = out;
     return true;

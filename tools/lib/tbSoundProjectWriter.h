@@ -15,6 +15,8 @@ struct Event {
     std::string name;
     f32 length;
     bool loops;
+    /// Played again while its one instance still plays, it starts over instead of being refused.
+    bool restarts = false;
 };
 
 /// False (with error) when an event fits no group.

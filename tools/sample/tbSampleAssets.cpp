@@ -4,6 +4,7 @@
 #include <lodepng.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,14 @@ std::vector<uint8> TextTable(const std::vector<std::pair<std::string, std::strin
     }
     tbStringTableWriter writer(columns);
     std::string error;
-    for (const auto& row : rows) writer.AddRow(row.first, std::vector<std::string>(columns.size(), row.second), &error);
+    // A key that several screens' rows give keeps the first of its texts: the rows made from
+    // whole tables come after the hand-written ones.
+    std::set<std::string> seen;
+    for (const auto& row : rows) {
+        if (seen.insert(row.first).second) {
+            writer.AddRow(row.first, std::vector<std::string>(columns.size(), row.second), &error);
+        }
+    }
     return writer.BuildTable();
 }
 

@@ -99,7 +99,11 @@ bool WriteSoundProject(const std::string& folder, std::string* error) {
     std::vector<tbSoundProjectWriter::Event> events;
     for (const tbSoundEventEntry& event : g_soundEvents) {
         const bool music = std::strstr(event.name, "MUSIC") != nullptr;
-        events.push_back({event.name, music ? 90.0f : 0.5f, music});
+        // A menu sound asked for again while it plays (a cursor moved twice in quick steps)
+        // starts over.
+        const bool menu =
+            std::strncmp(event.name, "EFFECT_UI_", 10) == 0 || std::strncmp(event.name, "EFFECT_M_UI_", 12) == 0;
+        events.push_back({event.name, music ? 90.0f : 0.5f, music, menu});
     }
     std::string text;
     return tbSoundProjectWriter::Write(groups, events, &text, error) &&

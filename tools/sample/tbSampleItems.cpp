@@ -1,5 +1,7 @@
 #include "tbSampleItems.h"
 
+#include "tbSampleWords.h"
+
 #include <cstring>
 #include <map>
 #include <set>
@@ -161,9 +163,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("armor_zvk_magic_desc_ngplus", "Armour, again.");
     for (int32 type = 1; type < ItemDefines::kItemTypeCount; ++type) {
         const ItemDefinition& row = ItemDefines::Get(type);
-        add(row.nameKey, row.name);
-        add(row.descriptionKey, std::string("About ") + row.name + ".");
-        add(row.promptKey, std::string("Use ") + row.name);
+        const std::string name = tbSampleWords::Spaced(row.name);
+        add(row.nameKey, name);
+        add(row.descriptionKey, "About the " + name + ".");
+        add(row.promptKey, "Use the " + name);
     }
     return rows;
 }

@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "framework/GameStateTable.h"
+#include "maps/LevelMapTables.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
 #include "tbMenuLayoutWriter.h"
 #include "tbPakWriter.h"
 #include "tbSamplePoints.h"
+#include "tbSampleWords.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
 
@@ -239,7 +242,7 @@ std::vector<uint8> Bundle(const Sequence* sequences, size_t count, int size) {
 }
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
-    return {
+    std::vector<std::pair<std::string, std::string>> rows = {
         {"map_flying", "Sky Galleon"},
         {"map_tower4", "Tower of the End"},
         {"map_unknown", "???"},
@@ -252,6 +255,28 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"map_wamselruzeze_lockbeat", "Beat Wamsel Ruzeze"},
         {"dvk_map_ridizozedove_lockbeat", "Beat Ridizo Zedove"},
     };
+    // Every node kind's title, the alchemist's title and the boss line: a stage by its state's
+    // name, a lock by the boss it waits for.
+    const auto add = [&rows](const char* key, int32 state) {
+        if (!key || std::string(key) == " ") return;
+        const std::string text = key;
+        const size_t beat = text.rfind("_lockbeat");
+        if (beat != std::string::npos && beat + 9 == text.size()) {
+            rows.push_back({text, "Beat " + tbSampleWords::Name(text.substr(0, beat), 1)});
+        } else if (text.size() > 5 && text.compare(text.size() - 5, 5, "_lock") == 0) {
+            rows.push_back({text, "Locked"});
+        } else if (state >= 0 && state < kGameStateCount && g_gameStates[state].displayName[0]) {
+            rows.push_back({text, g_gameStates[state].displayName});
+        } else {
+            rows.push_back({text, tbSampleWords::Name(text, 1)});
+        }
+    };
+    for (const MapNodeTypeRow& row : LevelMapTables::kMapNodeTypes) {
+        add(row.titleKey, row.gameState);
+        add(row.altTitleKey, row.gameState);
+        add(row.bossKey, -1);
+    }
+    return rows;
 }
 
 bool Write(const std::string& folder, std::string* error) {

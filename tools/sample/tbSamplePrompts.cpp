@@ -64,6 +64,84 @@ std::vector<tbMenuLayoutWriter::Page> JoinPages(bool figure) {
     return pages;
 }
 
+/// The message prompts' titles and texts, in the order of the message kinds.
+const std::pair<const char*, const char*> kMessageTexts[] = {
+    {"options_reset_title", "Options reset"},
+    {"options_reset_desc", "The options and controls are back to their defaults."},
+    {"option_controllerInput", "Controller input"},
+    {"option_enabled", "On"},
+    {"option_disabled", "Off"},
+    {"save_display", "Saving..."},
+    {"community_intro_title", "Community"},
+    {"community_intro_desc", "Share your progress and see what your friends are up to."},
+    {"community_viewprimary_title", "Main screen"},
+    {"community_viewprimary_desc", "Look at the main screen to go on."},
+    {"community_switchapp_title", "Leave the game?"},
+    {"community_switchapp_desc", "The community page opens outside the game."},
+    {"community_error_disabled", "The community page is not available here."},
+    {"message_nosteam_title", "Store not running"},
+    {"message_nosteam_desc", "The store client is not running: feats and cloud saves are off for this run."},
+    {"message_steamsave_title", "Cloud saves"},
+    {"message_steamsave_desc", "Your progress is kept in the cloud as well."},
+    {"message_savefull_title", "No room to save"},
+    {"message_savefull_desc", "There is no room left for the save. Free some space and try again."},
+    {"message_item_totals", "Items found here"},
+    {"message_info", "Press to read more"},
+    {"message_airship", "The airship is ready to sail."},
+    {"message_unlockcampaign_title", "New campaign"},
+    {"message_unlockcampaign_desc", "A new campaign can be started from the title."},
+    {"message_unlockchallenge_title", "Challenges open"},
+    {"message_unlockchallenge_gk_desc", "New challenges for the first hero wait on the title."},
+    {"message_unlockchallenge_dvk_desc", "New challenges for the alchemist wait on the title."},
+    {"message_unlockchallenge_ddvk_desc", "New challenges for the reaper wait on the title."},
+    {"message_unlockchallenge_zvk_desc", "New challenges for the king wait on the title."},
+    {"message_unlocknewgameplus_title", "New game plus"},
+    {"message_unlocknewgameplus_gk_desc", "Play the first hero's campaign again, harder, with what you found."},
+    {"message_unlocknewgameplus_dvk_desc", "Play the alchemist's campaign again, harder, with what you found."},
+    {"message_unlocknewgameplus_ddvk_desc", "Play the reaper's campaign again, harder, with what you found."},
+    {"message_unlocknewgameplus_zvk_desc", "Play the king's campaign again, harder, with what you found."},
+    {"message_unlocksoundtest_title", "Sound test"},
+    {"message_unlocksoundtest_gk_desc", "The first campaign's songs can be heard in the sound test."},
+    {"message_unlocksoundtest_dvk_desc", "The alchemist's songs can be heard in the sound test."},
+    {"message_unlocksoundtest_ddvk_desc", "The reaper's songs can be heard in the sound test."},
+    {"message_unlocksoundtest_zvk_desc", "The king's songs can be heard in the sound test."},
+    {"message_unlocksoundtest_bt_desc", "The versus songs can be heard in the sound test."},
+    {"message_new_BodySwap_title", "Body swap"},
+    {"message_new_BodySwap_desc", "The options can now change how the heroes look."},
+    {"message_new_coop_title", "Co-op"},
+    {"message_new_coop_desc", "A second player can now join in from a file's menu."},
+    {"message_new_duskmere_title", "A new campaign"},
+    {"message_new_duskmere_desc", "The reaper's campaign has been added to the game."},
+    {"message_new_soundTest_title", "Sound test"},
+    {"message_new_crownhollow_title", "A new campaign"},
+    {"message_new_crownhollow_desc", "The king's campaign has been added to the game."},
+    {"message_new_battleMode_title", "Versus"},
+    {"message_new_battleMode_desc", "Fight your friends in the versus mode."},
+    {"demotimeout_display_2m", "Two minutes of the demo are left."},
+    {"option_cardgame_change", "The cards change their colours."},
+    {"battle_cheats_title", "Cheats"},
+    {"battle_items_title", "Items"},
+    {"battle_choose_team", "Choose a team"},
+    {"video_vsync_legacy_warning_title", "Vertical sync"},
+    {"video_vsync_legacy_warning_desc", "The older vertical sync may stutter on some displays."},
+    {"custom_upgrade_get_desc", "A new look was added to your wardrobe."},
+    {"playerCustom_Custome_Change", "Your look has changed."},
+    {"message_saveerror_title", "Save error"},
+    {"message_saveerror_open", "The save file could not be opened."},
+    {"message_saveerror_write", "The save file could not be written."},
+    {"message_loaderror_fail", "The save file could not be read."},
+    {"deck_fail_title", "Deck"},
+    {"deck_fail_desc", "A deck needs more cards than this."},
+    {"message_patch_delete_title", "Old files"},
+    {"message_patch_delete_desc", "Files of an older version were removed."},
+    {"message_allCampaignsClear_title", "All campaigns cleared"},
+    {"message_allCampaignsClear_desc", "Every campaign is cleared. Well played!"},
+    {"battle_message_unlockalltemp_title", "Everything open"},
+    {"battle_message_unlockalltemp_desc", "Every fighter and stage is open until the game closes."},
+    {"battle_message_unlockallperm_title", "Everything open"},
+    {"battle_message_unlockallperm_desc", "Every fighter and stage is open for good."},
+};
+
 }  // namespace
 
 namespace tbSamplePrompts {
@@ -97,11 +175,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     auto add = [&](const std::string& key, const std::string& text) {
         if (seen.insert(key).second) rows.push_back({key, text});
     };
-    for (int32 kind = 0; kind < kMessageKindCount; ++kind) {
-        const MessageKind& row = g_messageKinds[kind];
-        if (row.titleKey) add(row.titleKey, "Message " + std::to_string(kind));
-        if (row.textKey[0] != ' ') add(row.textKey, "The text of message kind " + std::to_string(kind) + ".");
-    }
+    // Every message kind's title and text (keys some kinds share are written once).
+    for (const auto& row : kMessageTexts) add(row.first, row.second);
     add("message_saveerror_retrying", "Retrying...");
     add("message_loaderror_retrying", "Retrying...");
     add("confirm_yes", "<b menuaction=select></b> Retry");

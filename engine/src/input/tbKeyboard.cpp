@@ -36,6 +36,9 @@ constexpr const char* kMouseKeyNames[tbKeyboard::kKeyCount - tbKeyboard::kTableK
 };
 
 f32 s_rawKeys[tbKeyboard::kKeyCount];
+/// Keys that went down since the last update, so that a key pressed and released again between
+/// two frames is still seen pressed in the next one.
+uint8 s_wentDown[tbKeyboard::kKeyCount];
 
 bool KeyInRange(int32 key) {
     if (key >= 0 && key < tbKeyboard::kKeyCount) return true;
@@ -54,6 +57,12 @@ int32 MouseButtonKey(uint8 button) {
     }
 }
 
+/// A down that follows a down (the system's auto-repeat) is no new press.
+void SetRawKey(int32 key, bool down) {
+    if (down && s_rawKeys[key] == 0.0f) s_wentDown[key] = 1;
+    s_rawKeys[key] = down ? 1.0f : 0.0f;
+}
+
 }  // namespace
 
 tbKeyboard::tbKeyboard() : m_enabled(1), m_idleTime(kMaxIdleTime) {
@@ -66,9 +75,13 @@ tbKeyboard::tbKeyboard() : m_enabled(1), m_idleTime(kMaxIdleTime) {
 void tbKeyboard::Update(f32 dt) {
     m_idleTime += dt;
     if (m_idleTime > kMaxIdleTime) m_idleTime = kMaxIdleTime;
+    bool tapped[kKeyCount];
     for (int32 k = 0; k < kKeyCount; ++k) {
-        const f32 v = s_rawKeys[k];
+        f32 v = s_rawKeys[k];
         const f32 p = m_previousRaw[k];
+        tapped[k] = v == 0.0f && p == 0.0f && s_wentDown[k] != 0;
+        // The tap reads as a key held for this one frame: pressed now, released at the next.
+        if (tapped[k]) v = 1.0f;
         m_pressed[k] = (v > 0.0f && p == 0.0f) ? v : 0.0f;
         m_released[k] = (v == 0.0f && p > 0.0f) ? m_heldTime[k] : 0.0f;
         m_heldTime[k] = (v > 0.0f && p > 0.0f) ? m_heldTime[k] + dt : 0.0f;
@@ -84,6 +97,9 @@ void tbKeyboard::Update(f32 dt) {
         }
     }
     std::memcpy(m_previousRaw, s_rawKeys, sizeof(m_previousRaw));
+    for (int32 k = 0; k < kKeyCount; ++k)
+        if (tapped[k]) m_previousRaw[k] = 1.0f;
+    std::memset(s_wentDown, 0, sizeof(s_wentDown));
 }
 
 void tbKeyboard::Clear() {
@@ -93,6 +109,7 @@ void tbKeyboard::Clear() {
 }
 
 void tbKeyboard::ClearFrameArrays() {
+    std::memset(s_wentDown, 0, sizeof(s_wentDown));
     std::memset(m_pressed, 0, sizeof(m_pressed));
     std::memset(m_heldTime, 0, sizeof(m_heldTime));
     std::memset(m_released, 0, sizeof(m_released));
@@ -165,13 +182,13 @@ void tbKeyboard::OnSdlEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int32 key = FindKeyForKeycode(SDL_GetKeyFromScancode(event.key.keysym.scancode));
-            if (key >= 0) s_rawKeys[key] = event.type == SDL_KEYDOWN ? 1.0f : 0.0f;
+            if (key >= 0) SetRawKey(key, event.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int32 key = MouseButtonKey(event.button.button);
-            if (key >= 0) s_rawKeys[key] = event.type == SDL_MOUSEBUTTONDOWN ? 1.0f : 0.0f;
+            if (key >= 0) SetRawKey(key, event.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
         case SDL_MOUSEWHEEL:

@@ -393,9 +393,12 @@ tbSoundEvent* tbSoundManager::Play(int32 eventId, tbSoundScene* scene) {
     if (!m_eventSystem) return nullptr;
     tbSoundEventInstance* event = nullptr;
     const int32 r = m_eventSystem->GetEventBySystemID(eventId, kSoundEventMode_NonBlocking, &event);
+    // Every instance busy on an event that does not steal is the event's own rule at work
+    // (a sound already playing is not started twice), not a fault: it is skipped quietly.
+    if (r == kSoundResult_EventFailed) return nullptr;
     if (r != kSoundResult_Ok) {
         tbLog("tbSoundManager::Play() error %s\n", tbSoundResultString(r));
-        if (r == kSoundResult_EventFailed || r == kSoundResult_EventNotFound) return nullptr;
+        if (r == kSoundResult_EventNotFound) return nullptr;
     }
     if (!event) return nullptr;
 

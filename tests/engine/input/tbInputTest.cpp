@@ -100,6 +100,21 @@ TEST_F(tbInputTest, ActionsAnswerFromPadsAndKeysFrameByFrame) {
     EXPECT_EQ(c->ActionPressed("noSuchAction"), 0.0f);
 }
 
+TEST_F(tbInputTest, AKeyTappedWithinOneFrameFiresItsActionInThatFrame) {
+    tbController* c = tbInput::GetController(0);
+    m_scope.Frame();
+    m_scope.Key(SDL_SCANCODE_K, true);
+    m_scope.Key(SDL_SCANCODE_K, false);
+    m_scope.Frame();
+    EXPECT_EQ(c->ActionPressed("buttonA"), 1.0f);
+    EXPECT_EQ(c->ActionPressed("selectMenu"), 1.0f);
+    m_scope.Frame();
+    EXPECT_EQ(c->ActionPressed("buttonA"), 0.0f);
+    EXPECT_EQ(c->ActionHeldTime("buttonA"), 0.0f);
+    m_scope.Frame();
+    EXPECT_FALSE(c->AnyActionPressed());
+}
+
 TEST_F(tbInputTest, MergedControllerReadsEveryPad) {
     tbVirtualPad pad0;
     tbVirtualPad pad1;

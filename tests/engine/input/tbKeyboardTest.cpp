@@ -90,6 +90,43 @@ TEST_F(tbKeyboardTest, HeldKeyCountsFromTheFrameAfterThePressAndRepeatsAreIgnore
     EXPECT_EQ(m_keyboard->GetKeyHeldTime(6), 0.0f);
 }
 
+TEST_F(tbKeyboardTest, ATapBetweenTwoFramesReadsAsAOneFramePress) {
+    // Down and up again before the frame reads the keys, as a quick tap at a low frame rate:
+    // the key reads as pressed in that frame and released in the next, like a one-frame press.
+    for (const SDL_Event& down : {KeyEvent(SDL_SCANCODE_K, true), ButtonEvent(SDL_BUTTON_LEFT, true)}) {
+        const bool mouse = down.type == SDL_MOUSEBUTTONDOWN;
+        const int32 key = mouse ? tbKeyboard::kMouseLeft : 54;
+        m_keyboard->Clear();
+        tbKeyboard::OnSdlEvent(down);
+        tbKeyboard::OnSdlEvent(mouse ? ButtonEvent(SDL_BUTTON_LEFT, false) : KeyEvent(SDL_SCANCODE_K, false));
+        EXPECT_EQ(tbKeyboard::GetRawKeys()[key], 0.0f);
+        m_keyboard->Update(kFrame);
+        EXPECT_EQ(m_keyboard->GetKeyDown(key), 1.0f) << key;
+        EXPECT_TRUE(m_keyboard->AnyKeyPressed());
+        EXPECT_EQ(m_keyboard->GetIdleTime(), 0.0f);
+        m_keyboard->Update(kFrame);
+        EXPECT_EQ(m_keyboard->GetKeyDown(key), 0.0f) << key;
+        EXPECT_FALSE(m_keyboard->IsKeyActive(key));
+        m_keyboard->Update(kFrame);
+        EXPECT_FALSE(m_keyboard->AnyKeyPressed());
+    }
+    // A frame clear drops a tap not yet read, as it drops the frame's presses.
+    tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_K, true));
+    tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_K, false));
+    m_keyboard->ClearFrameArrays();
+    m_keyboard->Update(kFrame);
+    EXPECT_FALSE(m_keyboard->AnyKeyPressed());
+    // A key held across frames that sees one more down and an up is released, not tapped.
+    tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_K, true));
+    m_keyboard->Update(kFrame);
+    m_keyboard->Update(kFrame);
+    tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_K, true));
+    tbKeyboard::OnSdlEvent(KeyEvent(SDL_SCANCODE_K, false));
+    m_keyboard->Update(kFrame);
+    EXPECT_EQ(m_keyboard->GetKeyDown(54), 0.0f);
+    EXPECT_EQ(m_keyboard->GetKeyReleased(54), kFrame);
+}
+
 TEST_F(tbKeyboardTest, WheelTicksReadAsPressedForExactlyOneFrame) {
     // A purely horizontal wheel event counts as wheel down.
     for (const SDL_Event& e : {WheelEvent(0, 1), WheelEvent(0, -3), WheelEvent(2, 0)}) {

@@ -120,7 +120,8 @@ TEST_F(tbSoundSceneTest, BusyInstancesAreRefusedOrStolen) {
     tbLogCapture log;
     Scene()->Play(second, kRoar);
     EXPECT_TRUE(second.IsEmpty());
-    EXPECT_TRUE(log.Contains("tbSoundManager::Play() error All instances of the sound event are busy.\n"));
+    // The event refuses a second instance by its own rule: skipped without a line.
+    EXPECT_EQ(log.Text(), "");
     EXPECT_FALSE(first.IsEmpty());
 
     tbSoundHandle old, fresh;

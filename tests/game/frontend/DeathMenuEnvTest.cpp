@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "FrontendScreens.h"
@@ -69,6 +70,17 @@ protected:
         return CurrentScreen<DeathMenuEnv>();
     }
 };
+
+TEST_F(DeathMenuEnvTest, TheHeaderNamesTheFileOrElseTheHero) {
+    for (const char* own : {"", "ANNA"}) {
+        g_saveSlot = SaveData();
+        std::snprintf(g_saveSlot.m_rPlayerName, sizeof(g_saveSlot.m_rPlayerName), "%s", own);
+        DeathMenuEnv* env = Open();
+        ASSERT_NE(env, nullptr);
+        ASSERT_NE(env->GetNameText(), nullptr);
+        EXPECT_STREQ(env->GetNameText()->GetText(), own[0] ? own : "Gorvin Ruzeze");
+    }
+}
 
 TEST_F(DeathMenuEnvTest, PathAndIconTargetsByCheckpointsAndRespawn) {
     const struct {

@@ -208,7 +208,7 @@ TEST_F(MessagePromptTest, TheLastErrorLineIsCutToFitTheFrame) {
     MessagePrompt prompt(0.0f, 0.0f, 0.0f, 44, nullptr);
     ASSERT_TRUE(StepUntil(prompt, MessagePrompt::kState_Waiting));
     const std::string text = prompt.GetBodyText()->GetText();
-    const std::string expected = "The text of message kind 44.\n\n" + std::string(MessagePrompt::kErrorLineLength, 'x') + "...";
+    const std::string expected = "The save file could not be written.\n\n" + std::string(MessagePrompt::kErrorLineLength, 'x') + "...";
     EXPECT_EQ(text, expected);
     tbFileReader::SetLastStorageError("%s", "");
 }
@@ -231,7 +231,7 @@ TEST_F(MessagePromptTest, ASaveRetryThatFailsReturnsToTheQuestionAndASecondOneSu
     EXPECT_STREQ(prompt.GetBodyText()->GetText(), "Retrying...");
     ASSERT_TRUE(StepUntil(prompt, MessagePrompt::kState_Waiting));
     EXPECT_EQ(prompt.GetKind(), 44);
-    EXPECT_STREQ(prompt.GetBodyText()->GetText(), "The text of message kind 44.");
+    EXPECT_STREQ(prompt.GetBodyText()->GetText(), "The save file could not be written.");
     EXPECT_TRUE(prompt.GetChoiceYesText()->IsVisible());
     EXPECT_FALSE(std::ifstream(file).good());
 
