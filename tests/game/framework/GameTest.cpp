@@ -9,6 +9,7 @@
 #include "app/tbGameFlow.h"
 #include "app/tbMain.h"
 #include "data/tbFileReader.h"
+#include "data/tbFileSettings.h"
 #include "data/tbStringTable.h"
 #include "framework/Game.h"
 #include "framework/GameEdition.h"
@@ -319,23 +320,33 @@ TEST_F(GameTest, StorageErrorPromptShowsAStorageKindInTheSystemPassUntilItCloses
 }
 
 TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItCloses) {
-    tbTempFolder folder;
-    g_saveManager.Init();
-    std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << "uSaveID=5\n";
-    g_saveManager.Load(true);
-    for (int32 i = 0; i < 10000 && g_saveManager.IsLoadPending(); ++i) SDL_Delay(1);
-    ASSERT_FALSE(g_saveManager.IsLoadPending());
+    // A save of this build cut short, as a disk or a copy can leave it.
+    tbFileSettings settings;
+    WriteSaveRecord(settings, SaveManager::GetSaveData(), nullptr);
+    uint32 length = 0;
+    char* text = settings.BuildText(&length);
+    const std::string cut(text, length / 2);
+    tbFileReader::FreeBuffer(text);
 
-    EXPECT_FALSE(Game::OnBootStage(2));
-    ASSERT_NE(StoragePrompt(), nullptr);
-    EXPECT_EQ(StoragePrompt()->GetKind(), gkMessagePrompt::kKind_LoadError);
-    EXPECT_EQ(StoragePrompt()->Pass(), &passSystem);
-    EXPECT_FALSE(Game::OnBootStage(2));
-    StoragePrompt()->Close();
-    EXPECT_TRUE(Game::OnBootStage(2));
-    EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
-    EXPECT_EQ(g_saveManager.GetLoadResult(), kSaveResult_Ok);
-    EXPECT_EQ(SaveManager::GetSaveData().uSaveID, kSaveID);
+    for (const std::string& file : {std::string("uSaveID=5\n"), cut}) {
+        tbTempFolder folder;
+        g_saveManager.Init();
+        std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << file;
+        g_saveManager.Load(true);
+        for (int32 i = 0; i < 10000 && g_saveManager.IsLoadPending(); ++i) SDL_Delay(1);
+        ASSERT_FALSE(g_saveManager.IsLoadPending());
+
+        EXPECT_FALSE(Game::OnBootStage(2));
+        ASSERT_NE(StoragePrompt(), nullptr);
+        EXPECT_EQ(StoragePrompt()->GetKind(), gkMessagePrompt::kKind_LoadError);
+        EXPECT_EQ(StoragePrompt()->Pass(), &passSystem);
+        EXPECT_FALSE(Game::OnBootStage(2));
+        StoragePrompt()->Close();
+        EXPECT_TRUE(Game::OnBootStage(2));
+        EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
+        EXPECT_EQ(g_saveManager.GetLoadResult(), kSaveResult_Ok);
+        EXPECT_EQ(SaveManager::GetSaveData().uSaveID, kSaveID);
+    }
 }
 
 TEST_F(GameTest, SavedLanguageOrTheFirstAvailableOne) {
