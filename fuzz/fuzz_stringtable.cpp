@@ -1,5 +1,7 @@
-// String tables from arbitrary bytes: the first byte picks a master or a segment. Masters
-// are served from an in-memory archive, loaded as the game loads them and then queried
+// String tables from arbitrary bytes: the first byte picks a segment, a master loaded with a
+// descriptor as the asset manager loads its tables, or a table loaded without one as the
+// game's handles load theirs (monolithic, or a "loctext" master with its English and French
+// segments cut from the input). Tables are served from an in-memory archive and queried
 // through every look-up.
 #include <cstdint>
 #include <cstring>
@@ -7,7 +9,9 @@
 
 #include "data/tbFileReader.h"
 #include "data/tbPakFile.h"
+#include "data/tbStringTable.h"
 #include "data/tbStringTableFormat.h"
+#include "tbFuzzArchive.h"
 #include "tbPakWriter.h"
 
 namespace {
@@ -15,6 +19,45 @@ volatile size_t g_sink;
 void Use(const char* text) {
     if (text) g_sink = std::strlen(text);
 }
+
+void AskHandle(const tbStringTable& handle) {
+    for (const char* key : {"KEY", "EMPTY", " ", "x"}) {
+        Use(handle.GetString(key));
+        Use(handle.GetEnglishString(key));
+    }
+    g_sink = size_t(handle.FindRow("KEY")) + handle.GetRowCount();
+    for (int32 row = -1; row <= int32(handle.GetRowCount()) && row < 64; ++row) Use(handle.GetRowText(row));
+    Use(handle.GetStringByHash(0x17D67BE1u));
+}
+
+// A table the game's handles load themselves, with the tables' own 4 MB buffers.
+void LoadWithoutDescriptor(const uint8_t* data, size_t size, bool segmented) {
+    std::vector<tbFuzzArchive::File> files;
+    const char* path = segmented ? "loctext/fuzz.stb" : "fuzz.stb";
+    if (segmented && size >= 4) {
+        // Two 16-bit lengths (the master's, English's), then the three parts; French is the rest.
+        const uint8_t* rest = data + 4;
+        const size_t length = size - 4;
+        const size_t masterLength = size_t(data[0] | data[1] << 8);
+        const size_t first = masterLength < length ? masterLength : length;
+        const size_t englishLength = size_t(data[2] | data[3] << 8);
+        const size_t second = first + (englishLength < length - first ? englishLength : length - first);
+        files.push_back({"loctext/fuzz.stm", std::vector<uint8>(rest, rest + first), true});
+        files.push_back({"loctext/fuzz_eng.stl", std::vector<uint8>(rest + first, rest + second), true});
+        files.push_back({"loctext/fuzz_fra.stl", std::vector<uint8>(rest + second, rest + length), true});
+    } else {
+        files.push_back({path, std::vector<uint8>(data, data + size), true});
+    }
+    tbFuzzArchive archive(files);
+    tbStringTable handle;
+    handle.Load(path, segmented ? 1 : 0);
+    AskHandle(handle);
+    for (const int32 language : {0, 5, 6, 1}) {
+        handle.RefreshLanguage(language);
+        AskHandle(handle);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8> bytes(data + 1, data + size);
     if (data[0] & 1) {
         tbStringTableFormat::ValidateSegment(bytes.data(), uint32(bytes.size()));
+        return 0;
+    }
+    if (data[0] & 2) {
+        LoadWithoutDescriptor(data + 1, size - 1, data[0] & 4);
         return 0;
     }
     tbPakWriter writer;

@@ -8,9 +8,14 @@
 #include "data/tbFileReader.h"
 #include "data/tbFileSettings.h"
 #include "data/tbWfLZ.h"
+#include "framework/HighScoreTable.h"
+#include "framework/InputConfig.h"
+#include "framework/SaveRecord.h"
+#include "render/tbDisplaySettings.h"
 #include "tbActRecordingWriter.h"
 #include "tbActionMapWriter.h"
 #include "tbAnbBundleWriter.h"
+#include "tbAnimListWriter.h"
 #include "tbAnbWriter.h"
 #include "tbFontBuilder.h"
 #include "tbLayerWriter.h"
@@ -247,6 +252,130 @@ void RecordingSeeds() {
     Seed("recording", "empty", tbActRecordingWriter::Build(7, {}));
 }
 
+// The text of a settings object as its file would hold it.
+std::vector<uint8> SettingsText(tbFileSettings& settings) {
+    uint32 length = 0;
+    char* text = settings.BuildText(&length);
+    std::vector<uint8> bytes(text, text + length);
+    tbFileReader::FreeBuffer(text);
+    return bytes;
+}
+
+void ImageSeeds() {
+    // A palette row as the palette manager reads one: colours, the green terminator, spare.
+    std::vector<uint32> row = {0x00000000u, 0xff2020c0u, 0xff40a0f0u, 0xfff0f0f0u, 0xff00ff00u, 0xff123456u};
+    Seed("png", "palette", tbFontBuilder::EncodePng(int32(row.size()), 1, row));
+    Seed("png", "two_rows", tbFontBuilder::EncodePng(3, 2, {0xff0000ffu, 0, 0xff00ff00u, 0xffff0000u, 1, 2}));
+    tbFontBuilder::Options options;
+    options.name = "page";
+    options.ranges = {{32, 90}};
+    options.pageSize = 64;
+    tbFontBuilder::Result font;
+    std::string error;
+    if (!tbFontBuilder::Build(options, &font, &error)) Fail("font page", error);
+    if (!font.pages.empty()) Seed("png", "font_page", font.pages[0]);
+}
+
+void AnimListSeeds() {
+    Seed("animlist", "three",
+         tbAnimListWriter::Build({{"anim/hero.anb", 0}, {"anim/blob.anb", 2}, {"hud/icon.anb", -1}}));
+    Seed("animlist", "empty", tbAnimListWriter::Build({}));
+}
+
+void ShaderSeeds() {
+    const std::string vertex = "uniform highp vec4 g_scale;\nattribute vec4 aPos;\nattribute vec2 bTex0;\n"
+                               "varying mediump vec2 pshTexCoord;\nvoid main()\n{\n"
+                               "    gl_Position = vec4(aPos.xy * g_scale.xy, aPos.z, 1.0);\n"
+                               "    pshTexCoord = bTex0;\n}\n";
+    const std::string fragment = "precision mediump float;\nuniform sampler2D g_textureSampler0;\n"
+                                 "uniform mediump vec4 g_gamma;\nvarying mediump vec2 pshTexCoord;\nvoid main()\n{\n"
+                                 "    mediump vec4 c = texture2D(g_textureSampler0, pshTexCoord);\n"
+                                 "    gl_FragColor = vec4(pow(c.rgb, vec3(g_gamma.x)), c.a);\n}\n";
+    // First byte: the files given (1 vertex, 2 fragment, 4 the gamma program's); then the
+    // vertex file's length in 16 bits.
+    const std::string length = {char(vertex.size() & 0xFF), char(vertex.size() >> 8)};
+    Seed("shader", "both", Bytes(std::string(1, char(3)) + length + vertex + fragment));
+    Seed("shader", "gamma_fragment", Bytes(std::string(1, char(6)) + std::string(2, '\0') + fragment));
+    Seed("shader", "broken_vertex",
+         Bytes(std::string(1, char(1)) + std::string(2, '\0') + "void main() { gl_Position = ; }"));
+}
+
+void ControllerMappingSeeds() {
+    Seed("cmap", "two_pads",
+         Bytes("# pads this machine knows\n"
+               "030000005e0400008e02000014010000,Practice Pad,a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,"
+               "leftshoulder:b4,rightshoulder:b5,leftx:a0,lefty:a1,rightx:a3,righty:a4,dpup:h0.1,dpdown:h0.4,"
+               "dpleft:h0.8,dpright:h0.2,lefttrigger:a2,righttrigger:a5,platform:Linux,\r\n"
+               "05000000c82d00000161000000010000,Second Pad,a:b1,b:b0,x:b4,y:b3,start:b11,leftx:a0,lefty:a1,"
+               "platform:Linux,\n"
+               "not a mapping\n"));
+    Seed("cmap", "empty", Bytes(""));
+}
+
+void SaveFolderSeeds() {
+    tbDisplaySettings display;
+    display.width = 1280;
+    display.height = 720;
+    display.posX = 40;
+    tbFileSettings render;
+    display.SaveTo(render);
+    Seed("display", "written", SettingsText(render));
+    Seed("display", "damaged",
+         Bytes("TBFS=1\nversion=1\nwidth=-4\nfullscreen=9\nvsync=3\ngamma=XFFFFFFFF\nborder=x\n"));
+
+    Seed("devmenu", "pinned", Bytes("TBFS=1\nuAutoBootGameState=Levels|Plains#Intro\nuGameType=2\n"
+                                    "rGameInfo=X3F800000 X40000000 XFFFFFFFF 1.5\nm_multiplayer=1\n"));
+    Seed("devmenu", "nothing_pinned", Bytes("TBFS=1\nuAutoBootGameState=\n"));
+
+    HighScoreTable scores;
+    scores.Insert("ABC", 120, 900.0f, 1, 2, false);
+    Seed("session", "defaults_and_one",
+         std::vector<uint8>(scores.GetData(), scores.GetData() + HighScoreTable::kSizeBytes));
+    std::vector<uint8> cut(scores.GetData(), scores.GetData() + 700);
+    cut[13] = 0xFF;  // initials that no result could have
+    Seed("session", "cut_and_damaged", cut);
+
+    // A few keys of each kind under their seal (what a file lacks keeps its default), as the
+    // save writer seals its texts; then the same cut short.
+    tbFileSettings save;
+    save.SetUInt("uSaveID", kSaveID);
+    save.SetUInt("uSaveVersion", kSaveVersion);
+    save.SetInt("sLanguage", 3);
+    save.SetFloat("fVolumeSfx", 0.25f);
+    save.SetDouble("fTotalPlayTime", 1234.5);
+    save.SetU64("uChallengeUnlocked", 6);
+    save.SetString("rBattleInputName", "ABC-DEF-");
+    const int32 keys[] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    save.SetIntArray("rBattleInputType", keys, 9);
+    save.SetUInt("uPlayerMoney_1", 40);
+    save.SetUInt("uPlayerType_1", 1);
+    save.SetString("m_rPlayerName_1", "Hero  ");
+    const f32 times[] = {1.5f, 2.0f, 0.0f};
+    save.SetFloatArray("rStageTimes_1", times, 3);
+    SealSaveText(save);
+    const std::vector<uint8> sealed = SettingsText(save);
+    Seed("savedata", "sealed", sealed);
+    Seed("savedata", "cut", std::vector<uint8>(sealed.begin(), sealed.begin() + sealed.size() / 2));
+    Seed("savedata", "unsealed", Bytes("TBFS=1\nuSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nsLanguage=40\n"
+                                       "fVolumeMusic=X3FC00000\nuPlayerType_2=77\nfPlayTime_1=XBFF0000000000000\n"
+                                       "rBattleInputType=-16843010 3\nrStageTimes_1=X7FC00000 1.5 x\n"));
+
+    InputConfig input;
+    input.Reset();
+    input.bValid = 1;
+    for (int32 j = 0; j < InputConfig::kActionCount; ++j) {
+        input.uInputGamepad[j] = uint32(j);
+        input.uInputGamepadAlt[j] = InputConfig::kNoPadInput;
+        input.uInputKeyboard[j] = uint32(20 + j);
+        input.uInputKeyboardAlt[j] = InputConfig::kNoKey;
+    }
+    tbFileSettings controls;
+    input.Write(controls);
+    Seed("inputconfig", "written", SettingsText(controls));
+    Seed("inputconfig", "version_two", Bytes("TBFS=1\nuInputID=1942306\nuVersion=2\nbValidKeyboard=1\n"
+                                             "uInputKeyboard=1 2 3 140 5\nuInputGamepadAlt=26 40\n"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +418,24 @@ int main(int argc, char** argv) {
     std::vector<uint8> segment = table.BuildSegment();
     segment.insert(segment.begin(), 1);
     Seed("stringtable", "segment", segment);
+    // Loaded without a descriptor: a monolithic table, and a "loctext" master with its two
+    // segments, given by the lengths of the first two (16 bits each) after the first byte.
+    std::vector<uint8> own = table.BuildTable();
+    own.insert(own.begin(), 2);
+    Seed("stringtable", "own_buffers", own);
+    tbStringTableWriter keys({"Key"});
+    keys.AddRow("KEY", {"KEY"}, nullptr);
+    keys.AddRow("EMPTY", {"EMPTY"}, nullptr);
+    tbStringTableWriter english({"Text"}), french({"Text"});
+    english.AddRow("KEY", {"Hello"}, nullptr);
+    english.AddRow("EMPTY", {"Only English"}, nullptr);
+    french.AddRow("KEY", {"Bonjour"}, nullptr);
+    french.AddRow("EMPTY", {""}, nullptr);
+    const std::vector<uint8> parts[3] = {keys.BuildTable(), english.BuildSegment(), french.BuildSegment()};
+    std::vector<uint8> cut = {6, uint8(parts[0].size()), uint8(parts[0].size() >> 8), uint8(parts[1].size()),
+                              uint8(parts[1].size() >> 8)};
+    for (const std::vector<uint8>& part : parts) cut.insert(cut.end(), part.begin(), part.end());
+    Seed("stringtable", "loctext_segments", cut);
 
     MenuSeeds();
     LevelSeeds();
@@ -298,5 +445,10 @@ int main(int argc, char** argv) {
     ActionMapSeeds();
     SoundSeeds();
     RecordingSeeds();
+    ImageSeeds();
+    AnimListSeeds();
+    ShaderSeeds();
+    ControllerMappingSeeds();
+    SaveFolderSeeds();
     return g_ok ? 0 : 1;
 }

@@ -119,27 +119,37 @@ gkDevMenu::~gkDevMenu() {
     g_saveManager.ApplyInputConfigAll();
 }
 
+namespace {
+
+// The file is the user's: a value out of range takes its default, and the log says so.
+int32 ReadKeyInRange(tbFileSettings& settings, const char* key, int32 fallback, int32 low, int32 high) {
+    const int32 value = settings.GetInt(key, fallback);
+    if (value >= low && value <= high) return value;
+    tbLog("devmenu: %s of %i is not in %i..%i; now %i\n", key, value, low, high, fallback);
+    return fallback;
+}
+
+}  // namespace
+
 void gkDevMenu::ReadKeys() {
     tbFileSettings& settings = GetSettings();
-    // The file is the user's: a value out of range takes its default.
-    const int32 multiplayer = settings.GetInt(kKeyMultiplayer, 0);
-    m_multiplayer = (multiplayer == 0 || multiplayer == 1) ? multiplayer : 0;
+    m_multiplayer = ReadKeyInRange(settings, kKeyMultiplayer, 0, 0, 1);
     const int32 display = settings.GetInt(kKeyDisplay, s_display);
-    if (display == kPage_Story || display == kPage_Battle) s_display = display;
+    if (display == kPage_Story || display == kPage_Battle) {
+        s_display = display;
+    } else {
+        tbLog("devmenu: %s of %i names no page; now %i\n", kKeyDisplay, display, s_display);
+    }
     if (!settings.GetBool(kKeySetup, false)) return;
-    const int32 mode = settings.GetInt(kKeyMode, 0);
-    BattleSettings::SetMode(mode >= 0 && mode < BattleSettings::kModeCount ? mode : 0);
+    BattleSettings::SetMode(ReadKeyInRange(settings, kKeyMode, 0, 0, BattleSettings::kModeCount - 1));
     for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
         char key[32];
         std::snprintf(key, sizeof(key), "b_char%i", i);
-        const int32 character = settings.GetInt(key, BattleSettings::kNoCharacter);
-        BattleSettings::SetSlotCharacter(i, character >= BattleSettings::kNoCharacter &&
-                                                    character < BattleSettings::kCharacterCount
-                                                ? character
-                                                : BattleSettings::kNoCharacter);
+        BattleSettings::SetSlotCharacter(i, ReadKeyInRange(settings, key, BattleSettings::kNoCharacter,
+                                                           BattleSettings::kNoCharacter,
+                                                           BattleSettings::kCharacterCount - 1));
         std::snprintf(key, sizeof(key), "b_charAI%i", i);
-        const int32 level = settings.GetInt(key, 0);
-        BattleSettings::SetSlotComputerLevel(i, level >= 0 && level <= BattleSettings::kMaxComputerLevel ? level : 0);
+        BattleSettings::SetSlotComputerLevel(i, ReadKeyInRange(settings, key, 0, 0, BattleSettings::kMaxComputerLevel));
     }
 }
 

@@ -399,9 +399,9 @@ void AssetManager::LoadText(LocalizedText& text) {
         }
         memcpy(master, path, origLength + 1);
         master[origLength - 1] = 'm';
+        // Without its texts the game still runs: their keys read as missing.
         if (!tbFileReader::IsAvailable(master)) {
-            TB_ASSERT_TEXT("false", "Failed to find monolithic %s or master segment %s localized text files", path,
-                           master);
+            tbLog("Failed to find monolithic %s or master segment %s localized text files\n", path, master);
             return;
         }
         text.mainSize = sizes.GetFileSizeByPath(master);
@@ -414,8 +414,7 @@ void AssetManager::LoadText(LocalizedText& text) {
             if (size > largestSize) largestSize = size;
         }
         if (!(largestSize > 0)) {
-            TB_ASSERT_TEXT("largestSize > 0",
-                           "Failed to find any localized files for master segment file derived from %s", path);
+            tbLog("Failed to find any localized files for master segment file derived from %s\n", path);
             return;
         }
         text.segmented = true;

@@ -1,5 +1,6 @@
 #include "framework/HighScoreTable.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/tbBytes.h"
@@ -18,6 +19,32 @@ void HighScoreTable::FillDefaults() {
             for (int32 hero = 0; hero < kHeroCount; ++hero) SetEntry(category, rank, hero, entry);
         }
     }
+}
+
+int32 HighScoreTable::Load(const uint8* bytes, uint32 size) {
+    FillDefaults();
+    if (bytes && size) std::memcpy(m_data, bytes, size < uint32(kSizeBytes) ? size : uint32(kSizeBytes));
+    int32 dropped = 0;
+    for (int32 category = 0; category < kCategoryCount; ++category) {
+        for (int32 rank = 0; rank < kRankCount; ++rank) {
+            for (int32 hero = 0; hero < kHeroCount; ++hero) {
+                if (IsEntryValid(GetEntry(category, rank, hero))) continue;
+                SetEntry(category, rank, hero, Entry{});
+                ++dropped;
+            }
+        }
+    }
+    return dropped;
+}
+
+bool HighScoreTable::IsEntryValid(const Entry& entry) {
+    if (!std::isfinite(entry.time) || entry.time < 0.0f) return false;
+    for (int32 i = 0; i < kInitialsBytes; ++i) {
+        const char c = entry.initials[i];
+        if (c == '\0') return true;
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return false;
 }
 
 HighScoreTable::Entry HighScoreTable::GetEntry(int32 category, int32 rank, int32 hero) const {

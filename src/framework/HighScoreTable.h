@@ -23,6 +23,12 @@ public:
     HighScoreTable();
 
     void FillDefaults();
+    /// Takes the table from the first `size` bytes of a file image (the defaults stay behind a
+    /// short one). An entry no result could have made (initials that are not up to three
+    /// printable letters ended by a zero, a time that is not a finite number of seconds from
+    /// zero up) is dropped as empty: no initials, score 0, time 0. Returns how many were.
+    int32 Load(const uint8* bytes, uint32 size);
+    static bool IsEntryValid(const Entry& entry);
     Entry GetEntry(int32 category, int32 rank, int32 hero) const;
     bool Qualifies(uint32 score, f32 time, int32 category, int32 hero, bool byTime) const;
     /// Drops the result that falls out of rank 9; true when anything moved.

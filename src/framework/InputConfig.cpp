@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "core/tbAssert.h"
 #include "data/tbFileSettings.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "input/tbKeyboard.h"
 
 const char* const InputConfig::kActionNames[kActionCount] = {
     "up", "down", "left", "right", "buttonA", "buttonB", "buttonC", "select", "start", "buttonL", "buttonR",
@@ -41,6 +43,7 @@ void InputConfig::Write(tbFileSettings& settings) const {
 }
 
 void InputConfig::Read(tbFileSettings& settings) {
+    const InputConfig before = *this;
     uInputID = settings.GetUInt("uInputID", uInputID);
     uVersion = settings.GetUInt("uVersion", uVersion);
     bValid = settings.GetUInt("bValid", bValid);
@@ -51,6 +54,46 @@ void InputConfig::Read(tbFileSettings& settings) {
     bValidKeyboard = settings.GetUInt("bValidKeyboard", bValidKeyboard);
     settings.GetUIntArray("uInputKeyboard", uInputKeyboard, kActionCount);
     settings.GetUIntArray("uInputKeyboardAlt", uInputKeyboardAlt, kActionCount);
+    // Blocks of older versions are brought into range by their upgrade.
+    if (uVersion == kVersion) CheckRanges(before);
+}
+
+void InputConfig::CheckRanges(const InputConfig& before) {
+    struct Flag {
+        const char* key;
+        uint32 InputConfig::*field;
+    };
+    static const Flag kFlags[] = {{"bValid", &InputConfig::bValid},
+                                  {"bControllerEnabled", &InputConfig::bControllerEnabled},
+                                  {"bControllerStickEnabled", &InputConfig::bControllerStickEnabled},
+                                  {"bValidKeyboard", &InputConfig::bValidKeyboard}};
+    for (const Flag& flag : kFlags) {
+        if (this->*flag.field <= 1) continue;
+        tbLog("input.bin: %s of %u is neither 0 nor 1; now %u\n", flag.key, this->*flag.field, before.*flag.field);
+        this->*flag.field = before.*flag.field;
+    }
+    // A binding no pad button or key answers to is no binding.
+    struct Bindings {
+        const char* key;
+        uint32* codes;
+        bool keyboard;
+    };
+    const Bindings kBindings[] = {{"uInputGamepad", uInputGamepad, false},
+                                  {"uInputGamepadAlt", uInputGamepadAlt, false},
+                                  {"uInputKeyboard", uInputKeyboard, true},
+                                  {"uInputKeyboardAlt", uInputKeyboardAlt, true}};
+    for (const Bindings& bindings : kBindings) {
+        for (int32 j = 0; j < kActionCount; ++j) {
+            uint32& code = bindings.codes[j];
+            const bool valid = bindings.keyboard ? (code < uint32(tbKeyboard::kKeyCount) || code == kNoKey)
+                                                 : code <= kNoPadInput;
+            if (valid) continue;
+            const uint32 none = bindings.keyboard ? kNoKey : kNoPadInput;
+            tbLog("input.bin: %s \"%s\" of %u is no %s; now %u (none)\n", bindings.key, kActionNames[j], code,
+                  bindings.keyboard ? "key" : "pad input", none);
+            code = none;
+        }
+    }
 }
 
 void InputConfig::Upgrade(uint32 oldVersion) {

@@ -28,9 +28,14 @@ struct InputConfig {
 
     void Reset();
     void Write(tbFileSettings& settings) const;
-    /// Keeps a field whose key is missing or does not parse.
+    /// Keeps a field whose key is missing or does not parse. In a block of this version a
+    /// flag other than 0 or 1 keeps its value from before the read, and a binding that names
+    /// no pad input or key becomes none (logged).
     void Read(tbFileSettings& settings);
     /// Brings a block of an older version up to date from the defaults of player 0's
     /// controller; the caller stores the new version.
     void Upgrade(uint32 oldVersion);
+
+private:
+    void CheckRanges(const InputConfig& before);
 };

@@ -52,6 +52,22 @@ int32 FindInRow(const tbTexture* texture, uint32 colour) {
     return -1;
 }
 
+// A palette image that is missing or damaged is replaced by a grey ramp: sprites drawn
+// through it stay visible and keep their shapes apart, in no colour of their own. Colour 0
+// stays clear, as it is in every palette.
+constexpr int32 kNeutralPaletteWidth = 16;
+
+void LoadOrNeutral(tbTexture* texture, int32 index, const char* path) {
+    if (texture->LoadPng(path, nullptr)) return;
+    tbLog("PaletteManager: palette %i \"%s\" could not be loaded; a neutral one stands in\n", index, path);
+    uint32 ramp[kNeutralPaletteWidth] = {};
+    for (int32 i = 1; i < kNeutralPaletteWidth; ++i) {
+        const uint32 grey = uint32(i * 255 / (kNeutralPaletteWidth - 1));
+        ramp[i] = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+    }
+    texture->CreateFromPixels(ramp, kNeutralPaletteWidth, 1, tbTexture::kFormat_RGBA8888, nullptr, 0);
+}
+
 void QueueFree(tbTexture* texture) {
     if (!texture) return;
     tbRenderDevice::GetInstance()->QueueFree(texture);
@@ -109,7 +125,7 @@ void PaletteManager::LoadPalette(int32 index) {
         return;
     }
     tbTexture* texture = new tbTexture();
-    texture->LoadPng(entry.path, nullptr);
+    LoadOrNeutral(texture, index, entry.path);
     ApplyTerminatorRule(texture);
     entry.texture = texture;
     entry.firstWidth = (f32)GetUsedWidth(texture);
@@ -128,7 +144,7 @@ void PaletteManager::LoadCombined(int32 index) {
         return;
     }
     tbTexture* door = new tbTexture();
-    door->LoadPng(entry.path, nullptr);
+    LoadOrNeutral(door, index, entry.path);
     ApplyTerminatorRule(door);
     entry.firstWidth = (f32)GetUsedWidth(door);
     tbTexture* hero =

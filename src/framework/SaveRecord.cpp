@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/tbAssert.h"
+#include "core/tbHash.h"
 #include "data/tbFileSettings.h"
 #include "framework/GameEdition.h"
 #include "framework/SaveHooks.h"
@@ -401,18 +402,30 @@ void ReadSaveElement(tbFileSettings& settings, int32 typeCode, const char* name,
                 std::vector<f32> stored(values, values + count);
                 settings.GetFloatArray(key, stored.data(), count);
                 for (int32 i = 0; i < count; ++i) {
-                    if (std::isfinite(stored[size_t(i)])) values[i] = stored[size_t(i)];
+                    if (std::isfinite(stored[size_t(i)])) {
+                        values[i] = stored[size_t(i)];
+                    } else {
+                        tbLog("saveData.bin: element %i of %s is not a finite number; its default is kept\n", i, key);
+                    }
                 }
             } else {
                 f32* value = static_cast<f32*>(data);
                 const f32 stored = settings.GetFloat(key, *value);
-                if (std::isfinite(stored)) *value = stored;
+                if (std::isfinite(stored)) {
+                    *value = stored;
+                } else {
+                    tbLog("saveData.bin: %s is not a finite number; its default is kept\n", key);
+                }
             }
             break;
         case kEngineType_f64: {
             f64* value = static_cast<f64*>(data);
             const f64 stored = settings.GetDouble(key, *value);
-            if (std::isfinite(stored)) *value = stored;
+            if (std::isfinite(stored)) {
+                *value = stored;
+            } else {
+                tbLog("saveData.bin: %s is not a finite number; its default is kept\n", key);
+            }
             break;
         }
         case kEngineType_u8: {
@@ -497,6 +510,54 @@ void WriteSaveRecord(tbFileSettings& settings, const SaveRecord& record, const S
         WriteKeys(settings, kSlotKeys, TB_ARRAY_SIZE(kSlotKeys), &record.rSaveSlots[s], s + 1);
     }
     if (extraSlot) WriteKeys(settings, kSlotKeys, TB_ARRAY_SIZE(kSlotKeys), extraSlot, kExtraSlotNumber);
+    SealSaveText(settings);
+}
+
+namespace {
+
+constexpr const char* kSettingsHeaderKey = "TBFS";
+
+// The count and hash of every entry but the header and the seal, in list order. Each value is
+// taken as the settings parser gives it back (leading blanks dropped, nothing past a line
+// end), so a text read back from its own file matches whatever its values held.
+void MeasureSaveText(tbFileSettings& settings, uint32* count, uint32* hash) {
+    *count = 0;
+    *hash = kNameHashSeed;
+    for (const tbFileSettings::Entry* e = settings.GetFirstEntry(); e; e = settings.GetNextEntry(e)) {
+        const char* name = tbFileSettings::GetName(e);
+        if (std::strcmp(name, kSettingsHeaderKey) == 0 || std::strcmp(name, kSaveCheckKey) == 0) continue;
+        const char* value = tbFileSettings::GetValue(e);
+        while (*value == ' ' || *value == '\t') ++value;
+        const size_t valueLength = std::strcspn(value, "\r\n");
+        const size_t nameLength = std::strlen(name);
+        const uint32 lengths[2] = {uint32(nameLength), uint32(valueLength)};
+        *hash = tbHash::hashlittle(lengths, sizeof(lengths), *hash);
+        *hash = tbHash::hashlittle(name, nameLength, *hash);
+        *hash = tbHash::hashlittle(value, valueLength, *hash);
+        ++*count;
+    }
+}
+
+}  // namespace
+
+void SealSaveText(tbFileSettings& settings) {
+    uint32 count = 0, hash = 0;
+    MeasureSaveText(settings, &count, &hash);
+    char seal[32];
+    std::snprintf(seal, sizeof(seal), "%u %08X", count, hash);
+    // First, where a file cut short still holds it; the header goes in front when written.
+    settings.SetValue(kSaveCheckKey, -1, seal, -1, false, true);
+}
+
+SaveTextCheck CheckSaveText(tbFileSettings& settings) {
+    const char* seal = settings.GetString(kSaveCheckKey);
+    if (!seal) return kSaveText_Unsealed;
+    unsigned sealedCount = 0, sealedHash = 0;
+    char end = 0;
+    if (std::sscanf(seal, "%u %8X%c", &sealedCount, &sealedHash, &end) != 2) return kSaveText_Damaged;
+    uint32 count = 0, hash = 0;
+    MeasureSaveText(settings, &count, &hash);
+    return count == sealedCount && hash == sealedHash ? kSaveText_Whole : kSaveText_Damaged;
 }
 
 void ReadSaveRecord(tbFileSettings& settings, SaveRecord& record, SaveData* extraSlot) {
@@ -596,27 +657,76 @@ void UpgradeSaveRecord(SaveRecord& record, uint32 loadedVersion) {
     }
 }
 
-int32 ValidateSaveRecord(SaveRecord& record) {
-    // A value that is not a number compares false with both bounds: give it the default.
-    auto clampVolume = [](f32& volume) {
-        if (std::isnan(volume)) volume = 0.5f;
-        if (volume < 0.0f) volume = 0.0f;
-        if (volume > 1.0f) volume = 1.0f;
-    };
-    clampVolume(record.fVolumeMusic);
-    clampVolume(record.fVolumeSfx);
+namespace {
 
-    if (record.sLanguage < -1) record.sLanguage = -1;
-    if (record.sLanguage > kLanguageCount - 1) record.sLanguage = kLanguageCount - 1;
+// Values out of range come from a damaged or edited file (or one of another build): each is
+// put back in range or to its default, and the log says what the file held.
+void LogRepair(const char* key, int32 slotNumber, const char* held, const char* now) {
+    if (slotNumber > 0) {
+        tbLog("saveData.bin: %s_%i of %s is out of range; %s\n", key, slotNumber, held, now);
+    } else {
+        tbLog("saveData.bin: %s of %s is out of range; %s\n", key, held, now);
+    }
+}
+
+void RepairInt(const char* key, int32 slotNumber, int32& value, int32 low, int32 high, int32 replacement) {
+    if (value >= low && value <= high) return;
+    char held[16], now[32];
+    std::snprintf(held, sizeof(held), "%i", value);
+    std::snprintf(now, sizeof(now), "now %i", replacement);
+    LogRepair(key, slotNumber, held, now);
+    value = replacement;
+}
+
+void RepairUInt(const char* key, int32 slotNumber, uint32& value, uint32 high, uint32 replacement) {
+    if (value <= high) return;
+    char held[16], now[32];
+    std::snprintf(held, sizeof(held), "%u", value);
+    std::snprintf(now, sizeof(now), "now %u", replacement);
+    LogRepair(key, slotNumber, held, now);
+    value = replacement;
+}
+
+// A play time is a duration: a negative one is no time played.
+template <typename T>
+void RepairDuration(const char* key, int32 slotNumber, T& value) {
+    if (!(value < T(0))) return;
+    char held[32];
+    std::snprintf(held, sizeof(held), "%g", double(value));
+    LogRepair(key, slotNumber, held, "now 0");
+    value = T(0);
+}
+
+}  // namespace
+
+int32 ValidateSaveRecord(SaveRecord& record) {
+    // A value that is not a number never leaves the reader (it keeps its default).
+    auto clampVolume = [](const char* key, f32& volume) {
+        if (volume >= 0.0f && volume <= 1.0f) return;
+        char held[32], now[32];
+        std::snprintf(held, sizeof(held), "%g", double(volume));
+        volume = std::isnan(volume) ? 0.5f : (volume < 0.0f ? 0.0f : 1.0f);
+        std::snprintf(now, sizeof(now), "now %g", double(volume));
+        LogRepair(key, 0, held, now);
+    };
+    clampVolume("fVolumeMusic", record.fVolumeMusic);
+    clampVolume("fVolumeSfx", record.fVolumeSfx);
+
+    RepairInt("sLanguage", 0, record.sLanguage, -1, kLanguageCount - 1,
+              record.sLanguage < -1 ? -1 : kLanguageCount - 1);
     if (record.sLanguage >= 0 && !tbPlatform::GetInstance().IsLanguageAvailable(record.sLanguage)) {
+        tbLog("saveData.bin: sLanguage %i is not offered here; the platform's language is used\n", record.sLanguage);
         record.sLanguage = -1;
     }
 
     if (record.uAchievementPopupAllowed) record.uAchievementPopupAllowed = 1;
     if (record.uTouchEnabled) record.uTouchEnabled = 1;
+    RepairDuration("fTotalPlayTime", 0, record.fTotalPlayTime);
+    RepairDuration("fMultiplayerTime", 0, record.fMultiplayerTime);
+    RepairDuration("fBattleTimeLimit", 0, record.fBattleTimeLimit);
 
     int32 granted = 0;
-    for (SaveData& slot : record.rSaveSlots) granted += ValidateSlot(slot);
+    for (int32 s = 0; s < kSaveSlot_Count + DEBUG_SLOT_COUNT; ++s) granted += ValidateSlot(record.rSaveSlots[s], s + 1);
 
     for (uint32 type = 0; type < kPlayerTypeCount; ++type) {
         if (record.uAchievementUnlocked[kCampaignVictoryAchievements[type]]) record.uCampaignsCleared |= 1u << type;
@@ -624,25 +734,23 @@ int32 ValidateSaveRecord(SaveRecord& record) {
 
     if (g_gameEdition >= kGameEdition_Devove && g_gameEdition <= kGameEdition_Zova) {
         record.uLastCampaignTypePlayed = GetEditionHeroType();
-    } else if (record.uLastCampaignTypePlayed >= kPlayerTypeCount) {
+    } else {
         // Picks a campaign's screens and data: a value from a damaged file falls back.
-        record.uLastCampaignTypePlayed = 0;
+        RepairUInt("uLastCampaignTypePlayed", 0, record.uLastCampaignTypePlayed, kPlayerTypeCount - 1, 0);
     }
 
-    if (record.uScreenScaleMode < 0) record.uScreenScaleMode = 0;
-    if (record.uScreenScaleMode > 1) record.uScreenScaleMode = 1;
+    RepairInt("uScreenScaleMode", 0, record.uScreenScaleMode, 0, 1, record.uScreenScaleMode < 0 ? 0 : 1);
     return granted;
 }
 
-int32 ValidateSlot(SaveData& slot) {
+int32 ValidateSlot(SaveData& slot, int32 slotNumber) {
     // Hero type, name and play count come from the file and index tables and buffers.
-    if (slot.uPlayerType >= kPlayerTypeCount) {
-        slot.uPlayerType = IsSingleCampaignEdition() ? GetEditionHeroType() : 0u;
-    }
+    RepairUInt("uPlayerType", slotNumber, slot.uPlayerType, kPlayerTypeCount - 1,
+               IsSingleCampaignEdition() ? GetEditionHeroType() : 0u);
     slot.m_rPlayerName[SaveData::kPlayerNameLength - 1] = '\0';
-    if (slot.uGameCompleteCount > SaveData::kMaxGameCompleteCount) {
-        slot.uGameCompleteCount = SaveData::kMaxGameCompleteCount;
-    }
+    RepairUInt("uGameCompleteCount", slotNumber, slot.uGameCompleteCount, SaveData::kMaxGameCompleteCount,
+               SaveData::kMaxGameCompleteCount);
+    RepairDuration("fPlayTime", slotNumber, slot.fPlayTime);
 
     const SaveHooks& hooks = SaveHooks::Get();
     const int32 cheat = hooks.findCheat ? hooks.findCheat(slot.m_rCheatName) : -1;

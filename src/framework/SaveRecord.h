@@ -153,10 +153,18 @@ bool SaveElementsEqual(int32 typeCode, const char* name, int32 slotNumber, const
                        int32 count);
 
 /// Every key in file order: the global part, then slots 1 to 20, then the extra slot as
-/// number 21 when one is given.
+/// number 21 when one is given. The text is sealed (SealSaveText) once every key is in.
 void WriteSaveRecord(tbFileSettings& settings, const SaveRecord& record, const SaveData* extraSlot);
 void ReadSaveRecord(tbFileSettings& settings, SaveRecord& record, SaveData* extraSlot);
 bool SaveRecordsEqual(const SaveRecord& a, const SaveRecord& b);
+
+/// A save text's seal: the key kSaveCheckKey, first after the header, holding the number of
+/// the text's other entries and a hash over them. A file cut short or changed outside the
+/// game no longer matches its seal; files written before the seal existed carry none.
+constexpr const char* kSaveCheckKey = "uSaveCheck";
+enum SaveTextCheck : int32 { kSaveText_Unsealed, kSaveText_Whole, kSaveText_Damaged };
+void SealSaveText(tbFileSettings& settings);
+SaveTextCheck CheckSaveText(tbFileSettings& settings);
 
 /// optionsOnly resets the title screen's subset of options and nothing else.
 void SetSaveDefaults(SaveRecord& record, bool optionsOnly);
@@ -165,7 +173,8 @@ void UpgradeSaveRecord(SaveRecord& record, uint32 loadedVersion);
 /// Clamps and repairs after a load or a reset. Returns how many card rewards were granted,
 /// so the caller can run the collection checks on the main thread.
 int32 ValidateSaveRecord(SaveRecord& record);
-int32 ValidateSlot(SaveData& slot);
+/// slotNumber (1 to 20; 0 for a slot outside the record) names the slot in the log.
+int32 ValidateSlot(SaveData& slot, int32 slotNumber = 0);
 int32 FixZovaCardRewards(SaveData& slot);
 
 /// The byte range of the versus block, for the save manager's backup.

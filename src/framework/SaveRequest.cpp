@@ -82,22 +82,45 @@ void SaveRequest::RunWriteInput() {
     m_manager->OnWriteDone(result);
 }
 
+bool SaveRequest::IsWhole(const char* source) {
+    if (CheckSaveText(m_settings) != kSaveText_Damaged) return true;
+    tbLog("Bad Save Read: %s \"%s\" is damaged (it does not match its %s)\n", source, SaveManager::kSaveFileName,
+          kSaveCheckKey);
+    m_settings.Clear();
+    return false;
+}
+
 void SaveRequest::RunReadAll() {
     SaveStorage& storage = SaveStorage::Get();
     int32 saveResult = tbFileSettings::kRead_NotOpen;
     bool fromSaveFolder = true;
     if (m_useCloud) {
         saveResult = storage.Read(m_settings, SaveManager::kSaveFileName, tbFileReader::kMode_ReadRemote);
+        // A damaged cloud copy is a failed cloud read: the save folder's copy is tried.
+        if (saveResult == tbFileSettings::kRead_Ok && !IsWhole("the cloud's")) {
+            saveResult = tbFileSettings::kRead_Failed;
+        }
         if (saveResult == tbFileSettings::kRead_Ok) {
             fromSaveFolder = false;
         } else if (!m_hasRemoteStorage) {
             m_manager->m_cloudFailed.store(true);
         }
     }
-    if (fromSaveFolder) saveResult = storage.Read(m_settings, SaveManager::kSaveFileName, tbFileReader::kMode_ReadSave);
-    if (saveResult == tbFileSettings::kRead_Ok) ReadSaveRecord(m_settings, g_saveRecord, nullptr);
+    if (fromSaveFolder) {
+        saveResult = storage.Read(m_settings, SaveManager::kSaveFileName, tbFileReader::kMode_ReadSave);
+        // Read as it stands, a damaged file would lose every key past the damage without a
+        // word, and the next save would make the loss for good: it is unusable instead.
+        if (saveResult == tbFileSettings::kRead_Ok && !IsWhole("the save folder's")) {
+            saveResult = tbFileSettings::kRead_Failed;
+        }
+    }
+    if (saveResult == tbFileSettings::kRead_Ok) {
+        m_settings.SetRepairLog(SaveManager::kSaveFileName);
+        ReadSaveRecord(m_settings, g_saveRecord, nullptr);
+    }
 
     tbFileSettings inputSettings;
+    inputSettings.SetRepairLog(SaveManager::kInputFileName);
     const int32 inputResult = storage.Read(inputSettings, SaveManager::kInputFileName, tbFileReader::kMode_ReadSave);
     if (inputResult == tbFileSettings::kRead_Ok) m_manager->m_inputConfig.Read(inputSettings);
 

@@ -30,6 +30,8 @@ public:
 private:
     void RunWriteAll();
     void RunReadAll();
+    /// False, logged with where the text came from, when the text read fails its seal.
+    bool IsWhole(const char* source);
     void RunWriteInput();
 
     int32 m_kind;

@@ -512,8 +512,15 @@ void SessionManager::InitHighScores() {
         // A short file leaves the defaults in place behind what it holds.
         const uint32 size = m_sessionFile.GetSize();
         const uint32 bytes = size < uint32(HighScoreTable::kSizeBytes) ? size : uint32(HighScoreTable::kSizeBytes);
-        if (bytes > 0) m_sessionFile.Read(m_highScores->GetData(), int32(bytes));
+        uint8 image[HighScoreTable::kSizeBytes];
+        const bool read = bytes > 0 && m_sessionFile.Read(image, int32(bytes));
         m_sessionFile.Close();
+        const int32 dropped = m_highScores->Load(read ? image : nullptr, read ? bytes : 0);
+        if (dropped > 0) {
+            tbLog("SessionManager: \"%s\" holds %i high-score entries no result could have made; they are dropped "
+                  "as empty\n",
+                  kSessionFileName, dropped);
+        }
         return;
     }
     WriteHighScores();

@@ -53,6 +53,58 @@ bool tbPakWriter::AddAnimList(const std::vector<tbAnimListWriter::Entry>& entrie
     return true;
 }
 
+bool tbPakWriter::Import(const std::vector<uint8>& archive, std::string* error) {
+    auto fail = [error](const char* why) {
+        if (error) *error = std::string("not an archive: ") + why;
+        return false;
+    };
+    if (archive.size() < kHeaderSize) return fail("shorter than its header");
+    const uint32 count = tbBytes::ReadU32(&archive[4]);
+    const uint64 table = tbBytes::ReadU64(&archive[8]);
+    if (count && !tbBytes::InRange(table, uint64(count) * 8, archive.size())) return fail("entry table outside");
+    std::vector<File> files;
+    for (uint32 i = 0; i < count; ++i) {
+        const uint64 at = tbBytes::ReadU64(&archive[table + 8 * uint64(i)]);
+        if (!tbBytes::InRange(at, kEntryHeaderSize, archive.size())) return fail("entry outside");
+        const uint32 size = tbBytes::ReadU32(&archive[at]);
+        if (!tbBytes::InRange(at + kEntryHeaderSize, size, archive.size())) return fail("entry data outside");
+        const uint8* data = &archive[at + kEntryHeaderSize];
+        files.push_back({std::string(), tbBytes::ReadU32(&archive[at + 16]),
+                         (tbBytes::ReadU32(&archive[at + 20]) & 1u) != 0, std::vector<uint8>(data, data + size)});
+    }
+    for (File& file : files) m_files.push_back(std::move(file));
+    return true;
+}
+
+namespace {
+uint32 PathHash(const std::string& path) { return tbHash::hashlittle(path.data(), path.size(), kNameHashSeed); }
+}  // namespace
+
+bool tbPakWriter::ReplaceFile(const std::string& path, const std::vector<uint8>& data) {
+    for (File& file : m_files) {
+        if (file.hash != PathHash(path)) continue;
+        file.data = data;
+        return true;
+    }
+    return false;
+}
+
+bool tbPakWriter::RemoveFile(const std::string& path) {
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        if (m_files[i].hash != PathHash(path)) continue;
+        m_files.erase(m_files.begin() + long(i));
+        return true;
+    }
+    return false;
+}
+
+const std::vector<uint8>* tbPakWriter::FindFile(const std::string& path) const {
+    for (const File& file : m_files) {
+        if (file.hash == PathHash(path)) return &file.data;
+    }
+    return nullptr;
+}
+
 bool tbPakWriter::IsListed(const std::string& path) const {
     for (const std::string& name : m_listed) {
         if (name == path) return true;

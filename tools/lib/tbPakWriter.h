@@ -17,6 +17,15 @@ public:
     /// a copy entry: it stays resident after the archive is let go.
     bool AddAnimList(const std::vector<tbAnimListWriter::Entry>& entries, std::string* error);
 
+    /// Takes every entry of an archive built before, to be changed and built again (tests
+    /// damage copies of the sample data so). Its entries are known by path hash only.
+    bool Import(const std::vector<uint8>& archive, std::string* error);
+    /// The entry of the path (found by its hash) gets new data, or goes; false when none has it.
+    bool ReplaceFile(const std::string& path, const std::vector<uint8>& data);
+    bool RemoveFile(const std::string& path);
+    /// The data of the entry of the path, or null.
+    const std::vector<uint8>* FindFile(const std::string& path) const;
+
     size_t GetFileCount() const { return m_files.size(); }
     std::vector<uint8> Build() const;
     bool WriteFile(const std::string& outPath, std::string* error) const;

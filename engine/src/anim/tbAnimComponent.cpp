@@ -147,6 +147,14 @@ void tbAnimComponent::PlaySequenceByHash(uint32 hash, int32 loops, f32 speed, bo
 
 void tbAnimComponent::PlaySequenceByIndex(uint32 index, int32 loops, f32 speed, bool restart) {
     if (!m_bundle) return;
+    // Bundles come from outside data: one with too few sequences plays nothing, as a missing
+    // name does, rather than stop the game.
+    if (index >= m_bundle->GetSequenceCount()) {
+        tbLog("tbAnimComponent: \"%s\" has %u sequences, none of index %u\n", m_path, m_bundle->GetSequenceCount(),
+              index);
+        PlayNode(tbSceneNode(), loops, speed, restart);
+        return;
+    }
     PlayNode(m_bundle->GetSequence(index), loops, speed, restart);
 }
 

@@ -188,8 +188,11 @@ bool tbFileReader::Read(void* data, int32 readBytes) {
     TB_ASSERT(IsValid());
     if (m_mode == kMode_ReadRemote) {
         // A short cloud read is a failure: the caller would otherwise parse stale bytes.
-        if (!m_remoteStorage || readBytes <= 0) return false;
-        return m_remoteStorage->FileRead(m_path, data, readBytes) == readBytes;
+        if (m_remoteStorage && readBytes > 0 && m_remoteStorage->FileRead(m_path, data, readBytes) == readBytes) {
+            return true;
+        }
+        tbLog("tbFileReader:Read( void * data, s32 readBytes ) read error: \"%s\" (remote)\n", m_path);
+        return false;
     }
     size_t objects = 0;
     if (m_file && readBytes > 0) {
@@ -197,7 +200,7 @@ bool tbFileReader::Read(void* data, int32 readBytes) {
         objects = SDL_RWread(m_file, data, size_t(readBytes), 1);
     }
     if (objects != 1) {
-        tbLog("tbFileReader:Read( void * data, s32 readBytes ) read error\n");
+        tbLog("tbFileReader:Read( void * data, s32 readBytes ) read error: \"%s\"\n", m_path);
         return false;
     }
     return true;
@@ -219,7 +222,7 @@ bool tbFileReader::Write(const void* data, int32 bytesToWrite) {
     }
     if (objects != 1) {
         SetLastStorageError("SDL: %s", SDL_GetError());
-        tbLog("tbFileReader:Write( void * data, s32 bytesToWrite ) write error\n");
+        tbLog("tbFileReader:Write( void * data, s32 bytesToWrite ) write error: \"%s\"\n", m_path);
         m_writeFailed = true;
         return false;
     }

@@ -533,6 +533,7 @@ const char* tbFileSettings::GetString(const char* name) {
     }                                                      \
     Type value;                                            \
     if (Parse(entry->value, &value)) return value;         \
+    LogRepair(name, entry->value, -1);                     \
     Set(name, defaultValue);                               \
     return defaultValue;
 
@@ -572,7 +573,13 @@ int32 tbFileSettings::GetArray(const char* name, T* values, int32 count, int32 k
             std::memcpy(text, piece, length);
             text[length] = '\0';
             T value;
-            if (parse(text, &value)) values[taken] = value;
+            if (parse(text, &value)) {
+                values[taken] = value;
+            } else {
+                LogRepair(name, text, taken);
+            }
+        } else {
+            LogRepair(name, "(a piece too long to be a number)", taken);
         }
         ++taken;
         if (!end) break;
@@ -589,6 +596,16 @@ int32 tbFileSettings::GetUIntArray(const char* name, uint32* values, int32 count
 }
 int32 tbFileSettings::GetFloatArray(const char* name, f32* values, int32 count) {
     return GetArray(name, values, count, kArrayKind_Float, ParseFloat);
+}
+
+void tbFileSettings::LogRepair(const char* name, const char* value, int32 element) const {
+    if (!m_repairLog) return;
+    if (element < 0) {
+        tbLog("%s: %s holds \"%.64s\", which does not read; its default is kept\n", m_repairLog, name, value);
+    } else {
+        tbLog("%s: element %i of %s holds \"%.64s\", which does not read; its default is kept\n", m_repairLog,
+              element, name, value);
+    }
 }
 
 const tbFileSettings::Entry* tbFileSettings::GetFirstEntry() const {

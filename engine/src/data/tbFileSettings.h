@@ -60,6 +60,10 @@ public:
     int32 GetUIntArray(const char* name, uint32* values, int32 count);
     int32 GetFloatArray(const char* name, f32* values, int32 count);
 
+    /// Names the file in a log line for every value that does not read as the kind asked
+    /// for and so takes the caller's default (null, the default: no lines). The name is kept,
+    /// not copied.
+    void SetRepairLog(const char* fileName) { m_repairLog = fileName; }
     void SetReplaceDuplicates(bool on) { m_replaceDuplicates = on; }
     void SetWriteHeader(bool on) { m_writeHeader = on; }
     void SetWriteDefaults(bool on) { m_writeDefaults = on; }
@@ -88,6 +92,7 @@ private:
     void AddToBucket(Entry* entry);
     template <typename T, typename ParseFn>
     int32 GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse);
+    void LogRepair(const char* name, const char* value, int32 element) const;
 
     tbFileReader m_reader;
     Entry* m_first;  ///< file order, linked through each entry's next
@@ -101,6 +106,7 @@ private:
     bool m_loaded;
     bool m_compressed;
     Entry* m_lastFound;
+    const char* m_repairLog = nullptr;
     Block* m_blocks;
     char* m_blockCursor;
     size_t m_blockLeft;

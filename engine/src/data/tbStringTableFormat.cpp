@@ -129,7 +129,14 @@ tbStringTableFormat::~tbStringTableFormat() {
 }
 
 bool tbStringTableFormat::ReadPart(const char* path, void* buffer, uint32 bufferSize, bool segment, Table* out) {
-    if (!m_reader.ReadAllToExistingBuf(path, __FILE__, __LINE__, true, buffer, bufferSize)) {
+    // Tables are outside data: a missing, oversized or damaged one is logged and left out, and
+    // the texts that would come from it read as missing.
+    const uint32 fileSize = m_reader.GetFileSizeByPath(path);
+    if (fileSize > bufferSize) {
+        tbLog("tbStringTableFormat: %s holds %u bytes, more than its buffer of %u\n", path, fileSize, bufferSize);
+        return false;
+    }
+    if (!m_reader.ReadAllToExistingBuf(path, __FILE__, __LINE__, false, buffer, bufferSize)) {
         tbLog("tbStringTableFormat: could not read %s\n", path);
         return false;
     }

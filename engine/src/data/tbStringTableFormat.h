@@ -32,8 +32,9 @@ public:
         uint32 localizedBufferSize;
     };
 
-    /// Reads the table at `path` (a missing file is fatal). Without a descriptor the table
-    /// uses 4 MB buffers of its own and is segmented exactly when its path holds "loctext".
+    /// Reads the table at `path`; a part that is missing or damaged is logged and leaves the
+    /// table unloaded. Without a descriptor the table uses 4 MB buffers of its own and is
+    /// segmented exactly when its path holds "loctext".
     tbStringTableFormat(const char* path, const BufferDesc* descriptor, int32 language);
     ~tbStringTableFormat() override;
 

@@ -17,6 +17,19 @@ f32 ReadChecked(tbFileSettings& file, const char* key, f32 current, f32 low, f32
     return fallback;
 }
 
+/// A stored integer outside [low, high] (other than `allowed`) cannot describe a window: it
+/// takes the record's current value, its default.
+int32 ReadCheckedInt(tbFileSettings& file, const char* key, int32 current, int32 low, int32 high, int32 allowed) {
+    const int32 value = file.GetInt(key, current);
+    if ((value >= low && value <= high) || value == allowed) return value;
+    tbLog("Display settings: %s %i is not in %i..%i; using %i\n", key, value, low, high, current);
+    return current;
+}
+
+constexpr int32 kIntMax = 0x7FFFFFFF;
+// The lowest position a window may keep; below it a position counts as none stored.
+constexpr int32 kLowestPosition = -99;
+
 }  // namespace
 
 // Key order is the file order.
@@ -38,16 +51,17 @@ void tbDisplaySettings::SaveTo(tbFileSettings& file) const {
 
 void tbDisplaySettings::LoadFrom(tbFileSettings& file) {
     version = file.GetInt("version", version);
-    width = file.GetInt("width", width);
-    height = file.GetInt("height", height);
-    posX = file.GetInt("posX", posX);
-    posY = file.GetInt("posY", posY);
-    windowMode = file.GetInt("fullscreen", windowMode);
+    width = ReadCheckedInt(file, "width", width, 1, kIntMax, width);
+    height = ReadCheckedInt(file, "height", height, 1, kIntMax, height);
+    posX = ReadCheckedInt(file, "posX", posX, kLowestPosition, kIntMax, kNoPosition);
+    posY = ReadCheckedInt(file, "posY", posY, kLowestPosition, kIntMax, kNoPosition);
+    windowMode = ReadCheckedInt(file, "fullscreen", windowMode, 0, 2, windowMode);
+    // The monitor is checked against the displays there are when the device starts.
     monitor = file.GetInt("monitor", monitor);
-    vsync = file.GetInt("vsync", vsync);
-    variableVSync = file.GetInt("variableVSync", variableVSync);
+    vsync = ReadCheckedInt(file, "vsync", vsync, 0, 1, vsync);
+    variableVSync = ReadCheckedInt(file, "variableVSync", variableVSync, 0, 1, 0);
     gamma = ReadChecked(file, "gamma", gamma, kMinGamma, kMaxGamma, kDefaultGamma);
-    border = file.GetInt("border", border);
+    border = ReadCheckedInt(file, "border", border, 0, 1, border);
     screenSizeMultiplier = ReadChecked(file, "screenSizeMultiplier", screenSizeMultiplier, kMinMultiplier,
                                        kMaxMultiplier, kDefaultMultiplier);
 }

@@ -31,7 +31,8 @@ struct tbDisplaySettings {
 
     /// Clears `file` and puts the twelve keys into it in file order.
     void SaveTo(tbFileSettings& file) const;
-    /// Reads each key with the record's current value as its default. A gamma or multiplier
-    /// that is not a finite number within its range takes its default (logged).
+    /// Reads each key with the record's current value as its default. A value out of its
+    /// range (a gamma or multiplier that is not a finite number within it, a size below 1, a
+    /// mode, sync or border flag the device does not know) takes its default, logged.
     void LoadFrom(tbFileSettings& file);
 };

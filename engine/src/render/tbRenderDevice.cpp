@@ -236,6 +236,10 @@ void tbRenderDevice::InitSettings() {
     if (m_windowMode < kMode_Window || m_windowMode > kMode_Fullscreen) m_windowMode = kMode_Fullscreen;
 
     const int32 numDisplays = m_backend->GetNumDisplays();
+    if (m_settings.monitor < 0 || m_settings.monitor >= numDisplays) {
+        tbLog("Display settings: monitor %i is not one of the %i displays; using display 0\n", m_settings.monitor,
+              numDisplays);
+    }
     if (m_settings.monitor >= numDisplays) m_settings.monitor = 0;
     m_displayIndex = m_settings.monitor;
     if (m_displayIndex < 0 || m_displayIndex >= numDisplays) {
@@ -641,9 +645,19 @@ const char* const kSettingsFileName = "render.bin";
 }
 
 void tbRenderDevice::LoadSettings() {
+    m_settingsFile->SetRepairLog(kSettingsFileName);
     const int32 result = m_settingsFile->Read(kSettingsFileName, tbFileReader::kMode_ReadSave);
-    if (result != tbFileSettings::kRead_Ok ||
-        m_settingsFile->GetInt("version", tbDisplaySettings::kVersion) != m_settings.version) {
+    if (result != tbFileSettings::kRead_Ok && result != tbFileSettings::kRead_NotOpen) {
+        tbLog("%s could not be read (%i); the display settings start from their defaults\n", kSettingsFileName,
+              result);
+    }
+    const int32 version =
+        result == tbFileSettings::kRead_Ok ? m_settingsFile->GetInt("version", tbDisplaySettings::kVersion) : 0;
+    if (result == tbFileSettings::kRead_Ok && version != m_settings.version) {
+        tbLog("%s is of version %i, not %i; the display settings start from their defaults\n", kSettingsFileName,
+              version, m_settings.version);
+    }
+    if (result != tbFileSettings::kRead_Ok || version != m_settings.version) {
         // Unreadable or from another version: start over from the defaults.
         SaveSettings();
     }

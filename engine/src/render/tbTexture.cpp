@@ -146,24 +146,51 @@ void tbTexture::UploadToGL(const void* data) {
     if (data) tbRenderDeviceGL::CountUpload((int64)m_height * m_pitch);
 }
 
-void tbTexture::LoadPngFromMemory(const void* data, size_t size, const tbTexture* palette) {
-    std::vector<unsigned char> image;
-    unsigned width = 0, height = 0;
-    const unsigned ret = lodepng::decode(image, width, height, (const unsigned char*)data, size, LCT_RGBA, 8);
-    TB_ASSERT(ret == 0, "%s", lodepng_error_text(ret));
-    if (ret != 0) return;
-    CreateFromPixels(image.data(), (int32)width, (int32)height, kFormat_RGBA8888, palette, 0);
+bool tbTexture::DecodePng(const void* data, size_t size, std::vector<uint8>* pixels, uint32* width, uint32* height,
+                          const char** reason) {
+    // The size is read from the header first: a damaged one must not make the decoder ask
+    // for gigabytes.
+    unsigned w = 0, h = 0;
+    lodepng::State state;
+    unsigned ret = lodepng_inspect(&w, &h, &state, (const unsigned char*)data, size);
+    if (ret == 0 && (w == 0 || h == 0 || w > (unsigned)kMaxSize || h > (unsigned)kMaxSize)) {
+        *reason = "its size is beyond what a texture holds";
+        return false;
+    }
+    if (ret == 0) ret = lodepng::decode(*pixels, w, h, (const unsigned char*)data, size, LCT_RGBA, 8);
+    if (ret != 0) {
+        *reason = lodepng_error_text(ret);
+        return false;
+    }
+    *width = w;
+    *height = h;
+    return true;
 }
 
-void tbTexture::LoadPng(const char* path, const tbTexture* palette) {
+bool tbTexture::LoadPngFromMemory(const void* data, size_t size, const tbTexture* palette, const char* name) {
+    // Images are outside data: one that does not decode is refused with its reason and
+    // leaves the texture as it was.
+    std::vector<uint8> image;
+    uint32 width = 0, height = 0;
+    const char* reason = nullptr;
+    if (!DecodePng(data, size, &image, &width, &height, &reason)) {
+        tbLog("tbTexture: \"%s\" is not a readable PNG: %s\n", name ? name : "(memory)", reason);
+        return false;
+    }
+    CreateFromPixels(image.data(), (int32)width, (int32)height, kFormat_RGBA8888, palette, 0);
+    return true;
+}
+
+bool tbTexture::LoadPng(const char* path, const tbTexture* palette) {
     tbFileReader reader;
     void* data = reader.ReadAll(path, __FILE__, __LINE__, false);
     if (!data) {
-        TB_ASSERT_TEXT("m_readAll", "could not read %s", path);
-        return;
+        tbLog("tbTexture: cannot read \"%s\"\n", path);
+        return false;
     }
-    LoadPngFromMemory(data, reader.GetFileSize(), palette);
+    const bool loaded = LoadPngFromMemory(data, reader.GetFileSize(), palette, path);
     reader.ReleaseReadAll();
+    return loaded;
 }
 
 void tbTexture::UploadPixels(uint32 flags) {

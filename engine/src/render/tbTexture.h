@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/tbTypes.h"
 #include "render/tbRenderResource.h"
 
@@ -15,6 +17,9 @@ public:
         kFormat_Index8 = 3,
     };
     enum { kUpload_Skip = 4 };
+    /// The widest and highest image an image file may give: far beyond any palette or font
+    /// page, so that a larger one is taken for damage rather than art.
+    static constexpr int32 kMaxSize = 4096;
 
     tbTexture();
     ~tbTexture() override;
@@ -26,10 +31,15 @@ public:
     /// source is turned into palette indices and the format becomes kFormat_Index8.
     void CreateFromPixels(const void* pixels, int32 width, int32 height, int32 format, const tbTexture* palette,
                           int32 pitch);
-    /// Reads a PNG through the file reader.
-    void LoadPng(const char* path, const tbTexture* palette);
-    /// Decodes a PNG held in memory.
-    void LoadPngFromMemory(const void* data, size_t size, const tbTexture* palette);
+    /// Reads a PNG through the file reader. A file that is missing or does not decode is
+    /// logged and leaves the texture as it was: false.
+    bool LoadPng(const char* path, const tbTexture* palette);
+    /// Decodes a PNG held in memory; `name` says in the log which image it was.
+    bool LoadPngFromMemory(const void* data, size_t size, const tbTexture* palette, const char* name = nullptr);
+    /// A PNG as RGBA rows (red lowest, top-down). False, with the reason, for bytes that do
+    /// not decode or an image wider or higher than kMaxSize (refused before decoding).
+    static bool DecodePng(const void* data, size_t size, std::vector<uint8>* pixels, uint32* width, uint32* height,
+                          const char** reason);
 
     /// Re-sends the CPU copy (flags bit 4: nothing is sent).
     void UploadPixels(uint32 flags);

@@ -1,7 +1,6 @@
 #include "text/tbFont.h"
 
 #include <GLES2/gl2.h>
-#include <lodepng.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -284,14 +283,14 @@ void tbFont::LoadPage(int32 id, const std::string& file) {
         tbLog("tbFont: cannot read page %i \"%s\" of \"%s\"\n", id, path.c_str(), m_path.c_str());
         return;
     }
-    std::vector<unsigned char> pixels;
-    unsigned width = 0, height = 0;
-    const unsigned error =
-        lodepng::decode(pixels, width, height, (const unsigned char*)data, reader.GetFileSize(), LCT_RGBA, 8);
+    std::vector<uint8> pixels;
+    uint32 width = 0, height = 0;
+    const char* reason = nullptr;
+    const bool decoded = tbTexture::DecodePng(data, reader.GetFileSize(), &pixels, &width, &height, &reason);
     reader.ReleaseReadAll();
-    if (error != 0 || width == 0 || height == 0) {
+    if (!decoded) {
         tbLog("tbFont: page %i \"%s\" of \"%s\" is not a readable PNG: %s\n", id, path.c_str(), m_path.c_str(),
-              lodepng_error_text(error));
+              reason);
         return;
     }
     page.width = (int32)width;

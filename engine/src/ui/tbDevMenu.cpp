@@ -136,27 +136,40 @@ tbDevMenu::~tbDevMenu() {
 }
 
 void tbDevMenu::LoadSettings() {
-    if (m_settings.Read(kSettingsFile, tbFileReader::kMode_ReadSave) != tbFileSettings::kRead_Ok) return;
-    const char* pinned = m_settings.GetString(kKeyPinned);
-    if (pinned) {
-        const size_t length = std::strlen(pinned);
+    m_settings.SetRepairLog(kSettingsFile);
+    const int32 result = m_settings.Read(kSettingsFile, tbFileReader::kMode_ReadSave);
+    if (result == tbFileSettings::kRead_NotOpen) return;
+    if (result != tbFileSettings::kRead_Ok) {
+        tbLog("devmenu: \"%s\" could not be read (%i); nothing is pinned\n", kSettingsFile, result);
+        return;
+    }
+    ReadSettings(m_settings, m_pinned, &m_gameType, m_gameInfo);
+}
+
+void tbDevMenu::ReadSettings(tbFileSettings& file, char* pinned, uint32* gameType, f32* gameInfo) {
+    const char* stored = file.GetString(kKeyPinned);
+    if (!stored) {
+        // Every file the menu writes holds the key, empty when nothing is pinned.
+        tbLog("devmenu: \"%s\" holds no %s; nothing is pinned\n", kSettingsFile, kKeyPinned);
+    } else {
+        const size_t length = std::strlen(stored);
         if (length < size_t(kPinnedMax)) {
-            std::memcpy(m_pinned, pinned, length + 1);
-            Replace(m_pinned, '#', ' ');
+            std::memcpy(pinned, stored, length + 1);
+            Replace(pinned, '#', ' ');
         } else {
             tbLog("devmenu: ignoring a pinned state of %u characters\n", uint32(length));
         }
     }
-    m_gameType = m_settings.GetUInt(kKeyGameType, m_gameType);
-    f32 stored[kGameInfoCount];
-    std::memcpy(stored, m_gameInfo, sizeof(stored));
-    m_settings.GetFloatArray(kKeyGameInfo, stored, kGameInfoCount);
+    *gameType = file.GetUInt(kKeyGameType, *gameType);
+    f32 info[kGameInfoCount];
+    std::memcpy(info, gameInfo, sizeof(info));
+    file.GetFloatArray(kKeyGameInfo, info, kGameInfoCount);
     // The game reads these as it likes; a value that is not a number keeps its default.
     for (int32 i = 0; i < kGameInfoCount; ++i) {
-        if (std::isfinite(stored[i])) {
-            m_gameInfo[i] = stored[i];
+        if (std::isfinite(info[i])) {
+            gameInfo[i] = info[i];
         } else {
-            tbLog("devmenu: game information %d is not a finite number; keeping %g\n", i, double(m_gameInfo[i]));
+            tbLog("devmenu: game information %d is not a finite number; keeping %g\n", i, double(gameInfo[i]));
         }
     }
 }

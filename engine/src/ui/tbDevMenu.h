@@ -41,7 +41,11 @@ public:
     void GoToPinned();
     int32 ResolvePinned(const char* pinned);
     tbDevMenuPage* FindOrCreatePage(tbDevMenuPage* parent, const char* path, const char* name);
+    /// Reads "devmenu.bin" (a missing file leaves the defaults; a damaged one is logged).
     void LoadSettings();
+    /// The menu's keys of a read settings file: the pinned string (kPinnedMax characters), the
+    /// game type and the kGameInfoCount floats, each keeping its value when absent or unusable.
+    static void ReadSettings(tbFileSettings& file, char* pinned, uint32* gameType, f32* gameInfo);
     /// Fade out to the state (the change is dropped while another is pending).
     void StartState(int32 state);
 

@@ -9,6 +9,7 @@
 #include "core/tbHash.h"
 #include "render/tbRenderPass.h"
 #include "tbAnbBundleWriter.h"
+#include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
 namespace tbAnimComponentTests {
@@ -260,6 +261,17 @@ TEST_F(tbAnimComponentTest, SequenceQueries) {
     m_anim.Update(0.0f);
     EXPECT_EQ(10.0f, bounds[tbRenderObject::kBounds_HalfWidth]);
     EXPECT_FALSE(m_anim.GetRenderObject().m_flags & tbRenderObject::kFlag_Mirrored);
+}
+
+TEST_F(tbAnimComponentTest, AnIndexTheBundleLacksIsLoggedAndPlaysNothing) {
+    m_anim.PlaySequence("walk", -1, 1.0f, false);
+    tbLogCapture log;
+    m_anim.PlaySequenceByIndex(4, 1, 1.0f, true);
+    EXPECT_TRUE(log.Contains("\"timing.anb\" has 4 sequences, none of index 4")) << log.Text();
+    EXPECT_FALSE(m_anim.IsPlaying("walk"));
+    EXPECT_EQ(0, m_anim.GetFrameCount());
+    m_anim.Update(0.5f);
+    EXPECT_EQ(0, m_anim.GetFrame());
 }
 
 TEST_F(tbAnimComponentTest, TransformBecomesTheRenderMatrix) {

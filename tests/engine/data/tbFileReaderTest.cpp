@@ -119,7 +119,7 @@ TEST(tbFileReader, ReadAllFromDiskGivesAnAlignedBufferAndAnEmptyFileLogs) {
     tbLogCapture log;
     EXPECT_NE(reader.ReadAll("empty.bin", __FILE__, __LINE__, false), nullptr);
     EXPECT_EQ(reader.GetFileSize(), 0u);
-    EXPECT_TRUE(log.Contains("read error"));
+    EXPECT_TRUE(log.Contains("read error: \"empty.bin\""));
     EXPECT_EQ(reader.ReadAll("missing.bin", __FILE__, __LINE__, false), nullptr);
 }
 
@@ -204,7 +204,7 @@ TEST(tbFileReader, StreamsReadExactlyAndZeroByteReadsFail) {
     tbLogCapture log;
     EXPECT_FALSE(reader.Read(part, 4));  // only two bytes left
     EXPECT_FALSE(reader.Read(part, 0));
-    EXPECT_TRUE(log.Contains("read error"));
+    EXPECT_TRUE(log.Contains("read error: \"s.bin\""));
     EXPECT_TRUE(reader.Close());
     EXPECT_FALSE(reader.IsValid());
 }

@@ -188,10 +188,37 @@ TEST(tbStringTableFormat, DamagedTablesAreRefused) {
     EXPECT_TRUE(log.Contains("bad.stb is not a valid string table"));
 }
 
-TEST(tbStringTableDeathTest, AMissingTableIsFatal) {
+TEST(tbStringTable, AMissingTableIsLoggedAndItsKeysReadAsMissing) {
     tbTempFolder folder;
-    EXPECT_EXIT({ tbStringTable t; t.Load("nothing.stb", 0); }, ::testing::ExitedWithCode(255),
-                "!assertIfNoFile.*nothing.stb");
+    // A "loctext" table loaded without a descriptor is read as segments: a monolithic file
+    // there (whose preload failed) gives no segments to read.
+    ::mkdir(folder.File("loctext").c_str(), 0755);
+    folder.WriteFile("loctext/menus.stb", Monolithic());
+    const struct {
+        const char* path;
+        const char* logged;
+    } cases[] = {
+        {"nothing.stb", "could not read nothing.stb"},
+        {"loctext/menus.stb", "could not read loctext/menus_eng.stl"},
+    };
+    for (const auto& c : cases) {
+        tbLogCapture log;
+        tbStringTable handle;
+        handle.Load(c.path, 0);
+        EXPECT_FALSE(handle.IsLoaded()) << c.path;
+        EXPECT_EQ(handle.GetString("HELLO"), nullptr);
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+    }
+
+    // A file larger than the buffer it was given is refused before it is read.
+    std::vector<uint8> small(16);
+    tbStringTableFormat::BufferDesc desc{small.data(), nullptr, nullptr, uint32(small.size()), 0};
+    tbLogCapture log;
+    EXPECT_EQ(tbStringTableFormat::Acquire("loctext/menus.stb", &desc, nullptr, 0), nullptr);
+    EXPECT_TRUE(log.Contains("more than its buffer of 16")) << log.Text();
+}
+
+TEST(tbStringTableDeathTest, AnUnknownLanguageIsFatal) {
     EXPECT_EXIT(tbStringTableFormat::GetLanguageSuffix(12), ::testing::ExitedWithCode(255),
                 "language < kLanguage_Count");
 }

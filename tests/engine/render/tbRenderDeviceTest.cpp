@@ -192,6 +192,24 @@ TEST_F(tbRenderDeviceLogicTest, StoredFloatsThatCannotBeUsedTakeTheirDefaultsAnd
     }
 }
 
+TEST_F(tbRenderDeviceLogicTest, StoredIntegersOutOfRangeTakeTheirDefaultsAndAreLogged) {
+    WriteRenderBin("TBFS=1\nversion=1\nfullscreen=9\nvsync=3\nvariableVSync=-2\nborder=-1\nmonitor=-4\n"
+                   "width=many\n");
+    tbLogCapture log;
+    Start({});
+    const tbDisplaySettings& s = m_device->GetDisplaySettings();
+    EXPECT_EQ(2, m_device->GetWindowMode());
+    EXPECT_TRUE(m_device->IsVsync());
+    EXPECT_FALSE(m_device->IsVariableVsync());
+    EXPECT_EQ(1, s.border);
+    EXPECT_EQ(0, m_device->GetDisplayIndex());
+    for (const char* line : {"fullscreen 9 is not in 0..2; using 2", "vsync 3 is not in 0..1; using 1",
+                             "variableVSync -2 is not in 0..1", "border -1 is not in 0..1; using 1",
+                             "monitor -4 is not one of the", "render.bin: width holds \"many\", which does not read"}) {
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Text();
+    }
+}
+
 TEST_F(tbRenderDeviceLogicTest, OtherVersionResetsEverything) {
     WriteRenderBin("TBFS=1\nversion=2\nwidth=1000\nheight=600\nfullscreen=0\nvsync=0\ngamma=X3F400000\n");
     Start({});

@@ -3,10 +3,12 @@
 #include <lodepng.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "render/tbTexture.h"
 #include "tbGLTestContext.h"
+#include "tbLogCapture.h"
 #include "tbTempFolder.h"
 
 namespace tbTextureTests {
@@ -122,17 +124,29 @@ TEST(tbTextureTest, LoadPngThroughTheFileReader) {
     EXPECT_EQ(0, memcmp(rgba.data(), texture.GetData(), rgba.size()));
 }
 
-void LoadCorruptPng() {
+TEST(tbTextureTest, AnImageThatCannotBeReadIsLoggedByNameAndLeavesTheTextureEmpty) {
     tbGLTestContext gl(800, 480);
     gl.Folder().WriteFile("bad.png", std::string("\x89PNG not really"));
-    tbTexture texture;
-    texture.LoadPng("bad.png", nullptr);
-}
-
-void LoadMissingPng() {
-    tbGLTestContext gl(800, 480);
-    tbTexture texture;
-    texture.LoadPng("missing.png", nullptr);
+    std::vector<unsigned char> wide;
+    ASSERT_EQ(0u, lodepng::encode(wide, std::vector<unsigned char>(4 * 5000, 255), 5000, 1));
+    gl.Folder().WriteFile("wide.png", wide);
+    const struct {
+        const char* path;
+        const char* logged;
+    } cases[] = {
+        {"bad.png", "\"bad.png\" is not a readable PNG"},
+        {"missing.png", "cannot read \"missing.png\""},
+        {"wide.png", "\"wide.png\" is not a readable PNG: its size is beyond"},
+    };
+    for (const auto& c : cases) {
+        tbLogCapture log;
+        tbTexture texture;
+        EXPECT_FALSE(texture.LoadPng(c.path, nullptr)) << c.path;
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+        EXPECT_EQ(0, texture.GetWidth());
+        EXPECT_EQ(nullptr, texture.GetData());
+        EXPECT_FALSE(texture.GetStoreTexture());
+    }
 }
 
 void PaletteWithoutPixels() {
@@ -144,9 +158,7 @@ void PaletteWithoutPixels() {
     sprite.CreateFromPixels(&pixel, 1, 1, 0, &palette, 0);
 }
 
-TEST(tbTextureDeathTest, BadInputAsserts) {
-    EXPECT_EXIT(LoadCorruptPng(), ::testing::ExitedWithCode(255), "ret == 0");
-    EXPECT_EXIT(LoadMissingPng(), ::testing::ExitedWithCode(255), "m_readAll");
+TEST(tbTextureDeathTest, APaletteWithoutPixelsAsserts) {
     EXPECT_EXIT(PaletteWithoutPixels(), ::testing::ExitedWithCode(255), "defaultPalette->GetStoreTexture\\(\\)");
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +345,26 @@ TEST_F(tbDevMenuTest, SaveKeepsGameTypeAndInfo) {
     EXPECT_EQ(m_menu->GetGameType(), 3u);
     EXPECT_FLOAT_EQ(m_menu->GetGameInfo()[15], 2.5f);
     EXPECT_FLOAT_EQ(m_menu->GetGameInfo()[0], 0.0f);
+}
+
+TEST_F(tbDevMenuTest, ADamagedSettingsFileIsLoggedAndPinsNothing) {
+    const struct {
+        std::string file;
+        const char* logged;
+    } cases[] = {
+        {"", "\"devmenu.bin\" could not be read (4); nothing is pinned"},
+        {"TBFS=1\nuAutoBoot\xc7" "ameState=Gyms|Mobility#Gym\n", "\"devmenu.bin\" holds no uAutoBootGameState"},
+        {"uAutoBootGameState=\nuGameType=two\n", "devmenu.bin: uGameType holds \"two\", which does not read"},
+    };
+    for (const auto& c : cases) {
+        m_menu.reset();
+        std::ofstream(SettingsPath(), std::ios::binary) << c.file;
+        tbLogCapture log;
+        tbDevMenu& menu = Open();
+        EXPECT_STREQ(menu.GetPinned(), "");
+        EXPECT_EQ(menu.GetGameType(), 0u);
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+    }
 }
 
 TEST_F(tbDevMenuTest, StoredGameInfoThatIsNotANumberKeepsItsDefault) {

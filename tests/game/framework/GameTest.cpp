@@ -9,20 +9,32 @@
 #include "app/tbGameFlow.h"
 #include "app/tbMain.h"
 #include "data/tbFileReader.h"
+#include "data/tbFileSettings.h"
+#include "data/tbStringTable.h"
 #include "framework/Game.h"
 #include "framework/GameEdition.h"
 #include "framework/gkMessagePrompt.h"
+#include "framework/PaletteManager.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "framework/SessionManager.h"
 #include "input/tbInput.h"
 #include "platform/tbStoreClient.h"
 #include "render/tbRenderObjectPostScale.h"
 #include "render/tbRenderPass.h"
+#include "render/tbTexture.h"
 #include "sound/tbSoundManager.h"
 #include "system/tbPlatform.h"
+#include "system/tbStorageErrorReporter.h"
 #include "system/tbStore.h"
+#include "tbGLTestContext.h"
 #include "tbInputTestScope.h"
+#include "tbLogCapture.h"
+#include "tbPakWriter.h"
+#include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
+#include "tbToolFiles.h"
+#include "text/tbFont.h"
 #include "world/tbGameCamera.h"
 #include "tbWait.h"
 
@@ -311,23 +323,33 @@ TEST_F(GameTest, StorageErrorPromptShowsAStorageKindInTheSystemPassUntilItCloses
 }
 
 TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItCloses) {
-    tbTempFolder folder;
-    g_saveManager.Init();
-    std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << "uSaveID=5\n";
-    g_saveManager.Load(true);
-    tbWaitUntil([] { return !g_saveManager.IsLoadPending(); });
-    ASSERT_FALSE(g_saveManager.IsLoadPending());
+    // A save of this build cut short, as a disk or a copy can leave it.
+    tbFileSettings settings;
+    WriteSaveRecord(settings, SaveManager::GetSaveData(), nullptr);
+    uint32 length = 0;
+    char* text = settings.BuildText(&length);
+    const std::string cut(text, length / 2);
+    tbFileReader::FreeBuffer(text);
 
-    EXPECT_FALSE(Game::OnBootStage(2));
-    ASSERT_NE(StoragePrompt(), nullptr);
-    EXPECT_EQ(StoragePrompt()->GetKind(), gkMessagePrompt::kKind_LoadError);
-    EXPECT_EQ(StoragePrompt()->Pass(), &passSystem);
-    EXPECT_FALSE(Game::OnBootStage(2));
-    StoragePrompt()->Close();
-    EXPECT_TRUE(Game::OnBootStage(2));
-    EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
-    EXPECT_EQ(g_saveManager.GetLoadResult(), kSaveResult_Ok);
-    EXPECT_EQ(SaveManager::GetSaveData().uSaveID, kSaveID);
+    for (const std::string& file : {std::string("uSaveID=5\n"), cut}) {
+        tbTempFolder folder;
+        g_saveManager.Init();
+        std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << file;
+        g_saveManager.Load(true);
+        tbWaitUntil([] { return !g_saveManager.IsLoadPending(); });
+        ASSERT_FALSE(g_saveManager.IsLoadPending());
+
+        EXPECT_FALSE(Game::OnBootStage(2));
+        ASSERT_NE(StoragePrompt(), nullptr);
+        EXPECT_EQ(StoragePrompt()->GetKind(), gkMessagePrompt::kKind_LoadError);
+        EXPECT_EQ(StoragePrompt()->Pass(), &passSystem);
+        EXPECT_FALSE(Game::OnBootStage(2));
+        StoragePrompt()->Close();
+        EXPECT_TRUE(Game::OnBootStage(2));
+        EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
+        EXPECT_EQ(g_saveManager.GetLoadResult(), kSaveResult_Ok);
+        EXPECT_EQ(SaveManager::GetSaveData().uSaveID, kSaveID);
+    }
 }
 
 TEST_F(GameTest, SavedLanguageOrTheFirstAvailableOne) {
@@ -372,6 +394,99 @@ TEST_F(GameTest, LastStageEntersTheSplashState) {
     EXPECT_EQ(tbGameFlow::GetNextState(), Game::kSplashState);
     EXPECT_FALSE(Game::ReturnToSplash());  // a change is already on its way
     tbGameFlow::Reset();
+}
+
+/// The whole boot, stage by stage as the boot world runs it, over a copy of the sample data
+/// whose menu texts and global palette are damaged or missing.
+class GameDamagedDataBoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(tbSampleDataCopy::Fill(m_gl.Folder().Path(), &error)) << error;
+        Game::ResetForTests();
+    }
+    void TearDown() override {
+        tbWaitUntil([] { return !g_saveManager.IsLoadPending(); });
+        tbGameFlow::Reset();
+        tbStorageErrorReporter::GetInstance().Reset();
+        Game::Shutdown();
+        tbSoundManager::GetInstance().Shutdown();
+        tbFont::FreeAll();
+        tbFont::ClearAlternatives();
+        Game::ResetForTests();
+        g_gameEdition = kGameEdition_Collection;
+    }
+
+    /// Rewrites one entry of an archive of the data folder: cut to half its bytes, or gone.
+    void Damage(const char* archive, const char* path, bool remove) {
+        std::vector<uint8> bytes;
+        std::string error;
+        ASSERT_TRUE(tbToolFiles::Read(m_gl.Folder().File(archive), &bytes, &error)) << error;
+        tbPakWriter pak;
+        ASSERT_TRUE(pak.Import(bytes, &error)) << error;
+        const std::vector<uint8>* entry = pak.FindFile(path);
+        ASSERT_NE(entry, nullptr) << path;
+        if (remove) {
+            pak.RemoveFile(path);
+        } else {
+            pak.ReplaceFile(path, std::vector<uint8>(entry->begin(), entry->begin() + long(entry->size() / 2)));
+        }
+        ASSERT_TRUE(pak.WriteFile(m_gl.Folder().File(archive), &error)) << error;
+    }
+
+    /// Boot stages 1 to 6, each repeated until it lets the boot go on, then frames of the game
+    /// flow until the splash screen stands.
+    void Boot() {
+        g_gameEdition = Game::DetectEdition();
+        // A stage that waits for the save thread's first read or the sound groups is asked
+        // again until it lets the boot go on, however long the machine takes.
+        for (int32 stage = 1; stage <= 6; ++stage) {
+            ASSERT_TRUE(tbWaitUntil([stage] {
+                if (Game::OnBootStage(stage)) return true;
+                tbSoundManager::GetInstance().UpdateEventSystem(1.0f / 60.0f);
+                return false;
+            })) << "stage " << stage;
+        }
+        for (int32 i = 0; i < 200 && (tbGameFlow::GetState() != Game::kSplashState || tbGameFlow::IsChangingState());
+             ++i) {
+            tbGameFlow::Update(1.0f / 60.0f);
+        }
+        ASSERT_EQ(tbGameFlow::GetState(), Game::kSplashState);
+        for (int32 i = 0; i < 30; ++i) tbGameFlow::Update(1.0f / 60.0f);
+    }
+
+    void ExpectNeutralGlobalPalette() {
+        const tbTexture* global = PaletteManager::GetInstance()->GetPalette(kPalette_Global, false);
+        ASSERT_NE(global, nullptr);
+        EXPECT_EQ(global->GetWidth(), 16);
+        EXPECT_EQ(PaletteManager::GetUsedWidth(global), 16);
+        EXPECT_EQ(PaletteManager::GetTextureColor(global, 0), 0u) << "colour 0 stays clear";
+        EXPECT_FALSE(g_sessionManager.GetMenuStrings().IsLoaded());
+    }
+
+    tbGLTestContext m_gl;
+    tbInputTestScope m_input;  // the boot world's stage 0 makes the input system
+};
+
+TEST_F(GameDamagedDataBoot, ADamagedStringTableAndPaletteAreLoggedAndTheGameRuns) {
+    Damage("loctext_global.pak", "loctext/menus.stb", false);
+    Damage("global.pak", "palettes/globalPalette.png", false);
+    tbLogCapture log;
+    Boot();
+    EXPECT_TRUE(log.Contains("loctext/menus.stb is not a valid string table")) << log.Text();
+    EXPECT_TRUE(log.Contains("palette 450 \"palettes/globalPalette.png\" could not be loaded")) << log.Text();
+    EXPECT_TRUE(log.Contains("\"palettes/globalPalette.png\" is not a readable PNG")) << log.Text();
+    ExpectNeutralGlobalPalette();
+}
+
+TEST_F(GameDamagedDataBoot, AMissingStringTableAndPaletteAreLoggedAndTheGameRuns) {
+    Damage("loctext_global.pak", "loctext/menus.stb", true);
+    Damage("global.pak", "palettes/globalPalette.png", true);
+    tbLogCapture log;
+    Boot();
+    EXPECT_TRUE(log.Contains("Failed to find monolithic loctext/menus.stb")) << log.Text();
+    EXPECT_TRUE(log.Contains("cannot read \"palettes/globalPalette.png\"")) << log.Text();
+    ExpectNeutralGlobalPalette();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "input/tbInput.h"
 #include "tbActionMapWriter.h"
 #include "tbInputTestScope.h"
+#include "tbLogCapture.h"
 #include "tbTempFolder.h"
 #include "tbVirtualPad.h"
 
@@ -53,6 +54,43 @@ TEST(InputConfigTest, WritesTenKeysAndReadsThemBack) {
     EXPECT_EQ(0u, read.bValid);
     EXPECT_EQ(77u, read.uInputKeyboard[0]);
     EXPECT_EQ(11u, read.uInputKeyboardAlt[10]);
+}
+
+TEST(InputConfigTest, ValuesOutOfRangeInABlockOfThisVersionTakeTheirDefaultsAndAreLogged) {
+    InputConfig read;
+    read.Reset();
+    tbFileSettings parsed;
+    const char text[] = "uVersion=4\nbValid=7\nbControllerEnabled=4294967295\nbValidKeyboard=1\n"
+                        "uInputGamepad=0 31 32 33\nuInputGamepadAlt=4294967295\n"
+                        "uInputKeyboard=0 138 139 65000 64999\n";
+    parsed.Parse(text, uint32(sizeof(text) - 1));
+    tbLogCapture log;
+    read.Read(parsed);
+    EXPECT_EQ(0u, read.bValid);
+    EXPECT_EQ(1u, read.bControllerEnabled);
+    EXPECT_EQ(1u, read.bValidKeyboard);
+    const uint32 pads[] = {0, 31, 32, InputConfig::kNoPadInput};
+    for (int32 j = 0; j < 4; ++j) EXPECT_EQ(pads[j], read.uInputGamepad[j]) << j;
+    EXPECT_EQ(InputConfig::kNoPadInput, read.uInputGamepadAlt[0]);
+    const uint32 keys[] = {0, 138, InputConfig::kNoKey, InputConfig::kNoKey, InputConfig::kNoKey};
+    for (int32 j = 0; j < 5; ++j) EXPECT_EQ(keys[j], read.uInputKeyboard[j]) << j;
+    for (const char* line : {"bValid of 7 is neither 0 nor 1; now 0", "uInputGamepad \"right\" of 33 is no pad input",
+                             "uInputGamepadAlt \"up\" of 4294967295",
+                             "uInputKeyboard \"buttonA\" of 64999 is no key"}) {
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Text();
+    }
+
+    // An older block is left to its upgrade, which has rules of its own for the keys.
+    InputConfig old;
+    old.Reset();
+    tbFileSettings older;
+    const char two[] = "uVersion=2\nbValidKeyboard=1\nuInputKeyboard=1 2 3 140\n";
+    older.Parse(two, uint32(sizeof(two) - 1));
+    old.Read(older);
+    EXPECT_EQ(140u, old.uInputKeyboard[3]);
+    old.Upgrade(2);
+    EXPECT_EQ(InputConfig::kNoKey, old.uInputKeyboard[3]);
+    EXPECT_EQ(0u, old.bValidKeyboard);
 }
 
 class InputConfigControllerTest : public ::testing::Test {

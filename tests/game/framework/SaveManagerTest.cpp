@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -322,11 +323,76 @@ TEST_F(SaveManagerTest, AnUnusableFileThatCannotBeKeptIsNeverReplaced) {
     EXPECT_NE(std::string::npos, ReadSaveFile(SaveManager::kSaveFileName).find("uSaveID=11247750"));
 }
 
+TEST_F(SaveManagerTest, ADamagedSaveIsUnusableAndKeptAside) {
+    g_saveRecord.rSaveSlots[0].uPlayerMoney = 40;
+    std::snprintf(g_saveRecord.rSaveSlots[0].m_rPlayerName, SaveData::kPlayerNameLength, "  Two blanks  ");
+    g_saveManager.Save(false);
+    ASSERT_TRUE(WaitIdle());
+    const std::string whole = ReadSaveFile(SaveManager::kSaveFileName);
+    ASSERT_EQ(0u, whole.rfind("TBFS=1\nuSaveCheck=", 0)) << "the seal comes first, where a cut file keeps it";
+    // The whole file loads as it was written, the name's leading blanks left to the reader.
+    g_saveRecord.rSaveSlots[0].uPlayerMoney = 0;
+    LoadNow();
+    EXPECT_EQ(kSaveResult_Ok, g_saveManager.GetLoadResult());
+    EXPECT_EQ(40u, g_saveRecord.rSaveSlots[0].uPlayerMoney);
+
+    const size_t money = whole.find("\nuPlayerMoney_1=40\n");
+    ASSERT_NE(std::string::npos, money);
+    std::string flipped = whole;
+    flipped[money + std::strlen("\nuPlayerMoney_1=4")] ^= 0x01;  // 40 reads 41
+    std::string lineLost = whole;
+    lineLost.erase(money + 1, std::strlen("uPlayerMoney_1=40\n"));
+    std::string sealChanged = whole;
+    sealChanged[std::strlen("TBFS=1\nuSaveCheck=")] ^= 0x01;
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"cut at 40,000 of 85,860 bytes", whole.substr(0, whole.size() * 40000 / 85860)},
+        {"a bit flipped", flipped},
+        {"a line lost", lineLost},
+        {"the seal changed", sealChanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* kept : {"saveData.bin.bad", "saveData.bin.bad1"}) std::remove(SavePath(kept).c_str());
+        WriteSaveFile("saveData.bin.bad", "kept before");
+        WriteSaveFile(SaveManager::kSaveFileName, c.file);
+        g_saveRecord.rSaveSlots[0].uPlayerMoney = 99;
+        tbLogCapture log;
+        LoadNow();
+        EXPECT_EQ(kSaveResult_LoadFailed, g_saveManager.GetLoadResult());
+        EXPECT_EQ(0u, g_saveRecord.rSaveSlots[0].uPlayerMoney) << "the defaults, not what came before the damage";
+        EXPECT_TRUE(log.Contains("\"saveData.bin\" is damaged")) << log.Text();
+        g_saveManager.ClearLoadResult();
+        // Kept under the next free number; the file kept before stays.
+        g_saveManager.Save(false);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ("kept before", ReadSaveFile("saveData.bin.bad"));
+        EXPECT_EQ(c.file, ReadSaveFile("saveData.bin.bad1"));
+        LoadNow();
+        EXPECT_EQ(kSaveResult_Ok, g_saveManager.GetLoadResult()) << "the new save is whole";
+    }
+}
+
 TEST_F(SaveManagerTest, LoadUpgradesAndValidates) {
     WriteSaveFile(SaveManager::kSaveFileName,
                   "uSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nuMessagePromptsViewed=4\n"
-                  "sLanguage=40\nfVolumeMusic=X3FC00000\nuPlayerType_2=77\nrBattleInputType=-16843010 3\n");
+                  "sLanguage=40\nfVolumeMusic=X3FC00000\nuPlayerType_2=77\nrBattleInputType=-16843010 3\n"
+                  "fPlayTime_1=XBFF0000000000000\nuPlayerMoney_3=lots\nrStageTimes_1=X3F800000 X7FC00000\n");
+    tbLogCapture log;
     LoadNow();
+    // Each value out of range or unreadable takes its default (or its bound) and says so.
+    for (const char* line : {"sLanguage of 40 is out of range; now 11", "fVolumeMusic of 1.5 is out of range; now 1",
+                             "uPlayerType_2 of 77 is out of range; now 0", "fPlayTime_1 of -1 is out of range; now 0",
+                             "uPlayerMoney_3 holds \"lots\", which does not read",
+                             "element 1 of rStageTimes_1 is not a finite number"}) {
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Text();
+    }
+    EXPECT_EQ(0.0, g_saveRecord.rSaveSlots[0].fPlayTime);
+    EXPECT_EQ(0u, g_saveRecord.rSaveSlots[2].uPlayerMoney);
+    EXPECT_EQ(1.0f, g_saveRecord.rSaveSlots[0].rStageTimes[0]);
+    EXPECT_EQ(0.0f, g_saveRecord.rSaveSlots[0].rStageTimes[1]);
     EXPECT_EQ(0xFu, g_saveRecord.uRelicInputType);
     EXPECT_EQ(2u, g_saveRecord.uChallengeUnlocked);
     EXPECT_EQ(0u, g_saveRecord.uMessagePromptsViewed);

@@ -81,6 +81,7 @@ void RoundTrip(const SaveRecord& from, SaveRecord& into) {
     const std::string text = BuildText(out);
     tbFileSettings in;
     in.Parse(text.data(), uint32(text.size()));
+    EXPECT_EQ(kSaveText_Whole, CheckSaveText(in));
     ReadSaveRecord(in, into, nullptr);
 }
 
@@ -151,11 +152,13 @@ TEST_F(SaveRecordTest, FileHoldsEveryKeyInOrderWithItsTextForm) {
     WriteSaveRecord(settings, *record, nullptr);
     const std::string text = BuildText(settings);
 
-    // The header pair, 73 global keys, then 20 blocks of 95 slot keys.
+    // The header pair, the seal over the rest, 73 global keys, then 20 blocks of 95 slot keys.
     size_t lines = 0;
     for (char c : text) lines += c == '\n';
-    EXPECT_EQ(1u + 73u + 20u * 95u, lines);
-    EXPECT_EQ(0u, text.find("TBFS=1\nuSaveID=11247750\nuSaveVersion=8\n"));
+    EXPECT_EQ(1u + 1u + 73u + 20u * 95u, lines);
+    EXPECT_EQ(0u, text.find("TBFS=1\nuSaveCheck=1973 "));
+    EXPECT_NE(std::string::npos, text.find("\nuSaveID=11247750\nuSaveVersion=8\n"));
+    EXPECT_EQ(text.find("\nuSaveID="), text.find('\n', std::strlen("TBFS=1\n")));
     EXPECT_LT(text.find("rBattleInputName="), text.find("uGameCompleteCount_1="));
     EXPECT_LT(text.find("uFavoriteFairy_1="), text.find("uGameCompleteCount_2="));
 
@@ -187,6 +190,49 @@ TEST_F(SaveRecordTest, FileHoldsEveryKeyInOrderWithItsTextForm) {
     WriteSaveRecord(withExtra, *record, &extra);
     EXPECT_EQ("77", ValueOf(BuildText(withExtra), "uPlayerMoney_21"));
     delete record;
+}
+
+TEST_F(SaveRecordTest, TheSealTellsAWholeTextFromADamagedOne) {
+    SaveRecord* record = MakeDefaults();
+    // Texts the reader gives back changed (leading blanks, a line end) still match their seal.
+    std::strcpy(record->rSaveSlots[0].m_rPlayerName, " \t Ada  ");
+    std::strcpy(record->rSaveSlots[1].m_rPlayerName, "Bo\rb");
+    record->rSaveSlots[2].uPlayerMoney = 1234;
+    tbFileSettings out;
+    WriteSaveRecord(out, *record, nullptr);
+    const std::string whole = BuildText(out);
+    delete record;
+
+    const size_t money = whole.find("uPlayerMoney_3=1234\n");
+    ASSERT_NE(std::string::npos, money);
+    std::string changed = whole;
+    changed[money + std::strlen("uPlayerMoney_3=1")] = '3';
+    std::string added = whole + "uPlayerMoney_4=9\n";
+    std::string lost = whole;
+    lost.erase(money, std::strlen("uPlayerMoney_3=1234\n"));
+    std::string keyChanged = whole;
+    keyChanged[money] = 'v';
+    const struct {
+        const char* name;
+        std::string text;
+        SaveTextCheck check;
+    } cases[] = {
+        {"whole", whole, kSaveText_Whole},
+        {"written before the seal", "TBFS=1\nuSaveID=11247750\nuPlayerMoney_1=40\n", kSaveText_Unsealed},
+        {"cut", whole.substr(0, whole.size() / 2), kSaveText_Damaged},
+        {"cut at a line end", whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1), kSaveText_Damaged},
+        {"a value changed", changed, kSaveText_Damaged},
+        {"a key changed", keyChanged, kSaveText_Damaged},
+        {"a line added", added, kSaveText_Damaged},
+        {"a line lost", lost, kSaveText_Damaged},
+        {"a seal that is no seal", "TBFS=1\nuSaveCheck=twelve\nuSaveID=11247750\n", kSaveText_Damaged},
+        {"a seal with more after it", "TBFS=1\nuSaveCheck=0 ABCD1234 x\n", kSaveText_Damaged},
+    };
+    for (const auto& c : cases) {
+        tbFileSettings in;
+        in.Parse(c.text.data(), uint32(c.text.size()));
+        EXPECT_EQ(c.check, CheckSaveText(in)) << c.name;
+    }
 }
 
 TEST_F(SaveRecordTest, ReaderKeepsWhatTheFileLacksOrCannotSay) {

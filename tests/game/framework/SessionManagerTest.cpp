@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -473,6 +474,40 @@ TEST_F(SessionFileTest, ShortFileKeepsDefaultsBehindIt) {
     g_sessionManager.InitHighScores();
     EXPECT_STREQ(g_sessionManager.GetHighScores()->GetEntry(0, 0, 0).initials, "ZZZ");
     EXPECT_EQ(g_sessionManager.GetHighScores()->GetEntry(0, 1, 0).score, 99u);
+}
+
+TEST_F(SessionFileTest, EntriesNoResultCouldHaveMadeAreDroppedAsEmpty) {
+    HighScoreTable table;
+    table.Insert("ZZZ", 999, 1.0f, 0, 0, false);
+    uint8* data = table.GetData();
+    const f32 nan = std::nanf("");
+    const f32 negative = -5.0f;
+    std::memset(data + HighScoreTable::GetOffset(0, 1, 0), 0xFF, 12);                 // "??? 4294967295 nan"
+    std::memcpy(data + HighScoreTable::GetOffset(1, 0, 2), "ABCD", 4);                 // no terminator
+    std::memcpy(data + HighScoreTable::GetOffset(1, 1, 2) + 8, &nan, 4);               // a time of no number
+    std::memcpy(data + HighScoreTable::GetOffset(2, 9, 3) + 8, &negative, 4);
+    std::memcpy(data + HighScoreTable::GetOffset(2, 0, 3), "A\x01\0", 3);              // not a letter
+    std::filesystem::create_directories(m_saveFolder);
+    {
+        FILE* f = std::fopen(SaveFile("session.bin").c_str(), "wb");
+        std::fwrite(data, 1, HighScoreTable::kSizeBytes, f);
+        std::fclose(f);
+    }
+    tbLogCapture log;
+    g_sessionManager.InitHighScores();
+    EXPECT_TRUE(log.Contains("\"session.bin\" holds 5 high-score entries no result could have made")) << log.Text();
+    const HighScoreTable& loaded = *g_sessionManager.GetHighScores();
+    const int32 dropped[][3] = {{0, 1, 0}, {1, 0, 2}, {1, 1, 2}, {2, 9, 3}, {2, 0, 3}};
+    for (const auto& at : dropped) {
+        const HighScoreTable::Entry e = loaded.GetEntry(at[0], at[1], at[2]);
+        EXPECT_STREQ(e.initials, "") << at[0] << at[1] << at[2];
+        EXPECT_EQ(e.score, 0u);
+        EXPECT_EQ(e.time, 0.0f);
+    }
+    EXPECT_STREQ(loaded.GetEntry(0, 0, 0).initials, "ZZZ");
+    EXPECT_EQ(loaded.GetEntry(0, 2, 0).score, 99u);
+    // A result enters over a dropped entry as over any lower one.
+    EXPECT_TRUE(loaded.Qualifies(1, 5000.0f, 0, 0, false));
 }
 
 TEST_F(SessionFileTest, UncreatableFileIsReportedNotFatal) {
