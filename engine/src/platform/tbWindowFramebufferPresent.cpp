@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int32 kBytesPerPixel = 4;
-/// Blue, green, red, alpha bytes in memory: what GL_BGRA_EXT reads give, on any byte order.
-constexpr uint32 kReadFormat = SDL_PIXELFORMAT_BGRA32;
 
 bool HasExtension(const char* list, const char* name) {
     if (!list) return false;
@@ -29,10 +27,10 @@ bool HasExtension(const char* list, const char* name) {
 }
 
 /// The window stores its pixels as GL reads them (an unused alpha byte is fine).
-bool SharesReadLayout(const SDL_PixelFormat* format) {
+bool SharesReadLayout(const SDL_PixelFormat* format, uint32 readFormat) {
     int bpp = 0;
     Uint32 r = 0, g = 0, b = 0, a = 0;
-    SDL_PixelFormatEnumToMasks(kReadFormat, &bpp, &r, &g, &b, &a);
+    SDL_PixelFormatEnumToMasks(readFormat, &bpp, &r, &g, &b, &a);
     return format->BytesPerPixel == kBytesPerPixel && format->Rmask == r && format->Gmask == g && format->Bmask == b;
 }
 
@@ -49,12 +47,20 @@ void FlipRows(uint8* pixels, int32 rowBytes, int32 rows) {
 
 }  // namespace
 
-tbWindowFramebufferPresent::tbWindowFramebufferPresent(SDL_Window* window) : m_window(window) {
+tbWindowFramebufferPresent::tbWindowFramebufferPresent(SDL_Window* window, const char* extensions)
+    : m_window(window) {
     // SDL would otherwise back the window's framebuffer with a renderer of its own (a second
     // GL context on the window), which the window system may refuse beside ours.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_topRowFirst =
-        HasExtension((const char*)glGetString(GL_EXTENSIONS), "GL_ANGLE_pack_reverse_row_order");
+    m_topRowFirst = HasExtension(extensions, "GL_ANGLE_pack_reverse_row_order");
+    // Windows keep blue in the lowest byte: reading in that order saves a swizzle, where GL can.
+    if (HasExtension(extensions, "GL_EXT_read_format_bgra")) {
+        m_glReadFormat = GL_BGRA_EXT;
+        m_sdlReadFormat = SDL_PIXELFORMAT_BGRA32;
+    } else {
+        m_glReadFormat = GL_RGBA;
+        m_sdlReadFormat = SDL_PIXELFORMAT_RGBA32;
+    }
 }
 
 bool tbWindowFramebufferPresent::SuitsRenderer(const char* renderer) {
@@ -80,7 +86,8 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
 
         const int32 rowBytes = w * kBytesPerPixel;
-        const bool direct = m_topRowFirst && SharesReadLayout(surface->format) && surface->pitch == rowBytes;
+        const bool direct =
+            m_topRowFirst && SharesReadLayout(surface->format, m_sdlReadFormat) && surface->pitch == rowBytes;
         uint8* target = (uint8*)surface->pixels;
         if (!direct) {
             m_staging.resize((size_t)rowBytes * h);
@@ -88,11 +95,11 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
         }
         // The window's top rows are the GL buffer's highest ones.
         if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
-        glReadPixels(0, height - h, w, h, GL_BGRA_EXT, GL_UNSIGNED_BYTE, target);
+        glReadPixels(0, height - h, w, h, m_glReadFormat, GL_UNSIGNED_BYTE, target);
         if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
         if (!direct) {
             if (!m_topRowFirst) FlipRows(target, rowBytes, h);
-            SDL_ConvertPixels(w, h, kReadFormat, target, rowBytes, surface->format->format, surface->pixels,
+            SDL_ConvertPixels(w, h, m_sdlReadFormat, target, rowBytes, surface->format->format, surface->pixels,
                               surface->pitch);
         }
 

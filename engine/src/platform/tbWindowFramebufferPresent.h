@@ -15,7 +15,9 @@ struct SDL_Window;
 /// window's image when the layouts agree.
 class tbWindowFramebufferPresent {
 public:
-    explicit tbWindowFramebufferPresent(SDL_Window* window);
+    /// `extensions` is the GL context's extension list: what it offers decides how frames are
+    /// read back.
+    tbWindowFramebufferPresent(SDL_Window* window, const char* extensions);
 
     /// True for GL renderer names of software rasterisers, whose frames live in main memory
     /// anyway: reading them back costs a copy, not a trip across a bus.
@@ -31,5 +33,8 @@ private:
     SDL_Window* m_window;
     /// GL can hand the rows over top row first (as windows store them), saving a flip.
     bool m_topRowFirst = false;
+    /// The GL format the frame is read in and the same layout as SDL names it.
+    uint32 m_glReadFormat = 0;
+    uint32 m_sdlReadFormat = 0;
     std::vector<uint8> m_staging;
 };

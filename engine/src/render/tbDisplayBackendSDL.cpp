@@ -150,7 +150,8 @@ bool tbDisplayBackendSDL::SetupGL(int32 /*x*/, int32 /*y*/, int32 w, int32 h, in
     if (m_egl.windowSurface &&
         tbWindowFramebufferPresent::SuitsRenderer((const char*)glGetString(GL_RENDERER)) &&
         tbRenderDeviceAngleUtil::ReplaceWindowSurfaceWithPbuffer(&m_egl, w, h)) {
-        m_framebufferPresent.reset(new tbWindowFramebufferPresent(m_window));
+        m_framebufferPresent.reset(
+            new tbWindowFramebufferPresent(m_window, (const char*)glGetString(GL_EXTENSIONS)));
     }
     return true;
 }

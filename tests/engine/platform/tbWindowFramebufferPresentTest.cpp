@@ -80,11 +80,16 @@ uint32 PresentTarget(tbRenderDevice* device, int32 w, int32 h) {
     return framebuffer;
 }
 
-TEST(tbWindowFramebufferPresent, CopiesTheBackBufferOrATargetRightSideUp) {
+/// The same pictures, read back as the context offers and as a context without the row order and
+/// read format extensions must (rows flipped and colours swapped by hand).
+class tbWindowFramebufferPresentReads : public ::testing::TestWithParam<bool> {};
+
+TEST_P(tbWindowFramebufferPresentReads, CopiesTheBackBufferOrATargetRightSideUp) {
     tbGLTestContext gl(480, 300);
     SDL_Window* window = (SDL_Window*)gl.Device()->GetBackend()->GetSDLWindow();
     ASSERT_NE(nullptr, window);
-    tbWindowFramebufferPresent present(window);
+    const bool offered = GetParam();
+    tbWindowFramebufferPresent present(window, offered ? (const char*)glGetString(GL_EXTENSIONS) : "");
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     ASSERT_NE(nullptr, surface) << SDL_GetError();
     ASSERT_EQ(480, surface->w);
@@ -132,5 +137,7 @@ TEST(tbWindowFramebufferPresent, CopiesTheBackBufferOrATargetRightSideUp) {
     EXPECT_EQ(kPresentBlue, column[0]);
     EXPECT_EQ(kPresentRed, column[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Extensions, tbWindowFramebufferPresentReads, ::testing::Bool());
 
 }  // namespace
