@@ -30,7 +30,8 @@ void PinDriverLibraries() { dl_iterate_phdr(&PinIfDriver, nullptr); }
 
 }  // namespace
 
-tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::string> switches) {
+tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::string> switches,
+                                 tbDisplayBackend* backend) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     m_folder.reset(new tbTempFolder());
     tbFileReader::SetSaveFolderName("GLTest");
@@ -45,7 +46,7 @@ tbGLTestContext::tbGLTestContext(int32 width, int32 height, std::vector<std::str
 
     SDL_Init(SDL_INIT_VIDEO);
     tbRenderPass::InstallDeviceHooks();
-    m_device = new tbRenderDevice();
+    m_device = new tbRenderDevice(backend);
     PinDriverLibraries();
     m_device->SetScreenSize(width, height, false);
     m_device->Init();

@@ -6,6 +6,7 @@
 
 #include "core/tbTypes.h"
 
+class tbDisplayBackend;
 class tbRenderDevice;
 class tbTempFolder;
 
@@ -14,8 +15,10 @@ class tbTempFolder;
 /// window mode at the given size, Init done and the first frame begun. One per test.
 class tbGLTestContext {
 public:
-    /// Extra command-line switches (e.g. "-lowres") apply to the device's start-up.
-    explicit tbGLTestContext(int32 width = 800, int32 height = 480, std::vector<std::string> switches = {});
+    /// Extra command-line switches (e.g. "-lowres") apply to the device's start-up; a backend
+    /// given is the device's (it takes it over), else the SDL window with EGL.
+    explicit tbGLTestContext(int32 width = 800, int32 height = 480, std::vector<std::string> switches = {},
+                             tbDisplayBackend* backend = nullptr);
     ~tbGLTestContext();
 
     tbRenderDevice* Device() const { return m_device; }

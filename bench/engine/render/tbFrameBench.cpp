@@ -179,8 +179,8 @@ void BM_EmptyFramePresent(benchmark::State& state) {
     tbBenchDevice device("FrameBench");
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     const tbDisplayBackendSDL* backend = static_cast<const tbDisplayBackendSDL*>(rd->GetBackend());
-    if (!backend || !backend->HasWindowSurface()) {
-        state.SkipWithError("no window surface: EGL fell back to a pbuffer");
+    if (!backend || !backend->PresentsToWindow()) {
+        state.SkipWithError("no window present: EGL fell back to a pbuffer");
         return;
     }
     const f32 dt = 1.0f / 60.0f;

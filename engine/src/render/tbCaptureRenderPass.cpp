@@ -111,9 +111,13 @@ void tbCaptureRenderPass::Draw() {
     if (!m_screenshotRequested) return;
     m_screenshotRequested = 0;
 
+    // The frame's picture may have stayed in the target it was drawn in (the screen scaling
+    // had nothing to change in it).
+    uint32 source = m_sourceTarget;
+    if (source == tbRenderTarget::kTarget_BackBuffer) source = tbRenderDevice::GetInstance()->GetFrameSource();
     uint32 width = 0, height = 0;
-    tbRenderTarget::GetTargetSize(m_sourceTarget, &width, &height);
-    BindTarget(m_sourceTarget);
+    tbRenderTarget::GetTargetSize(source, &width, &height);
+    BindTarget(source);
 
     std::vector<uint8> bitmap(kBitmapHeaderSize + (size_t)width * height * 4);
     WriteBitmapHeader(bitmap.data(), (int32)width, (int32)height);

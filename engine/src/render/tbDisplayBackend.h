@@ -40,6 +40,17 @@ public:
     virtual bool SetupGL(int32 x, int32 y, int32 w, int32 h, int32 mode) = 0;
     virtual bool SetSwapInterval(int32 interval) = 0;
     virtual bool SwapBuffers() = 0;
+    /// True when SwapBuffers copies the frame's pixels into the window (a software renderer's
+    /// present) rather than handing a GL surface over: it can copy them out of another
+    /// framebuffer of the window's size just as well.
+    virtual bool CopiesOnSwap() { return false; }
+    /// The GL framebuffer (and its size) the next SwapBuffers copies from in place of the back
+    /// buffer; only where CopiesOnSwap. Every swap returns to the back buffer.
+    virtual void SetSwapSource(uint32 framebuffer, int32 width, int32 height) {
+        (void)framebuffer;
+        (void)width;
+        (void)height;
+    }
     /// Viewport and scissor to the whole window, depth range 0..1, colour clear.
     virtual void ClearWindow(int32 w, int32 h, uint32 colour) = 0;
 };

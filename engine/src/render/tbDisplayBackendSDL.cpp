@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "core/tbAssert.h"
+#include "platform/tbWindowFramebufferPresent.h"
 
 tbDisplayBackendSDL::tbDisplayBackendSDL() {}
 
@@ -46,6 +47,8 @@ bool tbDisplayBackendSDL::CreateWindow(const char* title, int32 x, int32 y, int3
 }
 
 void tbDisplayBackendSDL::DestroyWindow() {
+    m_framebufferPresent.reset();
+    m_swapSource = SwapSource();
     tbRenderDeviceAngleUtil::Teardown(&m_egl);
     if (m_window) {
         SDL_DestroyWindow(m_window);
@@ -100,7 +103,18 @@ bool tbDisplayBackendSDL::SetSwapInterval(int32 interval) {
     return tbRenderDeviceAngleUtil::SwapInterval(m_egl, interval);
 }
 
-bool tbDisplayBackendSDL::SwapBuffers() { return tbRenderDeviceAngleUtil::SwapBuffers(m_egl); }
+bool tbDisplayBackendSDL::SwapBuffers() {
+    if (!m_framebufferPresent) return tbRenderDeviceAngleUtil::SwapBuffers(m_egl);
+    SwapSource source = m_swapSource;
+    m_swapSource = SwapSource();
+    if (source.framebuffer == 0) tbRenderDeviceAngleUtil::GetSurfaceSize(m_egl, &source.width, &source.height);
+    return m_framebufferPresent->Present(source.framebuffer, source.width, source.height);
+}
+
+void tbDisplayBackendSDL::SetSwapSource(uint32 framebuffer, int32 width, int32 height) {
+    if (!m_framebufferPresent) return;
+    m_swapSource = SwapSource{framebuffer, width, height};
+}
 
 void tbDisplayBackendSDL::ClearWindow(int32 w, int32 h, uint32 colour) {
     if (!m_egl.context) return;
@@ -129,5 +143,15 @@ bool tbDisplayBackendSDL::SetupGL(int32 /*x*/, int32 /*y*/, int32 w, int32 h, in
         }
 #endif
     }
-    return tbRenderDeviceAngleUtil::Setup(nativeDisplay, nativeWindow, w, h, &m_egl);
+    if (!tbRenderDeviceAngleUtil::Setup(nativeDisplay, nativeWindow, w, h, &m_egl)) return false;
+    // A software renderer's EGL window surface sends each frame to the window system through
+    // its socket; read back once into the window's framebuffer (shared memory under X11), the
+    // same picture costs a fraction of that. Renderers on a graphics card keep their surface.
+    if (m_egl.windowSurface &&
+        tbWindowFramebufferPresent::SuitsRenderer((const char*)glGetString(GL_RENDERER)) &&
+        tbRenderDeviceAngleUtil::ReplaceWindowSurfaceWithPbuffer(&m_egl, w, h)) {
+        m_framebufferPresent.reset(
+            new tbWindowFramebufferPresent(m_window, (const char*)glGetString(GL_EXTENSIONS)));
+    }
+    return true;
 }

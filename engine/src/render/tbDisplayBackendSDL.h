@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include "render/tbDisplayBackend.h"
 #include "render/tbRenderDeviceAngleUtil.h"
 
 struct SDL_Window;
+class tbWindowFramebufferPresent;
 
 /// The real backend: an SDL window and the engine's own EGL set-up on its native handle.
-/// Where SDL gives no native handle (no window system), EGL runs on a pbuffer instead.
+/// Where SDL gives no native handle (no window system), EGL runs on a pbuffer instead. A
+/// software renderer also draws into a pbuffer, shown through SDL's window framebuffer.
 class tbDisplayBackendSDL : public tbDisplayBackend {
 public:
     tbDisplayBackendSDL();
@@ -35,12 +39,23 @@ public:
     bool SetupGL(int32 x, int32 y, int32 w, int32 h, int32 mode) override;
     bool SetSwapInterval(int32 interval) override;
     bool SwapBuffers() override;
+    bool CopiesOnSwap() override { return m_framebufferPresent != nullptr; }
+    void SetSwapSource(uint32 framebuffer, int32 width, int32 height) override;
     void ClearWindow(int32 w, int32 h, uint32 colour) override;
 
     /// True when EGL draws into the real window (not a stand-in pbuffer).
     bool HasWindowSurface() const { return m_egl.windowSurface; }
+    /// True when swapped frames reach the real window: through EGL's window surface, or read
+    /// back from a software renderer's pbuffer into the window's framebuffer.
+    bool PresentsToWindow() const { return m_egl.windowSurface || m_framebufferPresent != nullptr; }
 
 private:
     SDL_Window* m_window = nullptr;
     tbEGLState m_egl;
+    std::unique_ptr<tbWindowFramebufferPresent> m_framebufferPresent;
+    struct SwapSource {
+        uint32 framebuffer = 0;  ///< 0: the back buffer, of the surface's own size
+        int32 width = 0;
+        int32 height = 0;
+    } m_swapSource;
 };

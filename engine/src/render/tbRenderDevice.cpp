@@ -530,6 +530,8 @@ void tbRenderDevice::BeginFrame() {
 void tbRenderDevice::Render(f32 dt) {
     m_frameParity[0] ^= 1;
     m_frameParity[1] ^= 1;
+    // Each frame decides afresh where its picture ends up.
+    ResetFrameSource();
     BeginFrame();
     if (m_clearFramesLeft > 0) {
         --m_clearFramesLeft;
@@ -541,7 +543,29 @@ void tbRenderDevice::Render(f32 dt) {
 
 void tbRenderDevice::Present() {
     m_backend->SwapBuffers();
+    ResetFrameSource();
     EndFrame();
+}
+
+bool tbRenderDevice::CanShowTargetAsFrame() const { return m_backend && m_backend->CopiesOnSwap(); }
+
+bool tbRenderDevice::ShowTargetAsFrame(uint32 target) {
+    if (!CanShowTargetAsFrame() || target == tbRenderTarget::kTarget_BackBuffer ||
+        target == tbRenderTarget::kTarget_None) {
+        return false;
+    }
+    uint32 w = 0, h = 0;
+    tbRenderTarget::GetTargetSize(target, &w, &h);
+    if ((int32)w != m_windowSize[0] || (int32)h != m_windowSize[1]) return false;
+    m_backend->SetSwapSource(tbRenderTarget::GetFramebuffer(target), (int32)w, (int32)h);
+    m_frameSource = target;
+    return true;
+}
+
+void tbRenderDevice::ResetFrameSource() {
+    if (m_frameSource == tbRenderTarget::kTarget_BackBuffer) return;
+    m_frameSource = tbRenderTarget::kTarget_BackBuffer;
+    if (m_backend) m_backend->SetSwapSource(0, 0, 0);
 }
 
 void tbRenderDevice::EndFrame() {

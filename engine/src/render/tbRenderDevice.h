@@ -117,6 +117,17 @@ public:
     void ClearFrames(int32 frames) { m_clearFramesLeft = frames > 0 ? frames : 0; }
     int32 GetClearFramesLeft() const { return m_clearFramesLeft; }
 
+    /// Where the back end's present copies the frame's pixels into the window anyway, the
+    /// next Present copies them out of `target` (of the window's size) instead of the back
+    /// buffer, saving the full-window draw that would only copy the target there. False, and
+    /// nothing changed, where the present shows the back buffer itself.
+    bool ShowTargetAsFrame(uint32 target);
+    /// True when ShowTargetAsFrame can take a target of the window's size.
+    bool CanShowTargetAsFrame() const;
+    /// The target holding this frame's picture: the back buffer, unless ShowTargetAsFrame
+    /// named another. Readers of the finished frame (the screen capture) read it there.
+    uint32 GetFrameSource() const { return m_frameSource; }
+
     void SetCurrentTarget(uint32 target) { m_currentTarget = target; }
     uint32 GetCurrentTarget() const { return m_currentTarget; }
 
@@ -159,6 +170,7 @@ private:
     void SaveSettings();
     void CreateWindow();
     void ApplyGLDefaults();
+    void ResetFrameSource();
     void SelectDisplayMode(int32 width, int32 height);
     void CentreWindow();
     void ClearWindowAfterResize();
@@ -170,6 +182,7 @@ private:
 
     int32 m_position[2] = {0, 0};  ///< stored window position
     uint32 m_currentTarget = 0xffff;
+    uint32 m_frameSource = 0xffff;
     int32 m_clearFramesLeft = 0;
     bool m_windowReady = true;
     f32 m_gamma = 0.5f;

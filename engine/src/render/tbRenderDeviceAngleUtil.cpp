@@ -25,6 +25,33 @@ bool HasExtension(const char* list, const char* name) {
     return false;
 }
 
+/// A pbuffer of the context's own config, of the given size, made current in place of the
+/// state's surface, which is destroyed. The state is unchanged when a step fails.
+bool MakePbufferCurrent(tbEGLState* state, int32 width, int32 height) {
+    EGLint configId = 0;
+    if (!eglQueryContext(state->display, state->context, EGL_CONFIG_ID, &configId)) return false;
+    const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(state->display, byId, &config, 1, &count) || count < 1) return false;
+    EGLint surfaceTypes = 0;
+    if (!eglGetConfigAttrib(state->display, config, EGL_SURFACE_TYPE, &surfaceTypes) ||
+        !(surfaceTypes & EGL_PBUFFER_BIT)) {
+        return false;
+    }
+    const EGLint pbufferAttribs[] = {EGL_WIDTH, width > 0 ? width : 1, EGL_HEIGHT, height > 0 ? height : 1,
+                                     EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(state->display, config, pbufferAttribs);
+    if (surface == EGL_NO_SURFACE) return false;
+    if (!eglMakeCurrent(state->display, surface, surface, state->context)) {
+        eglDestroySurface(state->display, surface);
+        return false;
+    }
+    eglDestroySurface(state->display, state->surface);
+    state->surface = surface;
+    return true;
+}
+
 EGLDisplay GetSurfacelessDisplay() {
     // Asking for the platform by name works whatever EGL_PLATFORM says.
     const char* clientExts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -128,22 +155,26 @@ void Teardown(tbEGLState* state) {
 
 bool ResizePbuffer(tbEGLState* state, int32 width, int32 height) {
     if (!state->display || !state->context || state->windowSurface) return false;
-    EGLint configId = 0;
-    if (!eglQueryContext(state->display, state->context, EGL_CONFIG_ID, &configId)) return false;
-    const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(state->display, byId, &config, 1, &count) || count < 1) return false;
-    const EGLint pbufferAttribs[] = {EGL_WIDTH, width > 0 ? width : 1, EGL_HEIGHT, height > 0 ? height : 1,
-                                     EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(state->display, config, pbufferAttribs);
-    if (surface == EGL_NO_SURFACE) return false;
-    if (!eglMakeCurrent(state->display, surface, surface, state->context)) {
-        eglDestroySurface(state->display, surface);
+    return MakePbufferCurrent(state, width, height);
+}
+
+bool ReplaceWindowSurfaceWithPbuffer(tbEGLState* state, int32 width, int32 height) {
+    if (!state->display || !state->context || !state->windowSurface) return false;
+    if (!MakePbufferCurrent(state, width, height)) return false;
+    state->windowSurface = false;
+    return true;
+}
+
+bool GetSurfaceSize(const tbEGLState& state, int32* width, int32* height) {
+    *width = *height = 0;
+    if (!state.display || !state.surface) return false;
+    EGLint w = 0, h = 0;
+    if (!eglQuerySurface(state.display, state.surface, EGL_WIDTH, &w) ||
+        !eglQuerySurface(state.display, state.surface, EGL_HEIGHT, &h)) {
         return false;
     }
-    eglDestroySurface(state->display, state->surface);
-    state->surface = surface;
+    *width = w;
+    *height = h;
     return true;
 }
 

@@ -26,6 +26,14 @@ void Teardown(tbEGLState* state);
 /// (the window system resizes them).
 bool ResizePbuffer(tbEGLState* state, int32 width, int32 height);
 
+/// Trades the window surface for a pbuffer of the same config and size under the same
+/// context, for frames that reach the window by another way. False (and the window surface
+/// kept) when the config has no pbuffers or a step fails.
+bool ReplaceWindowSurfaceWithPbuffer(tbEGLState* state, int32 width, int32 height);
+
+/// The pixel size of the current surface; false (and 0 x 0) without one.
+bool GetSurfaceSize(const tbEGLState& state, int32* width, int32* height);
+
 bool SwapInterval(const tbEGLState& state, int32 interval);
 bool SwapBuffers(const tbEGLState& state);
 

@@ -128,6 +128,12 @@ tbRenderObjectPostScale::Rect tbRenderObjectPostScale::ViewportToImageRect(const
     return Rect{left / dw, (dh - (bottom + h)) / dh, w / dw, h / dh};
 }
 
+bool tbRenderObjectPostScale::IsPlainCopy(const Viewport& applied, int32 srcWidth, int32 srcHeight, int32 dstWidth,
+                                          int32 dstHeight, f32 scale) {
+    return scale == 1.0f && srcWidth > 0 && srcHeight > 0 && srcWidth == dstWidth && srcHeight == dstHeight &&
+           applied.x == 0 && applied.y == 0 && applied.width == dstWidth && applied.height == dstHeight;
+}
+
 void tbRenderObjectPostScale::ClearBarsIfNeeded(uint32 dstWidth, uint32 dstHeight, f32 multiplier, bool cropped) {
     tbRenderDevice* device = tbRenderDevice::GetInstance();
     const bool changed = !s_frame.known || s_frame.width != dstWidth || s_frame.height != dstHeight ||
@@ -174,6 +180,7 @@ void tbRenderObjectPostScale::Draw() {
 
     // The image rectangle follows the viewport actually used, in every branch, so the
     // mouse maps onto the image also while it is cropped, letterboxed or shown 1:1.
+    f32 quadScale = 1.0f;
     if (!cropped) {
         glUniform4f(tbShader::GetUniformLocation("g_scale"), 1.0f, 1.0f, 0.0f, 0.0f);
         f32 x, y, w, h;
@@ -191,12 +198,25 @@ void tbRenderObjectPostScale::Draw() {
             device->SetViewport(x, y, w, h);
         }
     } else {
+        quadScale = multiplier;
         glUniform4f(tbShader::GetUniformLocation("g_scale"), multiplier, multiplier, 0.0f, 0.0f);
         const Viewport viewport = m_scaleMode == kScale_PixelPerfect ? ComputeCentredViewport(sw, sh, dw, dh)
                                                                      : ComputeAspectViewport(sw, sh, dw, dh);
         ApplyViewport(viewport);
         const Rect rect = ViewportToImageRect(viewport, dw, dh, multiplier);
         device->SetGameImageRect(rect.x, rect.y, rect.width, rect.height);
+    }
+
+    // A present that copies the frame into the window anyway can take it from the target
+    // itself when this draw would only copy it: each window pixel is then written once. A
+    // software renderer spends as long on such a full-window draw as on the rest of a frame.
+    if (!gamma && device->CanShowTargetAsFrame() && device->GetCurrentTarget() == tbRenderTarget::kTarget_BackBuffer) {
+        GLint applied[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, applied);
+        if (IsPlainCopy(Viewport{applied[0], applied[1], applied[2], applied[3]}, sw, sh, dw, dh, quadScale) &&
+            device->ShowTargetAsFrame(m_sourceTarget)) {
+            return;
+        }
     }
 
     tbRenderDeviceGL::BindTexture(0, tbRenderTarget::GetTexture(m_sourceTarget));

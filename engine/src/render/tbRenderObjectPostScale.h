@@ -55,6 +55,12 @@ public:
     /// Where a viewport's image lies in the window when the quad is drawn at scale inside it.
     static Rect ViewportToImageRect(const Viewport& viewport, int32 dstWidth, int32 dstHeight, f32 scale);
 
+    /// True when the quad, drawn at `scale` into `applied`, puts each source pixel on one
+    /// destination pixel of the same place and covers the whole destination: the draw is a
+    /// plain copy.
+    static bool IsPlainCopy(const Viewport& applied, int32 srcWidth, int32 srcHeight, int32 dstWidth, int32 dstHeight,
+                            f32 scale);
+
     /// The gamma setting (0.5 neutral) as the exponent the program applies.
     static f32 GammaExponent(f32 gamma) { return 1.5f - gamma; }
 

@@ -109,6 +109,11 @@ void tbRenderTarget::GetTargetSize(uint32 index, uint32* width, uint32* height) 
 
 tbTexture* tbRenderTarget::GetTexture(uint32 index) { return GetTarget(index)->colour; }
 
+uint32 tbRenderTarget::GetFramebuffer(uint32 index) {
+    if (index == kTarget_BackBuffer) return 0;
+    return GetTarget(index)->framebuffer;
+}
+
 bool tbRenderTarget::IsSetup() { return s_targets[kTarget_Main].m_setup; }
 
 void tbRenderTarget::ComputeMainTargetSize(int32 gameWidth, int32 gameHeight, bool cropped, int32 screenWidth,

@@ -20,6 +20,8 @@ public:
     static void Bind(uint32 index);
     static void GetTargetSize(uint32 index, uint32* width, uint32* height);
     static tbTexture* GetTexture(uint32 index);
+    /// The GL framebuffer of a target; 0 (the window's) for the back buffer.
+    static uint32 GetFramebuffer(uint32 index);
     static bool IsSetup();
 
     /// Re-makes the main target for the device's game resolution and screen size.

@@ -2,9 +2,18 @@
 
 #include <GLES2/gl2.h>
 
+#include <lodepng.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "data/tbFileReader.h"
+#include "render/tbCaptureRenderPass.h"
+#include "render/tbDisplayBackendSDL.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderObjectPostScale.h"
 #include "render/tbRenderTarget.h"
@@ -105,7 +114,10 @@ TEST(tbRenderObjectPostScale, ViewportsAndImageRects) {
 // draws it onto the back buffer, as the last pass of a frame does.
 class PostScaleDraw : public ::testing::Test {
 protected:
-    PostScaleDraw() : m_gl(1920, 1080) { PostScale::ResetFrameState(); }
+    PostScaleDraw() : PostScaleDraw(1920, 1080, nullptr) {}
+    PostScaleDraw(int32 width, int32 height, tbDisplayBackend* backend) : m_gl(width, height, {}, backend) {
+        PostScale::ResetFrameState();
+    }
 
     tbRenderDevice* Device() { return m_gl.Device(); }
 
@@ -272,6 +284,140 @@ TEST_F(PostScaleDraw, BarsAreClearedOnAChangeAndTheFrameAfter) {
         DrawScaled();
         EXPECT_EQ(kBlack, At(10, 540)) << i;
     }
+}
+
+// A window whose present copies the frame's pixels out, as a software renderer's does: it can
+// copy them from the main target as well. It notes where the next swap would copy from.
+class PostScaleCopyingBackend : public tbDisplayBackendSDL {
+public:
+    bool CopiesOnSwap() override { return true; }
+    void SetSwapSource(uint32 framebuffer, int32 width, int32 height) override {
+        source = Source{framebuffer, width, height};
+    }
+    bool SwapBuffers() override {
+        source = Source();
+        return tbDisplayBackendSDL::SwapBuffers();
+    }
+    struct Source {
+        uint32 framebuffer = 0;
+        int32 width = 0, height = 0;
+    } source;
+};
+
+// A 1600 x 900 window over such a present: the default main target has the window's size.
+class PostScaleFrameCopy : public PostScaleDraw {
+protected:
+    PostScaleFrameCopy() : PostScaleDraw(1600, 900, new PostScaleCopyingBackend()) {}
+    const PostScaleCopyingBackend::Source& SwapSource() {
+        return static_cast<PostScaleCopyingBackend*>(Device()->GetBackend())->source;
+    }
+};
+
+std::vector<unsigned char> PostScaleScreenshotRgb(unsigned* w, unsigned* h) {
+    std::ifstream in(std::string(tbFileReader::GetSaveFolder()) + "screenshot.png", std::ios::binary);
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> rgb;
+    if (file.empty() || lodepng::decode(rgb, *w, *h, file, LCT_RGB, 8) != 0) rgb.clear();
+    return rgb;
+}
+
+TEST_F(PostScaleFrameCopy, AOneToOneFrameIsPresentedFromTheMainTarget) {
+    uint32 w = 0, h = 0;
+    tbRenderTarget::GetTargetSize(0, &w, &h);
+    ASSERT_EQ(1600u, w);
+    ASSERT_EQ(900u, h);
+    PaintBackBuffer(kGreen);
+    FillMainTarget(kRed);
+    DrawScaled();
+
+    // Nothing was drawn (the first frame's bars were cleared): the swap copies the main
+    // target, pixel for pixel, into the window.
+    EXPECT_EQ(kBlack, At(800, 450));
+    EXPECT_EQ(tbRenderTarget::kTarget_Main, Device()->GetFrameSource());
+    EXPECT_EQ(tbRenderTarget::GetFramebuffer(0), SwapSource().framebuffer);
+    EXPECT_NE(0u, SwapSource().framebuffer);
+    EXPECT_EQ(1600, SwapSource().width);
+    EXPECT_EQ(900, SwapSource().height);
+    const f32* rect = Device()->GetGameImageRect();
+    EXPECT_FLOAT_EQ(rect[0], 0.0f);
+    EXPECT_FLOAT_EQ(rect[1], 0.0f);
+    EXPECT_FLOAT_EQ(rect[2], 1.0f);
+    EXPECT_FLOAT_EQ(rect[3], 1.0f);
+
+    // A screenshot of the frame is the picture the window gets, not the unused back buffer.
+    tbCaptureRenderPass capture;
+    capture.RequestScreenshot();
+    capture.Draw();
+    unsigned sw = 0, sh = 0;
+    const std::vector<unsigned char> rgb = PostScaleScreenshotRgb(&sw, &sh);
+    ASSERT_EQ(1600u, sw);
+    ASSERT_EQ(900u, sh);
+    const unsigned char* centre = &rgb[((size_t)450 * sw + 800) * 3];
+    EXPECT_EQ(0xff, centre[0]);
+    EXPECT_EQ(0x00, centre[1]);
+
+    // The swap goes back to the back buffer for the next frame.
+    Device()->Present();
+    EXPECT_EQ(tbRenderTarget::kTarget_BackBuffer, Device()->GetFrameSource());
+    EXPECT_EQ(0u, SwapSource().framebuffer);
+}
+
+TEST_F(PostScaleFrameCopy, AScaledOrChangedPictureIsStillDrawn) {
+    struct Case {
+        const char* what;
+        f32 multiplier, gamma;
+        bool cropped, pixelPerfect;
+    };
+    const Case cases[] = {
+        {"the one-to-one frame", 1.0f, 0.5f, true, false},
+        {"shrunk by the multiplier", 0.5f, 0.5f, true, false},
+        {"gamma", 1.0f, 0.3f, true, false},
+        {"5:3 without the crop, 1200 x 720 stretched", 1.0f, 0.5f, false, false},
+        {"5:3 without the crop, 1200 x 720 in the middle", 1.0f, 0.5f, false, true},
+    };
+    for (const Case& c : cases) {
+        Device()->SetMultiplier(c.multiplier);
+        Device()->SetGamma(c.gamma);
+        Device()->SetCroppedHeight(c.cropped);
+        Device()->SetGameResolution(400, 240);
+        m_postScale.SetPixelPerfect(c.pixelPerfect);
+        Device()->Present();  // the next frame's picture starts in the back buffer
+        PaintBackBuffer(kGreen);
+        FillMainTarget(kRed);
+        DrawScaled();
+        const bool copied = Device()->GetFrameSource() == tbRenderTarget::kTarget_Main;
+        EXPECT_EQ(c.multiplier == 1.0f && c.gamma == 0.5f && c.cropped, copied) << c.what;
+        if (!copied) {
+            EXPECT_EQ(kRed, At(800, 450)) << c.what;
+        }
+    }
+}
+
+// A window whose present shows the back buffer itself, as a graphics card's window surface does.
+class PostScaleSurfaceBackend : public tbDisplayBackendSDL {
+public:
+    bool CopiesOnSwap() override { return false; }
+};
+
+// There even the one-to-one frame is drawn onto the back buffer, as the screen scaling always does.
+TEST(tbRenderObjectPostScale, ABackBufferPresentAlwaysGetsTheDraw) {
+    tbGLTestContext gl(1600, 900, {}, new PostScaleSurfaceBackend());
+    tbRenderDevice* device = gl.Device();
+    ASSERT_FALSE(device->CanShowTargetAsFrame());
+    tbRenderTarget::Bind(0);
+    device->SetCurrentTarget(0);
+    device->SetViewport(0, 0, 1, 1);
+    device->Clear(true, kRed, true, 1.0f, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    device->SetCurrentTarget(tbRenderTarget::kTarget_BackBuffer);
+    device->SetViewport(0, 0, 1, 1);
+    device->Clear(true, kGreen, false, 1.0f, 0);
+    PostScale::ResetFrameState();
+    PostScale scale;
+    scale.Draw();
+    EXPECT_EQ(kRed, tbGLTestContext::ReadPixel(800, 450));
+    EXPECT_EQ(tbRenderTarget::kTarget_BackBuffer, device->GetFrameSource());
+    EXPECT_FALSE(device->ShowTargetAsFrame(tbRenderTarget::kTarget_Main));
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+// A whole gameplay frame of the sample data's enemy gym: the hero, the enemies of its first
+// room, the hero's attacks and their effects and the HUD, updated and drawn and presented as
+// the main loop does, in a 1600 x 900 window (the main target at k = 4).
+//
+// Anchor in the same process: the clear-and-swap floor, a frame with nothing in its passes,
+// what every frame costs before the game draws anything. The gym's benchmark measures that
+// floor again in its own run, just before the level starts, and reports the ratios of the two:
+// of the wall time ("x_floor") and of the process's CPU time, the software renderer's threads
+// included ("x_floor_cpu", steadier on a busy machine). Under an X server (DISPLAY set, e.g.
+// xvfb-run with a 1600 x 900 screen) the frames take the real window path, as the game's do;
+// without a display they go to a pbuffer, where the screen scaling's draw into it is most of
+// the floor.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "app/tbGameFlow.h"
+#include "framework/AssetManager.h"
+#include "framework/ControllerLight.h"
+#include "framework/EntityFactory.h"
+#include "framework/GameStatePopulator.h"
+#include "framework/GameStateTable.h"
+#include "framework/PlayerUtil.h"
+#include "framework/SaveManager.h"
+#include "framework/SessionManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkLevelHooks.h"
+#include "framework/gkWorld.h"
+#include "game/GameAreas.h"
+#include "heroes/HeroClasses.h"
+#include "input/tbInput.h"
+#include "input/tbKeyboard.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "scene/tbActor.h"
+#include "scene/tbEntityFactory.h"
+#include "tbBenchDevice.h"
+#include "tbSampleData.h"
+#include "text/tbFont.h"
+#include "world/tbEnv.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+/// Frames played before the timing starts: the level fades in and its enemies wake. The timed
+/// frames follow at once, while the first room is still full.
+constexpr int kWarmUpFrames = 120;
+/// Frames of the floor measured inside the gym's own run, after a few untimed ones.
+constexpr int kFloorWarmUpFrames = 30;
+constexpr int kFloorFrames = 120;
+/// The hero attacks (J) for a few frames in every this many: slashes, sparks and hits.
+constexpr int kAttackEvery = 24;
+constexpr int kAttackFrames = 4;
+
+double ProcessCpuSeconds() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+/// One frame as the main loop runs it: input, the game flow, the render of all passes, present.
+void PlayFrame(tbRenderDevice* device) {
+    if (tbInput::Exists()) tbInput::Update(kStep);
+    tbGameFlow::Update(kStep);
+    device->Render(kStep);
+    device->Present();
+}
+
+/// The floor: the passes rendered with nothing in them, then presented.
+void FloorFrame(tbRenderDevice* device) {
+    device->Render(kStep);
+    device->Present();
+}
+
+void Key(SDL_Scancode key, bool down) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = key;
+    tbInput::OnSdlEvent(e);
+}
+
+int32 BuildGymWorld(int32 previous, int32 next) {
+    GameStatePopulator::CreateWorldForState(previous, next);
+    return 0;
+}
+
+/// The game over the sample data as the executable sets it up for play, and back down again.
+class GymGame {
+public:
+    explicit GymGame(const std::string& folder) {
+        std::string error;
+        m_ok = tbSampleData::Build(folder, &error);
+        if (!m_ok) {
+            m_error = error;
+            return;
+        }
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        tbInput::Create();
+        AssetManager::Create();
+        AssetManager::GetInstance()->LoadLocalizedText();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        ControllerLight::Reset();
+        GameAreas::Install();
+        HeroClasses::Register();
+        EntityFactory::Install();
+        gkWorld::Install();
+        g_sessionManager.Reset();
+        g_saveSlot = SaveData();
+        PlayerUtil::SetupSinglePlayerSession();
+        tbGameFlow::SetWorldFactory(&BuildGymWorld);
+    }
+    ~GymGame() {
+        if (!m_ok) return;
+        tbGameFlow::Reset();
+        tbEntityFactory::SetCreateFunction(nullptr);
+        EntityFactory::ClearRegistry();
+        AssetManager::Destroy();
+        tbFont::FreeAll();
+        tbFont::ClearAlternatives();
+        GameStatePopulator::SetWorldBuilder(kWorldType_Gameplay, nullptr);
+        gkLevelHooks::Get() = gkLevelHooks();
+        if (tbInput::Exists()) {
+            tbKeyboard::GetInstance()->Clear();
+            tbInput::Destroy();
+        }
+    }
+    bool Ok() const { return m_ok; }
+    const std::string& Error() const { return m_error; }
+
+    /// Changes to the gym and plays until it stands there with no change under way.
+    bool EnterGym(tbRenderDevice* device) {
+        tbGameFlow::ChangeState(GAMESTATE_ENEMY_GYM, 0, 0, 0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 600 && (tbGameFlow::GetState() != GAMESTATE_ENEMY_GYM || tbGameFlow::IsChangingState());
+             ++i) {
+            PlayFrame(device);
+        }
+        return tbGameFlow::GetState() == GAMESTATE_ENEMY_GYM && gkWorld::Exists();
+    }
+
+private:
+    bool m_ok = false;
+    std::string m_error;
+};
+
+void BM_ClearAndSwapFloor(benchmark::State& state) {
+    tbBenchDevice device("GameplayFrameBench");
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    for (int i = 0; i < kFloorWarmUpFrames; ++i) FloorFrame(rd);
+    const double cpu0 = ProcessCpuSeconds();
+    int64 frames = 0;
+    for (auto _ : state) {
+        FloorFrame(rd);
+        ++frames;
+    }
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / double(frames);
+}
+
+void BM_EnemyGymFrame(benchmark::State& state) {
+    tbBenchDevice device("GameplayFrameBench");
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    GymGame game(device.Folder());
+    if (!game.Ok()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    // The floor of this very run, before anything is in the passes (and after the first frames,
+    // in which the renderer compiles its shaders).
+    for (int i = 0; i < kFloorWarmUpFrames; ++i) FloorFrame(rd);
+    const double floorCpu0 = ProcessCpuSeconds();
+    const auto floorStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFloorFrames; ++i) FloorFrame(rd);
+    const double floorMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - floorStart).count() /
+        kFloorFrames;
+    const double floorCpuMs = (ProcessCpuSeconds() - floorCpu0) * 1000.0 / kFloorFrames;
+
+    if (!game.EnterGym(rd)) {
+        state.SkipWithError("the enemy gym never started");
+        return;
+    }
+    int frame = 0;
+    auto play = [&] {
+        const int phase = frame % kAttackEvery;
+        if (phase == 0) Key(SDL_SCANCODE_J, true);
+        if (phase == kAttackFrames) Key(SDL_SCANCODE_J, false);
+        PlayFrame(rd);
+        ++frame;
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) play();
+
+    tbEnv* env = gkWorld::GetInstance()->GetEnv();
+    const double cpu0 = ProcessCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    int64 frames = 0;
+    for (auto _ : state) {
+        play();
+        ++frames;
+    }
+    const double frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / double(frames);
+    const double cpuMs = (ProcessCpuSeconds() - cpu0) * 1000.0 / double(frames);
+    state.counters["cpu_ms"] = cpuMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["floor_cpu_ms"] = floorCpuMs;
+    state.counters["x_floor"] = floorMs > 0.0 ? frameMs / floorMs : 0.0;
+    state.counters["x_floor_cpu"] = floorCpuMs > 0.0 ? cpuMs / floorCpuMs : 0.0;
+    state.counters["actors"] = double(env ? env->GetRootActor()->GetChildren().GetSize() : 0);
+}
+
+// The gym's run builds the sample data and boots the level: a fixed number of frames keeps it
+// to one run, four seconds of play.
+BENCHMARK(BM_ClearAndSwapFloor)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EnemyGymFrame)->Iterations(240)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "platform/tbWindowFramebufferPresent.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <SDL.h>
+
+#include <cstring>
+
+#ifndef GL_PACK_REVERSE_ROW_ORDER_ANGLE
+#define GL_PACK_REVERSE_ROW_ORDER_ANGLE 0x93A4
+#endif
+#ifndef GL_BGRA_EXT
+#define GL_BGRA_EXT 0x80E1
+#endif
+
+namespace {
+
+constexpr int32 kBytesPerPixel = 4;
+
+bool HasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const size_t len = strlen(name);
+    for (const char* p = strstr(list, name); p; p = strstr(p + len, name)) {
+        if ((p == list || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0')) return true;
+    }
+    return false;
+}
+
+/// The window stores its pixels as GL reads them (an unused alpha byte is fine).
+bool SharesReadLayout(const SDL_PixelFormat* format, uint32 readFormat) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    SDL_PixelFormatEnumToMasks(readFormat, &bpp, &r, &g, &b, &a);
+    return format->BytesPerPixel == kBytesPerPixel && format->Rmask == r && format->Gmask == g && format->Bmask == b;
+}
+
+void FlipRows(uint8* pixels, int32 rowBytes, int32 rows) {
+    std::vector<uint8> row((size_t)rowBytes);
+    for (int32 top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        uint8* a = pixels + (size_t)top * rowBytes;
+        uint8* b = pixels + (size_t)bottom * rowBytes;
+        memcpy(row.data(), a, (size_t)rowBytes);
+        memcpy(a, b, (size_t)rowBytes);
+        memcpy(b, row.data(), (size_t)rowBytes);
+    }
+}
+
+}  // namespace
+
+tbWindowFramebufferPresent::tbWindowFramebufferPresent(SDL_Window* window, const char* extensions)
+    : m_window(window) {
+    // SDL would otherwise back the window's framebuffer with a renderer of its own (a second
+    // GL context on the window), which the window system may refuse beside ours.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_topRowFirst = HasExtension(extensions, "GL_ANGLE_pack_reverse_row_order");
+    // Windows keep blue in the lowest byte: reading in that order saves a swizzle, where GL can.
+    if (HasExtension(extensions, "GL_EXT_read_format_bgra")) {
+        m_glReadFormat = GL_BGRA_EXT;
+        m_sdlReadFormat = SDL_PIXELFORMAT_BGRA32;
+    } else {
+        m_glReadFormat = GL_RGBA;
+        m_sdlReadFormat = SDL_PIXELFORMAT_RGBA32;
+    }
+}
+
+bool tbWindowFramebufferPresent::SuitsRenderer(const char* renderer) {
+    if (!renderer) return false;
+    static const char* const kSoftware[] = {"llvmpipe", "softpipe", "Software Rasterizer"};
+    for (const char* name : kSoftware) {
+        if (strstr(renderer, name)) return true;
+    }
+    return false;
+}
+
+bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 height) {
+    SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    if (!surface) return false;
+    const int32 w = width < surface->w ? width : surface->w;
+    const int32 h = height < surface->h ? height : surface->h;
+    if (w > 0 && h > 0) {
+        GLint framebuffer = 0, alignment = 4;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, source);
+        glPixelStorei(GL_PACK_ALIGNMENT, kBytesPerPixel);
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+
+        const int32 rowBytes = w * kBytesPerPixel;
+        const bool direct =
+            m_topRowFirst && SharesReadLayout(surface->format, m_sdlReadFormat) && surface->pitch == rowBytes;
+        uint8* target = (uint8*)surface->pixels;
+        if (!direct) {
+            m_staging.resize((size_t)rowBytes * h);
+            target = m_staging.data();
+        }
+        // The window's top rows are the GL buffer's highest ones.
+        if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
+        glReadPixels(0, height - h, w, h, m_glReadFormat, GL_UNSIGNED_BYTE, target);
+        if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
+        if (!direct) {
+            if (!m_topRowFirst) FlipRows(target, rowBytes, h);
+            SDL_ConvertPixels(w, h, m_sdlReadFormat, target, rowBytes, surface->format->format, surface->pixels,
+                              surface->pitch);
+        }
+
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+    }
+    return SDL_UpdateWindowSurface(m_window) == 0;
+}

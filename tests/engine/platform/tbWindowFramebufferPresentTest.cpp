@@ -1,0 +1,143 @@
+// Frames read back from GL into SDL's window framebuffer: the headless test window (SDL's
+// dummy driver keeps the framebuffer in memory) receives what GL drew, right side up.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/tbWindowFramebufferPresent.h"
+#include "render/tbDisplayBackend.h"
+#include "render/tbRenderDevice.h"
+#include "render/tbRenderTarget.h"
+#include "tbGLTestContext.h"
+
+namespace {
+
+constexpr uint32 kPresentRed = 0xff0000ffu;
+constexpr uint32 kPresentGreen = 0xff00ff00u;
+constexpr uint32 kPresentBlue = 0xffff0000u;
+
+/// The window's own pixel at (x, y), y counted from the top, as opaque RGBA (red lowest).
+uint32 PresentedPixel(SDL_Window* window, int32 x, int32 y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return 0;
+    const uint8* row = (const uint8*)surface->pixels + (size_t)y * surface->pitch;
+    uint32 value = 0;
+    memcpy(&value, row + (size_t)x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return 0xff000000u | ((uint32)b << 16) | ((uint32)g << 8) | r;
+}
+
+/// The bound framebuffer in `colour`, its top right quarter green and its bottom left pixel blue.
+void PaintPresentPattern(int32 w, int32 h, uint32 colour) {
+    auto clear = [](uint32 c) {
+        glClearColor((c & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, w, h);
+    clear(colour);
+    glScissor(w / 2, h / 2, w - w / 2, h - h / 2);
+    clear(kPresentGreen);
+    glScissor(0, 0, 1, 1);
+    clear(kPresentBlue);
+    glScissor(0, 0, w, h);
+}
+
+TEST(tbWindowFramebufferPresent, SoftwareRenderersByName) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const char* name = c.renderer ? c.renderer : "null";
+        EXPECT_EQ(c.software, tbWindowFramebufferPresent::SuitsRenderer(c.renderer)) << name;
+    }
+}
+
+/// Makes the main target the given size (the game resolution, uncropped, at k = 1 in a small
+/// window) and binds it.
+uint32 PresentTarget(tbRenderDevice* device, int32 w, int32 h) {
+    device->SetCroppedHeight(false);
+    device->SetGameResolution(w, h);
+    uint32 tw = 0, th = 0;
+    tbRenderTarget::GetTargetSize(0, &tw, &th);
+    EXPECT_EQ((uint32)w, tw);
+    EXPECT_EQ((uint32)h, th);
+    const uint32 framebuffer = tbRenderTarget::GetFramebuffer(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    return framebuffer;
+}
+
+/// The same pictures, read back as the context offers and as a context without the row order and
+/// read format extensions must (rows flipped and colours swapped by hand).
+class tbWindowFramebufferPresentReads : public ::testing::TestWithParam<bool> {};
+
+TEST_P(tbWindowFramebufferPresentReads, CopiesTheBackBufferOrATargetRightSideUp) {
+    tbGLTestContext gl(480, 300);
+    SDL_Window* window = (SDL_Window*)gl.Device()->GetBackend()->GetSDLWindow();
+    ASSERT_NE(nullptr, window);
+    const bool offered = GetParam();
+    tbWindowFramebufferPresent present(window, offered ? (const char*)glGetString(GL_EXTENSIONS) : "");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(nullptr, surface) << SDL_GetError();
+    ASSERT_EQ(480, surface->w);
+    ASSERT_EQ(300, surface->h);
+
+    // The back buffer, of the window's size.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    PaintPresentPattern(480, 300, kPresentRed);
+    ASSERT_TRUE(present.Present(0, 480, 300));
+    EXPECT_EQ(kPresentGreen, PresentedPixel(window, 470, 10));
+    EXPECT_EQ(kPresentGreen, PresentedPixel(window, 240, 149));
+    EXPECT_EQ(kPresentRed, PresentedPixel(window, 240, 150));
+    EXPECT_EQ(kPresentRed, PresentedPixel(window, 239, 10));
+    EXPECT_EQ(kPresentBlue, PresentedPixel(window, 0, 299));
+
+    // A smaller target fills the window's top left and leaves the rest as it was.
+    uint32 target = PresentTarget(gl.Device(), 400, 240);
+    PaintPresentPattern(400, 240, kPresentBlue);
+    ASSERT_TRUE(present.Present(target, 400, 240));
+    EXPECT_EQ(kPresentGreen, PresentedPixel(window, 250, 0));
+    EXPECT_EQ(kPresentGreen, PresentedPixel(window, 399, 119));
+    EXPECT_EQ(kPresentBlue, PresentedPixel(window, 250, 120));
+    EXPECT_EQ(kPresentBlue, PresentedPixel(window, 199, 0));
+    EXPECT_EQ(kPresentGreen, PresentedPixel(window, 450, 10));
+    EXPECT_EQ(kPresentRed, PresentedPixel(window, 10, 280));
+
+    // Of a larger one the window shows the top left part.
+    target = PresentTarget(gl.Device(), 640, 360);
+    PaintPresentPattern(640, 360, kPresentRed);
+    // Presenting leaves the bound framebuffer and the pack state as they were.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    ASSERT_TRUE(present.Present(target, 640, 360));
+    EXPECT_EQ(kPresentGreen, PresentedPixel(window, 470, 0));
+    EXPECT_EQ(kPresentRed, PresentedPixel(window, 300, 0));
+    EXPECT_EQ(kPresentGreen, PresentedPixel(window, 470, 179));
+    EXPECT_EQ(kPresentRed, PresentedPixel(window, 470, 180));
+    GLint bound = -1, alignment = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(0, bound);
+    EXPECT_EQ(1, alignment);
+    // Later reads count rows from the bottom again: the back buffer's bottom left pixel first.
+    const std::vector<uint32> column = tbGLTestContext::ReadPixels(0, 0, 1, 2);
+    EXPECT_EQ(kPresentBlue, column[0]);
+    EXPECT_EQ(kPresentRed, column[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, tbWindowFramebufferPresentReads, ::testing::Bool());
+
+}  // namespace
