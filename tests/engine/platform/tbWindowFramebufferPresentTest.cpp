@@ -13,6 +13,8 @@
 #include "render/tbRenderTarget.h"
 #include "tbGLTestContext.h"
 
+namespace tbWindowFramebufferPresentTests {
+
 namespace {
 
 constexpr uint32 kPresentRed = 0xff0000ffu;
@@ -141,3 +143,5 @@ TEST_P(tbWindowFramebufferPresentReads, CopiesTheBackBufferOrATargetRightSideUp)
 INSTANTIATE_TEST_SUITE_P(Extensions, tbWindowFramebufferPresentReads, ::testing::Bool());
 
 }  // namespace
+
+}  // namespace tbWindowFramebufferPresentTests
