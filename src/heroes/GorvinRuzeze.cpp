@@ -29,7 +29,6 @@
 #include "heroes/GorvinRuzezeTables.h"
 #include "math/tbShape.h"
 #include "math/tbRandom.h"
-#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
@@ -523,12 +522,6 @@ bool GorvinRuzeze::IsFading() const { return m_velocityFade.GetFade().x != 0.0f 
 void GorvinRuzeze::FallChoice() {
     const bool launch = m_jumpHeld && m_flags.HasAnyFlag(kCond_RiseControl) && (m_moveFlags & kMove_WaterJump);
     RequestState(launch ? kPlayerState_Launch : kPlayerState_Fall);
-}
-
-void GorvinRuzeze::SetVelocity(const tbVector3& v) {
-    if (!m_body) return;
-    m_body->SetLinearVelocity(v);
-    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->SetVelocity(v);
 }
 
 void GorvinRuzeze::SetVelocityY(f32 y) {

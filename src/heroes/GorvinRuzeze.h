@@ -177,7 +177,6 @@ private:
     bool IsFading() const;
     void FallChoice();
     void ZeroBody();
-    void SetVelocity(const tbVector3& v);
     void SetVelocityY(f32 y);
     f32 VelocityY() const { return GetBodyVelocity().y; }
     void StopSound(int32 event);
