@@ -430,8 +430,8 @@ bool GorvinRuzeze::StartDownThrust() {
 
 // --- Low gravity, scripted moves, catch mode -------------------------------------------------------
 
-void GorvinRuzeze::EnterFloatMode() {
-    LeaveFloatMode();
+void GorvinRuzeze::EnterLowGravity() {
+    ExitLowGravity();
     m_move.jumpSpeed = 20.0f;
     m_move.maxRiseSpeed = 14.0f;
     m_move.jumpMinHold = 1.0f / 60.0f;
@@ -447,7 +447,7 @@ void GorvinRuzeze::EnterFloatMode() {
     if (g_saveSlot.uGameCompleteCount == 0) m_lowGravitySave = true;
 }
 
-void GorvinRuzeze::LeaveFloatMode() {
+void GorvinRuzeze::ExitLowGravity() {
     if (m_body) m_body->SetFixedRotation(true);
     m_gravity = kGravity;
     ApplyGravity();

@@ -92,8 +92,8 @@ public:
     bool IsDownThrusting() const override;
     bool IsAttackStarting() const override;
     bool IsArmorFiveWorn() const override { return m_armor == kArmour_Ornate; }
-    void EnterFloatMode() override;
-    void LeaveFloatMode() override;
+    void EnterLowGravity() override;
+    void ExitLowGravity() override;
     void ResetHeroAction() override { ClearRelicEffects(); }
     void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
     bool IsHornBlowing() const { return m_state.GetState() == kState_Clarion; }

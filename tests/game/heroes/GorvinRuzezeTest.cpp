@@ -217,7 +217,7 @@ TEST(GorvinRuzezeTest, ThrustLandingBouncesByTheStruckHitFlags) {
         SCOPED_TRACE(::testing::Message() << "state " << c.state << " flags 0x" << std::hex << c.flags);
         G* hero = gym.Hero(c.armour);
         gym.Lift(hero);
-        if (c.lowGravity) hero->EnterFloatMode();
+        if (c.lowGravity) hero->EnterLowGravity();
         gym.Enter(hero, c.state);
         if (c.invulnerable) hero->GetCombat().SetInvulnerableTime(1.0f);
         const f32 before = hero->GetBodyVelocity().y;
