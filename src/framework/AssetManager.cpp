@@ -593,7 +593,8 @@ const char* AssetManager::ChooseEatingBoss(uint32 roll) const {
     const bool afterSepia = previous >= GAMESTATE_SEPIA_INTRO && previous <= GAMESTATE_SEPIA_DEATH;
     uint64 mask = g_sessionManager.GetStageResult().m_stageBits[0];
     if (afterSepia) {
-        mask = s_preloadHooks.getReaperNodeStageMask ? s_preloadHooks.getReaperNodeStageMask(g_saveSlot.uPreviousMapNode) : 0;
+        const auto nodeMask = s_preloadHooks.getReaperNodeStageMask;
+        mask = nodeMask ? nodeMask(g_saveSlot.uPreviousMapNode) : 0;
     }
     if (mask != 0 && !m_reaperNpcChange) {
         for (int32 i = 0; i < count; ++i) {

@@ -125,7 +125,8 @@ struct CampaignRow {
     uint64 challengeUnlockBit;  ///< bit of uChallengeUnlocked the unlock code sets (0 none)
 };
 constexpr CampaignRow kCampaigns[4] = {
-    {&Game::HasCampaignGorvin, {&SaveRecord::uChallengeGKFlags, &SaveRecord::uChallengeGKFlags2}, kChallengeUnlock_Gorvin},
+    {&Game::HasCampaignGorvin, {&SaveRecord::uChallengeGKFlags, &SaveRecord::uChallengeGKFlags2},
+     kChallengeUnlock_Gorvin},
     {&Game::HasCampaignDevove, {&SaveRecord::uChallengeDVKFlags, &SaveRecord::uChallengeDVKFlags2}, 0},
     {&Game::HasCampaignDevedid, {&SaveRecord::uChallengeDDVKFlags, &SaveRecord::uChallengeDDVKFlags2}, 0},
     {&Game::HasCampaignZova, {&SaveRecord::uChallengeZVKFlags, &SaveRecord::uChallengeZVKFlags2}, kChallengeUnlock_Zova},
@@ -484,9 +485,8 @@ void TitleMenuEnv::ArrangeMenu() {
         if (kCampaigns[c].present() && !CampaignCleared(c)) allowed = true;
     }
     for (const CampaignRow& row : kCampaigns) {
-        if (row.challengeUnlockBit && row.present() && (g_saveRecord.uChallengeUnlocked & row.challengeUnlockBit) == 0) {
-            allowed = true;
-        }
+        const uint64 bit = row.challengeUnlockBit;
+        if (bit && row.present() && (g_saveRecord.uChallengeUnlocked & bit) == 0) allowed = true;
     }
     m_unlockCodeAllowed = allowed && !m_demoMode;
 }

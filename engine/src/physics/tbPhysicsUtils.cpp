@@ -224,6 +224,6 @@ void tbPhysicsUtils::SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVect
 
 tbVector3 tbPhysicsUtils::GetBodyVelocity(const tbPhysicsComponentBox2D* body) {
     if (!body) return tbVector3();
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
-    return body->GetLinearVelocity();
+    if (!tbPhysicsCharacterBox2D::IsCharacter(body)) return body->GetLinearVelocity();
+    return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
 }

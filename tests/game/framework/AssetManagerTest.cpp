@@ -300,7 +300,9 @@ TEST_F(AssetManagerPreload, TheTowerHubsEatingBoss) {
     const struct {
         uint32 node;
         const char* boss;
-    } nodes[] = {{8, "enemies/sunfelRuzezeEating.anb"}, {2, "enemies/doroDoduzuEating.anb"}, {99, "enemies/doroDoduzuEating.anb"}};
+    } nodes[] = {{8, "enemies/sunfelRuzezeEating.anb"},
+                 {2, "enemies/doroDoduzuEating.anb"},
+                 {99, "enemies/doroDoduzuEating.anb"}};
     for (const auto& n : nodes) {
         EnterState(GAMESTATE_SEPIA_INTRO);
         EnterState(GAMESTATE_TOWER_HUB);
