@@ -86,6 +86,7 @@ using B = GorvinRuzezeBoss;
 constexpr f32 kGravity = -96.0f;
 constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
 constexpr uint32 kCategory = 0x10, kMask = 0x82C5, kSceneCategory = 8, kSceneMask = 0x82C7;
+constexpr uint32 kActorPassMask = 0x4;
 constexpr uint32 kEnemyFlags = 0xC01C;
 constexpr f32 kAttackBoxScale = 0.85f, kDigSlashBoxScale = 0.7f;
 constexpr uint32 kGroundRayMask = 0x285, kSparkRayMask = 0x82C7;
@@ -235,7 +236,8 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
 
     if (m_actorVariant) {
         m_combat.SetHealthAndMax(m_combat.GetMaxHealth() - 1.0f);
-        if (m_pBody) m_pBody->SetCollisionFilter(kCategory, kMask & ~0x10u);
+        // The actor walks through the solid objects of the village (category 4).
+        if (m_pBody) m_pBody->SetCollisionFilter(kCategory, kMask & ~kActorPassMask);
     }
     if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
         camera->GetBoundsAtPoint(m_arena, position, true);

@@ -1897,8 +1897,10 @@ void DebrisEffect::SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVecto
     if (anim == 0) anim = (g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env && g_currentEnv->IsModeBattle())
                               ? kAnim_BattleChainLink
                               : kAnim_ChainLink;
-    tbVector3 start = b;
     for (uint32 i = 0; i < n; ++i) {
+        // Every link is placed from the second point afresh: the links lie along the chain,
+        // not each one offset from the last.
+        tbVector3 start = b;
         tbVector3 speed;
         if (c > kChainShortCount) {
             speed = tbVector3(Range(-4.0f, 4.0f), 12.0f + 2.0f * R(), 0.0f);

@@ -50,7 +50,6 @@ constexpr f32 kStunnedTime = 3.0f;
 constexpr f32 kDefaultLock = 0.5f, kNoTargetLock = 0.1f, kAttackerLock = 2.0f;
 constexpr f32 kKingThreshold = 3.0f;
 constexpr f32 kDropSpeedX = 1.5f, kDropSpeedY = 24.0f;
-constexpr f32 kDeathTimeFactor = 1.0f;
 constexpr uint32 kHazardCategory = 0x20, kLavaCategory = 0x80;
 /// A contact whose normal points up at least this much is one the body stands on.
 constexpr f32 kStandNormal = 0.5f;
@@ -757,8 +756,9 @@ bool EnemyEntity::IsDeathFinished(int32 kind) {
     // A carried essence ends the death once the hero holds it; an orb that is gone falls back
     // on the time rule, so the boss never waits for it forever.
     const EnemyEssence* essence = dynamic_cast<const EnemyEssence*>(m_essence.Get());
-    const bool done = (kind == 1 && essence) ? essence->IsCollected()
-                                             : m_state.GetTimeInState() > length * kDeathTimeFactor;
+    const gkEnv* screen = GetScreen();
+    const f32 factor = screen ? screen->GetDeathTimeFactor() : 1.0f;
+    const bool done = (kind == 1 && essence) ? essence->IsCollected() : m_state.GetTimeInState() > length * factor;
     if (done && kind == 1 && m_fHurtFlashTime > 0.0f) m_fHurtFlashTime = 0.0001f;
     return done;
 }

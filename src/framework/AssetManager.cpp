@@ -537,6 +537,8 @@ void AssetManager::ApplySepiaOverride(int32 state) {
 
 void AssetManager::SetPreloadHooks(const PreloadHooks& hooks) { s_preloadHooks = hooks; }
 
+const AssetManager::PreloadHooks& AssetManager::GetPreloadHooks() { return s_preloadHooks; }
+
 void AssetManager::RunPreloadRow(const PreloadRow& row, int32 group, int32 depth) {
     // Archives named by a row stay mounted until its last item, so later bundles can come
     // from them.
@@ -584,11 +586,15 @@ const char* AssetManager::ChooseEatingBoss(uint32 roll) const {
     }
     if (count == 0) return nullptr;
     const EatingBoss* choice = candidates[roll % uint32(count)];
-    // The boss of the stage just left eats in the hub. After a sepia scene the stage comes
-    // from the reaper's map node, whose table gives no masks yet.
+    // The boss of the stage just left eats in the hub. After a sepia scene the stage is the
+    // one of the reaper's map node the slot left from.
     const int32 previous = tbGameFlow::GetPreviousState();
     const bool afterSepia = previous >= GAMESTATE_SEPIA_INTRO && previous <= GAMESTATE_SEPIA_DEATH;
-    const uint64 mask = afterSepia ? 0 : g_sessionManager.GetStageResult().m_stageBits[0];
+    uint64 mask = g_sessionManager.GetStageResult().m_stageBits[0];
+    if (afterSepia) {
+        const auto nodeMask = s_preloadHooks.getReaperNodeStageMask;
+        mask = nodeMask ? nodeMask(g_saveSlot.uPreviousMapNode) : 0;
+    }
     if (mask != 0 && !m_reaperNpcChange) {
         for (int32 i = 0; i < count; ++i) {
             if (candidates[i]->progressBit == mask) choice = candidates[i];

@@ -93,8 +93,12 @@ public:
         bool (*isAirshipInvasion)() = nullptr;
         /// The backdrop level (a game state) the airship hub shows.
         int32 (*getAirshipBackdrop)() = nullptr;
+        /// The stage mask of a node of the reaper campaign's map node table, the node the
+        /// slot's uPreviousMapNode names; 0 for a node the table does not hold.
+        uint64 (*getReaperNodeStageMask)(uint32 node) = nullptr;
     };
     static void SetPreloadHooks(const PreloadHooks& hooks);
+    static const PreloadHooks& GetPreloadHooks();
 
     /// One entry of the hero archives, once: `done` holds a flag per entry.
     void LoadPlayerPaks(bool* done, int32 index, int32 group);

@@ -18,6 +18,7 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbShapeQuery.h"
 #include "scene/tbActor.h"
@@ -188,12 +189,7 @@ bool PassesX(f32 d, f32 range, bool sided) {
 
 tbActor* ActorOf(gkEnvPlayer* player) { return player ? player->GetActor() : nullptr; }
 
-/// A character body moves by its own velocity; a plain body by the rigid body's.
-void SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& v) {
-    if (!body) return;
-    body->SetLinearVelocity(v);
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(v);
-}
+void SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& v) { tbPhysicsUtils::SetBodyVelocity(body, v); }
 
 bool ValidJoinIndex(int32 playerIndex) {
     if (playerIndex > 0 && playerIndex < SessionManager::kMaxPlayers) return true;

@@ -652,7 +652,7 @@ void UpgradeSaveRecord(SaveRecord& record, uint32 loadedVersion) {
     }
     if (loadedVersion <= 6) record.uRelicInputType |= 8u;
     if (loadedVersion <= 7) {
-        record.uChallengeUnlocked |= 2u;
+        record.uChallengeUnlocked |= kChallengeUnlock_Gorvin;
         record.uMessagePromptsViewed &= ~4u;
     }
 }

@@ -16,6 +16,12 @@ constexpr int32 kBattlePresetCount = 9;
 constexpr int32 kBattlePresetActions = 9;
 constexpr int32 kBattlePresetNameLength = 4;
 
+/// Bits of the global uChallengeUnlocked word: the challenge stages they open.
+enum ChallengeUnlock : uint64 {
+    kChallengeUnlock_Gorvin = 0x2,  ///< the first campaign's challenges, game states 213 to 215
+    kChallengeUnlock_Zova = 0x4,    ///< the king's challenge, game state 262
+};
+
 /// Element type codes of the save codec.
 enum SaveElementType : int32 {
     kEngineType_f32 = 1,

@@ -82,6 +82,7 @@ void TiledRectAnim::Release() {
 
 void TiledRectAnim::SetSize(int32 width, int32 height, int32 build) {
     Release();
+    std::memset(m_hiddenRows, 0, sizeof(m_hiddenRows));
     if (width <= 0 || height <= 0) {
         m_width = m_height = 0;
         m_stepTimer = 0.0f;
@@ -260,6 +261,9 @@ void TiledRectAnim::BuildTiles() {
     if (m_tileOffsets) std::memset(m_tileOffsets, 0, sizeof(f32) * 3 * size_t(GetTileCount()));
     Commit();
     if (m_type == kTypeHalfRowHidden) SetRowVisible(1, false);
+    for (int32 r = 0; r < m_height && r <= kMaxRow; ++r) {
+        if (IsRowHidden(r)) SetRowVisible(r, false);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,8 +333,19 @@ void TiledRectAnim::ShowTile(f32* vertices, int32 tile, bool shown) {
     for (int32 k = 0; k < kVerticesPerTile; ++k) v[k * kFloatsPerVertex + 2] = shown ? 0.0f : kHiddenZ;
 }
 
+bool TiledRectAnim::IsRowHidden(int32 row) const {
+    if (row < 0 || row > kMaxRow) return false;
+    return (m_hiddenRows[row / 64] >> (row % 64)) & 1u;
+}
+
 void TiledRectAnim::SetRowVisible(int32 row, bool visible) {
     if (row < 0 || row > kMaxRow || row >= m_height) return;
+    const uint64 bit = uint64(1) << (row % 64);
+    if (visible) {
+        m_hiddenRows[row / 64] &= ~bit;
+    } else {
+        m_hiddenRows[row / 64] |= bit;
+    }
     f32* v = Vertices();
     if (!v) return;
     for (int32 c = 0; c < m_width; ++c) ShowTile(v, GetTileIndex(c, row), visible);
@@ -414,8 +429,10 @@ void TiledRectAnim::ApplyReveal() {
         const f32 edge = kTileSize * f32((m_rowsShown - h + 1) / 2);
         for (int32 r = 0; r < h; ++r) {
             const bool top = r == 0, bottom = r == h - 1;
-            const bool shown = top || bottom || std::abs(r - h / 2) <= m_rowsShown / 2;
-            if (!shown) m_fullyRevealed = false;
+            const bool revealed = top || bottom || std::abs(r - h / 2) <= m_rowsShown / 2;
+            if (!revealed) m_fullyRevealed = false;
+            // A row its owner hid stays hidden, and does not keep the frame from counting as open.
+            const bool shown = revealed && !IsRowHidden(r);
             for (int32 c = 0; c < w; ++c) {
                 const int32 tile = GetTileIndex(c, r);
                 ShowTile(v, tile, shown);
@@ -437,7 +454,7 @@ void TiledRectAnim::ApplyReveal() {
             if (!shown) m_fullyRevealed = false;
             for (int32 r = 0; r < h; ++r) {
                 const int32 tile = GetTileIndex(c, r);
-                ShowTile(v, tile, shown);
+                ShowTile(v, tile, shown && !IsRowHidden(r));
                 if (rightEdge) {
                     DisplaceTile(v, tile, tbVector3(m_symmetricColumns ? edge : -edge, 0.0f, 0.0f));
                 } else if (left) {

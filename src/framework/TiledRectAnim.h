@@ -74,8 +74,10 @@ public:
     const tbTexture* GetPalette() const { return m_renderObject.m_palette; }
     void SetPaletteRow(f32 row);
     f32 GetPaletteRow() const { return m_renderObject.m_paletteCyclePhase; }
-    /// Rows outside the rectangle are ignored.
+    /// Rows outside the rectangle are ignored. A hidden row stays hidden through the reveal
+    /// and later builds until it is shown again or the size changes.
     void SetRowVisible(int32 row, bool visible);
+    bool IsRowHidden(int32 row) const;
 
     /// Each starts its mode, arms the step timer and applies the reveal at once. The shown
     /// counts are kept: set them first to open a closed frame or close an open one.
@@ -160,6 +162,8 @@ private:
     const tbTransformComponent* m_follow = nullptr;
     uint32 m_followFlags = 0;
     bool m_visible = true;
+    /// The rows SetRowVisible hid, a bit each.
+    uint64 m_hiddenRows[(kMaxRow + 1) / 64] = {};
     tbRenderPass* m_renderPass = nullptr;
     tbParticleEffectAnimRenderer m_renderObject;
 };

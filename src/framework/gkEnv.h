@@ -182,6 +182,10 @@ public:
     f32 GetSpeedFactor() const { return m_speedFactor; }
     void SetFreezeTimer(f32 seconds) { m_freezeTimer = seconds; }
     f32 GetFreezeTimer() const { return m_freezeTimer; }
+    /// Scales the length of every enemy death on the screen: 1 normally, shorter while a
+    /// defeated boss hurries its own deaths (1/6).
+    void SetDeathTimeFactor(f32 factor) { m_deathTimeFactor = factor; }
+    f32 GetDeathTimeFactor() const { return m_deathTimeFactor; }
     /// The time left of a time stop: the code that stops time sets it and counts it down (the
     /// screen's actors keep running; the freezer slows them itself), and the frost overlay
     /// watches it.
@@ -463,6 +467,7 @@ private:
     f32 m_frameDelta = 0.0f;
     f32 m_speedFactor = 1.0f;
     f32 m_freezeTimer = 0.0f;
+    f32 m_deathTimeFactor = 1.0f;
     f32 m_freezeTime = 0.0f;
     tbActorRef m_freezeEffect;
     f32 m_slowMotionTimer = 0.0f;

@@ -125,10 +125,11 @@ struct CampaignRow {
     uint64 challengeUnlockBit;  ///< bit of uChallengeUnlocked the unlock code sets (0 none)
 };
 constexpr CampaignRow kCampaigns[4] = {
-    {&Game::HasCampaignGorvin, {&SaveRecord::uChallengeGKFlags, &SaveRecord::uChallengeGKFlags2}, 0x4},
+    {&Game::HasCampaignGorvin, {&SaveRecord::uChallengeGKFlags, &SaveRecord::uChallengeGKFlags2},
+     kChallengeUnlock_Gorvin},
     {&Game::HasCampaignDevove, {&SaveRecord::uChallengeDVKFlags, &SaveRecord::uChallengeDVKFlags2}, 0},
     {&Game::HasCampaignDevedid, {&SaveRecord::uChallengeDDVKFlags, &SaveRecord::uChallengeDDVKFlags2}, 0},
-    {&Game::HasCampaignZova, {&SaveRecord::uChallengeZVKFlags, &SaveRecord::uChallengeZVKFlags2}, 0x10},
+    {&Game::HasCampaignZova, {&SaveRecord::uChallengeZVKFlags, &SaveRecord::uChallengeZVKFlags2}, kChallengeUnlock_Zova},
 };
 constexpr int32 kCampaign_King = 3;
 /// Challenge records of this kind count towards no campaign's medal.
@@ -483,8 +484,10 @@ void TitleMenuEnv::ArrangeMenu() {
     for (int32 c = 0; c < 4; ++c) {
         if (kCampaigns[c].present() && !CampaignCleared(c)) allowed = true;
     }
-    if (Game::HasCampaignGorvin() && (g_saveRecord.uChallengeUnlocked & 0x4) == 0) allowed = true;
-    if (Game::HasCampaignZova() && (g_saveRecord.uChallengeUnlocked & 0x10) == 0) allowed = true;
+    for (const CampaignRow& row : kCampaigns) {
+        const uint64 bit = row.challengeUnlockBit;
+        if (bit && row.present() && (g_saveRecord.uChallengeUnlocked & bit) == 0) allowed = true;
+    }
     m_unlockCodeAllowed = allowed && !m_demoMode;
 }
 

@@ -39,7 +39,6 @@ DevovePotionDrop::DevovePotionDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         m_body->SetUnitMass();
         m_body->SetCollisionFilter(kCategory, kLevelMask);
         const tbVector3 velocity(direction * kSpeedX, kSpeedY, 0.0f);
-        m_body->SetLinearVelocity(velocity);
         m_body->SetVelocity(velocity);
         m_body->m_acceleration = tbVector3(0.0f, kGravityY, 0.0f);
         m_body->SetPosition(position);

@@ -29,7 +29,6 @@
 #include "heroes/GorvinRuzezeTables.h"
 #include "math/tbShape.h"
 #include "math/tbRandom.h"
-#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
@@ -431,8 +430,8 @@ bool GorvinRuzeze::StartDownThrust() {
 
 // --- Low gravity, scripted moves, catch mode -------------------------------------------------------
 
-void GorvinRuzeze::EnterFloatMode() {
-    LeaveFloatMode();
+void GorvinRuzeze::EnterLowGravity() {
+    ExitLowGravity();
     m_move.jumpSpeed = 20.0f;
     m_move.maxRiseSpeed = 14.0f;
     m_move.jumpMinHold = 1.0f / 60.0f;
@@ -448,7 +447,7 @@ void GorvinRuzeze::EnterFloatMode() {
     if (g_saveSlot.uGameCompleteCount == 0) m_lowGravitySave = true;
 }
 
-void GorvinRuzeze::LeaveFloatMode() {
+void GorvinRuzeze::ExitLowGravity() {
     if (m_body) m_body->SetFixedRotation(true);
     m_gravity = kGravity;
     ApplyGravity();
@@ -523,12 +522,6 @@ bool GorvinRuzeze::IsFading() const { return m_velocityFade.GetFade().x != 0.0f 
 void GorvinRuzeze::FallChoice() {
     const bool launch = m_jumpHeld && m_flags.HasAnyFlag(kCond_RiseControl) && (m_moveFlags & kMove_WaterJump);
     RequestState(launch ? kPlayerState_Launch : kPlayerState_Fall);
-}
-
-void GorvinRuzeze::SetVelocity(const tbVector3& v) {
-    if (!m_body) return;
-    m_body->SetLinearVelocity(v);
-    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->SetVelocity(v);
 }
 
 void GorvinRuzeze::SetVelocityY(f32 y) {

@@ -92,8 +92,8 @@ public:
     bool IsDownThrusting() const override;
     bool IsAttackStarting() const override;
     bool IsArmorFiveWorn() const override { return m_armor == kArmour_Ornate; }
-    void EnterFloatMode() override;
-    void LeaveFloatMode() override;
+    void EnterLowGravity() override;
+    void ExitLowGravity() override;
     void ResetHeroAction() override { ClearRelicEffects(); }
     void MoveBetweenPoints(f32 dt, bool follower, const tbVector3& from, const tbVector3& to, f32 fraction) override;
     bool IsHornBlowing() const { return m_state.GetState() == kState_Clarion; }
@@ -177,7 +177,6 @@ private:
     bool IsFading() const;
     void FallChoice();
     void ZeroBody();
-    void SetVelocity(const tbVector3& v);
     void SetVelocityY(f32 y);
     f32 VelocityY() const { return GetBodyVelocity().y; }
     void StopSound(int32 event);

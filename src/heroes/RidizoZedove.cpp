@@ -29,7 +29,6 @@
 #include "heroes/DevoveBombManager.h"
 #include "heroes/RidizoZedoveBomb.h"
 #include "math/tbRandom.h"
-#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/BagRetrievalBeacon.h"
 #include "pickups/PickupMagnetComponent.h"
@@ -763,12 +762,6 @@ void RidizoZedove::ScriptForceBurst() {
 void RidizoZedove::ScriptHold() { RequestState(kState_ScriptHold, true); }
 
 // --- Small helpers --------------------------------------------------------------------------------------
-
-void RidizoZedove::SetVelocity(const tbVector3& v) {
-    if (!m_body) return;
-    m_body->SetLinearVelocity(v);
-    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) static_cast<tbPhysicsCharacterBox2D*>(m_body)->SetVelocity(v);
-}
 
 void RidizoZedove::SetVelocityY(f32 y) {
     tbVector3 v = GetBodyVelocity();

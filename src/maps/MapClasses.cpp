@@ -2,11 +2,13 @@
 
 #include <new>
 
+#include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/MenuWorld.h"
 #include "framework/SaveManager.h"
 #include "maps/LevelMapEnv.h"
 #include "maps/LevelMapZova.h"
+#include "maps/ZovaMapNodes.h"
 
 namespace MapClasses {
 namespace {
@@ -21,6 +23,11 @@ tbEnv* CreateScreen(int32 state) {
 
 }  // namespace
 
-void Register() { MenuWorld::AddScreenBuilder(&CreateScreen); }
+void Register() {
+    MenuWorld::AddScreenBuilder(&CreateScreen);
+    AssetManager::PreloadHooks hooks = AssetManager::GetPreloadHooks();
+    hooks.getReaperNodeStageMask = &ZovaMapNodes::GetMirrorStageMask;
+    AssetManager::SetPreloadHooks(hooks);
+}
 
 }  // namespace MapClasses

@@ -180,6 +180,10 @@ const char* const ZovaMapNodes::kArrivalNodes[kWorldCount] = {"zovaHome", "2_sta
 
 static_assert(TB_ARRAY_SIZE(ZovaMapNodes::kJunctionBases) == 4, "four junction tile sets");
 
+uint64 ZovaMapNodes::GetMirrorStageMask(uint32 row) {
+    return row < uint32(kMirrorStageCount) ? kMirrorStages[row].completionMask : 0;
+}
+
 const char* ZovaMapNodes::GetStageKeyByMask(uint32 maskLow, uint32 maskHigh) {
     const uint64 mask = (uint64(maskHigh) << 32) | maskLow;
     for (const ZovaMapNodeRecord& row : kNodes) {

@@ -116,6 +116,9 @@ public:
     static const char* const kStartNodes[kWorldCount];  ///< a world's start node
     static const char* const kArrivalNodes[kWorldCount];  ///< where fast travel sets the king down
 
+    /// The completion mask of the mirror's stage row (the reaper campaign's map node, as the
+    /// slot's uPreviousMapNode holds it); 0 for a row the table does not have.
+    static uint64 GetMirrorStageMask(uint32 row);
     /// Title key of the first stage row whose mask is exactly the pair; null when none.
     static const char* GetStageKeyByMask(uint32 maskLow, uint32 maskHigh);
     /// Title key of the first row of that game state; null when none or `skip` is non-zero.

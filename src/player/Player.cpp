@@ -162,18 +162,9 @@ bool IsFlagSet(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
 gkEnv* ScreenOf(tbEnv* env) { return (env && env == g_currentEnv) ? g_currentEnv : nullptr; }
 
-/// A character moves by its own velocity; a plain body by the rigid body's.
-void SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& v) {
-    if (!body) return;
-    body->SetLinearVelocity(v);
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(v);
-}
+void SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& v) { tbPhysicsUtils::SetBodyVelocity(body, v); }
 
-tbVector3 BodyVelocity(const tbPhysicsComponentBox2D* body) {
-    if (!body) return tbVector3();
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
-    return body->GetLinearVelocity();
-}
+tbVector3 BodyVelocity(const tbPhysicsComponentBox2D* body) { return tbPhysicsUtils::GetBodyVelocity(body); }
 
 void PlaySceneSound(int32 event, f32 volume, int32 scene = kSoundScene) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
@@ -3682,7 +3673,7 @@ void Player::UpdateHazards() {
         const f32 ladderVX = m_ladder ? m_ladder->GetLinearVelocity().x : 0.0f;
         const f32 sx = ladderVX > 0.0f ? 1.0f : (ladderVX < 0.0f ? -1.0f : (IsFacingRight() ? -1.0f : 1.0f));
         m_hurtLaunchVelocity = tbVector3(std::fabs(m_hurtKnockVelocity.x) * sx, m_hurtKnockVelocity.y, m_hurtKnockVelocity.z);
-        m_body->SetLinearVelocity(m_hurtLaunchVelocity);
+        SetBodyVelocity(m_body, m_hurtLaunchVelocity);
         RequestState(kPlayerState_Hurt);
     }
     m_hazardSides = 0;

@@ -327,8 +327,9 @@ public:
     virtual bool IsArmorFiveWorn() const { return false; }
     virtual tbVector3 GetThrowVelocity(bool strong) const;
     virtual void Jolt(f32 speedY, f32 seconds);
-    virtual void EnterFloatMode() {}
-    virtual void LeaveFloatMode() {}
+    /// A boss that blows the hero about gives him a lighter fall, and takes it back.
+    virtual void EnterLowGravity() {}
+    virtual void ExitLowGravity() {}
     bool IsActiveAndAlive() const override { return IsActive() && !IsInDeathState(); }
     /// Joins the screen's active list: the displacer on, the camera follows again.
     virtual void Activate();

@@ -18,6 +18,7 @@
 #include "math/tbMathUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "player/OffscreenIcon.h"
 #include "player/OxygenBubbleComponent.h"
 #include "player/Player.h"
@@ -107,15 +108,7 @@ bool SequenceDone(const tbAnimComponent* anim, const char* name) {
 
 }  // namespace
 
-void Player::SetVelocity(const tbVector3& v) {
-    if (!m_body) return;
-    // A character moves by its own velocity; giving its rigid body one as well would move it twice.
-    if (tbPhysicsCharacterBox2D::IsCharacter(m_body)) {
-        static_cast<tbPhysicsCharacterBox2D*>(m_body)->SetVelocity(v);
-        return;
-    }
-    m_body->SetLinearVelocity(v);
-}
+void Player::SetVelocity(const tbVector3& v) { tbPhysicsUtils::SetBodyVelocity(m_body, v); }
 
 OffscreenIcon* Player::GetOffscreenIcon() const { return FindComponent<OffscreenIcon>(); }
 

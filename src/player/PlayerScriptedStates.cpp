@@ -11,8 +11,8 @@
 #include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvPickup.h"
 #include "math/tbShape.h"
-#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "player/Player.h"
 #include "player/PlayerChest.h"
@@ -46,17 +46,9 @@ constexpr int32 kSound_CatapultDrop = 339, kSound_CatapultLand = 306;
 PlayerChest* AsChest(tbActor* actor) { return dynamic_cast<PlayerChest*>(actor); }
 
 /// A character body moves by its own velocity, a plain body by the rigid body's.
-tbVector3 VelocityOf(const tbPhysicsComponentBox2D* body) {
-    if (!body) return tbVector3();
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
-    return body->GetLinearVelocity();
-}
+tbVector3 VelocityOf(const tbPhysicsComponentBox2D* body) { return tbPhysicsUtils::GetBodyVelocity(body); }
 
-void SetBodyVelocityTo(tbPhysicsComponentBox2D* body, const tbVector3& v) {
-    if (!body) return;
-    body->SetLinearVelocity(v);
-    if (tbPhysicsCharacterBox2D::IsCharacter(body)) static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(v);
-}
+void SetBodyVelocityTo(tbPhysicsComponentBox2D* body, const tbVector3& v) { tbPhysicsUtils::SetBodyVelocity(body, v); }
 
 void SetBodyVelocityX(tbPhysicsComponentBox2D* body, f32 x) {
     tbVector3 v = VelocityOf(body);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/tbAssert.h"
+#include "core/tbMath.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
@@ -21,7 +22,7 @@ constexpr f32 kDrawerDepth = 5.0f;
 constexpr uint32 kCurtainTrim = 0xFFFCC060u;
 
 /// Bands grow in whole tiles, not smoothly.
-f32 Steps(f32 x) { return std::trunc(x / tbGameFlowTransitionFade::kStep) * tbGameFlowTransitionFade::kStep; }
+f32 Steps(f32 x) { return tbTruncateToStep(x, tbGameFlowTransitionFade::kStep); }
 
 f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -29,6 +30,7 @@ struct tbFileSettings::Entry {
 
 struct tbFileSettings::Block {
     Block* next;
+    size_t size;  ///< the whole block, header included
 };
 
 namespace {
@@ -73,6 +75,80 @@ bool IsPlainNameChar(char c) { return c != '=' && !IsBlank(c) && !IsLineEnd(c); 
 constexpr size_t kFirstBlockSize = 4096;
 constexpr size_t kLargestBlockSize = 64 * 1024;
 constexpr size_t kEntryAlignment = alignof(std::max_align_t);
+
+// Entry blocks a settings object let go of, kept for the next one: the save thread and the
+// readers of the settings files parse and build the same few hundred kilobytes again and
+// again, and handing them back to the C heap each time shrinks the heap only to fault the
+// same pages in on the next use. At most kSpareBlockCount blocks and kSpareBytes are kept,
+// the larger ones first.
+constexpr int32 kSpareBlockCount = 16;
+constexpr size_t kSpareBytes = 512 * 1024;
+
+class SpareBlocks {
+public:
+    SpareBlocks() = default;
+    SpareBlocks(const SpareBlocks&) = delete;
+    SpareBlocks& operator=(const SpareBlocks&) = delete;
+    /// The smallest kept block of at least `minimum` bytes, or null; its size in `size`.
+    void* Take(size_t minimum, size_t* size) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int32 best = -1;
+        for (int32 i = 0; i < m_count; ++i) {
+            if (m_blocks[i].size >= minimum && (best < 0 || m_blocks[i].size < m_blocks[best].size)) best = i;
+        }
+        if (best < 0) return nullptr;
+        void* block = m_blocks[best].block;
+        *size = m_blocks[best].size;
+        m_bytes -= *size;
+        m_blocks[best] = m_blocks[--m_count];
+        return block;
+    }
+    /// Keeps a block, making room by freeing smaller kept ones; false when it is not kept
+    /// (the caller frees it).
+    bool Keep(void* block, size_t size) {
+        void* evicted[kSpareBlockCount];
+        int32 evictedCount = 0;
+        bool kept = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            while (m_count > 0 && (m_count == kSpareBlockCount || m_bytes + size > kSpareBytes)) {
+                int32 smallest = 0;
+                for (int32 i = 1; i < m_count; ++i) {
+                    if (m_blocks[i].size < m_blocks[smallest].size) smallest = i;
+                }
+                if (m_blocks[smallest].size >= size) break;
+                evicted[evictedCount++] = m_blocks[smallest].block;
+                m_bytes -= m_blocks[smallest].size;
+                m_blocks[smallest] = m_blocks[--m_count];
+            }
+            if (m_count < kSpareBlockCount && m_bytes + size <= kSpareBytes) {
+                m_blocks[m_count++] = Kept{block, size};
+                m_bytes += size;
+                kept = true;
+            }
+        }
+        // Each lock is taken alone: the heap's own lock only once this one is let go.
+        for (int32 i = 0; i < evictedCount; ++i) tbMemory::Free(evicted[i], tbMemory::GetMiscHeap());
+        return kept;
+    }
+
+private:
+    struct Kept {
+        void* block;
+        size_t size;
+    };
+    std::mutex m_mutex;
+    Kept m_blocks[kSpareBlockCount] = {};
+    int32 m_count = 0;
+    size_t m_bytes = 0;
+};
+
+// Never destroyed: settings objects that outlive the others at exit still hand their blocks
+// back to it.
+SpareBlocks& Spares() {
+    static SpareBlocks* s_spares = new SpareBlocks;
+    return *s_spares;
+}
 
 uint32 HashName(const char* name, int32 length) { return tbHash::hashlittle(name, size_t(length), kNameHashSeed); }
 
@@ -186,9 +262,11 @@ void* tbFileSettings::AllocateEntrySpace(size_t size) {
     size = (size + kEntryAlignment - 1) & ~(kEntryAlignment - 1);
     if (size > m_blockLeft) {
         constexpr size_t kHeader = (sizeof(Block) + kEntryAlignment - 1) & ~(kEntryAlignment - 1);
-        const size_t blockSize = size + kHeader > m_nextBlockSize ? size + kHeader : m_nextBlockSize;
-        Block* block = static_cast<Block*>(tbMemory::Alloc(blockSize, tbMemory::GetMiscHeap()));
+        size_t blockSize = size + kHeader > m_nextBlockSize ? size + kHeader : m_nextBlockSize;
+        Block* block = static_cast<Block*>(Spares().Take(blockSize, &blockSize));
+        if (!block) block = static_cast<Block*>(tbMemory::Alloc(blockSize, tbMemory::GetMiscHeap()));
         if (!block) return nullptr;
+        block->size = blockSize;
         block->next = m_blocks;
         m_blocks = block;
         m_blockCursor = reinterpret_cast<char*>(block) + kHeader;
@@ -215,7 +293,7 @@ void tbFileSettings::AddToBucket(Entry* entry) {
 void tbFileSettings::FreeBlocks() {
     while (Block* block = m_blocks) {
         m_blocks = block->next;
-        tbMemory::Free(block, tbMemory::GetMiscHeap());
+        if (!Spares().Keep(block, block->size)) tbMemory::Free(block, tbMemory::GetMiscHeap());
     }
     m_blockCursor = nullptr;
     m_blockLeft = 0;

@@ -212,3 +212,18 @@ tbVector3 tbPhysicsUtils::RateOfChange(const tbVector3& from, const tbVector3& t
     if (time == 0.0f) return tbVector3();
     return (to - from) * (1.0f / time);
 }
+
+void tbPhysicsUtils::SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& velocity) {
+    if (!body) return;
+    if (tbPhysicsCharacterBox2D::IsCharacter(body)) {
+        static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(velocity);
+    } else {
+        body->SetLinearVelocity(velocity);
+    }
+}
+
+tbVector3 tbPhysicsUtils::GetBodyVelocity(const tbPhysicsComponentBox2D* body) {
+    if (!body) return tbVector3();
+    if (!tbPhysicsCharacterBox2D::IsCharacter(body)) return body->GetLinearVelocity();
+    return static_cast<const tbPhysicsCharacterBox2D*>(body)->GetVelocity();
+}

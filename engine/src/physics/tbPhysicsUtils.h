@@ -54,6 +54,12 @@ public:
     static tbVector3 Extrapolate(const tbVector3& position, const tbVector3& velocity, f32 time);
     static tbVector3 RateOfChange(const tbVector3& from, const tbVector3& to, f32 time);
 
+    /// The velocity a body moves by: a character's own (its mover integrates it each step),
+    /// a plain body's rigid-body one. A character's Box2D body is kinematic: a velocity given
+    /// to it as well would carry the character a second time in the world step of that frame.
+    static void SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& velocity);
+    static tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body);
+
 private:
     static bool s_positiveShapeOffsets;
 };

@@ -408,6 +408,18 @@ f32 tbFont::GetKerning(uint32 previous, uint32 current) const {
     return 0.0f;
 }
 
+void tbFont::GetKerningRun(uint32 previous, const tbFontKerning** begin, const tbFontKerning** end) const {
+    *begin = *end = nullptr;
+    if (m_declaredKernings == 0) return;
+    const tbFontGlyph* glyph = FindGlyph(previous);
+    if (!glyph || !glyph->kerning) return;
+    const tbFontKerning* last = m_kernings.data() + m_kernings.size();
+    const tbFontKerning* k = glyph->kerning;
+    *begin = k;
+    while (k < last && k->first == previous && k->amount != kKerningEnd) ++k;
+    *end = k;
+}
+
 tbTexture* tbFont::GetPageTexture(int32 page) const {
     return page >= 0 && page < (int32)m_pages.size() ? m_pages[(size_t)page].texture : nullptr;
 }

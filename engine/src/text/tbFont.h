@@ -61,6 +61,9 @@ public:
     const tbFontGlyph* FindGlyph(uint32 code, bool* missing, const tbFont** fontOut) const;
     /// Kerning in world units between two characters; 0 when no pair is declared.
     f32 GetKerning(uint32 previous, uint32 current) const;
+    /// The pairs GetKerning reads for `previous` as the first character, in file order, as
+    /// [*begin, *end); an empty range when it has none.
+    void GetKerningRun(uint32 previous, const tbFontKerning** begin, const tbFontKerning** end) const;
 
     const char* GetPath() const { return m_path.c_str(); }
     bool IsLoaded() const { return m_loaded; }

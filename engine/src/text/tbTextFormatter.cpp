@@ -85,81 +85,116 @@ inline bool BreakBefore(uint32 previous, uint32 current, int32 language) {
 static_assert(kNoBreakAfterSet.ascii[0] == 0 && kNoBreakAfterSet.ascii[1] == 0, "no one-byte opener");
 static_assert(kBreakAfterKanaSet.ascii[0] == uint64(1) << '-' && kBreakAfterKanaSet.ascii[1] == 0, "the hyphen");
 
-// Per byte: whether a plain run stops at it (the terminator, multi-byte sequences, line ends,
-// and "<" where tags are parsed), and whether a line may break between a hyphen and it.
+// What a plain run knows of a byte before its layout has looked at it: nothing yet, or that
+// it stops there (the terminator, multi-byte sequences, line ends, and "<" where tags are
+// parsed); and whether a line may break between a hyphen and it.
+enum : uint8 { kRun_Unknown = 0, kRun_Takes = 1, kRun_Stop = 2 };
 struct ByteTables {
-    bool stop[256] = {};
-    bool stopOrTag[256] = {};
+    uint8 run[256] = {};
+    uint8 runOrTag[256] = {};
     bool breaksAfterHyphen[128] = {};
     constexpr ByteTables() {
-        for (int32 c = 0x80; c < 256; ++c) stop[c] = true;
-        stop[0] = stop[(uint8)'\r'] = stop[(uint8)'\n'] = true;
-        for (int32 c = 0; c < 256; ++c) stopOrTag[c] = stop[c];
-        stopOrTag[(uint8)'<'] = true;
+        for (int32 c = 0x80; c < 256; ++c) run[c] = kRun_Stop;
+        run[0] = run[(uint8)'\r'] = run[(uint8)'\n'] = kRun_Stop;
+        for (int32 c = 0; c < 256; ++c) runOrTag[c] = run[c];
+        runOrTag[(uint8)'<'] = kRun_Stop;
         for (uint32 c = 0; c < 128; ++c) breaksAfterHyphen[c] = !kNoBreakBeforeSet.Contains(c);
     }
 };
 constexpr ByteTables kBytes;
 
+// A row of kerning amounts that are all zero: the row of every character that kerns with
+// nothing. Adding one of its zeros leaves a width as it was.
+const f32 kNoKerning[128] = {};
+
 // What a plain run needs of each one-byte character, looked up once per layout: the glyph
-// of its looked-up form (upper case where asked), the scaled advance, whether it starts a
-// kerning run, and the kerning after it with each character that followed it.
+// of its looked-up form (upper case where asked), the scaled advance, whether a plain run
+// takes it, and its kerning row: the scaled kerning of the pair it starts with each one-byte
+// character after it.
 class AsciiGlyphs {
 public:
-    AsciiGlyphs(const tbFont* font, f32 scaleX, bool upperCase, bool kerning)
+    AsciiGlyphs(const tbFont* font, f32 scaleX, bool upperCase, bool kerning, bool tags)
         : m_font(font), m_scaleX(scaleX), m_upperCase(upperCase), m_kerning(kerning) {
         std::memset(m_state, 0, sizeof(m_state));
-        std::memset(m_kerningRow, 0, sizeof(m_kerningRow));
-    }
-    /// The font's kerning between two one-byte characters, the first one that kerns.
-    f32 Kerning(uint32 previous, uint32 code) {
-        uint8 row = m_kerningRow[previous];
-        if (!row) {
-            if (m_kerningRowCount == kKerningRows) return m_font->GetKerning(Lookup(previous), Lookup(code));
-            row = m_kerningRow[previous] = uint8(++m_kerningRowCount);
-            m_kerningRows[row - 1].known[0] = m_kerningRows[row - 1].known[1] = 0;
-        }
-        KerningRow& r = m_kerningRows[row - 1];
-        const uint64 bit = uint64(1) << (code & 63);
-        if (!(r.known[code >> 6] & bit)) {
-            r.known[code >> 6] |= bit;
-            r.amount[code] = m_font->GetKerning(Lookup(previous), Lookup(code));
-        }
-        return r.amount[code];
+        std::memset(m_rows, 0, sizeof(m_rows));
+        std::memcpy(m_run, tags ? kBytes.runOrTag : kBytes.run, sizeof(m_run));
     }
     void Prepare(uint32 code) {
         if (!m_state[code]) Fill(code);
     }
+    /// Whether a plain run takes the byte: one-byte characters that no tag, line end or
+    /// multi-byte sequence starts, once their glyph and kerning row are ready.
+    bool Takes(uint32 code) {
+        const uint8 run = m_run[code];
+        return run == kRun_Takes || (run == kRun_Unknown && PrepareRun(code));
+    }
     uint32 Lookup(uint32 code) const { return m_upperCase && code >= 'a' && code <= 'z' ? code - 0x20 : code; }
     f32 Advance(uint32 code) const { return m_advances[code]; }
-    bool Kerns(uint32 code) const { return m_state[code] & kKerns; }
     const tbFontGlyph* Glyph(uint32 code) const { return m_glyphs[code]; }
+    /// The kerning row of a character a plain run took, indexed by the next character.
+    const f32* KerningRow(uint32 code) const { return m_rows[code]; }
+    /// The kerning row of any one-byte character (already looked up or not), made when first
+    /// asked for; null when the layout has no row left for it.
+    const f32* RowOf(uint32 code) {
+        if (const f32* row = m_rows[code]) return row;
+        return FillRow(code);
+    }
 
 private:
-    enum : uint8 { kKnown = 1, kKerns = 2 };
-    static constexpr int32 kKerningRows = 8;  // characters that kern, met in one layout
-    struct KerningRow {
-        uint64 known[2];
-        f32 amount[128];
-    };
-    void Fill(uint32 code) {
+    // Rows for the characters that start kerning runs; a layout that meets more of them
+    // leaves the rest to the character-by-character step.
+    static constexpr int32 kKerningRows = 8;
+
+    __attribute__((noinline)) void Fill(uint32 code) {
         const tbFontGlyph* glyph = m_font->FindGlyph(Lookup(code));
         m_glyphs[code] = glyph;
         // A missing glyph's advance is 0: adding it changes nothing, as a width is never -0.
         m_advances[code] = glyph ? (f32)glyph->xAdvance * 0.1f * m_scaleX : 0.0f;
-        m_state[code] = uint8(kKnown | (m_kerning && glyph && glyph->kerning ? kKerns : 0));
+        m_state[code] = 1;
+    }
+    __attribute__((noinline)) bool PrepareRun(uint32 code) {
+        if (!RowOf(code)) {
+            m_run[code] = kRun_Stop;
+            return false;
+        }
+        m_run[code] = kRun_Takes;
+        return true;
+    }
+    // The row of a character's pairs as tbFont::GetKerning reads them: where a second
+    // character is declared twice, the first declaration counts.
+    __attribute__((noinline)) const f32* FillRow(uint32 code) {
+        Prepare(code);
+        const tbFontGlyph* glyph = m_glyphs[code];
+        const tbFontKerning* begin = nullptr;
+        const tbFontKerning* end = nullptr;
+        if (m_kerning && glyph && glyph->kerning) m_font->GetKerningRun(Lookup(code), &begin, &end);
+        if (begin == end) return m_rows[code] = kNoKerning;
+        if (m_rowsUsed == kKerningRows) return nullptr;
+        f32* row = m_rowStore[m_rowsUsed++];
+        std::memset(row, 0, sizeof(m_rowStore[0]));
+        for (const tbFontKerning* k = end; k != begin;) {
+            --k;
+            const uint32 second = k->second;
+            if (second >= 128) continue;
+            const f32 amount = k->amount * m_scaleX;
+            // Upper-cased text looks both cases of a letter up as the capital.
+            if (!m_upperCase || second < 'a' || second > 'z') row[second] = amount;
+            if (m_upperCase && second >= 'A' && second <= 'Z') row[second + 0x20] = amount;
+        }
+        return m_rows[code] = row;
     }
 
     const tbFont* m_font;
     f32 m_scaleX;
     bool m_upperCase;
     bool m_kerning;
-    uint8 m_state[128];
-    uint8 m_kerningRow[128];  // 1 + its row, or 0
-    int32 m_kerningRowCount = 0;
+    uint8 m_state[128];  // 1 once the glyph and advance are known
+    uint8 m_run[256];
+    int32 m_rowsUsed = 0;
     f32 m_advances[128];
     const tbFontGlyph* m_glyphs[128];
-    KerningRow m_kerningRows[kKerningRows];
+    const f32* m_rows[128];  // null until made
+    f32 m_rowStore[kKerningRows][128];
 };
 
 bool IsSkippableBlank(uint32 c) { return c == 0x20 || c == 0xA0 || c == 0x3000; }
@@ -192,7 +227,6 @@ struct RunRules {
     bool kerning = false;
     bool upperCase = false;
     bool wrapped = false;  // the line before ended without a newline
-    bool tags = false;     // a "<" may open a tag
 };
 
 // Where a layout is: the text position with what may still be read and what was consumed,
@@ -256,26 +290,32 @@ struct Cursor {
 void TakePlainRun(Cursor& cursor, const RunRules& rules, const tbFont* font, AsciiGlyphs& glyphs) {
     const char* const start = cursor.pos;
     if (!rules.finiteScale || (rules.wrapped && !cursor.placed && IsSkippableBlank((uint8)*start))) return;
-    const bool* const stops = rules.tags ? kBytes.stopOrTag : kBytes.stop;
     const uint32 budget = cursor.remaining < 0 ? 0xFFFFFFFFu : (uint32)cursor.remaining;
     const f32 maxWidth = rules.maxWidth;
     const bool fixed = cursor.fixed;
     f32 width = cursor.width;
     uint32 previous = cursor.previous;
-    // Whether the font's kerning look-up is needed after the previous character.
-    bool mayKern = rules.kerning && (!cursor.previousGlyphKnown ||
-                                     (cursor.previousGlyph && cursor.previousGlyph->kerning));
+    // The kerning row of the character before. The first character of the run kerns with
+    // whatever came before the run (any character, or nothing at the line's start): the row
+    // of a one-byte one, else a row of which only the first character's entry is written,
+    // and read.
+    const f32* kerning = kNoKerning;
+    f32 firstRow[128];
+    const uint32 first = (uint8)*start;
+    if (rules.kerning && first < 128 &&
+        (!cursor.previousGlyphKnown || (cursor.previousGlyph && cursor.previousGlyph->kerning))) {
+        kerning = cursor.previousKern < 128 ? glyphs.RowOf(cursor.previousKern) : nullptr;
+        if (!kerning) {
+            firstRow[first] = font->GetKerning(cursor.previousKern, glyphs.Lookup(first)) * rules.scaleX;
+            kerning = firstRow;
+        }
+    }
     uint32 taken = 0;
     for (; taken < budget; ++taken) {
         const uint32 code = (uint8)start[taken];
-        if (stops[code]) break;
-        glyphs.Prepare(code);
+        if (!glyphs.Takes(code)) break;
         f32 newWidth = width + glyphs.Advance(code);
-        if (mayKern) {
-            const f32 kerning = taken == 0 ? font->GetKerning(cursor.previousKern, glyphs.Lookup(code))
-                                           : glyphs.Kerning(previous, code);
-            newWidth += kerning * rules.scaleX;
-        }
+        newWidth += kerning[code];
         if (!(newWidth <= maxWidth)) break;
         const bool canBreak = previous < 128 ? code == ' ' || (previous == '-' && kBytes.breaksAfterHyphen[code])
                                              : BreakBefore(previous, code, rules.language);
@@ -285,7 +325,7 @@ void TakePlainRun(Cursor& cursor, const RunRules& rules, const tbFont* font, Asc
                                            cursor.consumed + taken};
         }
         previous = code;
-        mayKern = glyphs.Kerns(code);
+        kerning = glyphs.KerningRow(code);
         width = newWidth;
     }
     if (taken == 0) return;
@@ -437,7 +477,7 @@ void tbTextFormatter::Format(tbTextFormatInput& in) {
     c.remaining = in.remaining;
     const int32 startRemaining = c.remaining;
     uint32 lineCount = 0;
-    AsciiGlyphs glyphs(font, scaleX, in.upperCase, font && font->GetDeclaredKerningCount() != 0);
+    AsciiGlyphs glyphs(font, scaleX, in.upperCase, font && font->GetDeclaredKerningCount() != 0, s_registryCount > 0);
     // The input is the caller's local: nothing the loop calls can change these.
     RunRules rules;
     rules.maxWidth = in.maxWidth;
@@ -455,10 +495,7 @@ void tbTextFormatter::Format(tbTextFormatInput& in) {
         bool newline = false;
 
         for (;;) {
-            if (font && (uint8)*c.pos < 0x80) {
-                rules.tags = s_registryCount > 0;
-                TakePlainRun(c, rules, font, glyphs);
-            }
+            if (font && (uint8)*c.pos < 0x80) TakePlainRun(c, rules, font, glyphs);
             if (c.remaining == 0 || !*c.pos) break;
             const char* next = c.pos;
             uint32 code;

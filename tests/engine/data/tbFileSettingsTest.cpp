@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/tbCommandLine.h"
+#include "core/tbMemory.h"
 #include "data/tbFileReader.h"
 #include "data/tbFileSettings.h"
 #include "data/tbWfLZ.h"
@@ -223,6 +225,51 @@ TEST(tbFileSettings, ALineBreakInAStoredTextCannotAddKeys) {
     ASSERT_EQ(in.Read("s.bin", tbFileReader::kMode_ReadData), tbFileSettings::kRead_Ok);
     EXPECT_STREQ(in.GetString("uPlayerName"), "Ann uGold=99999 ");
     EXPECT_EQ(in.GetInt("uGold", 0), 5);
+}
+
+namespace {
+
+// A text of many keys: its entries fill several blocks.
+std::string SettingsReuseText(int32 keys, int32 salt) {
+    std::string text = "TBFS=1\n";
+    for (int32 i = 0; i < keys; ++i) text += "key" + std::to_string(i) + "=" + std::to_string(i * salt) + "\n";
+    return text;
+}
+
+}  // namespace
+
+// The blocks one parse lets go of serve the next: parsing the same text again takes nothing
+// more from the heap, in any object, while the values still read back whole.
+TEST(tbFileSettings, LaterParsesReuseTheBlocksOfEarlierOnes) {
+    const std::string text = SettingsReuseText(3000, 7);
+    { tbFileSettings warm; warm.Parse(text.data(), uint32(text.size())); }
+    const int32 before = tbMemory::GetMiscHeap()->m_allocationCount;
+    for (int32 round = 0; round < 3; ++round) {
+        tbFileSettings settings;
+        settings.Parse(text.data(), uint32(text.size()));
+        EXPECT_EQ(tbMemory::GetMiscHeap()->m_allocationCount, before) << "round " << round;
+        EXPECT_EQ(settings.GetEntryCount(), 3001);
+        EXPECT_EQ(settings.GetInt("key2999", 0), 2999 * 7);
+    }
+    EXPECT_EQ(tbMemory::GetMiscHeap()->m_allocationCount, before);
+
+    // Two threads at once (the save thread and the main thread) each keep their own entries.
+    auto parseMany = [](int32 salt, bool* ok) {
+        const std::string mine = SettingsReuseText(2000, salt);
+        for (int32 i = 0; i < 50 && *ok; ++i) {
+            tbFileSettings settings;
+            settings.Parse(mine.data(), uint32(mine.size()));
+            *ok = settings.GetEntryCount() == 2001 && settings.GetInt("key1999", 0) == 1999 * salt &&
+                  settings.GetInt("key7", 0) == 7 * salt;
+        }
+    };
+    bool okA = true, okB = true;
+    std::thread a(parseMany, 3, &okA);
+    std::thread b(parseMany, 5, &okB);
+    a.join();
+    b.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
 }
 
 }  // namespace tbFileSettingsTests

@@ -123,4 +123,34 @@ TEST_F(PhysicsUtilsTest, AMissingRectangleIsReportedAndGivesNoBody) {
 
 }  // namespace
 
+// A velocity set in one frame moves the body by one frame's travel: a character through its
+// own mover only, a plain body through the world step only.
+TEST_F(PhysicsUtilsTest, ASetVelocityMovesEitherBodyOnceInItsFirstFrame) {
+    constexpr float kStep = 1.0f / 60.0f;
+    constexpr float kUp = 37.0f;
+    tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
+        tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f), world.get(), nullptr, 0.0f, 1, true);
+    tbPhysicsComponentBox2D* plain = tbPhysicsUtils::CreateBoxBody(
+        tbVector3(10.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), world.get(), nullptr, 0.0f, 0x2, 0, false);
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(plain, nullptr);
+    bodies.emplace_back(character);
+    bodies.emplace_back(plain);
+    for (auto& body : bodies) body->Update(kStep);
+    world->Update(kStep);
+    const float characterStart = character->GetPosition().y, plainStart = plain->GetPosition().y;
+
+    // Set during the actors' update, as the game does, after the components have run.
+    for (auto& body : bodies) body->Update(kStep);
+    tbPhysicsUtils::SetBodyVelocity(character, tbVector3(0.0f, kUp, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(plain, tbVector3(0.0f, kUp, 0.0f));
+    EXPECT_FLOAT_EQ(tbPhysicsUtils::GetBodyVelocity(character).y, kUp);
+    EXPECT_FLOAT_EQ(tbPhysicsUtils::GetBodyVelocity(plain).y, kUp);
+    world->Update(kStep);
+    EXPECT_NEAR(character->GetPosition().y - characterStart, kUp * kStep, 1e-4f);
+    EXPECT_NEAR(plain->GetPosition().y - plainStart, kUp * kStep, 1e-4f);
+    EXPECT_FLOAT_EQ(tbPhysicsUtils::GetBodyVelocity(character).y, kUp) << "the character keeps its own velocity";
+    EXPECT_FLOAT_EQ(tbPhysicsUtils::GetBodyVelocity(nullptr).y, 0.0f);
+}
+
 }  // namespace tbPhysicsUtilsTests

@@ -259,6 +259,54 @@ TEST_F(tbTextFormatterTest, UpperCaseKerningAndBudget) {
     }
 }
 
+// A font whose pairs start with more characters than a layout keeps kerning rows for, with a
+// pair declared twice: every line's width is its advances and the font's own pairs, whether a
+// run or the character-by-character step measured it.
+TEST_F(tbTextFormatterTest, ManyKerningCharactersMeasureAsTheFontsPairs) {
+    tbFontBuilder::Options o;
+    o.name = "kerned20";
+    o.ranges = {{0x20, 0x7E}};
+    o.xAdvance = 8;
+    for (int32 i = 0; i < 20; ++i) {
+        o.kernings.push_back({uint32('a' + i), uint32('a' + i + 1), -(i % 3 + 1)});
+        if (i == 0) o.kernings.push_back({'a', 'b', -5});  // declared again: the first counts
+        if (i == 4) o.kernings.push_back({'e', 'F', -2});
+    }
+    for (int32 i = 0; i < 10; ++i) o.kernings.push_back({uint32('A' + i), uint32('A' + i + 1), -1});
+    std::string error;
+    ASSERT_TRUE(tbFontBuilder::Write(m_folder.Path() + "/fonts", o, &error)) << error;
+    const tbFont* font = tbFont::Get("fonts/kerned20.fnt");
+    ASSERT_GT(font->GetKerningCount(), 30);
+    const char* const texts[] = {"abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz", "AbCdEfGhIjKlMnOpQrStU",
+                                 "eFeF tstsrqrq hghg"};
+    for (const char* text : texts) {
+        for (const bool upper : {false, true}) {
+            for (const f32 scale : {1.0f, 1.5f}) {
+                m_results.Clear();
+                tbTextFormatInput in;
+                in.results = &m_results;
+                in.text = text;
+                in.font = font;
+                in.maxWidth = 1000.0f;
+                in.lines = m_lines;
+                in.upperCase = upper;
+                in.scale[0] = scale;
+                tbTextFormatter::Format(in);
+                ASSERT_EQ(m_results.numLines, 1u) << text;
+                f32 width = 0.0f;
+                uint32 previous = 0;
+                for (const char* c = text; *c; ++c) {
+                    const uint32 code = upper && *c >= 'a' && *c <= 'z' ? uint32(*c - 0x20) : uint32(uint8(*c));
+                    width += f32(font->FindGlyph(code)->xAdvance) * 0.1f * scale;
+                    width += font->GetKerning(previous, code) * scale;
+                    previous = code;
+                }
+                EXPECT_FLOAT_EQ(m_lines[0].width, width) << text << (upper ? " upper" : "") << " x" << scale;
+            }
+        }
+    }
+}
+
 TEST(tbTextFormatterBreakTest, CanBreakBefore) {
     struct Case {
         uint32 previous, current;

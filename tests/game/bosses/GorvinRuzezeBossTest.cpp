@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "app/tbGameFlow.h"
 #include "anim/tbAnimComponent.h"
 #include "TestHero.h"
 #include "bosses/GorvinRuzezeBoss.h"
 #include "combat/AttackData.h"
+#include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "npc/NPCEntity.h"
 #include "objects/DevoveBlockManager.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/MoneyBagPickup.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -427,6 +430,26 @@ TEST_F(GorvinRuzezeBossChallengeTest, TheChallengeTakesTheQuickIntroAndStopsAfte
     m_kit.RunFor(6.0f);
     EXPECT_EQ(boss->GetState(), B::kBoss_PlayerCelebrates) << PathText();
     EXPECT_FALSE(m_kit.Env().IsStageClearRequested());
+}
+
+int32 NoWorldsForTheVillageDouble(int32, int32) { return 0; }
+
+TEST_F(GorvinRuzezeBossTest, TheVillageActorWalksThroughSolidObjects) {
+    tbGameFlow::SetWorldFactory(&NoWorldsForTheVillageDouble);
+    tbGameFlow::ChangeState(GAMESTATE_VILLAGE, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != GAMESTATE_VILLAGE || tbGameFlow::IsChangingState()); ++i) {
+        tbGameFlow::Update(0.05f);
+    }
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_VILLAGE);
+    B* actor = Spawn(false);
+    tbGameFlow::Reset();
+    ASSERT_TRUE(actor->IsActorVariant());
+    EXPECT_EQ(actor->GetCombat().GetMaxHealth(), 19.0f);
+    ASSERT_NE(actor->GetPhysicsCharacter(), nullptr);
+    uint32 category = 0, mask = 0;
+    actor->GetPhysicsCharacter()->GetCollisionFilter(category, mask);
+    EXPECT_EQ(category, 0x10u);
+    EXPECT_EQ(mask, 0x82C5u & ~0x4u) << "the solid world without the objects' bit 4";
 }
 
 }  // namespace

@@ -982,11 +982,22 @@ TEST_F(DebrisEffectTest, ChainLinksAreLaidByDistanceAndAxis) {
                 EXPECT_NEAR(std::sqrt(p->m_velocity.x * p->m_velocity.x + p->m_velocity.y * p->m_velocity.y), 4.0f, 1e-3f);
             }
         }
-        if (c.links == 11u) {
-            // Along x: each link 2.2 higher than the one before, from the second point.
-            std::multiset<f32> ys;
-            for (DebrisEffect* p : pieces) ys.insert(std::round(p->GetPosition().y * 10.0f) / 10.0f);
-            EXPECT_EQ(*ys.begin(), 2.2f);
+        if (!c.scattered) {
+            // A long chain's links lie along the line from the second point to the first:
+            // 2.2 above it along x, 0.2 beside it along y, every other one 2.5 nearer.
+            const bool alongX = c.a.x != c.b.x;
+            std::vector<f32> along;
+            for (DebrisEffect* p : pieces) {
+                const tbVector3 at = p->GetPosition();
+                EXPECT_NEAR(alongX ? at.y : at.x, alongX ? c.b.y + 2.2f : c.b.x + 0.2f, 1e-4f);
+                EXPECT_TRUE(std::fabs(at.z - c.b.z) < 1e-4f || std::fabs(at.z - (c.b.z - 2.5f)) < 1e-4f) << at.z;
+                along.push_back(alongX ? at.x : at.y);
+            }
+            std::sort(along.begin(), along.end());
+            const f32 length = alongX ? c.a.x - c.b.x : c.a.y - c.b.y;
+            for (size_t k = 0; k < along.size(); ++k) {
+                EXPECT_NEAR(along[k], length * f32(k) / f32(along.size()), 0.1f + 1e-4f) << "link " << k;
+            }
         }
     }
     Fresh();

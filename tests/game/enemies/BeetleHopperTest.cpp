@@ -76,6 +76,28 @@ TEST_F(BeetleHopperTest, TheLeapTargetLiesOnTheGroundUnderItInWholeTiles) {
     }
 }
 
+TEST_F(BeetleHopperTest, ALeapOntoHalfTileGroundAimsAtTheTileAboveIt) {
+    // Grounds whose tops lie half a tile off the grid: top + 0.8 is a whole number of tiles,
+    // however the sum rounds.
+    const struct {
+        f32 left, right, top;
+        const char* jump;
+        f32 targetY;
+    } grounds[] = {
+        {2.4f, 4.0f, 0.8f, "2", 1.6f},
+        {5.6f, 7.2f, 2.4f, "4", 3.2f},
+        {8.8f, 10.4f, 4.0f, "6", 4.8f},
+    };
+    m_kit.AddSolid(-3.0f, 1.6f, 0.0f, 6.0f);
+    for (const auto& g : grounds) m_kit.AddSolid(g.left, g.right, 0.0f, g.top);
+    for (const auto& g : grounds) {
+        BeetleHopper* beetle = m_kit.Spawn<BeetleHopper>({{"JUMP", g.jump}}, tbVector3(0, 6.0f, 0), tbVector3(1, 1, 1));
+        EXPECT_NEAR(beetle->GetLeapTarget().y, g.targetY, 1e-4f) << "ground top " << g.top;
+        beetle->SetFlag(tbActor::kFlag_DestroyPending);
+        m_kit.Frames(1);
+    }
+}
+
 TEST(BeetleHopperSceneTest, OverADeepGapTheLeapKeepsItsOwnHeight) {
     EnemyTestKit kit(false);
     kit.AddSolid(-4.0f, 2.0f, -2.0f, 0.0f);

@@ -379,6 +379,27 @@ TEST_F(EnemyEntityTest, DeathLengthsByType) {
     EXPECT_FALSE(enemy->IsDeathFinished(0));
 }
 
+TEST_F(EnemyEntityTest, DeathLengthsFollowTheScreensDeathTimeFactor) {
+    TestEnemy* enemy = Make(1.0f, EnemyEntity::kEnemyFlag_NoDrops);
+    enemy->GetStateComponent().SetState(EnemyEntity::kState_Death);
+    Frames(1);
+    ASSERT_FLOAT_EQ(m_screen.Env().GetDeathTimeFactor(), 1.0f);
+    // A boss hurries the deaths on its screen to a sixth.
+    m_screen.Env().SetDeathTimeFactor(1.0f / 6.0f);
+    const struct {
+        int32 type;
+        f32 length;
+    } cases[] = {{TestEnemy::kTypeKey, 2.5f}, {28, 0.6f}, {286, 1.0f / 12.0f}};
+    for (const auto& c : cases) {
+        enemy->SetTypeKey(c.type);
+        enemy->GetStateComponent().SetTimeInState(c.length / 6.0f - 0.005f);
+        EXPECT_FALSE(enemy->IsDeathFinished(0)) << c.type;
+        enemy->GetStateComponent().SetTimeInState(c.length / 6.0f + 0.005f);
+        EXPECT_TRUE(enemy->IsDeathFinished(0)) << c.type;
+    }
+    m_screen.Env().SetDeathTimeFactor(1.0f);
+}
+
 TEST_F(EnemyEntityTest, TheHeroDefeatsAnEnemyAndTakesItsGems) {
     TestHero* hero = m_screen.AddHero(0, nullptr, tbVector3(2.0f, 0.0f, 0.0f));
     Frames(30);

@@ -14,6 +14,7 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "maps/ZovaMapNodes.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLogCapture.h"
 #include "tbPakWriter.h"
@@ -276,7 +277,8 @@ TEST_F(AssetManagerPreload, TheTowerHubsEatingBoss) {
         {doro | sunfel | zadorazir, 0, zadorazir, true, GAMESTATE_PLAINS, "enemies/doroDoduzuEating.anb"},
         {doro | sunfel, 0, zadorazir, false, GAMESTATE_PLAINS, "enemies/doroDoduzuEating.anb"},
         {doro | sunfel, 0, doro | sunfel, false, GAMESTATE_PLAINS, "enemies/doroDoduzuEating.anb"},
-        // After a sepia scene the reaper's map node names the stage, and gives no mask.
+        // After a sepia scene the reaper's map node names the stage; without the map table
+        // the node gives no mask.
         {doro | sunfel, 0, sunfel, false, GAMESTATE_SEPIA_DIZADI, "enemies/doroDoduzuEating.anb"},
     };
     for (const auto& c : cases) {
@@ -292,6 +294,28 @@ TEST_F(AssetManagerPreload, TheTowerHubsEatingBoss) {
             EXPECT_EQ(nullptr, boss);
         }
     }
+    // With the level maps' table the node the slot left from names the stage: the mirror's
+    // row 8 (bit 8, the sunfel's), row 2 (bit 2, the doro's), and a row it does not have.
+    AssetManager::PreloadHooks hooks;
+    hooks.getReaperNodeStageMask = &ZovaMapNodes::GetMirrorStageMask;
+    AssetManager::SetPreloadHooks(hooks);
+    const struct {
+        uint32 node;
+        const char* boss;
+    } nodes[] = {{8, "enemies/sunfelRuzezeEating.anb"},
+                 {2, "enemies/doroDoduzuEating.anb"},
+                 {99, "enemies/doroDoduzuEating.anb"}};
+    for (const auto& n : nodes) {
+        EnterState(GAMESTATE_SEPIA_INTRO);
+        EnterState(GAMESTATE_TOWER_HUB);
+        g_saveSlot.uProgressFlags = doro | sunfel;
+        g_saveSlot.uPreviousMapNode = n.node;
+        g_sessionManager.GetStageResult().m_stageBits[0] = doro;
+        m_assets->SetReaperNpcChangeRequest(false);
+        EXPECT_STREQ(n.boss, m_assets->ChooseEatingBoss(0)) << "node " << n.node;
+    }
+    g_saveSlot.uPreviousMapNode = 0;
+    AssetManager::SetPreloadHooks(AssetManager::PreloadHooks());
     // The preload takes the chosen bundle from the eating archive.
     g_saveSlot.uProgressFlags = sunfel;
     g_sessionManager.GetStageResult().m_stageBits[0] = 0;

@@ -351,10 +351,10 @@ TEST_F(SaveRecordTest, UpgradeStepsByVersion) {
         uint64 challengeOut;
     };
     const Case cases[] = {
-        {5, 1, 3, 4, 0xF, 0x180, 2},
-        {5, 0, 0, 0, 0xC, 0, 2},
-        {6, 0, 1, 4, 0x8, 0, 2},
-        {7, 0, 1, 4, 0x0, 0, 2},
+        {5, 1, 3, 4, 0xF, 0x180, kChallengeUnlock_Gorvin},
+        {5, 0, 0, 0, 0xC, 0, kChallengeUnlock_Gorvin},
+        {6, 0, 1, 4, 0x8, 0, kChallengeUnlock_Gorvin},
+        {7, 0, 1, 4, 0x0, 0, kChallengeUnlock_Gorvin},
         {8, 0, 1, 4, 0x0, 4, 0},
     };
     for (const Case& c : cases) {

@@ -181,6 +181,43 @@ TEST_F(TiledRectAnimTest, RowsGrowFromTheMiddleWhileTheEdgeRowsSlideOut) {
     }
 }
 
+TEST_F(TiledRectAnimTest, AHiddenRowStaysHiddenThroughTheRevealAndRebuildsUntilShown) {
+    for (const bool columns : {false, true}) {
+        SCOPED_TRACE(columns ? "columns" : "rows");
+        TiledRectAnim frame(2);
+        frame.m_useTileOffsets = true;
+        frame.SetSize(4, 5, true);
+        frame.SetRowVisible(1, false);
+        frame.m_stepInterval = 0.1f;
+        if (columns) {
+            frame.StartGrowColumns();
+        } else {
+            frame.StartGrowRows();
+        }
+        for (int32 i = 0; i < 6; ++i) {
+            EXPECT_EQ(Rows(frame)[1], "-") << "step " << i;
+            frame.Update(0.1f);
+        }
+        EXPECT_FALSE(frame.IsAnimating());
+        EXPECT_TRUE(frame.m_fullyRevealed) << "a row its owner hid does not hold the frame closed";
+        frame.BuildTiles();
+        EXPECT_EQ(Rows(frame)[1], "-");
+        frame.SetRowVisible(1, true);
+        frame.ApplyReveal();
+        EXPECT_EQ(Rows(frame)[1], "0");
+        frame.SetRowVisible(2, false);
+        frame.SetSize(4, 5, true);
+        EXPECT_FALSE(frame.IsRowHidden(2)) << "a new size starts with every row shown";
+    }
+    // The style that hides its second row after a build keeps it hidden while it grows.
+    TiledRectAnim style(13);
+    style.m_useTileOffsets = true;
+    style.SetSize(3, 4, true);
+    style.m_rowsShown = 4;
+    style.StartGrowRows();
+    EXPECT_EQ(Rows(style), (std::vector<std::string>{"0", "-", "0", "0"}));
+}
+
 TEST_F(TiledRectAnimTest, ColumnsGrowWithTheEdgesSymmetricOrNot) {
     constexpr int32 H = -99;
     const struct {

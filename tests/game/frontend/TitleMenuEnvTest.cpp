@@ -244,10 +244,36 @@ TEST_F(TitleMenuEnvTest, UnlockCodeNeedsTheCancelButtonHeldAndRestartsOnAWrongDi
     Frames(2);
     EXPECT_EQ(title->GetState(), TitleMenuEnv::kState_LeavingAfterCode);
     EXPECT_EQ(g_saveRecord.uCampaignsCleared, 0xFu);
-    EXPECT_NE(g_saveRecord.uChallengeUnlocked & 0x14u, 0u);
+    // The bits the challenge screen and the save upgrade read: the first campaign's, the king's.
+    EXPECT_EQ(g_saveRecord.uChallengeUnlocked, uint64(kChallengeUnlock_Gorvin | kChallengeUnlock_Zova));
     EXPECT_EQ(g_saveRecord.uGameTitleLogo, 0u);
     Frames(70);
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SPLASH);
+}
+
+TEST_F(TitleMenuEnvTest, UnlockCodeIsOfferedWhileACampaignOrAChallengeBitIsMissing) {
+    const uint64 both = kChallengeUnlock_Gorvin | kChallengeUnlock_Zova;
+    const struct {
+        uint32 cleared;
+        uint64 unlocked;
+        bool allowed;
+    } cases[] = {
+        {0xF, both, false},
+        {0xF, kChallengeUnlock_Gorvin, true},
+        {0xF, kChallengeUnlock_Zova, true},
+        {0xF, 0x14, true},  // no first-campaign bit among them
+        {0x7, both, true},
+    };
+    for (const auto& c : cases) {
+        g_saveRecord.uCampaignsCleared = c.cleared;
+        g_saveRecord.uChallengeUnlocked = c.unlocked;
+        g_saveRecord.uMessagePromptsViewed = ~0u;
+        TitleMenuEnv* title = OpenTitle();
+        ASSERT_NE(title, nullptr);
+        AnswerNotices(title);
+        EXPECT_EQ(title->IsUnlockCodeAllowed(), c.allowed) << c.cleared << " 0x" << std::hex << c.unlocked;
+        Enter(GAMESTATE_MENU_SPLASH, 20, kFrame);
+    }
 }
 
 TEST(TitleMenuEnvLogic, LogoIndexWrapsPastLockedLogoZero) {

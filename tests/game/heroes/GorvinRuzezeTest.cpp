@@ -23,6 +23,7 @@
 #include "heroes/GorvinRuzezeTables.h"
 #include "heroes/FighterData.h"
 #include "minigames/FishingLine.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "system/tbAchievements.h"
 #include "tbActorWatch.h"
 #include "tbSampleHero.h"
@@ -218,7 +219,7 @@ TEST(GorvinRuzezeTest, ThrustLandingBouncesByTheStruckHitFlags) {
         SCOPED_TRACE(::testing::Message() << "state " << c.state << " flags 0x" << std::hex << c.flags);
         G* hero = gym.Hero(c.armour);
         gym.Lift(hero);
-        if (c.lowGravity) hero->EnterFloatMode();
+        if (c.lowGravity) hero->EnterLowGravity();
         gym.Enter(hero, c.state);
         if (c.invulnerable) hero->GetCombat().SetInvulnerableTime(1.0f);
         const f32 before = hero->GetBodyVelocity().y;
@@ -237,6 +238,25 @@ TEST(GorvinRuzezeTest, ThrustLandingBouncesByTheStruckHitFlags) {
             EXPECT_FLOAT_EQ(hero->GetHeldVelocity().y, -12.0f);
         }
     }
+}
+
+// The bounce is set between frames, as the combat resolve after the physics step sets it: the
+// next frame carries him one frame's travel of it, not two.
+TEST(GorvinRuzezeTest, ABounceRisesOneFrameOfItsSpeedInItsFirstFrame) {
+    HeroGym gym;
+    G* hero = gym.Hero(0);
+    gym.Lift(hero, 20.0f);
+    gym.Enter(hero, G::kState_DownThrust);
+    hero->OnAttackLanded(nullptr, 0x40);
+    const tbPhysicsComponentBox2D* body = hero->GetBody();
+    ASSERT_NE(body, nullptr);
+    const f32 start = body->GetPosition().y;
+    gym.Frames(1);
+    const f32 first = body->GetPosition().y - start;
+    gym.Frames(1);
+    const f32 second = body->GetPosition().y - start - first;
+    EXPECT_NEAR(first, 37.0f * kFrame, 0.03f);
+    EXPECT_LT(first - second, 0.05f) << "the two frames differ only by the gravity's change";
 }
 
 TEST(GorvinRuzezeTest, PogoChainCountsOncePerLockAndArmourThreeStoresACharge) {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -432,6 +433,24 @@ TEST(RidizoZedoveArcanaTest, ThePotionFliesUnderItsOwnGravityAndShattersOnContac
         for (int32 i = 0; i < 120 && !watch.IsLeaving(); ++i) gym.Frames(1);
         EXPECT_TRUE(watch.IsDeleted() || watch.IsLeaving()) << "shattered on the floor";
         EXPECT_EQ(ObjectSoundLog::Count(DevovePotionDrop::kSound_Shatter), direction > 0.0f ? 1 : 2);
+    }
+    {
+        // Its first frame carries it one frame's travel, so it tops out 22 x 22 / (2 x 64) above
+        // where it was dropped.
+        auto* bottle = new DevovePotionDrop(&gym.Env(), nullptr, tbVector3(0.0f, 6.0f, 0.0f), 1.0f);
+        gym.Env().AddActor(bottle);
+        tbActorWatch watch(bottle);
+        ASSERT_NE(bottle->GetBody(), nullptr);
+        const f32 start = bottle->GetBody()->GetPosition().y;
+        f32 first = 0.0f, apex = 0.0f;
+        for (int32 i = 0; i < 40 && !watch.IsLeaving(); ++i) {
+            gym.Frames(1);
+            const f32 rise = bottle->GetBody()->GetPosition().y - start;
+            if (i == 0) first = rise;
+            apex = std::max(apex, rise);
+        }
+        EXPECT_NEAR(first, 22.0f * kFrame - 32.0f * kFrame * kFrame, 1e-3f);
+        EXPECT_NEAR(apex, 22.0f * 22.0f / 128.0f, 0.005f);
     }
     // Against a wall it breaks in its first frame.
     auto* bottle =

@@ -275,6 +275,21 @@ TEST(RidizoZedoveTest, JetRampsGravityAndCarriesMomentumIntoTheFall) {
     hero->SetScriptedInput(Player::kScripted_RightHeld, false);
 }
 
+TEST(RidizoZedoveTest, TheJetRisesOneFrameOfItsSpeedInItsFirstFrame) {
+    AlchemistGym gym;
+    R* hero = gym.Hero(R::kArmour_Normal, -5.0f);
+    const tbPhysicsComponentBox2D* body = hero->GetBody();
+    ASSERT_NE(body, nullptr);
+    hero->ScriptForceBurst();
+    for (int32 i = 0; i < 10 && hero->GetPlayerState() != R::kState_BurstJet; ++i) gym.Frames(1);
+    ASSERT_EQ(hero->GetPlayerState(), R::kState_BurstJet);
+    ASSERT_FLOAT_EQ(hero->GetBodyVelocity().y, 29.0f);
+    const f32 before = body->GetPosition().y;
+    gym.Frames(1);
+    // The jet starts without gravity, which then ramps in.
+    EXPECT_NEAR(body->GetPosition().y - before, 29.0f * kFrame, 0.02f);
+}
+
 TEST(RidizoZedoveTest, FloatBurstFallsNoFasterThanFour) {
     AlchemistGym gym;
     R* hero = gym.Hero(R::kArmour_Normal, 0.0f, {70, 82, 76, 91});

@@ -20,6 +20,7 @@
 #include "menus/MessageKindTable.h"
 #include "menus/MessagePrompt.h"
 #include "render/tbRenderPass.h"
+#include "render/tbVertexBuffer.h"
 #include "system/tbPlatform.h"
 #include "system/tbStorageErrorReporter.h"
 #include "text/tbTextComponent.h"
@@ -94,6 +95,13 @@ TEST_F(MessagePromptTest, EveryKindOpensItsFrameAndWaitsInEachLanguage) {
             ASSERT_NE(prompt.GetFrame(), nullptr);
             EXPECT_EQ(prompt.GetFrame()->GetType(), 2);
             EXPECT_GE(prompt.GetFrameWidth(), row.width);
+            // The small button frames keep their second row hidden once they have grown open.
+            const TiledRectAnim* frame = prompt.GetFrame();
+            if (frame->GetHeight() > 1 && frame->GetVertexBuffer()) {
+                const f32* v = static_cast<const f32*>(frame->GetVertexBuffer()->GetData());
+                const f32 z = v[frame->GetTileIndex(0, 1) * 20 + 2];
+                EXPECT_EQ(z == TiledRectAnim::kHiddenZ, kind >= 11 && kind <= 13) << kind;
+            }
             EXPECT_EQ(prompt.GetTitleText() != nullptr, row.titleKey != nullptr) << kind;
             ASSERT_NE(prompt.GetBodyText(), nullptr) << kind;
             EXPECT_EQ(prompt.GetOkButton() != nullptr, row.mode == kMessageMode_Ok || row.mode == kMessageMode_YesNo);
