@@ -34,6 +34,7 @@
 #include "framework/gkWorld.h"
 #include "heroes/DevoveEssence.h"
 #include "input/tbController.h"
+#include "math/tbMathUtil.h"
 #include "math/tbQuaternion.h"
 #include "math/tbRandom.h"
 #include "npc/CompanionActor.h"
@@ -137,7 +138,6 @@ constexpr f32 kPanicStart = 1.4f, kPanicEnd = 4.0f;
 constexpr uint32 kKnockedFlag = 4u;
 /// The value each of her three lanterns takes.
 constexpr f32 kLanternValue = 0.2f;
-constexpr uint32 kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 constexpr uint32 kNoFlashBit = 1u;
 constexpr f32 kFallDrop = 108.8f, kLateBoundsDrop = 107.2f, kCrownRoomDrop = 54.4f;
 constexpr f32 kRowSpacing = 2.0f;

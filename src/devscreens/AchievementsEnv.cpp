@@ -19,6 +19,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "input/tbKeyboard.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "menus/MenuPlayerPortrait.h"
 #include "menus/MenuVScrollBar.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kMenuStrings = "loctext/menus.stb";
 constexpr uint32 kTitleColour = 0xff0000ffu;
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr int32 kBackFadeOut = 6;
 constexpr int32 kBackFadeIn = 5;
 constexpr tbRenderPass* kHiddenPasses[] = {&passBackground, &passHud,          &passWorld, &passWorldBlend,

@@ -8,6 +8,7 @@
 #include "core/tbAssert.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kFont = "fonts/04b_03_10.fnt";
 constexpr uint32 kKindColours[] = {0xffff0000u, 0xffffff00u, 0xffff00ffu};
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kFarPosition = 0xff00ffffu;
 constexpr uint32 kBonusColour = 0xff00ff00u;
 constexpr f32 kColumnX[] = {-18.0f, -12.0f, -4.0f, 0.0f};

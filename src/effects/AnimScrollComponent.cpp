@@ -7,6 +7,7 @@
 #include "anim/tbAnimFrameSet.h"
 #include "anim/tbAnimRenderObject.h"
 #include "core/tbAssert.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* kWindowNode = "preview";
 /// Frame bounds and texture sizes are in pixels; the quads are in world units.
-constexpr f32 kPixelsToUnits = 0.1f;
 constexpr int32 kFloatsPerVertex = 5;
 constexpr int32 kVerticesPerQuad = 4;
 

@@ -14,6 +14,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
@@ -45,7 +46,6 @@ constexpr f32 kTile = 1.6f;
 /// How far the king's bars reach past the screen edge they grow from.
 constexpr f32 kBarOverhang = 10.0f;
 constexpr f32 kBackgroundDepth = 10.0f;
-constexpr f32 kPixelsToUnits = 0.1f;
 constexpr int32 kRevealTypeKey = 46;
 constexpr uint32 kRevealMax = 128;
 constexpr uint32 kScreenEffectOneColour = 1u;

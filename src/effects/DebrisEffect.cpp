@@ -30,7 +30,6 @@ uint32 DebrisEffect::s_spawnCounts[kPatternCount] = {};
 
 namespace {
 
-constexpr f32 kHalfPi = kPi * 0.5f;
 constexpr f32 kRandomMax = 2147483647.0f;
 
 /// Position plus offset, and scale: the sprite mirrors with the piece but keeps its own angle.

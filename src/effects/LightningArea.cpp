@@ -6,6 +6,7 @@
 #include "core/tbAssert.h"
 #include "framework/ControllerLight.h"
 #include "framework/SaveRecord.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundHandle.h"
@@ -31,8 +32,6 @@ constexpr f32 kFlashCap = 0.43f;
 constexpr f32 kOffScreenGrace = 0.4f;
 constexpr uint32 kSeriesMax = 3;
 
-constexpr uint32 kBlack = 0xff000000u;
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kWhiteAdd = 0x00ffffffu;
 constexpr uint32 kReducedFlashing = 1u;
 constexpr int32 kSoundScene = 0;

@@ -5,6 +5,7 @@
 #include "effects/AnimEffect.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbVector3.h"
 #include "render/tbRenderDevice.h"
@@ -18,7 +19,6 @@ constexpr int32 kSoundScene = 0;
 constexpr int32 kNoCull = 0;
 /// The manager's own inactive flag, not a slot's.
 constexpr int32 kManagerSlot = -1;
-constexpr f32 kPixelsToUnits = 0.1f;
 constexpr f32 kBiasMin = -3.0f, kBiasMax = -1.0f;
 constexpr f32 kCrystalSpeed = 0.75f;
 

@@ -16,6 +16,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/PickupUtil.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr f32 kTwoPi = 6.28318531f;
 constexpr f32 kDegrees = 0.017453292f;
 constexpr f32 kTile = 1.6f;
 constexpr f32 kMinLength = 2.0f, kMaxLength = 6.0f, kMaxSwingSpeed = 10.0f;

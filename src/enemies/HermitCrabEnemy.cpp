@@ -19,7 +19,6 @@ const AttackDef HermitCrabEnemy::kShellAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}
 
 namespace {
 
-constexpr f32 kHalfPi = kPi * 0.5f, kTwoPi = 6.2831855f;
 constexpr tbVector3 kHalfSize(0.66f, 0.66f, 1.0f);
 constexpr uint32 kPriority = 6;
 constexpr f32 kGravity = -64.0f;

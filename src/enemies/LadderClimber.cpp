@@ -7,6 +7,7 @@
 #include "combat/AttackData.h"
 #include "enemies/LadderClimberProj.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr f32 kTile = 1.6f;
-constexpr f32 kTwoPi = 6.28318531f;
 constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_DoublePuff | EnemyEntity::kEnemyFlag_NoDrops;
 constexpr f32 kBeyondView = 1.6f;
 constexpr f32 kTriggerRange = 1.6f;

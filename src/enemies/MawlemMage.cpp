@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr f32 kTwoPi = 6.28318530718f;
 constexpr tbVector3 kHalfSize{0.8f, 1.4f, 1.0f};
 constexpr f32 kBodyDrop = 1.6f;
 constexpr f32 kHealth = 4.0f;

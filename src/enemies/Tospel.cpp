@@ -16,6 +16,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "minigames/BattleSpawnerEntry.h"
@@ -37,7 +38,6 @@ constexpr tbVector3 kSpriteOffset(0.0f, -kHalf, 2.0f);
 constexpr f32 kGravity = -96.0f, kSpinGravity = -50.0f, kGravityFactor = 3.0f;
 constexpr uint32 kPriority = 5, kCategory = 0x10, kMask = 0x82C7;
 constexpr uint32 kEnemyFlags = 0x103;
-constexpr f32 kHalfPi = 1.5707964f;
 constexpr int32 kVatTypeKey = 234;
 
 enum Sound : int32 {

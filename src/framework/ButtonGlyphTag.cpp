@@ -9,6 +9,7 @@
 #include "framework/Game.h"
 #include "framework/InputButtonAnim.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
 #include "system/tbPlatform.h"
@@ -38,7 +39,6 @@ constexpr NamedKey kNamedKeys[] = {{"backspace", 0}, {"F4", 100}, {"1", 22}, {"+
 constexpr f32 kMeasureStep = 1.0f / 60.0f;
 constexpr f32 kRaise = 0.3f;
 constexpr f32 kWideLanguageRoom = 0.3f;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kTextOffsetNode = "text_offset";
 constexpr const char* kQuickSelectAction = "buttonR";
 constexpr const char* kPlainSelectAction = "select";

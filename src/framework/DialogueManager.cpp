@@ -34,6 +34,7 @@
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbCamera.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
@@ -55,7 +56,6 @@ constexpr const char* kPrefixes[DialogueManager::kPrefixCount] = {"GKM_", "GKF_"
 constexpr const char* kPainterQuestion = "Question_painterRevYesNo_1";
 constexpr const char* kSecondChoiceFirst = "DEF_FairyGodmotherIntro_Costume_Remove_Yes";
 constexpr const char* kTriggerPrefix = "Trigger";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr int32 kVoiceScene = 0;
 constexpr f32 kAutoAdvanceIdle = 0.5f;
 constexpr int32 kBlinkFrames = 80;

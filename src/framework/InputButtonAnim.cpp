@@ -13,13 +13,13 @@
 #include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
 #include "input/tbKeyboard.h"
+#include "math/tbMathUtil.h"
 #include "text/tbRenderObjectFont.h"
 
 int32 g_glyphPlayer = 0;
 
 namespace {
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr int32 kKeyCount = 139;
 constexpr int32 kLeftButton = 6;   // the face button the swap rule looks at
 constexpr int32 kRightButton = 7;  // and the one it turns it into

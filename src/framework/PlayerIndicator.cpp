@@ -5,12 +5,12 @@
 #include "data/tbStringTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/TiledRectAnim.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
 
 namespace {
 
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr int32 kBoxHeight = 2;
 
 const char* Lookup(const tbStringTable* strings, const char* key) {

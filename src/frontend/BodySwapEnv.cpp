@@ -20,6 +20,7 @@
 #include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "menus/MenuVScrollBar.h"
@@ -34,8 +35,6 @@ namespace {
 
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kStrings = "loctext/menus.stb";
-constexpr uint32 kBlack = 0xFF000000u;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kTitleColour = 0xFF0000FFu;
 constexpr uint32 kHeadingColour = 0xFFFCC038u;
 constexpr uint32 kCentred = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;

@@ -7,6 +7,7 @@
 #include "framework/TiledRectAnim.h"
 #include "frontend/BodySwapEnv.h"
 #include "frontend/BodySwapRow.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kTextAlign =
     tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle | tbRenderObjectFont::kAlign_IgnoreBox;
 constexpr f32 kTextBoxWidth = 25.6f;

@@ -10,6 +10,7 @@
 #include "framework/TiledRectAnim.h"
 #include "frontend/BodySwapEnv.h"
 #include "frontend/BodySwapOption.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kLabelAlign =
     tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle | tbRenderObjectFont::kAlign_IgnoreBox;
 constexpr f32 kLabelBoxWidth = 25.6f;

@@ -13,11 +13,11 @@
 #include "frontend/CharacterSelectPrompt.h"
 #include "frontend/FrontendMusic.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kFlag_Demo = 233;
 constexpr int32 kDemoKind_Free = 0;
 constexpr int32 kDemoKind_Coop = 2;

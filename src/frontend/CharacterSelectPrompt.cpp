@@ -14,6 +14,7 @@
 #include "framework/SessionManager.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "ui/tbMenuAction.h"
@@ -38,7 +39,6 @@ constexpr CharacterSelectDef kZovaDemoDefs[CharacterSelectPrompt::kCharacterCoun
 
 constexpr int32 kFlag_Demo = 233;
 constexpr uint32 kDemoNameColour = 0xFF00B8FCu;
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kLightPriority = 5;
 constexpr const char* kCursorBundle = "menus/cursors.anb";
 constexpr const char* kTitleBundle = "menus/titleScreen.anb";

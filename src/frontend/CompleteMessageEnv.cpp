@@ -17,6 +17,7 @@
 #include "framework/PaletteManager.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundEvent.h"
 #include "sound/tbSoundManager.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kLightPriority = 5;
 constexpr int32 kSoundScene_Music = 2;
 constexpr uint32 kAlignCentre = 20;

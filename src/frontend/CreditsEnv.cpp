@@ -29,6 +29,7 @@
 #include "frontend/CreditsStats.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundHandle.h"
@@ -45,8 +46,6 @@ const uint32 CreditsEnv::kBlinkColors[CreditsEnv::kBlinkColorCount] = {0xFF8C009
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kHeadingColor = 0xFF8C0094u;
 constexpr uint32 kAlignCentre = 20;
 constexpr uint32 kHero_Gorvin = 0;

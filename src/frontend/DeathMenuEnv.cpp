@@ -22,6 +22,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "maps/LevelMapZova.h"
+#include "math/tbMathUtil.h"
 #include "objects/Checkpoint.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kStrings = "loctext/menus.stb";
 constexpr uint32 kAlignCentre = 4;

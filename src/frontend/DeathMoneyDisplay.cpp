@@ -8,6 +8,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionRecords.h"
+#include "math/tbMathUtil.h"
 #include "pickups/MoneyBagPickup.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundComponent.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kIconBundle = "HUD/HUD.anb";
 constexpr const char* kIconSequence = "profileMoney";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kAlignCentre = 4;
 
 bool PaletteOverride() { return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive(); }

@@ -17,6 +17,7 @@
 #include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/MenuLayout.h"
 #include "render/tbRenderPass.h"
 #include "ui/tbMenuItem.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kDemoModeFlag = 233;
 constexpr int32 kDemoType_Versus = 7;
 constexpr uint32 kHero_Devove = 1;

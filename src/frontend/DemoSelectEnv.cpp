@@ -12,6 +12,7 @@
 #include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/ArrowCursor.h"
 #include "render/tbRenderPass.h"
 #include "sound/tbSoundHandle.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kTitleColour = 0xFF0038FCu;
 constexpr uint32 kOptionColour = 0xFFFCC038u;
 constexpr uint32 kReturnColour = 0xFF404040u;

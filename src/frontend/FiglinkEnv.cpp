@@ -3,11 +3,11 @@
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
 #include "frontend/FrontendMusic.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kFadeIn = 6;
 constexpr int32 kFadeOut = 5;
 

@@ -28,6 +28,7 @@
 #include "frontend/ProfileDisplay.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "menus/ButtonHoldBox.h"
 #include "menus/FiglinkDisplay.h"
@@ -43,7 +44,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kFlag_Demo = 233;
 constexpr int32 kFlag_CinderCitadel = 266;
 constexpr int32 kDemoKind_King = 5;

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr uint32 kGreyText = 0xFF848078u;
 constexpr int32 kMusicEvent = 36;
 constexpr int32 kSound_Back = 77;

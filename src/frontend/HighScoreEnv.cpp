@@ -15,14 +15,13 @@
 #include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kGold = 0xFFFCC038u;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kStrings = "loctext/menus.stb";

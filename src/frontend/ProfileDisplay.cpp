@@ -19,6 +19,7 @@
 #include "framework/SessionManager.h"
 #include "framework/SubWeaponUtil.h"
 #include "framework/ZovaDefines.h"
+#include "math/tbMathUtil.h"
 #include "math/tbVector3.h"
 #include "menus/IconAnim.h"
 #include "menus/ItemIcon.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kStrings = "loctext/menus.stb";
 constexpr const char* kHudBundle = "HUD/HUD.anb";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kAlign = 9;
 constexpr f32 kDepth = 3.0f;
 const tbVector3 kBase(-7.2f, 3.5f, 0.0f);

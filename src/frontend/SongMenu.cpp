@@ -18,6 +18,7 @@
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/BlinkingCursor.h"
 #include "menus/MenuLayout.h"
 #include "render/tbRenderDevice.h"
@@ -40,7 +41,6 @@ constexpr const char* kLabelFont = "fonts/04b_03_10.fnt";
 constexpr const char* kScrollBundle = "objects/songScroll.anb";
 constexpr const char* kCursorBundle = "menus/cursors.anb";
 constexpr const char* kWindowNames[4] = {"window1", "window2", "window3", "window4"};
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr int32 kRows = 2;
 constexpr int32 kAlchemistPlayerType = 1;
 constexpr int32 kSound_Opening = 385;

@@ -20,6 +20,7 @@
 #include "frontend/SongMenu.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "menus/BlinkingCursor.h"
 #include "framework/MenuAnim.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kTitleColour = 0xFF0000FFu;
 constexpr uint32 kDimColour = 0xFFC4C0BCu;
 constexpr const char* kLayout = "menus/soundTest.mnb";

@@ -7,6 +7,7 @@
 #include "framework/MenuAnim.h"
 #include "framework/SessionManager.h"
 #include "frontend/FrontendMusic.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "menus/MenuLayout.h"
 #include "render/tbRenderPass.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kDemoModeFlag = 233;
 constexpr int32 kDemoType_Versus = 7;
 constexpr const char* kSparkleSequence = "sparkleIn";

@@ -7,6 +7,7 @@
 #include "framework/PaletteManager.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "render/tbTexture.h"
 #include "system/tbPlatform.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr const char* kStrings = "loctext/menus.stb";
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kKey = "start_to_skip";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 /// Right-aligned on the lower edge of its box.
 constexpr uint32 kAlignFlags = 34;
 constexpr f32 kSpacing = 0.2f;
@@ -29,7 +29,6 @@ constexpr f32 kY = -12.0f;
 constexpr f32 kFileSelectZ = -7.0f;
 constexpr const char* kShowButtons[] = {"buttonA", "buttonB", "buttonC", "select"};
 
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 }  // namespace
 

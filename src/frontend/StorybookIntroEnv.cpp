@@ -5,11 +5,11 @@
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr uint32 kKing = 3;
 bool s_toldPages = false;
 

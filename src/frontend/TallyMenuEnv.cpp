@@ -19,6 +19,7 @@
 #include "frontend/FrontendMusic.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr uint32 kTitleColour = 0xFF0038FCu;
 constexpr uint32 kCategoryColour = 0xFF00B8FCu;
 constexpr uint32 kTieColour = 0xFFFCC038u;

@@ -17,6 +17,7 @@
 #include "frontend/BodySwapEnv.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/ItemInfoPrompt.h"
 #include "menus/RecipeMenu.h"
 #include "menus/RelicUpgradeMenu.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
 constexpr int32 kReloadFade = 2;

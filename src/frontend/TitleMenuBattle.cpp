@@ -7,6 +7,7 @@
 #include "frontend/FrontendMusic.h"
 #include "frontend/LeadChannel.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 
 int32 g_versusLeadPlayer = -1;
@@ -14,7 +15,6 @@ int32 g_lastVersusTitleSelection = 5;
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 bool s_toldAbsent = false;
 
 enum EntryId : uint32 {

@@ -44,7 +44,6 @@ int32 g_lastTitleSelection = 5;
 
 namespace {
 
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr uint32 kFooterColour = 0xFFC4C0BCu;
 constexpr uint32 kDemoEntryColour = 0xFF848078u;
 constexpr uint32 kVersusLight = 0xFFFCC038u;

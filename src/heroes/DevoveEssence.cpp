@@ -37,7 +37,6 @@ constexpr DevoveEssence::SourceRow kSources[] = {
 };
 /// The final boss's three essences, by their index.
 constexpr int32 kMultiPalettes[3] = {665, 666, 667};
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr int32 kLightPriority = 5;
 constexpr int32 kTintPalette = 29;
 
@@ -74,7 +73,6 @@ const tbTexture* Palette(int32 index) {
     return (index >= 0 && PaletteManager::Exists()) ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr int32 kLightPriority = 5;
 constexpr f32 kSceneZ = 13.0f;
 
@@ -77,7 +76,6 @@ void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
 
 bool Crossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 f32 Length(const tbVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 

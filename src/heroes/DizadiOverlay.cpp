@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbActor.h"
 
 namespace {
 
-constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kStepAngle = kHalfPi * 0.5f;
 constexpr uint32 kFollowPosition = 1;
 constexpr f32 kWobble = 0.2f, kWobbleRate = 6.0f, kClosedRadius = 0.2f, kOpenSpan = 1.6f;

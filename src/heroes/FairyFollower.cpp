@@ -19,6 +19,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
@@ -40,7 +41,6 @@ bool RandomBool() { return (tbRandom::Next() & 1u) == 0; }
 constexpr uint32 kFollowPositionScale = 5;
 constexpr f32 kAnimDepth = -0.75f;
 constexpr f32 kIntroDepth = -0.65f;
-constexpr f32 kTwoPi = 6.2831855f;
 constexpr uint32 kCurveTurn = 17, kCurveBob = 18, kCurveWander = 40;
 constexpr f32 kTurnSeconds = 0.75f;
 constexpr uint32 kGroundMask = 0x800;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr f32 kAnimDepth = -0.75f;
 constexpr uint32 kCurveEase = 1, kCurveTurn = 17, kCurveBob = 18, kCurveLinear = 40;
-constexpr uint32 kBlack = 0xff000000u, kWhite = 0xffffffffu;
 constexpr int32 kPoofEffect = 0, kTeleportEffect = 39;
 constexpr int32 kSound_Hurt = 212, kSound_PhaseOut = 211, kSound_JumpIn = 308, kSound_Land = 309;
 constexpr int32 kSound_Reveal = 247, kSound_DashJapanese = 197, kSound_Dash = 240;
@@ -30,7 +29,6 @@ constexpr f32 kHurtShake = 0.6f, kHurtHide = 6.5f;
 constexpr f32 kDashSpeed = 9.0f;
 constexpr f32 kRestCoopShift = 4.32f;
 
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 f32 Jitter(f32 half) { return tbRandom::Range(-half, half); }
 
 tbVector3 Blend(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }

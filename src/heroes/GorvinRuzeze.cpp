@@ -27,6 +27,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "heroes/GorvinRuzezeTables.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -124,7 +125,6 @@ constexpr int32 kSession_Sprint = 203;
 
 constexpr uint32 kGroundRayMask = 33479u;
 constexpr uint32 kFloorRayMask = 33351u;
-constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kFlipLift = 0.4f;
 constexpr uint32 kMask_MovingSolids = 0x4u;
 constexpr uint32 kMask_Ladder = 0x40u;

@@ -29,7 +29,8 @@ constexpr uint8 kMaxBlasts = 2;
 constexpr uint8 kBlastsStopped = 10;
 constexpr f32 kBlastInterval = 0.1166667f;
 constexpr int32 kBlastExplosion = 6;
-constexpr f32 kHalfPi = 1.5707963f;
+// A quarter turn a hair short of the exact one, as the tracer has always turned.
+constexpr f32 kTracerQuarterTurn = 1.5707963f;
 constexpr int32 kFlag_ExplosionsHitPlayers = 217;
 
 }  // namespace
@@ -247,10 +248,10 @@ void RidizoZedoveTracer::SpawnBlast() {
     tbVector3 at = GetPosition() - tbVector3(0.0f, 0.4f, 0.0f);
     f32 rotation = 0.0f;
     if (gravity.x > 0.0f) {
-        rotation = kHalfPi;
+        rotation = kTracerQuarterTurn;
         at = GetPosition() + tbVector3(0.4f, 0.0f, 0.0f);
     } else if (gravity.x < 0.0f) {
-        rotation = -kHalfPi;
+        rotation = -kTracerQuarterTurn;
         at = GetPosition() - tbVector3(0.4f, 0.0f, 0.0f);
     } else if (gravity.y > 0.0f) {
         rotation = kPi;

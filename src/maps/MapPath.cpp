@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.5707964f;
 const tbVector3 kTileCentre(0.8f, 0.8f, 0.0f);
 constexpr f32 kKeyNudge = 0.001f;
 

@@ -14,6 +14,7 @@
 #include "framework/TiledRectAnim.h"
 #include "framework/gkWorld.h"
 #include "maps/ZovaMenuLayouts.h"
+#include "math/tbMathUtil.h"
 #include "menus/MenuLayout.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr const char* kWindowNames[MapTravelMenu::kFrameCount] = {"window1", "window2", "window3"};
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr f32 kOpenWait = 0.3f;
 constexpr int32 kInfoFrameType = 0;
 constexpr int32 kInfoFrameWidth = 21;

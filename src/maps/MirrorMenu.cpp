@@ -26,6 +26,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "maps/ZovaMapNodes.h"
+#include "math/tbMathUtil.h"
 #include "menus/MenuLayout.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
@@ -54,7 +55,6 @@ constexpr const char* kHudBundle = "HUD/HUD.anb";
 constexpr const char* kCursorBundle = "menus/cursors.anb";
 constexpr const char* kMirrorMarker = "magic_mirror";
 constexpr const char* kTowerMarker = "fnk_bust_in";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr int32 kDemoModeFlag = 233;
 constexpr int32 kLightPriority = 5;
 constexpr int32 kInfoFrameType = 0;

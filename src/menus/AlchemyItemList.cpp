@@ -14,6 +14,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/TiledRectAnim.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "menus/ArrowCursor.h"
 #include "menus/ItemIcon.h"
@@ -34,7 +35,6 @@ constexpr const char* kStrings = "loctext/menus.stb";
 constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
 constexpr const char* kPixelFont = "fonts/pressStart_8.fnt";
 constexpr const char* kTouchBundle = "menus/inventoryTouchScreenDevove.anb";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kHighlightColour = 0xFFFC7800u;
 constexpr int32 kArcana = 4;
 constexpr int32 kBurst = 3;

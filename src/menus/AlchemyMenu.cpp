@@ -20,6 +20,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvHud.h"
 #include "framework/gkWorld.h"
+#include "math/tbMathUtil.h"
 #include "menus/AlchemyItemList.h"
 #include "menus/AlchemyParts.h"
 #include "menus/AlchemyShowcase.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr const char* kStrings = "loctext/menus.stb";
 constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kSound_Confirm = 78;
 constexpr int32 kSound_Select = 80;
 constexpr int32 kSound_Refused = 253;

@@ -11,6 +11,7 @@
 #include "framework/SaveManager.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "menus/AlchemyParts.h"
 #include "menus/AlchemyTonic.h"
@@ -23,8 +24,6 @@ namespace {
 
 using namespace AlchemyParts;
 
-constexpr uint32 kBlack = 0xff000000u;
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kCurveOpen = 17;
 constexpr uint32 kCurveClose = 16;
 constexpr int32 kFirstIcons[AlchemyQuickMenu::kSlots] = {AlchemyTonic::kTonicItem, 70, 82, 76, 88};

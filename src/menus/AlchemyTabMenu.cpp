@@ -18,6 +18,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "math/tbMathUtil.h"
 #include "menus/AlchemyItemList.h"
 #include "menus/AlchemyParts.h"
 #include "menus/AlchemyShowcase.h"
@@ -33,8 +34,6 @@ namespace {
 
 using namespace TabPageParts;
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr uint32 kTitleColour = 0xFFFC7800u;
 constexpr uint32 kInfoNameColour = 0xFFFCC038u;
 constexpr uint32 kFullColour = 0xFF00B800u;

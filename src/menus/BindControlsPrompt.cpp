@@ -22,6 +22,7 @@
 #include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
 #include "input/tbKeyboard.h"
+#include "math/tbMathUtil.h"
 #include "menus/RelicInputNote.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -34,7 +35,6 @@ namespace {
 using BindActionTable::GetBindActionTable;
 
 constexpr int32 kFrameType = 2;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr f32 kRowStep = 1.6f;
 constexpr f32 kPrimaryX = 13.2f;

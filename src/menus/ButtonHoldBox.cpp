@@ -1,17 +1,17 @@
 #include "menus/ButtonHoldBox.h"
 
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
 
 namespace {
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 // Each layer sits a little in front of the one it covers.
 constexpr f32 kLayerStep = 0.01f;
 
-f32 Clamp01(f32 v) {
+// A hold that has not begun can report NaN; it shows as an empty box.
+f32 ClampProgress(f32 v) {
     if (!(v > 0.0f)) return 0.0f;
     return v < 1.0f ? v : 1.0f;
 }
@@ -38,7 +38,7 @@ void ButtonHoldBox::SetPosition(const tbVector3& position) {
 }
 
 void ButtonHoldBox::SetAmount(f32 amount) {
-    const f32 clamped = Clamp01(amount);
+    const f32 clamped = ClampProgress(amount);
     if (clamped == m_amount) return;
     m_amount = clamped;
     Redraw();

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 /// Frames the whole window is cleared for after the scale mode switches.
 constexpr int32 kClearFrames = 10;
 constexpr f32 kArrowZ = -2.11f;

@@ -3,11 +3,11 @@
 #include "data/tbStringTable.h"
 #include "framework/MenuSound.h"
 #include "framework/TiledRectAnim.h"
+#include "math/tbMathUtil.h"
 #include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 
 namespace {
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr int32 kFrameWidth = 4;
 constexpr int32 kFrameHeight = 2;

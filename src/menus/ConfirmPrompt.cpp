@@ -3,6 +3,7 @@
 #include "core/tbHash.h"
 #include "framework/CornerCursor.h"
 #include "framework/MenuSound.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr f32 kStep = 1.0f / 60.0f;
 constexpr f32 kTitleBoxWidth = 16.0f;

@@ -9,6 +9,7 @@
 #include "framework/TiledRectAnim.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/FiglinkPrompt.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr int32 kKorean = 9, kChineseS = 10, kChineseT = 11;
 

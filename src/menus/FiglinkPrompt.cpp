@@ -17,6 +17,7 @@
 #include "framework/TiledRectAnim.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/ButtonHoldBox.h"
 #include "render/tbRenderPass.h"
 #include "system/tbAchievements.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int32 kFrameType = 2;
 constexpr int32 kFrameWidth = 15;
 constexpr int32 kFrameHeight = 9;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 
 constexpr int32 kSound_Back = 77;

@@ -8,6 +8,7 @@
 #include "core/tbReferenceHash.h"
 #include "data/tbFileReader.h"
 #include "data/tbStringTableFormat.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kStrings = "loctext/menus.stb";
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kCaptionColour = 0xFFFCC038u;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr f32 kDepth = 3.0f;
 constexpr int32 kGerman = 3;
 constexpr int32 kMaxEach = 30;

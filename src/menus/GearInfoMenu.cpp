@@ -25,8 +25,6 @@ namespace {
 constexpr const char* kStrings = "loctext/menus.stb";
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kTitleColour = 0xFF0038FCu;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr int32 kFirstCrown = 213, kLastCrown = 216;
 constexpr int32 kFrameType = 2;
 constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position;

@@ -12,6 +12,7 @@
 #include "framework/SubWeaponUtil.h"
 #include "framework/TiledRectAnim.h"
 #include "framework/ZovaDefines.h"
+#include "math/tbMathUtil.h"
 #include "menus/IconAnim.h"
 #include "menus/ItemIcon.h"
 #include "menus/TabPageParts.h"
@@ -23,7 +24,6 @@ namespace {
 
 using namespace TabPageParts;
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr f32 kSlotY = -8.8f;
 constexpr f32 kSlotZ = -5.0f;
 constexpr f32 kCursorZ = -10.0f;

@@ -15,6 +15,7 @@
 #include "framework/TiledRectAnim.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/MenuSound.h"
+#include "math/tbMathUtil.h"
 #include "menus/IconAnim.h"
 #include "menus/ItemIcon.h"
 #include "menus/SubWeaponIcon.h"
@@ -28,7 +29,6 @@ namespace {
 using namespace SubWeaponUtil;
 using namespace TabPageParts;
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr int32 kSkeletonItem = 159;
 constexpr const char* kSkeletonAltKey = "relic_ddvk_skeleton_desc_lvl1_alt";
 constexpr const char* kHudBundle = "HUD/HUD.anb";

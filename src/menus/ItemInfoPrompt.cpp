@@ -22,6 +22,7 @@
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/ItemIcon.h"
 #include "menus/TextRibbon.h"
 #include "render/tbRenderPass.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int32 kFrameStyle = 2;
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kAlignCentre = 4;
 constexpr uint32 kAlignDescription = 0x14;
 constexpr uint32 kAlignLeft = 17;

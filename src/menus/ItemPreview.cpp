@@ -1,6 +1,7 @@
 #include "menus/ItemPreview.h"
 
 #include "framework/GearItems.h"
+#include "math/tbMathUtil.h"
 #include "menus/ItemIcon.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kStrings = "loctext/menus.stb";
 constexpr uint32 kTitleColour = 0xFF0038FCu;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 
 tbTextComponent* MakeText(uint32 colour, const tbVector3& at) {
     tbTextComponent* text = new tbTextComponent();

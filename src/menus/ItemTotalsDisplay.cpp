@@ -6,6 +6,7 @@
 #include "framework/SaveManager.h"
 #include "framework/StageItemTotals.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "menus/IconAnim.h"
 #include "menus/ItemListHUD.h"
 #include "render/tbRenderPass.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr int32 kLanguageKanji = 5;
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "input/tbKeyboard.h"
+#include "math/tbMathUtil.h"
 #include "menus/ConfirmButton.h"
 #include "menus/MessageKindTable.h"
 #include "render/tbRenderPass.h"
@@ -42,7 +43,6 @@ enum Language : int32 {
     kChineseTraditional = 11,
 };
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kTitleColour = 0xFF0038FCu;
 constexpr uint32 kCommunityTitleColour = 0xFFFCC038u;
 constexpr int32 kFrameType = 2;

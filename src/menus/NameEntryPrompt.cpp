@@ -7,6 +7,7 @@
 #include "core/tbHash.h"
 #include "framework/CornerCursor.h"
 #include "framework/MenuSound.h"
+#include "math/tbMathUtil.h"
 #include "menus/NameKeyboards.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbTransformComponent.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 /// Languages 5, 9, 10 and 11 keep the font as named.
 constexpr uint32 kLanguageMask = 3616;

@@ -24,6 +24,7 @@
 #include "input/tbController.h"
 #include "input/tbControllerDevicePC.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/AlchemyQuickSelectOption.h"
 #include "menus/BindControlsPrompt.h"
 #include "menus/CalibrateScreenPrompt.h"
@@ -66,7 +67,6 @@ constexpr int32 kMusicScene = 2;
 constexpr int32 kGameState_Title = 289;
 constexpr int32 kGameState_BattleTitle = 340;
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kGrey = 0xFF848078u;
 constexpr uint32 kHoldColour = 0xFF0038FCu;
 constexpr uint32 kOutline = 0xFF000000u;

@@ -10,6 +10,7 @@
 #include "framework/MenuSound.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "menus/FiglinkDisplay.h"
 #include "menus/FiglinkPrompt.h"
 #include "menus/GameDataDisplay.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kSelected = 0xFF38C0FCu;
 constexpr int32 kHeroCount = 4;
 constexpr int32 kSound_Move = 80;

@@ -9,6 +9,7 @@
 #include "framework/DevoveItemTable.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "menus/BlinkingCursor.h"
 #include "menus/MenuVScrollBar.h"
@@ -28,8 +29,6 @@ constexpr const char* kLabelKeys[RecipeMenu::kColumns] = {"shop_label_case", "sh
 constexpr const char* kCategoryKeys[RecipeMenu::kColumns] = {"shop_category_case", "shop_category_powder",
                                                              "shop_category_fuse", "shop_category_burst"};
 constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr uint32 kCategoryColor = 0xFF00B800u;
 constexpr int32 kPlaceholderItem = 70;
 constexpr int32 kPlaceholderPrice = 2000;

@@ -8,6 +8,7 @@
 #include "framework/MenuAnim.h"
 #include "framework/SaveRecord.h"
 #include "framework/TiledRectAnim.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbRenderObjectFont.h"
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr int32 kFrameType = 2;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr f32 kTile = 1.6f;
 constexpr f32 kIconSpacing = 2.4f;

@@ -21,6 +21,7 @@
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "menus/BlinkingCursor.h"
 #include "menus/ConfirmPrompt.h"
@@ -48,8 +49,6 @@ constexpr const char* kLevelKeys[RelicUpgradeMenu::kMaxEntries] = {
     "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i", "relic_ddvk_blink_desc_lvl%i",
     "relic_ddvk_time_desc_lvl%i",    "relic_ddvk_skeleton_desc_lvl%i"};
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr uint32 kAlign = 0x51;
 constexpr uint32 kSpeakerAlign = 84;
 constexpr int32 kTextDisplayState = 332;

@@ -24,6 +24,7 @@
 #include "framework/gkWorld.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "menus/BlinkingCursor.h"
@@ -57,8 +58,6 @@ constexpr const char* kMessageKeys[ShopMenu::kMessageCount] = {
     "shop_nofunds_crown",     "card_mystery_2_lock",    "card_mystery_3_lock",       "card_mystery_4_lock",
 };
 constexpr const char* kWindowNames[4] = {"window1", "window2", "window3", "window4"};
-constexpr uint32 kWhite = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr uint32 kTextAlign = 81;
 constexpr uint32 kSpeakerAlign = 84;
 constexpr uint32 kCardTitleAlign = 84;

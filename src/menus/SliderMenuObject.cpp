@@ -4,6 +4,7 @@
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
 #include "framework/SaveRecord.h"
+#include "math/tbMathUtil.h"
 #include "menus/SliderMenuAction.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbTransformComponent.h"
@@ -15,12 +16,10 @@
 namespace {
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr const char* kCursorBundle = "menus/cursors.anb";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kLabelAlign = 17;
 constexpr f32 kBackX[SliderMenuObject::kBackCount] = {18.01f, 19.61f, 21.21f};
 constexpr const char* kLabels[] = {" ", "audio_sound_volume", "audio_music_volume"};
 
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 void SetSceneVolume(int32 scene, f32 volume) {
     tbSoundManager& manager = tbSoundManager::GetInstance();

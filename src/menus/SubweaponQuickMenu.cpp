@@ -13,6 +13,7 @@
 #include "framework/gkMenuPlayerHooks.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "menus/AlchemyParts.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr f32 kOffsets[SubweaponQuickMenu::kSlots] = {-5.1f, -3.4f, -1.7f, 0.0f, 1.7f, 3.4f, 5.1f};
 constexpr int32 kFramePalette = 348;
-constexpr uint32 kBlack = 0xff000000u;
 constexpr int32 kKindArcana = 4;
 constexpr uint32 kCurveOpen = 17;
 constexpr uint32 kCurveClose = 16;

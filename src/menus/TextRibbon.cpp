@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderDevice.h"
 #include "system/tbPlatform.h"
 #include "text/tbRenderObjectFont.h"
@@ -26,7 +27,6 @@ const RibbonStyle kStyles[] = {
 };
 
 constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;
 constexpr f32 kSubtitleBox = 200.0f;
 constexpr f32 kSubtitleBarThreshold = 14.0f;

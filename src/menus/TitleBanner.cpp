@@ -10,6 +10,7 @@
 #include "framework/BodySwap.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 constexpr uint32 kAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_IgnoreBox;
 constexpr uint32 kHeroReaper = 2;
 constexpr int32 kJapaneseKanji = 5;

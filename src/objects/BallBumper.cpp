@@ -33,7 +33,6 @@ constexpr f32 kSuperShake = 4.0f, kSuperShakeTime = 0.4f;
 constexpr f32 kSuperFlashTime = 0.5f;
 constexpr int32 kMediumSoundBelow = 5;
 constexpr f32 kNumberAhead = -0.4f, kNumberUp = 0.4f;
-constexpr f32 kTwoPi = 6.2831853f;
 constexpr f32 kSamePlace = 1e-4f;
 
 bool SamePlace(const tbVector3& a, const tbVector3& b) {

@@ -12,6 +12,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr f32 kTile = 1.6f;
-constexpr f32 kTwoPi = 6.2831853f;
 constexpr uint32 kFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 /// The persistence mode of a warp that may be culled like an ordinary object.

@@ -14,6 +14,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -35,7 +36,6 @@ constexpr int32 kCharacterPalette = 622;
 constexpr f32 kAnimDepth = -0.6f;
 constexpr f32 kBattleDepth = 14.0f;
 constexpr f32 kCharacterDepth = 4.0f;
-constexpr f32 kPixelsToUnits = 0.1f;
 constexpr f32 kFrameInset = 0.1f;
 constexpr f32 kFrameDepth = 0.5f;
 constexpr uint32 kFollowPositionScale =

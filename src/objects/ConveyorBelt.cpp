@@ -9,6 +9,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBattle.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/Valve.h"
 #include "physics/tbCollisionContact.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr f32 kPixelsToUnits = 0.1f;
 constexpr f32 kSegmentStep = 0.8f;
 constexpr f32 kSegmentDepth = -0.4f;
 constexpr uint32 kCategorySolid = 1;

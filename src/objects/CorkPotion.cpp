@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = kPi * 0.5f;
 constexpr f32 kUnsetCarry = 1.0f;
 constexpr f32 kCorkDepth = 3.5f, kBubblingDepth = 3.2f, kPipeDepth = 3.4f, kBubbleDepth = 3.0f;
 constexpr f32 kPipeScale = 1.005f;

@@ -6,6 +6,7 @@
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
 #include "combat/CombatCore.h"
+#include "math/tbMathUtil.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/PlatformUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -25,7 +26,6 @@ constexpr uint32 kBodyMask = 1;
 constexpr uint32 kDefenseMask = 4;
 constexpr uint32 kAttackMask = 4;
 constexpr f32 kCrushTimeout = 0.3f;
-constexpr f32 kTwoPi = 6.2831853f;
 constexpr AttackDef kCrushAttack = {4.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
 
 }  // namespace

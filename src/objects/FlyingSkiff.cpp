@@ -10,6 +10,7 @@
 #include "core/tbAssert.h"
 #include "effects/AnimEffect.h"
 #include "effects/DebrisEffect.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr f32 kTwoPi = 6.28318531f;
 constexpr f32 kAnimDepth = 3.0f;
 constexpr uint32 kDefenseMask = 5;
 constexpr uint32 kCategory = 4;

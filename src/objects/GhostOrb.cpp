@@ -5,6 +5,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/LightWave.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kSpriteDepth = 0.7f;
 constexpr f32 kHalfSize = 0.5f;
 constexpr uint32 kPriority = 5;

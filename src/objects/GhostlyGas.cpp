@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.5707964f;
 constexpr int32 kAttackType_Hazard = 6;
 constexpr AttackDef kGasAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kAttackType_Hazard, 1.0f, 0.5f, 0, nullptr, 0.0f};
 constexpr const char* const kKingDefenseBoxes[] = {GhostlyGas::kKingDefenseBox};

@@ -8,6 +8,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "objects/GoalMarkerSwitch.h"
 #include "objects/LevelObjectUtil.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int32 kSoundIgnite = 150;
 constexpr int32 kHeroTypeKey = 1;
 constexpr int32 kAttackDownThrust = 4, kAttackSpinningDrop = 40;
-constexpr f32 kPixelsToUnits = 0.1f;
 
 tbAnimComponent* AddAnim(tbActor* actor, const char* bundle, const char* sequence, int32 loops, const tbVector3& offset,
                          uint32 follow) {

@@ -11,6 +11,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "objects/LanternFlameFall.h"
 #include "objects/LevelObjectUtil.h"
@@ -28,7 +29,6 @@ bool InfiniteSlashObject::s_arenaRunning = false;
 
 namespace {
 
-constexpr f32 kTwoPi = 6.2831853f;
 constexpr uint32 kKingHero = 3;
 constexpr f32 kSpriteDepth = 3.0f;
 constexpr f32 kUnderDepth = 3.05f;

@@ -6,6 +6,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnvPlayer.h"
+#include "math/tbMathUtil.h"
 #include "objects/LanternFlame.h"
 #include "objects/LanternFlameTables.h"
 #include "objects/LevelObjectUtil.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr f32 kTwoPi = 6.2831855f;
 constexpr f32 kFireShake = 10.0f, kFireShakeTime = 1.0f / 6.0f;
 
 }  // namespace

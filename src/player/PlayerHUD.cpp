@@ -20,6 +20,7 @@
 #include "framework/gkPauseHooks.h"
 #include "framework/gkTimerSource.h"
 #include "framework/gkWorld.h"
+#include "math/tbMathUtil.h"
 #include "player/HealthHUD.h"
 #include "player/MeterHUD.h"
 #include "player/Player.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int32 kIconInstances = 64;
 constexpr int32 kLanguageCount = 12;
 constexpr int32 kLanguageNoCaption = 10;
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kGold = 0xfffcc038u;
 constexpr uint32 kReviveGrey = 0xff646464u;
 constexpr f32 kReviveBlinkStep = 0.1f;

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "core/tbAssert.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbActor.h"
 
 namespace {
-
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 bool TouchesWall(const tbPhysicsComponentBox2D* body, bool right) {
     return body && (right ? body->IsTouchingWallRight() : body->IsTouchingWallLeft());

@@ -5,14 +5,13 @@
 #include "anim/tbSplineFormat.h"
 #include "core/tbAssert.h"
 #include "framework/gkEnv.h"
+#include "math/tbMathUtil.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/GrindRail.h"
 #include "scene/tbActor.h"
 
 namespace {
-
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 void StopVertical(tbPhysicsComponentBox2D* body) {
     if (!tbPhysicsCharacterBox2D::IsCharacter(body)) return;

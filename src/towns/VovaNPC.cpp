@@ -52,7 +52,6 @@ enum Sound : int32 {
     kSound_Thud = 246,
 };
 
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 f32 RandomUnit() { return f32(tbRandom::Next() & 0x7fffffffu) / 2147483648.0f; }
 bool RandomEven() { return (tbRandom::Next() & 1u) == 0; }
 

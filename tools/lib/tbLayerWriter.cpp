@@ -5,14 +5,15 @@
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
 #include "data/tbWfLZ.h"
+#include "tbByteWriter.h"
 #include "tbToolFiles.h"
 
 namespace {
 
-constexpr uint32 kHeaderSize = 148;
+constexpr uint32 kLayerHeaderSize = 148;
 
-void PutU32(std::vector<uint8>& out, size_t at, uint32 v) { tbBytes::WriteU32(out.data() + at, v); }
-void PutF32(std::vector<uint8>& out, size_t at, f32 v) { std::memcpy(out.data() + at, &v, 4); }
+using tbByteWriter::PutF32;
+using tbByteWriter::PutU32;
 
 size_t Append(std::vector<uint8>& out, const void* data, size_t bytes) {
     while (out.size() % 8) out.push_back(0);
@@ -114,7 +115,7 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
         staticVertices.insert(staticVertices.end(), l.staticVertices.begin(), l.staticVertices.end());
     }
 
-    std::vector<uint8> out(kHeaderSize, 0);
+    std::vector<uint8> out(kLayerHeaderSize, 0);
     PutU32(out, 8, m_tileSize);
     PutU32(out, 12, m_roomW);
     PutU32(out, 16, m_roomH);

@@ -4,14 +4,15 @@
 
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
+#include "tbByteWriter.h"
 #include "tbToolFiles.h"
 
 namespace {
 
-constexpr uint32 kHeaderSize = 0x6C;
+constexpr uint32 kLevelHeaderSize = 0x6C;
 
-void PutU32(std::vector<uint8>& out, size_t at, uint32 v) { tbBytes::WriteU32(out.data() + at, v); }
-void PutF32(std::vector<uint8>& out, size_t at, f32 v) { std::memcpy(out.data() + at, &v, 4); }
+using tbByteWriter::PutF32;
+using tbByteWriter::PutU32;
 
 size_t Align(std::vector<uint8>& out, size_t alignment) {
     while (out.size() % alignment) out.push_back(0);
@@ -43,7 +44,7 @@ void tbLevelWriter::AddSpline(const std::vector<uint8>& record, const std::strin
 }
 
 std::vector<uint8> tbLevelWriter::Build() const {
-    std::vector<uint8> out(kHeaderSize, 0);
+    std::vector<uint8> out(kLevelHeaderSize, 0);
     std::string pool;
     std::vector<std::pair<uint32, uint32>> properties;  // hash, pool offset
     auto addText = [&pool](const std::string& text) {

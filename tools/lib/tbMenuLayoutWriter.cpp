@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32 kHeaderSize = 16;
+constexpr uint32 kMenuHeaderSize = 16;
 constexpr uint32 kPageSize = 48;
 constexpr uint32 kItemSize = 280;
 
@@ -118,7 +118,7 @@ bool tbMenuLayoutWriter::AddPage(const Page& page, std::string* error) {
 
 std::vector<uint8> tbMenuLayoutWriter::Build() const {
     // Header, page table, then each page record followed by its items.
-    const size_t tableAt = kHeaderSize;
+    const size_t tableAt = kMenuHeaderSize;
     size_t size = tableAt + 8 * m_pages.size();
     std::vector<size_t> pageAt;
     for (const Page& page : m_pages) {

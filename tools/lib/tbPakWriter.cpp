@@ -7,14 +7,14 @@
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
 #include "data/tbAnimList.h"
+#include "tbByteWriter.h"
 #include "tbToolFiles.h"
 
 namespace {
-constexpr size_t kHeaderSize = 32;  // 24 bytes of header, padded so the tables stay aligned
+constexpr size_t kPakHeaderSize = 32;  // 24 bytes of header, padded so the tables stay aligned
 constexpr size_t kEntryHeaderSize = 32;
 constexpr size_t kAlignment = 16;
 
-size_t AlignUp(size_t value) { return (value + kAlignment - 1) & ~(kAlignment - 1); }
 }  // namespace
 
 bool tbPakWriter::AddFile(const std::string& path, const std::vector<uint8>& data, bool copy,
@@ -58,7 +58,7 @@ bool tbPakWriter::Import(const std::vector<uint8>& archive, std::string* error) 
         if (error) *error = std::string("not an archive: ") + why;
         return false;
     };
-    if (archive.size() < kHeaderSize) return fail("shorter than its header");
+    if (archive.size() < kPakHeaderSize) return fail("shorter than its header");
     const uint32 count = tbBytes::ReadU32(&archive[4]);
     const uint64 table = tbBytes::ReadU64(&archive[8]);
     if (count && !tbBytes::InRange(table, uint64(count) * 8, archive.size())) return fail("entry table outside");
@@ -114,13 +114,13 @@ bool tbPakWriter::IsListed(const std::string& path) const {
 
 std::vector<uint8> tbPakWriter::Build() const {
     const size_t count = m_files.size();
-    const size_t entryTable = kHeaderSize;
+    const size_t entryTable = kPakHeaderSize;
     const size_t secondTable = entryTable + 8 * count;
-    size_t offset = AlignUp(secondTable + 8 * count);
+    size_t offset = tbByteWriter::AlignUp(secondTable + 8 * count, kAlignment);
     std::vector<size_t> entryOffsets;
     for (const File& file : m_files) {
         entryOffsets.push_back(offset);
-        offset = AlignUp(offset + kEntryHeaderSize + file.data.size());
+        offset = tbByteWriter::AlignUp(offset + kEntryHeaderSize + file.data.size(), kAlignment);
     }
     std::vector<uint8> out(offset, 0);
     tbBytes::WriteU32(&out[0], 0);

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "core/tbBytes.h"
+#include "tbByteWriter.h"
 
 namespace {
-constexpr size_t kHeaderSize = 24;
+constexpr size_t kSceneHeaderSize = 24;
 constexpr size_t kNodeHeaderSize = 16;
-size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 }  // namespace
 
 int tbSceneWriter::AddNode(uint32 type, uint32 extra) {
@@ -44,10 +44,10 @@ void tbSceneWriter::PointToNode(int node, uint32 field, int target) {
 
 std::vector<uint8> tbSceneWriter::Build() const {
     std::vector<size_t> nodeAt(m_nodes.size()), childrenAt(m_nodes.size(), 0), dataAt(m_data.size());
-    size_t offset = kHeaderSize;
+    size_t offset = kSceneHeaderSize;
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         nodeAt[i] = offset;
-        offset = AlignUp(offset + kNodeHeaderSize + m_nodes[i].fields.size(), 8);
+        offset = tbByteWriter::AlignUp(offset + kNodeHeaderSize + m_nodes[i].fields.size(), 8);
     }
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         if (m_nodes[i].children.empty()) continue;
@@ -55,11 +55,11 @@ std::vector<uint8> tbSceneWriter::Build() const {
         offset += 8 * m_nodes[i].children.size();
     }
     for (size_t i = 0; i < m_data.size(); ++i) {
-        offset = AlignUp(offset, 16);
+        offset = tbByteWriter::AlignUp(offset, 16);
         dataAt[i] = offset;
         offset += m_data[i].size();
     }
-    std::vector<uint8> out(AlignUp(offset, 16), 0);
+    std::vector<uint8> out(tbByteWriter::AlignUp(offset, 16), 0);
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         const Node& node = m_nodes[i];
         uint8* at = &out[nodeAt[i]];

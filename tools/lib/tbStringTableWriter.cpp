@@ -4,18 +4,18 @@
 
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
+#include "tbByteWriter.h"
 
 namespace {
 
 uint32 Hash(const std::string& name) { return tbHash::hashlittle(name.data(), name.size(), kNameHashSeed); }
 
-size_t AlignUp(size_t value) { return (value + 7) & ~size_t(7); }
 
 class Blob {
 public:
     explicit Blob(size_t headerSize) : m_bytes(headerSize, 0) {}
     size_t Reserve(size_t bytes) {
-        const size_t at = AlignUp(m_bytes.size());
+        const size_t at = tbByteWriter::AlignUp(m_bytes.size(), 8);
         m_bytes.resize(at + bytes, 0);
         return at;
     }

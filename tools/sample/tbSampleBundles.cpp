@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "math/tbMathUtil.h"
 #include "tbAnbBundleWriter.h"
 #include "tbToolFiles.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 using Writer = tbAnbBundleWriter;
 
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kGold = 0xff30c0f0u;
 constexpr uint32 kGrey = 0xff808080u;
 constexpr uint32 kDark = 0xff303030u;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "math/tbMathUtil.h"
 #include "minigames/ChallengeTable.h"
 #include "tbAnbBundleWriter.h"
 #include "tbMenuLayoutWriter.h"
@@ -17,8 +18,6 @@ using Item = tbMenuLayoutWriter::Item;
 using Page = tbMenuLayoutWriter::Page;
 
 // RGBA words, red in the lowest byte.
-constexpr uint32 kWhite = 0xffffffffu;
-constexpr uint32 kBlack = 0xff000000u;
 constexpr uint32 kGold = 0xff30c0f0u;
 constexpr uint32 kBronze = 0xff3070c0u;
 constexpr uint32 kSilver = 0xffc0c0c0u;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "math/tbMathUtil.h"
 #include "tbAnbBundleWriter.h"
 #include "tbLevelWriter.h"
 #include "tbToolFiles.h"
@@ -15,7 +16,6 @@ constexpr f32 kPixelsPerUnit = 10.0f;
 constexpr int32 kHeroW = 16, kHeroH = 32;
 constexpr uint32 kArmour = 0xffd08030u;  // a blue knight (RGBA words, red lowest)
 constexpr uint32 kVisor = 0xff30c0f0u;
-constexpr uint32 kWhite = 0xffffffffu;
 constexpr uint32 kSweat = 0xfff0c060u;
 
 Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colour) {

@@ -12,6 +12,7 @@
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 
 namespace {
@@ -26,7 +27,6 @@ constexpr uint32 kNodeValueField = 28;
 constexpr uint32 kRectExtentXField = 28;
 constexpr uint32 kRectExtentYField = 32;
 constexpr uint32 kRectAngleField = 36;
-constexpr f32 kPixelsToUnits = 0.1f;
 
 tbSceneNode FindInList(const tbSceneNode& list, uint32 hash) {
     if (!list.IsValid()) return tbSceneNode();

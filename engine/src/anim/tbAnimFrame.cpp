@@ -7,6 +7,7 @@
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
 #include "data/tbWfLZ.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
 
@@ -19,10 +20,6 @@ constexpr uint32 kFrameBottomField = 28;
 constexpr uint32 kBlockHeader = 8;
 // Pieces are widened a little so that neighbouring quads leave no seam.
 constexpr f32 kQuadBleed = 0.001f;
-constexpr f32 kPixelsToUnits = 0.1f;
-// A wfLZ block of four bytes yields at most 259 bytes, and a literal yields itself: no stream
-// unpacks to more than 65 times its own size, so a larger claim is not allocated.
-constexpr uint64 kMaxUnpackRatio = 65;
 
 void FreeLater(tbTexture* texture) {
     if (!texture) return;
@@ -34,12 +31,6 @@ void FreeLater(tbTexture* texture) {
     }
 }
 
-f32 ReadF32(const uint8* p) {
-    const uint32 bits = tbBytes::ReadU32(p);
-    f32 value;
-    memcpy(&value, &bits, sizeof(value));
-    return value;
-}
 
 }  // namespace
 
@@ -97,7 +88,7 @@ void tbAnimFrame::Build(const tbTexture* palette, const tbSceneNode& frameNode, 
         f32* out = vertexOut + (size_t)firstVertex * 5;
         for (uint32 q = 0; quads && q < quadCount; ++q) {
             const uint8* quad = quads + kBlockHeader + q * tbAnbFormat::kQuadSize;
-            const f32 x = ReadF32(quad), y = ReadF32(quad + 4);
+            const f32 x = tbBytes::ReadF32(quad), y = tbBytes::ReadF32(quad + 4);
             const f32 tx = (f32)tbBytes::ReadU16(quad + 8), ty = (f32)tbBytes::ReadU16(quad + 10);
             const f32 w = (f32)tbBytes::ReadU16(quad + 12), h = (f32)tbBytes::ReadU16(quad + 14);
             const f32 x0 = (x - kQuadBleed) * kPixelsToUnits, x1 = (x + w + kQuadBleed) * kPixelsToUnits;
@@ -185,7 +176,7 @@ void tbAnimFrame::Decode() {
               width, height);
         return;
     }
-    if (uint64(unpacked) > uint64(available) * kMaxUnpackRatio) {
+    if (uint64(unpacked) > uint64(available) * tbWfLZ::kMaxUnpackRatio) {
         tbLog("tbAnimFrame: a frame picture of %u x %u pixels cannot come from its %u bytes\n", width, height,
               available);
         return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
 #include "render/tbIndexBuffer.h"
@@ -19,11 +20,8 @@ namespace {
 bool s_silhouette = false;
 tbAnimRenderObject::DrawPositionFn s_drawPositionHook = nullptr;
 
-constexpr uint32 kNoTint = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
 constexpr f32 kOutlineStep = 0.1f;
 
-bool IsWorldPass(const tbRenderPass* pass) { return pass == &passWorld || pass == &passWorldBlend; }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
 #include "core/tbReferenceHash.h"
+#include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
 #include "render/tbIndexBuffer.h"
@@ -22,15 +23,6 @@
 #include "render/tbShader.h"
 #include "render/tbTexture.h"
 #include "render/tbVertexBuffer.h"
-
-namespace {
-
-constexpr uint32 kNoTint = 0xFFFFFFFFu;
-constexpr uint32 kBlack = 0xFF000000u;
-
-bool IsWorldPass(const tbRenderPass* pass) { return pass == &passWorld || pass == &passWorldBlend; }
-
-}  // namespace
 
 tbParticleEffectAnimRenderer::~tbParticleEffectAnimRenderer() { ReleaseResources(); }
 

@@ -4,15 +4,8 @@
 
 #include "anim/tbSplineFormat.h"
 #include "core/tbAssert.h"
+#include "math/tbMathUtil.h"
 #include "scene/tbActor.h"
-
-namespace {
-
-constexpr f32 kHalfPi = 1.5707964f;
-
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-
-}  // namespace
 
 tbSplineComponent::tbSplineComponent(tbActor* owner) : m_owner(owner), m_state(nullptr) {
     m_state.SetState(kState_Stopped);

@@ -8,16 +8,6 @@
 
 static_assert(sizeof(tbBezier) == tbSplineFormat::kBezierSize, "segments are read as stored");
 
-namespace {
-
-f32 ReadF32(const uint8* p) {
-    f32 v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-}  // namespace
-
 tbVector3 tbBezier::Evaluate(f32 t) const {
     const f32 u = 1.0f - t;
     const f32 w0 = u * u * u;
@@ -41,8 +31,8 @@ bool tbSplineFormat::FixUp(uint8* record, uint32 size) {
     const uint32 bezierOffset = tbBytes::ReadU32(record + kBezierOffsetField);
     const uint32 lookupCount = tbBytes::ReadU32(record + kLookupCountField);
     const uint32 lookupOffset = tbBytes::ReadU32(record + kLookupOffsetField);
-    const f32 step = ReadF32(record + kLookupStepField);
-    const f32 length = ReadF32(record + kLengthField);
+    const f32 step = tbBytes::ReadF32(record + kLookupStepField);
+    const f32 length = tbBytes::ReadF32(record + kLengthField);
     if (bezierCount == 0 || lookupCount == 0 ||
         !tbBytes::InRange(bezierOffset, (uint64)bezierCount * kBezierSize, size) ||
         !tbBytes::InRange(lookupOffset, (uint64)lookupCount * 4u, size)) {
@@ -76,8 +66,8 @@ const tbSplineFormat* tbSplineFormat::FromRecord(const uint8* record) {
     return reinterpret_cast<const tbSplineFormat*>(record);
 }
 
-f32 tbSplineFormat::GetLookupStep() const { return ReadF32(Bytes() + kLookupStepField); }
-f32 tbSplineFormat::GetLength() const { return ReadF32(Bytes() + kLengthField); }
+f32 tbSplineFormat::GetLookupStep() const { return tbBytes::ReadF32(Bytes() + kLookupStepField); }
+f32 tbSplineFormat::GetLength() const { return tbBytes::ReadF32(Bytes() + kLengthField); }
 uint32 tbSplineFormat::GetBezierCount() const { return tbBytes::ReadU32(Bytes() + kBezierCountField); }
 uint32 tbSplineFormat::GetLookupCount() const { return tbBytes::ReadU32(Bytes() + kLookupCountField); }
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr f32 kHalfPi = 1.5707964f;
-constexpr f32 kTwoPi = 6.2831855f;
 /// Progress added per Step when a tween lasts `seconds` at the fixed 60 Hz step.
 f32 StepRateFor(f32 seconds) { return seconds == 0.0f ? 0.0f : 1.0f / (60.0f * seconds); }
 

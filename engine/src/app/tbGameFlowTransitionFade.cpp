@@ -24,7 +24,6 @@ constexpr uint32 kCurtainTrim = 0xFFFCC060u;
 /// Bands grow in whole tiles, not smoothly.
 f32 Steps(f32 x) { return tbTruncateToStep(x, tbGameFlowTransitionFade::kStep); }
 
-f32 Clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 uint32 WithAlpha(uint32 colour, uint32 alpha) { return (colour & 0x00FFFFFFu) | (alpha << 24); }
 

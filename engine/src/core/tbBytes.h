@@ -23,9 +23,15 @@ inline uint64 ReadU64(const void* p) {
     std::memcpy(&v, p, sizeof(v));
     return v;
 }
+inline f32 ReadF32(const void* p) {
+    f32 v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
 inline void WriteU32(void* p, uint32 v) { std::memcpy(p, &v, sizeof(v)); }
 inline void WriteU16(void* p, uint16 v) { std::memcpy(p, &v, sizeof(v)); }
 inline void WriteU64(void* p, uint64 v) { std::memcpy(p, &v, sizeof(v)); }
+inline void WriteF32(void* p, f32 v) { std::memcpy(p, &v, sizeof(v)); }
 
 /// True when [offset, offset + length) lies inside a block of `size` bytes, without overflow.
 inline bool InRange(uint64 offset, uint64 length, uint64 size) {

@@ -1,14 +1,14 @@
 #include "core/tbCommandLine.h"
+#include "core/tbString.h"
 
 namespace {
 int32 s_argc = 0;
 char** s_argv = nullptr;
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool EqualsNoCase(const char* a, const char* b) {
     while (*a && *b) {
-        if (Fold(*a) != Fold(*b)) return false;
+        if (tbString::FoldCase(*a) != tbString::FoldCase(*b)) return false;
         ++a;
         ++b;
     }

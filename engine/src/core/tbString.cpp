@@ -6,11 +6,9 @@
 
 namespace {
 
-inline char Fold(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c; }
-
 bool EqualsFolded(const char* a, const char* b, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (Fold(a[i]) != Fold(b[i])) return false;
+        if (tbString::FoldCase(a[i]) != tbString::FoldCase(b[i])) return false;
         if (a[i] == 0) return true;
     }
     return true;
@@ -47,7 +45,7 @@ bool EqualsNoCase(const char* a, const char* b) {
     TB_ASSERT(b != nullptr);
     if (!a || !b) return false;
     for (;; ++a, ++b) {
-        if (Fold(*a) != Fold(*b)) return false;
+        if (tbString::FoldCase(*a) != tbString::FoldCase(*b)) return false;
         if (*a == 0) return true;
     }
 }
@@ -140,6 +138,15 @@ bool ReplaceGrow(char* base, const char* find, const char* replace) {
     }
     *write = 0;
     return replaced;
+}
+
+bool ContainsWord(const char* list, const char* word) {
+    if (!list) return false;
+    const size_t len = std::strlen(word);
+    for (const char* p = std::strstr(list, word); p; p = std::strstr(p + len, word)) {
+        if ((p == list || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0')) return true;
+    }
+    return false;
 }
 
 }  // namespace tbString

@@ -15,6 +15,7 @@
 #include "core/tbHash.h"
 #include "core/tbMemory.h"
 #include "core/tbNumberText.h"
+#include "core/tbString.h"
 #include "data/tbWfLZ.h"
 
 struct tbFileSettings::Entry {
@@ -47,7 +48,6 @@ char* CopyText(const char* text, int32 length) {
 
 void FreeText(char* text) { tbMemory::Free(text, tbMemory::GetMiscHeap()); }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // The first line end at or after i, else n. Eight bytes at a time where eight are left: a
 // byte of the word equal to '\n' or '\r' leaves a zero byte in one of the two differences.
@@ -70,7 +70,7 @@ uint32 FindLineEnd(const char* text, uint32 i, uint32 n) {
 }
 
 // A character that changes nothing inside a name.
-bool IsPlainNameChar(char c) { return c != '=' && !IsBlank(c) && !IsLineEnd(c); }
+bool IsPlainNameChar(char c) { return c != '=' && !tbString::IsBlank(c) && !IsLineEnd(c); }
 
 constexpr size_t kFirstBlockSize = 4096;
 constexpr size_t kLargestBlockSize = 64 * 1024;
@@ -390,7 +390,7 @@ void tbFileSettings::Parse(const char* text, uint32 n) {
     int64 nameStart = -1, nameEnd = -1, valueStart = -1, valueEnd = -1;
     bool sawBlank = false, sawEquals = false;
     // Blanks and tabs around "=" and before a name are skipped by looking one character ahead.
-    auto hasNext = [&](uint32 i) { return i + 1 < n && !IsBlank(text[i + 1]); };
+    auto hasNext = [&](uint32 i) { return i + 1 < n && !tbString::IsBlank(text[i + 1]); };
     auto commit = [&](int64 end) {
         SetValue(text + nameStart, int32(nameEnd - nameStart), text + valueStart, int32(end - valueStart),
                  true, false);
@@ -427,7 +427,7 @@ void tbFileSettings::Parse(const char* text, uint32 n) {
             sawEquals = true;
             if (nameEnd < 0) nameEnd = i;
             beginValue(i);
-        } else if (IsBlank(c)) {
+        } else if (tbString::IsBlank(c)) {
             if (sawEquals) {
                 beginValue(i);
             } else {

@@ -34,7 +34,7 @@ struct Language {
     const char* name;
     const char* suffix;
 };
-constexpr Language kLanguages[tbStringTableFormat::kLanguageCount] = {
+constexpr Language kTableLanguages[tbStringTableFormat::kLanguageCount] = {
     {"English", "_eng"}, {"French", "_fra"}, {"Italian", "_ita"}, {"German", "_deu"},
     {"Spanish", "_spa"}, {"Japanese - Kanji", "_jpn"}, {"Japanese - Kana", "_jpn"}, {"Russian", "_rus"},
     {"Brazilian Portuguese", "_por"}, {"Korean", "_kor"}, {"Chinese - Simplified", "_zhs"},
@@ -305,17 +305,17 @@ int32 tbStringTableFormat::IsErrorString(const char* text) {
 const char* tbStringTableFormat::GetLanguageName(int32 language) {
     if (language < 0 || language >= kLanguageCount) {
         TB_ASSERT_TEXT("language < kLanguage_Count");
-        return kLanguages[0].name;
+        return kTableLanguages[0].name;
     }
-    return kLanguages[language].name;
+    return kTableLanguages[language].name;
 }
 
 const char* tbStringTableFormat::GetLanguageSuffix(int32 language) {
     if (language < 0 || language >= kLanguageCount) {
         TB_ASSERT_TEXT("language < kLanguage_Count");
-        return kLanguages[0].suffix;
+        return kTableLanguages[0].suffix;
     }
-    return kLanguages[language].suffix;
+    return kTableLanguages[language].suffix;
 }
 
 void tbStringTableFormat::GetLocalizedSegmentName(char* out, const char* path, uint32 outSize, int32 language) {

@@ -50,7 +50,7 @@ struct Writer {
 // The decoder's word copies. A match closer than its own length repeats the `distance`
 // bytes before it: such a pattern is read once into a word and stored again and again,
 // because reading back bytes that were stored a moment ago stalls the processor.
-constexpr size_t kSlack = 32;
+constexpr size_t kOutputSlack = 32;
 // 16 less 16 modulo the distance: whole periods of a 16-byte store.
 constexpr uint8 kPatternStep[16] = {0, 16, 16, 15, 16, 15, 12, 14, 16, 9, 10, 11, 12, 13, 14, 15};
 
@@ -180,7 +180,7 @@ bool Decompress(const void* streamData, uint32 streamSize, void* outputData, uin
     if (expected > outputSize) return false;
 
     // Every run is checked once against what is left of the stream and of the stated size;
-    // inside a checked run the copies go by whole words and may write up to kSlack bytes past
+    // inside a checked run the copies go by whole words and may write up to kOutputSlack bytes past
     // the run, but only where the output still has that room before the stated size (those
     // bytes belong to runs not decoded yet). Runs near either end are copied exactly.
     const uint8* in = stream + kHeaderSize;
@@ -190,7 +190,7 @@ bool Decompress(const void* streamData, uint32 streamSize, void* outputData, uin
     size_t literals = stream[15];
     while (true) {
         if (literals > size_t(inEnd - in) || literals > size_t(outEnd - out)) return false;
-        if (size_t(inEnd - in) >= literals + kSlack && size_t(outEnd - out) >= literals + kSlack) {
+        if (size_t(inEnd - in) >= literals + kOutputSlack && size_t(outEnd - out) >= literals + kOutputSlack) {
             for (size_t i = 0; i < literals; i += 32) {
                 Copy16(out + i, in + i);
                 Copy16(out + i + 16, in + i + 16);
@@ -213,7 +213,7 @@ bool Decompress(const void* streamData, uint32 streamSize, void* outputData, uin
         const size_t length = lengthByte + 4;
         if (distance == 0 || distance > size_t(out - output) || length > size_t(outEnd - out)) return false;
         uint8* const matchEnd = out + length;
-        if (size_t(outEnd - matchEnd) >= kSlack) {
+        if (size_t(outEnd - matchEnd) >= kOutputSlack) {
             CopyMatch(out, matchEnd, distance);
         } else if (distance >= length) {
             std::memcpy(out, out - distance, length);

@@ -7,6 +7,9 @@
 namespace tbWfLZ {
 
 constexpr uint32 kHeaderSize = 16;
+/// A block of four bytes yields at most 259 bytes and a literal yields itself: no stream unpacks
+/// to more than 65 times its own size, so a larger claim is never allocated.
+constexpr uint64 kMaxUnpackRatio = 65;
 constexpr uint32 kBlockSize = 4;
 constexpr uint32 kPositionTableEntries = 65535;
 /// The encoder's work area, in bytes.

@@ -9,6 +9,7 @@
 #include "core/tbAssert.h"
 #include "core/tbCommandLine.h"
 #include "core/tbHash.h"
+#include "core/tbString.h"
 #include "data/tbFileReader.h"
 #include "platform/tbKeyboardLighting.h"
 
@@ -48,13 +49,12 @@ constexpr NameRule kNameRules[] = {
 
 constexpr int32 kGlyphIndices[16] = {12, 13, 14, 15, 4, 1, 3, 2, 10, 5, 8, 11, 6, 9, 7, 5};
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool ContainsNoCase(const char* haystack, const char* needle) {
     const size_t n = std::strlen(needle);
     for (const char* h = haystack; *h; ++h) {
         size_t i = 0;
-        while (i < n && h[i] && Fold(h[i]) == Fold(needle[i])) ++i;
+        while (i < n && h[i] && tbString::FoldCase(h[i]) == tbString::FoldCase(needle[i])) ++i;
         if (i == n) return true;
     }
     return false;

@@ -7,18 +7,16 @@
 #include "core/tbAssert.h"
 #include "physics/tbCollisionContact.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsFixtureData.h"
 
 namespace {
 
-constexpr uint32 kOneWayCategories = 0x2 | 0x40;
 constexpr uint32 kReportedCategory = 0x8;
-constexpr uint32 kPlatformLayerCategory = 0x1000;
 constexpr uint32 kSoftStackCategory = 0x4000;
 
-constexpr int32 kFlagSensorReport = 0;
 constexpr int32 kFlagMaskedReport = 1;
 constexpr int32 kFlagIgnoreMasked = 2;
 constexpr int32 kFlagOnlyCategory8 = 7;

@@ -13,7 +13,7 @@ std::atomic<int> s_live{0};
 
 // Every block starts with a word that says who allocated it, so blocks taken from the C heap
 // before the routing began are still freed correctly after it.
-constexpr size_t kHeader = 16;
+constexpr size_t kAllocationHeader = 16;
 constexpr unsigned kFromEngine = 0x7462u;
 constexpr unsigned kFromHeap = 0x6d61u;
 }  // namespace
@@ -27,16 +27,16 @@ int tbPhysicsLiveAllocations() { return s_live; }
 void* b2Alloc_Default(int32 size) {
     const bool engine = s_routed;
     unsigned char* block = static_cast<unsigned char*>(
-        engine ? tbMemory::Alloc(static_cast<size_t>(size) + kHeader) : std::malloc(static_cast<size_t>(size) + kHeader));
+        engine ? tbMemory::Alloc(static_cast<size_t>(size) + kAllocationHeader) : std::malloc(static_cast<size_t>(size) + kAllocationHeader));
     if (!block) return nullptr;
     *reinterpret_cast<unsigned*>(block) = engine ? kFromEngine : kFromHeap;
     if (engine) ++s_live;
-    return block + kHeader;
+    return block + kAllocationHeader;
 }
 
 void b2Free_Default(void* mem) {
     if (!mem) return;
-    unsigned char* block = static_cast<unsigned char*>(mem) - kHeader;
+    unsigned char* block = static_cast<unsigned char*>(mem) - kAllocationHeader;
     if (*reinterpret_cast<unsigned*>(block) == kFromEngine) {
         --s_live;
         tbMemory::Free(block);

@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "core/tbAssert.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterManager.h"
 #include "physics/tbPhysicsFixtureData.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -46,7 +47,6 @@ constexpr int32 kPushEvenStill2 = 41;
 constexpr int32 kSidePushDown = 42;
 constexpr int32 kSidePushDownLatch = 43;
 
-constexpr uint32 kOneWayCategories = 0x2 | 0x40;
 constexpr uint32 kCategory8 = 0x8;
 constexpr f32 kMinCastLength = 0.00001f;
 constexpr f32 kMinPush = 0.00001f;

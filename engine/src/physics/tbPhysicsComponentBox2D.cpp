@@ -6,6 +6,7 @@
 #include "physics/tbCollisionContact.h"
 #include "physics/tbCollisionListener.h"
 #include "physics/tbPhysicsBodyDef.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsFixtureData.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr int32 kFlagWakeNextUpdate = 33;
-constexpr uint32 kPlatformLayerCategory = 0x1000;
 }  // namespace
 
 tbPhysicsComponentBox2D::tbPhysicsComponentBox2D(tbPhysicsWorldComponent* world, tbCollisionListener* listener)

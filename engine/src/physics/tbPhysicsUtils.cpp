@@ -4,7 +4,9 @@
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
+#include "math/tbMathUtil.h"
 #include "physics/tbPhysicsBodyDef.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbActor.h"
@@ -12,10 +14,8 @@
 namespace {
 constexpr f32 kStandardGravity = -32.0f;
 constexpr f32 kOwnerLift = 0.001f;
-constexpr int32 kFlagSensorReport = 0;
 constexpr f32 kTinyGravity = 1e-6f;
 
-constexpr f32 kPixelsToUnits = 0.1f;
 constexpr f32 kShapeDepth = 0.5f;
 
 void PlaceOwner(tbActor* owner, const tbVector3& position) { owner->SetPosition(position); }

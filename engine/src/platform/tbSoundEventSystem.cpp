@@ -591,7 +591,7 @@ char* NextToken(char*& cursor) {
 }
 
 /// A time in seconds: a finite number the millisecond clock can hold (below zero means none).
-bool ParseFloat(const char* text, f32* out) {
+bool ParseSeconds(const char* text, f32* out) {
     char* end = nullptr;
     const f32 value = std::strtof(text, &end);
     if (end == text || (*end != '\0' && *end != ',')) return false;
@@ -712,9 +712,9 @@ int32 tbSoundEventSystem::LoadFile(const char* path) {
                 } else if (!value) {
                     ok = false;
                 } else if (std::strcmp(option, "length") == 0) {
-                    ok = ParseFloat(value, &desc.length);
+                    ok = ParseSeconds(value, &desc.length);
                 } else if (std::strcmp(option, "fade") == 0) {
-                    ok = ParseFloat(value, &desc.fadeOutTime);
+                    ok = ParseSeconds(value, &desc.fadeOutTime);
                 } else if (std::strcmp(option, "instances") == 0) {
                     ok = ParseInt(value, &desc.maxInstances, 0, kMaxFileInstances);
                 } else if (std::strcmp(option, "parameters") == 0) {
@@ -722,7 +722,7 @@ int32 tbSoundEventSystem::LoadFile(const char* path) {
                 } else if (std::strcmp(option, "loop") == 0) {
                     char* second = std::strchr(value, ',');
                     char* third = second ? std::strchr(second + 1, ',') : nullptr;
-                    ok = third && ParseFloat(value, &desc.loopStart) && ParseFloat(second + 1, &desc.loopEnd) &&
+                    ok = third && ParseSeconds(value, &desc.loopStart) && ParseSeconds(second + 1, &desc.loopEnd) &&
                          ParseInt(third + 1, &desc.loopCount, -1, 0x7FFFFFFF);
                 } else {
                     ok = false;

@@ -1,4 +1,5 @@
 #include "platform/tbWindowFramebufferPresent.h"
+#include "core/tbString.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -16,15 +17,6 @@
 namespace {
 
 constexpr int32 kBytesPerPixel = 4;
-
-bool HasExtension(const char* list, const char* name) {
-    if (!list) return false;
-    const size_t len = strlen(name);
-    for (const char* p = strstr(list, name); p; p = strstr(p + len, name)) {
-        if ((p == list || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0')) return true;
-    }
-    return false;
-}
 
 /// The window stores its pixels as GL reads them (an unused alpha byte is fine).
 bool SharesReadLayout(const SDL_PixelFormat* format, uint32 readFormat) {
@@ -52,9 +44,9 @@ tbWindowFramebufferPresent::tbWindowFramebufferPresent(SDL_Window* window, const
     // SDL would otherwise back the window's framebuffer with a renderer of its own (a second
     // GL context on the window), which the window system may refuse beside ours.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_topRowFirst = HasExtension(extensions, "GL_ANGLE_pack_reverse_row_order");
+    m_topRowFirst = tbString::ContainsWord(extensions, "GL_ANGLE_pack_reverse_row_order");
     // Windows keep blue in the lowest byte: reading in that order saves a swizzle, where GL can.
-    if (HasExtension(extensions, "GL_EXT_read_format_bgra")) {
+    if (tbString::ContainsWord(extensions, "GL_EXT_read_format_bgra")) {
         m_glReadFormat = GL_BGRA_EXT;
         m_sdlReadFormat = SDL_PIXELFORMAT_BGRA32;
     } else {

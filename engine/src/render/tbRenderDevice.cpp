@@ -25,7 +25,7 @@
 
 namespace {
 
-tbRenderDevice::Hooks s_hooks;
+tbRenderDevice::Hooks s_deviceHooks;
 
 constexpr int32 kMinWindowWidth = 400;
 constexpr int32 kMinWindowHeight = 240;
@@ -57,8 +57,8 @@ tbVertexBuffer* MakeScreenQuad() {
 
 }  // namespace
 
-void tbRenderDevice::SetHooks(const Hooks& hooks) { s_hooks = hooks; }
-const tbRenderDevice::Hooks& tbRenderDevice::GetHooks() { return s_hooks; }
+void tbRenderDevice::SetHooks(const Hooks& hooks) { s_deviceHooks = hooks; }
+const tbRenderDevice::Hooks& tbRenderDevice::GetHooks() { return s_deviceHooks; }
 
 tbRenderDevice::tbRenderDevice(tbDisplayBackend* backend) {
     if (s_singleton != NULL) TB_ASSERT_TEXT("s_singleton == NULL");
@@ -77,7 +77,7 @@ tbRenderDevice::~tbRenderDevice() {
     m_quadIndexBuffer = nullptr;
     // The queued objects still need the context to free their GL names.
     EndFrame();
-    if (s_hooks.shutdown) s_hooks.shutdown();
+    if (s_deviceHooks.shutdown) s_deviceHooks.shutdown();
     tbRenderTarget::Release();
     tbShader::DestroyAll();
     Close();
@@ -111,8 +111,8 @@ void tbRenderDevice::Init() {
 
     m_secondQuadBuffer = MakeScreenQuad();
 
-    if (s_hooks.setupPasses) {
-        s_hooks.setupPasses();
+    if (s_deviceHooks.setupPasses) {
+        s_deviceHooks.setupPasses();
     } else {
         // Without the pass layer the device still owns a usable main target.
         tbRenderTarget::ResizeMainTarget();
@@ -444,7 +444,7 @@ void tbRenderDevice::ApplyWindowMode(int32 mode, int32 display) {
     m_windowMode = mode;
     const int32 previous = m_previousMode;
 
-    if (previous != mode && s_hooks.pauseSoundForModeSwitch) s_hooks.pauseSoundForModeSwitch();
+    if (previous != mode && s_deviceHooks.pauseSoundForModeSwitch) s_deviceHooks.pauseSoundForModeSwitch();
 
     if (mode == kMode_Borderless) {
         m_settings.monitor = display;
@@ -537,7 +537,7 @@ void tbRenderDevice::Render(f32 dt) {
         --m_clearFramesLeft;
         if (m_backend) m_backend->ClearWindow(m_windowSize[0], m_windowSize[1], kScreenClearColor);
     }
-    if (s_hooks.renderAllPasses) s_hooks.renderAllPasses(dt);
+    if (s_deviceHooks.renderAllPasses) s_deviceHooks.renderAllPasses(dt);
     m_modeChanged = false;
 }
 
@@ -580,7 +580,7 @@ void tbRenderDevice::EndFrame() {
         }
         object = next;
     }
-    if (s_hooks.endFrame) s_hooks.endFrame();
+    if (s_deviceHooks.endFrame) s_deviceHooks.endFrame();
 }
 
 void tbRenderDevice::SetViewport(f32 x, f32 y, f32 w, f32 h) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/tbAssert.h"
+#include "core/tbString.h"
 
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
@@ -15,15 +16,6 @@
 #endif
 
 namespace {
-
-bool HasExtension(const char* list, const char* name) {
-    if (!list) return false;
-    size_t len = strlen(name);
-    for (const char* p = strstr(list, name); p; p = strstr(p + len, name)) {
-        if ((p == list || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0')) return true;
-    }
-    return false;
-}
 
 /// A pbuffer of the context's own config, of the given size, made current in place of the
 /// state's surface, which is destroyed. The state is unchanged when a step fails.
@@ -55,8 +47,8 @@ bool MakePbufferCurrent(tbEGLState* state, int32 width, int32 height) {
 EGLDisplay GetSurfacelessDisplay() {
     // Asking for the platform by name works whatever EGL_PLATFORM says.
     const char* clientExts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (HasExtension(clientExts, "EGL_MESA_platform_surfaceless") &&
-        HasExtension(clientExts, "EGL_EXT_platform_base")) {
+    if (tbString::ContainsWord(clientExts, "EGL_MESA_platform_surfaceless") &&
+        tbString::ContainsWord(clientExts, "EGL_EXT_platform_base")) {
         typedef EGLDisplay (*GetPlatformDisplayFn)(EGLenum, void*, const EGLint*);
         GetPlatformDisplayFn fn = (GetPlatformDisplayFn)eglGetProcAddress("eglGetPlatformDisplayEXT");
         if (fn) {
@@ -106,7 +98,7 @@ bool Setup(void* nativeDisplay, uintptr_t nativeWindow, int32 width, int32 heigh
     if (useWindow) {
         // Drivers without the sub-buffer extension reject the attribute outright.
         EGLint surfaceAttribs[3] = {EGL_NONE, EGL_NONE, EGL_NONE};
-        if (HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_NV_post_sub_buffer")) {
+        if (tbString::ContainsWord(eglQueryString(display, EGL_EXTENSIONS), "EGL_NV_post_sub_buffer")) {
             surfaceAttribs[0] = EGL_POST_SUB_BUFFER_SUPPORTED_NV;
             surfaceAttribs[1] = EGL_FALSE;
         }

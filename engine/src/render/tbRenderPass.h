@@ -109,6 +109,9 @@ extern tbRenderPass passEffects;
 extern tbRenderPass passMenu;
 extern tbRenderPass passSaving;
 extern tbRenderPass passScreenOverlay;
+
+/// The passes that draw the level's world, opaque and blended.
+inline bool IsWorldPass(const tbRenderPass* pass) { return pass == &passWorld || pass == &passWorldBlend; }
 extern tbRenderPass passTop;
 extern tbRenderPass passUnsorted;
 extern tbRenderPass passTransition;

@@ -16,7 +16,7 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Program texts. Each variant is the shared header, its own defines, then the family's body.
 
-const char* const kHeader = "#define TB_PC\n#define TB_GLSL\n";
+const char* const kShaderPrelude = "#define TB_PC\n#define TB_GLSL\n";
 
 const char* const kAnimVertex = R"(
 uniform highp mat4 g_matWVP;
@@ -371,7 +371,7 @@ void tbShader::BuildAll() {
             vertexBody = kScaleVertex;
             fragmentBody = kScaleFragment;
         }
-        const std::string head = std::string(kHeader) + defines;
+        const std::string head = std::string(kShaderPrelude) + defines;
         shader.Setup(vertexName, fragmentName, head + vertexBody, head + fragmentBody);
         shader.ApplyFileOverride();
         if (!shader.m_built) shader.Build();

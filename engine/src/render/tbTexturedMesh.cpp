@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
 #include "render/tbRenderDevice.h"
@@ -12,7 +13,6 @@
 #include "render/tbVertexBuffer.h"
 
 namespace {
-constexpr uint32 kNoTint = 0xFFFFFFFFu;
 }
 
 void tbTexturedMesh::SetRenderPass(tbRenderPass* pass) {

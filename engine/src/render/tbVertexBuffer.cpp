@@ -15,7 +15,7 @@ static_assert(tbVertexBuffer::kUsage_Static == GL_STATIC_DRAW && tbVertexBuffer:
 
 namespace {
 constexpr int32 kLockNoUpload = 4;
-constexpr size_t kSlack = 20;
+constexpr size_t kOverreadSlack = 20;
 }  // namespace
 
 tbVertexBuffer::tbVertexBuffer() : m_ownerNode(this) {}
@@ -36,9 +36,9 @@ void tbVertexBuffer::Init(int32 format, int32 vertexCount, uint32 usage) {
     m_usage = usage;
     m_vertexCount = usage == GL_DYNAMIC_DRAW ? 0 : vertexCount;
     tbRenderDevice::GetInstance()->AddResource(this);
-    m_buffer = (uint8*)tbMemory::AllocAligned(m_byteSize + kSlack, 16);
+    m_buffer = (uint8*)tbMemory::AllocAligned(m_byteSize + kOverreadSlack, 16);
     TB_ASSERT(m_buffer != NULL, "out of memory for %i vertex bytes", m_byteSize);
-    memset(m_buffer, 0, m_byteSize + kSlack);
+    memset(m_buffer, 0, m_byteSize + kOverreadSlack);
     glGenBuffers(1, &m_glBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_glBuffer);
     if (usage == GL_DYNAMIC_DRAW) glBufferData(GL_ARRAY_BUFFER, m_byteSize, nullptr, usage);

@@ -5,10 +5,10 @@
 
 namespace {
 // Exists before the game's entry runs, so boot code can fill its callbacks at any stage.
-struct Registration {
-    Registration() { tbAchievements::Create(); }
-    ~Registration() { tbAchievements::Destroy(); }
-} s_registration;
+struct AchievementsRegistration {
+    AchievementsRegistration() { tbAchievements::Create(); }
+    ~AchievementsRegistration() { tbAchievements::Destroy(); }
+} s_achievementsRegistration;
 }  // namespace
 
 tbAchievements::~tbAchievements() {

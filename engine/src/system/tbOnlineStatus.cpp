@@ -2,8 +2,8 @@
 
 namespace {
 // Registered while static objects are built so the game can read it from its first line.
-struct Registration {
-    Registration() { tbOnlineStatus::Create(); }
-    ~Registration() { tbOnlineStatus::Destroy(); }
-} s_registration;
+struct OnlineStatusRegistration {
+    OnlineStatusRegistration() { tbOnlineStatus::Create(); }
+    ~OnlineStatusRegistration() { tbOnlineStatus::Destroy(); }
+} s_onlineStatusRegistration;
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/tbAssert.h"
+#include "core/tbString.h"
 #include "data/tbFileReader.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
@@ -38,15 +39,14 @@ struct Pair {
     size_t valueLength;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The next key=value pair from [cursor, end); false at the end of the line. A quoted value
 // may hold blanks.
 bool NextPair(const char*& cursor, const char* end, Pair* pair) {
-    while (cursor < end && IsBlank(*cursor)) ++cursor;
+    while (cursor < end && tbString::IsBlank(*cursor)) ++cursor;
     if (cursor >= end) return false;
     const char* tokenStart = cursor;
-    while (cursor < end && !IsBlank(*cursor) && *cursor != '=') ++cursor;
+    while (cursor < end && !tbString::IsBlank(*cursor) && *cursor != '=') ++cursor;
     pair->key = tokenStart;
     pair->keyLength = (size_t)(cursor - tokenStart);
     pair->value = cursor;
@@ -60,11 +60,11 @@ bool NextPair(const char*& cursor, const char* end, Pair* pair) {
         pair->value = valueStart;
         pair->valueLength = (size_t)(cursor - valueStart);
         if (cursor < end) ++cursor;  // closing quote
-        while (cursor < end && !IsBlank(*cursor)) ++cursor;
+        while (cursor < end && !tbString::IsBlank(*cursor)) ++cursor;
         return true;
     }
     const char* valueStart = cursor;
-    while (cursor < end && !IsBlank(*cursor)) ++cursor;
+    while (cursor < end && !tbString::IsBlank(*cursor)) ++cursor;
     pair->value = valueStart;
     pair->valueLength = (size_t)(cursor - valueStart);
     return true;
@@ -180,7 +180,7 @@ void tbFont::Parse(const char* data, size_t size) {
 void tbFont::ParseLine(const char* line, size_t length) {
     const char* end = line + length;
     const char* cursor = line;
-    while (cursor < end && !IsBlank(*cursor)) ++cursor;
+    while (cursor < end && !tbString::IsBlank(*cursor)) ++cursor;
     const std::string kind(line, (size_t)(cursor - line));
     Pair pair;
 

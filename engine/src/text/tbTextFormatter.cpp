@@ -231,7 +231,7 @@ struct RunRules {
 
 // Where a layout is: the text position with what may still be read and what was consumed,
 // and the line so far.
-struct Cursor {
+struct LayoutCursor {
     const char* pos = nullptr;
     int32 remaining = -1;
     uint32 consumed = 0;  // code points from the start to pos
@@ -287,7 +287,7 @@ struct Cursor {
 // as the full step of Format takes it; the first that needs more is left untouched. One byte
 // is one code point here, so the counts follow from how many were taken. Only for a finite
 // scale: an infinite or NaN one makes even a kerning of 0 count.
-void TakePlainRun(Cursor& cursor, const RunRules& rules, const tbFont* font, AsciiGlyphs& glyphs) {
+void TakePlainRun(LayoutCursor& cursor, const RunRules& rules, const tbFont* font, AsciiGlyphs& glyphs) {
     const char* const start = cursor.pos;
     if (!rules.finiteScale || (rules.wrapped && !cursor.placed && IsSkippableBlank((uint8)*start))) return;
     const uint32 budget = cursor.remaining < 0 ? 0xFFFFFFFFu : (uint32)cursor.remaining;
@@ -472,7 +472,7 @@ void tbTextFormatter::Format(tbTextFormatInput& in) {
     const tbFont* font = in.font;
     const f32 scaleX = in.scale[0];
 
-    Cursor c;
+    LayoutCursor c;
     c.pos = in.text ? in.text : "";
     c.remaining = in.remaining;
     const int32 startRemaining = c.remaining;

@@ -7,11 +7,11 @@
 
 namespace {
 
-const tbTextTagAttribute kAttributes[] = {{"offsety", 0}, {"speed", 1}, {"", -1}};
+const tbTextTagAttribute kAlternateAttributes[] = {{"offsety", 0}, {"speed", 1}, {"", -1}};
 
 }  // namespace
 
-tbTextTagAlternate::tbTextTagAlternate() : tbTextTag(kType_Wave) { m_attributes = kAttributes; }
+tbTextTagAlternate::tbTextTagAlternate() : tbTextTag(kType_Wave) { m_attributes = kAlternateAttributes; }
 
 void tbTextTagAlternate::SetAttribute(int32 index, const char* value, int32 valueLength) {
     const f32 v = (f32)std::atoi(std::string(value, (size_t)valueLength).c_str());

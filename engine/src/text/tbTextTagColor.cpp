@@ -5,7 +5,7 @@
 
 namespace {
 
-const tbTextTagAttribute kAttributes[] = {{"color", 0}, {"c", 0}, {"cn", 1}, {"", -1}};
+const tbTextTagAttribute kColorAttributes[] = {{"color", 0}, {"c", 0}, {"cn", 1}, {"", -1}};
 
 int32 HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -16,7 +16,7 @@ int32 HexDigit(char c) {
 
 }  // namespace
 
-tbTextTagColor::tbTextTagColor() : tbTextTag(kType_Color) { m_attributes = kAttributes; }
+tbTextTagColor::tbTextTagColor() : tbTextTag(kType_Color) { m_attributes = kColorAttributes; }
 
 void tbTextTagColor::SetAttribute(int32 index, const char* value, int32 valueLength) {
     if (index == 0) {

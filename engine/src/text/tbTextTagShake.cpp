@@ -10,7 +10,7 @@
 
 namespace {
 
-const tbTextTagAttribute kAttributes[] = {{"offsetx", 0}, {"offsety", 1}, {"", -1}};
+const tbTextTagAttribute kShakeAttributes[] = {{"offsetx", 0}, {"offsety", 1}, {"", -1}};
 
 // The main target's pixel width and the game's logical width; 0 without a device.
 void GetWidths(int32* target, int32* logical) {
@@ -26,7 +26,7 @@ void GetWidths(int32* target, int32* logical) {
 }  // namespace
 
 tbTextTagShake::tbTextTagShake() : tbTextTag(kType_Shake) {
-    m_attributes = kAttributes;
+    m_attributes = kShakeAttributes;
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     if (language == 5 || language == 6) {
         int32 target = 0, logical = 0;

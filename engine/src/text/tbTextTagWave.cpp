@@ -7,11 +7,11 @@
 
 namespace {
 
-const tbTextTagAttribute kAttributes[] = {{"offsety", 0}, {"increment", 1}, {"speed", 2}, {"", -1}};
+const tbTextTagAttribute kWaveAttributes[] = {{"offsety", 0}, {"increment", 1}, {"speed", 2}, {"", -1}};
 
 }  // namespace
 
-tbTextTagWave::tbTextTagWave() : tbTextTag(kType_Wave) { m_attributes = kAttributes; }
+tbTextTagWave::tbTextTagWave() : tbTextTag(kType_Wave) { m_attributes = kWaveAttributes; }
 
 void tbTextTagWave::SetAttribute(int32 index, const char* value, int32 valueLength) {
     const f32 v = (f32)std::atoi(std::string(value, (size_t)valueLength).c_str());

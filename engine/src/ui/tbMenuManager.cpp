@@ -8,6 +8,7 @@
 #include "core/tbHash.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
+#include "math/tbMathUtil.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbTransformFollowerComponent.h"
@@ -58,9 +59,8 @@ constexpr PolledRow kPolledRows[] = {
 constexpr f32 kIdleSecondaryTime = 0.5f;
 constexpr f32 kTileSize = 1.6f;
 constexpr f32 kLayoutScale = 0.1f;
-constexpr uint32 kWhite = 0xFFFFFFFFu;
 
-tbMenuManager::GameHooks s_hooks;
+tbMenuManager::GameHooks s_menuHooks;
 
 tbMenuAction* ActionOf(const tbMenuItem* item) {
     return item ? static_cast<tbMenuAction*>(item->FindComponent(tbMenuAction::GetStaticTypeId())) : nullptr;
@@ -75,8 +75,8 @@ uint32 LookUpColour(const char* name) {
 
 }  // namespace
 
-void tbMenuManager::SetGameHooks(const GameHooks& hooks) { s_hooks = hooks; }
-const tbMenuManager::GameHooks& tbMenuManager::GetGameHooks() { return s_hooks; }
+void tbMenuManager::SetGameHooks(const GameHooks& hooks) { s_menuHooks = hooks; }
+const tbMenuManager::GameHooks& tbMenuManager::GetGameHooks() { return s_menuHooks; }
 
 tbMenuManager::tbMenuManager(tbMenuImplementor* implementor)
     : m_pImplementor(implementor), m_renderPass(&passMenu) {}
@@ -286,17 +286,17 @@ void tbMenuManager::RouteUnselected(int32 input, bool pressed) {
 void tbMenuManager::Poll() {
     bool handled[kMenuInput_Count] = {};
     bool idle = false;
-    const bool swapped = s_hooks.isConfirmCancelSwapped && s_hooks.isConfirmCancelSwapped();
+    const bool swapped = s_menuHooks.isConfirmCancelSwapped && s_menuHooks.isConfirmCancelSwapped();
     for (const PolledRow& row : kPolledRows) {
         if ((m_familyFilter == kFamily_SkipMenu && row.family == 2) ||
             (m_familyFilter == kFamily_SkipPad && row.family == 1))
             continue;
-        if (row.kind == kKind_Page && !(s_hooks.isRelicQuickSelect && s_hooks.isRelicQuickSelect())) continue;
+        if (row.kind == kKind_Page && !(s_menuHooks.isRelicQuickSelect && s_menuHooks.isRelicQuickSelect())) continue;
         if (row.kind == kKind_Start && m_ignoreStart) continue;
 
         const char* name = row.action;
-        if (s_hooks.remapActionName) {
-            if (const char* remapped = s_hooks.remapActionName(name)) name = remapped;
+        if (s_menuHooks.remapActionName) {
+            if (const char* remapped = s_menuHooks.remapActionName(name)) name = remapped;
         }
         if (m_startCancels && strcmp(name, "selectMenu") == 0) name = "selectMenuBPadOnly";
 
@@ -389,7 +389,7 @@ void tbMenuManager::LoadPage(const char* name) {
                 anim->SetFollowTarget(visual, follow);
                 anim->GetRenderObject().m_drawDepth = record.depth;
                 item->AddComponent(anim, true);
-                if (s_hooks.localizeMenuAnim) s_hooks.localizeMenuAnim(anim);
+                if (s_menuHooks.localizeMenuAnim) s_menuHooks.localizeMenuAnim(anim);
             }
 
             if (record.text[0]) {
@@ -424,8 +424,8 @@ void tbMenuManager::LoadPage(const char* name) {
             if (record.frameStyle == -1) {
                 tbMenuDebugRect* rect = new tbMenuDebugRect(m_renderPass, position);
                 item->AddComponent(rect, true);
-            } else if (record.frameStyle != 0 && s_hooks.createFrame) {
-                if (tbMenuFrame* frame = s_hooks.createFrame(record.frameStyle)) {
+            } else if (record.frameStyle != 0 && s_menuHooks.createFrame) {
+                if (tbMenuFrame* frame = s_menuHooks.createFrame(record.frameStyle)) {
                     if (record.frameTileData > 0) frame->m_useTileOffsets = true;
                     frame->SetSize(int32(record.width), int32(record.height), 1);
                     f32 fx = position.x, fy = position.y;
@@ -480,9 +480,9 @@ void tbMenuManager::RemovePage(const char* name) {
 
 void tbMenuManager::RefreshTexts() {
     if (m_stringTable.IsLoaded()) m_stringTable.RefreshLanguage(tbPlatform::GetInstance().GetLanguage());
-    if (s_hooks.localizeMenuAnim) {
+    if (s_menuHooks.localizeMenuAnim) {
         m_items.ForEach<tbMenuItem>([](tbMenuItem* item) {
-            if (tbAnimComponent* anim = item->FindComponent<tbAnimComponent>()) s_hooks.localizeMenuAnim(anim);
+            if (tbAnimComponent* anim = item->FindComponent<tbAnimComponent>()) s_menuHooks.localizeMenuAnim(anim);
         });
     }
     if (m_pImplementor) m_pImplementor->OnTextsRefreshed();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "math/tbMathUtil.h"
 #include "math/tbMatrix4.h"
 #include "render/tbCamera.h"
 #include "render/tbRenderDevice.h"
@@ -13,7 +14,6 @@
 #include "render/tbTexture.h"
 
 namespace {
-constexpr uint32 kNoTint = 0xFFFFFFFFu;
 }
 
 tbLayerBatch::tbLayerBatch() = default;

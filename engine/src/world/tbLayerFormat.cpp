@@ -13,9 +13,6 @@ constexpr uint32 kEntrySizes[tbLayerFormat::kArrayCount] = {
     tbLayerFormat::kRoomSize,        tbLayerFormat::kTileSize,          tbLayerFormat::kUvSize,
     tbLayerFormat::kStaticVertexSize, tbLayerFormat::kImageDataSize};
 
-// A wfLZ block of four bytes yields at most 259 bytes, and a literal yields itself: no stream
-// unpacks to more than 65 times its own size.
-constexpr uint64 kMaxUnpackRatio = 65;
 
 uint32 Count(const uint8* data, uint32 array) { return tbBytes::ReadU32(data + 20 + array * 16); }
 uint64 Offset(const uint8* data, uint32 array) { return tbBytes::ReadU64(data + 20 + array * 16 + 4); }
@@ -160,7 +157,7 @@ const uint8* tbLayerFormat::GetImagePixels(uint32 image, std::vector<uint8>* scr
 
     const uint64 bytes = uint64(width) * height * 4;
     const uint32 size = tbWfLZ::GetDecompressedSize(data, available);
-    if (size == 0 || size < bytes || size > uint64(available) * kMaxUnpackRatio) {
+    if (size == 0 || size < bytes || size > uint64(available) * tbWfLZ::kMaxUnpackRatio) {
         tbLog("Layer image %u (%u x %u) does not unpack to its pixels\n", image, width, height);
         return nullptr;
     }
