@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -281,15 +282,12 @@ void ItemInfoPrompt::BuildTexts() {
     const char* key = HasKey(row.promptKey) ? row.promptKey : row.descriptionKey;
     const char* levelKey = key;
     if (item == 159 && !SaveData::UsesRelicInputForCampaign()) key = "relic_ddvk_skeleton_desc_lvl1_alt";
-    char text[2048];
-    std::snprintf(text, sizeof(text), "%s", String(key));
+    std::string text = String(key);
     if (m_decreeFull) {
-        char joined[2048];
-        std::snprintf(joined, sizeof(joined), "%s\n\n%s", text, String("decree_out_of_room"));
-        std::memcpy(text, joined, sizeof(text));
+        text = text + "\n\n" + String("decree_out_of_room");
         d += (language == 0 || language == 1) ? 2.3f : 2.0f;
     }
-    if (alchemist && (InRange(item, 35, 44) || item == 47)) std::snprintf(text, sizeof(text), "%s", String("relic_dvk_trash_desc"));
+    if (alchemist && (InRange(item, 35, 44) || item == 47)) text = String("relic_dvk_trash_desc");
     f32 descriptionWidth = f32(m_textWidth);
     const bool curioLevel2 = IsReaperContext() && InRange(item, 149, 159) && GetRelicUpgradeLevel(item) != 0;
     if (curioLevel2 && HasKey(levelKey)) {
@@ -298,12 +296,10 @@ void ItemInfoPrompt::BuildTexts() {
         const size_t length = std::strlen(key2);
         key2[length - 1] = '2';
         const bool asian = language == 5 || language == 6 || language >= 9;
-        char joined[1024];
-        std::snprintf(joined, sizeof(joined), asian ? "%s\n<f cn=en>%s</f>" : "%s <f cn=en>%s</f>", text, String(key2));
-        std::snprintf(text, sizeof(text), "%s", joined);
+        text = text + (asian ? "\n<f cn=en>" : " <f cn=en>") + String(key2) + "</f>";
         if (asian) descriptionWidth -= 1.0f;
     }
-    m_pDescription = MakeText(text, kWhite, descriptionWidth, kAlignDescription, 0, tbVector3(p.x, p.y + d + 1.0f, p.z), true);
+    m_pDescription = MakeText(text.c_str(), kWhite, descriptionWidth, kAlignDescription, 0, tbVector3(p.x, p.y + d + 1.0f, p.z), true);
     if (item == 64) m_pDescription->SetSpacing(0.3f);
     m_pIcon = new ItemIcon(&passMenu, icon, false, item);
     AddComponent(m_pIcon, true);

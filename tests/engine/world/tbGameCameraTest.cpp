@@ -1,5 +1,5 @@
 // The level camera: following, rooms and their clamping, dead zone, ease, shakes and the
-// scripted mover that shares its Part of the engine.
+// scripted mover that shares the camera with it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
