@@ -236,14 +236,14 @@ void FiglinkPrompt::RemovePageItems() {
     m_pMenuManager->RemovePage(name);
 }
 
-void FiglinkPrompt::LeavePage41() {
+void FiglinkPrompt::OpenFiguresOnLeavePage() {
     if (m_page != kPage_Leave) return;
     PlaySound(kSound_Joined);
     tbGameFlow::ChangeState(kGameState_Figures, 6, 5);
 }
 
 void FiglinkPrompt::GoToPage(int32 page, bool forward) {
-    LeavePage41();
+    OpenFiguresOnLeavePage();
     RemovePageItems();
     m_previousPage = m_page;
     m_page = page;
@@ -252,7 +252,7 @@ void FiglinkPrompt::GoToPage(int32 page, bool forward) {
 }
 
 void FiglinkPrompt::Leave(bool forward) {
-    LeavePage41();
+    OpenFiguresOnLeavePage();
     PlaySound(forward ? kSound_Forward : kSound_Back);
     if (m_pCursor) m_pCursor->SetVisible(false);
     if (m_pMenuManager) {

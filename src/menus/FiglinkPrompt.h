@@ -98,8 +98,8 @@ private:
     void RemovePageItems();
     void GoToPage(int32 page, bool forward);
     void Leave(bool forward);
-    /// Leaving page 41 in any way opens the figure screen.
-    void LeavePage41();
+    /// Leaving the leave page in any way opens the figure screen.
+    void OpenFiguresOnLeavePage();
     void UpdatePageInput(float dt);
     void UpdateJoin(float dt);
     void SaveSession();
