@@ -1,25 +1,18 @@
 #include "framework/gkEnv.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "app/tbGameFlow.h"
-#include "app/tbGameFlowTransitionFade.h"
 #include "core/tbAssert.h"
 #include "framework/AchievementCounterComponent.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
 #include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
-#include "framework/EntityFactory.h"
 #include "framework/EnemyHitPoint.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/LevelLightTable.h"
-#include "framework/LevelProgressTable.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -32,9 +25,6 @@
 #include "framework/gkEnvCarrier.h"
 #include "framework/gkEnvCombat.h"
 #include "framework/gkEnvHud.h"
-#include "framework/gkEnvMoneyBag.h"
-#include "framework/gkEnvNpc.h"
-#include "framework/gkEnvPickup.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkEnvTimer.h"
 #include "framework/gkPostTransformObject.h"
@@ -49,9 +39,6 @@
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
 #include "scene/tbTransformFollowerComponent.h"
-#include "sound/tbSoundHandle.h"
-#include "sound/tbSoundManager.h"
-#include "sound/tbSoundScene.h"
 #include "system/tbAchievements.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLayerManager.h"
