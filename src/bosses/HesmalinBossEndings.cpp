@@ -894,8 +894,8 @@ void HesmalinBoss::EnterKingState(int32 state) {
             FaceLeft();
             m_introFloatDone = false;
             if (screen) {
-                screen->CollectPickupsOfType446();
-                screen->CollectPickupsOfType441(FirstActivePlayer());
+                screen->CollectKingHearts();
+                screen->CollectBounceGems(FirstActivePlayer());
             }
             LiftFallenPlayers(4.8f, 6.4f);
             if (!(screen && screen->IsModeChallenge())) CrowdWalkInAfterDefeat();

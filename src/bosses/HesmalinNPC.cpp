@@ -11,6 +11,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "framework/BodySwap.h"
+#include "framework/GameStateTable.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "pickups/PickupUtil.h"
@@ -26,7 +27,6 @@ namespace {
 
 const tbVector3 kAnimOffset(0.0f, 0.0f, 2.0f);
 const tbVector3 kBirdKingOffset(0.0f, 0.0f, -0.5f);
-constexpr int32 kGameState_SP = 128, kGameState_DownShots = 308, kGameState_Reflect = 323;
 constexpr int32 kRingEffect = 14;
 constexpr f32 kBallSpeed = 30.0f, kRingSpeed = 25.0f, kRingCurl = 40.0f;
 enum Sound : int32 {
@@ -95,7 +95,7 @@ HesmalinNPC::~HesmalinNPC() {
 }
 
 const char* HesmalinNPC::ActorBundle() const {
-    if (tbGameFlow::GetState() == kGameState_SP) return kBundleSP;
+    if (tbGameFlow::GetState() == GAMESTATE_SEPIA_DEATH) return kBundleSP;
     const char* swap = BodySwap::GetVariantPath(kBodySwapEntry, 0);
     return swap ? swap : kBundle;
 }
@@ -221,8 +221,8 @@ void HesmalinNPC::UpdateVolley() {
     const tbVector3 node = m_anim->GetNodePositionAndValue("shoot", &a);
     const int32 gameState = tbGameFlow::GetState();
     if (m_rapidFire) a += 0.3f;
-    if (gameState == kGameState_DownShots) a -= kPi / 2.0f;
-    if (gameState == kGameState_Reflect) {
+    if (gameState == GAMESTATE_CINEMA_ENDING_FLYBY_START) a -= kPi / 2.0f;
+    if (gameState == GAMESTATE_CINEMA_ENDING_ARMORY) {
         a -= kPi / 2.0f + 0.6f;
         m_from.x = m_to.x;
         m_to.x += 1.6f;
@@ -236,7 +236,7 @@ void HesmalinNPC::UpdateVolley() {
         const tbVector3 v(kBallSpeed * std::sin(thetas[i]), kBallSpeed * std::cos(thetas[i]), 0.0f);
         auto* ball = new (std::nothrow) HesmalinProj(env, muzzle, v, tbVector3(), HesmalinProj::kVariant_Plain);
         if (!ball) continue;
-        if (i == 1 && gameState == kGameState_Reflect) ball->Reflect();
+        if (i == 1 && gameState == GAMESTATE_CINEMA_ENDING_ARMORY) ball->Reflect();
         env->AddActor(ball);
     }
     m_spread += m_rapidFire ? 0.01f : 0.1f;

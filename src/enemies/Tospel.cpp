@@ -37,6 +37,7 @@ constexpr tbVector3 kHalfSize(kHalf, kHalf, 1.0f);
 constexpr tbVector3 kSpriteOffset(0.0f, -kHalf, 2.0f);
 constexpr f32 kGravity = -96.0f, kSpinGravity = -50.0f, kGravityFactor = 3.0f;
 constexpr uint32 kPriority = 5, kCategory = 0x10, kMask = 0x82C7;
+constexpr uint32 kTospelSpikeCategory = 0x80;
 constexpr uint32 kEnemyFlags = 0x103;
 constexpr int32 kVatTypeKey = 234;
 
@@ -393,11 +394,13 @@ bool Tospel::Ray(const tbVector3& offset, uint32 mask) const {
     return world && world->RayCastHit(GetPosition(), GetPosition() + offset, mask);
 }
 
-uint32 Tospel::OwnMaskWithout80() const { return (m_pBody ? m_pBody->GetMaskBits() : kMask) & ~0x80u; }
+uint32 Tospel::OwnMaskWithoutSpikes() const {
+    return (m_pBody ? m_pBody->GetMaskBits() : kMask) & ~kTospelSpikeCategory;
+}
 
-bool Tospel::CeilingEnded() const { return !Ray(tbVector3(0.0f, 1.0f, 0.0f), OwnMaskWithout80()); }
+bool Tospel::CeilingEnded() const { return !Ray(tbVector3(0.0f, 1.0f, 0.0f), OwnMaskWithoutSpikes()); }
 
-bool Tospel::WallEnded() const { return !Ray(tbVector3(m_wallDir.x, 0.0f, 0.0f), OwnMaskWithout80()); }
+bool Tospel::WallEnded() const { return !Ray(tbVector3(m_wallDir.x, 0.0f, 0.0f), OwnMaskWithoutSpikes()); }
 
 void Tospel::Play(const char* name, int32 loops, bool restart, f32 speed) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);

@@ -160,7 +160,8 @@ private:
     bool HasFlag(uint32 flag) const { return (m_flags & flag) != 0; }
     bool InWater() const;
     bool Ray(const tbVector3& offset, uint32 mask) const;
-    uint32 OwnMaskWithout80() const;
+    /// The body's mask without the spike category: the wall and ceiling tests ignore spikes.
+    uint32 OwnMaskWithoutSpikes() const;
     bool CeilingEnded() const;
     bool WallEnded() const;
     void Play(const char* name, int32 loops, bool restart = false, f32 speed = 1.0f);

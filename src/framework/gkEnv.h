@@ -2,6 +2,9 @@
 
 #include "core/tbList.h"
 #include "core/tbTypes.h"
+#include "framework/gkEnvCollectables.h"
+#include "framework/gkEnvLevelEnd.h"
+#include "framework/gkEnvRooms.h"
 #include "framework/gkLayerSwap.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
@@ -40,6 +43,9 @@ public:
     static constexpr int32 kTorchType = 25;
     static constexpr int32 kMaxTorches = 24;
     static constexpr int32 kMoneyBagType = 89;
+    /// Spawn persistence modes: back on every room entry, and gone for good.
+    static constexpr uint32 kPersist_RoomRespawn = 5;
+    static constexpr uint32 kPersist_Gone = 13;
     static constexpr int32 kDefaultWaterPalette = 745;
     static constexpr f32 kGravity = -32.0f;
     static constexpr uint32 kCategoryMask = 0x420;
@@ -252,39 +258,41 @@ public:
     void SetCheckpointToTorch(int32 index, bool restart, bool quick);
 
     // Rooms, camera moves and screen walls.
-    void UpdateRooms(f32 dt);
-    void MoveCameraTo(const tbVector3& point);
-    void TeleportCameraTo(const tbVector3& point);
-    void OnRoomChanged();
-    void RefreshRoomCollision();
+    void UpdateRooms(f32 dt) { m_rooms.UpdateRooms(dt); }
+    void MoveCameraTo(const tbVector3& point) { m_rooms.MoveCameraTo(point); }
+    void TeleportCameraTo(const tbVector3& point) { m_rooms.TeleportCameraTo(point); }
+    void OnRoomChanged() { m_rooms.OnRoomChanged(); }
+    void RefreshRoomCollision() { m_rooms.RefreshRoomCollision(); }
     /// The camera's room of the current room index, or its bounds override without one.
-    const tbShape& GetCurrentRoom() const;
-    int32 GetRoomKey(bool raw) const;
-    int32 GetCurrentRoomIndex() const { return m_currentRoomIndex; }
-    int32 GetPreviousRoomIndex() const { return m_previousRoomIndex; }
-    void GetTransitionDirection(tbVector3* out) const { *out = m_transitionDirection; }
-    bool IsRoomTransitionRunning() const { return m_transitionRemaining > 0.0f; }
-    f32 GetRoomTransitionRemaining() const { return m_transitionRemaining; }
-    bool IsTransitionFrame() const { return m_transitionThisFrame != 0; }
-    int32 GetLeadPlayerIndex() const { return m_leadPlayer; }
-    const tbVector3& GetLeadTarget() const { return m_leadTarget; }
-    const tbVector3& GetCameraTarget() const { return m_cameraTarget; }
-    void SetRoomTransitionsEnabled(bool on) { m_transitionsEnabled = on ? 1 : 0; }
-    void SetKeepBoundsOnce(bool on) { m_keepBoundsOnce = on ? 1 : 0; }
-    void SetOverlapCut(bool on) { m_overlapCut = on ? 1 : 0; }
-    void SetAllPlayersTrigger(bool on) { m_allPlayersTrigger = on ? 1 : 0; }
-    void SetCameraFollowAfter(bool on) { m_cameraFollowAfter = on ? 1 : 0; }
-    void IncrementRoomCounter() { ++m_roomCounter; }
-    int32 GetRoomCounter() const { return m_roomCounter; }
+    const tbShape& GetCurrentRoom() const { return m_rooms.GetCurrentRoom(); }
+    int32 GetRoomKey(bool raw) const { return m_rooms.GetRoomKey(raw); }
+    int32 GetCurrentRoomIndex() const { return m_rooms.GetCurrentRoomIndex(); }
+    int32 GetPreviousRoomIndex() const { return m_rooms.GetPreviousRoomIndex(); }
+    void GetTransitionDirection(tbVector3* out) const { *out = m_rooms.GetTransitionDirection(); }
+    bool IsRoomTransitionRunning() const { return m_rooms.IsRoomTransitionRunning(); }
+    f32 GetRoomTransitionRemaining() const { return m_rooms.GetRoomTransitionRemaining(); }
+    bool IsTransitionFrame() const { return m_rooms.IsTransitionFrame(); }
+    int32 GetLeadPlayerIndex() const { return m_rooms.GetLeadPlayerIndex(); }
+    const tbVector3& GetLeadTarget() const { return m_rooms.GetLeadTarget(); }
+    const tbVector3& GetCameraTarget() const { return m_rooms.GetCameraTarget(); }
+    void SetRoomTransitionsEnabled(bool on) { m_rooms.SetRoomTransitionsEnabled(on); }
+    void SetKeepBoundsOnce(bool on) { m_rooms.SetKeepBoundsOnce(on); }
+    void SetOverlapCut(bool on) { m_rooms.SetOverlapCut(on); }
+    void SetAllPlayersTrigger(bool on) { m_rooms.SetAllPlayersTrigger(on); }
+    void SetCameraFollowAfter(bool on) { m_rooms.SetCameraFollowAfter(on); }
+    void IncrementRoomCounter() { m_rooms.IncrementRoomCounter(); }
+    int32 GetRoomCounter() const { return m_rooms.GetRoomCounter(); }
     void SetViewOffset(f32 x, f32 y, f32 z, bool cameraOnly);
     const tbVector3& GetPreviousViewOffset() const { return m_previousViewOffset; }
     void AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness, uint32 collisionData,
-                        f32 bottomExtension);
-    void AddScreenWallsAt(int32 sides, f32 xOffset, f32 extraHeight, f32 thickness, uint32 collisionData) {
-        AddScreenWalls(sides, xOffset, 0.0f, extraHeight, thickness, collisionData, 0.0f);
+                        f32 bottomExtension) {
+        m_rooms.AddScreenWalls(sides, xOffset, yOffset, extraHeight, thickness, collisionData, bottomExtension);
     }
-    void RemoveScreenWalls(int32 sides);
-    const tbPhysicsShape& GetScreenWall(int32 side) const;
+    void AddScreenWallsAt(int32 sides, f32 xOffset, f32 extraHeight, f32 thickness, uint32 collisionData) {
+        m_rooms.AddScreenWalls(sides, xOffset, 0.0f, extraHeight, thickness, collisionData, 0.0f);
+    }
+    void RemoveScreenWalls(int32 sides) { m_rooms.RemoveScreenWalls(sides); }
+    const tbPhysicsShape& GetScreenWall(int32 side) const { return m_rooms.GetScreenWall(side); }
 
     // Level components, physics step and intro banner.
     void CreateLevelComponents();
@@ -314,76 +322,81 @@ public:
     // Level completion, exits and restarts.
     /// The slot's progress bits of a game state: the king table in the king campaign, else the
     /// fixed masks; 0 for a state of neither.
-    static uint64 GetLevelProgressMask(int32 state);
-    static uint64 GetCurrentLevelProgressMask() { return GetLevelProgressMask(GetCurrentState()); }
+    static uint64 GetLevelProgressMask(int32 state) { return gkEnvLevelEnd::GetLevelProgressMask(state); }
+    static uint64 GetCurrentLevelProgressMask() { return gkEnvLevelEnd::GetCurrentLevelProgressMask(); }
     /// The current state has progress bits and the slot holds all of them.
-    static bool IsCurrentLevelCompleted();
+    static bool IsCurrentLevelCompleted() { return gkEnvLevelEnd::IsCurrentLevelCompleted(); }
     /// The campaign was finished once, or the slot holds every bit of the state's mask (an
     /// empty mask counts as held).
-    static bool IsLevelCompleted(int32 state);
+    static bool IsLevelCompleted(int32 state) { return gkEnvLevelEnd::IsLevelCompleted(state); }
     /// Stage `stage` (a stage bit's index, 0 to 63) has been cleared in the current slot: its
     /// bit of uProgressFlags is set.
-    static bool IsStageCleared(int32 stage);
+    static bool IsStageCleared(int32 stage) { return gkEnvLevelEnd::IsStageCleared(stage); }
     /// The king table's bits of a state into a slot (none for a state without a record).
-    static void MarkLevelProgress(SaveData* slotRecord, int32 state);
+    static void MarkLevelProgress(SaveData* slotRecord, int32 state) {
+        gkEnvLevelEnd::MarkLevelProgress(slotRecord, state);
+    }
     /// Run by the update once a stage clear is requested and no achievement pop-up waits.
-    void CompleteStage();
+    void CompleteStage() { m_levelEnd.CompleteStage(); }
     /// The king campaign's completion of a level, an event or a card house.
-    void CompleteLevel(bool markProgress, bool secret, bool wipe);
+    void CompleteLevel(bool markProgress, bool secret, bool wipe) { m_levelEnd.CompleteLevel(markProgress, secret, wipe); }
     /// Leaves through an exit into another level with what the players carry.
-    void ExitLevel(int32 state, bool carry, bool instant, bool slow);
+    void ExitLevel(int32 state, bool carry, bool instant, bool slow) { m_levelEnd.ExitLevel(state, carry, instant, slow); }
     /// The end-of-level statistics; once per screen.
-    void OnLevelExit();
-    void RestartLevel(bool quick);
+    void OnLevelExit() { m_levelEnd.OnLevelExit(); }
+    void RestartLevel(bool quick) { m_levelEnd.RestartLevel(quick); }
     /// The death of the last player outside encounters: the room's death count, the session's
     /// records and the death tally (or a restart once the Hall of Laurels has gone far enough).
-    void OnLastPlayerDied(bool quick);
+    void OnLastPlayerDied(bool quick) { m_levelEnd.OnLastPlayerDied(quick); }
     /// What a restart or a return keeps of the level: every spawn point's state, the money bags
     /// and the checkpoint torches.
-    void StoreLevelState();
+    void StoreLevelState() { m_levelEnd.StoreLevelState(); }
     /// The boss's money reward; with `onlyFirst` none on a replay of a completed stage.
-    void SetBossReward(int32 value, bool onlyFirst);
-    void ExitWithWhiteWipe();
-    void ExitToZovaScene(bool toGlade);
+    void SetBossReward(int32 value, bool onlyFirst) { m_levelEnd.SetBossReward(value, onlyFirst); }
+    void ExitWithWhiteWipe() { m_levelEnd.ExitWithWhiteWipe(); }
+    void ExitToZovaScene(bool toGlade) { m_levelEnd.ExitToZovaScene(toGlade); }
     /// Every torch that could break is broken (and the level has one).
-    bool AreAllCheckpointsBroken() const;
+    bool AreAllCheckpointsBroken() const { return m_levelEnd.AreAllCheckpointsBroken(); }
     /// The same of the current screen; false without one.
-    static bool AreAllCheckpointsBrokenNow();
+    static bool AreAllCheckpointsBrokenNow() { return gkEnvLevelEnd::AreAllCheckpointsBrokenNow(); }
     void SetCheckpointsEnabled(bool on) { m_checkpointByte = on ? 1 : 0; }
     bool AreCheckpointsEnabled() const { return m_checkpointByte != 0; }
     /// A guest crossover level keeps its own checkpoints: `count` of them (at most 10).
-    void SetGuestCheckpointCount(int32 count);
+    void SetGuestCheckpointCount(int32 count) { m_levelEnd.SetGuestCheckpointCount(count); }
     /// While set, a level completion is ignored.
-    void SetCompletionLock(bool on) { m_completionLock = on ? 1 : 0; }
+    void SetCompletionLock(bool on) { m_levelEnd.SetCompletionLock(on); }
     /// The king campaign's bonus: the balloon scene follows the completion.
-    void SetKingBonus(bool on) { m_kingBonus = on ? 1 : 0; }
+    void SetKingBonus(bool on) { m_levelEnd.SetKingBonus(on); }
     /// While set (from construction), the last player's death restarts at the checkpoint.
-    void SetRespawnKind(bool on) { m_respawnKind = on ? 1 : 0; }
-    bool IsStageClearDone() const { return m_stageClearDone != 0; }
-    bool IsLevelExitDone() const { return m_levelExitDone != 0; }
+    void SetRespawnKind(bool on) { m_levelEnd.SetRespawnKind(on); }
+    bool IsStageClearDone() const { return m_levelEnd.IsStageClearDone(); }
+    bool IsLevelExitDone() const { return m_levelEnd.IsLevelExitDone(); }
 
     // Collectables, money bags and item gifts.
     /// Numbers the level's collectables, marks the ones the slot holds and hides what is gone.
-    void AssignRirozudoIds();
+    void AssignRirozudoIds() { m_collectables.AssignRirozudoIds(); }
     int32 GetRirozudoGroup() const { return m_treasureGroup; }
     /// The bit index of the current state's progress mask that numbers its collectables; -1
     /// for none.
-    static int32 GetCollectableLevelIndex();
+    static int32 GetCollectableLevelIndex() { return gkEnvCollectables::GetCollectableLevelIndex(); }
     /// Gives an item to the first player now, or once `delay` seconds have passed.
-    void GiveItem(int32 itemId, int32 extra, int32 value, f32 delay);
-    f32 GetGiftTimer() const { return m_giftTimer; }
-    void CollectPickupsOfType446();
-    void CollectPickupsOfType441(gkEnvPlayer* player);
-    void CollectMoneyBags(gkEnvPlayer* player);
+    void GiveItem(int32 itemId, int32 extra, int32 value, f32 delay) { m_collectables.GiveItem(itemId, extra, value, delay); }
+    f32 GetGiftTimer() const { return m_collectables.GetGiftTimer(); }
+    /// The first active player takes every king heart of the screen at once; none without one.
+    void CollectKingHearts() { m_collectables.CollectKingHearts(); }
+    /// In the king's New Game Plus the player takes every bouncing gem of the screen at once;
+    /// a gem that hangs on a holder lets go of it instead.
+    void CollectBounceGems(gkEnvPlayer* player) { m_collectables.CollectBounceGems(player); }
+    void CollectMoneyBags(gkEnvPlayer* player) { m_collectables.CollectMoneyBags(player); }
     /// The bags of one identifier, or of all for a negative one, leave; their spawn points stay
     /// gone (mode 13) or, with `destroy`, are freed.
-    void RemoveMoneyBags(int32 identifier, bool destroy);
-    void FlagCollectables();
-    void UpdateCardCountPrompt();
-    bool IsCardCountPromptPending() const { return m_cardPromptPending != 0; }
-    bool HasIntroPlayer() const;
+    void RemoveMoneyBags(int32 identifier, bool destroy) { m_collectables.RemoveMoneyBags(identifier, destroy); }
+    void FlagCollectables() { m_collectables.FlagCollectables(); }
+    void UpdateCardCountPrompt() { m_collectables.UpdateCardCountPrompt(); }
+    bool IsCardCountPromptPending() const { return m_collectables.IsCardCountPromptPending(); }
+    bool HasIntroPlayer() const { return m_collectables.HasIntroPlayer(); }
     /// The first of up to 32 NPCs that answers to the name; null when none does.
-    tbActor* FindObjectByName(const char* name);
+    tbActor* FindObjectByName(const char* name) { return m_collectables.FindObjectByName(name); }
 
     // Layer swap, wobble and the world shift.
     void StartLayerSwap(bool active, bool restart, f32 duration);
@@ -417,23 +430,12 @@ private:
     void RecordCheckpoint(const tbVector3& position, int32 order, int32 word);
     void AddHudFor(gkEnvPlayer* player, bool introAllowed);
     static int32 GetCurrentState();
-    /// Player 0 of the gameplay world's screen.
-    gkEnvPlayer* GetGiftReceiver() const;
-    void UpdateGift(f32 dt);
-    void StoreMoneyBags();
-    /// The treasure with a "RIROZUDOID" is in the slot's word of the level's treasure group.
-    bool IsTreasureHeld(const tbSpawnPoint& point) const;
 
-    // Rooms.
-    bool TryStartTransition(gkEnvPlayer* player, int32 playerIndex, bool raised);
-    void StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate, const tbVector3& direction,
-                         bool shortcut);
-    void RunTransition(f32 dt);
-    void EndTransition();
-    void InstantSwitch(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate);
-    void EnterRoomArea(const tbShape& room);
-    void SetRoomIndices(const tbShape& room);
-    void SetLayerCollision(int32 room, bool enabled);
+    // The rooms, the level end and the collectables run the screen's players, spawns, clock
+    // and collision directly.
+    friend class gkEnvRooms;
+    friend class gkEnvLevelEnd;
+    friend class gkEnvCollectables;
 
     int32 m_mode;
 
@@ -499,52 +501,18 @@ private:
     uint8 m_returnFlag = 0;
     tbActorRef m_ghostRoom;
 
-    // Rooms.
-    tbShape m_currentRoom;
-    int32 m_currentRoomIndex = -1;
-    int32 m_previousRoomIndex = -1;
-    f32 m_transitionRemaining = 0.0f;
-    f32 m_transitionElapsed = 0.0f;
-    uint8 m_constantSpeed = 0;
-    int32 m_leadPlayer = 0;
-    tbVector3 m_transitionDirection;
-    tbVector3 m_playerStart[kPlayerMax];
-    tbVector3 m_leadStart;
-    tbVector3 m_leadTarget;
-    tbVector3 m_cameraStart;
-    tbVector3 m_cameraTarget;
-    tbShape m_transitionRoom;
-    uint8 m_transitionsEnabled = 1;
-    uint8 m_transitionThisFrame = 0;
-    uint8 m_transitionStarted = 0;
-    uint8 m_keepBoundsOnce = 0;
-    uint8 m_overlapCut = 0;
-    uint8 m_allPlayersTrigger = 0;
-    uint8 m_cameraFollowAfter = 1;
+    gkEnvRooms m_rooms{*this};
     tbListNode m_carrierNode;
     tbActor* m_carrierPlatform = nullptr;
     gkEnvCarrier* m_transitionCarrier = nullptr;
-    int32 m_roomCounter = 0;
     tbVector3 m_viewOffset;
     tbVector3 m_previousViewOffset;
     bool m_viewOffsetCameraOnly = false;
-    tbPhysicsShape m_walls[4];
     tbList m_postTransformObjects;
     static uint8 s_blockSounds[kBlockSoundKinds];
 
-    // Level end.
-    uint8 m_stageClearDone = 0;
-    uint8 m_levelExitDone = 0;
-    uint8 m_completionLock = 0;
-    uint8 m_kingBonus = 0;
-    uint8 m_respawnKind = 1;
-
-    // The delayed item gift.
-    int32 m_giftItem = 0;
-    int32 m_giftExtra = 0;
-    int32 m_giftValue = 0;
-    f32 m_giftTimer = 0.0f;
-    uint8 m_cardPromptPending = 0;
+    gkEnvLevelEnd m_levelEnd{*this};
+    gkEnvCollectables m_collectables{*this};
     uint8 m_introFlag = 0;
 
     gkLayerSwap m_layerSwap;

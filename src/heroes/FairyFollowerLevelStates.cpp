@@ -28,7 +28,6 @@
 namespace {
 
 constexpr uint32 kCurveInOut = 2, kCurveBob = 18, kCurveOut = 1;
-constexpr int32 kPlayerState_Idle = 0;
 /// Actors of this entity type may carry the king campaign's NPC behaviour.
 constexpr int32 kBehaviourCharacterType = 128;
 constexpr uint32 kStandGroundMask = 0x82c7;
@@ -432,7 +431,7 @@ void FairyFollower::UpdateStandByPlayer() {
     if (master) {
         m_moveHoldTimer = 0.0f;
         m_moveHoldTimer2 = 0.0f;
-    } else if (owner && ownerDown && m_pAnim->IsVisible() && owner->GetPlayerState() == kPlayerState_Idle &&
+    } else if (owner && ownerDown && m_pAnim->IsVisible() && owner->GetPlayerState() == Player::kPlayerState_Idle &&
                m_moveHoldTimer <= 0.0f) {
         m_randomDelay -= dt;
         if (m_randomDelay <= 0.0f) StartStandStep(*owner);

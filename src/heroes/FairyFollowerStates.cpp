@@ -31,8 +31,6 @@ namespace {
 constexpr f32 kAnimDepth = -0.75f;
 constexpr uint32 kCurveTurn = 17, kCurveBob = 18, kCurveLinear = 40;
 constexpr f32 kOwnerNearSq = 501.76f;
-constexpr int32 kPlayerState_Idle = 0;
-constexpr int32 kPlayerState_CampfireSleep = 72;
 constexpr f32 kEngageRangeSq = 256.0f;
 constexpr f32 kAttentionCooldown = 15.0f;
 
@@ -489,7 +487,7 @@ void FairyFollower::RunPrologue() {
         if (owner->IsDeadOrCelebrating() && !dead && hero && state != kFairyState_Celebrate && distSq < kOwnerNearSq) {
             m_stateMachine.SetState(kFairyState_Celebrate);
         }
-        if (owner->GetPlayerState() == kPlayerState_CampfireSleep && !dead && hero && state != kFairyState_Rest &&
+        if (owner->GetPlayerState() == Player::kPlayerState_CampfireSleep && !dead && hero && state != kFairyState_Rest &&
             distSq < kOwnerNearSq) {
             m_stateMachine.SetState(kFairyState_Rest);
         }

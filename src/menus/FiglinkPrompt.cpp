@@ -9,6 +9,7 @@
 #include "data/tbStringTableFormat.h"
 #include "framework/CornerCursor.h"
 #include "framework/Game.h"
+#include "framework/GameStateTable.h"
 #include "framework/MenuSound.h"
 #include "framework/PlayerIndicator.h"
 #include "framework/PlayerUtil.h"
@@ -41,9 +42,6 @@ constexpr int32 kSound_Close = 385;
 constexpr int32 kSound_Open = 386;
 constexpr int32 kSound_CursorMove = 72;
 
-/// Any of the 16 pads answers the prompt in this state.
-constexpr int32 kGameState_AnyPad = 340;
-constexpr int32 kGameState_Figures = 298;
 
 constexpr int32 kKorean = 9, kChineseS = 10, kChineseT = 11;
 
@@ -236,14 +234,14 @@ void FiglinkPrompt::RemovePageItems() {
     m_pMenuManager->RemovePage(name);
 }
 
-void FiglinkPrompt::LeavePage41() {
+void FiglinkPrompt::OpenFiguresOnLeavePage() {
     if (m_page != kPage_Leave) return;
     PlaySound(kSound_Joined);
-    tbGameFlow::ChangeState(kGameState_Figures, 6, 5);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, 6, 5);
 }
 
 void FiglinkPrompt::GoToPage(int32 page, bool forward) {
-    LeavePage41();
+    OpenFiguresOnLeavePage();
     RemovePageItems();
     m_previousPage = m_page;
     m_page = page;
@@ -252,7 +250,7 @@ void FiglinkPrompt::GoToPage(int32 page, bool forward) {
 }
 
 void FiglinkPrompt::Leave(bool forward) {
-    LeavePage41();
+    OpenFiguresOnLeavePage();
     PlaySound(forward ? kSound_Forward : kSound_Back);
     if (m_pCursor) m_pCursor->SetVisible(false);
     if (m_pMenuManager) {
@@ -272,7 +270,8 @@ bool FiglinkPrompt::Pressed(bool confirm) const {
         if (!c) return false;
         return confirm ? Game::IsConfirmPressed(c, false, true, false) : Game::IsCancelPressed(c, true, false);
     };
-    if (tbGameFlow::GetState() == kGameState_AnyPad) {
+    // On the versus title any of the 16 pads answers the prompt.
+    if (tbGameFlow::GetState() == GAMESTATE_BATTLE_TITLE) {
         for (int32 channel = 0; channel < kPadCount; ++channel) {
             if (fired(tbInput::GetController(channel))) return true;
         }
@@ -320,8 +319,8 @@ void FiglinkPrompt::UpdatePageInput(float dt) {
                 }
                 PlaySound(kSound_Joined);
                 if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(false);
-                if (m_mode == 0 && tbGameFlow::GetState() == kGameState_LevelMap) {
-                    tbGameFlow::ChangeState(kGameState_LevelMap, 6, 5);
+                if (m_mode == 0 && tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) {
+                    tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 6, 5);
                 }
                 Leave(true);
             } else {
@@ -396,9 +395,9 @@ void FiglinkPrompt::FinishJoin(int32 channel) {
     PlayerUtil::SetupCoopSession();
     tbInput::SetPlayerChannel(0, m_firstChannel);
     tbInput::SetPlayerChannel(1, channel);
-    if (tbGameFlow::GetState() == kGameState_LevelMap) {
+    if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) {
         PlaySound(kSound_Joined);
-        tbGameFlow::ChangeState(kGameState_LevelMap, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 6, 5);
     }
     Leave(true);
 }

@@ -66,7 +66,6 @@ public:
     static constexpr f32 kCancelDelay = 0.3f;
     /// Seconds of holding that fill the bar.
     static constexpr f32 kHoldFull = 1.0f;
-    static constexpr int32 kGameState_LevelMap = 116;
     static constexpr int32 kPadCount = 16;
 
     FiglinkPrompt(f32 x, f32 y, f32 z, int32 mode, int32 page = -1);
@@ -98,8 +97,8 @@ private:
     void RemovePageItems();
     void GoToPage(int32 page, bool forward);
     void Leave(bool forward);
-    /// Leaving page 41 in any way opens the figure screen.
-    void LeavePage41();
+    /// Leaving the leave page in any way opens the figure screen.
+    void OpenFiguresOnLeavePage();
     void UpdatePageInput(float dt);
     void UpdateJoin(float dt);
     void SaveSession();

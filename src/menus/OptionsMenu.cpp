@@ -13,6 +13,7 @@
 #include "framework/CornerCursor.h"
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
+#include "framework/GameStateTable.h"
 #include "framework/InputConfig.h"
 #include "framework/MenuSound.h"
 #include "framework/PlayerUtil.h"
@@ -64,8 +65,6 @@ constexpr int32 kSound_HoldLoop = 449;
 constexpr int32 kMusicEvent = 52;
 constexpr int32 kMusicScene = 2;
 
-constexpr int32 kGameState_Title = 289;
-constexpr int32 kGameState_BattleTitle = 340;
 
 constexpr uint32 kGrey = 0xFF848078u;
 constexpr uint32 kHoldColour = 0xFF0038FCu;
@@ -456,8 +455,8 @@ void OptionsMenu::OnTextsRefreshed() {
         m_cursor->OnSelectionChanged(nullptr, true);
     }
     const int32 gameState = tbGameFlow::GetState();
-    if (gameState == kGameState_Title && m_titleMenu) m_titleMenu->OnTextsRefreshed();
-    if (gameState == kGameState_BattleTitle && m_battleTitleMenu) m_battleTitleMenu->OnTextsRefreshed();
+    if (gameState == GAMESTATE_MENU_TITLE && m_titleMenu) m_titleMenu->OnTextsRefreshed();
+    if (gameState == GAMESTATE_BATTLE_TITLE && m_battleTitleMenu) m_battleTitleMenu->OnTextsRefreshed();
 }
 
 void OptionsMenu::ApplyLanguage(int32 language) {
@@ -566,7 +565,7 @@ void OptionsMenu::UpdateState() {
             break;
         case kState_BattleDataErased:
             if (m_state.GetTimeInState() > 1.0f && !tbGameFlow::IsChangingState()) {
-                tbGameFlow::ChangeState(kGameState_BattleTitle, 6, 5, -1.0f, -1.0f);
+                tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, 6, 5, -1.0f, -1.0f);
             }
             break;
         default: break;
@@ -635,9 +634,9 @@ void OptionsMenu::OnExitState() {
 void OptionsMenu::BuildMain() {
     m_menu->RemoveAction(9, true);
     const int32 gameState = tbGameFlow::GetState();
-    if (gameState == kGameState_Title || gameState == kGameState_BattleTitle) {
+    if (gameState == GAMESTATE_MENU_TITLE || gameState == GAMESTATE_BATTLE_TITLE) {
         MoveItem(10, kRowStep);
-        if (gameState == kGameState_BattleTitle && !Game::IsSingleCampaignEdition()) {
+        if (gameState == GAMESTATE_BATTLE_TITLE && !Game::IsSingleCampaignEdition()) {
             SetItemText(10, "options_battle_data");
         }
     } else {

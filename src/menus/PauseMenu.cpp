@@ -50,13 +50,6 @@ constexpr int32 kScene_Interface = 1;
 constexpr int32 kScene_Music = 2;
 /// The raw key index of Escape in the engine's key table.
 constexpr int32 kKeyEscape = 5;
-constexpr int32 kGameState_Dream = 121;
-constexpr int32 kGameState_LevelMap = 116;
-constexpr int32 kGameState_TowerHub = 117;
-constexpr int32 kGameState_Challenges = 298;
-constexpr int32 kGameState_Title = 289;
-/// The card match in which giving up asks without the forfeit line.
-constexpr int32 kGameState_CardMatch = 80;
 constexpr f32 kBackDelay = 0.05f;
 constexpr f32 kTextOnlyStartDelay = 0.1f;
 constexpr int32 kFirstComputerPlayer = 16;
@@ -524,7 +517,7 @@ void PauseMenu::BuildMain() {
         in.demo = g_sessionManager.IsFlagSet(kDemoFlag);
         in.challenge = IsChallengeStage();
         in.coop = PlayerUtil::IsCoop();
-        in.dreamState = tbGameFlow::GetState() == kGameState_Dream;
+        in.dreamState = tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE;
         in.noExtras = g_sessionManager.IsFlagSet(kNoExtrasFlag);
         m_removed = RemovalList(in);
     }
@@ -578,7 +571,8 @@ void PauseMenu::BuildConfirm() {
     } else if (m_confirmKind == 12) {
         MenuLayout::LoadPage(m_menu, page);
         std::string text = Text("exit_confirm");
-        if (tbGameFlow::GetState() != kGameState_CardMatch) text += std::string("\n\n") + Text("pause_confirm_giveup");
+        // In the card match giving up asks without the forfeit line.
+        if (tbGameFlow::GetState() != GAMESTATE_ZVK_HOUSE) text += std::string("\n\n") + Text("pause_confirm_giveup");
         if (tbMenuItem* item = m_menu->FindItemById(15)) item->SetText(text.c_str());
     } else {
         if (m_confirmKind != 12 && m_confirmKind != 30 &&
@@ -671,24 +665,24 @@ void PauseMenu::Confirmed() {
             PlayerUtil::SetupSinglePlayerSession();
             m_playerIndicator->Show(false, m_playerIndex);
             m_state.SetState(kState_Closing);
-            if (tbGameFlow::GetState() == kGameState_LevelMap) {
-                tbGameFlow::ChangeState(kGameState_LevelMap, 6, 3, -1.0f, -1.0f);
+            if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) {
+                tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 6, 3, -1.0f, -1.0f);
             }
             break;
-        case 10: tbGameFlow::ChangeState(kGameState_Challenges, 6, 3, -1.0f, -1.0f); break;
+        case 10: tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, 6, 3, -1.0f, -1.0f); break;
         case 11: {
             // The stage's unsaved progress is dropped: the stored slot becomes the working one.
             g_saveManager.RevertSlot();
             g_sessionManager.GetJoinRecord(0).m_moneyMultiplier = 0;
             const bool tower = SaveManager::GetSaveSlot().uPlayerType == 2;
-            tbGameFlow::ChangeState(tower ? kGameState_TowerHub : kGameState_LevelMap, 4, 3, -1.0f, -1.0f);
+            tbGameFlow::ChangeState(tower ? GAMESTATE_TOWER_HUB : GAMESTATE_MENU_LEVELMAP, 4, 3, -1.0f, -1.0f);
             break;
         }
         case 12:
             m_giveUpRequested = true;
             m_state.SetState(kState_Closing);
             break;
-        case 13: tbGameFlow::ChangeState(kGameState_Title, 6, 3, -1.0f, -1.0f); break;
+        case 13: tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 6, 3, -1.0f, -1.0f); break;
         case 14:
             tbMain::RequestQuit();
             break;

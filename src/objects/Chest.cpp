@@ -98,7 +98,6 @@ constexpr f32 kPayoutSlowGap = 0.1f, kPayoutFastGap = 0.05f, kPayoutEndWait = 0.
 const tbVector3 kPayoutLift(0.0f, 0.15f, 0.0f);
 constexpr f32 kFakeReactTime = 1.3f, kTalkExclaimTime = 1.0f, kTalkShopTime = 1.4f, kShopTalkTime = 1.2f;
 constexpr int32 kExclaimEffect = 12;
-constexpr int32 kPlayerState_ThrownBack = 51;
 constexpr f32 kHandOverMargin = 0.8f;
 constexpr f32 kLiftRise = 2.0f, kLiftStartRise = 1.0f, kLiftTime = 2.0f, kLiftEnd = 2.1f;
 constexpr uint32 kLiftCurve = 4;
@@ -759,7 +758,7 @@ void Chest::UpdateReaction() {
         if (time >= kFakeReactTime && !m_removeWhenDone) {
             m_removeWhenDone = 1;
             if (Player* opener = GetOpener()) {
-                opener->RequestPlayerState(kPlayerState_ThrownBack);
+                opener->RequestPlayerState(Player::kPlayerState_ThrownBack);
                 opener->SetChestLink(nullptr);
             }
             GetEnv()->AddActor(new AnimEffect(GetEnv(), exclaim, kExclaimEffect, false));

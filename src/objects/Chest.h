@@ -62,7 +62,7 @@ public:
         kItem_MealTicket = 32,
         kItem_FirstRelic = 35,
         kItem_LastRelic = 46,
-        kItem_Relic36 = 36,
+        kItem_PhaseOut = 36,
         kItem_DevovePotion = 63,
         kItem_FirstDevoveRelic = 93,
         kItem_LastDevoveRelic = 101,
@@ -110,7 +110,8 @@ public:
     bool IsPresentable() const;
     bool IsTalking() const { return m_kind == kKind_Talking; }
     bool IsBoost() const { return m_kind == kKind_WillBoost || m_kind == kKind_DarknessBoost; }
-    bool HoldsItem36() const { return m_item == kItem_Relic36; }
+    /// The fairy companion asks it.
+    bool HoldsPhaseOut() const { return m_item == kItem_PhaseOut; }
     bool IsOpening() const;
     bool IsFinished() const;
     /// A scripted scene opens the chest toward its facing, and later lifts it (state 11).

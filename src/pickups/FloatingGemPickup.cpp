@@ -8,6 +8,7 @@
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
 #include "effects/DebrisEffect.h"
+#include "framework/ItemDefines.h"
 #include "framework/ObjectUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbCollisionContact.h"
@@ -47,7 +48,6 @@ constexpr int32 kIgnoredAttackType = 46;
 constexpr int32 kPlainPickupOwner = 61;
 constexpr uint32 kSoftCategory = 0x20;
 constexpr int32 kSound_Hit = 149, kSound_Break = 151;
-constexpr int32 kItem_Apple = 1, kItem_Carrot = 2;
 constexpr uint32 kGemMoney = 50;
 constexpr f32 kPushSpeed = 20.0f;
 
@@ -225,7 +225,7 @@ void FloatingGemPickup::DropContents() {
     switch (m_contentsKind) {
         case kContents_Apple:
         case kContents_Carrot: {
-            auto* item = new (std::nothrow) ItemPickup(env, nullptr, at, m_contentsKind == kContents_Apple ? kItem_Apple : kItem_Carrot);
+            auto* item = new (std::nothrow) ItemPickup(env, nullptr, at, m_contentsKind == kContents_Apple ? ItemDefines::kItem_Apple : ItemDefines::kItem_Carrot);
             if (!item) return;
             env->AddActor(item);
             if (item->GetPhysics()) item->Launch(tbVector3(0.0f, 16.0f, 0.0f));

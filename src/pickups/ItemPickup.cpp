@@ -393,30 +393,31 @@ bool ItemPickup::ApplyTo(Player* collector) {
 }
 
 bool ItemPickup::GrantReward(Player* collector) {
+    using namespace ItemDefines;
     const int32 id = m_itemId;
     const bool battle = IsBattle();
     switch (id) {
-        case 1: collector->Heal(battle ? 4 : 6); return true;
-        case 2: collector->Heal(4); return true;
-        case 3:
-        case 243: collector->Heal(20); return true;
-        case 4: collector->AddMagic(5); return true;
-        case 5: collector->AddMagic(30); return true;
-        case 6: collector->AddMagic(10); return true;
-        case 7: collector->AddMagic(50); return true;
-        case 8:
-        case 9:
+        case kItem_Apple: collector->Heal(battle ? 4 : 6); return true;
+        case kItem_Carrot: collector->Heal(4); return true;
+        case kItem_Chicken:
+        case kItem_BattleChickenFlying: collector->Heal(20); return true;
+        case kItem_MagicSmall: collector->AddMagic(5); return true;
+        case kItem_MagicLarge: collector->AddMagic(30); return true;
+        case kItem_DevoveMagicSmall: collector->AddMagic(10); return true;
+        case kItem_DevoveMagicLarge: collector->AddMagic(50); return true;
+        case kItem_ZovaMagicSmall:
+        case kItem_ZovaMagicLarge:
             if (g_saveSlot.uGameCompleteCount == 0) {
-                collector->AddMagic(id == 8 ? 10 : 30);
+                collector->AddMagic(id == kItem_ZovaMagicSmall ? 10 : 30);
             } else {
-                collector->AddMoney(id == 8 ? 40 : 100);
+                collector->AddMoney(id == kItem_ZovaMagicSmall ? 40 : 100);
             }
             return true;
-        case 138: collector->AddMagic(12); return true;
-        case 139: collector->AddMagic(60); return true;
-        case 10:
-        case 185:
-        case 141:
+        case kItem_DevedidMagicSmall: collector->AddMagic(12); return true;
+        case kItem_DevedidMagicLarge: collector->AddMagic(60); return true;
+        case kItem_HealthUpgrade:
+        case kItem_ZovaHealthUpgrade:
+        case kItem_UpgradeWill:
             ForEachPlayer(collector, [](Player* p) {
                 p->AddHealthUpgrade(2);
                 p->Heal(2);
@@ -425,43 +426,43 @@ bool ItemPickup::GrantReward(Player* collector) {
             s_healthUpgradeTaken = true;
             Found();
             CheckFullUpgrades(false);
-            if (id == 185) Save();
-            if (id == 141) Prompt(0.1f);
+            if (id == kItem_ZovaHealthUpgrade) Save();
+            if (id == kItem_UpgradeWill) Prompt(0.1f);
             return true;
-        case 11:
-        case 186:
-        case 142:
-        case 66:
+        case kItem_MagicUpgrade:
+        case kItem_ZovaMagicUpgrade:
+        case kItem_UpgradeDarkness:
+        case kItem_DevoveMagicUpgrade:
             ForEachPlayer(collector, [](Player* p) {
                 p->AddMaxMagic(10);
                 p->AddMagic(10);
             });
-            if (id != 186 || g_saveSlot.uPlayerMagicUpgrade < 7) ++g_saveSlot.uPlayerMagicUpgrade;
+            if (id != kItem_ZovaMagicUpgrade || g_saveSlot.uPlayerMagicUpgrade < 7) ++g_saveSlot.uPlayerMagicUpgrade;
             Found();
             CheckFullUpgrades(false);
-            if (id == 186) Save();
+            if (id == kItem_ZovaMagicUpgrade) Save();
             return true;
-        case 19:
+        case kItem_ArmorZare:
             GrantArmor(collector, 8);
             Found();
             if (g_sessionManager.GetLevelState().m_byte0) Prompt();
             g_sessionManager.GetLevelState().m_byte0 = 0;
             return true;
-        case 20:
+        case kItem_GorvinBlue:
             collector->SetWeapon(0);
             Found();
             CheckFullUpgrades(false);
             return true;
-        case 21:
-        case 22:
-        case 23:
+        case kItem_ChargeUpgrade:
+        case kItem_BigDigUpgrade:
+        case kItem_SparkUpgrade:
             collector->AddUpgradeFlags(1u << (id - 21), true);
             Prompt();
             Found();
             CheckFullUpgrades(false);
             return true;
-        case 144: collector->AddUpgradeFlags(4u, false); return true;
-        case 31:
+        case kItem_PowerUpRisk: collector->AddUpgradeFlags(4u, false); return true;
+        case kItem_SongScroll:
             if (!g_sessionManager.IsFlagSet(kFlag_SongMoney)) {
                 if (m_songIndex > 0 && m_songIndex < 64) g_saveSlot.uSongScrollsCollected |= uint64(1) << m_songIndex;
                 Found();
@@ -470,7 +471,7 @@ bool ItemPickup::GrantReward(Player* collector) {
                 collector->AddMoney(500);
             }
             return true;
-        case 32: {
+        case kItem_MealTicket: {
             const int32 first = (GetSpawnPoint() || m_fromChest) ? 3 : 0;
             for (int32 bit = first; bit < first + 3; ++bit) {
                 if (!(g_saveSlot.uMealTicketCollected & (1u << bit))) {
@@ -482,38 +483,38 @@ bool ItemPickup::GrantReward(Player* collector) {
             Prompt();
             return true;
         }
-        case 228:
+        case kItem_ZovaRose:
             if (GetSpawnPoint() || m_fromChest) g_saveSlot.uMealTicketCollected |= 0x1000u;
             Found();
             Prompt();
             return true;
-        case 34:
+        case kItem_TimeClock:
             // The challenge clock belongs to the challenge manager; no stage runs one here.
             tbLog("ItemPickup: 5 s for the challenge clock, which no challenge keeps here\n");
             return true;
-        case 45:
-        case 46:
+        case kItem_Chalice:
+        case kItem_ChaliceSecond:
             GrantRelic(collector, HasRelic(11) ? 12 : 11, false);
             Prompt();
             CheckFullUpgrades(false);
             return true;
-        case 69:
+        case kItem_DevoveChalicePandemonium:
             GrantRelic(collector, 12, false);
             Prompt();
             CheckFullUpgrades(false);
             return true;
-        case 160:
+        case kItem_Caltrops:
             GrantRelic(collector, 24, true);
             return true;
-        case 200:
-        case 201:
+        case kItem_Decree:
+        case kItem_DecreeSecond:
             GrantRelic(collector, HasRelic(35) ? 36 : 35, false);
             Prompt();
             CheckFullUpgrades(false);
             return true;
-        case 49:
-        case 50:
-        case 51:
+        case kItem_IchorHealthMagic:
+        case kItem_IchorInvincible:
+        case kItem_IchorCelerity:
             for (uint32& chalice : g_saveSlot.rChaliceContents) {
                 if (chalice == 0) {
                     chalice = uint32(id - 48);
@@ -521,18 +522,18 @@ bool ItemPickup::GrantReward(Player* collector) {
                 }
             }
             return true;
-        case 61:
-        case 137:
-        case 184: CollectCoin(collector); return true;
-        case 62:
-        case 65: {
+        case kItem_DevoveCoin:
+        case kItem_BloodSkull:
+        case kItem_CrownCoin: CollectCoin(collector); return true;
+        case kItem_DevoveHealthPotion:
+        case kItem_DevoveHealthPotionPickup: {
             const uint32 bag = (IsCampaign(kPlayerType_Zova) || g_saveSlot.uMealsToServe != 0) ? 10u : 5u;
             if (g_saveSlot.uPlayerPotion >= bag) return false;
             ++g_saveSlot.uPlayerPotion;
             Found();
             return true;
         }
-        case 63: {
+        case kItem_DevoveHealthPotionMax: {
             const uint32 bag = (IsCampaign(kPlayerType_Zova) || g_saveSlot.uMealsToServe != 0) ? 10u : 5u;
             if (!(g_saveSlot.uInfoFlags & 0x1u)) {
                 g_saveSlot.uInfoFlags |= 0x1u;
@@ -544,28 +545,28 @@ bool ItemPickup::GrantReward(Player* collector) {
             Found();
             return true;
         }
-        case 68:
+        case kItem_PotionBagBig:
             ++g_saveSlot.uMealsToServe;
             Found();
             CheckFullUpgrades(false);
             return true;
-        case 102:
-        case 103:
+        case kItem_ArtifactChaos:
+        case kItem_ArtifactZare:
             g_saveSlot.uKeyItemFlags |= 0x2u;
             Prompt();
             return true;
-        case 104:
+        case kItem_ArtifactGraveGorvin:
             g_saveSlot.uKeyItemFlags |= 0x4u;
             Prompt();
             return true;
-        case 170:
+        case kItem_CardPickup:
             collector->AdjustCardCount(m_cardIndex, true, false);
             Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f);
             return true;
-        case 183:
+        case kItem_CardReclaimAll:
             Prompt(GetSpawnPoint() ? 1.0f / 6.0f : 1.0f);
             return true;
-        case 187:
+        case kItem_CardDeck:
             Prompt();
             Found();
             return true;

@@ -10,6 +10,7 @@
 #include "effects/DebrisEffect.h"
 #include "effects/ScreenWrapEffect.h"
 #include "effects/SparkleEffect.h"
+#include "framework/GameStateTable.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
@@ -44,8 +45,6 @@ constexpr int32 kFlag_NoGems = 253;
 constexpr uint32 kPersistDropped = 9;
 constexpr uint32 kAppearMask = 0xc0cf;
 // The battle results screen shows the gems without playing them.
-constexpr int32 kGameState_BattleResults = 349;
-constexpr int32 kGameState_RisingStage = 378;
 constexpr uint32 kBattleSensorMask = 0x20;
 constexpr f32 kFinalPhaseFlashRate = 0.6f;
 
@@ -175,7 +174,7 @@ void RirozudoPickup::Relaunch() {
     if (m_state.GetState() == kState_Drifting) return;
     const f32 x = f32(3 * int32(tbRandom::Next() % 3)) - 3.0f;
     tbVector3 v(x + f32(int32(tbRandom::Next() % 3) - 1), 23.0f + tbRandom::Range(0.0f, 8.0f), 0.0f);
-    if (tbGameFlow::GetState() == kGameState_RisingStage && BattleDrift::GetStageScroll(GetEnv()).y > 0.0f) {
+    if (tbGameFlow::GetState() == GAMESTATE_BATTLE_TOWER3 && BattleDrift::GetStageScroll(GetEnv()).y > 0.0f) {
         v.y += 10.0f + RandomWhole(0, 2);
     }
     if (g_sessionManager.IsFlagSet(kFlag_FixedDrops)) v = tbVector3(x, 24.0f, 0.0f);
@@ -316,7 +315,7 @@ void RirozudoPickup::ShowWrapEffects() {
 }
 
 // Versus battles.
-bool RirozudoPickup::IsVersusGem() const { return IsBattle() && tbGameFlow::GetState() != kGameState_BattleResults; }
+bool RirozudoPickup::IsVersusGem() const { return IsBattle() && tbGameFlow::GetState() != GAMESTATE_BATTLE_STORY_OUTRO; }
 
 bool RirozudoPickup::UpdateVersus(int32 state) {
     const gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());

@@ -437,7 +437,7 @@ TEST_F(gkEnvCollectablesTest, RemovingMoneyBagsByIdentifier) {
 
 TEST_F(gkEnvCollectablesTest, PickupsCollectedAtOnce) {
     gkEnv& env = MakeEnv(4);
-    env.CollectPickupsOfType446();  // nobody to collect them
+    env.CollectKingHearts();  // nobody to collect them
     TestPlayer* first = AddPlayer(0);
     TestPlayer* second = AddPlayer(1);
     auto* heart = new TestPickup(&env, 446, 0, tbVector3());
@@ -447,17 +447,17 @@ TEST_F(gkEnvCollectablesTest, PickupsCollectedAtOnce) {
     held->state = 26;
     for (TestPickup* p : {heart, bag, loose, held}) env.AddActor(p);
 
-    env.CollectPickupsOfType446();
+    env.CollectKingHearts();
     EXPECT_EQ(heart->toucher, first);
     EXPECT_TRUE(heart->forcedTouch);
     env.CollectMoneyBags(second);
     EXPECT_EQ(bag->toucher, second);
 
-    env.CollectPickupsOfType441(second);
+    env.CollectBounceGems(second);
     EXPECT_EQ(loose->toucher, nullptr) << "only in the king's New Game Plus";
     g_saveSlot.uPlayerType = 3;
     g_saveSlot.uGameCompleteCount = 1;
-    env.CollectPickupsOfType441(second);
+    env.CollectBounceGems(second);
     EXPECT_EQ(loose->toucher, second);
     EXPECT_TRUE(held->detached);
     EXPECT_EQ(held->toucher, nullptr);

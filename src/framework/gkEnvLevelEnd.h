@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class gkEnv;
+struct SaveData;
+
+/// How a level of the gameplay screen ends: a stage cleared, a king-campaign level completed,
+/// an exit into another level, a restart or the death of the last player. It owns the table
+/// lookups that tie levels to the slot's progress bits, picks the next game state with its
+/// fades, and keeps what a restart keeps of the level. The screen owns one and forwards its
+/// level-end calls to it.
+class gkEnvLevelEnd {
+public:
+    explicit gkEnvLevelEnd(gkEnv& env) : m_env(env) {}
+    gkEnvLevelEnd(const gkEnvLevelEnd&) = delete;
+    gkEnvLevelEnd& operator=(const gkEnvLevelEnd&) = delete;
+
+    static uint64 GetLevelProgressMask(int32 state);
+    static uint64 GetCurrentLevelProgressMask();
+    static bool IsCurrentLevelCompleted();
+    static bool IsLevelCompleted(int32 state);
+    static bool IsStageCleared(int32 stage);
+    static void MarkLevelProgress(SaveData* slotRecord, int32 state);
+
+    void CompleteStage();
+    void CompleteLevel(bool markProgress, bool secret, bool wipe);
+    void ExitLevel(int32 state, bool carry, bool instant, bool slow);
+    void OnLevelExit();
+    void RestartLevel(bool quick);
+    void OnLastPlayerDied(bool quick);
+    void StoreLevelState();
+    void SetBossReward(int32 value, bool onlyFirst);
+    void ExitWithWhiteWipe();
+    void ExitToZovaScene(bool toGlade);
+    bool AreAllCheckpointsBroken() const;
+    static bool AreAllCheckpointsBrokenNow();
+    void SetGuestCheckpointCount(int32 count);
+    void SetCompletionLock(bool on) { m_completionLock = on ? 1 : 0; }
+    void SetKingBonus(bool on) { m_kingBonus = on ? 1 : 0; }
+    void SetRespawnKind(bool on) { m_respawnKind = on ? 1 : 0; }
+    bool IsStageClearDone() const { return m_stageClearDone != 0; }
+    bool IsLevelExitDone() const { return m_levelExitDone != 0; }
+
+private:
+    void StoreMoneyBags();
+
+    gkEnv& m_env;
+    uint8 m_stageClearDone = 0;
+    uint8 m_levelExitDone = 0;
+    uint8 m_completionLock = 0;
+    uint8 m_kingBonus = 0;
+    uint8 m_respawnKind = 1;
+};

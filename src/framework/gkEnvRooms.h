@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "math/tbShape.h"
+#include "math/tbVector3.h"
+#include "physics/tbPhysicsShape.h"
+
+class gkEnv;
+class gkEnvPlayer;
+
+/// The rooms of the gameplay screen: which room of the level's camera data the camera holds,
+/// the transition that slides the camera and carries the players into the next one, the direct
+/// camera moves of scripts, and the screen walls that pen the players inside the view. The
+/// screen owns one and forwards its room calls to it.
+class gkEnvRooms {
+public:
+    /// One start position per player slot of the screen.
+    static constexpr int32 kPlayerSlots = 8;
+
+    explicit gkEnvRooms(gkEnv& env);
+    gkEnvRooms(const gkEnvRooms&) = delete;
+    gkEnvRooms& operator=(const gkEnvRooms&) = delete;
+
+    void UpdateRooms(f32 dt);
+    void MoveCameraTo(const tbVector3& point);
+    void TeleportCameraTo(const tbVector3& point);
+    void OnRoomChanged();
+    void RefreshRoomCollision();
+    const tbShape& GetCurrentRoom() const;
+    int32 GetRoomKey(bool raw) const;
+    int32 GetCurrentRoomIndex() const { return m_currentRoomIndex; }
+    int32 GetPreviousRoomIndex() const { return m_previousRoomIndex; }
+    const tbVector3& GetTransitionDirection() const { return m_transitionDirection; }
+    bool IsRoomTransitionRunning() const { return m_transitionRemaining > 0.0f; }
+    f32 GetRoomTransitionRemaining() const { return m_transitionRemaining; }
+    bool IsTransitionFrame() const { return m_transitionThisFrame != 0; }
+    int32 GetLeadPlayerIndex() const { return m_leadPlayer; }
+    const tbVector3& GetLeadTarget() const { return m_leadTarget; }
+    const tbVector3& GetCameraTarget() const { return m_cameraTarget; }
+    void SetRoomTransitionsEnabled(bool on) { m_transitionsEnabled = on ? 1 : 0; }
+    void SetKeepBoundsOnce(bool on) { m_keepBoundsOnce = on ? 1 : 0; }
+    void SetOverlapCut(bool on) { m_overlapCut = on ? 1 : 0; }
+    void SetAllPlayersTrigger(bool on) { m_allPlayersTrigger = on ? 1 : 0; }
+    void SetCameraFollowAfter(bool on) { m_cameraFollowAfter = on ? 1 : 0; }
+    void IncrementRoomCounter() { ++m_roomCounter; }
+    int32 GetRoomCounter() const { return m_roomCounter; }
+    void AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness, uint32 collisionData,
+                        f32 bottomExtension);
+    void RemoveScreenWalls(int32 sides);
+    const tbPhysicsShape& GetScreenWall(int32 side) const;
+
+private:
+    bool TryStartTransition(gkEnvPlayer* player, int32 playerIndex, bool raised);
+    void StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate, const tbVector3& direction,
+                         bool shortcut);
+    void RunTransition(f32 dt);
+    void EndTransition();
+    void InstantSwitch(gkEnvPlayer* lead, int32 leadIndex, const tbShape& candidate);
+    void EnterRoomArea(const tbShape& room);
+    void SetRoomIndices(const tbShape& room);
+    void SetLayerCollision(int32 room, bool enabled);
+
+    gkEnv& m_env;
+    /// Half extents of -1 until the first room is known.
+    tbShape m_currentRoom;
+    int32 m_currentRoomIndex = -1;
+    int32 m_previousRoomIndex = -1;
+    f32 m_transitionRemaining = 0.0f;
+    f32 m_transitionElapsed = 0.0f;
+    uint8 m_constantSpeed = 0;
+    int32 m_leadPlayer = 0;
+    tbVector3 m_transitionDirection;
+    tbVector3 m_playerStart[kPlayerSlots];
+    tbVector3 m_leadStart;
+    tbVector3 m_leadTarget;
+    tbVector3 m_cameraStart;
+    tbVector3 m_cameraTarget;
+    tbShape m_transitionRoom;
+    uint8 m_transitionsEnabled = 1;
+    uint8 m_transitionThisFrame = 0;
+    uint8 m_transitionStarted = 0;
+    uint8 m_keepBoundsOnce = 0;
+    uint8 m_overlapCut = 0;
+    uint8 m_allPlayersTrigger = 0;
+    uint8 m_cameraFollowAfter = 1;
+    int32 m_roomCounter = 0;
+    tbPhysicsShape m_walls[4];
+};
