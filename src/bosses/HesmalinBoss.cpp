@@ -35,7 +35,6 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
-#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -155,6 +154,13 @@ tbPhysicsComponentBox2D* MakeArenaBox(B* boss, tbPhysicsWorldComponent* world, c
     return box;
 }
 
+/// Her sprite keeps its own palette; the reaper's and king's fight is the variant with five
+/// phases, the fire blocks and the floor body under the arena.
+constexpr BossEntity::DefTable kHesmalinDefs = {{B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 1},
+                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 1}};
+
 void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
     (void)player;
     (void)flag;
@@ -167,17 +173,15 @@ void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
 // --- Construction ------------------------------------------------------------------------------
 
 HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : EnemyEntity(env, spawnPoint, position), m_spawnPos(position) {
+    : BossEntity(env, spawnPoint, position, kHesmalinDefs), m_spawnPos(position) {
     s_hesmalinBoss = this;
     SetTypeKey(kTypeKey);
     SetCullMode(0);
-    m_campaign = g_saveSlot.uPlayerType;
-    m_altCampaign = m_campaign == kPlayerType_Devedid || m_campaign == kPlayerType_Zova;
-    m_zovaHeight = m_campaign == kPlayerType_Zova ? 6.45f : 8.25f;
+    m_zovaHeight = GetCampaign() == kPlayerType_Zova ? 6.45f : 8.25f;
     m_contactAttack = kContactAttack;
-    if (m_campaign == kPlayerType_Zova) {
+    if (GetCampaign() == kPlayerType_Zova) {
         m_blockType = BlockObject::kKind_Tower;
-    } else if (m_campaign == kPlayerType_Devedid) {
+    } else if (GetCampaign() == kPlayerType_Devedid) {
         m_blockType = BlockObject::kKind_HesmalinEX;
         m_contactAttack.m_damage = 2.0f;
     } else {
@@ -195,22 +199,22 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         anim->SetVisible(false);
         return anim;
     };
-    if (m_altCampaign) {
+    if (IsAltCampaign()) {
         m_animExtraSP = extra(kActorBundle, "laugh");
         m_animEX = extra(kExBundle, "Default");
     }
-    if (m_campaign == kPlayerType_Zova) m_animZova = extra(kZovaBundle, "Default");
+    if (GetCampaign() == kPlayerType_Zova) m_animZova = extra(kZovaBundle, "Default");
 
     if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kCategory)) {
         body->SetCollisionFilter(kCategory, kMask);
         body->SetFriction(1.0f);
     }
     SetGravity(0.0f);
-    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_pAnim, GetBossHealth(), kDefenseMask, kAttackMask);
     m_combat.SetMasks(0, 0);
     SetTouchAttack(false);
     SetContactAttackOn();
-    SetEnemyFlags(kBossFlags | (m_campaign == kPlayerType_Zova ? kKingFlags : 0u));
+    SetEnemyFlags(kBossFlags | (GetCampaign() == kPlayerType_Zova ? kKingFlags : 0u));
     m_bKeepAttackWhenHurt = true;
     m_bDropsEssence = true;
     SetBoss(true);
@@ -233,7 +237,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             viewHeight = view.GetMax().y - view.GetMin().y;
         }
         const tbVector3 lo = m_arena.GetMin(), hi = m_arena.GetMax();
-        const f32 top = std::min(hi.y, lo.y + viewHeight - (m_altCampaign ? kAltArenaTopFromView : kArenaTopFromView));
+        const f32 top = std::min(hi.y, lo.y + viewHeight - (IsAltCampaign() ? kAltArenaTopFromView : kArenaTopFromView));
         const tbVector3 newHi(hi.x, std::max(top, lo.y), hi.z);
         m_arena.SetCenter((lo + newHi) * 0.5f);
         m_arena.SetHalfExtents((newHi - lo) * 0.5f);
@@ -258,19 +262,19 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 
     m_lightningFlash.SetTargets(this, m_pAnim);
     AddComponent(&m_lightningFlash, false);
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         SetLayerShown("stainedGlassCrack1", false);
         SetLayerShown("stainedGlassCrack2", false);
         SetLayerShown("stainedGlassCrack3", false);
     }
     m_gridOrigin = tbVector3(m_arena.GetMin().x + 0.8f, m_arena.GetMin().y + 3.2f, 0.0f);
     if (!m_startLate) {
-        if (m_altCampaign) {
+        if (IsAltCampaign()) {
             m_gridOrigin.y += 6.4f;
         } else {
             BuildFloor();
         }
-    } else if (!m_altCampaign) {
+    } else if (!IsAltCampaign()) {
         static constexpr const char* kLateHidden[] = {"stainedGlass", "BG", "BGSpaceRain1", "BGSpaceRain2",
                                                       "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
         for (const char* name : kLateHidden) SetLayerShown(name, false);
@@ -280,7 +284,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
     if (screen) {
         if (tbLayerManager* layers = screen->GetLayerManager(0)) {
-            const int32 index = layers->GetLayerIndex(m_campaign == kPlayerType_Zova ? "PF_BG_throne" : "PF_BG2");
+            const int32 index = layers->GetLayerIndex(GetCampaign() == kPlayerType_Zova ? "PF_BG_throne" : "PF_BG2");
             if (index >= 0) m_depthValue = layers->GetLayerDepth(index);
         }
     }
@@ -458,7 +462,7 @@ void HesmalinBoss::RebuildFloor(f32 chance) {
             if (cell.block) continue;
             if (feet[c] >= 0 && r <= feet[c]) continue;
             if (!(chance >= Draw01())) continue;
-            if (m_altCampaign && i == 3 * kColumns) continue;
+            if (IsAltCampaign() && i == 3 * kColumns) continue;
             auto* block = new BlockObject(env, nullptr, CellPosition(r, c) + tbVector3(0.0f, 0.0f, 0.4f * f32(r)),
                                           m_blockType, BlockObject::kVariant_Big, 0, nullptr);
             block->Form();
@@ -490,7 +494,7 @@ void HesmalinBoss::RaiseBlocks(int32 column, int32 width, int32 rows, f32 peekWa
         auto* block = new BlockObject(env, nullptr, at, m_blockType, BlockObject::kVariant_Big, 0, nullptr);
         block->Form();
         cell.block = block;
-        if (m_altCampaign) {
+        if (IsAltCampaign()) {
             if (tbAnimComponent* fire = block->GetFireAnim()) {
                 tbVector3 o = fire->GetOffset();
                 fire->SetOffset(tbVector3(o.x, o.y, -0.6f));
@@ -572,7 +576,7 @@ void HesmalinBoss::ShiftRow(int32 row, int32 by) {
 }
 
 void HesmalinBoss::UpdateFloorCells(f32 dt) {
-    const bool king = m_campaign == kPlayerType_Zova;
+    const bool king = GetCampaign() == kPlayerType_Zova;
     bool rowActed[kRows] = {};
     bool groupMoved = false;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
@@ -655,7 +659,7 @@ void HesmalinBoss::UpdateFloorCells(f32 dt) {
                                     static_cast<BreakBlock*>(found[k])->Shatter(false);
                                 }
                             }
-                            if (m_altCampaign) {
+                            if (IsAltCampaign()) {
                                 setZ(fire, 3.0f);
                                 setZ(anim, 2.8f);
                                 if (anim) cell.baseOffset = anim->GetOffset();
@@ -693,7 +697,7 @@ void HesmalinBoss::UpdateFloorCells(f32 dt) {
                         }
                         playOnce(kSound_Land);
                         if (camera) camera->AddShake(5.0f, 0.3f);
-                        if (m_altCampaign) {
+                        if (IsAltCampaign()) {
                             setZ(fire, 3.0f);
                             setZ(anim, 2.8f);
                         }
@@ -789,11 +793,11 @@ void HesmalinBoss::PlaceRaisePattern(int32 choice) {
         return;
     }
     int32 count = 0, width = 0;
-    const RaiseCall* calls = RaisePattern(choice, m_altCampaign, m_phase, m_combat.GetHealthFraction(), &count, &width);
+    const RaiseCall* calls = RaisePattern(choice, IsAltCampaign(), m_phase, m_combat.GetHealthFraction(), &count, &width);
     m_raiseWidth = width;
     for (int32 k = 0; k < count; ++k) {
         const RaiseCall& call = calls[k];
-        RaiseBlocks(call.column, width, call.rows, call.peekWait, call.rumbleExtra, m_altCampaign ? call.lowRise : 0);
+        RaiseBlocks(call.column, width, call.rows, call.peekWait, call.rumbleExtra, IsAltCampaign() ? call.lowRise : 0);
     }
 }
 
@@ -802,7 +806,7 @@ void HesmalinBoss::PlaceRaisePattern(int32 choice) {
 uint32 HesmalinBoss::GetHitFlags(const AttackData& attack) {
     if (m_untouchable) return 0;
     if (attack.GetType() == kAttack_NoDamage) return 0;
-    return EnemyEntity::GetHitFlags(attack);
+    return BossEntity::GetHitFlags(attack);
 }
 
 void HesmalinBoss::PhaseThresholds(uint32 campaign, f32* first, f32* second) {
@@ -827,13 +831,13 @@ void HesmalinBoss::SetPhase(int32 phase) {
 void HesmalinBoss::OnDamaged(const AttackData& attack) {
     m_hitThisFrame = true;
     m_lastHitType = attack.GetType();
-    EnemyEntity::OnDamaged(attack);
+    BossEntity::OnDamaged(attack);
     f32 first = 0.0f, second = 0.0f;
-    PhaseThresholds(m_campaign, &first, &second);
+    PhaseThresholds(GetCampaign(), &first, &second);
     const f32 health = m_combat.GetHealthFraction();
     if (m_phase == 0 && health < first) SetPhase(1);
     if (m_phase == 1 && health < second) SetPhase(2);
-    if (m_altCampaign && m_phaseChanged && m_phase < 3 && m_fightStarted) {
+    if (IsAltCampaign() && m_phaseChanged && m_phase < 3 && m_fightStarted) {
         m_state.SetState(kState_Choose, true);
         m_shotsLeft = 0;
         m_attackKind = 13;
@@ -885,7 +889,7 @@ void HesmalinBoss::SetBodyBundle(bool useAlt, bool forceZova, bool force) {
 }
 
 bool HesmalinBoss::UseLanternShot(bool downAngle) const {
-    if (m_campaign != kPlayerType_Devedid) return false;
+    if (GetCampaign() != kPlayerType_Devedid) return false;
     if (m_shotsTotal != 0 && ((m_shotsTotal - m_shotsLeft) % m_shotsTotal) > 1 && m_shotDirection != kDir_Forward) return true;
     return m_shotDirection == kDir_DownAngle && ((m_downAngleShots + (downAngle ? 1 : 0)) % 4) == 3;
 }
@@ -907,11 +911,11 @@ void HesmalinBoss::SetVerticalGoal(bool first) {
     const bool below = p.y <= centre;
     f32 a = 1.6f, l = centre + 5.0f;
     bool keepA = false;
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         if (below) l = centre - 10.0f;
         if (m_heightKind == kHeight_Bob) a *= 2.0f;
     } else {
-        const bool king = m_campaign == kPlayerType_Zova;
+        const bool king = GetCampaign() == kPlayerType_Zova;
         l = king ? centre + m_zovaHeight : centre + 8.25f;
         if (m_phase == 4) {
             if (below) l = centre - 10.0f + (king ? 1.6f : 0.8f);
@@ -957,7 +961,7 @@ void HesmalinBoss::UpdateFlight(f32 dt) {
         if (m_trackTargetX && GetTarget()) {
             SetTargetLockTime(0.5f);
             m_goal.x = GetTargetPosition().x;
-            if (m_altCampaign && m_hitThisFrame) m_trackTargetX = false;
+            if (IsAltCampaign() && m_hitThisFrame) m_trackTargetX = false;
         }
     }
     if (m_tweenX.IsDone()) {
@@ -969,8 +973,8 @@ void HesmalinBoss::UpdateFlight(f32 dt) {
     }
     if (m_tweenY.IsDone()) SetVerticalGoal(false);
     f32 step = dt;
-    if (m_altCampaign && GetHurtFlashTime() > 0.0f && (m_lastHitType == kAttack_Heavy || m_lastHitType == kAttack_HeavyStop)) {
-        step *= m_campaign == kPlayerType_Zova ? 0.5f : 1.4f;
+    if (IsAltCampaign() && GetHurtFlashTime() > 0.0f && (m_lastHitType == kAttack_Heavy || m_lastHitType == kAttack_HeavyStop)) {
+        step *= GetCampaign() == kPlayerType_Zova ? 0.5f : 1.4f;
     }
     m_tweenX.Update(step);
     m_tweenY.Update(step);
@@ -1281,7 +1285,7 @@ void HesmalinBoss::BlowOutCandles(bool mirror) {
         anim->PlaySequence("blowOut", 1, 1.0f, true);
         if (palette) anim->SetOverridePalette(palette);
     }
-    if (!m_altCampaign) SetLayerPalette("PF_BG2", kCandlePalette);
+    if (!IsAltCampaign()) SetLayerPalette("PF_BG2", kCandlePalette);
 }
 
 
@@ -1299,7 +1303,7 @@ void HesmalinBoss::EnterToArena() {
         camera->SetFollowTargets(false);
         camera->SetIgnoreBounds(true);
     }
-    const bool king = m_campaign == kPlayerType_Zova;
+    const bool king = GetCampaign() == kPlayerType_Zova;
     if (king) {
         FaceTarget(0.0f);
         if (m_usingAltBundle) SetBodyBundle(false, false, false);
@@ -1307,15 +1311,15 @@ void HesmalinBoss::EnterToArena() {
     Play("idle", -1, 1.0f, false);
     SetGravity(0.0f);
     if (m_pAnim) m_depthValue = m_pAnim->GetRenderObject().m_depthOffset;
-    if (!m_altCampaign) BlowOutCandles(true);
+    if (!IsAltCampaign()) BlowOutCandles(true);
     StartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
     StartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
     StartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
     m_camFrom = m_camTo = camera ? camera->GetPosition() : m_arenaCentre;
-    m_camTo.y = m_arenaCentre.y + (m_altCampaign ? 1.6f : 0.0f);
+    m_camTo.y = m_arenaCentre.y + (IsAltCampaign() ? 1.6f : 0.0f);
     m_from = m_goal = GetPosition();
     m_goal.y = m_arenaCentre.y + 5.0f;
-    if (m_campaign == kPlayerType_Devedid) m_goal.y = m_camTo.y - 2.9f;
+    if (GetCampaign() == kPlayerType_Devedid) m_goal.y = m_camTo.y - 2.9f;
     if (king) {
         m_goal.y = m_arena.GetMin().y + 11.2f;
         m_goal.x = GetPosition().x + 4.0f;
@@ -1326,7 +1330,7 @@ void HesmalinBoss::EnterToArena() {
 void HesmalinBoss::EnterFightStart() {
     gkEnv* screen = GetScreen();
     if (screen && screen->IsModeChallenge() && gkWorld::Exists()) gkWorld::GetInstance()->ClosePause();
-    if (m_altCampaign) {
+    if (IsAltCampaign()) {
         g_sessionManager.SetBossFightFlags(false, false);
         for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
             gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
@@ -1334,7 +1338,7 @@ void HesmalinBoss::EnterFightStart() {
         }
     }
     m_fightStarted = true;
-    if (m_campaign == kPlayerType_Zova) ClearCrowdDelays();
+    if (GetCampaign() == kPlayerType_Zova) ClearCrowdDelays();
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
     // A retry after a death comes back to a started fight and skips the window scene.
     BossRetry::MarkFightStarted(GetSpawnPoint());
@@ -1343,13 +1347,13 @@ void HesmalinBoss::EnterFightStart() {
     PlayerUtil::SetInputEnabledAllActive(true);
     if (screen) screen->SetBossReward(GetMoneyValue(), false);
     if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = 0.0f;
-    if (!m_altCampaign) SetLayerShown("PF", false);
+    if (!IsAltCampaign()) SetLayerShown("PF", false);
     AddArenaWalls();
     m_combat.SetMasks(kDefenseMask, kAttackMask);
     FaceTarget(0.0f);
     SetGravity(0.0f);
     tbEnv* env = GetEnv();
-    if (m_altCampaign && !m_bossFloor) {
+    if (IsAltCampaign() && !m_bossFloor) {
         if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
             m_bossFloor = MakeArenaBox(this, world, tbVector3(m_arenaCentre.x, m_arena.GetMin().y - 8.0f, 0.0f),
                                        tbVector3(400.0f, 4.0f, 1.0f), kFloorBodyCategory, 0);
@@ -1364,14 +1368,14 @@ void HesmalinBoss::EnterFightStart() {
     if (camera) {
         camera->SetFollowTargets(false);
         camera->SetIgnoreBounds(true);
-        if (!m_altCampaign) {
+        if (!IsAltCampaign()) {
             tbVector3 p = m_arenaCentre;
             p.z = camera->GetPosition().z;
             camera->SetPosition(p);
             camera->SetDesiredPosition(p);
         }
     }
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         SetPosition(m_arenaCentre + tbVector3(0.0f, 5.0f, 0.0f));
         SetFloorDefense(kBlockDefense);
     } else {
@@ -1422,12 +1426,12 @@ void HesmalinBoss::EnterDashWindUp() {
     if (m_pAnim) m_animBaseOffset = m_pAnim->GetOffset();
     m_tremble.SetMagnitude(40.0f);
     m_tremble.m_shakeX = m_tremble.m_shakeY = 1;
-    m_tremble.SetDuration(m_altCampaign && m_dashCount == m_dashTotal ? 0.5f : 0.2f);
+    m_tremble.SetDuration(IsAltCampaign() && m_dashCount == m_dashTotal ? 0.5f : 0.2f);
     bool right = (uint32(tbRandom::Next()) % 2) == 0;
     const tbVector3 from = GetPosition();
     m_from = from;
     const bool above = IsAboveCentre();
-    const f32 y = above ? m_arenaCentre.y - 10.0f : m_arenaCentre.y + (m_altCampaign ? m_zovaHeight : 5.0f);
+    const f32 y = above ? m_arenaCentre.y - 10.0f : m_arenaCentre.y + (IsAltCampaign() ? m_zovaHeight : 5.0f);
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const f32 left = m_arena.GetMin().x - 50.0f, rightEdge = m_arena.GetMax().x + 50.0f;
     tbVector3 goal = from;
@@ -1517,7 +1521,7 @@ void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
     const bool aiming = m_aimTime > 0.0f;
     UpdateFlight(dt);
     if (!aiming) {
-        if (t > 0.5f && !(m_altCampaign && m_attackKind == 1 && !m_tweenY.IsDone())) {
+        if (t > 0.5f && !(IsAltCampaign() && m_attackKind == 1 && !m_tweenY.IsDone())) {
             m_waitTime = 0.0f;
             m_state.SetState(kState_Shoot);
         }
@@ -1525,7 +1529,7 @@ void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
     }
     m_waitTime -= dt;
     m_aimTime -= dt;
-    const f32 range = (m_altCampaign ? 1.0f : 3.0f) * kCell;
+    const f32 range = (IsAltCampaign() ? 1.0f : 3.0f) * kCell;
     const bool low = GetPosition().y < m_arenaCentre.y;
     const bool aligned = GetTarget() && IsTargetInRangeY(range);
     if (m_usingAltBundle && aligned) {
@@ -1557,7 +1561,7 @@ void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
         m_aimTime = 0.0001f;
     }
     if (m_waitTime <= 0.0f) {
-        if (m_altCampaign) {
+        if (IsAltCampaign()) {
             ChooseAttackAlt();
         } else {
             ChooseAttack();
@@ -1569,7 +1573,7 @@ void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
 
 void HesmalinBoss::OnEnterState() {
     const int32 state = m_state.GetState();
-    const bool king = m_campaign == kPlayerType_Zova;
+    const bool king = GetCampaign() == kPlayerType_Zova;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (state) {
         case kState_Choose:
@@ -1605,7 +1609,7 @@ void HesmalinBoss::OnEnterState() {
             break;
         case kState_CameraToWindow:
             StartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
-            if (!m_altCampaign && camera) {
+            if (!IsAltCampaign() && camera) {
                 camera->SetFollowTargets(false);
                 camera->SetIgnoreBounds(true);
                 m_from = m_goal = camera->GetPosition();
@@ -1630,7 +1634,7 @@ void HesmalinBoss::OnEnterState() {
             m_camFrom = m_goal;
             m_camTo = m_from;
             m_from = m_goal = GetPosition();
-            if (m_altCampaign) {
+            if (IsAltCampaign()) {
                 m_goal.y += king ? 1.6f : 3.2f;
                 StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
             } else {
@@ -1657,7 +1661,7 @@ void HesmalinBoss::OnEnterState() {
             StartTween(m_moveTween, kTweenCurve_InOutQuad, 1.25f);
             break;
         case kState_ChargeIntro: {
-            m_shotsTotal = PlannedShots(m_attackKind, m_altCampaign, uint32(tbRandom::Next()), m_shotsTotal);
+            m_shotsTotal = PlannedShots(m_attackKind, IsAltCampaign(), uint32(tbRandom::Next()), m_shotsTotal);
             m_shotsLeft = m_shotsTotal;
             PlaySound(kSound_Charge);
             if (UseLanternShot(true)) {
@@ -1682,7 +1686,7 @@ void HesmalinBoss::OnEnterState() {
             PlaySound(kSound_Shoot);
             f32 speed = 1.0f;
             if (m_attackKind == 0) speed = 0.8f;
-            if (m_attackKind == 1) speed = m_altCampaign ? 1.8f : 1.5f;
+            if (m_attackKind == 1) speed = IsAltCampaign() ? 1.8f : 1.5f;
             if (m_attackKind == 0 || m_attackKind == 1) m_shotDirection = kDir_Forward;
             if (m_attackKind == 2 || m_attackKind == 3) m_shotDirection = IsAboveCentre() ? kDir_Down : kDir_Up;
             const bool lantern = UseLanternShot(m_shotDirection == kDir_DownAngle);
@@ -1733,7 +1737,7 @@ void HesmalinBoss::OnEnterState() {
             } else if (IsDefeatState(state)) {
                 OnEnterDefeat(state);
             } else if (state < kState_FirstOwn) {
-                EnemyEntity::OnEnterState();
+                BossEntity::OnEnterState();
             }
             break;
     }
@@ -1747,30 +1751,30 @@ void HesmalinBoss::OnExitState() {
     if (inRange(left, kState_ChargeIntro, kState_Shoot) && !inRange(now, kState_ChargeIntro, kState_Shoot) && m_usingAltBundle) {
         SetBodyBundle(false, false, false);
     }
-    if (m_campaign == kPlayerType_Zova && inRange(left, kState_CastIntro, kState_Cast) &&
+    if (GetCampaign() == kPlayerType_Zova && inRange(left, kState_CastIntro, kState_Cast) &&
         !inRange(now, kState_CastIntro, kState_Cast) && m_usingAltBundle) {
         SetBodyBundle(false, false, false);
     }
     if (left == kState_DashWindUp && m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
     if (IsEndingState(left)) OnExitEnding(left, now);
     if (IsDefeatState(left)) OnExitDefeat(left, now);
-    if (left < kState_FirstOwn && left != kState_Choose && left != kState_BaseRaise) EnemyEntity::OnExitState();
+    if (left < kState_FirstOwn && left != kState_Choose && left != kState_BaseRaise) BossEntity::OnExitState();
 }
 
 void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
     const int32 state = m_state.GetState();
-    const bool king = m_campaign == kPlayerType_Zova;
+    const bool king = GetCampaign() == kPlayerType_Zova;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (state) {
         case kState_WindowSitting:
             if (dt == 0.0f) break;
-            if (!m_altCampaign) AttachCandles();
+            if (!IsAltCampaign()) AttachCandles();
             if (m_startLate) {
                 StartLate();
                 break;
             }
-            if (!m_altCampaign) SetFloorDefense(0);
-            m_state.SetState(m_altCampaign ? kState_WalkInAlt : kState_WalkIn);
+            if (!IsAltCampaign()) SetFloorDefense(0);
+            m_state.SetState(IsAltCampaign() ? kState_WalkInAlt : kState_WalkIn);
             break;
         case kState_WalkInAlt:
         case kState_WalkIn: {
@@ -1788,7 +1792,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             break;
         }
         case kState_CameraToWindow:
-            if (m_campaign == kPlayerType_Devedid) {
+            if (GetCampaign() == kPlayerType_Devedid) {
                 m_state.SetState(kState_FirstWords);
                 break;
             }
@@ -1840,7 +1844,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
                                   GetPosition().z));
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
             m_moveTween.Update(dt);
-            if (!m_altCampaign) SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
+            if (!IsAltCampaign()) SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
             if (m_tweenY.IsDone() && !m_introFloatDone) StartFirstFloat();
             if (m_tweenY.IsDone() && DialogueDone()) m_state.SetState(kState_SecondWords);
             break;
@@ -1876,18 +1880,14 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             m_tweenY.Update(dt);
             SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
                                   GetPosition().z));
-            if (m_campaign == kPlayerType_Zova) WalkCrowdToSlots(dt);
+            if (GetCampaign() == kPlayerType_Zova) WalkCrowdToSlots(dt);
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
-            if (!m_altCampaign) {
+            if (!IsAltCampaign()) {
                 m_moveTween.Update(dt);
                 SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
             }
-            if (m_state.PassedTime(1.0f)) {
-                if (gkEnv* screen = GetScreen()) {
-                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTarget(this);
-                }
-                ControllerLight::SetColorAll(kDarkLight, 5);
-            }
+            RevealHealthMeter(1.0f);
+            if (m_state.PassedTime(1.0f)) ControllerLight::SetColorAll(kDarkLight, 5);
             if (t > 2.3f) m_state.SetState(kState_FightStart);
             break;
         }
@@ -1910,8 +1910,8 @@ void HesmalinBoss::UpdateState() {
         m_flickerTime = 0.0f;
         m_flickerFrame = (m_flickerFrame + 1) % 4;
     }
-    if (m_campaign == kPlayerType_Zova && m_fightStarted) UpdateCrowd(dt);
-    if (!m_altCampaign && m_fightStarted) {
+    if (GetCampaign() == kPlayerType_Zova && m_fightStarted) UpdateCrowd(dt);
+    if (!IsAltCampaign() && m_fightStarted) {
         bool below = false;
         const f32 floorTop = m_gridOrigin.y + 0.8f;
         for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
@@ -1935,7 +1935,7 @@ void HesmalinBoss::UpdateState() {
 
     switch (state) {
         case kState_Choose:
-            if (m_altCampaign) {
+            if (IsAltCampaign()) {
                 UpdateChooseAlt(t);
             } else {
                 UpdateChooseMain(t);
@@ -1959,7 +1959,7 @@ void HesmalinBoss::UpdateState() {
             if (AnimDone()) m_state.SetState(kState_CastCharge);
             break;
         case kState_CastCharge:
-            if (m_altCampaign) UpdateFlight(dt);
+            if (IsAltCampaign()) UpdateFlight(dt);
             if (t > 1.0f) m_state.SetState(kState_Cast);
             break;
         case kState_Cast:
@@ -1998,7 +1998,7 @@ void HesmalinBoss::UpdateState() {
             } else if (IsDefeatState(state)) {
                 UpdateDefeat(state, dt, t);
             } else if (state < kState_FirstOwn) {
-                EnemyEntity::UpdateState();
+                BossEntity::UpdateState();
             }
             break;
     }

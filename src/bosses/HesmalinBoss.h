@@ -5,7 +5,7 @@
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
 #include "effects/LightningFlashComponent.h"
-#include "enemies/EnemyEntity.h"
+#include "bosses/BossEntity.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
@@ -25,7 +25,7 @@ class tbSpawnPoint;
 /// owns and rebuilds, firing volleys of energy balls, dashing across the arena and casting
 /// columns of blocks up through the floor. The main campaigns (first hero, alchemist) have
 /// three phases, the reaper and king campaigns five.
-class HesmalinBoss final : public EnemyEntity {
+class HesmalinBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 167;
     static constexpr int32 kBodySwapEntry = 92;
@@ -358,7 +358,6 @@ public:
     f32 GetZovaHeight() const { return m_zovaHeight; }
     bool SkipsIntro() const { return m_skipIntro; }
     bool StartsLate() const { return m_startLate; }
-    bool IsAltCampaign() const { return m_altCampaign; }
     bool HasFightStarted() const { return m_fightStarted; }
     bool IsUntouchable() const { return m_untouchable; }
     void SetUntouchable(bool on) { m_untouchable = on; }
@@ -498,8 +497,6 @@ private:
     bool m_usingAltBundle = false;
     bool m_fightStarted = false;
     bool m_hitByHeavy = false;
-    bool m_altCampaign = false;
-    uint32 m_campaign = 0;
     tbVector3 m_windowPos;
     AttackDef m_contactAttack;
     bool m_dialogueOpen = false;
