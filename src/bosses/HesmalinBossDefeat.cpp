@@ -289,17 +289,7 @@ void HesmalinBoss::EnterFirstDefeat() {
     PlaySound(kSound_Defeat);
 
     // The floor is hers no longer: every block breaks and the screen takes it over.
-    for (FloorCell* cells : {m_floor, m_raised}) {
-        for (int32 i = 0; i < kCells; ++i) {
-            FloorCell& cell = cells[i];
-            if (!cell.block) continue;
-            cell.block->RequestBreak(false);
-            cell.block->Update(0.0f);
-            if (CombatCore* core = cell.block->GetCombat()) core->SetAttackMask(0);
-            HandToScreen(cell);
-            cell = FloorCell();
-        }
-    }
+    m_floor.BreakAll();
     if (m_pAnim) m_animBaseOffset = m_pAnim->GetOffset();
     m_tremble.SetMagnitude(40.0f);
     m_tremble.SetDuration(0.2f);
