@@ -33,7 +33,6 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/EntitySplineComponent.h"
 #include "player/EntitySplineParams.h"
-#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -48,8 +47,13 @@ constexpr f32 kTile = 1.6f;
 constexpr f32 kSpriteZ = -0.5f, kSpawnRaise = 2.2f;
 constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
 constexpr f32 kHealth = 20.0f, kCoopHealth = 26.0f, kVariantHealth = 14.0f, kDecoyHealth = 1.0f;
+/// The reaper's and king's ghost is the weaker variant, save on a challenge screen, where it
+/// takes the first campaign's health.
+constexpr BossEntity::DefTable kGhostDefs = {{kHealth, kCoopHealth, BigGhost::kPalette, 0},
+                                             {kHealth, kCoopHealth, BigGhost::kPalette, 0},
+                                             {kVariantHealth, kVariantHealth, BigGhost::kPalette, 1},
+                                             {kVariantHealth, kVariantHealth, BigGhost::kPalette, 1}};
 constexpr int32 kPathMode = 2;
-constexpr int32 kReaperCampaign = 2, kKingCampaign = 3;
 /// The spawn point's kept value that the fight start sets (through BossRetry) and a retry reads.
 constexpr uint32 kKeptFightMarker = 0;
 constexpr int32 kLadderPlayerState = 33;
@@ -138,20 +142,17 @@ f32 BigGhost::SwingValueFor(f32 healthFraction) {
 }
 
 BigGhost::BigGhost(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, BigGhost* owner)
-    : EnemyEntity(env, spawnPoint, position), m_owner(owner), m_isDecoy(owner != nullptr),
+    : BossEntity(env, spawnPoint, position, kGhostDefs), m_owner(owner), m_isDecoy(owner != nullptr),
       m_animBaseOffset(0.0f, 0.0f, kSpriteZ) {
     SetTypeKey(kTypeKey);
     SetCullModeFromSpawn();
-    const uint32 hero = g_saveSlot.uPlayerType;
-    m_variant = hero == kReaperCampaign || hero == kKingCampaign;
-    if (spawnPoint && !m_variant) SetCullMode(2);
+    if (spawnPoint && !IsAltCampaign()) SetCullMode(2);
     m_state.SetState(kState_Dormant);
-    SetPalette(kPalette);
 
     tbAnimComponent* anim = MakeSprite(kBundle, m_animBaseOffset);
     gkEnv* screen = GetScreen();
-    f32 health = PlayerUtil::IsCoop() ? kCoopHealth : kHealth;
-    if (m_variant && !(screen && screen->IsModeChallenge())) health = kVariantHealth;
+    const bool challenge = screen && screen->IsModeChallenge();
+    f32 health = challenge ? (PlayerUtil::IsCoop() ? kGhostDefs[0].coopHealth : kGhostDefs[0].health) : GetBossHealth();
     if (m_isDecoy) health = kDecoyHealth;
     m_combat.Init(env, anim, health, 2, 1);
     SetTouchAttack(true);
@@ -246,16 +247,6 @@ void BigGhost::ShakeCamera(f32 magnitude, f32 seconds) {
     if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(magnitude, seconds);
 }
 
-void BigGhost::SetHealthTarget(tbActor* target) {
-    gkEnv* screen = Screen();
-    if (auto* hud = dynamic_cast<PlayerHUD*>(screen ? screen->GetHud(0) : nullptr)) hud->SetHealthTarget(target);
-}
-
-void BigGhost::SetHealthRate(f32 rate) {
-    gkEnv* screen = Screen();
-    if (auto* hud = dynamic_cast<PlayerHUD*>(screen ? screen->GetHud(0) : nullptr)) hud->SetHealthTargetRate(rate);
-}
-
 tbVector3 BigGhost::GetRandomQuadrantPoint(int32 quadrant) const {
     if (quadrant < 0 || quadrant > 3) return GetPosition();
     const tbVector3 lo = m_room.GetMin(), hi = m_room.GetMax(), c = m_roomCentre;
@@ -282,8 +273,8 @@ void BigGhost::OnDamaged(const AttackData& attack) {
     m_hitImmunity = kHitImmunity;
     ++m_hitCount;
     m_hitThisFrame = true;
-    EnemyEntity::OnDamaged(attack);
-    if (m_variant && !m_isDecoy && m_combat.GetHealthFraction() <= 0.5f) m_swingTimer = kSwingRearm;
+    BossEntity::OnDamaged(attack);
+    if (IsAltCampaign() && !m_isDecoy && m_combat.GetHealthFraction() <= 0.5f) m_swingTimer = kSwingRearm;
 }
 
 void BigGhost::OnSpecialHit(const AttackData& attack) {
@@ -622,7 +613,7 @@ void BigGhost::UpdateSlidingDoor(f32 dt) {
 }
 
 void BigGhost::UpdateEncounterPrologue(f32 dt) {
-    if (m_variant && m_swingTimer != 0.0f && !m_isDecoy) {
+    if (IsAltCampaign() && m_swingTimer != 0.0f && !m_isDecoy) {
         tbActor* chains[kMaxOrbChains] = {};
         const uint32 count = GetEnv() ? GetEnv()->FindActorsByType(kMaxOrbChains, chains, kOrbChainType) : 0;
         m_swingTimer -= dt;
@@ -638,7 +629,7 @@ void BigGhost::UpdateEncounterPrologue(f32 dt) {
         const f32 p = std::min(std::max(m_swingProgress, 0.0f), 1.0f);
         for (uint32 i = 0; i < count; ++i) static_cast<GhostOrbChain*>(chains[i])->SetPathSpeed(p * m_swingSpeed);
     }
-    if (!m_variant && !m_isDecoy && !m_skullsSpawned && m_fightStarted && !m_dying &&
+    if (!IsAltCampaign() && !m_isDecoy && !m_skullsSpawned && m_fightStarted && !m_dying &&
         m_combat.GetHealthFraction() < kSkullThreshold) {
         m_skullsSpawned = true;
         const tbVector3 directions[kSkullCount] = {tbVector3(-1.0f, 1.0f, 1.0f), tbVector3(1.0f, 1.0f, 1.0f)};
@@ -758,10 +749,10 @@ void BigGhost::OnEnterState() {
         // The encounter.
         case kState_Dormant:
             m_combat.SetAttackEnabled(false);
-            if (m_variant) {
+            if (IsAltCampaign()) {
                 m_state.SetState(kState_VariantWait);
             } else if (IsRoomCleared()) {
-                SetHealthTarget(nullptr);
+                ReleaseHealthMeter();
             }
             break;
         case kState_IntroEnter: {
@@ -810,7 +801,7 @@ void BigGhost::OnEnterState() {
             PlaySound(kSound_Appear);
             break;
         case kState_Reveal:
-            if (!m_variant) {
+            if (!IsAltCampaign()) {
                 const tbVector3 p = GetPosition();
                 const f32 sides[2] = {-0.8f, 0.8f};
                 for (f32 side : sides) {
@@ -841,7 +832,7 @@ void BigGhost::OnEnterState() {
             StopPlayers(true);
             m_fightStarted = true;
             g_sessionManager.SetBossFightFlags(false, false);
-            SetHealthRate(kFightRate);
+            SetHealthMeterRate(kFightRate);
             if (screen) screen->SetBossReward(int32(int16(GetMoneyValue())), true);
             BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
             m_combat.SetAttackMask(5);
@@ -867,7 +858,7 @@ void BigGhost::OnEnterState() {
             g_sessionManager.SetCheckpoint(record);
             // The camera holds the room for the whole fight: no room change follows the players.
             if (screen) screen->SetRoomTransitionsEnabled(false);
-            if (m_variant) {
+            if (IsAltCampaign()) {
                 g_saveSlot.uDialogueFlags |= kIntroSeenBit;
                 m_doorOffset.y = kDoorSlideEnd;
                 tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
@@ -893,7 +884,7 @@ void BigGhost::OnEnterState() {
             if (screen) screen->SetDeathHandlingSuppressed(true);
             m_deathFlash.Trigger(true);
             PlaySound(kSound_Die);
-            if (m_variant) {
+            if (IsAltCampaign()) {
                 m_swingTimer = 0.0f;
                 tbActor* chains[kMaxOrbChains] = {};
                 const uint32 count = GetEnv()->FindActorsByType(kMaxOrbChains, chains, kOrbChainType);
@@ -911,7 +902,7 @@ void BigGhost::OnEnterState() {
             AddComponent(new SparkleEffect(GetEnv(), p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f), true);
             Hide();
             m_deathFlash.Trigger(false);
-            if (m_variant) {
+            if (IsAltCampaign()) {
                 for (int32 i = 0; i < 8; ++i) {
                     const f32 a = f32(i) * 0.125f * 2.0f * kPi;
                     const tbVector3 dir(std::cos(a), std::sin(a), 0.0f);
@@ -986,7 +977,7 @@ void BigGhost::OnEnterState() {
             ReopenLadder();
             break;
         }
-        default: EnemyEntity::OnEnterState(); break;
+        default: BossEntity::OnEnterState(); break;
     }
 }
 
@@ -1083,7 +1074,7 @@ void BigGhost::UpdateState() {
             Steer(d, dt, m_state.GetProgress(kSteerRamp, 0.0f), 1.0f);
             bool live = false;
             for (const tbActorRef& slot : m_encroachers) live = live || slot;
-            if (t > kCommandTime || !live || (m_variant && m_hitCount > 1)) m_state.SetState(kState_Hover);
+            if (t > kCommandTime || !live || (IsAltCampaign() && m_hitCount > 1)) m_state.SetState(kState_Hover);
             break;
         }
         case kState_SplitFadeOut:
@@ -1153,7 +1144,7 @@ void BigGhost::UpdateState() {
 
         // The encounter.
         case kState_Dormant: {
-            if (m_variant) {
+            if (IsAltCampaign()) {
                 m_state.SetState(kState_VariantWait);
                 break;
             }
@@ -1222,7 +1213,7 @@ void BigGhost::UpdateState() {
                 const f32 s = t <= 2.0f ? 0.0f : 1.0f - (t - 2.0f) * 0.5f;
                 SpawnGatherGhost(int32(m_spawnedCount), 1.0f, kGatherStream - s * 0.1f, false, true);
             }
-            if (!m_variant) {
+            if (!IsAltCampaign()) {
                 if (PlayerUtil::WalkActivePlayersTo(m_roomCentre.x)) {
                     PlayerUtil::ReleaseAllButtonsAllActive();
                     if (!m_enteredByLadder) PlayerUtil::FaceAllActiveToward(this);
@@ -1259,10 +1250,7 @@ void BigGhost::UpdateState() {
             break;
         case kState_Reveal:
             UpdateJitter(dt);
-            if (m_state.PassedTime(kRevealHealthBar)) {
-                SetHealthTarget(this);
-                SetHealthRate(kBindingRate);
-            }
+            RevealHealthMeter(kRevealHealthBar, kBindingRate);
             if (t > kRevealTime) {
                 m_pAnim->SetOffset(m_animBaseOffset);
                 m_state.SetState(kState_FightStart);
@@ -1297,7 +1285,7 @@ void BigGhost::UpdateState() {
                 }
             }
             if (t > kDefeatTime && PlayerUtil::AllCelebrationsDone(0.0f)) {
-                if (m_variant) {
+                if (IsAltCampaign()) {
                     if (!m_restartRequested) {
                         m_restartRequested = true;
                         if (gkEnv* screen = Screen()) screen->RestartLevel(false);
@@ -1331,13 +1319,13 @@ void BigGhost::UpdateState() {
                 if (fade->IsDone()) {
                     delete fade;
                     fade = nullptr;
-                    SetHealthTarget(nullptr);
+                    ReleaseHealthMeter();
                     SetFlag(kFlag_DestroyPending);
                 }
             }
             break;
         }
-        default: EnemyEntity::UpdateState(); break;
+        default: BossEntity::UpdateState(); break;
     }
     m_lastPosition = GetPosition();
     m_hitThisFrame = false;

@@ -3,7 +3,7 @@
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
-#include "enemies/EnemyEntity.h"
+#include "bosses/BossEntity.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbPhysicsShape.h"
@@ -22,7 +22,7 @@ class tbParticleEffectComponent;
 /// Only hits carrying the ghostly flag hurt it. The same class stages the room's encounter:
 /// it sleeps until the save progress arms it, gathers and reveals itself, seals the room,
 /// and after its defeat brightens the room, fades the screen and saves the cleared room.
-class BigGhost final : public EnemyEntity {
+class BigGhost final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 176;
     static constexpr const char* kBundle = "enemies/bigGhost.anb";
@@ -162,8 +162,6 @@ private:
     void PlacePlayersAtNpc(const tbVector3& npc);
     tbVector3 DirectionToTarget();
     void ShakeCamera(f32 magnitude, f32 seconds);
-    void SetHealthTarget(tbActor* target);
-    void SetHealthRate(f32 rate);
     void DeleteFades();
     gkEnv* Screen() const { return GetScreen(); }
 
@@ -219,6 +217,5 @@ private:
     int32 m_hitCount = 0;
     tbVector3 m_doorOffset;
     bool m_fightStarted = false;
-    bool m_variant = false;
     bool m_restartRequested = false;
 };

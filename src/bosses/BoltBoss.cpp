@@ -40,7 +40,6 @@
 #include "physics/tbRayCastResult.h"
 #include "pickups/RirozudoPickup.h"
 #include "player/KnockbackComponent.h"
-#include "player/PlayerHUD.h"
 #include "render/tbRenderPass.h"
 #include "render/tbShapeDraw.h"
 #include "scene/tbSpawnPoint.h"
@@ -55,10 +54,15 @@ namespace {
 
 constexpr int32 kCampaign_Alchemist = 1, kCampaign_Reaper = 2, kCampaign_King = 3;
 constexpr f32 kGravity = -96.0f;
-constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
 constexpr uint32 kCategory = 16, kMask = 0x82c5;
 constexpr uint32 kFlags = 0xc01c;
 constexpr uint16 kPalette = 90;
+constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
+/// The reaper's and king's sorcerer is the variant: his sky, his intro and his storm differ.
+constexpr BossEntity::DefTable kBoltDefs = {{kHealth, kCoopHealth, kPalette, 0},
+                                            {kHealth, kCoopHealth, kPalette, 0},
+                                            {kHealth, kCoopHealth, kPalette, 1},
+                                            {kHealth, kCoopHealth, kPalette, 1}};
 constexpr int32 kFlashPaletteBase = 91;
 constexpr f32 kSpriteDepth = 2.0f, kHopSpriteDepth = -0.5f;
 constexpr f32 kWaitLift = 7.0f;
@@ -148,18 +152,15 @@ enum Sound : int32 {
 }  // namespace
 
 BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : EnemyEntity(env, spawnPoint, position) {
+    : BossEntity(env, spawnPoint, position, kBoltDefs) {
     SetTypeKey(kTypeKey);
     m_pattern[0] = 0;
     m_teleportCountdown = 4;
-    m_campaign = int32(g_saveSlot.uPlayerType);
-    m_altCampaign = m_campaign == kCampaign_Reaper || m_campaign == kCampaign_King;
     m_state.SetState(kBolt_Waiting);
     SetCullMode(0);
     m_bDropsEssence = false;
     SetBoss(true);
     SetStateAfterDialogue(kBolt_RobeOff);
-    SetPalette(kPalette);
 
     const char* bundle = BodySwap::GetVariantPath(98, 0);
     tbAnimComponent* anim = MakeSprite(bundle && *bundle ? bundle : kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
@@ -167,8 +168,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     MakeCharacter(position, nullptr, 1.0f, 0, kCategory);
     if (m_pBody) m_pBody->SetCollisionFilter(kCategory, kMask);
 
-    const bool coop = PlayerUtil::IsCoop();
-    m_combat.Init(env, anim, coop ? kCoopHealth : kHealth, 0, 0);
+    m_combat.Init(env, anim, GetBossHealth(), 0, 0);
     SetTouchAttack(false);
     InitPhysics();
     m_knockback = new (std::nothrow) KnockbackComponent(m_pBody, 0.0f, 0.0f);
@@ -196,7 +196,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
             PlayerUtil::MoveAllActiveBy(-8.0f, 0.0f, 0.0f);
             SetDoorOffset(0.0f, 25.6f, 0.0f);
         }
-    } else if (m_campaign == kCampaign_Reaper) {
+    } else if (GetCampaign() == kCampaign_Reaper) {
         m_skipIntro = spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f;
     } else {
         m_skipIntro = dialogueSkip || challenge;
@@ -218,7 +218,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         AddComponent(m_leaves, true);
     }
 
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         if (challenge) {
             SetSkyPalette(5, kSkyLights[5]);
         } else {
@@ -228,7 +228,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         ClearBreakableWall();
         if (m_skipIntro) m_challenge = true;
     }
-    if (m_altCampaign) {
+    if (IsAltCampaign()) {
         tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
         for (int32 i = 0; i < kOrbCount; ++i) {
             char name[16];
@@ -282,7 +282,7 @@ f32 BoltBoss::GetKnockbackSign(const AttackData& attack, f32 bossX) {
     return attack.GetKnockbackDir().x < 0.0f ? -1.0f : 1.0f;
 }
 
-f32 BoltBoss::GetWalkSpeed() const { return m_altCampaign ? 6.75f : 4.75f; }
+f32 BoltBoss::GetWalkSpeed() const { return IsAltCampaign() ? 6.75f : 4.75f; }
 
 bool BoltBoss::IsGoodDefeat() const {
     gkEnv* screen = GetScreen();
@@ -296,7 +296,7 @@ bool BoltBoss::IsGoodDefeat() const {
         if (maxHealth > 0 && player->GetCombatHealth() < 0.5f * f32(maxHealth)) return false;
         const PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(i);
         if (record.m_deaths > 0) return false;
-        if (m_campaign == kCampaign_Alchemist) {
+        if (GetCampaign() == kCampaign_Alchemist) {
             if (tonicTaken && record.m_conditions[9]) return false;
         } else if (record.m_conditions[10]) {
             return false;
@@ -411,10 +411,10 @@ void BoltBoss::UpdateFlash(f32 dt) {
 }
 
 void BoltBoss::UpdateStorm() {
-    if (!m_altCampaign || !m_storm || m_combat.IsDead()) return;
+    if (!IsAltCampaign() || !m_storm || m_combat.IsDead()) return;
     m_stormTimer -= m_state.GetDeltaTime();
     if (m_stormTimer > 0.0f) return;
-    m_stormTimer = GetStormInterval(m_campaign, m_combat.GetHealthFraction());
+    m_stormTimer = GetStormInterval(GetCampaign(), m_combat.GetHealthFraction());
     gkEnvPlayer* player = PlayerUtil::GetNearestActivePlayer(GetPosition());
     tbActor* actor = player ? player->GetActor() : nullptr;
     if (!actor) return;
@@ -432,7 +432,7 @@ void BoltBoss::UpdateStorm() {
 void BoltBoss::Update(float dt) {
     UpdateFlash(dt);
     UpdateStorm();
-    EnemyEntity::Update(dt);
+    BossEntity::Update(dt);
 }
 
 // --- Projectiles and effects -----------------------------------------------------------------------
@@ -469,26 +469,26 @@ void BoltBoss::SpawnLightningBolt() {
     f32 halfW = 0.0f, halfH = 0.0f;
     GetView(&centre, &halfW, &halfH);
     ProjectileRow row = kBoltRow;
-    if (m_altCampaign) row.mask = 0;
+    if (IsAltCampaign()) row.mask = 0;
     const tbVector3 at(GetPosition().x + ApplyFacing(kBoltAhead), centre.y + halfH, GetPosition().z);
     // The bolt's sprite points along +x; its flight, rotated a quarter turn, points down.
-    Projectile* bolt = MakeProjectile(GetEnv(), row, m_altCampaign, at, tbVector3(0.0f, kBoltSpeed, 0.0f));
+    Projectile* bolt = MakeProjectile(GetEnv(), row, IsAltCampaign(), at, tbVector3(0.0f, kBoltSpeed, 0.0f));
     if (bolt) bolt->SetRotation(-1.5707963f);
 }
 
 void BoltBoss::SpawnLightningWave(const tbVector3& point) {
-    MakeProjectile(GetEnv(), kWaveRow, m_altCampaign, point, MakeFacingVector(kWaveSpeed, 0.0f));
+    MakeProjectile(GetEnv(), kWaveRow, IsAltCampaign(), point, MakeFacingVector(kWaveSpeed, 0.0f));
 }
 
 void BoltBoss::SpawnLightningWavePair(const tbVector3& point) {
-    MakeProjectile(GetEnv(), kShortWaveRow, m_altCampaign, point - tbVector3(kPairSpread, 0.0f, 0.0f),
+    MakeProjectile(GetEnv(), kShortWaveRow, IsAltCampaign(), point - tbVector3(kPairSpread, 0.0f, 0.0f),
                    tbVector3(-kShortWaveSpeed, 0.0f, 0.0f));
-    MakeProjectile(GetEnv(), kShortWaveRow, m_altCampaign, point + tbVector3(kPairSpread, 0.0f, 0.0f),
+    MakeProjectile(GetEnv(), kShortWaveRow, IsAltCampaign(), point + tbVector3(kPairSpread, 0.0f, 0.0f),
                    tbVector3(kShortWaveSpeed, 0.0f, 0.0f));
 }
 
 void BoltBoss::SpawnLightningBall(const tbVector3& point, const tbVector3& direction) {
-    MakeProjectile(GetEnv(), kBallRow, m_altCampaign, point,
+    MakeProjectile(GetEnv(), kBallRow, IsAltCampaign(), point,
                    tbVector3(kBallSpeed * direction.x, kBallSpeed * direction.y, 0.0f));
 }
 
@@ -588,13 +588,13 @@ uint32 BoltBoss::GetHitFlags(const AttackData& attack) {
     if (type == kAttack_Shot &&
         (state == kBolt_Walk || state == kBolt_Jump || state == kBolt_Thrust || state == kBolt_Parry)) {
         if (origin.y < GetPosition().y + 0.1f && inFront) return kHit_Deflect;
-        return EnemyEntity::GetHitFlags(attack);
+        return BossEntity::GetHitFlags(attack);
     }
     if (type == kAttack_Bolt) return kHit_Recoil;
-    if (state == kBolt_Strike) return Playing("lightningStrikeFlash") ? kHit_Deflect : EnemyEntity::GetHitFlags(attack);
+    if (state == kBolt_Strike) return Playing("lightningStrikeFlash") ? kHit_Deflect : BossEntity::GetHitFlags(attack);
     if (state == kBolt_Storm) return kHit_Deflect;
     if ((type == kAttack_Slash || type == kAttack_Proj) && (state == kBolt_Walk || state == kBolt_Parry)) return kHit_Deflect;
-    return EnemyEntity::GetHitFlags(attack);
+    return BossEntity::GetHitFlags(attack);
 }
 
 void BoltBoss::StartKnockback(const AttackData& attack, f32 speed, f32 time, f32 deceleration) {
@@ -620,7 +620,7 @@ void BoltBoss::OnInvulnerabilityHit(const AttackData& attack) {
     const int32 state = m_state.GetState();
     const int32 type = attack.GetType();
     if (state == kBolt_Strike && type == kAttack_Bolt) {
-        if (m_pAnim) m_pAnim->PlaySequence("lightningStrikeFlash", m_altCampaign ? 14 : 4, 1.0f, true);
+        if (m_pAnim) m_pAnim->PlaySequence("lightningStrikeFlash", IsAltCampaign() ? 14 : 4, 1.0f, true);
         PlaySound(kSound_Wave);
         SpawnLightningWavePair(GetPosition());
         return;
@@ -641,11 +641,11 @@ void BoltBoss::OnDamaged(const AttackData& attack) {
     if (m_teleportCountdown > 0) --m_teleportCountdown;
     const int32 state = m_state.GetState();
     if (attack.GetType() != kAttack_Bomb && state != kBolt_Strike) StartKnockback(attack, 15.0f, 1.0f / 6.0f, 100.0f);
-    if (m_altCampaign && (state == kBolt_Jump || state == kBolt_Fall || (state == kBolt_Combo && Playing("combo2Air")))) {
+    if (IsAltCampaign() && (state == kBolt_Jump || state == kBolt_Fall || (state == kBolt_Combo && Playing("combo2Air")))) {
         StopKnockback();
     }
-    if (state == kBolt_Walk) RetreatFrom(attack, !m_altCampaign);
-    EnemyEntity::OnDamaged(attack);
+    if (state == kBolt_Walk) RetreatFrom(attack, !IsAltCampaign());
+    BossEntity::OnDamaged(attack);
 }
 
 void BoltBoss::OnKilled(const AttackData& attack) {
@@ -654,7 +654,7 @@ void BoltBoss::OnKilled(const AttackData& attack) {
     // achievement of the defeat state. A blow with no attacker (a hazard) is nobody's spark.
     const tbActor* attacker = attack.GetAttacker();
     if (attacker && attacker->GetTypeKey() == GroundSpark::kTypeKey) g_sessionManager.GetPlayerRecord(0).m_unknown2 = 1;
-    EnemyEntity::OnKilled(attack);
+    BossEntity::OnKilled(attack);
 }
 
 // --- States ----------------------------------------------------------------------------------------
@@ -703,7 +703,7 @@ void BoltBoss::OnEnterState() {
             else FaceRight();
             SetGravity(kGravity);
             SetVelocity(tbVector3(cameraRight ? 18.0f : -18.0f, 26.0f, 0.0f));
-            if (m_altCampaign) RemoveStormProjectiles();
+            if (IsAltCampaign()) RemoveStormProjectiles();
             return;
         }
         case kBolt_Waiting:
@@ -712,7 +712,7 @@ void BoltBoss::OnEnterState() {
                 SnapHome(0.0f);
                 LockPlayers(true);
                 SetShown(m_skipIntro);
-            } else if (m_campaign == kCampaign_Reaper && m_skipIntro) {
+            } else if (GetCampaign() == kCampaign_Reaper && m_skipIntro) {
                 SnapHome(0.0f);
                 SetShown(true);
             } else {
@@ -730,7 +730,7 @@ void BoltBoss::OnEnterState() {
         case kBolt_RobeOff:
             Play("idleRobedToCombat", 1);
             SetGravity(kGravity);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(m_campaign == kCampaign_Reaper ? 48 : 21);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(GetCampaign() == kCampaign_Reaper ? 48 : 21);
             return;
         case kBolt_FightStart: {
             SetShown(true);
@@ -738,7 +738,7 @@ void BoltBoss::OnEnterState() {
             g_sessionManager.SetBossFightFlags(false, true);
             if (gkEnv* screen = GetScreen()) {
                 screen->SetBossReward(GetMoneyValue(), false);
-                if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTargetRate(kMeterFightRate);
+                SetHealthMeterRate(kMeterFightRate);
             }
             g_saveSlot.uDialogueFlags |= kDialogueSkipIntro;
             if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, 1.0f);
@@ -764,8 +764,8 @@ void BoltBoss::OnEnterState() {
             m_patternIndex = 0;
             m_teleportAfter = false;
             m_walkDirection = ApplyFacing(1.0f);
-            m_attackCooldown = m_altCampaign ? 0.5f : 1.85f;
-            for (int32 i = 0; i < kPatternLength; ++i) m_pattern[i] = m_altCampaign ? kPatternAlt[i] : kPatternMain[i];
+            m_attackCooldown = IsAltCampaign() ? 0.5f : 1.85f;
+            for (int32 i = 0; i < kPatternLength; ++i) m_pattern[i] = IsAltCampaign() ? kPatternAlt[i] : kPatternMain[i];
             m_state.SetState(kBolt_Walk);
             return;
         }
@@ -778,13 +778,13 @@ void BoltBoss::OnEnterState() {
         case kBolt_Vanished: {
             SpawnTeleportExplosion(true);
             SetShown(false);
-            if (!m_altCampaign) {
+            if (!IsAltCampaign()) {
                 const bool good = IsGoodDefeat();
                 m_ringKind = good ? 5 : 0;
                 m_ringTotal = good ? 2000 : 10;
                 RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind, uint32(m_ringTotal), 0x40);
             }
-            if (m_campaign != kCampaign_Alchemist) {
+            if (GetCampaign() != kCampaign_Alchemist) {
                 m_dialogue = false;
                 LockPlayers(false);
             }
@@ -798,12 +798,12 @@ void BoltBoss::OnEnterState() {
         case kBolt_Walk:
             Play("walk", -1);
             SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
-            if (m_altCampaign && previous == kBolt_Combo) m_walkDirection = ApplyFacing(1.0f);
+            if (IsAltCampaign() && previous == kBolt_Combo) m_walkDirection = ApplyFacing(1.0f);
             return;
         case kBolt_Jump:
             PlaySound(kSound_Jump);
             SetVelocityX(0.0f);
-            if (m_altCampaign) {
+            if (IsAltCampaign()) {
                 StopKnockback();
                 m_retreatTimer = 0.0f;
                 Play("jumpRise", 1);
@@ -824,7 +824,7 @@ void BoltBoss::OnEnterState() {
             const bool thrust = state == kBolt_Thrust;
             Play(thrust ? "thrust" : "parry", 1);
             AttackDef def = kThrustAttack;
-            if (m_campaign == kCampaign_Alchemist) def.m_flags |= kAlchemistThrustFlag;
+            if (GetCampaign() == kCampaign_Alchemist) def.m_flags |= kAlchemistThrustFlag;
             m_combat.SetAttack(def);
             PlaySound(thrust ? kSound_Thrust : kSound_Parry);
             return;
@@ -839,14 +839,14 @@ void BoltBoss::OnEnterState() {
                 m_comboLength = 0;
                 m_teleports = 3;
             } else {
-                if (m_altCampaign) m_strikes = m_strikes == 2 ? 3 : 2;
+                if (IsAltCampaign()) m_strikes = m_strikes == 2 ? 3 : 2;
                 else m_strikes = (tbRandom::Next() % 10) >= 7 ? 3 : 2;
                 m_comboLength = m_strikes;
             }
             return;
         case kBolt_Combo:
             Play("combo1", 1);
-            if (!m_altCampaign) {
+            if (!IsAltCampaign()) {
                 FaceTarget(0.0f);
                 m_retreatTimer = 0.0f;
             }
@@ -854,7 +854,7 @@ void BoltBoss::OnEnterState() {
             m_lunge.Start(16, 1.0f / 6.0f);
             return;
         case kBolt_TeleportOut:
-            if (m_altCampaign) {
+            if (IsAltCampaign()) {
                 Play("teleportOutIntroEX", 1);
                 m_retreatTimer = 0.0f;
             } else {
@@ -864,12 +864,12 @@ void BoltBoss::OnEnterState() {
             return;
         case kBolt_TeleportHop: {
             SetGravity(0.0f);
-            if (m_altCampaign) SetVelocityY(0.0f);
+            if (IsAltCampaign()) SetVelocityY(0.0f);
             if (m_teleports == 0) {
                 Play(IsZovaCampaign() ? "teleportInFlashZova" : "teleportInFlash", -1);
             } else {
                 Play(IsZovaCampaign() ? "teleportOutFlashAirZova" : "teleportOutFlashAir", -1);
-                if (m_altCampaign) SetSpriteDepth(kHopSpriteDepth);
+                if (IsAltCampaign()) SetSpriteDepth(kHopSpriteDepth);
             }
             SpawnTeleportExplosion(false);
             // A hop with no player in play keeps its target rather than drawing one from none.
@@ -899,7 +899,7 @@ void BoltBoss::OnEnterState() {
             m_strikes = 0;
             if (m_summonIndex < 5) m_summonIndex = 5;
             return;
-        default: EnemyEntity::OnEnterState(); return;
+        default: BossEntity::OnEnterState(); return;
     }
 }
 
@@ -915,7 +915,7 @@ void BoltBoss::OnExitState() {
     } else if (state == kBolt_Storm) {
         if (m_pAnim) m_pAnim->SetFlashValue(0.0f);
     }
-    if (state < kState_FirstOwn && state != kBolt_Dying && state != kBolt_CombatIdle) EnemyEntity::OnExitState();
+    if (state < kState_FirstOwn && state != kBolt_Dying && state != kBolt_CombatIdle) BossEntity::OnExitState();
 }
 
 void BoltBoss::UpdateState() {
@@ -947,7 +947,7 @@ void BoltBoss::UpdateState() {
                 m_state.SetState(kBolt_RobeOff);
             } else if (tbGameFlow::GetState() == GAMESTATE_ENCOUNTER_BOLT) {
                 m_state.SetState(kBolt_SkyDarkening);
-            } else if (m_campaign == kCampaign_Reaper) {
+            } else if (GetCampaign() == kCampaign_Reaper) {
                 if (t >= 0.75f) m_state.SetState(m_skipIntro ? kBolt_RobeOff : kBolt_IntroLightning);
             } else {
                 m_state.SetState(kBolt_IntroLightning);
@@ -1003,14 +1003,7 @@ void BoltBoss::UpdateState() {
                 PlaySound(kSound_Robe);
             }
             if (Playing("idleRobedToCombat") && AnimDone()) Play("idleCombat", -1);
-            if (m_state.PassedTime(kMeterHold)) {
-                if (gkEnv* screen = GetScreen()) {
-                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) {
-                        hud->SetHealthTarget(this);
-                        hud->SetHealthTargetRate(kMeterBindingRate);
-                    }
-                }
-            }
+            RevealHealthMeter(kMeterHold, kMeterBindingRate);
             if (t >= 2.4f) m_state.SetState(kBolt_FightStart);
             return;
         case kBolt_Defeated:
@@ -1048,7 +1041,7 @@ void BoltBoss::UpdateState() {
         case kBolt_WindChange: UpdateWindChange(); return;
         case kBolt_BallSummon: UpdateBallSummon(); return;
         case kBolt_Storm: UpdateStormState(); return;
-        default: EnemyEntity::UpdateState(); return;
+        default: BossEntity::UpdateState(); return;
     }
 }
 
@@ -1072,7 +1065,7 @@ void BoltBoss::UpdateDeathMotion() {
 
 void BoltBoss::UpdateDefeated() {
     const f32 t = m_state.GetTimeInState();
-    const f32 wait = m_campaign == kCampaign_Reaper ? 9.0f : (m_campaign == kCampaign_King ? 5.0f : 7.0f);
+    const f32 wait = GetCampaign() == kCampaign_Reaper ? 9.0f : (GetCampaign() == kCampaign_King ? 5.0f : 7.0f);
     if (t < wait || !m_gathered) {
         m_gathered = PlayerUtil::GatherActivePlayersOnScreen(this);
         if (t < wait) return;
@@ -1084,9 +1077,9 @@ void BoltBoss::UpdateDefeated() {
         m_dialogue = true;
         if (!IsZovaCampaign()) {
             const char* key = "Bolt_BossDefeat_Bad_01";
-            if (m_campaign == kCampaign_Reaper) key = "Bolt_BossOutro_01";
+            if (GetCampaign() == kCampaign_Reaper) key = "Bolt_BossOutro_01";
             else if (IsGoodDefeat()) key = "Bolt_BossDefeat_Good_01";
-            else if (m_campaign == kCampaign_Alchemist && g_saveSlot.rStats[7] > m_tonicAtStart) key = "Bolt_BossDefeat_Bad_01_tonic";
+            else if (GetCampaign() == kCampaign_Alchemist && g_saveSlot.rStats[7] > m_tonicAtStart) key = "Bolt_BossDefeat_Bad_01_tonic";
             ShowDialogue(key);
         }
     }
@@ -1097,9 +1090,9 @@ void BoltBoss::UpdateVanished() {
     if (m_done) return;
     const f32 t = m_state.GetTimeInState();
     bool done = false;
-    if (m_altCampaign) {
+    if (IsAltCampaign()) {
         done = t >= 2.0f;
-    } else if (m_campaign == kCampaign_Alchemist) {
+    } else if (GetCampaign() == kCampaign_Alchemist) {
         if (m_state.PassedTime(3.0f)) {
             ShowDialogue("Bolt_BossDefeat_Post");
             m_postDialogue = true;
@@ -1143,18 +1136,18 @@ void BoltBoss::UpdateWalk(f32 dt) {
     f32 probe = 0.0f;
     if (retreating) {
         FaceTarget(0.0f);
-        if (m_altCampaign) probe = m_walkDirection * kTile;
+        if (IsAltCampaign()) probe = m_walkDirection * kTile;
     }
     const bool left = m_walkDirection < 0.0f;
     const bool drop = TestCollisionAt(0.3f, probe != 0.0f ? probe : m_walkDirection);
     const bool wall = m_pBody && m_pBody->IsTouchingWall(left);
     if (wall) {
-        if (retreating && !m_altCampaign && drop) m_walkDirection = ApplyFacing(1.0f);
+        if (retreating && !IsAltCampaign() && drop) m_walkDirection = ApplyFacing(1.0f);
         else EdgeStep();
         WalkMove(true);
         return;
     }
-    if (m_altCampaign && IsOnGround()) {
+    if (IsAltCampaign() && IsOnGround()) {
         tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr;
         const f32 half = m_pBody ? m_pBody->GetHalfExtents().x : 1.0f;
         if (world && world->RayCastHit(GetPosition(), GetPosition() + MakeFacingVector(half + 0.8f, 0.0f), kLevelMask)) {
@@ -1163,20 +1156,20 @@ void BoltBoss::UpdateWalk(f32 dt) {
             return;
         }
     }
-    if (m_altCampaign && !m_storm && m_combat.GetHealthFraction() <= (IsZovaCampaign() ? 0.25f : 0.5f)) {
+    if (IsAltCampaign() && !m_storm && m_combat.GetHealthFraction() <= (IsZovaCampaign() ? 0.25f : 0.5f)) {
         m_state.SetState(kBolt_Storm);
         return;
     }
-    if (m_altCampaign && m_teleportCountdown <= 0) {
+    if (IsAltCampaign() && m_teleportCountdown <= 0) {
         m_teleportCountdown = 4;
         m_teleports = 3;
         m_state.SetState(kBolt_TeleportOut);
         return;
     }
-    if (retreating && !m_altCampaign && std::fabs(GetVectorFromTarget().x) > 11.2f) m_walkDirection = ApplyFacing(1.0f);
+    if (retreating && !IsAltCampaign() && std::fabs(GetVectorFromTarget().x) > 11.2f) m_walkDirection = ApplyFacing(1.0f);
     m_attackCooldown -= dt;
     if (m_retreatTimer > 0.0f) m_retreatTimer -= dt;
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         if (m_approachCooldown > 0.0f) {
             m_approachCooldown -= dt;
         } else if (m_attackCooldown <= 0.0f && IsTargetInRangeX(3.2f, false) && !IsTargetInRangeY(9.6f)) {
@@ -1188,11 +1181,11 @@ void BoltBoss::UpdateWalk(f32 dt) {
             return;
         }
     }
-    if (m_attackCooldown <= 0.0f && (m_altCampaign || m_retreatTimer <= 0.0f)) {
-        m_attackCooldown = m_altCampaign ? 1.5f : 1.85f;
+    if (m_attackCooldown <= 0.0f && (IsAltCampaign() || m_retreatTimer <= 0.0f)) {
+        m_attackCooldown = IsAltCampaign() ? 1.5f : 1.85f;
         m_approachCooldown = 1.0f;
         m_retreatTimer = 0.0f;
-        if (m_campaign == kCampaign_Alchemist && !m_wind.IsActive() && m_combat.GetHealthFraction() <= 0.75f) {
+        if (GetCampaign() == kCampaign_Alchemist && !m_wind.IsActive() && m_combat.GetHealthFraction() <= 0.75f) {
             m_state.SetState(kBolt_WindChange);
         } else {
             switch (m_pattern[m_patternIndex]) {
@@ -1202,7 +1195,7 @@ void BoltBoss::UpdateWalk(f32 dt) {
                 default: m_state.SetState(kBolt_BallSummon); break;
             }
             ++m_patternIndex;
-            if (m_patternIndex >= (m_altCampaign ? kPatternUsedAlt : kPatternLength)) m_patternIndex = 0;
+            if (m_patternIndex >= (IsAltCampaign() ? kPatternUsedAlt : kPatternLength)) m_patternIndex = 0;
         }
     }
     WalkMove(true);
@@ -1210,11 +1203,11 @@ void BoltBoss::UpdateWalk(f32 dt) {
 
 void BoltBoss::UpdateJump() {
     const f32 t = m_state.GetTimeInState();
-    if (t <= m_jumpHold) SetVelocityY(m_altCampaign ? 26.0f : 18.0f);
-    else if (m_altCampaign && GetVelocity().y <= 2.0f && !Playing("fall")) Play("fall", 1);
+    if (t <= m_jumpHold) SetVelocityY(IsAltCampaign() ? 26.0f : 18.0f);
+    else if (IsAltCampaign() && GetVelocity().y <= 2.0f && !Playing("fall")) Play("fall", 1);
     WalkMove(false);
     if (GetVelocity().y > 0.0f || !IsOnGround()) return;
-    if (m_altCampaign && IsPastScreenEdge(m_walkDirection, 4.8f) && !IsFacingTarget()) {
+    if (IsAltCampaign() && IsPastScreenEdge(m_walkDirection, 4.8f) && !IsFacingTarget()) {
         FaceScreenCenter();
         m_walkDirection = ApplyFacing(1.0f);
     }
@@ -1223,12 +1216,12 @@ void BoltBoss::UpdateJump() {
 
 void BoltBoss::UpdateStrike() {
     f32 start = 0.0f, interval = 0.0f;
-    GetBoltTimes(m_campaign, &start, &interval);
+    GetBoltTimes(GetCampaign(), &start, &interval);
     for (int32 i = 0; i < 3 && i < m_strikes; ++i) {
         if (m_state.PassedTime(start + f32(i) * interval)) SpawnLightningBolt();
     }
     if (m_pAnim && AnimDone()) m_pAnim->Restart(Playing("lightningStrikeFlash") ? 1 : -1, 1.0f);
-    const f32 end = (m_altCampaign && !m_teleportAfter) ? 2.0f : 1.2f;
+    const f32 end = (IsAltCampaign() && !m_teleportAfter) ? 2.0f : 1.2f;
     if (m_state.GetTimeInState() >= end) m_state.SetState(m_teleportAfter ? kBolt_TeleportOut : kBolt_Combo);
 }
 
@@ -1238,8 +1231,8 @@ void BoltBoss::ComboStep(const char* sequence, f32 tweenSeconds) {
 }
 
 void BoltBoss::UpdateCombo(f32 dt) {
-    const f32 range = m_altCampaign ? kTile : 0.2f;
-    if (m_altCampaign && Playing("combo2Air") && !IsOnGround()) {
+    const f32 range = IsAltCampaign() ? kTile : 0.2f;
+    if (IsAltCampaign() && Playing("combo2Air") && !IsOnGround()) {
         if (m_pBody) m_pBody->AddMovementX(-ApplyFacing(GetWalkSpeed()));
     } else if (m_pAnim && m_pAnim->GetBoolNode("motion", false) && !TestCollisionAhead(0.3f, 0.0f)) {
         f32 base = Playing("combo3") ? 18.0f : 12.0f;
@@ -1271,7 +1264,7 @@ void BoltBoss::UpdateCombo(f32 dt) {
     if (Playing("combo1")) {
         if (m_comboLength <= 1) {
             m_state.SetState(kBolt_Walk);
-        } else if (!m_altCampaign) {
+        } else if (!IsAltCampaign()) {
             FaceTarget(range);
             ComboStep("combo2", 1.0f / 6.0f);
         } else {
@@ -1299,7 +1292,7 @@ void BoltBoss::UpdateCombo(f32 dt) {
 
 void BoltBoss::UpdateTeleportOut() {
     if (!AnimDone()) return;
-    if (m_altCampaign && m_state.GetTimeInState() < 0.6f) return;
+    if (IsAltCampaign() && m_state.GetTimeInState() < 0.6f) return;
     if (Playing("teleportOutIntro")) {
         PlaySound(kSound_TeleportOut);
         Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 6);
@@ -1316,7 +1309,7 @@ void BoltBoss::UpdateTeleportHop() {
         const f32 side = wasRight ? -1.0f : 1.0f;
         tbVector3 p = GetPosition();
         const bool fromOut = m_state.GetPreviousState() == kBolt_TeleportOut;
-        if (m_altCampaign) {
+        if (IsAltCampaign()) {
             p.x = camera.x + side * (IsZovaCampaign() ? 14.56f : 16.8f);
             if (m_teleports % 2 == 0 || fromOut) p.y = GetPosition().y <= camera.y ? camera.y + 5.12f : camera.y - 6.72f;
         } else {

@@ -3,7 +3,7 @@
 #include "anim/tbTween.h"
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
-#include "enemies/EnemyEntity.h"
+#include "bosses/BossEntity.h"
 #include "math/tbVector3.h"
 #include "player/WindSource.h"
 
@@ -17,7 +17,7 @@ class tbShapeDraw;
 /// lightning waves, jumps, teleport hops and wind gusts; in the reaper and king campaigns also
 /// with lightning balls and a storm. Beaten, he speaks, teleports away and ends the stage.
 /// Entity type 157.
-class BoltBoss final : public EnemyEntity {
+class BoltBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 157;
     enum BoltState : int32 {
@@ -69,8 +69,7 @@ public:
     void OnExitState() override;
 
     f32 GetWalkSpeed() const;
-    bool IsZovaCampaign() const { return m_campaign == 3; }
-    bool IsAltCampaign() const { return m_altCampaign; }
+    bool IsZovaCampaign() const { return GetCampaign() == 3; }
     void SpawnTeleportExplosion(bool silent);
     void StartWind(f32 direction, f32 amount);
     void SpawnLightningBolt();
@@ -107,7 +106,6 @@ public:
     static f32 GetKnockbackSign(const AttackData& attack, f32 bossX);
 
     // What tests read.
-    int32 GetCampaign() const { return m_campaign; }
     int32 GetStrikes() const { return m_strikes; }
     int32 GetComboLength() const { return m_comboLength; }
     int32 GetTeleports() const { return m_teleports; }
@@ -213,8 +211,6 @@ private:
     int32 m_teleportCountdown = 4;
     f32 m_comboTimer = 0.0f;
 
-    int32 m_campaign = 0;
-    bool m_altCampaign = false;
     bool m_comboFromJump = false;
     int32 m_ringKind = -1;
     int32 m_ringTotal = 0;

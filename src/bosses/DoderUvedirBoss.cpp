@@ -44,11 +44,24 @@ const AttackDef B::kDownThrustAttack = {2.0f, 32.0f, {0.0f, -1.0f, 0.0f}, 4, 4, 
 const AttackDef B::kDarkWaveAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x1002, nullptr, 0.0f};
 const AttackDef B::kFeatherAttack = {1.0f, 32.0f, {1.0f, 0.0f, 0.0f}, 2, 2, 0.0f, 0.25f, 0x2, nullptr, 0.0f};
 
+namespace {
+constexpr f32 kPlainsHealth = 12.0f, kPlainsCoopHealth = 24.0f;
+constexpr f32 kMountedPlainsHealth = 16.0f, kMountedPlainsCoopHealth = 28.0f;
+/// His health is his variant's (kVariants, by the spawn point's boss type); a campaign's row
+/// holds the health of the variant a spawn point without a boss type gives there. The reaper's
+/// and king's knight rides his turtle.
+constexpr BossEntity::DefTable kDoderUvedirDefs = {
+    {kPlainsHealth, kPlainsCoopHealth, B::kPalette, 0},
+    {kPlainsHealth, kPlainsCoopHealth, B::kPalette, 0},
+    {kMountedPlainsHealth, kMountedPlainsCoopHealth, B::kPalette, 1},
+    {kMountedPlainsHealth, kMountedPlainsCoopHealth, B::kPalette, 1}};
+}  // namespace
+
 const B::VariantRow B::kVariants[kVariantCount] = {
-    {"FNK_Plains_BossIntro_01", 12.0f, 24.0f},
+    {"FNK_Plains_BossIntro_01", kPlainsHealth, kPlainsCoopHealth},
     {"FNK_Map_BossIntro_01", 20.0f, 30.0f},
     {"FNK_Tower_BossIntro1_01", 20.0f, 30.0f},
-    {"FNK_Plains_BossIntro_01", 16.0f, 28.0f},
+    {"FNK_Plains_BossIntro_01", kMountedPlainsHealth, kMountedPlainsCoopHealth},
     {"FNK_Tower_BossIntro_01", 20.0f, 30.0f},
 };
 
@@ -145,21 +158,19 @@ tbVector3 DoderUvedirBoss::StompClodPoint(const tbShape& box, int32 k, int32 i, 
 // --- Construction ---------------------------------------------------------------------------------
 
 DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : EnemyEntity(env, spawnPoint, position), m_lightning(this) {
+    : BossEntity(env, spawnPoint, position, kDoderUvedirDefs), m_lightning(this) {
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetBoss(true);
     m_bDropsEssence = true;
     const int32 hero = int32(g_saveSlot.uPlayerType);
     const int32 spawnType = spawnPoint ? spawnPoint->GetPropertyInt("bossType", 0) : 0;
-    m_altCampaign = hero == kHeroReaper || hero == kHeroKing;
     m_bossType = RemapVariant(hero, spawnType);
-    if (m_altCampaign && m_bossType == 4) {
+    if (IsAltCampaign() && m_bossType == 4) {
         tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
         m_stainedGlassLayer = layers ? layers->GetLayerIndex("PF_BGStainedGlass") : -1;
     }
     m_state.SetState(kState_Wait);
-    SetPalette(kPalette);
 
     const char* variant = BodySwap::GetVariantPath(kBundleRecord, 0);
     const char* bundle = tbGameFlow::GetState() == kHubState ? kHubBundle : (variant ? variant : kBundle);
@@ -201,7 +212,7 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     } else {
         m_arenaCenter = position;
     }
-    if (m_altCampaign) m_hitRecoverTime = 0.4f;
+    if (IsAltCampaign()) m_hitRecoverTime = 0.4f;
 
     if (m_pAnim) {
         m_trail = new (std::nothrow) AnimTrailComponent(m_pAnim, bundle, "dodge");
@@ -216,7 +227,7 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         PlayerUtil::SetVisibleAllActive(false);
         PlayerUtil::MoveAllActiveBy(-12.8f, 0.0f, 0.0f);
     }
-    if (m_altCampaign && m_bossType == 4) {
+    if (IsAltCampaign() && m_bossType == 4) {
         m_groundPieceCount = 0;
         if (env && camera) {
             tbShape room;
@@ -338,7 +349,7 @@ void DoderUvedirBoss::TurtleCommand(int32 command) {
 
 bool DoderUvedirBoss::IsRiding() const {
     const DoderUvedirTurtle* turtle = GetTurtle();
-    return m_altCampaign && turtle && turtle->IsRidden();
+    return IsAltCampaign() && turtle && turtle->IsRidden();
 }
 
 void DoderUvedirBoss::SetRiding(bool riding) {
@@ -431,7 +442,7 @@ void DoderUvedirBoss::SpawnDarkWave(bool fast, bool diagonal, f32 height) {
     params.anbPath = m_pAnim ? m_pAnim->GetPath() : kBundle;
     params.animName = diagonal ? "darkWaveBall45" : "darkWaveBall";
     params.palette = kPalette;
-    params.attackMask = (m_altCampaign && !diagonal) ? 7 : 5;
+    params.attackMask = (IsAltCampaign() && !diagonal) ? 7 : 5;
     params.collisionMask = diagonal ? 1 : 0;
     params.size = tbVector3(1.0f, 1.0f, 0.0f);
     params.hitSound = kSound_WaveHit;
@@ -458,15 +469,15 @@ void DoderUvedirBoss::SpawnDarkWave(bool fast, bool diagonal, f32 height) {
 // --- Per frame ------------------------------------------------------------------------------------
 
 void DoderUvedirBoss::Update(float dt) {
-    EnemyEntity::Update(dt);
-    if (m_altCampaign && IsRiding()) SnapToMount();
+    BossEntity::Update(dt);
+    if (IsAltCampaign() && IsRiding()) SnapToMount();
 }
 
 void DoderUvedirBoss::UpdateTimers(f32 dt) {
     for (f32& timer : m_timers) {
         if (timer > 0.0f) timer = std::fmax(0.0f, timer - dt);
     }
-    if (!m_altCampaign) return;
+    if (!IsAltCampaign()) return;
     if (m_bossType == 4) UpdateStainedGlass(dt);
     if (!IsRiding()) {
         if (m_bossType == 3 && m_combat.GetHealthFraction() <= 0.5f && m_turtleCallTimer > 6.0f && m_mountCount == 0) {
@@ -548,7 +559,7 @@ void DoderUvedirBoss::OnEnterState() {
     } else if (IsSceneState(s)) {
         EnterScene(s, previous);
     } else {
-        EnemyEntity::OnEnterState();
+        BossEntity::OnEnterState();
     }
 }
 
@@ -589,7 +600,7 @@ void DoderUvedirBoss::UpdateState() {
         UpdateScene(s, dt, t);
         return;
     }
-    EnemyEntity::UpdateState();
+    BossEntity::UpdateState();
 }
 
 void DoderUvedirBoss::OnExitState() {
@@ -607,11 +618,11 @@ void DoderUvedirBoss::OnExitState() {
     }
     if (s == kState_IntroEnd || s == kState_Teleport || s == kState_TeleportWave) StopPaletteFlash();
     if (s == kState_Pounce || s == kState_ThrustJump ||
-        (m_altCampaign && (s == kState_DownThrust || s == kState_ThrustFromMount))) {
+        (IsAltCampaign() && (s == kState_DownThrust || s == kState_ThrustFromMount))) {
         m_combat.RemoveAttackMask(2);
     }
     if (s == kState_ThrustFromMount || (s == kState_ThrustJump && next == kState_Hurt)) SetAnimDepth(kAnimDepth);
-    if (s == kState_Laugh) m_timers[2] = m_altCampaign ? 10.0f : 5.0f;
+    if (s == kState_Laugh) m_timers[2] = IsAltCampaign() ? 10.0f : 5.0f;
     if (s == kState_DigSlash) m_digSlashReactive = false;
     if (s == kState_WingsClose) {
         m_wingsOut = false;
@@ -643,7 +654,7 @@ uint32 DoderUvedirBoss::GetHitFlags(const AttackData& attack) {
         default:
             break;
     }
-    return EnemyEntity::GetHitFlags(attack);
+    return BossEntity::GetHitFlags(attack);
 }
 
 void DoderUvedirBoss::OnDamaged(const AttackData& attack) {
@@ -656,7 +667,7 @@ void DoderUvedirBoss::OnDamaged(const AttackData& attack) {
     const bool steady = m_wingsOut || s == kState_ThrustStuck || s == kState_MountedSummon || s == kState_MountedStomp ||
                         s == kState_MountedWave;
     if (steady) {
-        if (m_altCampaign) TurtleCommand(5);
+        if (IsAltCampaign()) TurtleCommand(5);
     } else {
         const tbVector3 origin = attack.GetOrigin();
         const bool pushRight = (attack.GetFlags() & kFlag_FromOrigin) ? origin.x < GetPosition().x
@@ -681,12 +692,12 @@ void DoderUvedirBoss::OnDamaged(const AttackData& attack) {
             }
             TurtleCommand(5);
         }
-    } else if (m_altCampaign && !steady && HasTurtle()) {
+    } else if (IsAltCampaign() && !steady && HasTurtle()) {
         TurtleCommand(5);
     }
-    EnemyEntity::OnDamaged(attack);
+    BossEntity::OnDamaged(attack);
     if (attack.GetType() == 4) m_timers[1] = std::fmin(m_timers[1], 0.25f);
-    if (m_altCampaign && !riding) ++m_dodgeHitCount;
+    if (IsAltCampaign() && !riding) ++m_dodgeHitCount;
     if (s == kState_Jump || s == kState_Fall || s == kState_DownThrust) {
         m_jumpHit = true;
         if (m_jumpSeries > 0) {
@@ -719,11 +730,11 @@ void DoderUvedirBoss::OnKilled(const AttackData& attack) {
     // A kill without an attacker (a hazard, a scripted blow) is nobody's spark.
     const tbActor* attacker = attack.GetAttacker();
     if (attacker && attacker->GetTypeKey() == kGroundSparkTypeKey) m_groundSparkKill = true;
-    EnemyEntity::OnKilled(attack);
+    BossEntity::OnKilled(attack);
 }
 
 void DoderUvedirBoss::OnAttackLanded(CombatCore* target, uint32 flags) {
-    EnemyEntity::OnAttackLanded(target, flags);
+    BossEntity::OnAttackLanded(target, flags);
     const int32 s = GetState();
     if (s == kState_DigSlash) m_digSlashLanded = true;
     if (s == kState_DownThrust || s == kState_ThrustJump || s == kState_ThrustFromMount) {
@@ -735,7 +746,7 @@ void DoderUvedirBoss::OnAttackLanded(CombatCore* target, uint32 flags) {
                 return;
             }
             SetVelocity(tbVector3(0.0f, s == kState_ThrustFromMount ? 12.0f : 37.0f, 0.0f));
-        } else if (m_altCampaign && (flags & 2)) {
+        } else if (IsAltCampaign() && (flags & 2)) {
             Sound(kSound_Bounce);
             SetVelocity(tbVector3(0.0f, 37.0f, 0.0f));
         }
@@ -772,7 +783,7 @@ void DoderUvedirBoss::EnterDeath() {
         FaceRight();
     }
     SetVelocity(tbVector3(leftOfCamera ? 20.0f : -20.0f, 27.0f, 0.0f));
-    if (m_altCampaign && m_bossType == 4) {
+    if (IsAltCampaign() && m_bossType == 4) {
         if (GetEnv()) {
             tbActor* clods[kMaxClods] = {};
             const uint32 n = GetEnv()->FindActorsByType(kMaxClods, clods, DirtProjectile::kTypeKey);

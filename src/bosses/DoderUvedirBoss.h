@@ -7,7 +7,7 @@
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
 #include "effects/LightningFlashComponent.h"
-#include "enemies/EnemyEntity.h"
+#include "bosses/BossEntity.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "objects/MovingPlatform.h"
@@ -28,7 +28,7 @@ class tbSoundComponent;
 /// intros, the alchemist's companions, the map encounter, the tower's thunder, the hub's
 /// burst out of the mirror, the plains floor break) and out of it (the final door, his leap
 /// off the tower).
-class DoderUvedirBoss final : public EnemyEntity {
+class DoderUvedirBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 150;
     static constexpr int32 kBundleRecord = 20;
@@ -206,7 +206,7 @@ public:
 
     // What tests and the scenes read.
     int32 GetBossType() const { return m_bossType; }
-    bool IsAltCampaignBoss() const { return m_altCampaign; }
+    bool IsAltCampaignBoss() const { return IsAltCampaign(); }
     f32 GetTimer(int32 index) const { return m_timers[index]; }
     void SetTimer(int32 index, f32 seconds) { m_timers[index] = seconds; }
     f32 GetRunSpeed() const { return m_runSpeed; }
@@ -373,7 +373,6 @@ private:
     bool m_killedBySpecialHit = false;
     /// The killing blow came from a hero's ground spark.
     bool m_groundSparkKill = false;
-    bool m_altCampaign = false;
     bool m_restartRequested = false;
     int32 m_animPalette = kPalette;
 

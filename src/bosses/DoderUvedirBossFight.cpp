@@ -22,7 +22,6 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
-#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -83,16 +82,14 @@ void DoderUvedirBoss::EnterFightStart() {
     m_combat.SetAttackMask(13);
     m_combat.SetDefenseMask(2);
     PlayerUtil::SetInputEnabledAllActive(true);
+    SetHealthMeterRate(1.0f);
     gkEnv* screen = GetScreen();
-    if (screen) {
-        if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTargetRate(1.0f);
-    }
     BossRetry::MarkFightStarted(GetSpawnPoint());
     if (screen) screen->SetBossReward(GetMoneyValue(), true);
     FaceTarget(0.0f);
     SetGravity(kGravity);
     DoderUvedirTurtle* turtle = GetTurtle();
-    if (m_altCampaign && turtle && turtle->IsRidden()) {
+    if (IsAltCampaign() && turtle && turtle->IsRidden()) {
         m_state.SetState(m_bossType == 4 ? kState_MountedChoice : kState_Ride);
     } else {
         m_state.SetState(kState_Run);
@@ -106,7 +103,7 @@ void DoderUvedirBoss::EnterFightStart() {
     // The walls are bodies of the level; a screen without a loaded level has none to hold them.
     const tbLevel* level = screen ? screen->GetLevel() : nullptr;
     if (level && level->GetCollisionLayerCount() > 0) {
-        if (m_altCampaign) {
+        if (IsAltCampaign()) {
             screen->AddScreenWallsAt(gkEnv::kWall_Left, 1.0f, 500.0f, 0.0f, 1);
             screen->AddScreenWallsAt(gkEnv::kWall_Right, -1.0f, 500.0f, 0.0f, 1);
         } else {
@@ -119,7 +116,7 @@ void DoderUvedirBoss::EnterFightStart() {
     for (int32 i = 0; i < kTimerCount; ++i) {
         if (row.timers[i] >= 0.0f) m_timers[i] = row.timers[i];
     }
-    if (m_altCampaign && turtle) TurtleCommand(0);
+    if (IsAltCampaign() && turtle) TurtleCommand(0);
 }
 
 // --- Move choice ----------------------------------------------------------------------------------
@@ -135,7 +132,7 @@ bool DoderUvedirBoss::ChooseProjectileAnswer() {
             if (std::fabs(d.y) > 1.6f || ax < 4.8f || ax > 6.4f) continue;
             const bool plain = type == 151;
             const bool jumpOver = type == 184 || type == 185 || type == 187 || type == 195 || type == 259 ||
-                                  (m_altCampaign && plain && m_digSlashCount != 0);
+                                  (IsAltCampaign() && plain && m_digSlashCount != 0);
             if (jumpOver) {
                 m_state.SetState(kState_Jump);
                 return true;
@@ -176,7 +173,7 @@ bool DoderUvedirBoss::ChooseJumpSeries() {
         m_timers[3] = 8.0f;
         RaiseCooldowns(2.0f);
     }
-    if (std::fabs(GetPosition().x - GetCameraPosition().x) >= (m_altCampaign ? 13.6f : 15.2f)) FaceScreenCenter();
+    if (std::fabs(GetPosition().x - GetCameraPosition().x) >= (IsAltCampaign() ? 13.6f : 15.2f)) FaceScreenCenter();
     m_state.SetState(kState_Jump);
     return true;
 }
@@ -195,7 +192,7 @@ bool DoderUvedirBoss::ChooseWaveOrDodge() {
             m_state.SetState(kState_Laugh);
             return true;
         }
-        if (const DoderUvedirTurtle* turtle = m_altCampaign ? GetTurtle() : nullptr) {
+        if (const DoderUvedirTurtle* turtle = IsAltCampaign() ? GetTurtle() : nullptr) {
             const f32 tx = turtle->GetPosition().x, me = GetPosition().x, target = GetTargetPosition().x;
             const bool clear = dx > 0.0f ? (!turtle->IsFacingLeft() || tx < me - 1.6f || tx > target + 1.6f)
                                          : (turtle->IsFacingLeft() || tx < target - 1.6f || tx > me + 1.6f);
@@ -214,7 +211,7 @@ bool DoderUvedirBoss::ChooseWaveOrDodge() {
 }
 
 bool DoderUvedirBoss::ChooseDodge() {
-    if (m_altCampaign && m_dodgeHitCount > 2) {
+    if (IsAltCampaign() && m_dodgeHitCount > 2) {
         m_dodgeHitCount = 0;
         m_state.SetState(kState_Dodge);
         return true;
@@ -274,7 +271,7 @@ bool DoderUvedirBoss::ChooseMeteorThrust() {
 
 bool DoderUvedirBoss::ChooseMove() {
     return ChooseProjectileAnswer() || ChooseJumpSeries() || ChooseWaveOrDodge() ||
-           (m_altCampaign && (ChooseMount() || ChooseTurtleJump())) || ChooseDodge() || ChooseDigSlash() ||
+           (IsAltCampaign() && (ChooseMount() || ChooseTurtleJump())) || ChooseDodge() || ChooseDigSlash() ||
            ChooseDirtDigSlash();
 }
 
@@ -469,7 +466,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             } else {
                 Play(m_wingsOut ? "downThrustAnticWings" : "downThrustAntic", 1);
                 SetVelocityY(25.0f);
-                if (m_altCampaign) m_combat.AddAttackMask(2);
+                if (IsAltCampaign()) m_combat.AddAttackMask(2);
             }
             SetAttack(kDownThrustAttack, m_wingsOut ? 0x1000 : 0);
             Sound(kSound_Thrust);
@@ -500,7 +497,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             }
             if (m_jumpKind != 4) {
                 FaceTarget(0.0f);
-                if (std::fabs(GetPosition().x - GetCameraPosition().x) >= (m_altCampaign ? 12.8f : 14.4f)) {
+                if (std::fabs(GetPosition().x - GetCameraPosition().x) >= (IsAltCampaign() ? 12.8f : 14.4f)) {
                     FaceAwayFromScreenCenter();
                 }
             }
@@ -618,13 +615,13 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
 bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
     switch (s) {
         case kState_Run: {
-            if (m_altCampaign && IsRiding()) {
+            if (IsAltCampaign() && IsRiding()) {
                 m_state.SetState(kState_Ride);
                 return true;
             }
             if (t > 0.5f) m_digSlashCount = 0;
             m_runSpeed = std::fmax(-kMaxRunSpeed, std::fmin(kMaxRunSpeed, m_runSpeed + ApplyFacing(kRunAccel) * dt));
-            if (m_altCampaign && m_bossType == 4 && m_combat.GetHealth() <= 1.0f) {
+            if (IsAltCampaign() && m_bossType == 4 && m_combat.GetHealth() <= 1.0f) {
                 m_state.SetState(kState_Mount);
                 return true;
             }
@@ -663,7 +660,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             }
             if (!IsOnGround()) return true;
             const bool near = GetTarget() && TargetDistanceX() <= 6.4f;
-            if (m_altCampaign && near && ChooseDodge()) return true;
+            if (IsAltCampaign() && near && ChooseDodge()) return true;
             if (m_jumpSeries > 0) {
                 m_state.SetState(kState_Run);
             } else if (near) {
@@ -763,7 +760,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
                 m_state.SetState(kState_DownThrust);
                 return true;
             }
-            if (m_altCampaign && m_jumpKind == 7) {
+            if (IsAltCampaign() && m_jumpKind == 7) {
                 tbVector3 ride;
                 GetRidePosition(&ride);
                 if (std::fabs(ride.x - GetPosition().x) <= 4.8f) {
@@ -776,7 +773,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
                 m_state.SetState(kState_DigSlash);
                 return true;
             }
-            if (m_altCampaign && !m_combat.IsDead()) {
+            if (IsAltCampaign() && !m_combat.IsDead()) {
                 if (const DoderUvedirTurtle* turtle = GetTurtle()) {
                     const f32 cx = GetCameraPosition().x;
                     const f32 before = GetPosition().x - GetVelocity().x * dt - m_runSpeed * dt;
@@ -852,7 +849,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             return true;
         }
         case kState_Dodge:
-            if (m_pBody) m_pBody->AddMovementX(ApplyFacing(-(m_altCampaign ? 16.0f : 14.0f)));
+            if (m_pBody) m_pBody->AddMovementX(ApplyFacing(-(IsAltCampaign() ? 16.0f : 14.0f)));
             if (m_jumpKind == 4 && GetVelocity().y <= 8.0f) {
                 m_jumpKind = 12;
                 m_state.SetState(kState_AirWave);

@@ -30,7 +30,6 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
-#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -404,7 +403,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
                 world->StopMusic();
                 world->PlayMusic((m_bossType == 2 || m_bossType == 4) ? kMusicMain : kMusicFirst);
             }
-            if (!m_altCampaign) SetGravity(kGravity);
+            if (!IsAltCampaign()) SetGravity(kGravity);
             return;
 
         // The alchemist's falkes scene.
@@ -677,14 +676,8 @@ void DoderUvedirBoss::UpdateScene(int32 s, f32 dt, f32 t) {
             if (t >= 1.6f) m_state.SetState(kState_IntroEnd);
             return;
         case kState_IntroEnd:
-            if (m_state.PassedTime(0.5f)) {
-                m_combat.SetHealthAndMax(m_combat.GetMaxHealth());
-                gkEnv* screen = GetScreen();
-                if (auto* hud = screen ? dynamic_cast<PlayerHUD*>(screen->GetHud(0)) : nullptr) {
-                    hud->SetHealthTarget(this);
-                    hud->SetHealthTargetRate(0.4f);
-                }
-            }
+            if (m_state.PassedTime(0.5f)) m_combat.SetHealthAndMax(m_combat.GetMaxHealth());
+            RevealHealthMeter(0.5f, 0.4f);
             if (t >= (m_bossType == 0 ? 1.55f : 2.4f)) m_state.SetState(kState_FightStart);
             return;
 
@@ -867,7 +860,7 @@ void DoderUvedirBoss::UpdateIntro(f32 dt, f32 t) {
         ShowDialogue(kVariants[m_bossType].introKey);
         m_dialogueStarted = true;
         if (tbActor* companion = m_companion.Get()) companion->FaceLeft();
-        if (m_altCampaign) PlayerUtil::FaceAllActiveToward(this);
+        if (IsAltCampaign()) PlayerUtil::FaceAllActiveToward(this);
     }
     if (!(m_bossType == 1 && !m_introLock)) WalkPlayersToScreenEdge(true, 7.2f);
     if (m_dialogueStarted && DialogueFinished() && t > (m_introLock ? 1.0f : 0.7f)) {

@@ -85,6 +85,11 @@ using B = GorvinRuzezeBoss;
 
 constexpr f32 kGravity = -96.0f;
 constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
+/// He is the same in every campaign: his sprite's palette is switched by his phase-out and drinks.
+constexpr BossEntity::DefTable kGorvinRuzezeDefs = {{kHealth, kCoopHealth, 0, 0},
+                                                    {kHealth, kCoopHealth, 0, 0},
+                                                    {kHealth, kCoopHealth, 0, 0},
+                                                    {kHealth, kCoopHealth, 0, 0}};
 constexpr uint32 kCategory = 0x10, kMask = 0x82C5, kSceneCategory = 8, kSceneMask = 0x82C7;
 constexpr uint32 kActorPassMask = 0x4;
 constexpr uint32 kEnemyFlags = 0xC01C;
@@ -164,7 +169,7 @@ bool HasMusicScene(tbSoundManager& sound) { return sound.IsInitialised() && soun
 }  // namespace
 
 GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : EnemyEntity(env, spawnPoint, position) {
+    : BossEntity(env, spawnPoint, position, kGorvinRuzezeDefs) {
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetBoss(true);
@@ -172,7 +177,6 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     // him when he strikes the alchemist down.
     m_bDropsEssence = true;
     m_state.SetState(kBoss_WaitRoom);
-    SetPalette(0);
     m_spawnPosition = position;
 
     const int32 gameState = tbGameFlow::GetState();
@@ -212,7 +216,7 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     }
 
     SetEnemyFlags(kEnemyFlags);
-    m_combat.Init(env, anim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, 2, 1);
+    m_combat.Init(env, anim, GetBossHealth(), 2, 1);
     SetTouchAttack(false);
     static const char* const kAttackBoxes[] = {"attack_collision", "attack_collision2"};
     m_combat.SetAttackBoxNames(kAttackBoxes);
@@ -485,7 +489,7 @@ uint32 GorvinRuzezeBoss::GetHitFlags(const AttackData& attack) {
     if (m_dead || m_passive) return 0;
     if ((m_blinkTime > 0.0f || m_healGuard > 0.0f) && attack.GetType() != kWindowPiercingType) return 0;
     if (m_state.GetState() == kBoss_PhaseOut) return 0;
-    uint32 flags = EnemyEntity::GetHitFlags(attack);
+    uint32 flags = BossEntity::GetHitFlags(attack);
     // The strong recoil of the enemy's answer becomes the plain one.
     if (flags & 0x8u) flags = (flags & ~0x8u) | 0x4u;
     return flags;
@@ -498,13 +502,13 @@ void GorvinRuzezeBoss::OnDamaged(const AttackData& attack) {
     if ((m_allowed & (kAllow_ThrustInJump | kAllow_AfterThrust)) || m_state.GetState() == kBoss_DownThrust) {
         m_patternTime = 0.0f;
     }
-    EnemyEntity::OnDamaged(attack);
+    BossEntity::OnDamaged(attack);
     SetVelocity(tbVector3(-8.0f * Sign(IsFacingRight()), 20.0f, 0.0f));
     m_state.SetState(kBoss_Hurt);
 }
 
 void GorvinRuzezeBoss::OnAttackLanded(CombatCore* target, uint32 flags) {
-    EnemyEntity::OnAttackLanded(target, flags);
+    BossEntity::OnAttackLanded(target, flags);
     m_playerIdleTime = 0.0f;
     m_playerRefX = 0.0f;
     const bool player = target && dynamic_cast<gkEnvPlayer*>(target->GetOwnerEntity()) != nullptr;
@@ -690,9 +694,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         }
         case kBoss_HealthBar:
             Play("idle", -1, false);
-            if (screen) {
-                if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTarget(this);
-            }
+            BindHealthMeter();
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Fight);
             if (player) player->SetInputEnabled(false);
             break;
@@ -752,7 +754,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_combat.SetMasks(0, 2);
             if (m_pBody) m_pBody->SetCollisionFilter(kSceneCategory, kSceneMask);
             break;
-        case kBoss_FaceTarget: EnemyEntity::OnEnterState(); break;
+        case kBoss_FaceTarget: BossEntity::OnEnterState(); break;
 
         // The round table.
         case kBoss_RoundWait:
@@ -848,7 +850,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_Parked:
         case kBoss_ParkedUpdate: break;
         default:
-            if (state < kState_FirstOwn) EnemyEntity::OnEnterState();
+            if (state < kState_FirstOwn) BossEntity::OnEnterState();
             break;
     }
 }
@@ -856,9 +858,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
 void GorvinRuzezeBoss::StrikePlayerDown() {
     gkEnvPlayer* player = GetMainPlayer();
     Player* hero = GetMainHero();
-    if (gkEnv* screen = GetScreen()) {
-        if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->StopMoneyCountSound();
-    }
+    if (PlayerHUD* hud = GetMeterHud()) hud->StopMoneyCountSound();
     tbSoundManager& sound = tbSoundManager::GetInstance();
     if (HasMusicScene(sound)) sound.StopEvent(kSound_Jingle, kMusicSoundScene, true);
     if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
@@ -1111,7 +1111,7 @@ void GorvinRuzezeBoss::UpdateOwn(int32 state, f32 dt) {
                 m_state.SetState(kBoss_DownThrust);
             }
             break;
-        case kBoss_ParkedUpdate: EnemyEntity::UpdateState(); break;
+        case kBoss_ParkedUpdate: BossEntity::UpdateState(); break;
         case kBoss_FaceTarget: FaceTarget(0.0f); break;
         case kBoss_RoundWait: {
             const tbVector3 c = m_arena.GetCenterRef();
@@ -1136,7 +1136,7 @@ void GorvinRuzezeBoss::UpdateOwn(int32 state, f32 dt) {
         case kBoss_StrikeDown:
         case kBoss_Victory: UpdateDefeat(state); break;
         default:
-            if (state < kState_FirstOwn && state != kBoss_Idle) EnemyEntity::UpdateState();
+            if (state < kState_FirstOwn && state != kBoss_Idle) BossEntity::UpdateState();
             break;
     }
 }
@@ -1207,11 +1207,7 @@ void GorvinRuzezeBoss::UpdateIntro(int32 state) {
             }
             break;
         case kBoss_HealthBar:
-            if (m_state.PassedTime(0.5f)) {
-                if (gkEnv* screen = GetScreen()) {
-                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTarget(this);
-                }
-            }
+            RevealHealthMeter(0.5f);
             if (t > 2.4f) m_state.SetState(kBoss_FightStart);
             break;
         case kBoss_JumpIn:

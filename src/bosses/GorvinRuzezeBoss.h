@@ -3,7 +3,7 @@
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
-#include "enemies/EnemyEntity.h"
+#include "bosses/BossEntity.h"
 #include "heroes/FighterData.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
@@ -18,7 +18,7 @@ class Player;
 /// phase-out charm, healing drink, horn) driven by a brain that reads the arena the way a
 /// player would. In the alchemist's laboratory it drops in, faces the alchemist off, fights,
 /// and once beaten gets up again to strike the alchemist down and celebrate. Entity type 194.
-class GorvinRuzezeBoss final : public EnemyEntity {
+class GorvinRuzezeBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 194;
     enum BossState : int32 {

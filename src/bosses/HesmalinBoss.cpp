@@ -28,14 +28,12 @@
 #include "math/tbRandom.h"
 #include "objects/AnimTile.h"
 #include "objects/BlockObject.h"
-#include "objects/BreakBlock.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
 #include "player/Player.h"
-#include "player/PlayerHUD.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -74,10 +72,7 @@ constexpr uint32 kFloorBodyCategory = 0x20;
 enum Sound : int32 {
     kSound_Blow = 174,
     kSound_CastLaunch = 176,
-    kSound_Land = 178,
     kSound_Dash = 179,
-    kSound_Crumble = 183,
-    kSound_Rumble = 185,
     kSound_Charge = 186,
     kSound_Shoot = 459,
 };
@@ -132,6 +127,56 @@ constexpr ChoiceRow kMainChoices[] = {{3, {0, 1, 2}}, {4, {5, 5, 5, 2}}, {4, {7,
 constexpr ChoiceRow kAltChoices[] = {
     {4, {0, 6, 1, 6}}, {3, {3, 3, 5}}, {8, {7, 6, 7, 9, 7, 6, 7, 6}}, {4, {11, 7, 10, 12}}, {4, {7, 6, 3, 3}}};
 
+/// What a choice starts.
+enum AttackMove : int32 {
+    kMove_None = 0,
+    /// A straight glide to the arena's side away from the target, to `goalY` above the centre.
+    kMove_SideCharge,
+    /// A straight glide over the target, to the top of the arena from above its centre, else
+    /// to the bottom.
+    kMove_VerticalCharge,
+    /// As the vertical charge, but she glides low only from low in the arena.
+    kMove_LowCharge,
+    kMove_Dash,
+    /// The block cast; the choice picks its raise pattern.
+    kMove_Cast,
+};
+/// A choice's move: the volley kind of a charge, its side glide's height, a dash's dash count.
+struct AttackRow {
+    AttackMove move;
+    int32 kind;
+    f32 goalY;
+    int32 dashes;
+};
+constexpr AttackRow kMainAttacks[] = {{kMove_SideCharge, 0, 0.6f, 0},     {kMove_SideCharge, 1, 0.6f, 0},
+                                      {kMove_Cast, 0, 0.0f, 0},           {kMove_Cast, 0, 0.0f, 0},
+                                      {kMove_None, 0, 0.0f, 0},           {kMove_VerticalCharge, 2, 0.0f, 0},
+                                      {kMove_VerticalCharge, 3, 0.0f, 0}, {kMove_Dash, 0, 0.0f, 5}};
+constexpr AttackRow kAltAttacks[] = {{kMove_SideCharge, 0, -2.9f, 0}, {kMove_SideCharge, 1, -2.9f, 0},
+                                     {kMove_Cast, 0, 0.0f, 0},        {kMove_Cast, 0, 0.0f, 0},
+                                     {kMove_Cast, 0, 0.0f, 0},        {kMove_VerticalCharge, 2, 0.0f, 0},
+                                     {kMove_LowCharge, 3, 0.0f, 0},   {kMove_Dash, 0, 0.0f, 3}};
+/// A campaign's chooser: its choice rows by phase (the last phase's past them) and its moves
+/// by choice, with the move of a choice past its move rows.
+struct AttackChooser {
+    const ChoiceRow* choices;
+    int32 phaseCount;
+    const AttackRow* attacks;
+    int32 attackCount;
+    AttackRow pastLastRow;
+};
+/// The main campaigns' chooser (three phases) and the reaper's and king's (five); in theirs every
+/// choice past the dash is a block cast, its number the raise pattern.
+constexpr AttackChooser kMainChooser = {kMainChoices, TB_ARRAY_SIZE(kMainChoices), kMainAttacks,
+                                        TB_ARRAY_SIZE(kMainAttacks), {kMove_None, 0, 0.0f, 0}};
+constexpr AttackChooser kAltChooser = {kAltChoices, TB_ARRAY_SIZE(kAltChoices), kAltAttacks, TB_ARRAY_SIZE(kAltAttacks),
+                                       {kMove_Cast, 0, 0.0f, 0}};
+
+int32 PickChoice(const AttackChooser& chooser, int32 phase, int32 count) {
+    const ChoiceRow& row = chooser.choices[std::min(std::max(phase, 0), chooser.phaseCount - 1)];
+    return row.choices[((count % row.period) + row.period) % row.period];
+}
+
 f32 Draw01() { return f32(tbRandom::Next()) / 2147483647.0f; }
 f32 Lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
@@ -155,6 +200,13 @@ tbPhysicsComponentBox2D* MakeArenaBox(B* boss, tbPhysicsWorldComponent* world, c
     return box;
 }
 
+/// Her sprite keeps its own palette; the reaper's and king's fight is the variant with five
+/// phases, the fire blocks and the floor body under the arena.
+constexpr BossEntity::DefTable kHesmalinDefs = {{B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 1},
+                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 1}};
+
 void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
     (void)player;
     (void)flag;
@@ -167,23 +219,22 @@ void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
 // --- Construction ------------------------------------------------------------------------------
 
 HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : EnemyEntity(env, spawnPoint, position), m_spawnPos(position) {
+    : BossEntity(env, spawnPoint, position, kHesmalinDefs), m_spawnPos(position) {
     s_hesmalinBoss = this;
     SetTypeKey(kTypeKey);
     SetCullMode(0);
-    m_campaign = g_saveSlot.uPlayerType;
-    m_altCampaign = m_campaign == kPlayerType_Devedid || m_campaign == kPlayerType_Zova;
-    m_zovaHeight = m_campaign == kPlayerType_Zova ? 6.45f : 8.25f;
+    m_zovaHeight = GetCampaign() == kPlayerType_Zova ? 6.45f : 8.25f;
     m_contactAttack = kContactAttack;
-    if (m_campaign == kPlayerType_Zova) {
-        m_blockType = BlockObject::kKind_Tower;
-    } else if (m_campaign == kPlayerType_Devedid) {
-        m_blockType = BlockObject::kKind_HesmalinEX;
+    int32 blockKind = BlockObject::kKind_Hesmalin;
+    if (GetCampaign() == kPlayerType_Zova) {
+        blockKind = BlockObject::kKind_Tower;
+    } else if (GetCampaign() == kPlayerType_Devedid) {
+        blockKind = BlockObject::kKind_HesmalinEX;
         m_contactAttack.m_damage = 2.0f;
     } else {
-        m_blockType = BlockObject::kKind_Hesmalin;
         m_contactAttack.m_damage = 1.0f;
     }
+    m_floor.Configure(GetEnv(), blockKind, IsAltCampaign(), GetCampaign() == kPlayerType_Zova);
     m_state.SetState(kState_WindowSitting);
 
     const char* path = BodySwap::GetVariantPath(kBodySwapEntry, 0);
@@ -195,22 +246,22 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         anim->SetVisible(false);
         return anim;
     };
-    if (m_altCampaign) {
+    if (IsAltCampaign()) {
         m_animExtraSP = extra(kActorBundle, "laugh");
         m_animEX = extra(kExBundle, "Default");
     }
-    if (m_campaign == kPlayerType_Zova) m_animZova = extra(kZovaBundle, "Default");
+    if (GetCampaign() == kPlayerType_Zova) m_animZova = extra(kZovaBundle, "Default");
 
     if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kCategory)) {
         body->SetCollisionFilter(kCategory, kMask);
         body->SetFriction(1.0f);
     }
     SetGravity(0.0f);
-    m_combat.Init(env, m_pAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_pAnim, GetBossHealth(), kDefenseMask, kAttackMask);
     m_combat.SetMasks(0, 0);
     SetTouchAttack(false);
     SetContactAttackOn();
-    SetEnemyFlags(kBossFlags | (m_campaign == kPlayerType_Zova ? kKingFlags : 0u));
+    SetEnemyFlags(kBossFlags | (GetCampaign() == kPlayerType_Zova ? kKingFlags : 0u));
     m_bKeepAttackWhenHurt = true;
     m_bDropsEssence = true;
     SetBoss(true);
@@ -233,7 +284,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             viewHeight = view.GetMax().y - view.GetMin().y;
         }
         const tbVector3 lo = m_arena.GetMin(), hi = m_arena.GetMax();
-        const f32 top = std::min(hi.y, lo.y + viewHeight - (m_altCampaign ? kAltArenaTopFromView : kArenaTopFromView));
+        const f32 top = std::min(hi.y, lo.y + viewHeight - (IsAltCampaign() ? kAltArenaTopFromView : kArenaTopFromView));
         const tbVector3 newHi(hi.x, std::max(top, lo.y), hi.z);
         m_arena.SetCenter((lo + newHi) * 0.5f);
         m_arena.SetHalfExtents((newHi - lo) * 0.5f);
@@ -258,19 +309,17 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 
     m_lightningFlash.SetTargets(this, m_pAnim);
     AddComponent(&m_lightningFlash, false);
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         SetLayerShown("stainedGlassCrack1", false);
         SetLayerShown("stainedGlassCrack2", false);
         SetLayerShown("stainedGlassCrack3", false);
     }
-    m_gridOrigin = tbVector3(m_arena.GetMin().x + 0.8f, m_arena.GetMin().y + 3.2f, 0.0f);
+    tbVector3 gridOrigin(m_arena.GetMin().x + 0.8f, m_arena.GetMin().y + 3.2f, 0.0f);
+    if (!m_startLate && IsAltCampaign()) gridOrigin.y += 6.4f;
+    m_floor.SetOrigin(gridOrigin);
     if (!m_startLate) {
-        if (m_altCampaign) {
-            m_gridOrigin.y += 6.4f;
-        } else {
-            BuildFloor();
-        }
-    } else if (!m_altCampaign) {
+        if (!IsAltCampaign()) m_floor.Build();
+    } else if (!IsAltCampaign()) {
         static constexpr const char* kLateHidden[] = {"stainedGlass", "BG", "BGSpaceRain1", "BGSpaceRain2",
                                                       "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
         for (const char* name : kLateHidden) SetLayerShown(name, false);
@@ -280,7 +329,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
     if (screen) {
         if (tbLayerManager* layers = screen->GetLayerManager(0)) {
-            const int32 index = layers->GetLayerIndex(m_campaign == kPlayerType_Zova ? "PF_BG_throne" : "PF_BG2");
+            const int32 index = layers->GetLayerIndex(GetCampaign() == kPlayerType_Zova ? "PF_BG_throne" : "PF_BG2");
             if (index >= 0) m_depthValue = layers->GetLayerDepth(index);
         }
     }
@@ -292,7 +341,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 }
 
 HesmalinBoss::~HesmalinBoss() {
-    ClearCells();
+    m_floor.Clear();
     // The ending's particle effects are hers until it removes them; a screen that ends first
     // takes them along with her.
     RemoveOwnedParticles();
@@ -303,20 +352,7 @@ HesmalinBoss::~HesmalinBoss() {
     RemoveComponent(&m_deathFlash);
 }
 
-void HesmalinBoss::ClearCells() {
-    for (FloorCell* cells : {m_floor, m_raised}) {
-        for (int32 i = 0; i < kCells; ++i) {
-            delete cells[i].block;
-            cells[i] = FloorCell();
-        }
-    }
-}
-
 // --- Small helpers -----------------------------------------------------------------------------
-
-tbVector3 HesmalinBoss::CellPosition(int32 row, int32 column) const {
-    return m_gridOrigin + tbVector3(kCell * f32(column), -kCell * f32(row), 0.0f);
-}
 
 bool HesmalinBoss::IsAboveCentre() const { return GetPosition().y > m_arenaCentre.y; }
 
@@ -387,362 +423,14 @@ void HesmalinBoss::SetCameraPath(const tbVector3& from, const tbVector3& to, f32
 
 // --- The floor ---------------------------------------------------------------------------------
 
-int32 HesmalinBoss::GroupBase(int32 t, int32 width) {
-    const int32 half = width / 2;
-    int32 shift = 0;
-    if (t - half < 0) {
-        shift = t - half;
-    } else if (t + half >= kColumns) {
-        shift = t + half - kColumns;
-    }
-    return t - shift;
-}
-
-f32 HesmalinBoss::FloorBreakHeight(int32 row) { return f32(4 - row) * kCell + 1.92f; }
-
 int32 HesmalinBoss::GetTargetColumn() {
     if (!GetTarget()) return kColumns / 2;
-    const tbVector3 target = GetTargetPosition();
-    return int32(std::floor((target.x - m_gridOrigin.x) / kCell + 0.5f));
+    return m_floor.ColumnAt(GetTargetPosition().x);
 }
 
-void HesmalinBoss::FindPlayerRows(int32* outFeetRow, int32* outHeadRow) {
-    for (int32 c = 0; c < kColumns; ++c) outFeetRow[c] = outHeadRow[c] = -1;
-    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-        tbActor* actor = player ? player->GetActor() : nullptr;
-        if (!actor) continue;
-        const Player* hero = dynamic_cast<const Player*>(actor);
-        tbVector3 half = hero ? hero->GetCollisionOffset() : tbVector3(0.5f, 1.0f, 0.0f);
-        half.x = std::fabs(half.x);
-        half.y = std::fabs(half.y);
-        if (player->GetCharacterType() == kPlayerType_Devedid) half.x += 0.3f;
-        const tbVector3 p = actor->GetPosition();
-        auto toColumn = [this](f32 x) { return int32(std::floor((x - m_gridOrigin.x) / kCell + 0.5f)); };
-        auto toRow = [this](f32 y) { return int32(std::floor((y - m_gridOrigin.y) / -kCell + 0.5f)); };
-        const int32 c0 = toColumn(p.x - half.x), c1 = toColumn(p.x + half.x);
-        const int32 bottomRow = toRow(p.y - half.y), topRow = toRow(p.y + half.y);
-        for (int32 c = std::max(c0, 0); c <= std::min(c1, kColumns - 1); ++c) {
-            if (outFeetRow[c] != -1 || outHeadRow[c] != -1) continue;
-            outFeetRow[c] = std::min(m_rows, bottomRow);
-            outHeadRow[c] = std::max(0, topRow);
-        }
-    }
-}
-
-void HesmalinBoss::BuildFloor() {
-    tbEnv* env = GetEnv();
-    if (!env) return;
-    for (int32 r = 0; r < m_rows; ++r) {
-        for (int32 c = 0; c < m_columns; ++c) {
-            const int32 i = r * kColumns + c;
-            auto* block = new BlockObject(env, nullptr, CellPosition(r, c), m_blockType, BlockObject::kVariant_Big, 0, nullptr);
-            block->Update(0.0f);
-            if (block->GetCombat()) block->GetCombat()->SetDefenseMask(0);
-            m_floor[i] = FloorCell();
-            m_floor[i].block = block;
-            m_raised[i] = FloorCell();
-        }
-    }
-}
-
-void HesmalinBoss::RebuildFloor(f32 chance) {
-    tbEnv* env = GetEnv();
-    if (!env) return;
-    int32 feet[kColumns], head[kColumns];
-    FindPlayerRows(feet, head);
-    for (int32 r = 0; r < m_rows; ++r) {
-        for (int32 c = 0; c < m_columns; ++c) {
-            const int32 i = r * kColumns + c;
-            FloorCell& cell = m_floor[i];
-            if (cell.block) continue;
-            if (feet[c] >= 0 && r <= feet[c]) continue;
-            if (!(chance >= Draw01())) continue;
-            if (m_altCampaign && i == 3 * kColumns) continue;
-            auto* block = new BlockObject(env, nullptr, CellPosition(r, c) + tbVector3(0.0f, 0.0f, 0.4f * f32(r)),
-                                          m_blockType, BlockObject::kVariant_Big, 0, nullptr);
-            block->Form();
-            cell = FloorCell();
-            cell.block = block;
-            cell.rumbleTime = 2.5f + 0.2f * Draw01();
-            block->Update(0.0f);
-            cell.lowRise = 0;
-        }
-    }
-}
-
-void HesmalinBoss::RaiseBlocks(int32 column, int32 width, int32 rows, f32 peekWait, f32 rumbleExtra, int32 lowRise) {
-    tbEnv* env = GetEnv();
-    if (!env) return;
-    if (rows < 0) rows = m_rows;
-    rows = std::min(rows, m_rows);
-    int32 used = column;
-    if (width > 0) used = column + GroupBase(GetTargetColumn(), width);
-    if (used < 0 || used >= kColumns) return;
-    for (int32 k = 0; k < rows; ++k) {
-        FloorCell& cell = m_raised[k * kColumns + used];
-        if (cell.block) continue;
-        cell = FloorCell();
-        cell.height = f32(column);
-        cell.state = width > 0 ? kCell_Tracking : kCell_Waiting;
-        const tbVector3 at(m_gridOrigin.x + kCell * f32(used), m_gridOrigin.y - kRaiseDepth - kCell * f32(k),
-                           m_gridOrigin.z + 0.4f * f32(k));
-        auto* block = new BlockObject(env, nullptr, at, m_blockType, BlockObject::kVariant_Big, 0, nullptr);
-        block->Form();
-        cell.block = block;
-        if (m_altCampaign) {
-            if (tbAnimComponent* fire = block->GetFireAnim()) {
-                tbVector3 o = fire->GetOffset();
-                fire->SetOffset(tbVector3(o.x, o.y, -0.6f));
-            }
-            if (tbAnimComponent* anim = block->GetAnim()) {
-                tbVector3 o = anim->GetOffset();
-                anim->SetOffset(tbVector3(o.x, o.y, -0.8f));
-            }
-            cell.lowRise = lowRise;
-        }
-        block->Update(0.0f);
-        if (block->GetAnim()) cell.baseOffset = block->GetAnim()->GetOffset();
-        cell.timer = 0.0f;
-        cell.peekWait = peekWait;
-        cell.rumbleTime = 0.7f + 0.1f * Draw01() + rumbleExtra;
-        if (width > 0 && block->GetBody()) block->GetBody()->SetKinematic();
-    }
-}
-
-int32 HesmalinBoss::CountBlocks() const {
-    int32 n = 0;
-    for (int32 i = 0; i < kCells; ++i) n += (m_floor[i].block ? 1 : 0) + (m_raised[i].block ? 1 : 0);
-    return n;
-}
-
-void HesmalinBoss::LaunchRaisedBlocks() {
-    for (FloorCell& cell : m_raised) {
-        if (cell.block && (cell.state == kCell_Waiting || cell.state == kCell_Tracking)) cell.state = kCell_Rumbling;
-    }
-}
-
-void HesmalinBoss::HandToScreen(FloorCell& cell) {
-    if (!cell.block) return;
-    BlockObject* block = cell.block;
-    cell.block = nullptr;
-    if (tbEnv* env = GetEnv()) {
-        env->AddActor(block);
-    } else {
-        delete block;
-    }
-}
-
-void HesmalinBoss::BreakTopColumnBlocks(int32 column, f32 before, f32 after) {
-    for (int32 j = 0; j < m_rows; ++j) {
-        const f32 at = FloorBreakHeight(j);
-        if (!(before < at && after >= at)) continue;
-        FloorCell& floor = m_floor[j * kColumns + column];
-        if (!floor.block) continue;
-        const int32 s = floor.block->GetState();
-        if (s == BlockObject::kState_Ignite || s == BlockObject::kState_Burning || s == BlockObject::kState_FireOut) continue;
-        BlockObject* block = floor.block;
-        HandToScreen(floor);
-        block->RequestBreak(false);
-    }
-}
-
-void HesmalinBoss::ShiftRow(int32 row, int32 by) {
-    FloorCell moved[kColumns];
-    FloorCell* cells = &m_raised[row * kColumns];
-    for (int32 c = 0; c < kColumns; ++c) {
-        const int32 to = c + by;
-        if (to >= 0 && to < kColumns) {
-            moved[to] = cells[c];
-        } else if (cells[c].block) {
-            // The clamped group never leaves the grid, so only empty records fall off an end; a
-            // block that would is given to the screen to break rather than lost.
-            BlockObject* block = cells[c].block;
-            HandToScreen(cells[c]);
-            block->RequestBreak(false);
-        }
-    }
-    for (int32 c = 0; c < kColumns; ++c) {
-        cells[c] = moved[c];
-        if (BlockObject* block = cells[c].block) {
-            const tbVector3 p = block->GetPosition();
-            block->SetPosition(tbVector3(m_gridOrigin.x + kCell * f32(c), p.y, p.z));
-        }
-    }
-}
-
-void HesmalinBoss::UpdateFloorCells(f32 dt) {
-    const bool king = m_campaign == kPlayerType_Zova;
-    bool rowActed[kRows] = {};
-    bool groupMoved = false;
-    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    auto playOnce = [this](int32 event) {
-        if (m_sound && m_sound->IsPlaying(event)) return;
-        PlaySound(event);
-    };
-    for (int32 r = 0; r < m_rows; ++r) {
-        for (int32 c = 0; c < m_columns; ++c) {
-            const int32 i = r * kColumns + c;
-            FloorCell& cell = m_raised[i];
-            if (BlockObject* block = cell.block) {
-                tbAnimComponent* anim = block->GetAnim();
-                tbAnimComponent* fire = block->GetFireAnim();
-                auto setZ = [](tbAnimComponent* a, f32 z) {
-                    if (a) a->SetOffset(tbVector3(a->GetOffset().x, a->GetOffset().y, z));
-                };
-                bool stepped = false;
-                switch (cell.state) {
-                    case kCell_Delayed:
-                        cell.timer += dt;
-                        if (cell.timer >= cell.peekWait) {
-                            cell.peekWait = 0.0f;
-                            cell.state = kCell_Rumbling;
-                            cell.timer = 0.0f;
-                        }
-                        break;
-                    case kCell_Tracking: {
-                        SetTargetLockTime(0.5f);
-                        if (rowActed[r]) break;
-                        rowActed[r] = true;
-                        const int32 column = int32(cell.height) + GroupBase(GetTargetColumn(), m_raiseWidth);
-                        const f32 x = m_gridOrigin.x + kCell * f32(column);
-                        if (std::fabs(x - block->GetPosition().x) > 0.05f) {
-                            const int32 by = column - c;
-                            ShiftRow(r, by);
-                            for (int32 cc = 0; cc < kColumns; ++cc) {
-                                if (BlockObject* b = m_raised[r * kColumns + cc].block) b->Update(dt);
-                            }
-                            groupMoved = true;
-                            stepped = true;
-                        }
-                        break;
-                    }
-                    case kCell_Rumbling: {
-                        const f32 u = 0.1f * Draw01(), v = 0.1f * Draw01();
-                        if (anim) anim->SetOffset(cell.baseOffset + tbVector3(u - 0.05f, v - 0.05f, 0.0f));
-                        if (king && fire) fire->SetOffset(tbVector3(u - 0.05f, v - 0.05f - 0.8f, 0.0f));
-                        cell.timer += dt;
-                        if (cell.timer > cell.rumbleTime) {
-                            if (king) {
-                                if (fire) fire->SetOffset(tbVector3(0.0f, -0.8f, -0.6f));
-                                setZ(anim, -0.8f);
-                            }
-                            cell.height = 0.0f;
-                            cell.state = cell.peekWait == 0.0f ? kCell_Rising : kCell_Peeking;
-                            block->SetIntangible(true);
-                            playOnce(kSound_Rumble);
-                            if (king) {
-                                setZ(fire, -0.6f);
-                                setZ(anim, -0.8f);
-                            }
-                        }
-                        break;
-                    }
-                    case kCell_Peeking: {
-                        if (anim) anim->SetOffset(cell.baseOffset);
-                        const f32 before = cell.height;
-                        cell.height += 14.0f * dt;
-                        if (cell.height < kPeekHeight) {
-                            block->MoveBy(0.0f, 14.0f * dt, 0.0f);
-                        }
-                        if (r == 0) BreakTopColumnBlocks(c, before, std::min(cell.height, kPeekHeight));
-                        if (cell.height >= kPeekHeight) {
-                            tbActor* found[64];
-                            const uint32 n = GetEnv() ? GetEnv()->FindActorsByType(64, found, kBreakBlockTypeKey) : 0;
-                            const f32 cx = m_gridOrigin.x + kCell * f32(c) + 0.01f;
-                            for (uint32 k = 0; k < n; ++k) {
-                                if (std::fabs(found[k]->GetPosition().x - cx) <= 0.8f) {
-                                    static_cast<BreakBlock*>(found[k])->Shatter(false);
-                                }
-                            }
-                            if (m_altCampaign) {
-                                setZ(fire, 3.0f);
-                                setZ(anim, 2.8f);
-                                if (anim) cell.baseOffset = anim->GetOffset();
-                            }
-                            block->SetIntangible(false);
-                            playOnce(kSound_Land);
-                            if (camera) camera->AddShake(8.0f, 0.1f);
-                            block->SetPosition(tbVector3(m_gridOrigin.x + kCell * f32(c),
-                                                         m_gridOrigin.y + 0.8f - kCell * f32(r) - 6.4f, m_gridOrigin.z));
-                            cell.state = kCell_Delayed;
-                            cell.lowRise = 1;
-                            cell.timer = 0.0f;
-                        }
-                        break;
-                    }
-                    case kCell_Rising: {
-                        if (anim) anim->SetOffset(cell.baseOffset);
-                        if (king) {
-                            setZ(fire, -0.6f);
-                            setZ(anim, -0.8f);
-                        }
-                        const f32 before = cell.height;
-                        cell.height += 22.0f * dt;
-                        const f32 limit = cell.lowRise ? kLowRiseLimit : kRiseLimit;
-                        if (r == 0) BreakTopColumnBlocks(c, before, std::min(cell.height, limit));
-                        if (cell.height < limit) {
-                            block->MoveBy(0.0f, 22.0f * dt, 0.0f);
-                            break;
-                        }
-                        FloorCell& floor = m_floor[i];
-                        if (floor.block) {
-                            BlockObject* old = floor.block;
-                            HandToScreen(floor);
-                            old->RequestBreak(false);
-                        }
-                        playOnce(kSound_Land);
-                        if (camera) camera->AddShake(5.0f, 0.3f);
-                        if (m_altCampaign) {
-                            setZ(fire, 3.0f);
-                            setZ(anim, 2.8f);
-                        }
-                        block->SetPosition(
-                            tbVector3(m_gridOrigin.x + kCell * f32(c), m_gridOrigin.y + 0.8f - kCell * f32(r), m_gridOrigin.z));
-                        block->SetIntangible(false);
-                        floor = FloorCell();
-                        floor.block = block;
-                        const bool longBurn = m_raiseWidth < 1 && m_raiseWidth != -1 && cell.lowRise == 0;
-                        floor.rumbleTime = (longBurn ? 3.1f : 0.3f) + 0.1f * Draw01();
-                        cell = FloorCell();
-                        break;
-                    }
-                    default: break;
-                }
-                if (groupMoved || stepped) continue;
-                if (cell.block) cell.block->Update(dt);
-            }
-        }
-    }
-    for (int32 i = 0; i < kCells; ++i) {
-        FloorCell& floor = m_floor[i];
-        BlockObject* block = floor.block;
-        if (!block) continue;
-        const int32 s = block->GetState();
-        if (s == BlockObject::kState_Break || block->IsBreakPending()) {
-            HandToScreen(floor);
-            continue;
-        }
-        if (s == BlockObject::kState_Form) {
-            block->Update(dt);
-        } else if (s == BlockObject::kState_Ignite || s == BlockObject::kState_Burning || s == BlockObject::kState_FireOut) {
-            block->Update(dt);
-            floor.timer += dt;
-            if (floor.timer > floor.rumbleTime && block->GetState() != BlockObject::kState_FireOut &&
-                block->GetState() != BlockObject::kState_Solid) {
-                playOnce(kSound_Crumble);
-                block->Extinguish();
-            }
-            continue;
-        }
-        floor.timer = 0.0f;
-    }
-}
-
-void HesmalinBoss::SetFloorDefense(uint32 mask) {
-    for (FloorCell& cell : m_floor) {
-        if (cell.block && cell.block->GetCombat()) cell.block->GetCombat()->SetDefenseMask(mask);
-    }
+void HesmalinBoss::PlayFloorSound(int32 event) {
+    if (m_sound && m_sound->IsPlaying(event)) return;
+    PlaySound(event);
 }
 
 const HesmalinBoss::RaiseCall* HesmalinBoss::RaisePattern(int32 choice, bool alt, int32 phase, f32 health, int32* count,
@@ -771,12 +459,12 @@ const HesmalinBoss::RaiseCall* HesmalinBoss::RaisePattern(int32 choice, bool alt
 
 void HesmalinBoss::PlaceRaisePattern(int32 choice) {
     if (choice == 4) {
-        m_raiseWidth = -1;
+        m_floor.SetRaiseWidth(-1);
         RebuildFloor(0.65f);
         return;
     }
     if (choice == 2) {
-        m_raiseWidth = 0;
+        m_floor.SetRaiseWidth(0);
         for (int32 g = 0; g < kColumns; g += 3) {
             const uint32 draw = uint32(tbRandom::Next());
             const int32 first = std::min(g + int32(draw % 3), kColumns - 1);
@@ -789,11 +477,11 @@ void HesmalinBoss::PlaceRaisePattern(int32 choice) {
         return;
     }
     int32 count = 0, width = 0;
-    const RaiseCall* calls = RaisePattern(choice, m_altCampaign, m_phase, m_combat.GetHealthFraction(), &count, &width);
-    m_raiseWidth = width;
+    const RaiseCall* calls = RaisePattern(choice, IsAltCampaign(), m_phase, m_combat.GetHealthFraction(), &count, &width);
+    m_floor.SetRaiseWidth(width);
     for (int32 k = 0; k < count; ++k) {
         const RaiseCall& call = calls[k];
-        RaiseBlocks(call.column, width, call.rows, call.peekWait, call.rumbleExtra, m_altCampaign ? call.lowRise : 0);
+        RaiseBlocks(call.column, width, call.rows, call.peekWait, call.rumbleExtra, IsAltCampaign() ? call.lowRise : 0);
     }
 }
 
@@ -802,7 +490,7 @@ void HesmalinBoss::PlaceRaisePattern(int32 choice) {
 uint32 HesmalinBoss::GetHitFlags(const AttackData& attack) {
     if (m_untouchable) return 0;
     if (attack.GetType() == kAttack_NoDamage) return 0;
-    return EnemyEntity::GetHitFlags(attack);
+    return BossEntity::GetHitFlags(attack);
 }
 
 void HesmalinBoss::PhaseThresholds(uint32 campaign, f32* first, f32* second) {
@@ -827,13 +515,13 @@ void HesmalinBoss::SetPhase(int32 phase) {
 void HesmalinBoss::OnDamaged(const AttackData& attack) {
     m_hitThisFrame = true;
     m_lastHitType = attack.GetType();
-    EnemyEntity::OnDamaged(attack);
+    BossEntity::OnDamaged(attack);
     f32 first = 0.0f, second = 0.0f;
-    PhaseThresholds(m_campaign, &first, &second);
+    PhaseThresholds(GetCampaign(), &first, &second);
     const f32 health = m_combat.GetHealthFraction();
     if (m_phase == 0 && health < first) SetPhase(1);
     if (m_phase == 1 && health < second) SetPhase(2);
-    if (m_altCampaign && m_phaseChanged && m_phase < 3 && m_fightStarted) {
+    if (IsAltCampaign() && m_phaseChanged && m_phase < 3 && m_fightStarted) {
         m_state.SetState(kState_Choose, true);
         m_shotsLeft = 0;
         m_attackKind = 13;
@@ -885,7 +573,7 @@ void HesmalinBoss::SetBodyBundle(bool useAlt, bool forceZova, bool force) {
 }
 
 bool HesmalinBoss::UseLanternShot(bool downAngle) const {
-    if (m_campaign != kPlayerType_Devedid) return false;
+    if (GetCampaign() != kPlayerType_Devedid) return false;
     if (m_shotsTotal != 0 && ((m_shotsTotal - m_shotsLeft) % m_shotsTotal) > 1 && m_shotDirection != kDir_Forward) return true;
     return m_shotDirection == kDir_DownAngle && ((m_downAngleShots + (downAngle ? 1 : 0)) % 4) == 3;
 }
@@ -907,11 +595,11 @@ void HesmalinBoss::SetVerticalGoal(bool first) {
     const bool below = p.y <= centre;
     f32 a = 1.6f, l = centre + 5.0f;
     bool keepA = false;
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         if (below) l = centre - 10.0f;
         if (m_heightKind == kHeight_Bob) a *= 2.0f;
     } else {
-        const bool king = m_campaign == kPlayerType_Zova;
+        const bool king = GetCampaign() == kPlayerType_Zova;
         l = king ? centre + m_zovaHeight : centre + 8.25f;
         if (m_phase == 4) {
             if (below) l = centre - 10.0f + (king ? 1.6f : 0.8f);
@@ -957,7 +645,7 @@ void HesmalinBoss::UpdateFlight(f32 dt) {
         if (m_trackTargetX && GetTarget()) {
             SetTargetLockTime(0.5f);
             m_goal.x = GetTargetPosition().x;
-            if (m_altCampaign && m_hitThisFrame) m_trackTargetX = false;
+            if (IsAltCampaign() && m_hitThisFrame) m_trackTargetX = false;
         }
     }
     if (m_tweenX.IsDone()) {
@@ -969,8 +657,8 @@ void HesmalinBoss::UpdateFlight(f32 dt) {
     }
     if (m_tweenY.IsDone()) SetVerticalGoal(false);
     f32 step = dt;
-    if (m_altCampaign && GetHurtFlashTime() > 0.0f && (m_lastHitType == kAttack_Heavy || m_lastHitType == kAttack_HeavyStop)) {
-        step *= m_campaign == kPlayerType_Zova ? 0.5f : 1.4f;
+    if (IsAltCampaign() && GetHurtFlashTime() > 0.0f && (m_lastHitType == kAttack_Heavy || m_lastHitType == kAttack_HeavyStop)) {
+        step *= GetCampaign() == kPlayerType_Zova ? 0.5f : 1.4f;
     }
     m_tweenX.Update(step);
     m_tweenY.Update(step);
@@ -997,115 +685,68 @@ void HesmalinBoss::UpdateIdleFacing() {
 
 // --- The choosers ------------------------------------------------------------------------------
 
-int32 HesmalinBoss::MainChoice(int32 phase, int32 count) {
-    const ChoiceRow& row = kMainChoices[std::min(std::max(phase, 0), 2)];
-    return row.choices[((count % row.period) + row.period) % row.period];
-}
+int32 HesmalinBoss::MainChoice(int32 phase, int32 count) { return PickChoice(kMainChooser, phase, count); }
 
-int32 HesmalinBoss::AltChoice(int32 phase, int32 count) {
-    const ChoiceRow& row = kAltChoices[std::min(std::max(phase, 0), 4)];
-    return row.choices[((count % row.period) + row.period) % row.period];
-}
+int32 HesmalinBoss::AltChoice(int32 phase, int32 count) { return PickChoice(kAltChooser, phase, count); }
 
 void HesmalinBoss::ChooseAttack() {
+    const bool alt = IsAltCampaign();
     GetTarget();
     m_aimTime = 0.0f;
     m_waitTime = 0.0f;
-    const int32 choice = MainChoice(m_phase, m_attackCount);
+    if (alt) AdvanceAltPhase();
+    const AttackChooser& chooser = alt ? kAltChooser : kMainChooser;
+    const int32 choice = PickChoice(chooser, m_phase, m_attackCount);
     ++m_attackCount;
     m_attackChoice = choice;
     const f32 targetX = GetTarget() ? GetTargetPosition().x : m_arenaCentre.x;
-    switch (choice) {
-        case 0:
-        case 1:
-            m_newMove = true;
-            m_heightKind = kHeight_Straight;
-            m_attackKind = choice;
+    const AttackRow& row = choice >= 0 && choice < chooser.attackCount ? chooser.attacks[choice] : chooser.pastLastRow;
+    switch (row.move) {
+        case kMove_SideCharge:
+            StartStraightCharge(row.kind);
             m_goal.x = m_arenaCentre.x > targetX ? m_arena.GetMax().x - 2.4f : m_arena.GetMin().x + 2.4f;
-            m_goal.y = m_arenaCentre.y + 0.6f;
-            m_state.SetState(kState_ChargeIntro);
+            m_goal.y = m_arenaCentre.y + row.goalY;
             break;
-        case 2:
-        case 3: m_state.SetState(kState_CastIntro); break;
-        case 5:
-        case 6:
-            m_newMove = true;
-            m_heightKind = kHeight_Straight;
-            m_attackKind = choice == 5 ? 2 : 3;
+        case kMove_VerticalCharge:
+            StartStraightCharge(row.kind);
             m_goal = GetPosition();
             m_goal.x = targetX;
             m_goal.y = IsAboveCentre() ? m_arenaCentre.y + 8.2f : m_arenaCentre.y - 11.6f;
-            m_state.SetState(kState_ChargeIntro);
             break;
-        case 7:
-            m_dashCount = m_dashTotal = 5;
+        case kMove_LowCharge:
+            StartStraightCharge(row.kind);
+            m_goal = GetPosition();
+            m_goal.x = targetX;
+            m_goal.y = GetPosition().y <= m_arena.GetMin().y + 5.6f ? m_arenaCentre.y - 10.6f : m_arenaCentre.y + 8.2f;
+            break;
+        case kMove_Dash:
+            m_dashCount = m_dashTotal = row.dashes;
             m_state.SetState(kState_DashWindUp);
             break;
+        case kMove_Cast: m_state.SetState(kState_CastIntro); break;
         default: break;
     }
 }
 
-void HesmalinBoss::ChooseAttackAlt() {
-    GetTarget();
-    m_aimTime = 0.0f;
-    m_waitTime = 0.0f;
+void HesmalinBoss::StartStraightCharge(int32 kind) {
+    m_newMove = true;
+    m_heightKind = kHeight_Straight;
+    m_attackKind = kind;
+    m_state.SetState(kState_ChargeIntro);
+}
+
+void HesmalinBoss::AdvanceAltPhase() {
     m_trackTargetX = true;
     if (m_phase == 3 && m_attackCount == 4) SetPhase(4);
     if (m_phase == 2 && m_combat.GetHealthFraction() < 0.5f) {
-        bool anyRaised = false;
-        for (const FloorCell& cell : m_raised) anyRaised |= cell.block != nullptr;
-        if (anyRaised || m_attackCount < 4) {
-            for (FloorCell& cell : m_raised) {
-                if (cell.block && cell.state == kCell_Delayed) {
-                    cell.peekWait = 0.0f;
-                    cell.state = kCell_Rumbling;
-                    cell.timer = 0.0f;
-                }
-            }
+        if (m_floor.HasRaisedBlocks() || m_attackCount < 4) {
+            m_floor.WakeDelayedBlocks();
         } else {
             SetPhase(3);
         }
     }
     if (m_phase == 1) m_attackKind = 0;
     if (m_phase == 4) m_attackKind = 4;
-    const int32 choice = AltChoice(m_phase, m_attackCount);
-    ++m_attackCount;
-    m_attackChoice = choice;
-    const f32 targetX = GetTarget() ? GetTargetPosition().x : m_arenaCentre.x;
-    switch (choice) {
-        case 0:
-        case 1:
-            m_newMove = true;
-            m_heightKind = kHeight_Straight;
-            m_attackKind = choice;
-            m_goal.x = m_arenaCentre.x > targetX ? m_arena.GetMax().x - 2.4f : m_arena.GetMin().x + 2.4f;
-            m_goal.y = m_arenaCentre.y - 2.9f;
-            m_state.SetState(kState_ChargeIntro);
-            break;
-        case 5:
-            m_newMove = true;
-            m_heightKind = kHeight_Straight;
-            m_attackKind = 2;
-            m_goal = GetPosition();
-            m_goal.x = targetX;
-            m_goal.y = IsAboveCentre() ? m_arenaCentre.y + 8.2f : m_arenaCentre.y - 11.6f;
-            m_state.SetState(kState_ChargeIntro);
-            break;
-        case 6:
-            m_newMove = true;
-            m_heightKind = kHeight_Straight;
-            m_attackKind = 3;
-            m_goal = GetPosition();
-            m_goal.x = targetX;
-            m_goal.y = GetPosition().y <= m_arena.GetMin().y + 5.6f ? m_arenaCentre.y - 10.6f : m_arenaCentre.y + 8.2f;
-            m_state.SetState(kState_ChargeIntro);
-            break;
-        case 7:
-            m_dashCount = m_dashTotal = 3;
-            m_state.SetState(kState_DashWindUp);
-            break;
-        default: m_state.SetState(kState_CastIntro); break;
-    }
 }
 
 void HesmalinBoss::UpdateChooseMain(f32 t) {
@@ -1247,7 +888,7 @@ void HesmalinBoss::UpdateChooseAlt(f32 t) {
         waitSet = true;
     }
     if (!waitSet) m_waitTime = w;
-    if (t > m_waitTime) ChooseAttackAlt();
+    if (t > m_waitTime) ChooseAttack();
 }
 
 // --- Intro pieces ------------------------------------------------------------------------------
@@ -1281,7 +922,7 @@ void HesmalinBoss::BlowOutCandles(bool mirror) {
         anim->PlaySequence("blowOut", 1, 1.0f, true);
         if (palette) anim->SetOverridePalette(palette);
     }
-    if (!m_altCampaign) SetLayerPalette("PF_BG2", kCandlePalette);
+    if (!IsAltCampaign()) SetLayerPalette("PF_BG2", kCandlePalette);
 }
 
 
@@ -1299,7 +940,7 @@ void HesmalinBoss::EnterToArena() {
         camera->SetFollowTargets(false);
         camera->SetIgnoreBounds(true);
     }
-    const bool king = m_campaign == kPlayerType_Zova;
+    const bool king = GetCampaign() == kPlayerType_Zova;
     if (king) {
         FaceTarget(0.0f);
         if (m_usingAltBundle) SetBodyBundle(false, false, false);
@@ -1307,15 +948,15 @@ void HesmalinBoss::EnterToArena() {
     Play("idle", -1, 1.0f, false);
     SetGravity(0.0f);
     if (m_pAnim) m_depthValue = m_pAnim->GetRenderObject().m_depthOffset;
-    if (!m_altCampaign) BlowOutCandles(true);
+    if (!IsAltCampaign()) BlowOutCandles(true);
     StartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
     StartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
     StartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
     m_camFrom = m_camTo = camera ? camera->GetPosition() : m_arenaCentre;
-    m_camTo.y = m_arenaCentre.y + (m_altCampaign ? 1.6f : 0.0f);
+    m_camTo.y = m_arenaCentre.y + (IsAltCampaign() ? 1.6f : 0.0f);
     m_from = m_goal = GetPosition();
     m_goal.y = m_arenaCentre.y + 5.0f;
-    if (m_campaign == kPlayerType_Devedid) m_goal.y = m_camTo.y - 2.9f;
+    if (GetCampaign() == kPlayerType_Devedid) m_goal.y = m_camTo.y - 2.9f;
     if (king) {
         m_goal.y = m_arena.GetMin().y + 11.2f;
         m_goal.x = GetPosition().x + 4.0f;
@@ -1326,7 +967,7 @@ void HesmalinBoss::EnterToArena() {
 void HesmalinBoss::EnterFightStart() {
     gkEnv* screen = GetScreen();
     if (screen && screen->IsModeChallenge() && gkWorld::Exists()) gkWorld::GetInstance()->ClosePause();
-    if (m_altCampaign) {
+    if (IsAltCampaign()) {
         g_sessionManager.SetBossFightFlags(false, false);
         for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
             gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
@@ -1334,7 +975,7 @@ void HesmalinBoss::EnterFightStart() {
         }
     }
     m_fightStarted = true;
-    if (m_campaign == kPlayerType_Zova) ClearCrowdDelays();
+    if (GetCampaign() == kPlayerType_Zova) ClearCrowdDelays();
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
     // A retry after a death comes back to a started fight and skips the window scene.
     BossRetry::MarkFightStarted(GetSpawnPoint());
@@ -1343,13 +984,13 @@ void HesmalinBoss::EnterFightStart() {
     PlayerUtil::SetInputEnabledAllActive(true);
     if (screen) screen->SetBossReward(GetMoneyValue(), false);
     if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = 0.0f;
-    if (!m_altCampaign) SetLayerShown("PF", false);
+    if (!IsAltCampaign()) SetLayerShown("PF", false);
     AddArenaWalls();
     m_combat.SetMasks(kDefenseMask, kAttackMask);
     FaceTarget(0.0f);
     SetGravity(0.0f);
     tbEnv* env = GetEnv();
-    if (m_altCampaign && !m_bossFloor) {
+    if (IsAltCampaign() && !m_bossFloor) {
         if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
             m_bossFloor = MakeArenaBox(this, world, tbVector3(m_arenaCentre.x, m_arena.GetMin().y - 8.0f, 0.0f),
                                        tbVector3(400.0f, 4.0f, 1.0f), kFloorBodyCategory, 0);
@@ -1364,16 +1005,16 @@ void HesmalinBoss::EnterFightStart() {
     if (camera) {
         camera->SetFollowTargets(false);
         camera->SetIgnoreBounds(true);
-        if (!m_altCampaign) {
+        if (!IsAltCampaign()) {
             tbVector3 p = m_arenaCentre;
             p.z = camera->GetPosition().z;
             camera->SetPosition(p);
             camera->SetDesiredPosition(p);
         }
     }
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         SetPosition(m_arenaCentre + tbVector3(0.0f, 5.0f, 0.0f));
-        SetFloorDefense(kBlockDefense);
+        m_floor.SetDefenseMask(kBlockDefense);
     } else {
         const tbVector3 p = GetPosition();
         SetPosition(tbVector3(p.x, p.y, 0.0f));
@@ -1422,12 +1063,12 @@ void HesmalinBoss::EnterDashWindUp() {
     if (m_pAnim) m_animBaseOffset = m_pAnim->GetOffset();
     m_tremble.SetMagnitude(40.0f);
     m_tremble.m_shakeX = m_tremble.m_shakeY = 1;
-    m_tremble.SetDuration(m_altCampaign && m_dashCount == m_dashTotal ? 0.5f : 0.2f);
+    m_tremble.SetDuration(IsAltCampaign() && m_dashCount == m_dashTotal ? 0.5f : 0.2f);
     bool right = (uint32(tbRandom::Next()) % 2) == 0;
     const tbVector3 from = GetPosition();
     m_from = from;
     const bool above = IsAboveCentre();
-    const f32 y = above ? m_arenaCentre.y - 10.0f : m_arenaCentre.y + (m_altCampaign ? m_zovaHeight : 5.0f);
+    const f32 y = above ? m_arenaCentre.y - 10.0f : m_arenaCentre.y + (IsAltCampaign() ? m_zovaHeight : 5.0f);
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const f32 left = m_arena.GetMin().x - 50.0f, rightEdge = m_arena.GetMax().x + 50.0f;
     tbVector3 goal = from;
@@ -1517,7 +1158,7 @@ void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
     const bool aiming = m_aimTime > 0.0f;
     UpdateFlight(dt);
     if (!aiming) {
-        if (t > 0.5f && !(m_altCampaign && m_attackKind == 1 && !m_tweenY.IsDone())) {
+        if (t > 0.5f && !(IsAltCampaign() && m_attackKind == 1 && !m_tweenY.IsDone())) {
             m_waitTime = 0.0f;
             m_state.SetState(kState_Shoot);
         }
@@ -1525,7 +1166,7 @@ void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
     }
     m_waitTime -= dt;
     m_aimTime -= dt;
-    const f32 range = (m_altCampaign ? 1.0f : 3.0f) * kCell;
+    const f32 range = (IsAltCampaign() ? 1.0f : 3.0f) * kCell;
     const bool low = GetPosition().y < m_arenaCentre.y;
     const bool aligned = GetTarget() && IsTargetInRangeY(range);
     if (m_usingAltBundle && aligned) {
@@ -1556,20 +1197,14 @@ void HesmalinBoss::UpdateCharge(f32 dt, f32 t) {
         }
         m_aimTime = 0.0001f;
     }
-    if (m_waitTime <= 0.0f) {
-        if (m_altCampaign) {
-            ChooseAttackAlt();
-        } else {
-            ChooseAttack();
-        }
-    }
+    if (m_waitTime <= 0.0f) ChooseAttack();
 }
 
 // --- States ------------------------------------------------------------------------------------
 
 void HesmalinBoss::OnEnterState() {
     const int32 state = m_state.GetState();
-    const bool king = m_campaign == kPlayerType_Zova;
+    const bool king = GetCampaign() == kPlayerType_Zova;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (state) {
         case kState_Choose:
@@ -1605,7 +1240,7 @@ void HesmalinBoss::OnEnterState() {
             break;
         case kState_CameraToWindow:
             StartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
-            if (!m_altCampaign && camera) {
+            if (!IsAltCampaign() && camera) {
                 camera->SetFollowTargets(false);
                 camera->SetIgnoreBounds(true);
                 m_from = m_goal = camera->GetPosition();
@@ -1630,7 +1265,7 @@ void HesmalinBoss::OnEnterState() {
             m_camFrom = m_goal;
             m_camTo = m_from;
             m_from = m_goal = GetPosition();
-            if (m_altCampaign) {
+            if (IsAltCampaign()) {
                 m_goal.y += king ? 1.6f : 3.2f;
                 StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
             } else {
@@ -1657,7 +1292,7 @@ void HesmalinBoss::OnEnterState() {
             StartTween(m_moveTween, kTweenCurve_InOutQuad, 1.25f);
             break;
         case kState_ChargeIntro: {
-            m_shotsTotal = PlannedShots(m_attackKind, m_altCampaign, uint32(tbRandom::Next()), m_shotsTotal);
+            m_shotsTotal = PlannedShots(m_attackKind, IsAltCampaign(), uint32(tbRandom::Next()), m_shotsTotal);
             m_shotsLeft = m_shotsTotal;
             PlaySound(kSound_Charge);
             if (UseLanternShot(true)) {
@@ -1682,7 +1317,7 @@ void HesmalinBoss::OnEnterState() {
             PlaySound(kSound_Shoot);
             f32 speed = 1.0f;
             if (m_attackKind == 0) speed = 0.8f;
-            if (m_attackKind == 1) speed = m_altCampaign ? 1.8f : 1.5f;
+            if (m_attackKind == 1) speed = IsAltCampaign() ? 1.8f : 1.5f;
             if (m_attackKind == 0 || m_attackKind == 1) m_shotDirection = kDir_Forward;
             if (m_attackKind == 2 || m_attackKind == 3) m_shotDirection = IsAboveCentre() ? kDir_Down : kDir_Up;
             const bool lantern = UseLanternShot(m_shotDirection == kDir_DownAngle);
@@ -1707,7 +1342,7 @@ void HesmalinBoss::OnEnterState() {
             } else {
                 Play("dirtCastChargeLoop", -1);
             }
-            m_raiseWidth = 0;
+            m_floor.SetRaiseWidth(0);
             PlaceRaisePattern(m_attackChoice);
             break;
         case kState_Cast:
@@ -1733,7 +1368,7 @@ void HesmalinBoss::OnEnterState() {
             } else if (IsDefeatState(state)) {
                 OnEnterDefeat(state);
             } else if (state < kState_FirstOwn) {
-                EnemyEntity::OnEnterState();
+                BossEntity::OnEnterState();
             }
             break;
     }
@@ -1747,30 +1382,30 @@ void HesmalinBoss::OnExitState() {
     if (inRange(left, kState_ChargeIntro, kState_Shoot) && !inRange(now, kState_ChargeIntro, kState_Shoot) && m_usingAltBundle) {
         SetBodyBundle(false, false, false);
     }
-    if (m_campaign == kPlayerType_Zova && inRange(left, kState_CastIntro, kState_Cast) &&
+    if (GetCampaign() == kPlayerType_Zova && inRange(left, kState_CastIntro, kState_Cast) &&
         !inRange(now, kState_CastIntro, kState_Cast) && m_usingAltBundle) {
         SetBodyBundle(false, false, false);
     }
     if (left == kState_DashWindUp && m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
     if (IsEndingState(left)) OnExitEnding(left, now);
     if (IsDefeatState(left)) OnExitDefeat(left, now);
-    if (left < kState_FirstOwn && left != kState_Choose && left != kState_BaseRaise) EnemyEntity::OnExitState();
+    if (left < kState_FirstOwn && left != kState_Choose && left != kState_BaseRaise) BossEntity::OnExitState();
 }
 
 void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
     const int32 state = m_state.GetState();
-    const bool king = m_campaign == kPlayerType_Zova;
+    const bool king = GetCampaign() == kPlayerType_Zova;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (state) {
         case kState_WindowSitting:
             if (dt == 0.0f) break;
-            if (!m_altCampaign) AttachCandles();
+            if (!IsAltCampaign()) AttachCandles();
             if (m_startLate) {
                 StartLate();
                 break;
             }
-            if (!m_altCampaign) SetFloorDefense(0);
-            m_state.SetState(m_altCampaign ? kState_WalkInAlt : kState_WalkIn);
+            if (!IsAltCampaign()) m_floor.SetDefenseMask(0);
+            m_state.SetState(IsAltCampaign() ? kState_WalkInAlt : kState_WalkIn);
             break;
         case kState_WalkInAlt:
         case kState_WalkIn: {
@@ -1788,7 +1423,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             break;
         }
         case kState_CameraToWindow:
-            if (m_campaign == kPlayerType_Devedid) {
+            if (GetCampaign() == kPlayerType_Devedid) {
                 m_state.SetState(kState_FirstWords);
                 break;
             }
@@ -1840,7 +1475,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
                                   GetPosition().z));
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
             m_moveTween.Update(dt);
-            if (!m_altCampaign) SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
+            if (!IsAltCampaign()) SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
             if (m_tweenY.IsDone() && !m_introFloatDone) StartFirstFloat();
             if (m_tweenY.IsDone() && DialogueDone()) m_state.SetState(kState_SecondWords);
             break;
@@ -1876,18 +1511,14 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             m_tweenY.Update(dt);
             SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
                                   GetPosition().z));
-            if (m_campaign == kPlayerType_Zova) WalkCrowdToSlots(dt);
+            if (GetCampaign() == kPlayerType_Zova) WalkCrowdToSlots(dt);
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
-            if (!m_altCampaign) {
+            if (!IsAltCampaign()) {
                 m_moveTween.Update(dt);
                 SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
             }
-            if (m_state.PassedTime(1.0f)) {
-                if (gkEnv* screen = GetScreen()) {
-                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTarget(this);
-                }
-                ControllerLight::SetColorAll(kDarkLight, 5);
-            }
+            RevealHealthMeter(1.0f);
+            if (m_state.PassedTime(1.0f)) ControllerLight::SetColorAll(kDarkLight, 5);
             if (t > 2.3f) m_state.SetState(kState_FightStart);
             break;
         }
@@ -1910,10 +1541,10 @@ void HesmalinBoss::UpdateState() {
         m_flickerTime = 0.0f;
         m_flickerFrame = (m_flickerFrame + 1) % 4;
     }
-    if (m_campaign == kPlayerType_Zova && m_fightStarted) UpdateCrowd(dt);
-    if (!m_altCampaign && m_fightStarted) {
+    if (GetCampaign() == kPlayerType_Zova && m_fightStarted) UpdateCrowd(dt);
+    if (!IsAltCampaign() && m_fightStarted) {
         bool below = false;
-        const f32 floorTop = m_gridOrigin.y + 0.8f;
+        const f32 floorTop = m_floor.GetOrigin().y + 0.8f;
         for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
             tbActor* actor = PlayerUtil::GetPlayerActiveEntity(i);
             if (actor && actor->GetPosition().y < floorTop - kBelowFloorDepth) below = true;
@@ -1935,7 +1566,7 @@ void HesmalinBoss::UpdateState() {
 
     switch (state) {
         case kState_Choose:
-            if (m_altCampaign) {
+            if (IsAltCampaign()) {
                 UpdateChooseAlt(t);
             } else {
                 UpdateChooseMain(t);
@@ -1959,7 +1590,7 @@ void HesmalinBoss::UpdateState() {
             if (AnimDone()) m_state.SetState(kState_CastCharge);
             break;
         case kState_CastCharge:
-            if (m_altCampaign) UpdateFlight(dt);
+            if (IsAltCampaign()) UpdateFlight(dt);
             if (t > 1.0f) m_state.SetState(kState_Cast);
             break;
         case kState_Cast:
@@ -1998,7 +1629,7 @@ void HesmalinBoss::UpdateState() {
             } else if (IsDefeatState(state)) {
                 UpdateDefeat(state, dt, t);
             } else if (state < kState_FirstOwn) {
-                EnemyEntity::UpdateState();
+                BossEntity::UpdateState();
             }
             break;
     }

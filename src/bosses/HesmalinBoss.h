@@ -5,7 +5,8 @@
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
 #include "effects/LightningFlashComponent.h"
-#include "enemies/EnemyEntity.h"
+#include "bosses/BossEntity.h"
+#include "bosses/HesmalinFloor.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
@@ -25,7 +26,7 @@ class tbSpawnPoint;
 /// owns and rebuilds, firing volleys of energy balls, dashing across the arena and casting
 /// columns of blocks up through the floor. The main campaigns (first hero, alchemist) have
 /// three phases, the reaper and king campaigns five.
-class HesmalinBoss final : public EnemyEntity {
+class HesmalinBoss final : public BossEntity, public HesmalinFloor::Owner {
 public:
     static constexpr int32 kTypeKey = 167;
     static constexpr int32 kBodySwapEntry = 92;
@@ -35,13 +36,14 @@ public:
     static constexpr const char* kActorBundle = "NPCs/hesmalinActorSP.anb";
     static constexpr int32 kCandleTypeKey = 46;
     static constexpr int32 kCandleCount = 2;
-    static constexpr int32 kBreakBlockTypeKey = 165;
-    static constexpr int32 kColumns = 25, kRows = 4, kCells = kColumns * kRows;
-    static constexpr f32 kCell = 1.6f;
+    static constexpr int32 kBreakBlockTypeKey = HesmalinFloor::kBreakBlockTypeKey;
+    static constexpr int32 kColumns = HesmalinFloor::kColumns, kRows = HesmalinFloor::kRows;
+    static constexpr int32 kCells = HesmalinFloor::kCells;
+    static constexpr f32 kCell = HesmalinFloor::kCell;
     static constexpr f32 kHealth = 20.0f, kCoopHealth = 30.0f;
-    static constexpr f32 kRaiseDepth = 8.0f;
-    static constexpr f32 kPeekHeight = 2.4f;
-    static constexpr f32 kRiseLimit = 5.5f * 1.6f, kLowRiseLimit = 4.5f * 1.6f;
+    static constexpr f32 kRaiseDepth = HesmalinFloor::kRaiseDepth;
+    static constexpr f32 kPeekHeight = HesmalinFloor::kPeekHeight;
+    static constexpr f32 kRiseLimit = HesmalinFloor::kRiseLimit, kLowRiseLimit = HesmalinFloor::kLowRiseLimit;
     static constexpr int32 kNoColumn = -1;
 
     enum State : int32 {
@@ -69,29 +71,13 @@ public:
         kState_Dash = 35,
         kState_DashEnd = 36,
     };
-    /// What a raised cell does.
-    enum CellState : int32 {
-        kCell_Waiting = 0,
-        kCell_Delayed = 1,
-        kCell_Tracking = 2,
-        kCell_Rumbling = 3,
-        kCell_Peeking = 4,
-        kCell_Rising = 5,
-    };
+    /// Her floor's cells and their states.
+    using FloorCell = HesmalinFloor::Cell;
+    static constexpr int32 kCell_Waiting = HesmalinFloor::kCell_Waiting, kCell_Delayed = HesmalinFloor::kCell_Delayed;
+    static constexpr int32 kCell_Tracking = HesmalinFloor::kCell_Tracking, kCell_Rumbling = HesmalinFloor::kCell_Rumbling;
+    static constexpr int32 kCell_Peeking = HesmalinFloor::kCell_Peeking, kCell_Rising = HesmalinFloor::kCell_Rising;
     enum HeightKind : int32 { kHeight_High = 0, kHeight_Bob = 1, kHeight_Straight = 2 };
 
-    /// One cell of the floor or of the raised blocks under it.
-    struct FloorCell {
-        /// Raised: the base column while tracking, the height risen while rising.
-        f32 height = 0.0f;
-        BlockObject* block = nullptr;
-        tbVector3 baseOffset;
-        int32 state = kCell_Waiting;
-        int32 lowRise = 0;
-        f32 timer = 0.0f;
-        f32 rumbleTime = 0.0f;
-        f32 peekWait = 0.0f;
-    };
     /// One RaiseBlocks call of a block cast.
     struct RaiseCall {
         int32 column;
@@ -304,14 +290,16 @@ public:
     bool CanSpawnHeart(f32* direction, tbVector3* position, int32 reason) override;
 
     // The floor.
-    int32 GetTargetColumn();
-    /// For each column the feet row and the head row of the first player standing in it (-1 none).
-    void FindPlayerRows(int32* outFeetRow, int32* outHeadRow);
-    void RebuildFloor(f32 chance);
-    void RaiseBlocks(int32 column, int32 width, int32 rows, f32 peekWait, f32 rumbleExtra, int32 lowRise);
-    int32 CountBlocks() const;
-    void LaunchRaisedBlocks();
-    void UpdateFloorCells(f32 dt);
+    /// The floor column under her target (the middle one while she has none).
+    int32 GetTargetColumn() override;
+    void FindPlayerRows(int32* outFeetRow, int32* outHeadRow) const { m_floor.FindPlayerRows(outFeetRow, outHeadRow); }
+    void RebuildFloor(f32 chance) { m_floor.Rebuild(chance); }
+    void RaiseBlocks(int32 column, int32 width, int32 rows, f32 peekWait, f32 rumbleExtra, int32 lowRise) {
+        m_floor.RaiseBlocks(column, width, rows, peekWait, rumbleExtra, lowRise);
+    }
+    int32 CountBlocks() const { return m_floor.CountBlocks(); }
+    void LaunchRaisedBlocks() { m_floor.LaunchRaisedBlocks(); }
+    void UpdateFloorCells(f32 dt) { m_floor.Update(dt); }
     /// Places the raise pattern of a block cast choice.
     void PlaceRaisePattern(int32 choice);
 
@@ -322,15 +310,15 @@ public:
     void SetVerticalGoal(bool first);
     void UpdateFlight(f32 dt);
     void UpdateIdleFacing();
+    /// Picks her next attack by phase and count from her campaign's chooser and starts it.
     void ChooseAttack();
-    void ChooseAttackAlt();
+    void StartStraightCharge(int32 kind);
+    /// The reaper's and king's phase changes and volley kinds, ahead of each of their choices.
+    void AdvanceAltPhase();
 
     // The rules as data, for the choosers and tests.
-    /// The first column a group of `width` starting at relative column 0 takes under a target
-    /// column, shifted so that the whole group stays within the grid.
-    static int32 GroupBase(int32 targetColumn, int32 width);
-    /// The height at which a rising top block breaks floor row `row`.
-    static f32 FloorBreakHeight(int32 row);
+    static int32 GroupBase(int32 targetColumn, int32 width) { return HesmalinFloor::GroupBase(targetColumn, width); }
+    static f32 FloorBreakHeight(int32 row) { return HesmalinFloor::FloorBreakHeight(row); }
     static int32 MainChoice(int32 phase, int32 count);
     static int32 AltChoice(int32 phase, int32 count);
     /// Planned shots of a volley of `kind` for a draw; `previous` for kinds that keep it.
@@ -352,36 +340,32 @@ public:
     int32 GetShotsTotal() const { return m_shotsTotal; }
     int32 GetShotDirection() const { return m_shotDirection; }
     int32 GetDashCount() const { return m_dashCount; }
-    int32 GetBlockType() const { return m_blockType; }
-    int32 GetRaiseWidth() const { return m_raiseWidth; }
+    int32 GetBlockType() const { return m_floor.GetBlockKind(); }
+    int32 GetRaiseWidth() const { return m_floor.GetRaiseWidth(); }
     f32 GetWaitTime() const { return m_waitTime; }
     f32 GetZovaHeight() const { return m_zovaHeight; }
     bool SkipsIntro() const { return m_skipIntro; }
     bool StartsLate() const { return m_startLate; }
-    bool IsAltCampaign() const { return m_altCampaign; }
     bool HasFightStarted() const { return m_fightStarted; }
     bool IsUntouchable() const { return m_untouchable; }
     void SetUntouchable(bool on) { m_untouchable = on; }
     f32 GetBelowFloorTime() const { return m_belowFloorTime; }
     const tbShape& GetArena() const { return m_arena; }
-    const tbVector3& GetGridOrigin() const { return m_gridOrigin; }
+    const tbVector3& GetGridOrigin() const { return m_floor.GetOrigin(); }
     const tbVector3& GetGoal() const { return m_goal; }
     const tbVector3& GetFrom() const { return m_from; }
-    const FloorCell& GetFloorCell(int32 index) const { return m_floor[index]; }
-    const FloorCell& GetRaisedCell(int32 index) const { return m_raised[index]; }
+    const FloorCell& GetFloorCell(int32 index) const { return m_floor.GetFloorCell(index); }
+    const FloorCell& GetRaisedCell(int32 index) const { return m_floor.GetRaisedCell(index); }
     tbActor* GetCandle(int32 i) const { return m_candles[i].Get(); }
     tbAnimComponent* GetMainAnim() const { return m_pAnim; }
     const AttackDef& GetContactAttack() const { return m_contactAttack; }
-    tbVector3 CellPosition(int32 row, int32 column) const;
+    tbVector3 CellPosition(int32 row, int32 column) const { return m_floor.CellPosition(row, column); }
     bool IsAboveCentre() const;
 
 private:
-    void BuildFloor();
-    void ClearCells();
-    void HandToScreen(FloorCell& cell);
-    void BreakTopColumnBlocks(int32 column, f32 before, f32 after);
-    void ShiftRow(int32 row, int32 by);
-    void SetFloorDefense(uint32 mask);
+    // HesmalinFloor::Owner.
+    void HoldTarget(f32 seconds) override { SetTargetLockTime(seconds); }
+    void PlayFloorSound(int32 event) override;
     void AttachCandles();
     void BlowOutCandles(bool mirror);
     void SetLayerShown(const char* name, bool shown);
@@ -479,27 +463,20 @@ private:
     bool m_bobUp = false;
     bool m_introFloatDone = false;
     f32 m_depthValue = 0.0f;
-    tbVector3 m_gridOrigin;
     int32 m_dashCount = 0, m_dashTotal = 0;
     tbVector3 m_animBaseOffset;
     tbCameraShakeRandom m_tremble;
-    int32 m_columns = kColumns, m_rows = kRows;
-    FloorCell m_floor[kCells];
-    FloorCell m_raised[kCells];
+    HesmalinFloor m_floor{*this};
     tbTween m_moveTween, m_tweenX, m_tweenY;
     tbVector3 m_from, m_goal, m_camFrom, m_camTo;
     bool m_untouchable = false;
     BossDeathFlash m_deathFlash;
     tbShape m_arena;
     tbVector3 m_arenaCentre;
-    int32 m_raiseWidth = 0;
-    int32 m_blockType = 11;
     f32 m_zovaHeight = 8.25f;
     bool m_usingAltBundle = false;
     bool m_fightStarted = false;
     bool m_hitByHeavy = false;
-    bool m_altCampaign = false;
-    uint32 m_campaign = 0;
     tbVector3 m_windowPos;
     AttackDef m_contactAttack;
     bool m_dialogueOpen = false;

@@ -207,12 +207,12 @@ void HesmalinBoss::StartLate() {
         camera->SetDesiredPosition(at);
     };
     const tbVector3 centre = m_arena.GetCenterRef();
-    if (m_campaign == kPlayerType_Devove) {
+    if (GetCampaign() == kPlayerType_Devove) {
         place(centre - tbVector3(0.0f, 4.0f, 0.0f));
         // From the giant fight's checkpoint (3.0) the alchemist is already past her.
         if (BossValueOf(GetSpawnPoint()) <= 2.0f) MakeAlchemistActor();
         m_state.SetState(61);
-    } else if (m_campaign == kPlayerType_Devedid) {
+    } else if (GetCampaign() == kPlayerType_Devedid) {
         place(centre - tbVector3(0.0f, 107.2f, 0.0f));
         m_state.SetState(75);
     } else {
@@ -234,11 +234,11 @@ void HesmalinBoss::EnterFirstDefeat() {
     // waits for the alchemist to take it.
     TriggerEssence();
     m_fightStarted = false;
-    if (m_altCampaign && m_campaign != kPlayerType_Zova) {
+    if (IsAltCampaign() && GetCampaign() != kPlayerType_Zova) {
         BossAchievements::UnlockIfFirstRecordFlagged(BossAchievements::kAchievement_BossRecordFlag);
     }
     Play("jewelShatterIntro", -1);
-    if (!m_altCampaign) {
+    if (!IsAltCampaign()) {
         GigaHesmalinGround::SpawnOn(GetEnv(), true);
     } else if (tbEnv* env = GetEnv()) {
         tbActor* found[64] = {};
@@ -257,16 +257,16 @@ void HesmalinBoss::EnterFirstDefeat() {
             if (auto* piece = new (std::nothrow) GigaHesmalinGround(env, at, i, 0.0f)) env->AddActor(piece);
         }
     }
-    if (m_campaign == kPlayerType_Devove && !challenge) MakeAlchemistActor();
+    if (GetCampaign() == kPlayerType_Devove && !challenge) MakeAlchemistActor();
 
     f32 glide = kGlideTime;
     m_from = GetPosition();
     m_goal = m_windowPos + tbVector3(-0.1f, 1.28f, 0.0f);
-    if (m_altCampaign) {
+    if (IsAltCampaign()) {
         m_goal = m_windowPos;
         m_goal.x = m_roomCenter.x;
     }
-    if (m_campaign == kPlayerType_Zova) {
+    if (GetCampaign() == kPlayerType_Zova) {
         m_goal = m_roomCenter + tbVector3(8.0f, 1.6f, 0.0f);
         glide = kKingGlideTime;
         CrowdIdle();
@@ -280,7 +280,7 @@ void HesmalinBoss::EnterFirstDefeat() {
     StartUnitTween(m_tweenY, kTweenCurve_OutQuad, glide);
     StartUnitTween(m_moveTween, kTweenCurve_OutQuad, glide);
     m_camFrom = camera ? camera->GetPosition() : GetPosition();
-    m_camTo = m_altCampaign ? m_camFrom : tbVector3(m_windowPos.x, m_windowPos.y, m_camFrom.z);
+    m_camTo = IsAltCampaign() ? m_camFrom : tbVector3(m_windowPos.x, m_windowPos.y, m_camFrom.z);
 
     m_combat.SetDead(true);
     m_combat.ClearAttackMask();
@@ -289,17 +289,7 @@ void HesmalinBoss::EnterFirstDefeat() {
     PlaySound(kSound_Defeat);
 
     // The floor is hers no longer: every block breaks and the screen takes it over.
-    for (FloorCell* cells : {m_floor, m_raised}) {
-        for (int32 i = 0; i < kCells; ++i) {
-            FloorCell& cell = cells[i];
-            if (!cell.block) continue;
-            cell.block->RequestBreak(false);
-            cell.block->Update(0.0f);
-            if (CombatCore* core = cell.block->GetCombat()) core->SetAttackMask(0);
-            HandToScreen(cell);
-            cell = FloorCell();
-        }
-    }
+    m_floor.BreakAll();
     if (m_pAnim) m_animBaseOffset = m_pAnim->GetOffset();
     m_tremble.SetMagnitude(40.0f);
     m_tremble.SetDuration(0.2f);
@@ -313,25 +303,25 @@ void HesmalinBoss::UpdateFirstDefeat(f32 dt, f32 t) {
         const tbVector3 o = m_tremble.GetOffset();
         m_pAnim->SetOffset(m_animBaseOffset + tbVector3(0.04f * o.x, 0.04f * o.y, 0.0f));
     }
-    if (m_campaign == kPlayerType_Zova) ShowCourtiersByFlash();
+    if (GetCampaign() == kPlayerType_Zova) ShowCourtiersByFlash();
     if (t > 0.2f * kDeathDuration) SetAllActiveHoldFlag(false);
     PlayerUtil::RemoveMaskBitsAllActive(kFloorMaskBit);
     if (t > 0.5f * kDeathDuration) {
         DefeatGlide(dt);
         if (!challenge) DefeatCameraGlide(dt);
     }
-    if (m_altCampaign && !challenge) {
+    if (IsAltCampaign() && !challenge) {
         PlayerUtil::SetInputEnabledAllActive(false);
         PlayerUtil::WalkActivePlayersTo(m_arena.GetCenterRef().x - 12.8f);
     }
     if (!IsDeathFinished(-1)) return;
     if (challenge) {
         m_state.SetState(kState_JewelCracks);
-    } else if (m_campaign == kPlayerType_Devedid) {
+    } else if (GetCampaign() == kPlayerType_Devedid) {
         m_state.SetState(38);
-    } else if (m_campaign == kPlayerType_Zova) {
+    } else if (GetCampaign() == kPlayerType_Zova) {
         m_state.SetState(39);
-    } else if (m_campaign == kPlayerType_Devove) {
+    } else if (GetCampaign() == kPlayerType_Devove) {
         m_state.SetState(kState_StainedGlass);
     } else {
         m_state.SetState(kState_JewelCracks);
@@ -362,7 +352,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
         case kState_StainedGlass:
             Play("jewelShatterIntro", -1);
             m_deathFlash.Trigger(false);
-            if (!m_altCampaign) {
+            if (!IsAltCampaign()) {
                 for (const char* name : {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
                     SetLayerShown(name, true);
                 }
@@ -373,13 +363,13 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
         case kState_JewelCracks:
             Play("jewelShatterIntro", -1, 1.0f);
             m_deathFlash.Trigger(false);
-            if (!m_altCampaign) {
+            if (!IsAltCampaign()) {
                 SetLayerShown("stainedGlass", true);
                 SetLayerShown("stainedGlassCrack1", false);
                 SetLayerShown("stainedGlassCrack2", false);
                 SetLayerShown("stainedGlassCrack3", false);
             }
-            if (m_campaign == kPlayerType_Devove) PlayerUtil::SetInputEnabledAllActive(false);
+            if (GetCampaign() == kPlayerType_Devove) PlayerUtil::SetInputEnabledAllActive(false);
             SetAllActiveHoldFlag(false);
             break;
         case kState_JewelShattered:
@@ -393,7 +383,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             for (const char* name : {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
                 SetLayerShown(name, false);
             }
-            if (m_campaign != kPlayerType_Devove) {
+            if (GetCampaign() != kPlayerType_Devove) {
                 RemoveOwnedParticles();
                 if ((m_effectParticles = ParticlePresets::JewelFragments(GetEnv())) != nullptr) {
                     m_effectParticles->SetOffset(GetPosition() + tbVector3(0.0f, 2.4f, 0.0f));
@@ -563,7 +553,7 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
             Tremble(dt, 0.08f);
             if (m_pBody) m_pBody->RemoveMaskBits(kFloorMaskBit);
             DefeatGlide(dt);
-            if (m_campaign == kPlayerType_Zova) ShowCourtiersByFlash();
+            if (GetCampaign() == kPlayerType_Zova) ShowCourtiersByFlash();
             if (!challenge) DefeatCameraGlide(dt);
             if (DialogueDone() && m_tweenY.m_value == 1.0f) m_state.SetState(kState_JewelCracks);
             break;
@@ -601,7 +591,7 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
         case kState_JewelShattered:
             FaceLeft();
             Tremble(dt, 0.08f);
-            if (m_campaign == kPlayerType_Devove) {
+            if (GetCampaign() == kPlayerType_Devove) {
                 m_state.SetState(52);
             } else if (t > 2.0f) {
                 m_state.SetState(kState_CompanionComes);

@@ -33,7 +33,6 @@
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
 #include "towns/VovaNPC.h"
-#include "player/PlayerHUD.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
@@ -158,15 +157,21 @@ constexpr f32 kDebrisRows[5][2] = {{5.0f, 5.0f}, {-5.0f, -5.0f}, {-10.0f, -8.0f}
 
 bool s_partnerLogged = false;
 
+/// She is the same in every campaign.
+constexpr BossEntity::DefTable kReriruVovadeDefs = {
+    {ReriruVovadeBoss::kHealth, ReriruVovadeBoss::kCoopHealth, ReriruVovadeBoss::kPaletteIndex, 0},
+    {ReriruVovadeBoss::kHealth, ReriruVovadeBoss::kCoopHealth, ReriruVovadeBoss::kPaletteIndex, 0},
+    {ReriruVovadeBoss::kHealth, ReriruVovadeBoss::kCoopHealth, ReriruVovadeBoss::kPaletteIndex, 0},
+    {ReriruVovadeBoss::kHealth, ReriruVovadeBoss::kCoopHealth, ReriruVovadeBoss::kPaletteIndex, 0}};
+
 bool SameSign(f32 a, f32 b) { return (a >= 0.0f) == (b >= 0.0f); }
 
 }  // namespace
 
 ReriruVovadeBoss::ReriruVovadeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : EnemyEntity(env, spawnPoint, position) {
+    : BossEntity(env, spawnPoint, position, kReriruVovadeDefs) {
     SetTypeKey(kTypeKey);
     m_state.SetState(kState_Waiting);
-    SetPalette(kPaletteIndex);
     SetEnemyFlags(kBossFlags);
     const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
     m_mainAnim = MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
@@ -182,7 +187,7 @@ ReriruVovadeBoss::ReriruVovadeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         m_pillars[i]->SetVisible(false);
     }
     m_pillars[1]->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
-    m_combat.Init(env, m_mainAnim, PlayerUtil::IsCoop() ? kCoopHealth : kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_mainAnim, GetBossHealth(), kDefenseMask, kAttackMask);
     SetTouchAttack(false);
     SetContactAttack(kBodyAttack);
     // Her place as the actor stands there (the body's middle, above the feet she was given),
@@ -284,7 +289,7 @@ bool ReriruVovadeBoss::IsBashing() const {
 
 uint32 ReriruVovadeBoss::GetHitFlags(const AttackData& attack) {
     if (m_noHits) return 0;
-    const uint32 flags = EnemyEntity::GetHitFlags(attack);
+    const uint32 flags = BossEntity::GetHitFlags(attack);
     const bool pierces = (attack.GetFlags() & kShieldPiercing) != 0;
     if (!m_blockStance || GetBigDizadi() || (pierces && !IsBashing())) return flags;
     const tbVector3 origin = attack.GetOrigin();
@@ -302,7 +307,7 @@ void ReriruVovadeBoss::OnInvulnerabilityHit(const AttackData& attack) {
 
 void ReriruVovadeBoss::OnDamaged(const AttackData& attack) {
     ++m_hitCount;
-    EnemyEntity::OnDamaged(attack);
+    BossEntity::OnDamaged(attack);
 }
 
 void ReriruVovadeBoss::SetContactAttack(const AttackDef& def) {
@@ -826,7 +831,7 @@ void ReriruVovadeBoss::OnEnterState() {
         case kState_Hanging:
         case kState_Dialogue:
         default:
-            if (m_state.GetState() < kState_FirstOwn) EnemyEntity::OnEnterState();
+            if (m_state.GetState() < kState_FirstOwn) BossEntity::OnEnterState();
             break;
     }
 }
@@ -841,7 +846,7 @@ void ReriruVovadeBoss::OnExitState() {
             break;
         default:
             if (m_state.GetPreviousState() < kState_FirstOwn && m_state.GetPreviousState() != kState_Death) {
-                EnemyEntity::OnExitState();
+                BossEntity::OnExitState();
             }
             break;
     }
@@ -960,14 +965,7 @@ void ReriruVovadeBoss::UpdateState() {
             if (m_state.PassedTime(0.1f)) {
                 if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
             }
-            if (m_state.PassedTime(0.5f)) {
-                if (gkEnv* screen = GetScreen()) {
-                    if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) {
-                        hud->SetHealthTarget(this);
-                        hud->SetHealthTargetRate(kMeterRate);
-                    }
-                }
-            }
+            RevealHealthMeter(0.5f, kMeterRate);
             if (t > 1.3f) m_state.SetState(kState_FightStart);
             break;
         case kState_Stand:
@@ -1137,7 +1135,7 @@ void ReriruVovadeBoss::UpdateState() {
             }
             break;
         default:
-            if (m_state.GetState() < kState_FirstOwn) EnemyEntity::UpdateState();
+            if (m_state.GetState() < kState_FirstOwn) BossEntity::UpdateState();
             break;
     }
     (void)f;
@@ -1185,10 +1183,8 @@ void ReriruVovadeBoss::EnterFightStart() {
     g_sessionManager.SetBossFightFlags(false, false);
     BossRetry::MarkFightStarted(GetSpawnPoint());
     PlayerUtil::SetInputEnabledAllActive(true);
-    if (gkEnv* screen = GetScreen()) {
-        screen->SetBossReward(GetMoneyValue(), false);
-        if (auto* hud = dynamic_cast<PlayerHUD*>(screen->GetHud(0))) hud->SetHealthTargetRate(kMeterRate);
-    }
+    if (gkEnv* screen = GetScreen()) screen->SetBossReward(GetMoneyValue(), false);
+    SetHealthMeterRate(kMeterRate);
     FaceTarget(0.0f);
     if (SuppressesDrops()) {
         m_home = GetPosition();

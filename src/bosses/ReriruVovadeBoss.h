@@ -6,7 +6,7 @@
 #include "combat/AttackDef.h"
 #include "core/tbTypes.h"
 #include "effects/BossDeathFlash.h"
-#include "enemies/EnemyEntity.h"
+#include "bosses/BossEntity.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
@@ -23,7 +23,7 @@ class VovaNPC;
 /// runs, bashes, shoulder-charges into the walls (each slam pushes the block ceiling down a
 /// row) and throws her shields; a pattern engine of data rows picks what she does next.
 /// Beaten, the ceiling collapses and the level restarts into its next scene.
-class ReriruVovadeBoss final : public EnemyEntity {
+class ReriruVovadeBoss final : public BossEntity {
 public:
     static constexpr int32 kTypeKey = 245;
     static constexpr int32 kBundleEntry = 19;

@@ -1,0 +1,44 @@
+#include "bosses/BossEntity.h"
+
+#include "framework/PlayerUtil.h"
+#include "framework/SaveData.h"
+#include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
+#include "player/PlayerHUD.h"
+
+const BossDef& BossEntity::DefFor(const DefTable& defs, uint32 campaign) {
+    return defs[campaign < kCampaignCount ? campaign : 0];
+}
+
+BossEntity::BossEntity(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const DefTable& defs)
+    : EnemyEntity(env, spawnPoint, position),
+      m_campaign(g_saveSlot.uPlayerType),
+      m_def(DefFor(defs, m_campaign)) {
+    SetPalette(m_def.palette);
+}
+
+f32 BossEntity::GetBossHealth() const { return PlayerUtil::IsCoop() ? m_def.coopHealth : m_def.health; }
+
+PlayerHUD* BossEntity::GetMeterHud() const {
+    gkEnv* screen = GetScreen();
+    return screen ? dynamic_cast<PlayerHUD*>(screen->GetHud(0)) : nullptr;
+}
+
+void BossEntity::PointMeterAt(tbActor* target, f32 rate) {
+    PlayerHUD* hud = GetMeterHud();
+    if (!hud) return;
+    hud->SetHealthTarget(target);
+    if (rate != kKeepMeterRate) hud->SetHealthTargetRate(rate);
+}
+
+void BossEntity::BindHealthMeter(f32 rate) { PointMeterAt(this, rate); }
+
+void BossEntity::ReleaseHealthMeter() { PointMeterAt(nullptr, kKeepMeterRate); }
+
+void BossEntity::SetHealthMeterRate(f32 rate) {
+    if (PlayerHUD* hud = GetMeterHud()) hud->SetHealthTargetRate(rate);
+}
+
+void BossEntity::RevealHealthMeter(f32 at, f32 rate) {
+    if (m_state.PassedTime(at)) BindHealthMeter(rate);
+}
