@@ -11,6 +11,8 @@ namespace StatePath {
 
 /// Whether `path` passes through the states of `in` in that order, with others between.
 bool InOrder(const std::vector<int32>& path, const std::vector<int32>& in);
+/// Adds `state` to `path` unless it is the state the path ends in.
+void Note(std::vector<int32>& path, int32 state);
 /// "4 37 40 " for a failure message.
 std::string Text(const std::vector<int32>& path);
 

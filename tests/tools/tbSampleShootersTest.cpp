@@ -22,6 +22,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbSampleEnemyGym.h"
 
 namespace tbSampleShootersTests {
@@ -31,16 +32,6 @@ namespace {
 using tbSampleShootersTest = SampleGameTest;
 
 constexpr f32 kRoomCentre = 100.0f;
-
-template <class T>
-int32 CountOf(gkEnv* env) {
-    int32 n = 0;
-    for (tbListNode* node = env->GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = dynamic_cast<T*>(static_cast<tbActor*>(node->GetPayload()));
-        n += actor && !actor->IsDestroyPending() ? 1 : 0;
-    }
-    return n;
-}
 
 TEST_F(tbSampleShootersTest, TheShootersRoomRunsItsFourClasses) {
     Enter(GAMESTATE_ENEMY_GYM);
@@ -80,9 +71,9 @@ TEST_F(tbSampleShootersTest, TheShootersRoomRunsItsFourClasses) {
     for (int32 i = 0; i < 60 * 5; ++i) {
         ShowRoom(kRoomCentre);
         world->Update(1.0f / 60);
-        gryphonBalls = std::max(gryphonBalls, CountOf<GryphonProjectile>(env));
-        gears = std::max(gears, CountOf<WakubGear>(env));
-        whelpBalls = std::max(whelpBalls, CountOf<DragonWhelpFireball>(env));
+        gryphonBalls = std::max(gryphonBalls, tbRootChildren::CountLiveOfClass<GryphonProjectile>(*env));
+        gears = std::max(gears, tbRootChildren::CountLiveOfClass<WakubGear>(*env));
+        whelpBalls = std::max(whelpBalls, tbRootChildren::CountLiveOfClass<DragonWhelpFireball>(*env));
         for (DragonWhelp* whelp : All<DragonWhelp>(env, DragonWhelp::kTypeKey)) whelpStates.insert(whelp->GetState());
         for (MawlemMage* mage : All<MawlemMage>(env, MawlemMage::kTypeKey)) orbs = std::max(orbs, mage->CountOrbs());
     }

@@ -20,6 +20,7 @@
 #include "framework/gkWorld.h"
 #include "objects/ConveyorBelt.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 
 namespace tbSampleThrowersTests {
 
@@ -29,16 +30,6 @@ using tbSampleThrowersTest = SampleGameTest;
 
 /// Room 10's centre: its left edge is 360 units right of the gym's, which starts at -40.
 constexpr f32 kRoomCentre = 380.0f;
-
-template <class T>
-int32 CountOf(gkEnv* env) {
-    int32 n = 0;
-    for (tbListNode* node = env->GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = dynamic_cast<T*>(static_cast<tbActor*>(node->GetPayload()));
-        n += actor && !actor->IsDestroyPending() ? 1 : 0;
-    }
-    return n;
-}
 
 TEST_F(tbSampleThrowersTest, TheThrowersRoomRunsItsClasses) {
     Enter(GAMESTATE_ENEMY_GYM);
@@ -73,8 +64,8 @@ TEST_F(tbSampleThrowersTest, TheThrowersRoomRunsItsClasses) {
     for (int32 i = 0; i < 60 * 4; ++i) {
         ShowRoom(kRoomCentre);
         world->Update(1.0f / 60);
-        bombs = std::max(bombs, CountOf<ArcTosserBomb>(env));
-        cascades = std::max(cascades, CountOf<WaterCascadeExplosion>(env));
+        bombs = std::max(bombs, tbRootChildren::CountLiveOfClass<ArcTosserBomb>(*env));
+        cascades = std::max(cascades, tbRootChildren::CountLiveOfClass<WaterCascadeExplosion>(*env));
     }
     EXPECT_GT(bombs, 0) << "the tossers lob their bombs";
     EXPECT_GT(cascades, 0) << "a dropped bottle shatters on the water belt";

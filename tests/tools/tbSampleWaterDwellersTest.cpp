@@ -18,6 +18,7 @@
 #include "framework/gkWorld.h"
 #include "player/WaterListener.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 
 namespace tbSampleWaterDwellersTests {
 
@@ -27,15 +28,6 @@ using tbSampleWaterDwellersTest = SampleGameTest;
 
 /// Room 6's centre: its left edge is 240 units right of the gym's, which starts at -40.
 constexpr f32 kRoomCentre = 220.0f;
-
-int32 CountShots(gkEnv* env) {
-    int32 n = 0;
-    for (tbListNode* node = env->GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = dynamic_cast<BarnacleProjectile*>(static_cast<tbActor*>(node->GetPayload()));
-        n += actor && !actor->IsDestroyPending() ? 1 : 0;
-    }
-    return n;
-}
 
 TEST_F(tbSampleWaterDwellersTest, TheWaterRoomRunsItsClasses) {
     Enter(GAMESTATE_ENEMY_GYM);
@@ -76,7 +68,7 @@ TEST_F(tbSampleWaterDwellersTest, TheWaterRoomRunsItsClasses) {
     for (int32 i = 0; i < 60 * 4; ++i) {
         ShowRoom(kRoomCentre);
         world->Update(1.0f / 60);
-        shots = std::max(shots, CountShots(env));
+        shots = std::max(shots, tbRootChildren::CountLiveOfClass<BarnacleProjectile>(*env));
         if (first.Get() && second.Get()) {
             apart += static_cast<JellyfishEnemy*>(first.Get())->IsZapOn() != static_cast<JellyfishEnemy*>(second.Get())->IsZapOn();
         }

@@ -7,6 +7,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -16,11 +17,7 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Shape = tbLevelWriter::Shape;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 constexpr Sequence kSequences[] = {
     {"idle", 2, 0.2f}, {"phaseIntro", 3, 0.05f}, {"phaseIdle", 2, 0.1f}, {"phaseOutro", 3, 0.05f}, {"death", 2, 0.1f},
 };

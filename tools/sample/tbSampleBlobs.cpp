@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleEnemies.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -13,11 +14,7 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 
 /// A blob drawn with its feet at the origin: a box of the colour whose top row of pixels moves
 /// with the frame, so that frames differ. Body half sizes in pixels.
@@ -80,13 +77,10 @@ constexpr uint16 kTypeBubble = 23, kTypeBlob = 57, kTypeDragon = 161, kTypeGeode
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
     const float right = left + kRoomW;
-    return {
-        Box(left, right, floorTop, kRoomBottom),                                     // the floor
-        Box(left, left + kTile, kRoomTop, floorTop),                                 // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),                               // the right wall
+    return tbSampleParts::RoomSolids(left, floorTop, {
         Box(left + kWallX, left + kWallX + kTile, floorTop + kWallH, floorTop),      // the short wall
         Box(left + kShelfLeft, right - kTile, floorTop + kShelfTop, floorTop + kShelfTop - kTile),  // the shelf
-    };
+    });
 }
 
 std::vector<Shape> RoomGoo(float left, float floorTop) {

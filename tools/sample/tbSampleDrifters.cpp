@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbSplineWriter.h"
 #include "tbToolFiles.h"
@@ -15,11 +16,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 using Shape = tbLevelWriter::Shape;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f, kOnce = kOnceFrameSeconds;
 constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
@@ -69,23 +66,14 @@ std::vector<Sequence> ClimberSequences() {
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-struct Placed {
-    const char* name;
-    uint16 type;
-    float x, y, facing, scaleY;
-    std::vector<tbLevelWriter::Property> keys;
-};
+using tbSampleParts::Placed;
 
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    const float right = left + kRoomW;
-    return {
-        Box(left, right, floorTop, kRoomBottom),              // the floor
-        Box(left, left + kTile, kRoomTop, floorTop),          // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),        // the right wall
+    return tbSampleParts::RoomSolids(left, floorTop, {
         Box(left + 8.0f, left + 12.8f, floorTop + 4.8f, floorTop + 3.2f),  // a ledge to stand under the ghosts
-    };
+    });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {

@@ -6,6 +6,7 @@
 #include "tbSampleBlobs.h"
 #include "tbSampleDrifters.h"
 #include "tbSampleGuards.h"
+#include "tbSampleParts.h"
 #include "tbSampleSetPieces.h"
 #include "tbSampleKnights.h"
 #include "tbSampleShooters.h"
@@ -20,11 +21,7 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 
 /// One enemy: its picture size in pixels, whether its origin is its feet (else its centre),
 /// the body's half size in pixels and its sequences.

@@ -8,6 +8,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -17,10 +18,7 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
-struct Sequence {
-    const char* name;
-    int frames;
-};
+using tbSampleParts::Sequence;
 
 constexpr unsigned kArmourColor = 0xff3070c0u, kActorColor = 0xff4080d0u, kAssistantColor = 0xff60a0a0u;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -14,11 +15,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 using Shape = tbLevelWriter::Shape;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f, kOnce = kOnceFrameSeconds;
 constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f, kPi = 3.14159265f, kWallTurn = 1.57f;
@@ -76,28 +73,19 @@ std::vector<Sequence> TospelSequences() {
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-struct Placed {
-    const char* name;
-    uint16 type;
-    float x, y, facing, scaleY, angle;
-    std::vector<tbLevelWriter::Property> keys;
-};
+using tbSampleParts::Placed;
 
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    const float right = left + kRoomW;
     const float shaftLeft = left + kShaftLeftWallX, shaftRight = shaftLeft + kTile + kShaftGap;
-    return {
-        Box(left, right, floorTop, kRoomBottom),                                                   // the wide floor
-        Box(left, left + kTile, kRoomTop, floorTop),                                               // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),                                             // the right wall
+    return tbSampleParts::RoomSolids(left, floorTop, {
         Box(left + kInnerWallX, left + kInnerWallX + kTile, floorTop + kInnerWallH, floorTop),     // the wall inside
         Box(left + kLedgeLeft, left + kLedgeRight, floorTop + kLedgeH, floorTop + kLedgeH - kTile),  // the ledge
         Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingH + kTile, floorTop + kCeilingH),  // low ceiling
         Box(shaftLeft, shaftLeft + kTile, floorTop + kShaftTopH, floorTop + kShaftBottomH),        // the shaft's walls
         Box(shaftRight, shaftRight + kTile, floorTop + kShaftTopH, floorTop + kShaftBottomH),
-    };
+    });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
@@ -106,29 +94,29 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const float high = floorTop + 6.0f;
     std::vector<Placed> points = {
         // Guards of three colours; the entrances wait for the hero's control.
-        {"guardNormal", kTypeGuard, 6.0f, floorTop, 1.0f, 1.0f, 0.0f, {}},
-        {"guardRedEnterRight", kTypeRedGuard, 12.0f, floorTop, -1.0f, 1.0f, 0.0f, {{"enter", "right"}, {"enterXRange", "8"}}},
-        {"guardGoldEnterTop", kTypeGoldGuard, 32.0f, ledge, -1.0f, 1.0f, 0.0f, {{"enter", "top"}, {"enterOnce", "1"}}},
-        {"guardEnterLeft", kTypeGuard, 3.0f, floorTop, 1.0f, 1.0f, 0.0f, {{"enter", "left"}, {"lowhealth", "1"}}},
-        {"guardEnterBottom", kTypeRedGuard, 27.0f, floorTop, -1.0f, 1.0f, 0.0f, {{"enter", "bottom"}}},
+        {"guardNormal", kTypeGuard, 6.0f, floorTop, 1.0f, 1.0f, {}},
+        {"guardRedEnterRight", kTypeRedGuard, 12.0f, floorTop, -1.0f, 1.0f, {{"enter", "right"}, {"enterXRange", "8"}}},
+        {"guardGoldEnterTop", kTypeGoldGuard, 32.0f, ledge, -1.0f, 1.0f, {{"enter", "top"}, {"enterOnce", "1"}}},
+        {"guardEnterLeft", kTypeGuard, 3.0f, floorTop, 1.0f, 1.0f, {{"enter", "left"}, {"lowhealth", "1"}}},
+        {"guardEnterBottom", kTypeRedGuard, 27.0f, floorTop, -1.0f, 1.0f, {{"enter", "bottom"}}},
         // A speaking guard that also entered would wait for a player in control while taking control
         // away (only the hall's museum phases let it in): here it stands at its point.
-        {"guardDialogue", kTypeGuard, 35.0f, floorTop, -1.0f, 1.0f, 0.0f, {{"dialogue", kGuardDialogueKey}}},
-        {"guardTypedGold", kTypeRedGuard, 36.5f, floorTop, -1.0f, 1.0f, 0.0f, {{"type", "gold"}}},
+        {"guardDialogue", kTypeGuard, 35.0f, floorTop, -1.0f, 1.0f, {{"dialogue", kGuardDialogueKey}}},
+        {"guardTypedGold", kTypeRedGuard, 36.5f, floorTop, -1.0f, 1.0f, {{"type", "gold"}}},
         // Samurais of each type on the floor, on the ceiling and on the shaft's walls.
-        {"tospelBow", kTypeTospel, 9.0f, floorTop, 1.0f, 1.0f, 0.0f, {{"TYPE", "BOW"}}},
-        {"tospelSword", kTypeTospel, 26.5f, floorTop, -1.0f, 1.0f, 0.0f, {{"TYPE", "SWORD"}, {"INIT_FORM", "SWORD"}}},
-        {"tospelClaw", kTypeTospel, 14.0f, floorTop, 1.0f, 1.0f, 0.0f, {{"TYPE", "CLAW"}}},
-        {"tospelMulti", kTypeTospel, 33.0f, floorTop, -1.0f, 1.0f, 0.0f, {{"TYPE", "MULTI"}, {"SHOTTIME", "1.2"}}},
-        {"tospelPatrol", kTypeTospel, 30.0f, ledge, 1.0f, 1.0f, 0.0f, {{"TYPE", "SWORD"}, {"PATROL", "TRUE"}}},
-        {"tospelCeilingFlipped", kTypeTospel, 7.0f, ceiling - 4.8f, 1.0f, -1.0f, 0.0f, {{"TYPE", "CLAW"}}},
-        {"tospelCeilingTurned", kTypeTospel, 12.0f, ceiling, 1.0f, 1.0f, kPi, {{"TYPE", "BOW"}, {"DROP_ENGAGE_X", "3"}}},
-        {"tospelWallRight", kTypeTospel, shaftRightFace, floorTop + 6.4f, 1.0f, 1.0f, kWallTurn, {{"TYPE", "CLAW"}}},
-        {"tospelWallLeft", kTypeTospel, shaftLeftFace, floorTop + 8.0f, 1.0f, 1.0f, -kWallTurn, {{"TYPE", "MULTI"}}},
+        {"tospelBow", kTypeTospel, 9.0f, floorTop, 1.0f, 1.0f, {{"TYPE", "BOW"}}},
+        {"tospelSword", kTypeTospel, 26.5f, floorTop, -1.0f, 1.0f, {{"TYPE", "SWORD"}, {"INIT_FORM", "SWORD"}}},
+        {"tospelClaw", kTypeTospel, 14.0f, floorTop, 1.0f, 1.0f, {{"TYPE", "CLAW"}}},
+        {"tospelMulti", kTypeTospel, 33.0f, floorTop, -1.0f, 1.0f, {{"TYPE", "MULTI"}, {"SHOTTIME", "1.2"}}},
+        {"tospelPatrol", kTypeTospel, 30.0f, ledge, 1.0f, 1.0f, {{"TYPE", "SWORD"}, {"PATROL", "TRUE"}}},
+        {"tospelCeilingFlipped", kTypeTospel, 7.0f, ceiling - 4.8f, 1.0f, -1.0f, {{"TYPE", "CLAW"}}},
+        {"tospelCeilingTurned", kTypeTospel, 12.0f, ceiling, 1.0f, 1.0f, {{"TYPE", "BOW"}, {"DROP_ENGAGE_X", "3"}}, kPi},
+        {"tospelWallRight", kTypeTospel, shaftRightFace, floorTop + 6.4f, 1.0f, 1.0f, {{"TYPE", "CLAW"}}, kWallTurn},
+        {"tospelWallLeft", kTypeTospel, shaftLeftFace, floorTop + 8.0f, 1.0f, 1.0f, {{"TYPE", "MULTI"}}, -kWallTurn},
     };
     // The staged appearances of every "credits" number, hanging or creeping along the top.
     for (int c = 0; c <= 7; ++c) {
-        points.push_back({"tospelCredits", kTypeTospel, 3.0f + c * 1.8f, high + 4.0f, 1.0f, 1.0f, 0.0f,
+        points.push_back({"tospelCredits", kTypeTospel, 3.0f + c * 1.8f, high + 4.0f, 1.0f, 1.0f,
                           {{"credits", std::to_string(c)}}});
     }
     // Samurais bursting in through the window by the right wall, one after another.
@@ -136,7 +124,7 @@ void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
         std::vector<tbLevelWriter::Property> keys = {{"windowBreakIndex", std::to_string(i)}};
         if (i % 2 == 0) keys.push_back({"TYPE", "MULTI"});
         if (i == 3) keys.push_back({"INIT_FORM", "BOW"});
-        points.push_back({"tospelWindow", kTypeTospel, 37.0f, high + 0.4f * i, -1.0f, 1.0f, 0.0f, keys});
+        points.push_back({"tospelWindow", kTypeTospel, 37.0f, high + 0.4f * i, -1.0f, 1.0f, keys});
     }
     for (const Placed& p : points) {
         // Placed with a scale, the points spawn where they are stored: no lift.

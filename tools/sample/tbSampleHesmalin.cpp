@@ -7,6 +7,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -24,11 +25,7 @@ constexpr unsigned kBossColour = 0xff8040a0u, kExColour = 0xff60a0d0u, kZovaColo
 constexpr unsigned kCompanionColour = 0xff3080e0u;
 constexpr unsigned kBallColour = 0xffe060f0u, kLanternColour = 0xff50d0f0u, kCandleColour = 0xff60c0f0u;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 /// The sequences of her first fight on the main bundle (and its body-swap copy).
 constexpr Sequence kBossSequences[] = {
     {"windowSittingHeadTurned", 2, 0.3f}, {"windowSitting", 2, 0.3f}, {"idle", 2, 0.2f}, {"idleBackward", 2, 0.2f},

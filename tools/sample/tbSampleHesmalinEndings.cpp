@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
 #include "tbToolFiles.h"
 
 namespace tbSampleHesmalinEndings {
@@ -13,13 +14,7 @@ using Writer = tbAnbBundleWriter;
 constexpr unsigned kFlameColour = 0xffc040a0u, kBaseColour = 0xff802070u, kLocketColour = 0xff40c0f0u;
 constexpr unsigned kCourtierColour = 0xff3070b0u;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-    int width, height;
-    unsigned colour;
-};
+using Sequence = tbSampleParts::PictureSequence;
 
 /// The flame column: 16 px across, a flame a block (16 px) high.
 constexpr Sequence kFlameSequences[] = {

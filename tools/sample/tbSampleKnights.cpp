@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -12,11 +13,7 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f, kOnce = kOnceFrameSeconds;
 
@@ -60,17 +57,14 @@ constexpr uint16 kTypeKnight = 18, kTypeMaceKnight = 241, kTypeHerder = 261, kTy
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    const float right = left + kRoomW, platform = floorTop + kPlatformTop;
+    const float platform = floorTop + kPlatformTop;
     const float block = left + kBlockX;
-    return {
-        Box(left, right, floorTop, kRoomBottom),                                     // the floor
-        Box(left, left + kTile, kRoomTop, floorTop),                                 // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),                               // the right wall
+    return tbSampleParts::RoomSolids(left, floorTop, {
         Box(left + kInnerWallX, left + kInnerWallX + kTile, floorTop + kInnerWallH, floorTop),  // the wall inside
         Box(block, block + kTile, platform, platform - kTile),                       // the one-block platform
         Box(block - kLedgeGap - kLedgeW, block - kLedgeGap, platform, platform - kTile),  // the ledge left of it
         Box(block + kTile + kLedgeGap, block + kTile + kLedgeGap + kLedgeW, platform, platform - kTile),  // and right
-    };
+    });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {

@@ -8,6 +8,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -20,54 +21,50 @@ using Node = Writer::Node;
 /// Which nodes a sequence's frames carry.
 enum NodeKind : int { kNone = 0, kRobeOff = 1, kMotion = 2, kTrigger = 4, kTrigger2 = 8 };
 
-struct Sequence {
-    const char* name;
-    int frames;
-    int nodes = kNone;
-};
+using tbSampleParts::Sequence;
 
 constexpr unsigned kBoltColor = 0xffc06040u, kFlashColor = 0xfff0f0a0u, kWindColor = 0x80e0e0e0u;
 
 /// Every sequence the boss plays, with its projectiles' looks and the teleport burst.
 const std::vector<Sequence>& BossSequences() {
     static const std::vector<Sequence> sequences = {
-        {"idle", 2},
-        {"idleRobed", 2},
-        {"idleRobedToCombat", 8, kRobeOff},
-        {"idleCombat", 2},
-        {"walk", 4},
-        {"jump", kOnceFrames},
-        {"jumpRise", kOnceFrames},
-        {"fall", kOnceFrames},
-        {"thrust", kOnceFrames},
-        {"parry", kOnceFrames},
-        {"lightningStrikeIdle", 2},
-        {"lightningStrikeFlash", 2},
-        {"combo1", kOnceFrames, kMotion | kTrigger},
-        {"combo2", kOnceFrames, kMotion | kTrigger},
-        {"combo2Air", kOnceFrames, kTrigger},
-        {"combo2AirLand", kOnceFrames, kMotion},
-        {"combo3", 18, kMotion | kTrigger | kTrigger2},
-        {"teleportOutIntro", kOnceFrames},
-        {"teleportOutIntroEX", kOnceFrames},
-        {"teleportOutFlash", 2},
-        {"teleportOutFlashZova", 2},
-        {"teleportOutFlashAir", 2},
-        {"teleportOutFlashAirZova", 2},
-        {"teleportInFlash", 2},
-        {"teleportInFlashZova", 2},
-        {"teleportOutHold", 4},
-        {"teleportExplosion", kOnceFrames},
-        {"windChangeIntro", 8},
-        {"windChangeIdle", 2},
-        {"windChangeOutro", kOnceFrames},
-        {"lightningBallSummon", kOnceFrames},
-        {"death", 2},
-        {"deathSpring", kOnceFrames},
-        {"deathJumpBack", 2},
-        {"deathLand", kOnceFrames},
-        {"lightningWave", 2},
-        {"lightningBall", 2},
+        {"idle", 2, kFrameSeconds},
+        {"idleRobed", 2, kFrameSeconds},
+        {"idleRobedToCombat", 8, kFrameSeconds, kRobeOff},
+        {"idleCombat", 2, kFrameSeconds},
+        {"walk", 4, kFrameSeconds},
+        {"jump", kOnceFrames, kFrameSeconds},
+        {"jumpRise", kOnceFrames, kFrameSeconds},
+        {"fall", kOnceFrames, kFrameSeconds},
+        {"thrust", kOnceFrames, kFrameSeconds},
+        {"parry", kOnceFrames, kFrameSeconds},
+        {"lightningStrikeIdle", 2, kFrameSeconds},
+        {"lightningStrikeFlash", 2, kFrameSeconds},
+        {"combo1", kOnceFrames, kFrameSeconds, kMotion | kTrigger},
+        {"combo2", kOnceFrames, kFrameSeconds, kMotion | kTrigger},
+        {"combo2Air", kOnceFrames, kFrameSeconds, kTrigger},
+        {"combo2AirLand", kOnceFrames, kFrameSeconds, kMotion},
+        {"combo3", 18, kFrameSeconds, kMotion | kTrigger | kTrigger2},
+        {"teleportOutIntro", kOnceFrames, kFrameSeconds},
+        {"teleportOutIntroEX", kOnceFrames, kFrameSeconds},
+        {"teleportOutFlash", 2, kFrameSeconds},
+        {"teleportOutFlashZova", 2, kFrameSeconds},
+        {"teleportOutFlashAir", 2, kFrameSeconds},
+        {"teleportOutFlashAirZova", 2, kFrameSeconds},
+        {"teleportInFlash", 2, kFrameSeconds},
+        {"teleportInFlashZova", 2, kFrameSeconds},
+        {"teleportOutHold", 4, kFrameSeconds},
+        {"teleportExplosion", kOnceFrames, kFrameSeconds},
+        {"windChangeIntro", 8, kFrameSeconds},
+        {"windChangeIdle", 2, kFrameSeconds},
+        {"windChangeOutro", kOnceFrames, kFrameSeconds},
+        {"lightningBallSummon", kOnceFrames, kFrameSeconds},
+        {"death", 2, kFrameSeconds},
+        {"deathSpring", kOnceFrames, kFrameSeconds},
+        {"deathJumpBack", 2, kFrameSeconds},
+        {"deathLand", kOnceFrames, kFrameSeconds},
+        {"lightningWave", 2, kFrameSeconds},
+        {"lightningBall", 2, kFrameSeconds},
     };
     return sequences;
 }
@@ -89,7 +86,7 @@ std::vector<uint8> BuildBoss() {
             if ((s.nodes & kTrigger) && last) w.AddFrameNode(f, Node::Point("trigger", kTriggerX, kTriggerY));
             // The last combo step throws its second wave from a frame of its own.
             if ((s.nodes & kTrigger2) && i == s.frames - 2) w.AddFrameNode(f, Node::Point("trigger2", kTriggerX, kTriggerY));
-            w.AddSequenceFrame(sequence, f, kFrameSeconds);
+            w.AddSequenceFrame(sequence, f, s.seconds);
         }
     }
     w.AddBundleNode(Node::Rect("world_collision", 0.0f, 16.0f, 8.0f, 16.0f));

@@ -8,6 +8,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -23,11 +24,7 @@ constexpr unsigned kBlockColour = 0xff406080u;
 constexpr unsigned kPillarColour = 0xff8098a8u;
 constexpr int kBossW = 16, kBossH = 32;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 /// Her sequences: the fight's, the scenes' and the variants for the shields in flight.
 /// "runNoSmall" is left out, so a toss of the small shield shows the plain run.
 constexpr Sequence kBossSequences[] = {

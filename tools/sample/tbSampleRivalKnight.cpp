@@ -9,6 +9,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -22,47 +23,41 @@ using Shape = tbLevelWriter::Shape;
 /// A frame that carries a node: the sequence's frame index, the node and its point.
 enum NodeKind { kNone, kActive, kFire, kFireCancel, kProjectile, kProjPoint };
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-    /// The frame (0-based) that carries `node`; -1 for none.
-    int nodeFrame;
-    NodeKind node;
-};
+/// A sequence's `nodes` is the kind of node its `nodeFrame` carries.
+using tbSampleParts::Sequence;
 
 /// Every sequence the knight plays; the attack frames carry "active", the wave frames
 /// "proj_fire" (and the diagonal wave a "cancel" after it and its "proj_point").
 constexpr Sequence kBossSequences[] = {
-    {"idle", 2, 0.2f, -1, kNone},          {"run", 4, 0.1f, -1, kNone},
-    {"getHit", 2, 0.1f, -1, kNone},        {"digSlash", 4, 0.08f, 1, kActive},
-    {"jumpRise", 2, 0.1f, -1, kNone},      {"jumpFall", 2, 0.1f, -1, kNone},
-    {"downThrustAntic", 2, 0.1f, -1, kNone}, {"downThrust", 2, 0.1f, -1, kNone},
-    {"downThrustAnticWings", 2, 0.1f, -1, kNone}, {"downThrustWingsFall", 2, 0.1f, -1, kNone},
-    {"downThrustWingsRise", 2, 0.1f, -1, kNone}, {"downThrustAnticWingsRetract", 3, 0.1f, -1, kNone},
-    {"dodge", 3, 0.1f, -1, kNone},         {"laughCrazy", 2, 0.1f, -1, kNone},
-    {"laugh", 2, 0.1f, -1, kNone},         {"darkWaveCharge", 3, 0.1f, -1, kNone},
-    {"darkWave", 4, 0.1f, 1, kFire},       {"charge45", 3, 0.1f, 1, kProjPoint},
-    {"darkWave45", 4, 0.1f, 1, kFireCancel}, {"darkWaveBall", 2, 0.1f, -1, kNone},
-    {"darkWaveBall45", 2, 0.1f, -1, kNone}, {"dirtDigSlash", 4, 0.1f, 1, kActive},
-    {"wingsOpen", 4, 0.1f, -1, kNone},     {"idleAir", 2, 0.2f, -1, kNone},
-    {"idleAirSummon", 2, 0.2f, -1, kNone}, {"featherProjectile", 2, 1.0f, -1, kNone},
-    {"death", 2, 0.2f, -1, kNone},         {"deathLand", 2, 0.2f, -1, kNone},
-    {"idleCrossed", 2, 0.2f, -1, kNone},   {"injuredIdle", 2, 0.2f, -1, kNone},
-    {"summon", 2, 0.2f, -1, kNone},        {"fall", 2, 0.1f, -1, kNone},
+    {"idle", 2, 0.2f},          {"run", 4, 0.1f},
+    {"getHit", 2, 0.1f},        {"digSlash", 4, 0.08f, kActive, 1},
+    {"jumpRise", 2, 0.1f},      {"jumpFall", 2, 0.1f},
+    {"downThrustAntic", 2, 0.1f}, {"downThrust", 2, 0.1f},
+    {"downThrustAnticWings", 2, 0.1f}, {"downThrustWingsFall", 2, 0.1f},
+    {"downThrustWingsRise", 2, 0.1f}, {"downThrustAnticWingsRetract", 3, 0.1f},
+    {"dodge", 3, 0.1f},         {"laughCrazy", 2, 0.1f},
+    {"laugh", 2, 0.1f},         {"darkWaveCharge", 3, 0.1f},
+    {"darkWave", 4, 0.1f, kFire, 1},       {"charge45", 3, 0.1f, kProjPoint, 1},
+    {"darkWave45", 4, 0.1f, kFireCancel, 1}, {"darkWaveBall", 2, 0.1f},
+    {"darkWaveBall45", 2, 0.1f}, {"dirtDigSlash", 4, 0.1f, kActive, 1},
+    {"wingsOpen", 4, 0.1f},     {"idleAir", 2, 0.2f},
+    {"idleAirSummon", 2, 0.2f}, {"featherProjectile", 2, 1.0f},
+    {"death", 2, 0.2f},         {"deathLand", 2, 0.2f},
+    {"idleCrossed", 2, 0.2f},   {"injuredIdle", 2, 0.2f},
+    {"summon", 2, 0.2f},        {"fall", 2, 0.1f},
 };
 
 constexpr Sequence kTurtleSequences[] = {
-    {"idle", 2, 0.2f, -1, kNone},          {"scuttle", 4, 0.1f, -1, kNone},
-    {"shellHide", 2, 0.1f, -1, kNone},     {"shellSpin", 8, 0.05f, -1, kNone},
-    {"shellBack", 8, 0.05f, -1, kNone},    {"shell", 1, 0.2f, -1, kNone},
-    {"fireBallShoot", 4, 0.1f, 2, kProjectile}, {"deflect", 3, 0.1f, 1, kActive},
-    {"chargeAntic", 2, 0.1f, -1, kNone},   {"dig", 3, 0.1f, -1, kNone},
-    {"wallHit", 2, 0.2f, -1, kNone},       {"jumpedOn", 2, 0.1f, -1, kNone},
-    {"getHit", 2, 0.1f, -1, kNone},        {"laugh", 2, 0.1f, -1, kNone},
-    {"jumpFWDRise", 2, 0.1f, -1, kNone},   {"jumpFWDFall", 2, 0.1f, -1, kNone},
-    {"jumpFWDLand", 2, 0.1f, -1, kNone},   {"hopIntro", 2, 0.1f, -1, kNone},
-    {"hop", 2, 0.1f, -1, kNone},           {"look", 2, 0.2f, -1, kNone},
+    {"idle", 2, 0.2f},          {"scuttle", 4, 0.1f},
+    {"shellHide", 2, 0.1f},     {"shellSpin", 8, 0.05f},
+    {"shellBack", 8, 0.05f},    {"shell", 1, 0.2f},
+    {"fireBallShoot", 4, 0.1f, kProjectile, 2}, {"deflect", 3, 0.1f, kActive, 1},
+    {"chargeAntic", 2, 0.1f},   {"dig", 3, 0.1f},
+    {"wallHit", 2, 0.2f},       {"jumpedOn", 2, 0.1f},
+    {"getHit", 2, 0.1f},        {"laugh", 2, 0.1f},
+    {"jumpFWDRise", 2, 0.1f},   {"jumpFWDFall", 2, 0.1f},
+    {"jumpFWDLand", 2, 0.1f},   {"hopIntro", 2, 0.1f},
+    {"hop", 2, 0.1f},           {"look", 2, 0.2f},
 };
 
 constexpr unsigned kBossColour = 0xff503080u;
@@ -93,7 +88,7 @@ void AddBoxes(Writer& out, int frame, float cx, float cy, float hw, float hh) {
 
 void AddNodes(Writer& out, int frame, int index, const Sequence& s) {
     if (index != s.nodeFrame) return;
-    switch (s.node) {
+    switch (s.nodes) {
         case kActive:
             out.AddFrameNode(frame, Node::Bool("active", true));
             break;
@@ -134,7 +129,7 @@ std::vector<uint8> BossBundle() {
             ++n;
             AddNodes(out, frame, i, s);
             // The diagonal wave's "cancel" follows the frame that fires.
-            if (s.node == kFireCancel && i == s.nodeFrame + 1) out.AddFrameNode(frame, Node::Bool("cancel", true));
+            if (s.nodes == kFireCancel && i == s.nodeFrame + 1) out.AddFrameNode(frame, Node::Bool("cancel", true));
             out.AddSequenceFrame(sequence, frame, s.seconds);
         }
     }

@@ -7,6 +7,7 @@
 #include "tbLevelWriter.h"
 #include "tbPakWriter.h"
 #include "tbSampleArena.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -18,10 +19,7 @@ using Node = Writer::Node;
 
 constexpr unsigned kSpoolColor = 0xff406080u, kHeroColor = 0xff30a040u;
 
-struct Sequence {
-    const char* name;
-    int frames;
-};
+using tbSampleParts::Sequence;
 
 /// One sequence per name, each frame a solid block with a marked column so frames differ.
 void AddSequences(Writer& w, const Sequence* sequences, int count, int width, int height, unsigned colour,

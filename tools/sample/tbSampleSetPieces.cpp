@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -14,11 +15,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 using Shape = tbLevelWriter::Shape;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f, kOnce = 0.05f;
 constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
@@ -106,23 +103,14 @@ std::vector<uint8> Poof() {
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-struct Placed {
-    const char* name;
-    uint16 type;
-    float x, facing;
-    std::vector<tbLevelWriter::Property> keys;
-};
+using tbSampleParts::Placed;
 
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    const float right = left + kRoomW;
-    return {
-        Box(left, right, floorTop, kRoomBottom),                 // the floor
-        Box(left, left + kTile, kRoomTop, floorTop),             // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),           // the right wall
+    return tbSampleParts::RoomSolids(left, floorTop, {
         Box(left + kStopBlockLeft, left + kStopBlockRight, floorTop + kStopBlockH, floorTop),  // where the bug stops
-    };
+    });
 }
 
 std::vector<Shape> RoomBlockTiles(float left, float floorTop) {
@@ -136,18 +124,18 @@ std::vector<Shape> RoomBlockTiles(float left, float floorTop) {
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const std::vector<Placed> points = {
-        {"bigBug", kTypeBigBug, kBugX, 1.0f, {}},
-        {"stomper", kTypeStomper, kStomperX, 1.0f, {}},
-        {"totem2", kTypeTotem, kTotemX[0], 1.0f, {{"SIZE", "2"}, {"PIECE", "0"}}},
-        {"totem3", kTypeTotem, kTotemX[1], 1.0f, {{"SIZE", "3"}}},
-        {"totem4", kTypeTotem, kTotemX[2], 1.0f, {{"SIZE", "4"}, {"PIECE", "9"}, {"WALL", "1"}}},
-        {"totem5", kTypeTotem, kTotemX[3], 1.0f, {{"SIZE", "5"}, {"PIECE", "-1"}}},
+        {"bigBug", kTypeBigBug, kBugX, floorTop, 1.0f, 1.0f, {}},
+        {"stomper", kTypeStomper, kStomperX, floorTop, 1.0f, 1.0f, {}},
+        {"totem2", kTypeTotem, kTotemX[0], floorTop, 1.0f, 1.0f, {{"SIZE", "2"}, {"PIECE", "0"}}},
+        {"totem3", kTypeTotem, kTotemX[1], floorTop, 1.0f, 1.0f, {{"SIZE", "3"}}},
+        {"totem4", kTypeTotem, kTotemX[2], floorTop, 1.0f, 1.0f, {{"SIZE", "4"}, {"PIECE", "9"}, {"WALL", "1"}}},
+        {"totem5", kTypeTotem, kTotemX[3], floorTop, 1.0f, 1.0f, {{"SIZE", "5"}, {"PIECE", "-1"}}},
     };
     for (const Placed& p : points) {
-        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, floorTop, p.keys);
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys);
         point.mode = kModePermanent;
         point.param0 = p.facing;
-        point.param1 = 1.0f;
+        point.param1 = p.scaleY;
         w.AddSpawnPoint(point);
     }
     // The angler under its lure chest, and the one on a rope.

@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleEnemies.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -13,13 +14,9 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-    /// A bool node "sound" on every other frame (the gryphon's wing beats).
-    bool soundNodes = false;
-};
+using tbSampleParts::Sequence;
+/// A sequence's nodes: a bool node "sound" on every other frame (the gryphon's wing beats).
+constexpr int kSoundNodes = 1;
 
 /// A sprite drawn with its feet at the origin (centred for the projectiles); half sizes in pixels.
 struct Bundle {
@@ -46,7 +43,7 @@ std::vector<uint8> Build(const Bundle& b) {
             ++frame;
             const int f = w.AddFrame(p, -b.width * 0.5f, top);
             if (b.point) w.AddFrameNode(f, Node::Point(b.point, b.pointX, b.pointY));
-            if (s.soundNodes) w.AddFrameNode(f, Node::Bool("sound", i % 2 == 0));
+            if (s.nodes & kSoundNodes) w.AddFrameNode(f, Node::Bool("sound", i % 2 == 0));
             w.AddSequenceFrame(sequence, f, s.seconds);
         }
     }
@@ -83,12 +80,8 @@ constexpr uint16 kTypeGryphon = 38, kTypeMage = 115, kTypeWakub = 120, kTypeWhel
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    const float right = left + kRoomW;
-    return {
-        Box(left, right, floorTop, kRoomBottom),        // the floor
-        Box(left, left + kTile, kRoomTop, floorTop),    // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),  // the right wall
-    };
+    return tbSampleParts::RoomSolids(left, floorTop, {
+    });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
@@ -142,7 +135,7 @@ bool WriteBundles(const std::string& folder, std::string* error) {
          8.0f,
          8.0f,
          kGryphonColor,
-         {{"idle", 4, 0.15f}, {"mouthOpen", 2, kLoop}, {"swipe", 6, 0.1f}, {"flap", 4, 0.1f, true}, {"flapEnd", 3, kOnce}},
+         {{"idle", 4, 0.15f}, {"mouthOpen", 2, kLoop}, {"swipe", 6, 0.1f}, {"flap", 4, 0.1f, kSoundNodes}, {"flapEnd", 3, kOnce}},
          "fireball_point",
          kFireballPointX,
          kFireballPointY},

@@ -4,6 +4,7 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbSampleEnemies.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -13,19 +14,7 @@ namespace {
 using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 
-/// A sequence of frames of one picture size, drawn with its origin at the feet (or centred),
-/// with an optional point node on its frames from `pointFrom` on.
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-    int width, height;
-    bool centred;
-    unsigned colour;
-    const char* point = nullptr;
-    float pointX = 0.0f, pointY = 0.0f;
-    int pointFrom = 0;
-};
+using Sequence = tbSampleParts::PictureSequence;
 
 struct Bundle {
     const char* path;
@@ -68,24 +57,24 @@ constexpr unsigned kLizardColor = 0xff40a060u, kSwordColor = 0xffc0c0c0u, kBallC
 
 Bundle Tosser() {
     return {kTosserPath,
-            {{"hop", 2, kLoop, 14, 24, false, kTosserColor, "throw_point", kThrowPointX, kThrowPointY},
-             {"toss", 2, kLoop, 14, 24, false, kTosserColor, "throw_point", kThrowPointX, kThrowPointY},
-             {"bomb", 2, kLoop, 8, 8, true, kBombColor}}};
+            {{"hop", 2, kLoop, 14, 24, kTosserColor, false, "throw_point", kThrowPointX, kThrowPointY},
+             {"toss", 2, kLoop, 14, 24, kTosserColor, false, "throw_point", kThrowPointX, kThrowPointY},
+             {"bomb", 2, kLoop, 8, 8, kBombColor, true}}};
 }
 
 Bundle Crow() {
     return {kCrowPath,
-            {{"fly", 2, kLoop, 16, 8, false, kCrowColor, "potion_point", kPotionPointX, kPotionPointY},
-             {"dive", 2, kLoop, 16, 8, false, kCrowColor, "potion_point", kPotionPointX, kPotionPointY},
-             {"potion", 2, kLoop, 12, 12, false, kPotionColor}}};
+            {{"fly", 2, kLoop, 16, 8, kCrowColor, false, "potion_point", kPotionPointX, kPotionPointY},
+             {"dive", 2, kLoop, 16, 8, kCrowColor, false, "potion_point", kPotionPointX, kPotionPointY},
+             {"potion", 2, kLoop, 12, 12, kPotionColor, false}}};
 }
 
 Bundle Lizard() {
     auto at = [](const char* name, int frames, float seconds, int from = 0) {
-        return Sequence{name, frames, seconds, 16, 28, false, kLizardColor, "projectile", kProjectileX, kProjectileY, from};
+        return Sequence{name, frames, seconds, 16, 28, kLizardColor, false, "projectile", kProjectileX, kProjectileY, from};
     };
     auto plain = [](const char* name, int frames, float seconds) {
-        return Sequence{name, frames, seconds, 16, 28, false, kLizardColor};
+        return Sequence{name, frames, seconds, 16, 28, kLizardColor, false};
     };
     return {kLizardPath,
             {plain("idle", 4, 0.15f),
@@ -101,13 +90,13 @@ Bundle Lizard() {
              plain("swordLungeDown", 2, kLoop),
              plain("swordLunge", 2, kLoop),
              plain("swordLungeUp", 2, kLoop),
-             {"swordSpin", 4, 0.05f, 24, 24, true, kSwordColor}},
+             {"swordSpin", 4, 0.05f, 24, 24, kSwordColor, true}},
             7.0f,
             12.0f};
 }
 
 Bundle LizardBall() {
-    return {kLizardBallPath, {{"idle", 2, kLoop, 10, 10, true, kBallColor}, {"burst", 4, kOnce, 14, 14, true, kBallColor}}};
+    return {kLizardBallPath, {{"idle", 2, kLoop, 10, 10, kBallColor, true}, {"burst", 4, kOnce, 14, 14, kBallColor, true}}};
 }
 
 using Shape = tbLevelWriter::Shape;
@@ -127,13 +116,9 @@ constexpr uint16 kTypeTosser = 91, kTypeCrow = 96, kTypeBelt = 113, kTypePotion 
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    const float right = left + kRoomW;
-    return {
-        Box(left, right, floorTop, kRoomBottom),                                                 // the floor
-        Box(left, left + kTile, kRoomTop, floorTop),                                             // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),                                           // the right wall
+    return tbSampleParts::RoomSolids(left, floorTop, {
         Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingAbove + kTile, floorTop + kCeilingAbove),  // the ceiling
-    };
+    });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {

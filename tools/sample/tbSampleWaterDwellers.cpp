@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -14,11 +15,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 using Shape = tbLevelWriter::Shape;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f;
 constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
@@ -57,27 +54,26 @@ std::vector<Sequence> LavaFishSequences(bool head) {
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-struct Placed {
-    const char* name;
-    uint16 type;
-    float x, y, facing, scaleY;
-    std::vector<tbLevelWriter::Property> keys;
-};
+using tbSampleParts::Placed;
 
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
     const float right = left + kRoomW;
-    return {
-        Box(left, left + kLavaLeft, floorTop, kRoomBottom),                                          // the floor up to the lava
-        Box(left + kLavaRight, right, floorTop, kRoomBottom),                                        // the floor after it
-        Box(left, left + kTile, kRoomTop, floorTop),                                                 // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),                                               // the right wall
+    std::vector<Shape> solids = {
+        Box(left, left + kLavaLeft, floorTop, kRoomBottom),    // the floor up to the lava
+        Box(left + kLavaRight, right, floorTop, kRoomBottom),  // the floor after it
+    };
+    for (const Shape& wall : tbSampleParts::RoomWalls(left, floorTop)) solids.push_back(wall);
+    for (const Shape& inside : {
         Box(left + kPoolRight, left + kShoreRight, floorTop + kPoolH, floorTop),                     // the shore
         Box(left + kLedgeLeft, left + kLedgeRight, floorTop + kLedgeH, floorTop + kLedgeH - kTile),  // the dry ledge
         Box(left + kBankLeft, left + kBankRight, floorTop + kBankH, floorTop),                       // the lava bank
         Box(left + kCeilingLeft, left + kCeilingRight, floorTop + kCeilingH + kTile, floorTop + kCeilingH),  // the ceiling
-    };
+    }) {
+        solids.push_back(inside);
+    }
+    return solids;
 }
 
 std::vector<Shape> RoomWater(float left, float floorTop) {

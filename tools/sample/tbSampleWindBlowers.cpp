@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tbAnbBundleWriter.h"
+#include "tbSampleParts.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -14,11 +15,7 @@ using Writer = tbAnbBundleWriter;
 using Node = Writer::Node;
 using Shape = tbLevelWriter::Shape;
 
-struct Sequence {
-    const char* name;
-    int frames;
-    float seconds;
-};
+using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f, kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
 constexpr uint16 kModePermanent = 3;
@@ -61,53 +58,44 @@ std::vector<Sequence> KingSequences() {
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-struct Placed {
-    const char* name;
-    uint16 type;
-    float x, h, facing;
-    std::vector<tbLevelWriter::Property> keys;
-};
+using tbSampleParts::Placed;
 
 }  // namespace
 
 std::vector<Shape> RoomSolids(float left, float floorTop) {
-    const float right = left + kRoomW;
-    return {
-        Box(left, right, floorTop, kRoomBottom),                    // the floor
-        Box(left, left + kTile, kRoomTop, floorTop),                // the left wall
-        Box(right - kTile, right, kRoomTop, floorTop),              // the right wall
+    return tbSampleParts::RoomSolids(left, floorTop, {
         Box(left + kPlatformLeft, left + kPlatformRight, floorTop + kPlatformH, floorTop + kPlatformH - kTile),
-    };
+    });
 }
 
 void AddRoomPoints(tbLevelWriter& w, float left, float floorTop) {
     const std::vector<Placed> points = {
         // Fatties: hidden behind trigger ranges, swooping in from above or below, blowing each way.
-        {"fattyTrigger", kTypeFatty, 6.0f, 5.0f, 1.0f, {{"TRIGGER_RANGE_X", "2"}, {"BEHAVIOR", "TRACK"}}},
-        {"fattyMarker", kTypeFatty, 34.0f, 6.0f, -1.0f, {{"TRIGGER_MARKER", kFattyMarker}, {"BOTTOM", "1"}}},
-        {"fattySuck", kTypeFatty, 20.0f, 9.0f, -1.0f, {{"SUCK", "1"}, {"IDLE", "0"}, {"BEHAVIOR", "STRAIGHT"}, {"LEFT", "1"}}},
-        {"fattyUp", kTypeFatty, 10.0f, 2.0f, 1.0f, {{"UP", "1"}, {"BEHAVIOR", "STRAIGHT"}}},
-        {"fattyDown", kTypeFatty, 16.0f, 10.0f, 1.0f, {{"DOWN", "1"}, {"BEHAVIOR", "STRAIGHT"}}},
-        {"fattyRight", kTypeFatty, 4.0f, 8.0f, 1.0f, {{"RIGHT", "1"}, {"DISTANCE", "4"}}},
-        {"fattyAny", kTypeFatty, 28.0f, 8.0f, -1.0f, {{"ANY", "1"}, {"COOLDOWN", "2"}}},
-        {"fattyXDir", kTypeFatty, 24.0f, 10.0f, -1.0f, {{"XDIR", "1"}, {"VELCAP", "12"}, {"MOVEDURINGWIND", "1"}}},
+        {"fattyTrigger", kTypeFatty, 6.0f, floorTop + 5.0f, 1.0f, 1.0f, {{"TRIGGER_RANGE_X", "2"}, {"BEHAVIOR", "TRACK"}}},
+        {"fattyMarker", kTypeFatty, 34.0f, floorTop + 6.0f, -1.0f, 1.0f, {{"TRIGGER_MARKER", kFattyMarker}, {"BOTTOM", "1"}}},
+        {"fattySuck", kTypeFatty, 20.0f, floorTop + 9.0f, -1.0f, 1.0f, {{"SUCK", "1"}, {"IDLE", "0"}, {"BEHAVIOR", "STRAIGHT"}, {"LEFT", "1"}}},
+        {"fattyUp", kTypeFatty, 10.0f, floorTop + 2.0f, 1.0f, 1.0f, {{"UP", "1"}, {"BEHAVIOR", "STRAIGHT"}}},
+        {"fattyDown", kTypeFatty, 16.0f, floorTop + 10.0f, 1.0f, 1.0f, {{"DOWN", "1"}, {"BEHAVIOR", "STRAIGHT"}}},
+        {"fattyRight", kTypeFatty, 4.0f, floorTop + 8.0f, 1.0f, 1.0f, {{"RIGHT", "1"}, {"DISTANCE", "4"}}},
+        {"fattyAny", kTypeFatty, 28.0f, floorTop + 8.0f, -1.0f, 1.0f, {{"ANY", "1"}, {"COOLDOWN", "2"}}},
+        {"fattyXDir", kTypeFatty, 24.0f, floorTop + 10.0f, -1.0f, 1.0f, {{"XDIR", "1"}, {"VELCAP", "12"}, {"MOVEDURINGWIND", "1"}}},
         // Hampufs: lurking without keys (and again with RESPAWN), tracking, drifting, and the
         // airship's, which leaves while the airship flag is clear.
-        {"hampuf", kTypeHampuf, 30.0f, 3.0f, 1.0f, {}},
-        {"hampufRespawn", kTypeHampuf, 8.0f, 3.0f, -1.0f, {{"RESPAWN", "1"}}},
-        {"hampufTrack", kTypeHampuf, 22.0f, 7.0f, 1.0f, {{"BEHAVIOR", "TRACK"}}},
-        {"hampufStraight", kTypeHampuf, 3.0f, 9.0f, 1.0f, {{"BEHAVIOR", "STRAIGHT"}, {"VEL_X", "1"}, {"SUCK", "1"}}},
-        {"hampufAirship", kTypeHampuf, 36.0f, 5.0f, -1.0f, {{"AIRSHIP", "1"}}},
+        {"hampuf", kTypeHampuf, 30.0f, floorTop + 3.0f, 1.0f, 1.0f, {}},
+        {"hampufRespawn", kTypeHampuf, 8.0f, floorTop + 3.0f, -1.0f, 1.0f, {{"RESPAWN", "1"}}},
+        {"hampufTrack", kTypeHampuf, 22.0f, floorTop + 7.0f, 1.0f, 1.0f, {{"BEHAVIOR", "TRACK"}}},
+        {"hampufStraight", kTypeHampuf, 3.0f, floorTop + 9.0f, 1.0f, 1.0f, {{"BEHAVIOR", "STRAIGHT"}, {"VEL_X", "1"}, {"SUCK", "1"}}},
+        {"hampufAirship", kTypeHampuf, 36.0f, floorTop + 5.0f, -1.0f, 1.0f, {{"AIRSHIP", "1"}}},
         // Rats bobbing and diving, and kings of two and five rats and a devove one.
-        {"rat", kTypeRat, 12.0f, 6.0f, 1.0f, {}},
-        {"rat", kTypeRat, 18.0f, 8.0f, 1.0f, {}},
-        {"rat", kTypeRat, 26.0f, 6.5f, -1.0f, {}},
-        {"ratKing2", kTypeKing, 14.0f, 10.0f, 1.0f, {{"HEALTH", "2"}}},
-        {"ratKing5", kTypeKing, 32.0f, 9.0f, -1.0f, {{"HEALTH", "5"}}},
-        {"ratKingDevove", kTypeKing, 37.0f, 10.0f, -1.0f, {{"HEALTH", "3"}, {"DEVOVE", "1"}}},
+        {"rat", kTypeRat, 12.0f, floorTop + 6.0f, 1.0f, 1.0f, {}},
+        {"rat", kTypeRat, 18.0f, floorTop + 8.0f, 1.0f, 1.0f, {}},
+        {"rat", kTypeRat, 26.0f, floorTop + 6.5f, -1.0f, 1.0f, {}},
+        {"ratKing2", kTypeKing, 14.0f, floorTop + 10.0f, 1.0f, 1.0f, {{"HEALTH", "2"}}},
+        {"ratKing5", kTypeKing, 32.0f, floorTop + 9.0f, -1.0f, 1.0f, {{"HEALTH", "5"}}},
+        {"ratKingDevove", kTypeKing, 37.0f, floorTop + 10.0f, -1.0f, 1.0f, {{"HEALTH", "3"}, {"DEVOVE", "1"}}},
     };
     for (const Placed& p : points) {
-        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, floorTop + p.h, p.keys, 0.0f);
+        tbLevelWriter::SpawnPoint point = tbSamplePoints::At(p.name, p.type, left + p.x, p.y, p.keys, 0.0f);
         point.mode = kModePermanent;
         point.param0 = p.facing;
         point.param1 = 1.0f;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
+#include "StatePath.h"
 #include "TestHero.h"
 #include "bosses/BoltBoss.h"
 #include "bosses/LightningBall.h"
@@ -62,13 +64,9 @@ protected:
     }
     /// Runs until the boss enters `state`; the states it passed through are recorded.
     bool RunUntilState(int32 state, f32 seconds) {
-        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            m_kit.Frames(1);
-            const int32 now = m_boss->GetState();
-            if (m_path.empty() || m_path.back() != now) m_path.push_back(now);
-            if (now == state) return true;
-        }
-        return false;
+        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds),
+                                      [&] { m_kit.Frames(1); StatePath::Note(m_path, m_boss->GetState()); },
+                                      [&] { return m_boss->GetState() == state; });
     }
     int32 CountProjectiles() {
         tbActor* found[64] = {};

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "BossSpawn.h"
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/DoderUvedirBoss.h"
@@ -187,13 +189,7 @@ protected:
         return *m_kit;
     }
     B* Boss(int32 hero, const char* bossType, f32 x = 8.0f) {
-        EnemyTestKit& kit = Kit();
-        g_saveSlot.uPlayerType = uint32(hero);
-        EnemyTestKit::Properties keys;
-        if (bossType) keys.push_back({"bossType", bossType});
-        B* boss = kit.Spawn<B>(keys, tbVector3(x, 0.0f, 0.0f));
-        m_watch.emplace_back(new tbActorWatch(boss));
-        return boss;
+        return BossSpawn::ForHero<B>(Kit(), m_watch, hero, bossType, x);
     }
     T* Turtle(f32 x, B* rider = nullptr) {
         auto* turtle = new T(Kit().ScreenEnv(), tbVector3(x, 0.0f, 0.0f), tbVector3(-1.0f, 0.0f, 0.0f), rider);
@@ -207,12 +203,9 @@ protected:
     }
     template <class E>
     bool RunUntilState(E* actor, int32 state, f32 seconds) {
-        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            if (actor->GetState() == state) return true;
-            Kit().Frames(1);
-            m_trace.push_back(actor->GetState());
-        }
-        return actor->GetState() == state;
+        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds),
+                                      [&] { Kit().Frames(1); m_trace.push_back(actor->GetState()); },
+                                      [&] { return actor->GetState() == state; });
     }
     std::string Trace() const {
         std::string s;

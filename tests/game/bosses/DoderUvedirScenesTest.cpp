@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BossSpawn.h"
 #include "EnemyTestKit.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
@@ -79,12 +80,7 @@ protected:
         m_kit->Screen().Input().Frame();
     }
     B* Boss(int32 hero, const char* bossType, f32 x = 6.0f) {
-        g_saveSlot.uPlayerType = uint32(hero);
-        EnemyTestKit::Properties keys;
-        if (bossType) keys.push_back({"bossType", bossType});
-        B* boss = m_kit->Spawn<B>(keys, tbVector3(x, 0.0f, 0.0f));
-        m_watch.emplace_back(new tbActorWatch(boss));
-        return boss;
+        return BossSpawn::ForHero<B>(*m_kit, m_watch, hero, bossType, x);
     }
     TestHero* Hero(f32 x) {
         if (!m_hero) m_hero = m_kit->AddHero(tbVector3(x, 0.0f, 0.0f));

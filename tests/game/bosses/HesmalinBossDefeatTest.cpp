@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BossSpawn.h"
 #include "EnemyTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/GigaHesmalinBoss.h"
@@ -113,12 +114,7 @@ protected:
     B* Boss(f32 bossValue, uint32 campaign) {
         EnemyTestKit& kit = Kit();
         g_saveSlot.uPlayerType = campaign;
-        m_points.emplace_back(new tbSpawnPoint());
-        m_points.back()->Init(&kit.Env(), tbVector3(0, 8, 0), tbVector3(), bossValue, B::kTypeKey, 0, 0, nullptr, 0, 0);
-        auto* boss = new B(kit.ScreenEnv(), m_points.back().get(), tbVector3(0.0f, 8.0f, 0.0f));
-        kit.AddToScreen(boss);
-        m_watch.emplace_back(new tbActorWatch(boss));
-        return boss;
+        return BossSpawn::AtPoint<B>(kit, m_points, m_watch, tbVector3(0.0f, 8.0f, 0.0f), bossValue);
     }
     GorvinRuzeze* Hero(const tbVector3& at) {
         auto* hero = new GorvinRuzeze(Kit().ScreenEnv(), nullptr, at, 1.0f, 0);

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BossSpawn.h"
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/HesmalinBoss.h"
@@ -201,22 +203,12 @@ protected:
     B* Boss(f32 bossValue = 0.0f, uint32 campaign = kPlayerType_Gorvin) {
         EnemyTestKit& kit = Kit();
         g_saveSlot.uPlayerType = campaign;
-        m_points.emplace_back(new tbSpawnPoint());
-        m_points.back()->Init(&kit.Env(), tbVector3(0, 8, 0), tbVector3(), bossValue, B::kTypeKey, 0, 0, nullptr, 0, 0);
-        auto* boss = new B(kit.ScreenEnv(), m_points.back().get(), tbVector3(0.0f, 8.0f, 0.0f));
-        kit.AddToScreen(boss);
-        m_watch.emplace_back(new tbActorWatch(boss));
-        return boss;
+        return BossSpawn::AtPoint<B>(kit, m_points, m_watch, tbVector3(0.0f, 8.0f, 0.0f), bossValue);
     }
     /// Frames until `state` (false when `seconds` pass first); every state seen is kept in order.
     bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            Note(boss->GetState());
-            if (boss->GetState() == state) return true;
-            m_kit->Frames(1);
-        }
-        Note(boss->GetState());
-        return boss->GetState() == state;
+        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds), [&] { m_kit->Frames(1); },
+                                      [&] { Note(boss->GetState()); return boss->GetState() == state; });
     }
     /// Window sitting is left in her first update and the fight start in the frame it is entered,
     /// so between frames the trace shows the states that last a frame or more.

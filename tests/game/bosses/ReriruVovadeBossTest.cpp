@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "BossSpawn.h"
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "bosses/ReriruVovadeBoss.h"
@@ -61,22 +63,13 @@ protected:
     }
     /// The boss at `x` on the floor; a boss value of 1 means a retry that skips the intro.
     B* Boss(f32 x = 6.0f, f32 bossValue = 1.0f, int32 mode = 0) {
-        EnemyTestKit& kit = Kit(mode);
-        m_points.emplace_back(new tbSpawnPoint());
-        m_points.back()->Init(&kit.Env(), tbVector3(x, 0, 0), tbVector3(), bossValue, B::kTypeKey, 0, 0, nullptr, 0, 0);
-        auto* boss = new B(kit.ScreenEnv(), m_points.back().get(), tbVector3(x, 0.0f, 0.0f));
-        kit.AddToScreen(boss);
-        m_watch.emplace_back(new tbActorWatch(boss));
-        return boss;
+        return BossSpawn::AtPoint<B>(Kit(mode), m_points, m_watch, tbVector3(x, 0.0f, 0.0f), bossValue);
     }
     /// Runs frames until the boss enters `state` (false when `seconds` pass first).
     bool RunUntilState(B* boss, int32 state, f32 seconds) {
-        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            if (boss->GetState() == state) return true;
-            m_kit->Frames(1);
-            m_seen.insert(boss->GetState());
-        }
-        return boss->GetState() == state;
+        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds),
+                                      [&] { m_kit->Frames(1); m_seen.insert(boss->GetState()); },
+                                      [&] { return boss->GetState() == state; });
     }
     /// Runs frames until she fights (a fight state; the stand decides in the frame it is entered).
     bool RunUntilFighting(B* boss, f32 seconds) {

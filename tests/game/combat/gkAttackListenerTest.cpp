@@ -15,6 +15,7 @@
 #include "effects/SpakEffect.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbActor.h"
+#include "tbRootChildren.h"
 #include "world/tbEnv.h"
 
 namespace gkAttackListenerTests {
@@ -36,13 +37,10 @@ protected:
     }
     std::vector<SpakEffect*> Sparks() {
         std::vector<SpakEffect*> found;
-        m_env.GetRootActor()->GetChildren().ForEach<tbActor>(
-            [&](tbActor* actor) { found.push_back(static_cast<SpakEffect*>(actor)); });
+        for (tbActor* actor : tbRootChildren::All(m_env)) found.push_back(static_cast<SpakEffect*>(actor));
         return found;
     }
-    void Clear() {
-        while (tbListNode* node = m_env.GetRootActor()->GetChildren().GetHead()) node->Get<tbActor>()->DeleteActor();
-    }
+    void Clear() { tbRootChildren::DeleteAll(m_env); }
     AttackData Hit(int32 type, int32 sub, f32 damage, const tbVector3& knockback, bool attacker = true) {
         AttackDef def = AttackDefs::kDefault;
         def.m_type = type;

@@ -20,6 +20,7 @@
 #include "tbLogCapture.h"
 #include "effects/SpakEffect.h"
 #include "effects/SpakEffectTable.h"
+#include "tbRootChildren.h"
 #include "tbSampleDataCopy.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
@@ -168,11 +169,11 @@ TEST_F(AnimEffectTest, VelocityBlinkAndOffsets) {
 TEST_F(AnimEffectTest, TheRingPlacesEachEffectRoundTheCentre) {
     for (int32 count : {1, 4, 8}) {
         SCOPED_TRACE(count);
-        while (tbListNode* node = Env().GetRootActor()->GetChildren().GetHead()) node->Get<tbActor>()->DeleteActor();
+        tbRootChildren::DeleteAll(Env());
         AnimEffect::SpawnRing(&Env(), tbVector3(5, 5, 0), 1.6f, count, "effects/poofs.anb", "omniPoof",
                               "effects/omniPoofTiny.anb", "omniPoofTiny", 1);
         int32 i = 0;
-        Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
+        for (tbActor* actor : tbRootChildren::All(Env())) {
             auto* effect = static_cast<AnimEffect*>(actor);
             tbAnimComponent* anim = effect->GetAnim();
             const f32 theta = f32(i) * 2.0f * kPi / f32(count);
@@ -185,7 +186,7 @@ TEST_F(AnimEffectTest, TheRingPlacesEachEffectRoundTheCentre) {
             EXPECT_TRUE(effect->HasFlag(tbActor::kFlag_UnscaledTime));
             EXPECT_TRUE(anim->IsPlaying(i % 2 == 0 ? "omniPoof" : "omniPoofTiny")) << i;
             ++i;
-        });
+        }
         EXPECT_EQ(i, count);
     }
     AnimEffect::SpawnRing(&Env(), tbVector3(), 1.0f, 0, "a", "b", "c", "d", 0);

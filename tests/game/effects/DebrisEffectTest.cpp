@@ -35,6 +35,7 @@
 #include "tbAnbBundleWriter.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbRootChildren.h"
 #include "tbToolFiles.h"
 #include "versus/BattleManager.h"
 #include "world/tbEnv.h"
@@ -64,13 +65,7 @@ void WriteBundle(const std::string& path, const std::vector<std::string>& sequen
     ASSERT_TRUE(tbToolFiles::Write(path, w.Build(), &error)) << error;
 }
 
-std::vector<DebrisEffect*> PiecesOf(tbEnv& env) {
-    std::vector<DebrisEffect*> found;
-    env.GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
-        if (auto* piece = dynamic_cast<DebrisEffect*>(actor)) found.push_back(piece);
-    });
-    return found;
-}
+std::vector<DebrisEffect*> PiecesOf(tbEnv& env) { return tbRootChildren::OfClass<DebrisEffect>(env); }
 
 class TestCourse final : public BikeCourseScroll {
 public:

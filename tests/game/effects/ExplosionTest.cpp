@@ -22,6 +22,7 @@
 #include "scene/tbActorRef.h"
 #include "tbLogCapture.h"
 #include "tbGLTestContext.h"
+#include "tbRootChildren.h"
 #include "tbSampleDataCopy.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
@@ -46,13 +47,7 @@ protected:
     tbEnv& Env() { return m_screen->Env(); }
     /// The explosions on the screen in the order they were added.
     std::vector<Explosion*> Explosions() {
-        std::vector<Explosion*> found;
-        Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
-            if (actor->GetTypeKey() == Explosion::kTypeKey && !actor->IsDestroyPending()) {
-                found.push_back(static_cast<Explosion*>(actor));
-            }
-        });
-        return found;
+        return tbRootChildren::LiveOfType<Explosion>(Env(), Explosion::kTypeKey);
     }
     static uint32 Mask(Explosion* e) { return e->GetCombat().GetAttackMask(); }
     static int32 Id(Explosion* e) { return e->GetCombat().GetAttackData().GetId(); }

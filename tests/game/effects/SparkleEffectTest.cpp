@@ -13,6 +13,7 @@
 #include "effects/SparkleEffect.h"
 #include "math/tbRandom.h"
 #include "tbGLTestContext.h"
+#include "tbRootChildren.h"
 #include "world/tbEnv.h"
 #include "tbTestFrame.h"
 
@@ -25,11 +26,7 @@ class SparkleEffectTest : public ::testing::Test {
 protected:
     void SetUp() override { m_screen = std::make_unique<ObjectTestScreen>(); }
     std::vector<AnimEffect*> Sparkles() {
-        std::vector<AnimEffect*> found;
-        m_screen->Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
-            if (actor->GetTypeKey() == AnimEffect::kTypeKey) found.push_back(static_cast<AnimEffect*>(actor));
-        });
-        return found;
+        return tbRootChildren::OfType<AnimEffect>(m_screen->Env(), AnimEffect::kTypeKey);
     }
 
     tbGLTestContext m_gl;

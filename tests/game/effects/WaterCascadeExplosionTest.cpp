@@ -14,6 +14,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "scene/tbActorRef.h"
+#include "tbRootChildren.h"
 #include "tbSampleEffects.h"
 #include "world/tbEnv.h"
 #include "tbTestFrame.h"
@@ -66,15 +67,13 @@ TEST_F(WaterCascadeExplosionTest, ABottleRunnerLeavesBlastsThatHurtHeroesOnly) {
     std::set<int32> ids;
     for (int32 i = 0; i < 60 && ref.Get(); ++i) {
         m_screen->Frame();
-        m_screen->Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
-            if (actor->GetTypeKey() != Explosion::kTypeKey) return;
-            auto* e = static_cast<Explosion*>(actor);
+        for (Explosion* e : tbRootChildren::OfType<Explosion>(m_screen->Env(), Explosion::kTypeKey)) {
             types.insert(e->GetType());
             ids.insert(e->GetCombat().GetAttackData().GetId());
             EXPECT_EQ(e->GetCombat().GetAttackMask(), 1u);
             EXPECT_TRUE(e->GetCombat().GetAttackData().HasFlags(0x2000400));
             EXPECT_TRUE(e->IsThreat());
-        });
+        }
     }
     EXPECT_TRUE(types.count(3)) << "falling";
     EXPECT_TRUE(types.count(5)) << "running";

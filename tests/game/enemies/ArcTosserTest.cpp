@@ -17,20 +17,11 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbActorRef.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 
 namespace ArcTosserTests {
 
 namespace {
-
-template <class T>
-std::vector<T*> Find(EnemyTestKit& kit) {
-    std::vector<T*> found;
-    for (tbListNode* node = kit.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = dynamic_cast<T*>(static_cast<tbActor*>(node->GetPayload()));
-        if (actor && !actor->IsDestroyPending()) found.push_back(actor);
-    }
-    return found;
-}
 
 class ArcTosserTest : public ::testing::Test {
 protected:
@@ -122,7 +113,7 @@ TEST(ArcTosserTossTest, BombsComeInPairsFarThenNearAtTheSpeedOfFacingAndDrift) {
             count = tosser->GetTossCount();
             // The bomb of this toss is the youngest one.
             ArcTosserBomb* newest = nullptr;
-            for (ArcTosserBomb* bomb : Find<ArcTosserBomb>(kit)) {
+            for (ArcTosserBomb* bomb : tbRootChildren::LiveOfClass<ArcTosserBomb>(kit.Env())) {
                 if (!newest || bomb->GetClock() < newest->GetClock()) newest = bomb;
             }
             ASSERT_NE(newest, nullptr);

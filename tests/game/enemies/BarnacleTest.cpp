@@ -14,21 +14,13 @@
 #include "enemies/BarnacleProjectile.h"
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 
 namespace BarnacleTests {
 
 namespace {
 
 constexpr uint32 kWater = 0x100;
-
-std::vector<BarnacleProjectile*> Shots(EnemyTestKit& kit) {
-    std::vector<BarnacleProjectile*> found;
-    for (tbListNode* node = kit.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = dynamic_cast<BarnacleProjectile*>(static_cast<tbActor*>(node->GetPayload()));
-        if (actor && !actor->IsDestroyPending()) found.push_back(actor);
-    }
-    return found;
-}
 
 /// -1 left, 1 right, 0 centre (a draw within half a unit per second).
 int32 Side(f32 vx) { return std::fabs(vx) <= 0.5f ? 0 : (vx < 0.0f ? -1 : 1); }
@@ -100,7 +92,7 @@ TEST(BarnacleTest, TimeOffsetShortensOnlyTheFirstWait) {
     EXPECT_NEAR(openFrames[1] - openFrames[0], 92, 2);
     EXPECT_NEAR(openFrames[2] - openFrames[1], 92, 2);
     EXPECT_EQ(barnacle->GetTimeOffset(), 0.0f);
-    EXPECT_FALSE(Shots(kit).empty());
+    EXPECT_FALSE(tbRootChildren::LiveOfClass<BarnacleProjectile>(kit.Env()).empty());
 }
 
 TEST(BarnacleTest, TriggerRangeKeepsItClosedUntilAHeroComes) {
@@ -109,11 +101,11 @@ TEST(BarnacleTest, TriggerRangeKeepsItClosedUntilAHeroComes) {
     TestHero* hero = kit.AddHero(tbVector3(12, 0, 0));
     kit.RunFor(3.0f);
     EXPECT_EQ(barnacle->GetState(), Barnacle::kBarnacle_Closed);
-    EXPECT_TRUE(Shots(kit).empty());
+    EXPECT_TRUE(tbRootChildren::LiveOfClass<BarnacleProjectile>(kit.Env()).empty());
     hero->SetPosition(tbVector3(3, 0.5f, 0));
     kit.Frames(3);
     EXPECT_EQ(barnacle->GetState(), Barnacle::kBarnacle_Open);
-    EXPECT_EQ(Shots(kit).size(), 1u);
+    EXPECT_EQ(tbRootChildren::LiveOfClass<BarnacleProjectile>(kit.Env()).size(), 1u);
 }
 
 TEST(BarnacleTest, AProjectileEnteringWaterSlowsSinksAndWobbles) {

@@ -20,6 +20,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbRootChildren.h"
 #include "tbSampleRiders.h"
 #include "tbTestFrame.h"
 
@@ -27,16 +28,6 @@ namespace CrowBomberTests {
 
 namespace {
 
-
-template <class T>
-std::vector<T*> Find(EnemyTestKit& kit) {
-    std::vector<T*> found;
-    for (tbListNode* node = kit.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = dynamic_cast<T*>(static_cast<tbActor*>(node->GetPayload()));
-        if (actor && !actor->IsDestroyPending()) found.push_back(actor);
-    }
-    return found;
-}
 
 class CrowBomberTest : public ::testing::Test {
 protected:
@@ -264,7 +255,7 @@ TEST_F(CrowBomberShatterTest, AWaterBeltShattersABottleIntoCascadesWhereTheWater
         for (int32 i = 0; i < 60 && !watch.IsLeaving(); ++i) kit.Frames(1);
         ASSERT_TRUE(watch.IsLeaving()) << c.x << " stop " << c.stopSide;
         bool right = false, left = false;
-        for (WaterCascadeExplosion* cascade : Find<WaterCascadeExplosion>(kit)) {
+        for (WaterCascadeExplosion* cascade : tbRootChildren::LiveOfClass<WaterCascadeExplosion>(kit.Env())) {
             right = right || cascade->GetSpeed() > 0.0f;
             left = left || cascade->GetSpeed() < 0.0f;
         }
@@ -287,7 +278,7 @@ TEST_F(CrowBomberShatterTest, ADryBeltCarriesTheBottleAndItBurstsAsOnAnyFloor) {
     tbActorWatch watch(bottle);
     for (int32 i = 0; i < 60 && !watch.IsLeaving(); ++i) kit.Frames(1);
     ASSERT_TRUE(watch.IsLeaving());
-    EXPECT_TRUE(Find<WaterCascadeExplosion>(kit).empty()) << "no water, no cascade";
+    EXPECT_TRUE(tbRootChildren::LiveOfClass<WaterCascadeExplosion>(kit.Env()).empty()) << "no water, no cascade";
 }
 
 }  // namespace

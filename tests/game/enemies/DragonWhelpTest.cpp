@@ -14,6 +14,7 @@
 #include "enemies/DragonWhelpFireball.h"
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbTestFrame.h"
 #include "math/tbMathUtil.h"
 
@@ -92,11 +93,7 @@ TEST_F(DragonWhelpTest, AFireTimerOfZeroFiresAtOnce) {
     m_kit.Frames(2);
     EXPECT_EQ(whelp->GetState(), DragonWhelp::kState_Fire);
     m_kit.Frames(1);
-    bool fireball = false;
-    for (tbListNode* node = m_kit.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        fireball = fireball || dynamic_cast<DragonWhelpFireball*>(static_cast<tbActor*>(node->GetPayload()));
-    }
-    EXPECT_TRUE(fireball);
+    EXPECT_NE(tbRootChildren::FirstOfClass<DragonWhelpFireball>(m_kit.Env()), nullptr);
 }
 
 TEST_F(DragonWhelpTest, HitRulesOfTheElements) {

@@ -25,6 +25,7 @@
 #include "player/CrushDetector.h"
 #include "player/KnockbackComponent.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbRootChildren.h"
 #include "tbSamplePickups.h"
 #include "tbTestFrame.h"
 
@@ -74,15 +75,7 @@ protected:
         for (int32 i = 0; i < n; ++i) m_screen.Frame(kFrame);
     }
     std::vector<RirozudoPickup*> Gems() {
-        std::vector<RirozudoPickup*> gems;
-        tbActor* root = m_screen.Env().GetRootActor();
-        for (tbListNode* n = root->GetChildren().GetHead(); n; n = n->GetNext()) {
-            auto* actor = static_cast<tbActor*>(n->GetPayload());
-            if (actor->GetTypeKey() == RirozudoPickup::kTypeKey && !actor->IsDestroyPending()) {
-                gems.push_back(static_cast<RirozudoPickup*>(actor));
-            }
-        }
-        return gems;
+        return tbRootChildren::LiveOfType<RirozudoPickup>(m_screen.Env(), RirozudoPickup::kTypeKey);
     }
     int32 GemValue() {
         int32 sum = 0;

@@ -20,22 +20,13 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/RirozudoPickup.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbTestFrame.h"
 
 namespace FlyingRatTests {
 
 namespace {
 
-
-template <class T>
-int32 Count(gkEnv& env) {
-    int32 n = 0;
-    for (tbListNode* node = env.GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = static_cast<tbActor*>(node->GetPayload());
-        if (dynamic_cast<T*>(actor) && !actor->IsDestroyPending()) ++n;
-    }
-    return n;
-}
 
 class FlyingRatTest : public ::testing::Test {
 protected:
@@ -124,10 +115,10 @@ TEST_F(FlyingRatTest, JuggleGemsByHitCount) {
     m_kit.Frames(1);
     const int32 expected[] = {1, 1, 2, 3, 3};
     for (int32 hit = 0; hit < 5; ++hit) {
-        const int32 before = Count<RirozudoPickup>(m_kit.Env());
+        const int32 before = tbRootChildren::CountLiveOfClass<RirozudoPickup>(m_kit.Env());
         rat->OnKilled(EnemyTestKit::Blow(1, rat->GetPosition()));
         m_kit.Frames(1);
-        EXPECT_EQ(Count<RirozudoPickup>(m_kit.Env()) - before, expected[hit]) << hit;
+        EXPECT_EQ(tbRootChildren::CountLiveOfClass<RirozudoPickup>(m_kit.Env()) - before, expected[hit]) << hit;
         EXPECT_EQ(rat->GetJuggleHits(), hit + 1);
     }
     EXPECT_EQ(g_ratJuggleCount, 5);
@@ -135,10 +126,10 @@ TEST_F(FlyingRatTest, JuggleGemsByHitCount) {
     g_ratJuggleCount = 201;
     FlyingRat* late = Spawn(tbVector3(-6.0f, 8.0f, 0.0f), true);
     m_kit.Frames(1);
-    const int32 before = Count<RirozudoPickup>(m_kit.Env());
+    const int32 before = tbRootChildren::CountLiveOfClass<RirozudoPickup>(m_kit.Env());
     late->OnKilled(EnemyTestKit::Blow(1, late->GetPosition()));
     m_kit.Frames(1);
-    EXPECT_EQ(Count<RirozudoPickup>(m_kit.Env()), before);
+    EXPECT_EQ(tbRootChildren::CountLiveOfClass<RirozudoPickup>(m_kit.Env()), before);
     EXPECT_EQ(g_ratJuggleCount, 202);
     g_ratJuggleCount = 0;
 }
@@ -175,7 +166,7 @@ TEST_F(FlyingRatTest, AKillThrowsTheBodyAndReleasesAPropeller) {
     rat->GetCombat().ReceiveHit(EnemyTestKit::Blow(1, rat->GetPosition() + tbVector3(1, 0, 0), -1.0f), 0);
     m_kit.Frames(1);
     ASSERT_EQ(rat->GetState(), EnemyEntity::kState_Death);
-    EXPECT_EQ(Count<FlyingRatPropellor>(m_kit.Env()), 1);
+    EXPECT_EQ(tbRootChildren::CountLiveOfClass<FlyingRatPropellor>(m_kit.Env()), 1);
     EXPECT_TRUE(rat->GetAnim()->IsVisible());
     EXPECT_LT(rat->GetPhysicsCharacter()->GetLinearVelocity().x, 0.0f) << "thrown the way the blow knocks";
 }

@@ -14,20 +14,13 @@
 #include "enemies/FlyingRatZova.h"
 #include "framework/gkEnv.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbTestFrame.h"
 
 namespace FlyingRatZovaTests {
 
 namespace {
 
-
-int32 CountPropellers(gkEnv& env) {
-    int32 n = 0;
-    for (tbListNode* node = env.GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        if (dynamic_cast<FlyingRatPropellor*>(static_cast<tbActor*>(node->GetPayload()))) ++n;
-    }
-    return n;
-}
 
 class FlyingRatZovaTest : public ::testing::Test {
 protected:
@@ -151,7 +144,7 @@ TEST_F(FlyingRatZovaTest, DeathsThrowTheRestAndLeaveABodyOrADevoveRat) {
     m_kit.Frames(2);
     ASSERT_EQ(king->GetState(), EnemyEntity::kState_Death);
     EXPECT_EQ(FlyingRatZova::GetThrownRats() - thrown, 1) << "one rat fewer than the damage: the last is the body";
-    EXPECT_EQ(CountPropellers(m_kit.Env()), 1);
+    EXPECT_EQ(tbRootChildren::CountOfClass<FlyingRatPropellor>(m_kit.Env()), 1);
     const f32 y = king->GetPosition().y;
     m_kit.Frames(30);
     EXPECT_LT(king->GetPosition().y, y) << "the body falls";

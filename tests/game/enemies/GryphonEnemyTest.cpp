@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
 #include "TestHero.h"
 #include "combat/AttackData.h"
 #include "enemies/GryphonEnemy.h"
@@ -35,11 +36,8 @@ protected:
     }
     /// Runs until the gryphon enters `state` (false when it does not within `seconds`).
     bool RunUntilState(GryphonEnemy* g, int32 state, f32 seconds) {
-        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            m_kit.Frames(1);
-            if (g->GetState() == state) return true;
-        }
-        return false;
+        return FrameRun::StepThenLook(FrameRun::FramesIn(seconds), [&] { m_kit.Frames(1); },
+                                      [&] { return g->GetState() == state; });
     }
     EnemyTestKit m_kit;
 };

@@ -21,6 +21,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbRootChildren.h"
 #include "tbSampleStruckObjects.h"
 #include "tbTestFrame.h"
 
@@ -28,16 +29,6 @@ namespace LizardManEnemyTests {
 
 namespace {
 
-
-template <class T>
-std::vector<T*> Find(EnemyTestKit& kit) {
-    std::vector<T*> found;
-    for (tbListNode* node = kit.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = dynamic_cast<T*>(static_cast<tbActor*>(node->GetPayload()));
-        if (actor && !actor->IsDestroyPending()) found.push_back(actor);
-    }
-    return found;
-}
 
 class LizardManEnemyTest : public ::testing::Test {
 protected:
@@ -183,7 +174,7 @@ TEST(LizardManDeathTest, ADarkLizardManLeavesABombThatFliesStraightUp) {
         kit.Frames(1);
         lizard->GetStateComponent().SetState(LizardManEnemy::kState_Death);
         kit.Frames(1);
-        const std::vector<Bomb*> bombs = Find<Bomb>(kit);
+        const std::vector<Bomb*> bombs = tbRootChildren::LiveOfClass<Bomb>(kit.Env());
         ASSERT_EQ(bombs.size(), dark ? 1u : 0u) << dark;
         if (dark) {
             EXPECT_NEAR(bombs[0]->GetVelocity().x, 0.0f, 1e-3f);

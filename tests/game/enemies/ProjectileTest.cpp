@@ -14,6 +14,7 @@
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbSamplePickups.h"
 #include "tbTestFrame.h"
 
@@ -52,14 +53,7 @@ protected:
         params.attackMask = 1;
         return params;
     }
-    int32 Count(int32 typeKey) {
-        int32 n = 0;
-        for (tbListNode* node = m_screen.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-            auto* actor = static_cast<tbActor*>(node->GetPayload());
-            if (actor->GetTypeKey() == typeKey && !actor->IsDestroyPending()) ++n;
-        }
-        return n;
-    }
+    int32 Count(int32 typeKey) { return tbRootChildren::CountLiveOfType(m_screen.Env(), typeKey); }
     PlayerTestScreen m_screen;
 };
 
@@ -171,12 +165,8 @@ TEST_F(ProjectileTest, SparkFollowUpsShowTheirRowWhereTheShotEnds) {
         Projectile* shot = Make(params, tbVector3(6.0f, 0.0f, 0.0f));
         const tbVector3 at = shot->GetPosition();
         shot->End();
-        const SpakEffect* spark = nullptr;
-        for (tbListNode* node = m_screen.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-            if (auto* s = dynamic_cast<SpakEffect*>(static_cast<tbActor*>(node->GetPayload())); s && !s->IsDestroyPending()) {
-                spark = s;
-            }
-        }
+        const std::vector<SpakEffect*> sparks = tbRootChildren::LiveOfClass<SpakEffect>(m_screen.Env());
+        const SpakEffect* spark = sparks.empty() ? nullptr : sparks.back();
         ASSERT_NE(spark, nullptr) << c.subKind;
         EXPECT_EQ(spark->GetRow(), c.row);
         EXPECT_NEAR(spark->GetPosition().x, at.x + c.ahead, 0.001f) << c.subKind;

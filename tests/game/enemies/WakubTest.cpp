@@ -17,22 +17,13 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbTestFrame.h"
 
 namespace WakubTests {
 
 namespace {
 
-
-template <class T>
-std::vector<T*> Find(EnemyTestKit& kit) {
-    std::vector<T*> found;
-    for (tbListNode* node = kit.Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-        auto* actor = dynamic_cast<T*>(static_cast<tbActor*>(node->GetPayload()));
-        if (actor && !actor->IsDestroyPending()) found.push_back(actor);
-    }
-    return found;
-}
 
 TEST(WakubGearTest, EachPathStartsTurnsAndStopsAtItsAngle) {
     const struct {
@@ -139,7 +130,7 @@ TEST_F(WakubTest, AStationaryRangerTurnsThrowsAndHopsWithoutRunning) {
         if (wakub->GetState() == Wakub::kWakubState_Run) {
             EXPECT_EQ(wakub->GetVelocity().x, 0.0f);
         }
-        threw = threw || !Find<WakubGear>(m_kit).empty();
+        threw = threw || !tbRootChildren::LiveOfClass<WakubGear>(m_kit.Env()).empty();
         hopped = hopped || wakub->GetState() == Wakub::kWakubState_Hop;
     }
     EXPECT_TRUE(wakub->IsFacingRight()) << "it turns to the hero";
@@ -156,7 +147,7 @@ TEST_F(WakubTest, AnAlternatingRangerThrowsUpFirstAndSwitchesAtEveryHop) {
     int32 gears = 0;
     for (int32 i = 0; i < 60 * 8 && kinds.size() < 3; ++i) {
         m_kit.Frames(1);
-        const int32 n = int32(Find<WakubGear>(m_kit).size());
+        const int32 n = int32(tbRootChildren::LiveOfClass<WakubGear>(m_kit.Env()).size());
         if (n > gears) kinds.push_back(wakub->IsShootDown());
         gears = n;
     }

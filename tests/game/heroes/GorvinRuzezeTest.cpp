@@ -26,6 +26,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "system/tbAchievements.h"
 #include "tbActorWatch.h"
+#include "tbRootChildren.h"
 #include "tbSampleHero.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
@@ -657,12 +658,11 @@ TEST(GorvinRuzezeTest, ChaliceContentsHealGuardOrGlowAndEmptyTheChalice) {
         // Sparkle pieces within `reach` of the point `dy` above him.
         auto sparkles = [&](f32 dy, f32 reach) {
             int32 n = 0;
-            gym.Screen().Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
-                auto* piece = dynamic_cast<DebrisEffect*>(actor);
-                if (!piece || piece->GetAnimIndex() != DebrisEffect::kAnim_SparklePalette) return;
+            for (DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(gym.Screen().Env())) {
+                if (piece->GetAnimIndex() != DebrisEffect::kAnim_SparklePalette) continue;
                 const tbVector3 d = piece->GetPosition() - at - tbVector3(0.0f, dy, 0.0f);
                 if (std::sqrt(d.x * d.x + d.y * d.y) < reach) ++n;
-            });
+            }
             return n;
         };
         EXPECT_EQ(sparkles(2.8f, 0.5f), 1);

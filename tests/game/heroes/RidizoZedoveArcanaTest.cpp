@@ -31,6 +31,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
+#include "tbRootChildren.h"
 #include "tbSampleDevoveHero.h"
 #include "tbTestFrame.h"
 
@@ -94,21 +95,9 @@ public:
     ObjectTestScreen& Screen() { return *m_screen; }
     gkEnv& Env() { return m_screen->Env(); }
     template <class T>
-    int32 Count() {
-        int32 n = 0;
-        for (tbListNode* node = Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-            auto* actor = node->Get<tbActor>();
-            if (dynamic_cast<T*>(actor) && !actor->IsDestroyPending()) ++n;
-        }
-        return n;
-    }
+    int32 Count() { return tbRootChildren::CountLiveOfClass<T>(Env()); }
     template <class T>
-    T* Find() {
-        for (tbListNode* node = Env().GetRootActor()->GetChildren().GetHead(); node; node = node->GetNext()) {
-            if (T* found = dynamic_cast<T*>(node->Get<tbActor>())) return found;
-        }
-        return nullptr;
-    }
+    T* Find() { return tbRootChildren::FirstOfClass<T>(Env()); }
 
 private:
     tbGLTestContext m_gl;

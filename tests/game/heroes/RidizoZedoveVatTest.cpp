@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DevoveBombKit.h"
+#include "FrameRun.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"
@@ -37,11 +38,8 @@ protected:
     }
     /// Frames until the vat is in the state (at most `seconds`).
     bool RunUntilState(Vat* vat, int32 state, f32 seconds) {
-        for (f32 t = 0.0f; t < seconds; t += DevoveBombKit::kFrame) {
-            if (vat->GetState() == state) return true;
-            m_screen->Frame();
-        }
-        return vat->GetState() == state;
+        return FrameRun::LookThenStep(FrameRun::ClockSteps(seconds, DevoveBombKit::kFrame), [&] { m_screen->Frame(); },
+                                      [&] { return vat->GetState() == state; });
     }
 
     tbGLTestContext m_gl;

@@ -24,6 +24,7 @@
 #include "scene/tbSpawnPoint.h"
 #include "tbGLTestContext.h"
 #include "tbLogCapture.h"
+#include "tbRootChildren.h"
 #include "tbSamplePickups.h"
 #include "tbSampleTreasure.h"
 #include "world/tbSpawnManager.h"
@@ -83,9 +84,7 @@ protected:
     /// The gems on the screen by kind.
     std::vector<int32> GemsByKind() {
         std::vector<int32> counts(RirozudoPickup::kKindCount, 0);
-        m_screen->Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
-            if (auto* gem = dynamic_cast<RirozudoPickup*>(actor)) ++counts[size_t(gem->GetKind())];
-        });
+        for (RirozudoPickup* gem : tbRootChildren::OfClass<RirozudoPickup>(m_screen->Env())) ++counts[size_t(gem->GetKind())];
         return counts;
     }
     static void Hit(CheckpointTorch* torch, int32 type = 5, uint64 flags = 0) {

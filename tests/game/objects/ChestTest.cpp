@@ -20,6 +20,7 @@
 #include "player/PlayerChest.h"
 #include "pickups/RirozudoPickup.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbRootChildren.h"
 #include "world/tbGameCamera.h"
 #include "tbActorWatch.h"
 #include "tbGLTestContext.h"
@@ -66,9 +67,7 @@ protected:
     }
     std::vector<int32> GemsByKind() {
         std::vector<int32> counts(RirozudoPickup::kKindCount, 0);
-        m_screen->Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
-            if (auto* gem = dynamic_cast<RirozudoPickup*>(actor)) ++counts[size_t(gem->GetKind())];
-        });
+        for (RirozudoPickup* gem : tbRootChildren::OfClass<RirozudoPickup>(m_screen->Env())) ++counts[size_t(gem->GetKind())];
         return counts;
     }
     void Open(Chest* chest) {

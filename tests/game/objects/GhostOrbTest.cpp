@@ -20,6 +20,7 @@
 #include "objects/LightWave.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "tbGLTestContext.h"
+#include "tbRootChildren.h"
 #include "world/tbEnv.h"
 
 namespace GhostOrbTests {
@@ -57,10 +58,10 @@ protected:
     /// The light waves on the screen.
     std::vector<LightWave*> Waves() {
         std::vector<LightWave*> waves;
-        m_screen->Env().GetRootActor()->GetChildren().ForEach<tbActor>([&](tbActor* actor) {
+        for (tbActor* actor : tbRootChildren::All(m_screen->Env())) {
             const auto* anim = actor->FindComponent<tbAnimComponent>();
             if (anim && anim->IsFrameSet(LightWave::kBundle)) waves.push_back(static_cast<LightWave*>(actor));
-        });
+        }
         return waves;
     }
     AttackData Hit(int32 type, f32 knockbackX = 1.0f) {

@@ -23,6 +23,7 @@
 #include "pickups/RirozudoPickup.h"
 #include "render/tbRenderDevice.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbRootChildren.h"
 #include "tbSamplePickups.h"
 #include "tbTestFrame.h"
 
@@ -51,14 +52,7 @@ protected:
         return gem;
     }
     std::vector<RirozudoPickup*> Gems() {
-        std::vector<RirozudoPickup*> gems;
-        for (tbListNode* n = m_screen.Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
-            auto* actor = static_cast<tbActor*>(n->GetPayload());
-            if (actor->GetTypeKey() == RirozudoPickup::kTypeKey && !actor->IsDestroyPending()) {
-                gems.push_back(static_cast<RirozudoPickup*>(actor));
-            }
-        }
-        return gems;
+        return tbRootChildren::LiveOfType<RirozudoPickup>(m_screen.Env(), RirozudoPickup::kTypeKey);
     }
     /// Gem value -> how many.
     std::map<int32, int32> Split() {
@@ -217,11 +211,9 @@ TEST(RirozudoPickupBattleTest, AFightersDropCarriesItsTeam) {
             RirozudoPickup::DropMoney(&battle.Env(), tbVector3(0.0f, 2.0f, 0.0f), 26, 1.0f, 0, tbVector3(), c.playerIndex);
         ASSERT_NE(last, nullptr);
         int32 gems = 0;
-        for (tbListNode* n = battle.Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
-            auto* actor = static_cast<tbActor*>(n->GetPayload());
-            if (actor->GetTypeKey() != RirozudoPickup::kTypeKey || actor->IsDestroyPending()) continue;
-            EXPECT_EQ(static_cast<RirozudoPickup*>(actor)->GetTeam(), c.team) << c.playerIndex;
-            actor->SetFlag(tbActor::kFlag_DestroyPending);
+        for (RirozudoPickup* gem : tbRootChildren::LiveOfType<RirozudoPickup>(battle.Env(), RirozudoPickup::kTypeKey)) {
+            EXPECT_EQ(gem->GetTeam(), c.team) << c.playerIndex;
+            gem->SetFlag(tbActor::kFlag_DestroyPending);
             ++gems;
         }
         EXPECT_EQ(gems, 3) << c.playerIndex;
@@ -233,14 +225,7 @@ TEST_F(RirozudoPickupTest, AnUpwardWrapFlashesBothViewEdgesAndHidesTheGemAWhile)
     RirozudoPickup* gem = FromPoint({{"TYPE", "1"}});
     Frames(30);
     ASSERT_EQ(gem->GetState(), Pickup::kState_Resting);
-    auto wrapEffects = [&]() {
-        std::vector<tbActor*> found;
-        for (tbListNode* n = m_screen.Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
-            auto* actor = static_cast<tbActor*>(n->GetPayload());
-            if (actor->GetTypeKey() == AnimEffect::kTypeKey && !actor->IsDestroyPending()) found.push_back(actor);
-        }
-        return found;
-    };
+    auto wrapEffects = [&]() { return tbRootChildren::LiveOfType(m_screen.Env(), AnimEffect::kTypeKey); };
     const uint32 made = AnimEffect::GetCreatedCount();
     gem->OnWrapped(tbVector3(0.0f, -20.0f, 0.0f));
     EXPECT_EQ(AnimEffect::GetCreatedCount(), made) << "a wrap downward shows nothing";

@@ -34,6 +34,7 @@
 #include "player/PhasedAttacker.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbLevelWriter.h"
+#include "tbRootChildren.h"
 #include "tbSamplePlayer.h"
 #include "tbToolFiles.h"
 #include "tbTestFrame.h"
@@ -840,9 +841,8 @@ TEST_F(PlayerMovementTest, EffectsOfWaterMoneyAndFreezes) {
     hero->OnInvulnerableEnd();
     EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece), pieces + 3);
     std::vector<const DebrisEffect*> ice;
-    for (tbListNode* n = m_screen.Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
-        const auto* piece = dynamic_cast<const DebrisEffect*>(n->Get<tbActor>());
-        if (piece && piece->GetPattern() == DebrisEffect::kPattern_Piece) ice.push_back(piece);
+    for (const DebrisEffect* piece : tbRootChildren::OfClass<DebrisEffect>(m_screen.Env())) {
+        if (piece->GetPattern() == DebrisEffect::kPattern_Piece) ice.push_back(piece);
     }
     ASSERT_EQ(ice.size(), 3u);
     for (size_t i = 0; i < ice.size(); ++i) {

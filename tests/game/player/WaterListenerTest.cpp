@@ -15,6 +15,7 @@
 #include "player/OxygenBubbleComponent.h"
 #include "player/WaterListener.h"
 #include "scene/tbActor.h"
+#include "tbRootChildren.h"
 #include "tbTestFrame.h"
 
 namespace WaterListenerTests {
@@ -57,11 +58,9 @@ protected:
         m_listener->Update(kFrame);
         Env().GetPhysicsWorld()->Update(kFrame);
         std::vector<AnimEffect*> splashes;
-        for (tbListNode* n = Env().GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
-            if (auto* effect = dynamic_cast<AnimEffect*>(n->Get<tbActor>())) {
-                if (!effect->IsDestroyPending()) splashes.push_back(effect);
-                effect->Destroy();
-            }
+        for (AnimEffect* effect : tbRootChildren::OfClass<AnimEffect>(Env())) {
+            if (!effect->IsDestroyPending()) splashes.push_back(effect);
+            effect->Destroy();
         }
         return splashes;
     }

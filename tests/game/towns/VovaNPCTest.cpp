@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EnemyTestKit.h"
+#include "FrameRun.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
@@ -43,11 +44,8 @@ protected:
         return vova;
     }
     bool RunUntilState(V* vova, int32 state, f32 seconds) {
-        for (int32 i = 0; i < int32(seconds * 60.0f); ++i) {
-            if (vova->GetState() == state) return true;
-            m_kit->Frames(1);
-        }
-        return vova->GetState() == state;
+        return FrameRun::LookThenStep(FrameRun::FramesIn(seconds), [&] { m_kit->Frames(1); },
+                                      [&] { return vova->GetState() == state; });
     }
     std::unique_ptr<EnemyTestKit> m_kit;
     std::unique_ptr<tbActorWatch> m_watch;

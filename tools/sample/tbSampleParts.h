@@ -1,0 +1,61 @@
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "core/tbTypes.h"
+#include "tbLevelWriter.h"
+
+/// What the sample writers build their bundles and rooms from: the rows of their sequence
+/// tables, the rows of their placed spawn points and the shell of an enemy gym room.
+namespace tbSampleParts {
+
+/// A named run of frames, each shown `seconds`. `nodes` and `nodeFrame` say which nodes its
+/// frames carry, in the terms of the writer that reads them; most writers add none.
+struct Sequence {
+    const char* name;
+    int frames;
+    float seconds = 0.0f;
+    int nodes = 0;
+    /// The frame (0-based) that carries the nodes, for a writer that puts them on one; -1 for none.
+    int nodeFrame = -1;
+};
+
+/// A run of frames of one picture size and colour, drawn with its origin at the feet (or
+/// centred), with an optional point node on its frames from `pointFrom` on.
+struct PictureSequence {
+    const char* name;
+    int frames;
+    float seconds;
+    int width, height;
+    unsigned colour;
+    bool centred = false;
+    const char* point = nullptr;
+    float pointX = 0.0f, pointY = 0.0f;
+    int pointFrom = 0;
+};
+
+/// A spawn point of a sample room, in units from the room's left edge; its facing, y scale and
+/// angle are the placed scale's x and y and the placed rotation.
+struct Placed {
+    const char* name;
+    uint16 type;
+    float x, y;
+    /// Negative faces the object left.
+    float facing;
+    /// Negative turns the object upside down.
+    float scaleY;
+    std::vector<tbLevelWriter::Property> keys;
+    float angle = 0.0f;
+};
+
+/// Every enemy gym room is this wide, between these heights, its walls a tile thick.
+constexpr float kRoomW = 40.0f, kRoomTop = 12.0f, kRoomBottom = -12.0f, kTile = 1.6f;
+
+/// The room's two walls, `left` its left edge and `floorTop` its floor's top in units.
+std::vector<tbLevelWriter::Shape> RoomWalls(float left, float floorTop);
+/// The room's floor and walls, then the solids `inside` it.
+std::vector<tbLevelWriter::Shape> RoomSolids(float left, float floorTop,
+                                             std::initializer_list<tbLevelWriter::Shape> inside);
+
+}  // namespace tbSampleParts
