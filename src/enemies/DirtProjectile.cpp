@@ -42,7 +42,6 @@ constexpr f32 kBelowViewMargin = 1.6f;
 constexpr f32 kStruckLifetime = 1.5f;
 constexpr f32 kBattleStruckX = 6.75f, kBattleStruckY = 32.0f;
 constexpr f32 kPopUpSpeed = 34.0f;
-constexpr f32 kRollMax = 2147483647.0f;
 constexpr int32 kPuffEffect = 0;
 constexpr int32 kSparkRow_DownThrust = 1;
 
@@ -58,7 +57,6 @@ constexpr uint32 kCarrierDropFlags = 0x0001 | 0x2000 | 0x8000;
 constexpr uint32 kActorFlag_IgnoreTimeScale = 1;
 enum Sound : int32 { kSound_Arrive = 293, kSound_Caught = 101, kSound_Bounce = 310 };
 
-f32 Roll() { return f32(tbRandom::Next()) / kRollMax; }
 f32 SignOf(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
 
 }  // namespace
@@ -141,11 +139,11 @@ void DirtProjectile::AttachTo(tbActor* holder, f32 spread) {
     if (!holder) return;
     const f32 half = spread * 0.5f;
     if (holder->GetPosition().x < GetPosition().x) {
-        m_holdOffset.x = half + Roll() * half;
+        m_holdOffset.x = half + tbRandom::UnitF() * half;
     } else {
-        m_holdOffset.x = -spread + Roll() * half;
+        m_holdOffset.x = -spread + tbRandom::UnitF() * half;
     }
-    m_holdOffset.y = -spread + 2.0f * spread * Roll();
+    m_holdOffset.y = -spread + 2.0f * spread * tbRandom::UnitF();
     m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kDepth - spread * kSpreadDepth));
     m_approachTween.m_begin = 0.0f;
     m_approachTween.m_change = 1.0f;
