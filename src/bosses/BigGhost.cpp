@@ -623,7 +623,7 @@ void BigGhost::UpdateEncounterPrologue(f32 dt) {
             ShakeCamera(6.0f, 0.3f);
             m_swingSpeed = v;
             m_swingProgress = 0.0f;
-            m_swingTimer = 6.0f + 2.0f * f32(tbRandom::Next()) / 2147483647.0f;
+            m_swingTimer = 6.0f + 2.0f * tbRandom::UnitF();
         }
         m_swingProgress += dt;
         const f32 p = std::min(std::max(m_swingProgress, 0.0f), 1.0f);

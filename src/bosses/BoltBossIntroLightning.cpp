@@ -34,7 +34,6 @@ constexpr int32 kBlockCullMode = 6;
 constexpr int32 kSound_Break = 417;
 constexpr uint32 kLevelMask = 1;
 
-f32 RandomUnit() { return f32(tbRandom::Next()) / 2147483647.0f; }
 
 }  // namespace
 
@@ -106,8 +105,8 @@ void BoltBossIntroLightning::OnEnterState() {
             for (uint32 i = 0; i < n; ++i) {
                 auto* block = static_cast<BreakBlock*>(blocks[i]);
                 block->SetCullMode(kBlockCullMode);
-                const f32 r1 = RandomUnit();
-                const f32 r2 = RandomUnit();
+                const f32 r1 = tbRandom::UnitF();
+                const f32 r2 = tbRandom::UnitF();
                 block->Hit(-20.0f + 40.0f * r2, 10.0f + 30.0f * r1, 0.0f);
             }
             if (tbGameCamera* camera = GetEnv()->GetGameCamera()) camera->AddShake(10.0f, 0.6f);

@@ -95,7 +95,6 @@ enum Sound : int32 {
     kSound_Sink = 246,
 };
 
-f32 RandomRange(f32 a, f32 b) { return a + (b - a) * f32(f64(tbRandom::Next()) / 2147483647.0); }
 
 Player* AsPlayer(gkEnvPlayer* player) { return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr; }
 
@@ -545,7 +544,7 @@ void BossRoundTable::UpdateReactions(f32 dt) {
                 EnemyEntity* boss = GetBoss(s);
                 if (!boss || boss->GetState() != kBoss_Seated) continue;
                 tbAnimComponent* seat = boss->GetSeatSprite();
-                if (seat && seat->HasSequence("react")) m_reactionTimer[s] = RandomRange(0.6f, 2.0f);
+                if (seat && seat->HasSequence("react")) m_reactionTimer[s] = tbRandom::Range(0.6f, 2.0f);
             }
             m_reactionStarted = 1;
         }
@@ -571,7 +570,7 @@ void BossRoundTable::UpdateWobble(f32 dt) {
         if (m_wobbleFlag[s] == 0) {
             if (m_wobbleTimer[s] <= 0.0f) {
                 m_wobbleFlag[s] = 1;
-                m_wobbleTimer[s] = RandomRange(0.5f, 0.8f);
+                m_wobbleTimer[s] = tbRandom::Range(0.5f, 0.8f);
             }
         } else if (m_wobbleTimer[s] > 0.0f) {
             m_wobbleShake[s].SetMagnitude(20.0f);
@@ -581,7 +580,7 @@ void BossRoundTable::UpdateWobble(f32 dt) {
         } else {
             m_wobbleOffset[s] = tbVector3();
             m_wobbleFlag[s] = 0;
-            m_wobbleTimer[s] = RandomRange(2.0f, 7.0f);
+            m_wobbleTimer[s] = tbRandom::Range(2.0f, 7.0f);
         }
     }
 }
@@ -682,7 +681,7 @@ void BossRoundTable::StartDescent(bool second) {
             m_seatSpriteOffset[s] = offset;
         }
         m_wobbleFlag[s] = 0;
-        m_wobbleTimer[s] = RandomRange(1.0f, 8.0f);
+        m_wobbleTimer[s] = tbRandom::Range(1.0f, 8.0f);
         m_wobbleOffset[s] = tbVector3();
     }
     MakeLowerChain();

@@ -12,6 +12,7 @@
 #include "effects/AnimTrailComponent.h"
 #include "enemies/DirtProjectile.h"
 #include "enemies/Projectile.h"
+#include "framework/MoveTable.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
@@ -54,17 +55,17 @@ enum Sound : int32 {
 
 /// The series jumps' random run speeds and boost times (rolls out of 12).
 struct RollRow {
-    int32 below;
+    int32 lastRoll;
     f32 value;
 };
-constexpr RollRow kSeriesSpeeds[] = {{5, 5.5f}, {7, 2.75f}, {12, 11.0f}};
-constexpr RollRow kSeriesBoosts[] = {{3, 1.0f / 60.0f}, {4, 0.1333333f}, {12, 1.0f / 15.0f}};
+constexpr RollRow kSeriesSpeeds[] = {{4, 5.5f}, {6, 2.75f}, {11, 11.0f}};
+constexpr RollRow kSeriesBoosts[] = {{2, 1.0f / 60.0f}, {3, 0.1333333f}, {11, 1.0f / 15.0f}};
 
-f32 PickRoll(const RollRow* rows, int32 count, int32 roll) {
-    for (int32 i = 0; i < count; ++i) {
-        if (roll < rows[i].below) return rows[i].value;
-    }
-    return rows[count - 1].value;
+/// A roll past the table keeps its last row.
+template <size_t N>
+f32 PickRoll(const RollRow (&rows)[N], int32 roll) {
+    const RollRow* row = MoveTable::Pick(rows, roll);
+    return (row ? *row : rows[N - 1]).value;
 }
 
 bool Chance(int32 in, int32 of) { return int32(tbRandom::Next() % uint32(of)) < in; }
@@ -335,8 +336,8 @@ void DoderUvedirBoss::EnterJump(int32 previous) {
             m_riseTime = 1.0f / 15.0f;
         } else {
             FaceTarget(0.0f);
-            run = PickRoll(kSeriesSpeeds, 3, int32(tbRandom::Next() % 12));
-            m_riseTime = PickRoll(kSeriesBoosts, 3, int32(tbRandom::Next() % 12));
+            run = PickRoll(kSeriesSpeeds, int32(tbRandom::Next() % 12));
+            m_riseTime = PickRoll(kSeriesBoosts, int32(tbRandom::Next() % 12));
         }
     }
     m_runSpeed = ApplyFacing(run);

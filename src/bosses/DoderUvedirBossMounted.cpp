@@ -82,8 +82,8 @@ void DoderUvedirBoss::ThrowClods() {
     const uint32 n = GetEnv()->FindActorsByType(kMaxClods, clods, DirtProjectile::kTypeKey);
     for (uint32 i = 0; i < n; ++i) {
         auto* clod = static_cast<DirtProjectile*>(clods[i]);
-        const f32 r = f32(tbRandom::Next()) / 2147483647.0f;
-        const f32 r2 = f32(tbRandom::Next()) / 2147483647.0f;
+        const f32 r = tbRandom::UnitF();
+        const f32 r2 = tbRandom::UnitF();
         f32 vx = 6.0f * r + 28.0f * f32(i) / 36.0f;
         if (clod->GetPosition().x < GetPosition().x) vx = -vx;
         clod->Launch(tbVector3(vx, 52.0f + 4.0f * r2, 0.0f));

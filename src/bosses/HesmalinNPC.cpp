@@ -37,7 +37,6 @@ enum Sound : int32 {
     kSound_Outro = 410,
 };
 
-f32 Range(f32 a, f32 b) { return a + (b - a) * f32(tbRandom::Next()) / 2147483647.0f; }
 
 void StartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
@@ -150,7 +149,7 @@ void HesmalinNPC::StartLegX() {
         StartUnitTween(m_tweenX, kTweenCurve_InOutQuad, m_legTimeX);
     } else if (m_variant == kVariant_BirdKing) {
         m_to.x = m_home.x + (m_upNext ? m_amplitude : -m_amplitude);
-        StartUnitTween(m_tweenX, kTweenCurve_Linear, Range(m_legTime, 1.1f * m_legTime));
+        StartUnitTween(m_tweenX, kTweenCurve_Linear, tbRandom::RangeF(m_legTime, 1.1f * m_legTime));
     } else {
         StartUnitTween(m_tweenX, kTweenCurve_InOutQuad, 1.5f);
     }
@@ -164,7 +163,7 @@ void HesmalinNPC::StartLegY() {
     }
     m_to.y = m_home.y + (m_upNext ? m_amplitude : -m_amplitude);
     if (m_variant == kVariant_BirdKing) {
-        StartUnitTween(m_tweenY, kTweenCurve_Linear, Range(m_legTime, 1.1f * m_legTime));
+        StartUnitTween(m_tweenY, kTweenCurve_Linear, tbRandom::RangeF(m_legTime, 1.1f * m_legTime));
     } else {
         StartUnitTween(m_tweenY, kTweenCurve_InOutSine, m_legTime);
     }
@@ -323,7 +322,7 @@ void HesmalinNPC::OnEnterState() {
         case kState_Leave:
             m_legKind = kLeg_Fixed;
             m_restartLegs = true;
-            m_legTimeX = Range(0.8f, 0.9f);
+            m_legTimeX = tbRandom::RangeF(0.8f, 0.9f);
             m_legTimeY = 1.0f;
             FaceLeft();
             m_from = p;

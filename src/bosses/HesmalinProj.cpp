@@ -38,21 +38,20 @@ constexpr const char* kAltAttackBoxes[] = {"attack_collision_ex"};
 
 HesmalinProj::HesmalinProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
                            const tbVector3& acceleration, int32 variant)
-    : tbActor(env, nullptr), m_state(this), m_combat(this), m_acceleration(acceleration), m_variant(variant) {
+    : EnemyShot(env, nullptr), m_state(this), m_acceleration(acceleration), m_variant(variant) {
     m_state.SetState(kState_Fly);
     AddComponent(&m_state, false);
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    AddSound();
     const uint32 campaign = g_saveSlot.uPlayerType;
     m_altCampaign = campaign == kPlayerType_Devedid || campaign == kPlayerType_Zova;
     if (m_altCampaign) m_combat.SetAttackBoxNames(kAltAttackBoxes);
     tbVector3 at = position;
     if (m_altCampaign) at.z = 0.0f;
-    m_anim = PickupUtil::AddSprite(this, variant == kVariant_Lantern ? kLanternBundle : kBundle,
+    m_pAnim = PickupUtil::AddSprite(this, variant == kVariant_Lantern ? kLanternBundle : kBundle,
                                    tbVector3(0.0f, 0.0f, m_altCampaign ? kAltDepth : kDepth));
-    if (m_anim) m_anim->PlaySequence("energyBallAngle", -1, 1.0f, true);
+    if (m_pAnim) m_pAnim->PlaySequence("energyBallAngle", -1, 1.0f, true);
     m_angled = true;
-    m_combat.Init(env, m_anim, 1.0f, 0, 0);
+    m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
     m_combat.SetOwnerEntity(this);
     m_combat.SetMasks(0, 0);
     AddComponent(&m_combat, false);
@@ -63,13 +62,12 @@ HesmalinProj::HesmalinProj(tbEnv* env, const tbVector3& position, const tbVector
     m_harmful = true;
     SetTypeKey(kTypeKey);
     m_velocity = velocity;
-    m_lightningFlash.SetTargets(this, m_anim);
+    m_lightningFlash.SetTargets(this, m_pAnim);
     AddComponent(&m_lightningFlash, false);
 }
 
 HesmalinProj::~HesmalinProj() {
     RemoveComponent(&m_lightningFlash);
-    RemoveComponent(&m_combat);
     RemoveComponent(&m_state);
 }
 
@@ -152,7 +150,7 @@ void HesmalinProj::OnEnterState() {
         case kState_Contact:
             m_combat.SetMasks(0, 0);
             m_combat.GetAttackData().SetAttacker(this);
-            if (m_anim) m_anim->PlaySequence("contact", 1, 1.0f, true);
+            if (m_pAnim) m_pAnim->PlaySequence("contact", 1, 1.0f, true);
             break;
         case kState_Reflected:
             m_combat.SetMasks(0, kReflectedAttack);
@@ -165,16 +163,16 @@ void HesmalinProj::OnEnterState() {
 void HesmalinProj::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const int32 state = m_state.GetState();
-    if (m_anim) {
+    if (m_pAnim) {
         if (state == kState_Contact) {
             m_angled = false;
-            m_anim->SetAngle(0.0f);
+            m_pAnim->SetAngle(0.0f);
         } else {
             if (m_angled && (std::fabs(m_velocity.x) < kAxisSpeed || std::fabs(m_velocity.y) < kAxisSpeed)) {
                 m_angled = false;
-                m_anim->PlaySequence("energyBall", -1, 1.0f, true);
+                m_pAnim->PlaySequence("energyBall", -1, 1.0f, true);
             }
-            m_anim->SetAngle(SpriteAngle(m_velocity, m_angled));
+            m_pAnim->SetAngle(SpriteAngle(m_velocity, m_angled));
         }
     }
     if (IsKingCampaign()) {
@@ -201,6 +199,6 @@ void HesmalinProj::UpdateState() {
         const tbVector3 at = GetPosition();
         if (camera && !camera->IsPointOnScreen(at.x, at.y, at.z, kOffScreenMargin, false)) m_state.SetState(kState_Gone);
     } else if (state == kState_Contact) {
-        if (!m_anim || m_anim->GetLoopsRemaining() == 0) m_state.SetState(kState_Gone);
+        if (!m_pAnim || m_pAnim->GetLoopsRemaining() == 0) m_state.SetState(kState_Gone);
     }
 }

@@ -5,18 +5,17 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "effects/LightningFlashComponent.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
-#include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
 class tbAnimComponent;
-class tbSoundComponent;
 
 /// The hesmalin's energy ball: it flies on a fixed velocity and acceleration, turns its sprite
 /// to its flight, hurts players, bursts on contact, can be struck back at her with a bat of
 /// type 5 and removes itself once it leaves the screen. Variant 1 is the lantern ball.
-class HesmalinProj final : public tbActor, public CombatListener, public tbStateListener {
+class HesmalinProj final : public EnemyShot, public tbStateListener {
 public:
     static constexpr int32 kTypeKey = 168;
     static constexpr const char* kBundle = "enemies/hesmalinEnergyBall.anb";
@@ -51,8 +50,6 @@ public:
 
     int32 GetState() const { return m_state.GetState(); }
     tbStateComponent& GetStateComponent() { return m_state; }
-    CombatCore& GetCombat() { return m_combat; }
-    tbAnimComponent* GetAnim() const { return m_anim; }
     const tbVector3& GetVelocity() const { return m_velocity; }
     const tbVector3& GetAcceleration() const { return m_acceleration; }
     bool IsAngled() const { return m_angled; }
@@ -65,9 +62,6 @@ private:
     bool IsKingCampaign() const;
 
     tbStateComponent m_state;
-    tbSoundComponent* m_sound = nullptr;
-    CombatCore m_combat;
-    tbAnimComponent* m_anim = nullptr;
     bool m_angled = false;
     tbVector3 m_velocity;
     tbVector3 m_acceleration;

@@ -49,7 +49,6 @@ enum Sound : int32 {
     kSound_Shield = 381,
 };
 
-f32 Range(f32 a, f32 b) { return a + (b - a) * f32(tbRandom::Next()) / 2147483647.0f; }
 
 }  // namespace
 
@@ -457,7 +456,8 @@ void ReriruVovadeGiga::OnEnterState() {
             Play("jumpRiseDizadiBlock");
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             const f32 cameraY = camera ? camera->GetPosition().y : p.y;
-            const tbVector3 aim(p.x + Range(-0.5f, 0.5f), cameraY - 4.0f - (m_escortMode ? 1.6f : 0.0f), p.z);
+            const tbVector3 aim(p.x + tbRandom::RangeF(-0.5f, 0.5f), cameraY - 4.0f - (m_escortMode ? 1.6f : 0.0f),
+                                p.z);
             SetGravity(-50.0f);
             Launch(aim, -50.0f, 20.0f);
             m_combat.SetDefenseMask(2);
@@ -471,7 +471,7 @@ void ReriruVovadeGiga::OnEnterState() {
             Play("jumpRiseDizadiPlatform");
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             const f32 targetY = camera ? camera->GetDesiredPosition().y : p.y;
-            const tbVector3 aim(p.x + Range(-0.5f, 0.5f), targetY - 4.16f, p.z);
+            const tbVector3 aim(p.x + tbRandom::RangeF(-0.5f, 0.5f), targetY - 4.16f, p.z);
             SetGravity(-92.0f);
             Launch(aim, -92.0f, 20.0f);
             m_combat.SetDefenseMask(2);
@@ -565,7 +565,7 @@ void ReriruVovadeGiga::UpdateState() {
                 m_wanderTimer -= dt;
                 const GigaHesmalinBoss* giant = GetHesmalin();
                 if (m_wanderTimer <= 0.0f && giant && giant->WantsDizadiPlatformAt(GetPosition().x)) {
-                    m_wanderTimer = Range(1.0f, 1.25f);
+                    m_wanderTimer = tbRandom::RangeF(1.0f, 1.25f);
                     m_state.SetState(kState_PlatformJump);
                 } else if (t > 0.5f && giant) {
                     m_goal.x = giant->GetCompanionWanderX();

@@ -132,7 +132,7 @@ AnimEffect::AnimEffect(tbEnv* screen, const tbVector3& position, int32 type, boo
     if (row->palette >= 0) SetAnimPalette(m_anim, Palette(row->palette));
     if (type == AnimEffectTable::kType_FastPoof) m_anim->SetSpeed(kFastSpeed);
     if (type == AnimEffectTable::kType_RisingFlames) {
-        m_riseSpeed = kFlameRiseMin + f32(tbRandom::Next()) / 2147483647.0f * kFlameRiseRange;
+        m_riseSpeed = kFlameRiseMin + tbRandom::UnitF() * kFlameRiseRange;
     }
     if (type == AnimEffectTable::kType_WaterBattleSplash) UseWaterPalette();
     if (faceLeft) ApplyFaceLeft();

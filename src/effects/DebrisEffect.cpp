@@ -30,7 +30,6 @@ uint32 DebrisEffect::s_spawnCounts[kPatternCount] = {};
 
 namespace {
 
-constexpr f32 kRandomMax = 2147483647.0f;
 
 /// Position plus offset, and scale: the sprite mirrors with the piece but keeps its own angle.
 constexpr uint32 kFollowFlags =
@@ -52,7 +51,7 @@ constexpr f32 kBurstDepth = -1.5f;
 constexpr int32 kPalette_Flash = 144;
 
 uint32 Rand() { return tbRandom::Next(); }
-f32 R() { return f32(tbRandom::Next()) / kRandomMax; }
+f32 R() { return tbRandom::UnitF(); }
 f32 Range(f32 a, f32 b) { return a + (b - a) * R(); }
 bool Odd() { return (Rand() & 1u) != 0; }
 tbVector3 Direction(f32 angle) { return tbVector3(std::sin(angle), std::cos(angle), 0.0f); }

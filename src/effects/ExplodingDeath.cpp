@@ -6,6 +6,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/EffectHooks.h"
 #include "effects/Explosion.h"
+#include "framework/MoveTable.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
@@ -27,12 +28,23 @@ constexpr int32 kHealthOrbVariant = 1;
 constexpr int32 kItem_Big = 5, kItem_Small = 4;
 constexpr int32 kHeartItem = 1;
 constexpr int32 kBigMoneyPuff = 4;
+/// The loot of a big death: rolls of 0 .. 9 drop `count` gems of `money` each; without items the
+/// middle row always.
+struct DeathLootRow {
+    int32 lastRoll;
+    uint32 money;
+    int32 count;
+};
+constexpr DeathLootRow kDeathLoot[] = {{0, 200, 1}, {4, 50, 2}, {9, 20, 3}};
+constexpr uint32 kDeathLootRolls = 10;
+constexpr size_t kDeathLootWithoutItems = 1;
+static_assert(kDeathLoot[TB_ARRAY_SIZE(kDeathLoot) - 1].lastRoll == int32(kDeathLootRolls) - 1,
+              "every roll drops loot");
 constexpr f32 kTailDepthBias = -2.0f;
 
 constexpr int32 kFishCountUnderwater = 8;
 constexpr int32 kFishCount = 4;
 
-f32 Uniform(f32 a, f32 b) { return a + (b - a) * f32(tbRandom::Next()) / 2147483647.0f; }
 
 }  // namespace
 
@@ -92,7 +104,7 @@ void ExplodingDeath::Update(float dt) {
         }
         m_soundTimer -= dt;
         if (m_soundTimer <= 0.0f) {
-            m_soundTimer = kCrackleMin + Uniform(0.0f, kCrackleRange);
+            m_soundTimer = kCrackleMin + tbRandom::RangeF(0.0f, kCrackleRange);
             ++m_crackles;
             Explosion::PlayEvent(m_sound, kCrackleSound);
         }
@@ -108,7 +120,8 @@ void ExplodingDeath::RunWave() {
     EffectHooks& hooks = EffectHooks::Get();
     const uint32 r = tbRandom::Next() % 10u;
     if (g_saveSlot.uPlayerType == kPlayerType_Reaper) {
-        const tbVector3 at = m_position + tbVector3(Uniform(-0.5f, 0.5f), 0.5f + Uniform(-1.0f, 1.0f), 0.0f);
+        const tbVector3 at =
+            m_position + tbVector3(tbRandom::RangeF(-0.5f, 0.5f), 0.5f + tbRandom::RangeF(-1.0f, 1.0f), 0.0f);
         static bool s_told = false;
         if (hooks.spawnHealthOrb) hooks.spawnHealthOrb(m_pEnv, at, kHealthOrbVariant);
         else tbLogOnce(s_told, "ExplodingDeath: no health orbs are installed\n");
@@ -127,10 +140,10 @@ void ExplodingDeath::RunWave() {
 }
 
 void ExplodingDeath::Burst() {
-    const tbVector3 at = m_position + m_offset +
-                         tbVector3(Uniform(-m_halfWidth, m_halfWidth), Uniform(-m_halfHeight, m_halfHeight), 0.0f);
+    const tbVector3 at = m_position + m_offset + tbVector3(tbRandom::RangeF(-m_halfWidth, m_halfWidth),
+                                                           tbRandom::RangeF(-m_halfHeight, m_halfHeight), 0.0f);
     Explosion* e = new Explosion(m_pEnv, at, 0, false, 0.0f, false, -1);
-    e->SetDepthBias(Uniform(-1.5f, -0.5f));
+    e->SetDepthBias(tbRandom::RangeF(-1.5f, -0.5f));
     m_pEnv->AddActor(e);
 }
 
@@ -170,15 +183,10 @@ void ExplodingDeath::FinalDrop() {
         tbLogOnce(s_toldItem, "ExplodingDeath: no item pickups are installed\n");
     }
     if (m_lootDrop) {
-        const uint32 r = tbRandom::Next() % 10u;
-        if (g_sessionManager.IsFlagSet(kModifier_NoItems) || (r >= 1 && r <= 4)) {
-            DropMoney(centre, 50, 0);
-            DropMoney(centre, 50, 0);
-        } else if (r == 0) {
-            DropMoney(centre, 200, 0);
-        } else {
-            for (int32 i = 0; i < 3; ++i) DropMoney(centre, 20, 0);
-        }
+        const uint32 r = tbRandom::Next() % kDeathLootRolls;
+        const bool noItems = g_sessionManager.IsFlagSet(kModifier_NoItems);
+        const DeathLootRow* row = noItems ? &kDeathLoot[kDeathLootWithoutItems] : MoveTable::Pick(kDeathLoot, r);
+        for (int32 i = 0; i < row->count; ++i) DropMoney(centre, row->money, 0);
     }
     Tail(centre);
 }

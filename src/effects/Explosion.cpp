@@ -116,7 +116,6 @@ bool Contains(const int32 (&list)[N], int32 value) {
     return false;
 }
 
-f32 Uniform(f32 a, f32 b) { return a + (b - a) * f32(tbRandom::Next()) / 2147483647.0f; }
 
 gkEnv* GameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
@@ -538,15 +537,15 @@ void Explosion::SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, c
             };
             for (int32 k = 0; k < n; ++k) {
                 tbVector3 at = OnCircle(centre, f32(k) * 360.0f / f32(n), radius, radius);
-                at.x += Uniform(-kJitter, kJitter);
-                at.y += Uniform(-kJitter, kJitter);
+                at.x += tbRandom::RangeF(-kJitter, kJitter);
+                at.y += tbRandom::RangeF(-kJitter, kJitter);
                 const f32 step = pass == 0 ? f32(ring) * 0.07f : 0.42f;
-                const f32 delay = Uniform(0.0f, 0.19f) + 0.01f + f32(k % 3) * 2.0f * kFrame + kFrame + step;
+                const f32 delay = tbRandom::RangeF(0.0f, 0.19f) + 0.01f + f32(k % 3) * 2.0f * kFrame + kFrame + step;
                 Explosion* e = Add(env, at, type, true, delay, false, -1);
                 if (!e) return;
                 if (e->m_hasAttack) setUp(e);
             }
-            Explosion* e = Add(env, centre, type, true, Uniform(0.0f, 0.1f), false, -1);
+            Explosion* e = Add(env, centre, type, true, tbRandom::RangeF(0.0f, 0.1f), false, -1);
             if (e && e->m_hasAttack) setUp(e);
         }
     }
@@ -821,8 +820,8 @@ void Explosion::SpawnCardGrid(tbEnv* env, const tbVector3& centre, f32 halfWidth
         const int32 c = cell % 3, r = cell / 3;
         tbVector3 at = centre + tbVector3(-2.0f * w / 3.0f + f32(c) * 2.0f * w / 3.0f,
                                           2.0f * h / 3.0f - f32(r) * 2.0f * h / 3.0f, 0.0f);
-        at.x += Uniform(-w / 3.0f, w / 3.0f);
-        at.y += Uniform(-h / 3.0f, h / 3.0f);
+        at.x += tbRandom::RangeF(-w / 3.0f, w / 3.0f);
+        at.y += tbRandom::RangeF(-h / 3.0f, h / 3.0f);
         Explosion* e = Add(env, at, 25, false, f32(order[cell]) * 2.0f * kFrame, false, -1);
         if (e->m_pAnim) e->m_pAnim->SetRenderPass(kPasses[kCardPass]);
     }
@@ -835,11 +834,11 @@ void Explosion::SpawnCardRow(tbEnv* env, const tbVector3& centre, f32 halfWidth,
         const f32 step = (f32(i) - 1.5f) * 0.5f;
         tbVector3 at = centre;
         if (alongX) {
-            at.x += halfWidth * step + Uniform(-halfWidth / 4.0f, halfWidth / 4.0f);
-            at.y += Uniform(-halfHeight, halfHeight);
+            at.x += halfWidth * step + tbRandom::RangeF(-halfWidth / 4.0f, halfWidth / 4.0f);
+            at.y += tbRandom::RangeF(-halfHeight, halfHeight);
         } else {
-            at.y += halfHeight * step + Uniform(-halfHeight / 4.0f, halfHeight / 4.0f);
-            at.x += Uniform(-halfWidth, halfWidth);
+            at.y += halfHeight * step + tbRandom::RangeF(-halfHeight / 4.0f, halfHeight / 4.0f);
+            at.x += tbRandom::RangeF(-halfWidth, halfWidth);
         }
         Explosion* e = Add(env, at, 20, false, 0.0f, false, -1);
         if (!e->m_pAnim) continue;

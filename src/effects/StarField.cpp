@@ -24,7 +24,6 @@ constexpr f32 kMaxDepthBias = 36.0f;
 constexpr f32 kTimedWarpChanges = 1.1f;
 constexpr uint32 kFollowPositionAngle = 3;
 
-f32 Unit() { return (f32)tbRandom::Next() / 2147483647.0f; }
 
 }  // namespace
 
@@ -81,8 +80,8 @@ void StarField::Populate() {
     for (int32 i = 0; i < kStarCount; ++i) {
         ViewOf(centre, hx, hy);
         const f32 r = hx > hy ? hx : hy;
-        const f32 y = i >= kLowStars ? 8.0f * Unit() + 4.0f : 20.0f * Unit() - 16.0f;
-        const f32 x = -r + 2.0f * r * Unit();
+        const f32 y = i >= kLowStars ? 8.0f * tbRandom::UnitF() + 4.0f : 20.0f * tbRandom::UnitF() - 16.0f;
+        const f32 x = -r + 2.0f * r * tbRandom::UnitF();
         const f32 t = (y + 16.0f) / 32.0f;
         const f32 z = 12.0f * t + 5.0f;
         f32 bias = 28.0f * t + 8.0f;
@@ -98,11 +97,11 @@ void StarField::Populate() {
         }
         if (haveBundle) star->PlaySequence(sequence, -1, 1.0f, false);
         star->GetRenderObject().m_drawDepth = bias;
-        m_phases[i] = 0.5f * Unit();
+        m_phases[i] = 0.5f * tbRandom::UnitF();
         if (PaletteManager::Exists()) star->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(PaletteOf(i), true);
         star->GetRenderObject().m_paletteCyclePhase = PaletteOffsetOf(i);
         star->SetFollowTarget(&m_transform, kFollowPositionAngle);
-        star->SetSpeed(Unit() + 0.2f);
+        star->SetSpeed(tbRandom::UnitF() + 0.2f);
         star->SetFrame((int32)(tbRandom::Next() % 3u));
         star->GetRenderObject().m_stencilMasked = 1;
         star->SetOffset(tbVector3(x, y, z));

@@ -20,7 +20,6 @@ namespace {
 constexpr tbVector3 kHalfSize(0.7f, 1.1f, 1.0f);
 constexpr f32 kGravityFactor = 2.0f;
 constexpr uint32 kPriority = 3;
-constexpr f32 kRollMax = 2147483647.0f;
 constexpr int32 kRollCount = 30, kHopAwayRolls = 14;
 constexpr f32 kHopAwayRange = 12.0f, kChargeRange = 10.0f;
 constexpr int32 kHopSpeedBase = 6, kHopSpeedSpread = 6;
@@ -31,7 +30,6 @@ constexpr f32 kKnockSpeedX = 10.0f, kKnockSpeedY = 18.0f, kKnockSettle = 0.1f;
 constexpr int32 kGlowPeriod = 7, kGlowFrames = 3;
 enum Sound : int32 { kSound_Shock = 207 };
 
-f32 Roll() { return f32(tbRandom::Next()) / kRollMax; }
 
 }  // namespace
 
@@ -52,7 +50,7 @@ AmphibianEnemy::AmphibianEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     // Kept as placed levels rely on: a positive placed x faces it left.
     if (scale.x > 0.0f) FaceLeft();
     m_state.SetState((spawnPoint && spawnPoint->GetPropertyBool("SLEEP")) ? kAmphibian_Sleep : kAmphibian_Idle);
-    m_thinkTimer = kThinkMin + kThinkSpread * Roll();
+    m_thinkTimer = kThinkMin + kThinkSpread * tbRandom::UnitF();
     AddEnemyFlags(kEnemyFlag_NoHitStop);
     InitPhysics();
 }
@@ -75,7 +73,7 @@ void AmphibianEnemy::OnDamaged(const AttackData& attack) {
 bool AmphibianEnemy::ChooseNextAction() {
     if (m_thinkTimer != 0.0f) return false;
     const int32 roll = int32(tbRandom::Next() % kRollCount);
-    m_thinkTimer = kThinkMin + kThinkSpread * Roll();
+    m_thinkTimer = kThinkMin + kThinkSpread * tbRandom::UnitF();
     tbVector3 offset;
     PlayerUtil::OffsetFromNearestPlayer(&offset, GetPosition());
     const f32 d = std::fabs(offset.x);

@@ -125,7 +125,7 @@ f32 AnglerFish::ScrollFactor(f32 slowTime, f32 slowest) {
     return slowest;
 }
 
-f32 AnglerFish::RandomUnit() { return f32(f64(tbRandom::Next()) / 2147483647.0); }
+f32 AnglerFish::RandomUnit() { return tbRandom::Unit(); }
 
 AnglerFish::AnglerFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extent)
     : EnemyEntity(env, spawnPoint, position), m_chestCore(this) {

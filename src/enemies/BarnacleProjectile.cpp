@@ -35,7 +35,7 @@ enum Sound : int32 { kSound_Bounce = 310 };
 }  // namespace
 
 BarnacleProjectile::BarnacleProjectile(tbEnv* env, const tbVector3& position, const tbVector3& velocity, bool inWater)
-    : tbActor(env, nullptr), m_startVelocity(velocity), m_state(this), m_combat(this) {
+    : EnemyShot(env, nullptr), m_startVelocity(velocity), m_state(this) {
     AddComponent(&m_state, false);
     m_state.SetState(kBarnacleShot_Fly);
     m_pAnim = PickupUtil::AddSprite(this, Barnacle::kBundle, tbVector3(0.0f, 0.0f, kDepth));
@@ -48,8 +48,7 @@ BarnacleProjectile::BarnacleProjectile(tbEnv* env, const tbVector3& position, co
     m_combat.SetDefenseMask(4);
     m_combat.SetOwnerEntity(this);
     AddComponent(&m_combat, false);
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    AddSound();
     SetPosition(position);
     SetCullMode(kCullMode);
     m_combat.SetFollowFacing(false);
@@ -58,7 +57,6 @@ BarnacleProjectile::BarnacleProjectile(tbEnv* env, const tbVector3& position, co
 }
 
 BarnacleProjectile::~BarnacleProjectile() {
-    RemoveComponent(&m_combat);
     RemoveComponent(&m_state);
 }
 
@@ -100,9 +98,7 @@ void BarnacleProjectile::OnAttackLanded(CombatCore* target, uint32 flags) {
 void BarnacleProjectile::OnEnterState() {
     switch (m_state.GetState()) {
         case kBarnacleShot_Fly: {
-            AttackDef attack = kShotAttack;
-            attack.m_pAttacker = this;
-            m_combat.SetAttack(attack);
+            ArmAttack(kShotAttack);
             break;
         }
         case kBarnacleShot_Gone: SetFlag(kFlag_DestroyPending); break;

@@ -4,18 +4,17 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
-#include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
 class tbAnimComponent;
-class tbSoundComponent;
 
 /// The barnacle's spit: it flies a ballistic arc with no body of its own; in water it slows,
 /// sinks and wobbles. A deflecting blow bats it back at enemies, a launching blow knocks it
 /// far; it ends by striking, by a clearing blow, below the view, or 10 s after being batted.
-class BarnacleProjectile final : public tbActor, public CombatListener, public tbStateListener {
+class BarnacleProjectile final : public EnemyShot, public tbStateListener {
 public:
     enum : int32 { kBarnacleShot_Fly, kBarnacleShot_Gone, kBarnacleShot_Reflected, kBarnacleShot_Launched };
     static const AttackDef kShotAttack;
@@ -43,16 +42,12 @@ public:
     const tbVector3& GetVelocity() const { return m_velocity; }
     bool IsInWater() const { return m_inWater; }
     f32 GetWobble() const { return m_wobble; }
-    CombatCore& GetCombat() { return m_combat; }
 
 private:
     bool QueryWater() const;
 
     tbVector3 m_startVelocity;
-    tbAnimComponent* m_pAnim = nullptr;
     tbStateComponent m_state;
-    tbSoundComponent* m_sound = nullptr;
-    CombatCore m_combat;
     tbVector3 m_velocity;
     bool m_inWater = false;
     f32 m_wobble = 0.0f;

@@ -8,6 +8,8 @@
 #include "combat/AttackShape.h"
 #include "combat/CombatShape.h"
 #include "combat/DefenseShape.h"
+#include "framework/MoveRow.h"
+#include "framework/MoveTable.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "math/tbRandom.h"
@@ -16,13 +18,7 @@
 
 namespace {
 
-/// One row of the move choice: rolls up to `lastRoll` (of 0 .. 31) pick `state` (none when
-/// below 0) and restart the timer with a draw between the two times, or the fixed cycle's time.
-struct MoveRow {
-    int32 lastRoll;
-    int32 state;
-    f32 minTime, maxTime, patternTime;
-};
+/// The move choice over rolls of 0 .. 31; a row of no state leaves the blob where it is.
 constexpr MoveRow kMoves[] = {
     {4, BlobBase::kState_Idle, 1.0f, 1.0f, 1.0f},
     {12, BlobBase::kState_Hop, 2.75f, 2.75f, 2.75f},
@@ -31,7 +27,7 @@ constexpr MoveRow kMoves[] = {
     {31, -1, 0.75f, 2.75f, 1.75f},
 };
 constexpr uint32 kRolls = 32;
-constexpr f32 kRollMax = 2147483647.0f;
+static_assert(kMoves[TB_ARRAY_SIZE(kMoves) - 1].lastRoll == int32(kRolls) - 1, "every roll picks a row");
 /// Shapes of this mask bit are bodies, whose touch a blob turns aside.
 constexpr uint32 kSolidShapeBit = 0x1;
 constexpr uint32 kFlagGetsThrough = 0x20;
@@ -94,7 +90,7 @@ void BlobBase::Extinguish() {
 
 void BlobBase::Douse() { ApplyKind(kBlobType_Normal, m_look.pairCount); }
 
-f32 BlobBase::Roll() { return f32(tbRandom::Next()) / kRollMax; }
+f32 BlobBase::Roll() { return tbRandom::UnitF(); }
 
 bool BlobBase::IsBodyTouch(const AttackData& attack) {
     const AttackShape* source = attack.GetSourceShape();
@@ -152,8 +148,7 @@ bool BlobBase::ChooseMove() {
         roll = uint32(m_patternStep) % kRolls;
         m_patternStep += kPatternStride;
     }
-    const MoveRow* row = &kMoves[0];
-    while (int32(roll) > row->lastRoll) ++row;
+    const MoveRow* row = MoveTable::Pick(kMoves, roll);
     f32 time = row->patternTime;
     if (!m_patternMode) time = row->minTime == row->maxTime ? row->minTime : tbRandom::Range(row->minTime, row->maxTime);
     m_moveTimer = time * m_look.timerScale;

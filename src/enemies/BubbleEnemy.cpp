@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr f32 kRollMax = 2147483647.0f;
 constexpr f32 kHalf = 0.8f;
 constexpr int32 kCullRoom = 2;
 /// A level bubble stops this far above its spawn point (placed by its feet unless flagged).
@@ -71,7 +70,7 @@ BubbleEnemy::BubbleEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     SetTouchAttack(true);
     AddEnemyFlags(kFlags);
     InitPhysics();
-    m_swayPhase = f32(tbRandom::Next()) / kRollMax * kPi;
+    m_swayPhase = tbRandom::UnitF() * kPi;
 }
 
 BubbleEnemy::~BubbleEnemy() {

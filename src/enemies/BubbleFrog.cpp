@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr f32 kRollMax = 2147483647.0f;
 constexpr f32 kHalfX = 0.7f, kHalfY = 1.1f;
 constexpr f32 kMainDepth = 1.8f, kPopDepth = 1.9f, kFrontMain = -0.5f, kFrontPop = -0.4f;
 constexpr f32 kGravity = -64.0f;
@@ -46,7 +45,6 @@ constexpr uint32 kHitFlagOriginSide = 0x2;
 constexpr uint32 kHitBubble = 1, kHitDefault = 65;
 enum Sound : int32 { kSound_Shoot = 139, kSound_Blow = 174, kSound_Pop = 679 };
 
-f32 Roll() { return f32(tbRandom::Next()) / kRollMax; }
 
 }  // namespace
 
@@ -74,7 +72,7 @@ BubbleFrog::BubbleFrog(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     static constexpr int32 kFirstStates[] = {kState_FrogIdle, kState_FrogBlow, kState_FrogBubble, kState_FrogBubble,
                                              kState_FrogBubble};
     m_state.SetState(kFirstStates[m_mode]);
-    m_thinkTimer = kThinkMin + kThinkSpread * Roll();
+    m_thinkTimer = kThinkMin + kThinkSpread * tbRandom::UnitF();
     m_combat.SetRoundUpDamage(true);
     AddEnemyFlags(kEnemyFlag_NoHitStop);
     InitPhysics();
@@ -137,7 +135,7 @@ void BubbleFrog::OnDamaged(const AttackData& attack) {
 bool BubbleFrog::ChooseMove() {
     if (m_thinkTimer != 0.0f) return false;
     const int32 roll = int32(tbRandom::Next() % kRolls);
-    m_thinkTimer = kThinkMin + kThinkSpread * Roll();
+    m_thinkTimer = kThinkMin + kThinkSpread * tbRandom::UnitF();
     if (!m_extraIdle && roll <= kIdleRolls) {
         m_extraIdle = true;
         m_state.SetState(kState_FrogIdle, true);

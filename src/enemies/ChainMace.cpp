@@ -56,7 +56,6 @@ AttackDef MakeMaceAttack() {
     return def;
 }
 
-f32 Random01() { return f32(tbRandom::Next()) / 2147483647.0f; }
 
 bool IsKingCampaign() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
 
@@ -377,9 +376,9 @@ void ChainMace::UpdateState() {
 void ChainMace::OnEnterState() {
     if (m_stateMachine.GetState() != kState_Scatter) return;
     for (tbVector3& v : m_scatterVelocities) {
-        const f32 x = Random01() * 10.0f - 5.0f;
-        const f32 y = Random01() * 10.0f - 5.0f;
-        const f32 z = Random01() * 4.0f - 4.0f;
+        const f32 x = tbRandom::UnitF() * 10.0f - 5.0f;
+        const f32 y = tbRandom::UnitF() * 10.0f - 5.0f;
+        const f32 z = tbRandom::UnitF() * 4.0f - 4.0f;
         v = tbVector3(x, y, z);
     }
 }

@@ -55,7 +55,7 @@ enum Sound : int32 { kSound_Explode = 128, kSound_CascadeRise = 143, kSound_Thro
 
 CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
                                    const tbVector3& scale)
-    : tbActor(env, spawnPoint), m_combatCore(this) {
+    : EnemyShot(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetPosition(position);
@@ -72,8 +72,7 @@ CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     } else {
         tbLog("CrowBomberPotion: no physics world; the bottle hangs where it is\n");
     }
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    AddSound();
     const uint32 hero = g_saveSlot.uPlayerType;
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if ((hero == kPlayerType_Devedid || hero == kPlayerType_Zova) && spawnPoint && camera &&
@@ -83,19 +82,13 @@ CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
     m_wind.SetActive(false);
     AddComponent(&m_wind, false);
-    m_combatCore.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
-    m_combatCore.SetOwnerEntity(this);
-    AttackDef attack = kPotionAttack;
-    attack.m_pAttacker = this;
-    m_combatCore.SetAttack(attack);
-    AddComponent(&m_combatCore, false);
+    SetUpCombat(env, kDefenseMask, kAttackMask, &kPotionAttack);
     m_juggleMode = tbGameFlow::GetState() == kJuggleState;
     m_fuse = 0.0f;
     if (scale.x < 0.0f) FaceLeft();
 }
 
 CrowBomberPotion::~CrowBomberPotion() {
-    RemoveComponent(&m_combatCore);
     RemoveComponent(&m_wind);
 }
 
@@ -124,12 +117,12 @@ uint32 CrowBomberPotion::GetHitFlags(const AttackData& attack) {
 
 void CrowBomberPotion::OnInvulnerabilityHit(const AttackData& attack) {
     if (attack.GetType() == kAttack_Batting) {
-        m_combatCore.AddAttackMask(kEnemyAttackBit);
+        m_combat.AddAttackMask(kEnemyAttackBit);
         SetVelocity(tbVector3(0.0f, kBatSpeed, 0.0f));
         m_age = 0.0f;
     } else if (attack.GetType() == kAttack_ReaperBat) {
         m_fuse = kFuseBatTime;
-        m_combatCore.AddAttackMask(kEnemyAttackBit);
+        m_combat.AddAttackMask(kEnemyAttackBit);
         SetVelocity(tbVector3(0.0f, kFuseBatSpeed, 0.0f));
         m_age = 0.0f;
     }
@@ -156,13 +149,13 @@ void CrowBomberPotion::AddExplosion(int32 type, bool harmful) {
 
 void CrowBomberPotion::Burst(bool harmful) {
     if (IsDestroyPending()) return;
-    m_combatCore.GetAttackData().AddFlags(kBattedFlag);
+    m_combat.GetAttackData().AddFlags(kBattedFlag);
     PickupUtil::PlaySound(m_sound, kSound_Explode);
     AddExplosion(kExplosionType, harmful);
     m_wind.SetActive(false);
     m_pAnim->SetVisible(false);
-    m_combatCore.SetAttackEnabled(false);
-    m_combatCore.SetDefenseMask(0);
+    m_combat.SetAttackEnabled(false);
+    m_combat.SetDefenseMask(0);
     SetFlag(kFlag_DestroyPending);
 }
 
@@ -178,7 +171,7 @@ void CrowBomberPotion::Update(float dt) {
     m_age += dt;
     if (m_age >= kLifetime) SetFlag(kFlag_DestroyPending);
     if (m_juggleMode) {
-        m_combatCore.SetAttackEnabled(m_age > kJuggleArmAge);
+        m_combat.SetAttackEnabled(m_age > kJuggleArmAge);
         m_wind.SetActive(false);
     }
     if (!m_pBody) return;
@@ -221,8 +214,8 @@ void CrowBomberPotion::Shatter(int32 stopSide) {
     if (IsDestroyPending()) return;
     m_wind.SetActive(false);
     m_pAnim->SetVisible(false);
-    m_combatCore.SetAttackEnabled(false);
-    m_combatCore.SetDefenseMask(0);
+    m_combat.SetAttackEnabled(false);
+    m_combat.SetDefenseMask(0);
     const tbVector3 at = GetPosition();
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kOnScreenMargin, false)) {

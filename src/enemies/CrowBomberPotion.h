@@ -4,18 +4,17 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
 #include "player/WindReceiver.h"
-#include "scene/tbActor.h"
 
 class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
-class tbSoundComponent;
 
 /// The crow bomber's bottle, also placed by levels and thrown by endless spawners: it falls
 /// once launched and bursts where it lands, explodes on a hero or a wall, flies up when batted,
 /// and a water belt shatters it into cascades. It is gone 5 s after its last launch or bat.
-class CrowBomberPotion final : public tbActor, public CombatListener {
+class CrowBomberPotion final : public EnemyShot {
 public:
     static constexpr int32 kTypeKey = 288;
     static constexpr const char* kBundle = "enemies/crowBomber.anb";
@@ -63,8 +62,6 @@ public:
     tbVector3 GetVelocity() const;
     void SetVelocity(const tbVector3& velocity);
     tbPhysicsCharacterBox2D* GetBody() const { return m_pBody; }
-    tbAnimComponent* GetAnim() const { return m_pAnim; }
-    CombatCore& GetCombat() { return m_combatCore; }
     const WindReceiver& GetWind() const { return m_wind; }
 
 private:
@@ -75,9 +72,6 @@ private:
     void AddCascade(f32 direction);
 
     WindReceiver m_wind;
-    tbAnimComponent* m_pAnim = nullptr;
-    CombatCore m_combatCore;
-    tbSoundComponent* m_sound = nullptr;
     tbPhysicsCharacterBox2D* m_pBody = nullptr;
     f32 m_fuse = 0.0f;
     f32 m_age = 0.0f;

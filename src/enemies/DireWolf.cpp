@@ -33,10 +33,8 @@ constexpr f32 kHowlTime = 2.0f, kWaitTime = 2.0f, kWaitRange = 8.0f;
 constexpr f32 kTurnBoostAnimSpeed = 1.5f;
 constexpr f32 kPoofOffset = 0.8f;
 constexpr f32 kFrontDepth = 2.1f, kBackDepth = -0.5f, kDepthSplit = 2.0f;
-constexpr f32 kRollMax = 2147483647.0f;
 enum Sound : int32 { kSound_Howl = 454 };
 
-f32 Roll() { return f32(tbRandom::Next()) / kRollMax; }
 
 }  // namespace
 
@@ -78,8 +76,8 @@ DireWolf::DireWolf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (scale.x < 0.0f) FaceLeft();
     InitPhysics();
     SetTypeKey(kTypeKey);
-    m_fireTimer = m_fireMin + Roll() * (m_fireMax - m_fireMin);
-    m_howlTimer = kHowlFirst + kHowlFirstSpread * Roll();
+    m_fireTimer = m_fireMin + tbRandom::UnitF() * (m_fireMax - m_fireMin);
+    m_howlTimer = kHowlFirst + kHowlFirstSpread * tbRandom::UnitF();
     if (m_fire && HasRange()) m_state.SetState(kWolfState_FireWait);
 }
 

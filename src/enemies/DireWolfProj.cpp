@@ -31,7 +31,7 @@ enum Sound : int32 { kSound_Ignite = 455 };
 
 DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
                            const tbVector3& velocity)
-    : tbActor(env, spawnPoint), m_combatCore(this) {
+    : EnemyShot(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     SetCullMode(kCullMode);
     GetTransform().SetScale(scale);
@@ -53,8 +53,7 @@ DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     } else {
         tbLog("DireWolfProj: no body (\"%s\" lacks \"world_collision\"); the fireball only flies its sprite\n", kBundle);
     }
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    AddSound();
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     const tbVector3 at = GetPosition();
     if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kIgniteMargin, false)) {
@@ -63,12 +62,7 @@ DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
     m_wind.SetActive(false);
     AddComponent(&m_wind, false);
-    m_combatCore.Init(env, m_pAnim, 1.0f, 4, 1);
-    m_combatCore.SetOwnerEntity(this);
-    AttackDef attack = kWolfFireballAttack;
-    attack.m_pAttacker = this;
-    m_combatCore.SetAttack(attack);
-    AddComponent(&m_combatCore, false);
+    SetUpCombat(env, 4, 1, &kWolfFireballAttack);
     if (m_pBody) {
         m_pBody->SetVelocity(velocity);
         m_pBody->m_acceleration.y = kGravity;
@@ -77,10 +71,7 @@ DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (scale.x < 0.0f) FaceLeft();
 }
 
-DireWolfProj::~DireWolfProj() {
-    RemoveComponent(&m_combatCore);
-    RemoveComponent(&m_wind);
-}
+DireWolfProj::~DireWolfProj() { RemoveComponent(&m_wind); }
 
 uint32 DireWolfProj::GetHitFlags(const AttackData& attack) {
     (void)attack;
@@ -102,8 +93,8 @@ void DireWolfProj::Burst() {
     if (m_bursting) return;
     m_bursting = true;
     m_wind.SetActive(false);
-    m_combatCore.SetAttackEnabled(false);
-    m_combatCore.SetDefenseMask(0);
+    m_combat.SetAttackEnabled(false);
+    m_combat.SetDefenseMask(0);
     m_pAnim->PlaySequence("burst", 1, 1.0f, true);
     if (m_pBody) m_pBody->SetVelocity(tbVector3());
 }
@@ -141,5 +132,5 @@ void DireWolfProj::OnCollision(const tbCollisionContact& contact) {
     CombatCore* core = actor ? actor->FindComponent<CombatCore>() : nullptr;
     if (!core || !core->GetListener() || core->IsDead() || actor == m_lastKilled.Get()) return;
     m_lastKilled.Set(actor);
-    core->GetListener()->OnKilled(m_combatCore.GetAttackData());
+    core->GetListener()->OnKilled(m_combat.GetAttackData());
 }

@@ -1,23 +1,19 @@
 #pragma once
 
 #include "combat/AttackDef.h"
-#include "combat/CombatCore.h"
-#include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
 #include "player/WindReceiver.h"
-#include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 
-class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
-class tbSoundComponent;
 
 /// The fire wolf's fireball: it arcs under gravity, bounces off the floor twice and off walls,
 /// and bursts on its third landing, when it strikes a hero, or when something destroys it. It
 /// cannot be hit.
-class DireWolfProj final : public tbActor, public CombatListener, public tbCollisionListener {
+class DireWolfProj final : public EnemyShot, public tbCollisionListener {
 public:
     static constexpr int32 kTypeKey = 372;
     static constexpr const char* kBundle = "objects/fireballWolf.anb";
@@ -45,14 +41,10 @@ public:
     bool IsBursting() const { return m_bursting; }
     int32 GetBounces() const { return m_bounces; }
     tbPhysicsCharacterBox2D* GetBody() const { return m_pBody; }
-    CombatCore& GetCombat() { return m_combatCore; }
     const WindReceiver& GetWind() const { return m_wind; }
 
 private:
     WindReceiver m_wind;
-    tbAnimComponent* m_pAnim = nullptr;
-    CombatCore m_combatCore;
-    tbSoundComponent* m_sound = nullptr;
     tbPhysicsCharacterBox2D* m_pBody = nullptr;
     bool m_bursting = false;
     int32 m_bounces = 0;

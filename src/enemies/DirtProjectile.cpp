@@ -42,7 +42,6 @@ constexpr f32 kBelowViewMargin = 1.6f;
 constexpr f32 kStruckLifetime = 1.5f;
 constexpr f32 kBattleStruckX = 6.75f, kBattleStruckY = 32.0f;
 constexpr f32 kPopUpSpeed = 34.0f;
-constexpr f32 kRollMax = 2147483647.0f;
 constexpr int32 kPuffEffect = 0;
 constexpr int32 kSparkRow_DownThrust = 1;
 
@@ -58,15 +57,13 @@ constexpr uint32 kCarrierDropFlags = 0x0001 | 0x2000 | 0x8000;
 constexpr uint32 kActorFlag_IgnoreTimeScale = 1;
 enum Sound : int32 { kSound_Arrive = 293, kSound_Caught = 101, kSound_Bounce = 310 };
 
-f32 Roll() { return f32(tbRandom::Next()) / kRollMax; }
 f32 SignOf(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
 
 }  // namespace
 
 DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool reflectable,
                                int32 kind, f32 lifetime)
-    : tbActor(env, spawnPoint),
-      m_combatCore(this),
+    : EnemyShot(env, spawnPoint),
       m_reflectable(reflectable),
       m_lifetime(lifetime),
       m_kind(kind),
@@ -92,19 +89,12 @@ DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         AttachPhysicsComponent(m_pBody, true);
     }
     m_windReceiver.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
-    m_combatCore.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
-    m_combatCore.SetOwnerEntity(this);
-    AttackDef attack = m_kind == kKind_BattleDirt ? kBattleDirtAttack : kDirtAttack;
-    attack.m_pAttacker = this;
-    m_combatCore.SetAttack(attack);
-    AddComponent(&m_combatCore, false);
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    SetUpCombat(env, kDefenseMask, kAttackMask, m_kind == kKind_BattleDirt ? &kBattleDirtAttack : &kDirtAttack);
+    AddSound();
 }
 
 DirtProjectile::~DirtProjectile() {
     m_holder.Set(nullptr);
-    RemoveComponent(&m_combatCore);
     RemoveComponent(&m_windReceiver);
 }
 
@@ -130,8 +120,8 @@ void DirtProjectile::GetBattleAIThrowParams(int32 kind, f32 first[2], f32 second
 
 void DirtProjectile::Launch(const tbVector3& velocity) {
     SetVelocity(velocity);
-    m_combatCore.GetAttackData().SetKnockbackDirX(SignOf(velocity.x) * std::fabs(AttackDefs::kDefault.m_knockbackDir.x));
-    m_combatCore.SetFollowFacing(false);
+    m_combat.GetAttackData().SetKnockbackDirX(SignOf(velocity.x) * std::fabs(AttackDefs::kDefault.m_knockbackDir.x));
+    m_combat.SetFollowFacing(false);
     m_holder.Set(nullptr);
     m_arrived = false;
 }
@@ -141,11 +131,11 @@ void DirtProjectile::AttachTo(tbActor* holder, f32 spread) {
     if (!holder) return;
     const f32 half = spread * 0.5f;
     if (holder->GetPosition().x < GetPosition().x) {
-        m_holdOffset.x = half + Roll() * half;
+        m_holdOffset.x = half + tbRandom::UnitF() * half;
     } else {
-        m_holdOffset.x = -spread + Roll() * half;
+        m_holdOffset.x = -spread + tbRandom::UnitF() * half;
     }
-    m_holdOffset.y = -spread + 2.0f * spread * Roll();
+    m_holdOffset.y = -spread + 2.0f * spread * tbRandom::UnitF();
     m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kDepth - spread * kSpreadDepth));
     m_approachTween.m_begin = 0.0f;
     m_approachTween.m_change = 1.0f;
@@ -161,7 +151,7 @@ void DirtProjectile::Puff(const tbVector3& offset, bool ignoreTimeScale) {
 }
 
 void DirtProjectile::UpdateOutline() {
-    const int32 index = m_combatCore.GetAttackPlayerIndex();
+    const int32 index = m_combat.GetAttackPlayerIndex();
     gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
     if (index < 0 || !screen || !screen->GetBattleManager() || !BattleSettings::IsPlayerActive(index)) return;
     m_pAnim->GetRenderObject().m_outlineColour = BattleSettings::GetPlayerColor2(index);
@@ -264,8 +254,8 @@ uint32 DirtProjectile::GetHitFlags(const AttackData& attack) {
     }
     if (IsHeld() && type != kAttack_Thrust) return 0;
     if (attack.HasFlags(kAttackFlag_Probe)) return 0;
-    if (AttackTypeMatches(m_combatCore.GetDefenseMask(), attack) && type == kAttack_Default) {
-        const bool own = attack.GetPlayerIndex() == m_combatCore.GetAttackPlayerIndex();
+    if (AttackTypeMatches(m_combat.GetDefenseMask(), attack) && type == kAttack_Default) {
+        const bool own = attack.GetPlayerIndex() == m_combat.GetAttackPlayerIndex();
         return (own && attack.GetSubKind() == kSubKind_Caught) ? kHit_Special : 0;
     }
     switch (type) {
@@ -280,12 +270,12 @@ uint32 DirtProjectile::GetHitFlags(const AttackData& attack) {
 }
 
 void DirtProjectile::TakeStrikerSide(int32 playerIndex) {
-    m_combatCore.SetAttackPlayerIndex(playerIndex);
+    m_combat.SetAttackPlayerIndex(playerIndex);
     gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
     auto* player = screen ? dynamic_cast<Player*>(screen->GetPlayer(playerIndex)) : nullptr;
     if (!player) return;
-    m_combatCore.RemoveAttackMask(player->GetTeamMask() | kSide_Heroes);
-    m_combatCore.AddAttackMask(player->GetAttackMask());
+    m_combat.RemoveAttackMask(player->GetTeamMask() | kSide_Heroes);
+    m_combat.AddAttackMask(player->GetAttackMask());
 }
 
 void DirtProjectile::OnInvulnerabilityHit(const AttackData& attack) {
@@ -293,7 +283,7 @@ void DirtProjectile::OnInvulnerabilityHit(const AttackData& attack) {
     if (m_kind == kKind_BattleDirt && attack.IsFromPlayer()) {
         if (m_lifetime > 0.0f && m_lifetime < kStruckLifetime) m_lifetime = kStruckLifetime;
         TakeStrikerSide(attack.GetPlayerIndex());
-        m_combatCore.GetAttackData().AddFlags(kAttackFlag_ReflectedProjectile);
+        m_combat.GetAttackData().AddFlags(kAttackFlag_ReflectedProjectile);
         SetVelocity(tbVector3(kBattleStruckX * SignOf(attack.GetKnockbackDir().x), kBattleStruckY, v.z));
         return;
     }
@@ -303,22 +293,22 @@ void DirtProjectile::OnInvulnerabilityHit(const AttackData& attack) {
         return;
     }
     if (m_lifetime > 0.0f && m_lifetime < kStruckLifetime) m_lifetime = kStruckLifetime;
-    m_combatCore.GetAttackData().AddFlags(kAttackFlag_ReflectedProjectile);
+    m_combat.GetAttackData().AddFlags(kAttackFlag_ReflectedProjectile);
     v.x = -v.x;
     v.x += SignOf(v.x);
     v.y = -v.y;
     SetVelocity(v);
-    const uint32 mask = m_combatCore.GetAttackMask();
+    const uint32 mask = m_combat.GetAttackMask();
     const bool heroes = (mask & kSide_Heroes) != 0, enemies = (mask & kSide_Enemies) != 0;
     if (heroes != enemies) {
-        m_combatCore.RemoveAttackMask(kSide_Heroes | kSide_Enemies);
-        m_combatCore.AddAttackMask(heroes ? kSide_Enemies : kSide_Heroes);
+        m_combat.RemoveAttackMask(kSide_Heroes | kSide_Enemies);
+        m_combat.AddAttackMask(heroes ? kSide_Enemies : kSide_Heroes);
     }
     if (attack.IsFromPlayer()) {
         if (PickupUtil::IsBattleScreen(GetEnv())) {
             TakeStrikerSide(attack.GetPlayerIndex());
         } else {
-            m_combatCore.SetAttackPlayerIndex(attack.GetPlayerIndex());
+            m_combat.SetAttackPlayerIndex(attack.GetPlayerIndex());
         }
     }
 }
@@ -330,12 +320,12 @@ void DirtProjectile::OnSpecialHit(const AttackData& attack) {
     auto* carrier = dynamic_cast<Projectile*>(attacker);
     if (!carrier) return;
     m_holder.Set(carrier);
-    const int32 player = m_combatCore.GetAttackPlayerIndex();
+    const int32 player = m_combat.GetAttackPlayerIndex();
     AttackDef caught = kCaughtDirtAttack;
     caught.m_pAttacker = this;
-    m_combatCore.SetAttack(caught);
-    m_combatCore.SetAttackPlayerIndex(player);
-    m_combatCore.GetAttackData().SetId(carrier->GetCombat().GetAttackData().GetId());
+    m_combat.SetAttack(caught);
+    m_combat.SetAttackPlayerIndex(player);
+    m_combat.GetAttackData().SetId(carrier->GetCombat().GetAttackData().GetId());
     carrier->ClearFlags(kCarrierDropFlags);
     if (carrier->IsFacingLeft()) FaceLeft();
     PickupUtil::PlaySound(m_sound, kSound_Caught);
@@ -344,9 +334,9 @@ void DirtProjectile::OnSpecialHit(const AttackData& attack) {
 void DirtProjectile::OnKilled(const AttackData& attack) {
     (void)attack;
     if (m_kind != kKind_BattleDirt) return;
-    if (!m_combatCore.IsDead()) Puff(tbVector3(), false);
+    if (!m_combat.IsDead()) Puff(tbVector3(), false);
     SetFlag(kFlag_DestroyPending);
-    m_combatCore.SetDead(true);
+    m_combat.SetDead(true);
 }
 
 void DirtProjectile::OnAttackLanded(CombatCore* target, uint32 flags) {

@@ -6,19 +6,18 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
 #include "player/WindReceiver.h"
-#include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 
 class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
-class tbSoundComponent;
 
 /// A clod of dirt (or a cloud of particles) thrown in an arc by a digger: a body that touches
 /// nothing, hurts what its attack mask allows, can be batted back, flown to a holder that keeps
 /// it, or, in the versus battle, taken over by another projectile that carries it.
-class DirtProjectile final : public tbActor, public CombatListener {
+class DirtProjectile final : public EnemyShot {
 public:
     static constexpr int32 kTypeKey = 315;
     enum Kind : int32 { kKind_Dirt = 0, kKind_Boomerang = 1, kKind_BattleDirt = 2, kKindCount };
@@ -63,7 +62,7 @@ public:
     /// Flies to a spot near the holder (spread 0 to 2 about it) and sticks there.
     void AttachTo(tbActor* holder, f32 spread);
 
-    CombatCore& GetCombatCore() { return m_combatCore; }
+    CombatCore& GetCombatCore() { return m_combat; }
     tbVector3 GetVelocity() const;
     /// The holding projectile's body velocity; zero when free.
     tbVector3 GetCarrierVelocity() const;
@@ -82,7 +81,6 @@ public:
     const tbVector3& GetHoldOffset() const { return m_holdOffset; }
     f32 GetLifetime() const { return m_lifetime; }
     f32 GetTime() const { return m_time; }
-    tbAnimComponent* GetAnim() const { return m_pAnim; }
     tbPhysicsCharacterBox2D* GetBody() const { return m_pBody; }
 
 private:
@@ -96,9 +94,6 @@ private:
     void TakeStrikerSide(int32 playerIndex);
 
     WindReceiver m_windReceiver;
-    tbAnimComponent* m_pAnim = nullptr;
-    CombatCore m_combatCore;
-    tbSoundComponent* m_sound = nullptr;
     tbPhysicsCharacterBox2D* m_pBody = nullptr;
     bool m_reflectable;
     f32 m_time = 0.0f;

@@ -26,21 +26,18 @@ constexpr int32 kSparkRow = 0;
 }  // namespace
 
 DragonWhelpFireball::DragonWhelpFireball(tbEnv* env, const tbVector3& position, const tbVector3& velocity)
-    : tbActor(env, nullptr), m_state(this), m_combat(this), m_velocity(velocity) {
+    : EnemyShot(env, nullptr), m_state(this), m_velocity(velocity) {
     m_horizontal = std::fabs(velocity.y) <= kHorizontalY;
     AddComponent(&m_state, false);
     m_state.SetState(kState_Flying);
     SetPosition(position);
     m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
     m_pAnim->PlaySequence(m_horizontal ? "horizontal" : "idle", -1, 1.0f, true);
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    AddSound();
     m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
     m_combat.SetOwnerEntity(this);
     m_combat.SetFollowFacing(false);
-    AttackDef attack = kWhelpFireballAttack;
-    attack.m_pAttacker = this;
-    m_combat.SetAttack(attack);
+    ArmAttack(kWhelpFireballAttack);
     AddComponent(&m_combat, false);
     if (!m_horizontal) {
         tbVector3 unit = velocity;
@@ -55,7 +52,6 @@ DragonWhelpFireball::DragonWhelpFireball(tbEnv* env, const tbVector3& position, 
 }
 
 DragonWhelpFireball::~DragonWhelpFireball() {
-    RemoveComponent(&m_combat);
     RemoveComponent(&m_state);
 }
 

@@ -4,17 +4,16 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
-#include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
 class tbAnimComponent;
-class tbSoundComponent;
 
 /// The fire whelp's shot: a small fireball flying straight, bursting when it enters level
 /// geometry, on a hit or when it leaves the screen, and batted back by a blow of type 5.
-class DragonWhelpFireball final : public tbActor, public CombatListener, public tbStateListener {
+class DragonWhelpFireball final : public EnemyShot, public tbStateListener {
 public:
     static constexpr const char* kBundle = "objects/dragonFireball.anb";
     enum : int32 { kState_Flying = 0, kState_Burst = 1, kState_Reflected = 2 };
@@ -50,17 +49,12 @@ public:
     bool IsHorizontal() const { return m_horizontal; }
     bool WasSeenOnScreen() const { return m_seenOnScreen; }
     bool IsInSolid() const { return m_inSolid; }
-    CombatCore& GetCombat() { return m_combat; }
-    tbAnimComponent* GetAnim() const { return m_pAnim; }
 
 private:
     bool OverlapsSolid() const;
     void Face();
 
     tbStateComponent m_state;
-    tbAnimComponent* m_pAnim = nullptr;
-    tbSoundComponent* m_sound = nullptr;
-    CombatCore m_combat;
     tbVector3 m_velocity;
     tbVector3 m_acceleration;
     bool m_horizontal = false;

@@ -8,6 +8,7 @@
 #include "core/tbAssert.h"
 #include "effects/AnimEffect.h"
 #include "effects/ExplodingDeath.h"
+#include "framework/MoveTable.h"
 #include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/RivalUtil.h"
@@ -57,6 +58,18 @@ constexpr f32 kProbeInset = 0.2f, kProbeDefaultOffset = 1.0f, kBodylessHalfWidth
 /// The screen-edge tests answer true this far before the edge.
 constexpr f32 kScreenEdgeLead = -1.0f;
 constexpr f32 kFrictionStopSpeed = 1.0f;
+/// The bonus money of a defeat: rolls of 0 .. 9 spawn `count` gems of `kind`; without items the
+/// middle row always.
+struct BonusGemRow {
+    int32 lastRoll;
+    int32 kind;
+    int32 count;
+};
+constexpr BonusGemRow kBonusGems[] = {{0, 4, 2}, {4, 3, 3}, {9, 0, 4}};
+constexpr uint32 kBonusGemRolls = 10;
+constexpr size_t kBonusGemsWithoutItems = 1;
+static_assert(kBonusGems[TB_ARRAY_SIZE(kBonusGems) - 1].lastRoll == int32(kBonusGemRolls) - 1,
+              "every roll spawns gems");
 /// From a boss's death to its essence's release.
 constexpr f32 kEssenceReleaseDelay = 0.75f;
 /// Below this vertical speed a target counts as falling; beyond this one either way as moving.
@@ -816,13 +829,10 @@ void EnemyEntity::OnDefeated(f32 direction, bool fewerItems) {
         const int32 value = RivalUtil::GetMoneyValue(GetTypeKey(), GetSpawnPoint());
         RirozudoPickup::DropMoney(GetEnv(), dropPoint, uint32(value), direction, gemFlags, tbVector3(), -1);
         if (m_uDeathFlags & kDeath_BonusMoney) {
-            const uint32 r = tbRandom::Next() % 10;
-            if (!noItems && r == 0) {
-                for (int32 i = 0; i < 2; ++i) RirozudoPickup::SpawnGem(GetEnv(), 4, dropPoint, direction, gemFlags, tbVector3());
-            } else if (!noItems && r > 4) {
-                for (int32 i = 0; i < 4; ++i) RirozudoPickup::SpawnGem(GetEnv(), 0, dropPoint, direction, gemFlags, tbVector3());
-            } else {
-                for (int32 i = 0; i < 3; ++i) RirozudoPickup::SpawnGem(GetEnv(), 3, dropPoint, direction, gemFlags, tbVector3());
+            const uint32 r = tbRandom::Next() % kBonusGemRolls;
+            const BonusGemRow* row = noItems ? &kBonusGems[kBonusGemsWithoutItems] : MoveTable::Pick(kBonusGems, r);
+            for (int32 i = 0; i < row->count; ++i) {
+                RirozudoPickup::SpawnGem(GetEnv(), row->kind, dropPoint, direction, gemFlags, tbVector3());
             }
         }
     }

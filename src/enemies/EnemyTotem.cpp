@@ -29,7 +29,7 @@ constexpr f32 kBoxShrink = 0.002f;
 constexpr f32 kSinkBlock = -0.8f, kLiftBlock = 0.8f, kLiftCrushed = 0.9f;
 constexpr int32 kDefaultSize = 3;
 
-f32 FaceTime() { return kFaceTimeMin + kFaceTimeSpread * (f32(tbRandom::Next()) / 2147483647.0f); }
+f32 FaceTime() { return kFaceTimeMin + kFaceTimeSpread * tbRandom::UnitF(); }
 
 }  // namespace
 

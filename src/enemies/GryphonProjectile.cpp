@@ -38,9 +38,8 @@ enum Sound : int32 { kSound_BombExplode = 128 };
 }  // namespace
 
 GryphonProjectile::GryphonProjectile(tbEnv* env, const tbVector3& position, const tbVector3& direction, int32 mode)
-    : tbActor(env, nullptr), m_combat(this), m_mode(mode) {
+    : EnemyShot(env, nullptr), m_mode(mode) {
     if (direction.x < 0.0f) FaceLeft();
-    m_sound = new tbSoundComponent();
     if (m_mode == kMode_Lob) {
         if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
             m_body = tbPhysicsUtils::CreateCharacterBody(position, kLobHalfSize, world, this, 1.0f, kLobPriority, true);
@@ -53,15 +52,10 @@ GryphonProjectile::GryphonProjectile(tbEnv* env, const tbVector3& position, cons
             AttachPhysicsComponent(m_body, true);
         }
     }
-    m_anim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
-    m_anim->PlaySequence("idle", -1, 1.0f, true);
-    m_combat.Init(env, m_anim, 1.0f, kDefenseMask, kAttackMask);
-    m_combat.SetOwnerEntity(this);
-    AttackDef attack = kFireballAttack;
-    attack.m_pAttacker = this;
-    m_combat.SetAttack(attack);
-    AddComponent(&m_combat, false);
-    AddComponent(m_sound, true);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim->PlaySequence("idle", -1, 1.0f, true);
+    SetUpCombat(env, kDefenseMask, kAttackMask, &kFireballAttack);
+    AddSound();
     SetPosition(position);
     m_start = position;
 }
@@ -93,7 +87,7 @@ void GryphonProjectile::UpdateLob(float dt) {
     if (m_landTime == 0.0f) {
         if (m_body->IsOnGround()) {
             v.x = a = 0.0f;
-            m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, kLobLandDepth));
+            m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kLobLandDepth));
             m_landTime += dt;
             if (GetEnv()) {
                 GetEnv()->AddActor(new Explosion(GetEnv(), GetPosition() + tbVector3(0.0f, kExplosionDrop, 0.0f),
@@ -107,7 +101,7 @@ void GryphonProjectile::UpdateLob(float dt) {
     } else {
         v.x = a = 0.0f;
         const f32 sink = -kLobSink * std::min(m_landTime / kLobSinkTime, 1.0f);
-        m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, sink, m_anim->GetOffset().z));
+        m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, sink, m_pAnim->GetOffset().z));
         m_landTime += dt;
         if (m_landTime >= kLobSinkTime) SetFlag(kFlag_DestroyPending);
     }

@@ -4,17 +4,16 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
-#include "scene/tbActor.h"
 
 class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
-class tbSoundComponent;
 
 /// The gryphon's fireball, which other enemies and bosses throw too: it flies one of eight
 /// fixed paths by its mode, cannot be hit, and lives until the screen culls it (a lobbed ball
 /// of mode 4 ends itself after landing).
-class GryphonProjectile final : public tbActor, public CombatListener {
+class GryphonProjectile final : public EnemyShot {
 public:
     static constexpr const char* kBundle = "enemies/gryphonBall.anb";
     enum Mode : int32 {
@@ -58,15 +57,11 @@ public:
     f32 GetTime() const { return m_time; }
     f32 GetLandTime() const { return m_landTime; }
     const tbVector3& GetStart() const { return m_start; }
-    CombatCore& GetCombat() { return m_combat; }
-    tbAnimComponent* GetAnim() const { return m_anim; }
     tbPhysicsCharacterBox2D* GetBody() const { return m_body; }
 
 private:
     void UpdateLob(float dt);
 
-    tbAnimComponent* m_anim = nullptr;
-    CombatCore m_combat;
     tbVector3 m_start;
     f32 m_time = 0.0f;
     f32 m_landTime = 0.0f;
@@ -75,5 +70,4 @@ private:
     f32 m_waveFrequency = 5.0f;
     f32 m_waveAmplitude = 5.0f;
     f32 m_speed = 15.0f;
-    tbSoundComponent* m_sound = nullptr;
 };

@@ -77,7 +77,7 @@ const tbTexture* Palette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
-f32 DrawCheckTimer() { return f32(tbRandom::Next()) / 2147483647.0f + 0.25f; }
+f32 DrawCheckTimer() { return tbRandom::UnitF() + 0.25f; }
 
 bool Is(const char* text, const char* word) { return text && std::strcmp(text, word) == 0; }
 

@@ -22,7 +22,7 @@ constexpr int32 kPassingTypes[] = {4, 40, 28, 34, 35};
 }  // namespace
 
 LadderClimberProj::LadderClimberProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity)
-    : tbActor(env, nullptr), m_state(this), m_combat(this), m_velocity(velocity), m_acceleration(0.0f, kGravity, 0.0f) {
+    : EnemyShot(env, nullptr), m_state(this), m_velocity(velocity), m_acceleration(0.0f, kGravity, 0.0f) {
     m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kSpriteZ));
     m_pAnim->PlaySequence("hammer", -1, 1.0f);
     m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
@@ -31,14 +31,12 @@ LadderClimberProj::LadderClimberProj(tbEnv* env, const tbVector3& position, cons
     SetCullMode(kCullRoom);
     m_combat.SetFollowFacing(false);
     AddComponent(&m_combat, false);
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    AddSound();
     AddComponent(&m_state, false);
     m_state.SetState(kHammerState_Flying);
 }
 
 LadderClimberProj::~LadderClimberProj() {
-    RemoveComponent(&m_combat);
     RemoveComponent(&m_state);
 }
 
@@ -68,9 +66,7 @@ void LadderClimberProj::OnAttackLanded(CombatCore* target, uint32 flags) {
 void LadderClimberProj::OnEnterState() {
     if (m_state.GetState() == kHammerState_Flying) {
         m_combat.SetMasks(4, 1);
-        AttackDef attack = kHammerAttack;
-        attack.m_pAttacker = this;
-        m_combat.SetAttack(attack);
+        ArmAttack(kHammerAttack);
     } else {
         m_pAnim->SetVisible(false);
         m_combat.SetMasks(0, 0);

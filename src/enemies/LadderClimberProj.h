@@ -4,18 +4,17 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
-#include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 
 class tbAnimComponent;
-class tbSoundComponent;
 
 /// The ladder climber's hammer: a plain actor that arcs out under gravity and strikes what it
 /// meets. It vanishes on landing a hit, when struck by a hammer-type attack, or once it has
 /// fallen far below the view.
-class LadderClimberProj final : public tbActor, public CombatListener, public tbStateListener {
+class LadderClimberProj final : public EnemyShot, public tbStateListener {
 public:
     enum : int32 { kHammerState_Flying = 0, kHammerState_Gone = 1 };
     static constexpr AttackDef kHammerAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 0.0f, 0, nullptr, 0.0f};
@@ -37,13 +36,9 @@ public:
 
     int32 GetState() const { return m_state.GetState(); }
     const tbVector3& GetVelocity() const { return m_velocity; }
-    CombatCore& GetCombat() { return m_combat; }
 
 private:
-    tbAnimComponent* m_pAnim = nullptr;
     tbStateComponent m_state;
-    tbSoundComponent* m_sound = nullptr;
-    CombatCore m_combat;
     tbVector3 m_velocity;
     tbVector3 m_acceleration;
 };

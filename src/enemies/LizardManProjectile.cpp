@@ -31,7 +31,7 @@ enum Sound : int32 { kSound_Explode = 128 };
 
 LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
                                          const tbVector3& direction, int32 paletteIndex)
-    : tbActor(env, spawnPoint), m_combatCore(this) {
+    : EnemyShot(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetPosition(position);
@@ -54,19 +54,12 @@ LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, c
     m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
     m_wind.SetActive(false);
     AddComponent(&m_wind, false);
-    m_combatCore.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
-    m_combatCore.SetOwnerEntity(this);
-    AttackDef attack = kLizardBallAttack;
-    attack.m_pAttacker = this;
-    m_combatCore.SetAttack(attack);
-    AddComponent(&m_combatCore, false);
-    m_sound = new tbSoundComponent();
-    AddComponent(m_sound, true);
+    SetUpCombat(env, kDefenseMask, kAttackMask, &kLizardBallAttack);
+    AddSound();
     if (direction.x < 0.0f) FaceLeft();
 }
 
 LizardManProjectile::~LizardManProjectile() {
-    RemoveComponent(&m_combatCore);
     RemoveComponent(&m_wind);
 }
 
@@ -89,7 +82,7 @@ void LizardManProjectile::Launch(f32 vx, f32 vy, f32 vz) {
 void LizardManProjectile::Burst(const tbVector3& direction) {
     if (IsDestroyPending()) return;
     m_bursting = true;
-    m_combatCore.GetAttackData().AddFlags(kBurstFlag);
+    m_combat.GetAttackData().AddFlags(kBurstFlag);
     PickupUtil::PlaySound(m_sound, kSound_Explode);
     m_pAnim->PlaySequence("burst", 1, 1.0f);
     tbVector3 offset = m_pAnim->GetOffset();

@@ -4,18 +4,17 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
 #include "player/WindReceiver.h"
-#include "scene/tbActor.h"
 
 class tbAnimComponent;
 class tbPhysicsCharacterBox2D;
-class tbSoundComponent;
 
 /// The lizard man's ball: it arcs and drifts with wind, passes out of the wall it was thrown
 /// from, and bursts where it lands or strikes a wall, still hurting while it bursts. Nothing
 /// hits it.
-class LizardManProjectile final : public tbActor, public CombatListener {
+class LizardManProjectile final : public EnemyShot {
 public:
     /// It shares the potion bottle's key.
     static constexpr int32 kTypeKey = 288;
@@ -44,15 +43,10 @@ public:
     bool IsBursting() const { return m_bursting; }
     tbVector3 GetVelocity() const;
     tbPhysicsCharacterBox2D* GetBody() const { return m_pBody; }
-    tbAnimComponent* GetAnim() const { return m_pAnim; }
-    CombatCore& GetCombat() { return m_combatCore; }
     const WindReceiver& GetWind() const { return m_wind; }
 
 private:
     WindReceiver m_wind;
-    tbAnimComponent* m_pAnim = nullptr;
-    CombatCore m_combatCore;
-    tbSoundComponent* m_sound = nullptr;
     tbPhysicsCharacterBox2D* m_pBody = nullptr;
     bool m_bursting = false;
 };

@@ -72,7 +72,6 @@ const tbTexture* Palette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
-f32 Random01() { return f32(tbRandom::Next()) / 2147483647.0f; }
 
 bool Between(f32 x, f32 lo, f32 hi) { return x >= lo && x <= hi; }
 
@@ -158,7 +157,7 @@ RuzezeEnemy::RuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
 RuzezeEnemy::~RuzezeEnemy() = default;
 
 void RuzezeEnemy::ResetAttackCooldown() {
-    const f32 r = Random01();
+    const f32 r = tbRandom::UnitF();
     m_attackCooldown = (m_behaviorFlags & kRuzezeFlag_Dash) ? 0.5333333f + r * 0.9666666f : 0.7f + r * (2.0666666f - 0.7f);
 }
 

@@ -148,7 +148,7 @@ const AchievementRow kAchievements[] = {
 // The five backdrop effects of the first two campaigns, by their x.
 constexpr f32 kParticleX[CreditsEnv::kParticleCount] = {0.0f, 5.0f, -5.0f, 10.0f, -10.0f};
 
-f32 Unit() { return f32(tbRandom::Next()) / 2147483647.0f; }
+f32 Unit() { return tbRandom::UnitF(); }
 int32 RandomMod(int32 n) { return int32(tbRandom::Next() % uint32(n)); }
 
 bool IsChinese(int32 language) {

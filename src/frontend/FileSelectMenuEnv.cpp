@@ -898,7 +898,7 @@ void FileSelectMenuEnv::UpdateSparkles() {
         tbAnimComponent* sparkle = m_rSparkles[k];
         sparkle->SetPosition(tbVector3(logo.x + at.x, logo.y + at.y, kSparkleDepth));
         if (sparkle->HasSequence(kSparkleSequence)) sparkle->PlaySequence(kSparkleSequence, 1, 1.0f, true);
-        sparkle->GetRenderObject().m_drawDepth = kSparkleDrawOrder + f32(tbRandom::Next()) / 2147483647.0f;
+        sparkle->GetRenderObject().m_drawDepth = kSparkleDrawOrder + tbRandom::UnitF();
         sparkle->SetVisible(true);
     }
 }

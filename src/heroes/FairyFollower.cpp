@@ -34,8 +34,7 @@
 
 namespace {
 
-constexpr f32 kRandomMax = 2147483647.0f;
-f32 Unit() { return f32(tbRandom::Next()) / kRandomMax; }
+f32 Unit() { return tbRandom::UnitF(); }
 bool RandomBool() { return (tbRandom::Next() & 1u) == 0; }
 
 constexpr uint32 kFollowPositionScale = 5;

@@ -17,7 +17,7 @@ int32 RandomOfKind(int32 kind) {
     }
 }
 
-f32 Random01() { return f32(tbRandom::Next()) / 2147483647.0f; }
+f32 Random01() { return tbRandom::UnitF(); }
 
 bool IsScrambled() { return SaveManager::GetSaveSlot().uPlayerArmor == kScrambleArmor; }
 

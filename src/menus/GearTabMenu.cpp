@@ -113,29 +113,12 @@ void GearTabMenu::ShowBloodSkull(ItemIcon* icon) const {
     icon->GetPicture()->PlayLook(early ? "bloodSkull" : "bloodSkullFinal", -1, 1.0f);
 }
 
-void GearTabMenu::ClearDetails() {
-    for (ItemIcon*& icon : m_detailIcons) {
-        if (!icon) continue;
-        RemoveComponent(icon);
-        delete icon;
-        icon = nullptr;
-    }
-    for (tbTextComponent*& text : m_detailTexts) {
-        if (!text) continue;
-        RemoveComponent(text);
-        delete text;
-        text = nullptr;
-    }
-}
+void GearTabMenu::ClearDetails() { m_details.Clear(*this); }
 
-int32 GearTabMenu::CountDetailIcons() const {
-    int32 n = 0;
-    for (const ItemIcon* icon : m_detailIcons) n += icon ? 1 : 0;
-    return n;
-}
+int32 GearTabMenu::CountDetailIcons() const { return m_details.CountIcons(); }
 
 ItemIcon* GearTabMenu::AddDetailIcon(int32 item, const tbVector3& at) {
-    for (ItemIcon*& slot : m_detailIcons) {
+    for (ItemIcon*& slot : m_details.icons) {
         if (slot) continue;
         slot = new ItemIcon(m_renderPass, at, false, item);
         slot->SetVisible(m_bShown);
@@ -220,7 +203,7 @@ void GearTabMenu::AddExtras(int32 item) {
                 text->SetPosition(tbVector3(-8.2f, y + 0.3f, 0.0f));
                 text->SetVisible(m_bShown);
                 AddComponent(text, true);
-                m_detailTexts[line] = text;
+                m_details.texts[line] = text;
                 ++line;
             }
             break;
@@ -275,12 +258,7 @@ void GearTabMenu::RefreshLanguage(bool isCurrent) {
     m_strings.RefreshLanguage(Language());
     Select(m_currentSlot, false);
     if (!isCurrent) {
-        for (ItemIcon* icon : m_detailIcons) {
-            if (icon) icon->SetVisible(false);
-        }
-        for (tbTextComponent* text : m_detailTexts) {
-            if (text) text->SetVisible(false);
-        }
+        m_details.Hide();
     }
 }
 

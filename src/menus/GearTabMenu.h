@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
 #include "math/tbVector3.h"
+#include "menus/DetailList.h"
 #include "menus/TabPage.h"
 #include "menus/TouchInputComponent.h"
 #include "menus/TouchInputListener.h"
@@ -23,7 +24,7 @@ class GearTabMenu : public tbComponent, public tbComponentContainer, public TabP
 
 public:
     static constexpr int32 kSlots = 6;
-    static constexpr int32 kMaxDetails = 10;
+    static constexpr int32 kMaxDetails = DetailList::kMaxDetails;
     static constexpr int32 kSound_Select = 80;
     static constexpr uint32 kTitleColour = 0xFFFC7800u;
     static constexpr int32 kBloodSkullItem = 137;
@@ -50,8 +51,8 @@ public:
     int32 GetCurrentSlot() const { return m_currentSlot; }
     int32 GetSlotItem(int32 slot) const { return slot >= 0 && slot < kSlots ? m_slotItems[slot] : 0; }
     ItemIcon* GetSlotIcon(int32 slot) const { return slot >= 0 && slot < kSlots ? m_slotIcons[slot] : nullptr; }
-    ItemIcon* GetDetailIcon(int32 i) const { return i >= 0 && i < kMaxDetails ? m_detailIcons[i] : nullptr; }
-    tbTextComponent* GetDetailText(int32 i) const { return i >= 0 && i < kMaxDetails ? m_detailTexts[i] : nullptr; }
+    ItemIcon* GetDetailIcon(int32 i) const { return i >= 0 && i < kMaxDetails ? m_details.icons[i] : nullptr; }
+    tbTextComponent* GetDetailText(int32 i) const { return i >= 0 && i < kMaxDetails ? m_details.texts[i] : nullptr; }
     int32 CountDetailIcons() const;
     tbTextComponent* GetTitleText() const { return m_pTitleText; }
     tbTextComponent* GetDescText() const { return m_pDescText; }
@@ -79,7 +80,6 @@ private:
     ItemIcon* m_slotIcons[kSlots] = {};
     int32 m_slotItems[kSlots] = {};
     tbRenderPass* m_renderPass;
-    ItemIcon* m_detailIcons[kMaxDetails] = {};
-    tbTextComponent* m_detailTexts[kMaxDetails] = {};
+    DetailList m_details;
     int32 m_playerIndex;
 };

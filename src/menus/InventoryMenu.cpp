@@ -803,12 +803,7 @@ void InventoryMenu::SetTabBarFocus(bool focus) {
         for (tbAnimComponent* tab : m_tabAnims) {
             if (tab) tab->SetFrame(0);
         }
-        for (ItemIcon* icon : m_detailIcons) {
-            if (icon) icon->SetVisible(false);
-        }
-        for (tbTextComponent* text : m_detailTexts) {
-            if (text) text->SetVisible(false);
-        }
+        m_details.Hide();
         return;
     }
     m_pMenuManager->SetListener(m_pSelectionFrame);
@@ -860,26 +855,9 @@ void InventoryMenu::ClearPages() {
     }
 }
 
-void InventoryMenu::ClearDetails() {
-    for (ItemIcon*& icon : m_detailIcons) {
-        if (!icon) continue;
-        RemoveComponent(icon);
-        delete icon;
-        icon = nullptr;
-    }
-    for (tbTextComponent*& text : m_detailTexts) {
-        if (!text) continue;
-        RemoveComponent(text);
-        delete text;
-        text = nullptr;
-    }
-}
+void InventoryMenu::ClearDetails() { m_details.Clear(*this); }
 
-int32 InventoryMenu::CountDetailIcons() const {
-    int32 n = 0;
-    for (const ItemIcon* icon : m_detailIcons) n += icon ? 1 : 0;
-    return n;
-}
+int32 InventoryMenu::CountDetailIcons() const { return m_details.CountIcons(); }
 
 tbMenuItem* InventoryMenu::FindItem(uint32 id) const { return m_pMenuManager ? m_pMenuManager->FindItemById(id) : nullptr; }
 
@@ -1292,7 +1270,7 @@ void InventoryMenu::SetCost(int32 cost) {
 }
 
 ItemIcon* InventoryMenu::AddDetailIcon(int32 item, const tbVector3& at) {
-    for (ItemIcon*& slot : m_detailIcons) {
+    for (ItemIcon*& slot : m_details.icons) {
         if (slot) continue;
         slot = new ItemIcon(&passMenu, at, false, item);
         AddComponent(slot, true);
@@ -1471,7 +1449,7 @@ void InventoryMenu::ShowGearExtras(int32 itemType) {
                 text->SetPosition(tbVector3(-9.4f + 1.2f, y + (IsChinese(language) ? 0.6f : 0.3f), 0.0f));
                 text->SetVisible(true);
                 AddComponent(text, true);
-                m_detailTexts[line++] = text;
+                m_details.texts[line++] = text;
             }
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "menus/DetailList.h"
 #include "scene/tbComponent.h"
 #include "scene/tbComponentContainer.h"
 #include "scene/tbStateComponent.h"
@@ -53,7 +54,7 @@ public:
     static constexpr int32 kGridRows = 2;
     static constexpr int32 kGridCells = 12;
     static constexpr int32 kGearCells = 6;
-    static constexpr int32 kMaxDetails = 10;
+    static constexpr int32 kMaxDetails = DetailList::kMaxDetails;
     static constexpr f32 kQuickCloseDelay = 0.2f;
     static constexpr f32 kFadeTime = 0.5f;
     static constexpr const char* kLayout = "menus/inventory.mnb";
@@ -96,7 +97,7 @@ public:
     tbTextComponent* GetDescText() const { return m_pDescText; }
     tbTextComponent* GetCostText() const { return m_pCostText; }
     tbAnimComponent* GetCostIcon() const { return m_pCostIcon; }
-    ItemIcon* GetDetailIcon(int32 i) const { return i >= 0 && i < kMaxDetails ? m_detailIcons[i] : nullptr; }
+    ItemIcon* GetDetailIcon(int32 i) const { return i >= 0 && i < kMaxDetails ? m_details.icons[i] : nullptr; }
     int32 CountDetailIcons() const;
     uint32 GetRelicCellId(int32 index) const { return index >= 0 && index < 13 ? m_relicCellIds[index] : 0; }
     uint32 GetDefaultSelection() const { return m_defaultSelection; }
@@ -174,8 +175,7 @@ private:
     tbTextComponent* m_pDescText = nullptr;
     tbMenuManager* m_pMenuManager = nullptr;
     tbMenuItem* m_pWindowItem = nullptr;
-    ItemIcon* m_detailIcons[kMaxDetails] = {};
-    tbTextComponent* m_detailTexts[kMaxDetails] = {};
+    DetailList m_details;
     TiledRectAnim* m_pFrame = nullptr;
     tbSoundComponent m_sound;
     BlinkingCursor* m_pSelectionFrame = nullptr;

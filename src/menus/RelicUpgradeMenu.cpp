@@ -42,16 +42,13 @@
 
 namespace {
 
-constexpr const char* kWindowNames[4] = {"window1", "window2", "window3", "window4"};
 constexpr const char* kLevelKeys[RelicUpgradeMenu::kMaxEntries] = {
     "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",  "relic_ddvk_claw_desc_lvl%i",
     "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i", "relic_ddvk_mirror_desc_lvl%i",
     "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i", "relic_ddvk_blink_desc_lvl%i",
     "relic_ddvk_time_desc_lvl%i",    "relic_ddvk_skeleton_desc_lvl%i"};
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kAlign = 0x51;
 constexpr uint32 kSpeakerAlign = 84;
-constexpr int32 kTextDisplayState = 332;
 constexpr int32 kCaltropsSlot = 24;
 constexpr int32 kPlaceholderItem = 149;
 constexpr int32 kPlaceholderPrice = 9999;
@@ -59,27 +56,12 @@ constexpr int32 kFlag_CurioPortrait = 258;
 constexpr int32 kStat_MoneySpent = 3;
 constexpr f32 kInputGuard = 0.1f;
 constexpr f32 kMessageGuard = 0.2f;
-constexpr int32 kSound_Move = 72;
-constexpr int32 kSound_Choose = 78;
 constexpr int32 kSound_Paid = 383;
 constexpr int32 kSound_Presented = 384;
-constexpr int32 kSound_Opening = 385;
-constexpr int32 kSound_Closing = 386;
-constexpr int32 kSound_Opened = 387;
-
-bool IsTextDisplay() { return tbGameFlow::GetState() == kTextDisplayState; }
-
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-
-f32 ScreenOffsetY() {
-    tbVector3 offset(0.0f, 0.0f, 0.0f);
-    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
-    return offset.y;
-}
 
 tbTextComponent* MakeText(const char* text, uint32 align, f32 box, uint32 lines, const tbVector3& at) {
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, kFont, text ? text : " ", kWhite, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
+    component->Init(&passMenu, ShopWindowMenu::kFont, text ? text : " ", kWhite, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
                     lines, false, 0);
     component->SetSpacing(0.2f);
     component->SetPosition(at);
@@ -97,18 +79,14 @@ tbAnimComponent* MakeArrow(const char* sequence, f32 speed, const tbVector3& at)
 
 }  // namespace
 
-RelicUpgradeMenu::RelicUpgradeMenu() : m_state(this) {
-    AddComponent(&m_state, false);
-    AddComponent(&m_sound, false);
+RelicUpgradeMenu::RelicUpgradeMenu() {
     m_state.SetState(kState_Closed);
-    if (!IsTextDisplay() && gkWorld::Exists()) m_pWorld = gkWorld::GetInstance();
+    if (!IsTextDisplayState() && gkWorld::Exists()) m_pWorld = gkWorld::GetInstance();
 }
 
 RelicUpgradeMenu::~RelicUpgradeMenu() {
     if (m_pWorld && gkWorld::Exists()) m_pWorld->ReleasePause(this);
     DeleteWindowItems();
-    RemoveComponent(&m_state);
-    RemoveComponent(&m_sound);
 }
 
 const char* RelicUpgradeMenu::GetLevelKey(int32 slot) {
@@ -126,39 +104,9 @@ void RelicUpgradeMenu::Open() {
     m_state.SetState(kState_Opening);
 }
 
-void RelicUpgradeMenu::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Game); }
-
-tbTextComponent* RelicUpgradeMenu::LayoutText(const char* name) const {
-    tbMenuItem* item = m_pMenuManager ? m_pMenuManager->FindItemByName(name) : nullptr;
-    return item ? item->FindComponent<tbTextComponent>() : nullptr;
-}
-
 int32 RelicUpgradeMenu::SelectedItemType() const {
     tbMenuAction* action = m_pMenuManager && m_selectedItemId ? m_pMenuManager->FindActionById(m_selectedItemId) : nullptr;
     return action ? int32(action->m_data) : 0;
-}
-
-void RelicUpgradeMenu::BuildWindows() {
-    if (!m_pMenuManager) {
-        m_pMenuManager = new tbMenuManager(this);
-        m_pMenuManager->SetApplyScreenOffset(true);
-        m_pMenuManager->SetVariant(g_saveSlot.uPlayerType + 1);
-        MenuLayout::Open(m_pMenuManager, "RelicUpgradeMenu", kLayout, kStrings);
-        MenuLayout::LoadPage(m_pMenuManager, "base");
-        m_pMenuManager->SetFamilyFilter(tbMenuManager::kFamily_SkipMenu);
-        AddComponent(m_pMenuManager, true);
-    }
-    for (int32 i = 0; i < 4; ++i) {
-        m_windowItems[i] = m_pMenuManager->FindItemByName(kWindowNames[i]);
-        m_windowFrames[i] =
-            m_windowItems[i] ? dynamic_cast<TiledRectAnim*>(m_windowItems[i]->FindComponent<tbMenuFrame>()) : nullptr;
-        if (!m_windowFrames[i]) continue;
-        if (i == 3) {
-            m_windowFrames[i]->SetVisible(false);
-        } else if (!IsTextDisplay()) {
-            m_windowFrames[i]->StartGrowRows();
-        }
-    }
 }
 
 void RelicUpgradeMenu::SetupDisplay() {
@@ -300,7 +248,7 @@ void RelicUpgradeMenu::SetupDisplay() {
         }
         item->AddComponent(action, true);
         m_pMenuManager->AddItem(item);
-        if (k == 0 || (IsTextDisplay() && m_entryItems[k] == m_forcedItem)) first = item->GetId();
+        if (k == 0 || (IsTextDisplayState() && m_entryItems[k] == m_forcedItem)) first = item->GetId();
     }
     m_pPreviewEntry = new ShopMenuItem(tbVector3(-6.4f, y0 + 9.2f, 2.0f), kPlaceholderItem, kPlaceholderPrice);
     m_pMenuManager->AddItem(m_pPreviewEntry);
@@ -448,17 +396,6 @@ void RelicUpgradeMenu::DestroyDisplay() {
     m_pTitle = m_pDescription = m_pUpgradeDescription = m_pUpgradeLabel = m_pMessage = nullptr;
 }
 
-void RelicUpgradeMenu::DeleteWindowItems() {
-    for (int32 i = 0; i < 4; ++i) {
-        if (m_windowItems[i]) {
-            if (m_pMenuManager) m_pMenuManager->RemoveItem(m_windowItems[i]);
-            delete m_windowItems[i];
-        }
-        m_windowItems[i] = nullptr;
-        m_windowFrames[i] = nullptr;
-    }
-}
-
 void RelicUpgradeMenu::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 previous = m_state.GetPreviousState();
@@ -472,7 +409,7 @@ void RelicUpgradeMenu::OnEnterState() {
         case kState_Opening:
             m_bSkipMoveSound = true;
             PlaySound(kSound_Opening);
-            BuildWindows();
+            OpenWindows("RelicUpgradeMenu", kLayout);
             if (m_pWorld) m_pWorld->SetShopOpen(true);
             break;
         case kState_Browsing:
@@ -502,14 +439,7 @@ void RelicUpgradeMenu::OnEnterState() {
             PlaySound(kSound_Closing);
             DestroyDisplay();
             m_selectedItemId = 0;
-            for (int32 i = 0; i < 4; ++i) {
-                if (!m_windowFrames[i]) continue;
-                if (i == 3) {
-                    m_windowFrames[i]->SetVisible(false);
-                } else {
-                    m_windowFrames[i]->StartShrinkRows();
-                }
-            }
+            ShrinkWindows();
             break;
         default: break;
     }

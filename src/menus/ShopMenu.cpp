@@ -57,7 +57,6 @@ constexpr const char* kMessageKeys[ShopMenu::kMessageCount] = {
     "shop_noscrolls",         "shop_nocoins",           "shop_norelic",              "shop_nofunds_curio",
     "shop_nofunds_crown",     "card_mystery_2_lock",    "card_mystery_3_lock",       "card_mystery_4_lock",
 };
-constexpr const char* kWindowNames[4] = {"window1", "window2", "window3", "window4"};
 constexpr uint32 kTextAlign = 81;
 constexpr uint32 kSpeakerAlign = 84;
 constexpr uint32 kCardTitleAlign = 84;
@@ -136,9 +135,7 @@ bool IsPressed(const tbController* controller, const char* action) {
 
 }  // namespace
 
-ShopMenu::ShopMenu(const char* shopName) : m_state(this) {
-    AddComponent(&m_state, false);
-    AddComponent(&m_sound, false);
+ShopMenu::ShopMenu(const char* shopName) {
     if (shopName) std::snprintf(m_shopName, sizeof(m_shopName), "%s", shopName);
     m_shopIndex = FindShop(shopName);
     if (shopName && (std::strcmp(shopName, "relicDevedid") == 0 || std::strcmp(shopName, "zovaGhostRelic") == 0)) {
@@ -156,21 +153,7 @@ ShopMenu::ShopMenu(const char* shopName) : m_state(this) {
 ShopMenu::~ShopMenu() {
     if (gkWorld::Exists()) gkWorld::GetInstance()->ReleasePause(this);
     DeleteWindowItems();
-    RemoveComponent(&m_state);
-    RemoveComponent(&m_sound);
 }
-
-bool ShopMenu::IsTextDisplayState() { return tbGameFlow::GetState() == kTextDisplayState; }
-
-f32 ShopMenu::ScreenOffsetY() {
-    tbVector3 offset(0.0f, 0.0f, 0.0f);
-    if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
-    return offset.y;
-}
-
-int32 ShopMenu::Language() { return tbPlatform::GetInstance().GetLanguage(); }
-
-void ShopMenu::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Game); }
 
 uint32 ShopMenu::CellId(int32 column, int32 row) {
     char name[tbMenuItem::kNameLength];
@@ -257,43 +240,8 @@ ShopMenuItem* ShopMenu::GetSelectedEntry() const {
 // ---- windows and display -------------------------------------------------------------------
 
 void ShopMenu::BuildWindows() {
-    if (!m_pMenuManager) {
-        m_pMenuManager = new tbMenuManager(this);
-        m_pMenuManager->SetVariant(g_saveSlot.uPlayerType + 1);
-        m_pMenuManager->SetApplyScreenOffset(true);
-        MenuLayout::Open(m_pMenuManager, "ShopMenu", GetLayout(m_shopIndex), kStrings);
-        MenuLayout::LoadPage(m_pMenuManager, "base");
-        m_pMenuManager->SetFamilyFilter(tbMenuManager::kFamily_SkipMenu);
-        AddComponent(m_pMenuManager, true);
-    }
-    for (int32 i = 0; i < 4; ++i) {
-        m_windowItems[i] = m_pMenuManager->FindItemByName(kWindowNames[i]);
-        m_windowFrames[i] =
-            m_windowItems[i] ? dynamic_cast<TiledRectAnim*>(m_windowItems[i]->FindComponent<tbMenuFrame>()) : nullptr;
-        if (!m_windowFrames[i]) continue;
-        if (i == 3) {
-            m_windowFrames[i]->SetVisible(false);
-        } else if (!IsTextDisplayState()) {
-            m_windowFrames[i]->StartGrowRows();
-        }
-    }
+    OpenWindows("ShopMenu", GetLayout(m_shopIndex));
     m_purchaseCount = 0;
-}
-
-void ShopMenu::DeleteWindowItems() {
-    for (int32 i = 0; i < 4; ++i) {
-        if (m_windowItems[i]) {
-            if (m_pMenuManager) m_pMenuManager->RemoveItem(m_windowItems[i]);
-            delete m_windowItems[i];
-        }
-        m_windowItems[i] = nullptr;
-        m_windowFrames[i] = nullptr;
-    }
-}
-
-tbTextComponent* ShopMenu::LayoutText(const char* name) const {
-    tbMenuItem* item = m_pMenuManager ? m_pMenuManager->FindItemByName(name) : nullptr;
-    return item ? item->FindComponent<tbTextComponent>() : nullptr;
 }
 
 void ShopMenu::SetupDisplay() {
@@ -956,14 +904,7 @@ void ShopMenu::OnEnterState() {
         case kState_Closing:
             PlaySound(kSound_Closing);
             DestroyDisplay();
-            for (int32 i = 0; i < 4; ++i) {
-                if (!m_windowFrames[i]) continue;
-                if (i == 3) {
-                    m_windowFrames[i]->SetVisible(false);
-                } else {
-                    m_windowFrames[i]->StartShrinkRows();
-                }
-            }
+            ShrinkWindows();
             break;
         default: break;
     }

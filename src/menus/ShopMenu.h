@@ -2,12 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
-#include "scene/tbComponent.h"
-#include "scene/tbComponentContainer.h"
-#include "scene/tbStateComponent.h"
-#include "scene/tbStateListener.h"
-#include "sound/tbSoundComponent.h"
-#include "ui/tbMenuImplementor.h"
+#include "menus/ShopWindowMenu.h"
 
 class BlinkingCursor;
 class ConfirmPrompt;
@@ -25,16 +20,8 @@ class tbTextComponent;
 /// shop catalogue over the shop's menu layout, a confirmation, the purchase checks and the
 /// payment in money or the second currency. It runs itself while the gameplay world holds it
 /// as its pause component; its owner reads what was bought from its public values.
-class ShopMenu : public tbMenuImplementor, public tbComponent, public tbComponentContainer, public tbStateListener {
+class ShopMenu : public ShopWindowMenu {
 public:
-    enum State : int32 {
-        kState_Closed = 0,
-        kState_Browsing = 1,
-        kState_Confirming = 2,
-        kState_Message = 3,
-        kState_Opening = 4,
-        kState_Closing = 5,
-    };
     enum CurrencyMode : int32 {
         kCurrency_Money = 0,
         kCurrency_Recipe = 1,
@@ -61,17 +48,8 @@ public:
         kMessageCount = 20,
     };
     static constexpr int32 SHOP_ITEM_MAX = 36;
-    static constexpr int32 kPauseState = 7;
-    static constexpr int32 kTextDisplayState = 332;
-    static constexpr const char* kStrings = "loctext/menus.stb";
-    static constexpr const char* kFont = "fonts/pressStart_8.fnt";
-    static constexpr int32 kSound_Move = 72;
-    static constexpr int32 kSound_Choose = 78;
     static constexpr int32 kSound_Refused = 253;
     static constexpr int32 kSound_Purchase = 383;
-    static constexpr int32 kSound_Opening = 385;
-    static constexpr int32 kSound_Closing = 386;
-    static constexpr int32 kSound_Opened = 387;
     /// Feats granted when a visit ends.
     static constexpr int32 kFeat_HeyBigSpender = 12;
     static constexpr int32 kFeat_FirstPurchase = 18;
@@ -86,8 +64,6 @@ public:
 
     // For the owner.
     void Open();
-    /// Closed, and no opening asked for (an owner polls it right after Open).
-    bool IsClosed() const { return m_state.GetState() <= kState_Closed && !m_state.IsStatePending(); }
     void SetOffer(int32 itemType, int32 price, int32 tradeItem);
     void SetCurrencyMode(int32 mode) { m_currencyMode = mode; }
     int32 GetCurrencyMode() const { return m_currencyMode; }
@@ -96,27 +72,19 @@ public:
     void ClearPurchasedItem() { m_purchasedItem = 0; }
     void ResetPurchaseCount() { m_purchaseCount = 0; }
     void AwardPurchase();
-    static bool IsTextDisplayState();
 
     // For derived menus and tests.
     void ShowMessage(int32 number);
     ShopMenuItem* GetSelectedEntry() const;
     ShopMenuItem* GetEntry(int32 index) const { return index >= 0 && index < SHOP_ITEM_MAX ? m_entries[index] : nullptr; }
     int32 GetShopIndex() const { return m_shopIndex; }
-    int32 GetState() const { return m_state.GetState(); }
     int32 GetColumns() const { return m_columns; }
     int32 GetRows() const { return m_rows; }
     int32 GetEntryCount() const { return m_count; }
     uint32 GetExitItemId() const { return m_exitItemId; }
-    uint32 GetSelectedItemId() const { return m_selectedItemId; }
     int32 GetLastPricePaid() const { return m_lastPricePaid; }
     bool WasRelicTraded() const { return m_bRelicTraded; }
     bool IsArmorPageLayout() const { return m_bArmorPageLayout; }
-    tbMenuManager* GetMenuManager() const { return m_pMenuManager; }
-    ConfirmPrompt* GetConfirm() const { return m_pConfirm; }
-    tbTextComponent* GetMessageText() const { return m_pMessage; }
-    tbTextComponent* GetTitleText() const { return m_pTitle; }
-    tbTextComponent* GetDescriptionText() const { return m_pDescription; }
     tbTextComponent* GetTradeText() const { return m_pTrade; }
     tbTextComponent* GetMoneyText() const { return m_pMoneyText; }
     tbTextComponent* GetSecondMoneyText() const { return m_pSecondMoneyText; }
@@ -146,7 +114,6 @@ public:
     bool m_bCloseAfterPurchase = false;
     bool m_bReopenAfterPurchase = false;
     int32 m_purchaseCount = 0;
-    const char* m_noFundsKey = nullptr;
     int32 m_offerItem = 0;
     int32 m_offerPrice = 0;
     int32 m_offerTradeItem = 0;
@@ -161,23 +128,10 @@ protected:
     virtual void OnPurchased(ShopMenuItem* entry) { (void)entry; }
 
     void BuildWindows();
-    void DeleteWindowItems();
     /// Names the entry of slot `index` after its grid cell, gives it its navigation and adds
     /// it to the menu manager.
     void LinkEntry(ShopMenuItem* entry, int32 index, int32 column, int32 row, int32 columns, int32 rows);
     static uint32 CellId(int32 column, int32 row);
-    static f32 ScreenOffsetY();
-    static int32 Language();
-    void PlaySound(int32 event);
-    tbTextComponent* LayoutText(const char* name) const;
-    /// Removes an owned part from the component list, deletes it and forgets it.
-    template <class T>
-    void RemoveOwned(T*& component) {
-        if (!component) return;
-        RemoveComponent(component);
-        delete component;
-        component = nullptr;
-    }
     TiledRectAnim* GetWindowFrame(int32 index) const { return m_windowFrames[index]; }
 
     int32 m_shopIndex = -1;
@@ -188,35 +142,17 @@ protected:
     int32 m_lastPricePaid = 0;
     ShopMenuItem* m_entries[SHOP_ITEM_MAX] = {};
     uint32 m_exitItemId = 0;
-    uint32 m_selectedItemId = 0;
-    TiledRectAnim* m_windowFrames[4] = {};
-    tbMenuItem* m_windowItems[4] = {};
-    tbTextComponent* m_pTitle = nullptr;
-    tbTextComponent* m_pDescription = nullptr;
-    tbTextComponent* m_pMessage = nullptr;
     tbTextComponent* m_pTrade = nullptr;
-    tbTextComponent* m_pSpeakerLine = nullptr;
-    tbTextComponent* m_pMoneyText = nullptr;
     tbTextComponent* m_pSecondMoneyText = nullptr;
-    tbAnimComponent* m_pMessageArrow = nullptr;
-    IconAnim* m_pMoneyIcon = nullptr;
     IconAnim* m_pSecondMoneyIcon = nullptr;
-    tbAnimComponent* m_pPortrait = nullptr;
     ItemIcon* m_pTradeIcon = nullptr;
-    BlinkingCursor* m_pCursor = nullptr;
-    ConfirmPrompt* m_pConfirm = nullptr;
-    tbMenuManager* m_pMenuManager = nullptr;
     tbVector3 m_titleBase;
     tbVector3 m_descriptionBase;
     uint32 m_titleAlign = 81;
     f32 m_titleBoxWidth = 16.5f;
     f32 m_descriptionBoxWidth = 15.0f;
-    bool m_bSkipMoveSound = true;
     bool m_bRelicTraded = false;
-    tbShapeDraw* m_pSpeakerMask = nullptr;
     tbShapeDraw* m_pTopBar = nullptr;
-    tbStateComponent m_state;
-    tbSoundComponent m_sound;
     int32 m_columns = 4;
     int32 m_rows = 2;
     int32 m_count = 8;

@@ -21,7 +21,7 @@ void TellBadIndex(int32 index) {
 }  // namespace
 
 EndlessSpawnerPotionManager::EndlessSpawnerPotionManager()
-    : m_turnTimer(kFirstWait + kFirstWaitSpread * (f32(tbRandom::Next()) / 2147483647.0f)) {
+    : m_turnTimer(kFirstWait + kFirstWaitSpread * tbRandom::UnitF()) {
     Shuffle();
 }
 
@@ -53,7 +53,7 @@ void EndlessSpawnerPotionManager::Advance(f32 dt) {
     m_turnTimer -= dt;
     if (m_turnTimer <= 0.0f) {
         m_lastTurn = m_order[m_orderPos];
-        m_turnTimer = kTurnTime + kTurnSpread * (f32(tbRandom::Next()) / 2147483647.0f);
+        m_turnTimer = kTurnTime + kTurnSpread * tbRandom::UnitF();
         // The place moves on before it is used, so the first round of turns skips place 0.
         if (++m_orderPos >= kIndexCount) {
             m_orderPos = 0;

@@ -13,7 +13,6 @@ constexpr f32 kPixelsToHalfUnits = 0.1f * 0.5f;
 constexpr f32 kAreaHalfDepth = 1.0f;
 constexpr uint32 kPersistKeep = 2, kPersistKeepToo = 3;
 
-f32 RandomUnit() { return f32(tbRandom::Next() & 0x7fffffffu) / 2147483647.0f; }
 
 }  // namespace
 
@@ -54,7 +53,7 @@ int32 BubbleSpawner::ReleaseWave() {
     const int32 count = CountSlots(high.x - low.x, m_tileWidth);
     int32 added = 0;
     for (int32 i = 0; i < count; ++i) {
-        const tbVector3 at(SlotX(i, count, low.x, high.x, m_tileWidth, RandomUnit()), low.y - kBelowArea, 0.0f);
+        const tbVector3 at(SlotX(i, count, low.x, high.x, m_tileWidth, tbRandom::UnitF()), low.y - kBelowArea, 0.0f);
         tbActor* bubble = EntityFactory::Create(env, GetSpawnPoint(), kBubbleType, at, tbVector3(1.0f, 1.0f, 1.0f), 0.0f, 0, 0);
         if (!bubble) continue;
         env->AddActor(bubble);

@@ -158,7 +158,7 @@ void CheckpointTorch::Update(float dt) {
     if (m_flicker > 0.0f) {
         m_flicker -= dt;
         if (m_flicker > 0.0f) {
-            SetShake(f32(tbRandom::Next() & 0x7fffffffu) / 2147483647.0f * kFlickerRange - kFlickerRange * 0.5f);
+            SetShake(tbRandom::UnitF() * kFlickerRange - kFlickerRange * 0.5f);
         } else {
             SetShake(0.0f);
         }

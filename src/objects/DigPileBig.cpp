@@ -5,6 +5,7 @@
 #include "combat/CombatCore.h"
 #include "core/tbAssert.h"
 #include "effects/DebrisEffect.h"
+#include "framework/MoveTable.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "math/tbRandom.h"
@@ -26,14 +27,13 @@ constexpr f32 kBubbleSpreadX = 4.8f, kBubbleSpreadY = 2.4f;
 constexpr uint32 kBubbleFramesMin = 2, kBubbleFramesRange = 5;
 
 /// A 31-bit random number as a fraction of 0 to 1.
-f32 Unit() { return f32(tbRandom::Next() & 0x7fffffffu) / 2147483647.0f; }
 
 struct GemRoll {
-    uint32 below;
+    int32 lastRoll;
     int32 kind;
 };
-/// Rolls of 0 to 99: below 9 a 5, below 19 a 10, below 32 a 20, below 38 a 200, else a 50.
-constexpr GemRoll kGemRolls[] = {{9, 1}, {19, 2}, {32, 3}, {38, 5}};
+/// Rolls of 0 to 99: up to 8 a 5, up to 18 a 10, up to 31 a 20, up to 37 a 200, else a 50.
+constexpr GemRoll kGemRolls[] = {{8, 1}, {18, 2}, {31, 3}, {37, 5}};
 constexpr int32 kGemRollOther = 4;
 
 }  // namespace
@@ -49,10 +49,8 @@ uint32 DigPileBig::ReadMoney(const tbSpawnPoint* point) {
 }
 
 int32 DigPileBig::KindForRoll(uint32 roll) {
-    for (const GemRoll& row : kGemRolls) {
-        if (roll < row.below) return row.kind;
-    }
-    return kGemRollOther;
+    const GemRoll* row = MoveTable::Pick(kGemRolls, roll);
+    return row ? row->kind : kGemRollOther;
 }
 
 DigPileBig::DigPileBig(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
@@ -168,11 +166,11 @@ void DigPileBig::DropGem() {
     while (kind >= 0 && m_moneyDropped + uint32(RirozudoPickup::GetKindRow(kind).value) > m_moneyTotal) --kind;
     if (kind < 0) return;
     tbEnv* env = GetEnv();
-    const f32 u = Unit(), v = Unit();
+    const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
     const tbVector3 at = GetPosition() + tbVector3(u * kGemSpread - kGemSpread * 0.5f,
                                                    v * kGemSpread - kGemSpread * 0.5f + kGemRaise, 0.0f);
     auto* gem = new RirozudoPickup(env, nullptr, at, kind);
-    const f32 w = Unit();
+    const f32 w = tbRandom::UnitF();
     const tbVector3 velocity((w * kGemThrowX + kGemThrowMinX) * m_gemSide,
                              f32(tbRandom::Next() % kGemThrowYRange) + kGemThrowMinY, 0.0f);
     gem->Launch(velocity);
@@ -187,7 +185,7 @@ void DigPileBig::DropGem() {
 void DigPileBig::ReleaseBubbles(int32 count) {
     tbEnv* env = GetEnv();
     for (int32 i = 0; i < count; ++i) {
-        const f32 u = Unit(), v = Unit();
+        const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
         const tbVector3 at = GetPosition() + tbVector3(u * kBubbleSpreadX - kBubbleSpreadX * 0.5f, v * kBubbleSpreadY, 0.0f);
         env->AddActor(new OxygenBubble(env, at, kBubbleVariant));
     }

@@ -52,7 +52,6 @@ enum Sound : int32 {
     kSound_Thud = 246,
 };
 
-f32 RandomUnit() { return f32(tbRandom::Next() & 0x7fffffffu) / 2147483648.0f; }
 bool RandomEven() { return (tbRandom::Next() & 1u) == 0; }
 
 const tbProperty* FindProperty(const tbSpawnMarker& marker, const char* name) {
@@ -274,7 +273,7 @@ void VovaNPC::Decelerate(f32 amount) {
 }
 
 void VovaNPC::PickOffsetNearPlayer() {
-    f32 o = 3.2f + 1.6f * RandomUnit();
+    f32 o = 3.2f + 1.6f * tbRandom::UnitF();
     if (RandomEven()) o = -o;
     m_runOffset = tbVector3(o, 0.0f, 0.0f);
     m_moveTarget = NearestPlayerPosition() + m_runOffset;
