@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/tbLogOnce.h"
 #include "core/tbThread.h"
 #include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
@@ -55,6 +56,7 @@ public:
         g_saveRecord = SaveRecord();
         g_saveSlot = SaveData();
         g_sessionManager.Reset();
+        tbLogOnceReset();
     }
 };
 
