@@ -29,6 +29,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "objects/GhostOrb.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/EntitySplineComponent.h"
@@ -144,7 +145,7 @@ BigGhost::BigGhost(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetCullModeFromSpawn();
     const uint32 hero = g_saveSlot.uPlayerType;
     m_variant = hero == kReaperCampaign || hero == kKingCampaign;
-    if (spawnPoint && !m_variant) SetCullMode(2);
+    if (spawnPoint && !m_variant) SetCullMode(kCull_OnAreaChange);
     m_state.SetState(kState_Dormant);
     SetPalette(kPalette);
 
@@ -451,7 +452,7 @@ void BigGhost::Summon() {
     for (int32 i = 0; i < kEncroacherCount; ++i) {
         auto* ghost = new (std::nothrow) GhostEncroacher(GetEnv(), nullptr, GetPosition(), 0);
         if (!ghost) continue;
-        ghost->SetCullMode(0);
+        ghost->SetCullMode(tbActor::kCull_Never);
         ghost->SetHomePoint(GetPosition());
         ghost->GetStateComponent().SetState(GhostEncroacher::kGhostState_Swarm);
         ghost->SetStartDelay(f32(i) * kSummonDelay);
@@ -562,7 +563,7 @@ void BigGhost::ReopenLadder() {
     if (index < 0) return;
     tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
     for (uint32 i = 0; bodies && i < level->GetLayerBodyCount(index); ++i) {
-        if (bodies[i]) bodies[i]->SetCollisionFilter(0x40, 0);
+        if (bodies[i]) bodies[i]->SetCollisionFilter(kPhysCategory_Ladder, 0);
     }
 }
 
@@ -588,7 +589,7 @@ void BigGhost::SpawnGatherGhost(int32 index, f32 spread, f32 delay, bool stored,
     ghost->SetPosition(start);
     ghost->SetFlight(start, GetPosition() + u * spread);
     ghost->SetFlyIn(true);
-    ghost->SetCullMode(0);
+    ghost->SetCullMode(tbActor::kCull_Never);
     ghost->SetHomePoint(GetPosition());
     ghost->GetStateComponent().SetState(GhostEncroacher::kGhostState_Gather);
     if (stream) ghost->SetStreamFlag(true);
@@ -710,7 +711,7 @@ void BigGhost::OnEnterState() {
         case kState_DashFadeIn:
         case kState_Split:
             if (state == kState_Split) {
-                SetCullMode(0);
+                SetCullMode(kCull_Never);
                 Split();
             }
             if (state == kState_DashFadeIn) {
@@ -837,7 +838,7 @@ void BigGhost::OnEnterState() {
             }
             break;
         case kState_FightStart: {
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             StopPlayers(true);
             m_fightStarted = true;
             g_sessionManager.SetBossFightFlags(false, false);
@@ -920,7 +921,7 @@ void BigGhost::OnEnterState() {
                     if (!ghost) continue;
                     ghost->SetPosition(start);
                     ghost->SetFlight(start, start + dir * 24.0f);
-                    ghost->SetCullMode(0);
+                    ghost->SetCullMode(tbActor::kCull_Never);
                     ghost->SetFlyIn(true);
                     ghost->GetStateComponent().SetState(GhostEncroacher::kGhostState_Burst);
                     ghost->Update(0.0f);
@@ -954,7 +955,7 @@ void BigGhost::OnEnterState() {
             break;
         case kState_Outro: {
             if (screen) screen->SetDeathHandlingSuppressed(false);
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             tbActor* orbs[kMaxGhostOrbs] = {};
             const uint32 orbCount = GetEnv()->FindActorsByType(kMaxGhostOrbs, orbs, kGhostOrbType);
             for (uint32 i = 0; i < orbCount; ++i) orbs[i]->SetFlag(kFlag_DestroyPending);
@@ -1175,7 +1176,7 @@ void BigGhost::UpdateState() {
             if (dt != 0.0f) {
                 StopPlayers(false);
                 if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-                SetCullMode(0);
+                SetCullMode(kCull_Never);
                 m_state.SetState(kState_Gather);
             }
             break;

@@ -24,6 +24,7 @@
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/KnockbackComponent.h"
@@ -82,7 +83,7 @@ const B::MeteorRow B::kMeteors[6] = {
 
 namespace {
 
-constexpr uint32 kCategory = 0x10, kMask = 0x82C5;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft;
 constexpr uint32 kBossFlags = 0xC01C;
 constexpr f32 kAnimDepth = 2.0f;
 constexpr int32 kHubState = 117;
@@ -147,7 +148,7 @@ tbVector3 DoderUvedirBoss::StompClodPoint(const tbShape& box, int32 k, int32 i, 
 DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : EnemyEntity(env, spawnPoint, position), m_lightning(this) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetBoss(true);
     m_bDropsEssence = true;
     const int32 hero = int32(g_saveSlot.uPlayerType);
@@ -252,7 +253,7 @@ DoderUvedirBoss* DoderUvedirBoss::SpawnBustIn(const tbVector3& position) {
     }
     auto* boss = new (std::nothrow) DoderUvedirBoss(env, nullptr, at);
     if (!boss) return nullptr;
-    boss->SetCullMode(0);
+    boss->SetCullMode(tbActor::kCull_Never);
     env->AddActor(boss);
     boss->m_state.SetState(kState_HubBurstIn);
     boss->SetPosition(at);
@@ -530,7 +531,7 @@ void DoderUvedirBoss::OnEnterState() {
             FaceRight();
             SetGravity(0.0f);
             SetVelocity(tbVector3());
-            if (m_pBody) m_pBody->RemoveMaskBits(1);
+            if (m_pBody) m_pBody->RemoveMaskBits(kPhysCategory_Level);
             Sound(kSound_Runaway);
             if (HasTurtle()) TurtleCommand(2);
             return;
