@@ -29,6 +29,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "objects/GhostOrb.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/EntitySplineComponent.h"
@@ -146,7 +147,7 @@ BigGhost::BigGhost(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
       m_animBaseOffset(0.0f, 0.0f, kSpriteZ) {
     SetTypeKey(kTypeKey);
     SetCullModeFromSpawn();
-    if (spawnPoint && !IsAltCampaign()) SetCullMode(2);
+    if (spawnPoint && !IsAltCampaign()) SetCullMode(kCull_OnAreaChange);
     m_state.SetState(kState_Dormant);
 
     tbAnimComponent* anim = MakeSprite(kBundle, m_animBaseOffset);
@@ -442,7 +443,7 @@ void BigGhost::Summon() {
     for (int32 i = 0; i < kEncroacherCount; ++i) {
         auto* ghost = new (std::nothrow) GhostEncroacher(GetEnv(), nullptr, GetPosition(), 0);
         if (!ghost) continue;
-        ghost->SetCullMode(0);
+        ghost->SetCullMode(tbActor::kCull_Never);
         ghost->SetHomePoint(GetPosition());
         ghost->GetStateComponent().SetState(GhostEncroacher::kGhostState_Swarm);
         ghost->SetStartDelay(f32(i) * kSummonDelay);
@@ -553,7 +554,7 @@ void BigGhost::ReopenLadder() {
     if (index < 0) return;
     tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
     for (uint32 i = 0; bodies && i < level->GetLayerBodyCount(index); ++i) {
-        if (bodies[i]) bodies[i]->SetCollisionFilter(0x40, 0);
+        if (bodies[i]) bodies[i]->SetCollisionFilter(kPhysCategory_Ladder, 0);
     }
 }
 
@@ -579,7 +580,7 @@ void BigGhost::SpawnGatherGhost(int32 index, f32 spread, f32 delay, bool stored,
     ghost->SetPosition(start);
     ghost->SetFlight(start, GetPosition() + u * spread);
     ghost->SetFlyIn(true);
-    ghost->SetCullMode(0);
+    ghost->SetCullMode(tbActor::kCull_Never);
     ghost->SetHomePoint(GetPosition());
     ghost->GetStateComponent().SetState(GhostEncroacher::kGhostState_Gather);
     if (stream) ghost->SetStreamFlag(true);
@@ -701,7 +702,7 @@ void BigGhost::OnEnterState() {
         case kState_DashFadeIn:
         case kState_Split:
             if (state == kState_Split) {
-                SetCullMode(0);
+                SetCullMode(kCull_Never);
                 Split();
             }
             if (state == kState_DashFadeIn) {
@@ -828,7 +829,7 @@ void BigGhost::OnEnterState() {
             }
             break;
         case kState_FightStart: {
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             StopPlayers(true);
             m_fightStarted = true;
             g_sessionManager.SetBossFightFlags(false, false);
@@ -911,7 +912,7 @@ void BigGhost::OnEnterState() {
                     if (!ghost) continue;
                     ghost->SetPosition(start);
                     ghost->SetFlight(start, start + dir * 24.0f);
-                    ghost->SetCullMode(0);
+                    ghost->SetCullMode(tbActor::kCull_Never);
                     ghost->SetFlyIn(true);
                     ghost->GetStateComponent().SetState(GhostEncroacher::kGhostState_Burst);
                     ghost->Update(0.0f);
@@ -945,7 +946,7 @@ void BigGhost::OnEnterState() {
             break;
         case kState_Outro: {
             if (screen) screen->SetDeathHandlingSuppressed(false);
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             tbActor* orbs[kMaxGhostOrbs] = {};
             const uint32 orbCount = GetEnv()->FindActorsByType(kMaxGhostOrbs, orbs, kGhostOrbType);
             for (uint32 i = 0; i < orbCount; ++i) orbs[i]->SetFlag(kFlag_DestroyPending);
@@ -1166,7 +1167,7 @@ void BigGhost::UpdateState() {
             if (dt != 0.0f) {
                 StopPlayers(false);
                 if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-                SetCullMode(0);
+                SetCullMode(kCull_Never);
                 m_state.SetState(kState_Gather);
             }
             break;

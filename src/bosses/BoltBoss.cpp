@@ -34,6 +34,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/BreakBlock.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -54,7 +55,7 @@ namespace {
 
 constexpr int32 kCampaign_Alchemist = 1, kCampaign_Reaper = 2, kCampaign_King = 3;
 constexpr f32 kGravity = -96.0f;
-constexpr uint32 kCategory = 16, kMask = 0x82c5;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft;
 constexpr uint32 kFlags = 0xc01c;
 constexpr uint16 kPalette = 90;
 constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
@@ -81,7 +82,7 @@ constexpr int32 kRobeDebris = 27;
 constexpr f32 kMeterHold = 0.5f;
 /// The health bar's rate as the bar is bound and once the fight is on.
 constexpr f32 kMeterBindingRate = 0.4f, kMeterFightRate = 1.0f;
-constexpr uint32 kLevelMask = 1;
+constexpr uint32 kLevelMask = kPhysCategory_Level;
 /// The circling projectiles a storm leaves behind.
 constexpr int32 kOrbitProjectileKey = 260;
 /// Half the width of the view the scripted walks aim inside when the level has no camera.
@@ -157,7 +158,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_pattern[0] = 0;
     m_teleportCountdown = 4;
     m_state.SetState(kBolt_Waiting);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     m_bDropsEssence = false;
     SetBoss(true);
     SetStateAfterDialogue(kBolt_RobeOff);
@@ -672,7 +673,7 @@ void BoltBoss::EnterIntroSetup(bool king) {
     FaceTarget(0.0f);
     Play("idleRobed", -1);
     SnapHome(0.0f);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetGravity(kGravity);
 }
 

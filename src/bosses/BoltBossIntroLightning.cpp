@@ -10,6 +10,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/BreakBlock.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
@@ -30,9 +31,8 @@ constexpr f32 kWalkStrikeTime = 0.3f, kWalkStrikeOffset = 4.8f;
 constexpr f32 kSeenBase = -1.2f;
 constexpr f32 kReactTime = 0.65f, kEndTime = 2.2f;
 constexpr int32 kMaxBlocks = 42;
-constexpr int32 kBlockCullMode = 6;
 constexpr int32 kSound_Break = 417;
-constexpr uint32 kLevelMask = 1;
+constexpr uint32 kLevelMask = kPhysCategory_Level;
 
 
 }  // namespace
@@ -45,7 +45,7 @@ BoltBossIntroLightning::BoltBossIntroLightning(tbEnv* env, tbSpawnPoint* spawnPo
     : tbActor(env, spawnPoint), m_state(this) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     m_state.SetState(kState_Waiting);
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();
@@ -104,7 +104,7 @@ void BoltBossIntroLightning::OnEnterState() {
             const uint32 n = GetEnv()->FindActorsByType(kMaxBlocks, blocks, BreakBlock::kTypeKey);
             for (uint32 i = 0; i < n; ++i) {
                 auto* block = static_cast<BreakBlock*>(blocks[i]);
-                block->SetCullMode(kBlockCullMode);
+                block->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
                 const f32 r1 = tbRandom::UnitF();
                 const f32 r2 = tbRandom::UnitF();
                 block->Hit(-20.0f + 40.0f * r2, 10.0f + 30.0f * r1, 0.0f);

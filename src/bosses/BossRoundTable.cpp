@@ -26,6 +26,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/PickupUtil.h"
@@ -75,7 +76,7 @@ constexpr const char* kHangEscapeKey = "RoundTableHangEscape_01";
 constexpr f32 kTile = 1.6f;
 constexpr f32 kInvulnerability = 1.25f;
 constexpr f32 kSeatDepth = 7.0f, kWaitingSeatDepth = 9.0f, kFightDepth = 2.0f;
-constexpr uint32 kWaterCategory = 0x100, kLowerPlatformCategory = 1;
+constexpr uint32 kWaterCategory = kPhysCategory_Water, kLowerPlatformCategory = kPhysCategory_Level;
 constexpr uint32 kArenaDefense = 0x10;
 constexpr f32 kArenaBoxHalf = 2.0f;
 constexpr f32 kEscapeDistance = 12.8f;
@@ -208,7 +209,7 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     static bool s_missingWater = false, s_missingPlatform = false, s_missingReaper = false, s_missingBodies = false;
     for (tbCameraShakeRandom& shake : m_wobbleShake) shake.m_shakeX = shake.m_shakeY = 1;
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_state.SetState(kState_Waiting);
     g_bossRoundTable = this;
@@ -685,7 +686,7 @@ void BossRoundTable::StartDescent(bool second) {
         m_wobbleOffset[s] = tbVector3();
     }
     MakeLowerChain();
-    if (tbActor* platter = m_platter.Get()) platter->SetCullMode(0);
+    if (tbActor* platter = m_platter.Get()) platter->SetCullMode(tbActor::kCull_Never);
     PlaySound(kSound_Descent);
     if (second) {
         ForEachActive([](gkEnvPlayer* player) {
@@ -709,7 +710,7 @@ void BossRoundTable::OnEnterState() {
         case kState_Intro:
             PlayerUtil::SetScriptLockAllActive(false);
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             break;
         case kState_HeroDropsIn:
             if (EnemyEntity* special = SpecialBoss()) special->GetStateComponent().SetState(kSpecial_DropIn);
@@ -833,7 +834,7 @@ void BossRoundTable::OnEnterState() {
             m_cameraFrom = m_cameraTo;
             m_cameraTo = from - tbVector3(0.0f, 6.4f, 0.0f);
             m_cameraTween.Start(2, 4.0f);
-            if (tbActor* platter = m_platter.Get()) platter->SetCullMode(4);
+            if (tbActor* platter = m_platter.Get()) platter->SetCullMode(tbActor::kCull_OutsideActive);
             m_platter.Set(nullptr);
             m_chainSegments = kChainSprites;
             break;

@@ -13,7 +13,7 @@ DarkRirirBoss::DarkRirirBoss(tbEnv* env, const tbVector3& position, int32 mode)
         tbLog("DarkRirirBoss: the reaper's rival is not built; he only stands and keeps his states\n");
     }
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     AddComponent(&m_states, false);
     m_states.SetState(0);

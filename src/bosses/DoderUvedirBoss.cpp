@@ -24,6 +24,7 @@
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/KnockbackComponent.h"
@@ -95,7 +96,7 @@ const B::MeteorRow B::kMeteors[6] = {
 
 namespace {
 
-constexpr uint32 kCategory = 0x10, kMask = 0x82C5;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft;
 constexpr uint32 kBossFlags = 0xC01C;
 constexpr f32 kAnimDepth = 2.0f;
 constexpr int32 kHubState = 117;
@@ -160,7 +161,7 @@ tbVector3 DoderUvedirBoss::StompClodPoint(const tbShape& box, int32 k, int32 i, 
 DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kDoderUvedirDefs), m_lightning(this) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetBoss(true);
     m_bDropsEssence = true;
     const int32 hero = int32(g_saveSlot.uPlayerType);
@@ -263,7 +264,7 @@ DoderUvedirBoss* DoderUvedirBoss::SpawnBustIn(const tbVector3& position) {
     }
     auto* boss = new (std::nothrow) DoderUvedirBoss(env, nullptr, at);
     if (!boss) return nullptr;
-    boss->SetCullMode(0);
+    boss->SetCullMode(tbActor::kCull_Never);
     env->AddActor(boss);
     boss->m_state.SetState(kState_HubBurstIn);
     boss->SetPosition(at);
@@ -541,7 +542,7 @@ void DoderUvedirBoss::OnEnterState() {
             FaceRight();
             SetGravity(0.0f);
             SetVelocity(tbVector3());
-            if (m_pBody) m_pBody->RemoveMaskBits(1);
+            if (m_pBody) m_pBody->RemoveMaskBits(kPhysCategory_Level);
             Sound(kSound_Runaway);
             if (HasTurtle()) TurtleCommand(2);
             return;

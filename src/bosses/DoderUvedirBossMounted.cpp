@@ -87,7 +87,7 @@ void DoderUvedirBoss::ThrowClods() {
         f32 vx = 6.0f * r + 28.0f * f32(i) / 36.0f;
         if (clod->GetPosition().x < GetPosition().x) vx = -vx;
         clod->Launch(tbVector3(vx, 52.0f + 4.0f * r2, 0.0f));
-        clod->SetCullMode(5);
+        clod->SetCullMode(tbActor::kCull_OutsideView);
     }
 }
 

@@ -445,7 +445,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
                 auto* companion = new (std::nothrow)
                     NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(-6.4f, -1.6f, 0.0f), "NPCs/devoveVudi.anb");
                 if (companion) {
-                    companion->SetCullMode(0);
+                    companion->SetCullMode(tbActor::kCull_Never);
             companion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
                     companion->PlaySequence("idle", -1);
                     GetEnv()->AddActor(companion);
@@ -825,7 +825,7 @@ void DoderUvedirBoss::UpdateWait() {
         auto* falkes = new (std::nothrow)
             NPCEntity(GetEnv(), nullptr, at + tbVector3(-4.8f, -1.6f, 0.0f), "NPCs/falkes.anb");
         if (falkes) {
-            falkes->SetCullMode(0);
+            falkes->SetCullMode(tbActor::kCull_Never);
             falkes->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
             falkes->PlaySequence("conversationIdle", -1);
             GetEnv()->AddActor(falkes);

@@ -15,6 +15,7 @@
 #include "framework/GameStateTable.h"
 #include "math/tbRandom.h"
 #include "objects/BreakBlock.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "world/tbEnv.h"
@@ -52,7 +53,7 @@ static_assert(TB_ARRAY_SIZE(T::kCommands) == 19, "a row per command 0 to 18");
 
 namespace {
 
-constexpr uint32 kCategory = 0x10, kMask = 0x1;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysCategory_Level;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 5;
 const tbVector3 kAnimOffset(0.0f, 0.0f, 2.1f);
 constexpr int32 kHubState = 117;
@@ -89,7 +90,7 @@ DoderUvedirTurtle::DoderUvedirTurtle(tbEnv* env, const tbVector3& position, cons
                                      DoderUvedirBoss* rider)
     : EnemyEntity(env, nullptr, position), m_lightningFlash(this) {
     m_rider.Set(rider);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPalette(kPaletteIndex);
     const bool hub = tbGameFlow::GetState() == kHubState;
     m_animBaseOffset = kAnimOffset;
@@ -692,7 +693,7 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             Play("jumpFWDRise", 1);
             SetVelocity(tbVector3(0.0f, 21.0f, 0.0f));
             SetFilter(0, 0);
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3(0.0f, -32.0f, 0.0f);
             FlipFacing();
             m_shake.SetMagnitude(30.0f);
@@ -975,7 +976,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 tbActor* blocks[kMaxBreakBlocks] = {};
                 const uint32 n = GetEnv()->FindActorsByType(kMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
                 for (uint32 i = 0; i < n; ++i) {
-                    blocks[i]->SetCullMode(6);
+                    blocks[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
                     static_cast<BreakBlock*>(blocks[i])->Hit(tbRandom::Range(0.0f, 10.0f), tbRandom::Range(0.0f, 15.0f), 0.0f);
                 }
             }

@@ -9,7 +9,7 @@ DoroDoduzuGround::DoroDoduzuGround(tbEnv* env, const tbVector3& position, int32 
     : tbActor(env, nullptr), m_index(index) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
 }
 
 int32 DoroDoduzuGround::BuildArena(tbEnv* env, const tbVector3& position, const tbShape& room) {

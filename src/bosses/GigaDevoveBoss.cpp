@@ -12,7 +12,7 @@ GigaDevoveBoss::GigaDevoveBoss(tbEnv* env, const tbVector3& position, bool fromC
         s_told = true;
         tbLog("GigaDevoveBoss: the giant alchemist's fight is not built; he only stands where he was made\n");
     }
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
 }
 

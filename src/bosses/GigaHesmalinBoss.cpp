@@ -11,7 +11,7 @@
 GigaHesmalinBoss::GigaHesmalinBoss(tbEnv* env, const tbVector3& position, bool skipIntro)
     : tbActor(env, nullptr), m_skipIntro(skipIntro) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     m_restX = m_wanderX = position.x;
 }

@@ -6,6 +6,7 @@
 #include "framework/gkWorld.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -14,14 +15,14 @@
 
 namespace {
 
-constexpr uint32 kGroundCategory = 0x1;
+constexpr uint32 kGroundCategory = kPhysCategory_Level;
 
 }  // namespace
 
 GigaHesmalinGround::GigaHesmalinGround(tbEnv* env, const tbVector3& position, int32 index, f32 value)
     : tbActor(env, nullptr), m_index(index), m_value(value) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfWidth, kHalfHeight, 0.0f), world, nullptr, 0.0f,

@@ -26,7 +26,7 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
         tbLog("GigaRirirBoss: the giant rival's fight is not built; he only waits and plays his part in the locket scene\n");
     }
     if (!s_instance) s_instance = this;
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (camera && camera->FindRoomAtPoint(cameraPoint)) {

@@ -8,6 +8,6 @@ GigaZovaCrown::GigaZovaCrown(tbEnv* env, const tbVector3& position) : tbActor(en
         s_told = true;
         tbLog("GigaZovaCrown: the giant king fight is not built; the crown only stays where it fell\n");
     }
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
 }

@@ -40,6 +40,7 @@
 #include "npc/NPCEntity.h"
 #include "objects/DevoveBlockManager.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -90,11 +91,11 @@ constexpr BossEntity::DefTable kGorvinRuzezeDefs = {{kHealth, kCoopHealth, 0, 0}
                                                     {kHealth, kCoopHealth, 0, 0},
                                                     {kHealth, kCoopHealth, 0, 0},
                                                     {kHealth, kCoopHealth, 0, 0}};
-constexpr uint32 kCategory = 0x10, kMask = 0x82C5, kSceneCategory = 8, kSceneMask = 0x82C7;
-constexpr uint32 kActorPassMask = 0x4;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft, kSceneCategory = kPhysCategory_Player, kSceneMask = kPhysMask_Solid;
+constexpr uint32 kActorPassMask = kPhysCategory_Platform;
 constexpr uint32 kEnemyFlags = 0xC01C;
 constexpr f32 kAttackBoxScale = 0.85f, kDigSlashBoxScale = 0.7f;
-constexpr uint32 kGroundRayMask = 0x285, kSparkRayMask = 0x82C7;
+constexpr uint32 kGroundRayMask = kPhysMask_Firm & ~kPhysCategory_Block, kSparkRayMask = kPhysMask_Solid;
 constexpr f32 kArrivedRange = 1.2f;
 constexpr f32 kHealthPhaseTwo = 0.7f, kHealthLow = 0.4f, kHealthTurns = 0.3f;
 constexpr int32 kPlayerState_BurstJet = 92;
@@ -171,7 +172,7 @@ bool HasMusicScene(tbSoundManager& sound) { return sound.IsInitialised() && soun
 GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : BossEntity(env, spawnPoint, position, kGorvinRuzezeDefs) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetBoss(true);
     // In the alchemist's laboratory his essence comes out when he is beaten, and flies back to
     // him when he strikes the alchemist down.
@@ -1091,7 +1092,7 @@ void GorvinRuzezeBoss::UpdateOwn(int32 state, f32 dt) {
             if (t > 0.4667f) LandOrFall();
             break;
         case kBoss_OffScreen: {
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             const bool leftOfView = camera && camera->IsLeftOfView(GetPosition().x, 0.0f, 1.0f, false);
             const gkEnv* screen = GetScreen();
@@ -1103,7 +1104,7 @@ void GorvinRuzezeBoss::UpdateOwn(int32 state, f32 dt) {
             break;
         }
         case kBoss_SceneEntrance:
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             if (t > 2.0f) {
                 m_fightStarted = true;
                 SetVelocity(tbVector3());
@@ -1377,7 +1378,7 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                     auto* number = new (std::nothrow)
                         NumberEffect(env, GetPosition() + tbVector3(-0.6f, 1.4f, 0.0f), value, 0, 0);
                     if (number) {
-                        number->SetCullMode(0);
+                        number->SetCullMode(tbActor::kCull_Never);
                         env->AddActor(number, true);
                     }
                 }
@@ -1437,7 +1438,7 @@ void GorvinRuzezeBoss::ThrowAnchor() {
         body->EnableGravity(true);
         body->SetGravityScale(2.5f);
     }
-    anchor->SetCullMode(0);
+    anchor->SetCullMode(tbActor::kCull_Never);
     env->AddActor(anchor, true);
 }
 
@@ -1452,7 +1453,7 @@ void GorvinRuzezeBoss::ThrowOrb() {
     params.anbPath = "player/chaosOrb.anb";
     params.animName = "orb";
     params.attackMask = 1;
-    params.collisionMask = 0x8287;
+    params.collisionMask = kPhysMask_Walls;
     params.size = tbVector3(0.5f, 0.5f, 0.0f);
     params.lifetime = 2.5f;
     params.attack = kAttacks[kAttack_ChaosOrb];

@@ -20,7 +20,7 @@ constexpr f32 kRiseStartY = -4.8f, kRiseLength = 25.6f, kFlameDepth = 0.1f;
 
 HesmalinFlameColumn::HesmalinFlameColumn(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint), m_states(this) {
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     if (!tbFileReader::IsAvailable(kBundle)) {
         static bool s_told = false;

@@ -49,7 +49,7 @@ void StartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
 HesmalinNPC::HesmalinNPC(tbEnv* env, const tbVector3& position, int32 variant)
     : tbActor(env, nullptr), m_state(this), m_combat(this), m_variant(variant) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     m_state.SetState(kState_Idle, true);
     AddComponent(&m_state, false);
 

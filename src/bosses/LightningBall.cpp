@@ -12,7 +12,7 @@ LightningBall::LightningBall(tbEnv* env, const tbVector3& start, const tbVector3
         tbLog("LightningBall: the ball's flight is not built yet; it leaves at once\n");
     }
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(start);
     ++s_created;
 }

@@ -11,7 +11,7 @@ LightningBeam::LightningBeam(tbEnv* env, const tbVector3& position) : tbActor(en
         s_told = true;
         tbLog("LightningBeam: the beam's strike is not built yet; it leaves at once\n");
     }
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     s_last = position;
     ++s_created;

@@ -1,13 +1,14 @@
 #include "bosses/MeteorProjectile.h"
 
 #include "core/tbAssert.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
 namespace {
-constexpr uint32 kLevelMask = 0x1;
+constexpr uint32 kLevelMask = kPhysCategory_Level;
 }  // namespace
 
 MeteorProjectile::MeteorProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
@@ -17,7 +18,7 @@ MeteorProjectile::MeteorProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (!s_logged) tbLog("MeteorProjectile: the meteor's look and strike are not built; it falls harmlessly\n");
     s_logged = true;
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     const f32 side = direction.x < 0.0f ? -1.0f : 1.0f;
     if (side < 0.0f) FaceLeft();

@@ -25,6 +25,7 @@
 #include "math/tbRandom.h"
 #include "objects/BlockObject.h"
 #include "objects/BreakBlock.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -46,7 +47,7 @@ namespace {
 using B = ReriruVovadeBoss;
 
 constexpr f32 kGravity = -64.0f;
-constexpr uint32 kCategory = 0x10, kMask = 0x82c5;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
 constexpr f32 kSpriteDepth = 2.0f;
 const tbVector3 kGridFromCentre(-19.2f, 11.2f, 0.0f);
@@ -60,7 +61,7 @@ constexpr int32 kMusic = 769;
 constexpr int32 kMaxBreakBlocks = 42;
 constexpr f32 kPlayerProtection = 0.2f;
 constexpr f32 kSpawnBand = 8.0f;
-constexpr uint32 kLevelCategory = 0x1, kAllMask = 0xffffffffu;
+constexpr uint32 kLevelCategory = kPhysCategory_Level, kAllMask = 0xffffffffu;
 constexpr f32 kPlayerPlace = 1.6f;
 /// The partner waits this far left of the arena's centre.
 constexpr f32 kPartnerPlace = 13.2f;
@@ -199,7 +200,7 @@ ReriruVovadeBoss::ReriruVovadeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_bKeepAttackWhenHurt = true;
     m_bDropsEssence = true;
     SetBoss(true);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     g_activeReriruVovadeBoss = this;
     gkEnv* screen = GetScreen();
     const f32 bossValue = spawnPoint ? std::fmax(spawnPoint->GetKeptValue(0), spawnPoint->GetCreationFloat()) : 0.0f;
@@ -664,7 +665,7 @@ void ReriruVovadeBoss::OnEnterState() {
             PlayAnim("idle", -1, 1.0f, false);
             PlayerUtil::ResetAllActive();
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             SetGravity(kGravity);
             if (VovaNPC* partner = Partner(); partner && camera) {
                 const tbShape& arena = camera->GetBoundsOverride();
@@ -1369,7 +1370,7 @@ void ReriruVovadeBoss::EnterFloorGives() {
         if (!block) continue;
         const f32 dx = block->GetPosition().x - m_roomCentre.x;
         if (SameSign(dx, playerSide) || std::fabs(dx) <= 6.4f) {
-            block->SetCullMode(6);
+            block->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
             block->Hit(tbRandom::Range(-20.0f, 20.0f), tbRandom::Range(10.0f, 40.0f), 0.0f);
         }
     }

@@ -4,6 +4,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/BossDeathFlash.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/ItemPickup.h"
@@ -17,8 +18,8 @@ const AttackDef ReriruVovadeBossBlock::kBlockAttack = {1.0f, 0.0f, {0.0f, 0.0f, 
 namespace {
 
 const tbVector3 kAnimOffset(-0.8f, -0.8f, 0.0f);
-constexpr uint32 kRestCategory = 0x10004;
-constexpr uint32 kFallMask = 1;
+constexpr uint32 kRestCategory = kPhysCategory_Platform | kPhysCategory_NoClimb;
+constexpr uint32 kFallMask = kPhysCategory_Level;
 constexpr uint32 kAttackMask = 1, kDefenseMask = 4;
 constexpr f32 kStepSpeed = -3.2f, kFallSpeed = -1.0f;
 constexpr f32 kTrembleMagnitude = 1.0f;
@@ -31,7 +32,7 @@ enum Sound : int32 { kSound_Tremble = 146, kSound_Fall = 380 };
 ReriruVovadeBossBlock::ReriruVovadeBossBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint), m_state(this), m_combat(this) {
     SetPosition(position);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kAnimOffset);
     m_pAnim->PlaySequence("Default", -1, 1.0f, true);

@@ -37,7 +37,7 @@ ReriruVovadeDizadiBig::ReriruVovadeDizadiBig(tbEnv* env, const tbVector3& positi
                                              int32 mode)
     : tbActor(env, nullptr), m_state(this), m_combat(this) {
     SetPosition(position);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);

@@ -4,6 +4,7 @@
 #include "bosses/ReriruVovadeBoss.h"
 #include "combat/AttackData.h"
 #include "framework/BodySwap.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -17,7 +18,7 @@ const AttackDef ReriruVovadeDizadiSmall::kSmallDizadiAttack = {1.0f, 10.0f, {1.0
 namespace {
 
 constexpr f32 kHalf = 0.4f, kBodyDrop = 0.4f, kDepth = 0.7f;
-constexpr uint32 kMask = 5;
+constexpr uint32 kMask = kPhysCategory_Level | kPhysCategory_Platform;
 constexpr uint32 kAbsorbed = 2;
 enum Sound : int32 { kSound_Clank = 380 };
 
@@ -27,7 +28,7 @@ ReriruVovadeDizadiSmall::ReriruVovadeDizadiSmall(tbEnv* env, ReriruVovadeBoss* o
                                                  const tbVector3& direction)
     : tbActor(env, nullptr), m_state(this), m_combat(this), m_owner(owner), m_direction(direction) {
     SetPosition(position);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);

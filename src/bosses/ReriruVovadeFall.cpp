@@ -3,6 +3,7 @@
 #include "anim/tbAnimComponent.h"
 #include "core/tbAssert.h"
 #include "framework/BodySwap.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -14,7 +15,7 @@ const AttackDef ReriruVovadeFall::kFallAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}
 namespace {
 
 const tbVector3 kOffset(0.0f, 0.0f, 2.0f);
-constexpr uint32 kCategory = 0x10, kMask = 0x82c7;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid;
 enum Sound : int32 { kSound_Land = 155 };
 
 }  // namespace
@@ -22,7 +23,7 @@ enum Sound : int32 { kSound_Land = 155 };
 ReriruVovadeFall::ReriruVovadeFall(tbEnv* env, const tbVector3& position)
     : tbActor(env, nullptr), m_state(this), m_combat(this), m_baseOffset(kOffset) {
     SetPosition(position);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);

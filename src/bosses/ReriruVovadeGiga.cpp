@@ -17,6 +17,7 @@
 #include "framework/gkWorld.h"
 #include "heroes/GorvinRuzeze.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -34,7 +35,7 @@ namespace {
 using G = ReriruVovadeGiga;
 
 const tbVector3 kOffset(0.0f, 0.0f, 1.5f);
-constexpr uint32 kCategory = 0x10, kMask = 0x1;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysCategory_Level;
 constexpr uint32 kReadyLight = 0xFF0038FCu;
 constexpr f32 kGravity = -64.0f;
 constexpr f32 kRunSpeed = 11.0f;
@@ -78,7 +79,7 @@ ReriruVovadeGiga::ReriruVovadeGiga(tbEnv* env, const tbVector3& position)
     : tbActor(env, nullptr), m_baseOffset(kOffset), m_state(this), m_combat(this) {
     g_activeReriruVovadeGiga = this;
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();

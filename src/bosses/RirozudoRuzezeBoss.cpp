@@ -5,7 +5,7 @@
 RirozudoRuzezeBoss::RirozudoRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
 }
 

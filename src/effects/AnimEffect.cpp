@@ -14,6 +14,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -32,7 +33,7 @@ constexpr uint32 kFollowScale = 4;
 constexpr f32 kBundleDepth = -1.0f;
 
 // The splash that sits on a hero: the heroes' collision category and the box it looks in.
-constexpr uint32 kHeroCategory = 0x100;
+constexpr uint32 kHeroCategory = kPhysCategory_Water;
 constexpr f32 kHeroBoxHalfX = 0.2f, kHeroBoxHalfY = 1.0f, kHeroBoxHalfZ = 0.5f;
 
 constexpr f32 kRiseSpeed = 3.0f;
@@ -44,7 +45,7 @@ constexpr f32 kFlameRiseMin = 0.05f, kFlameRiseRange = 4.95f;
 constexpr const char* kCreatureShape = "world_collision";
 constexpr f32 kCreatureDensity = 3.0f;
 constexpr uint32 kCreaturePriority = 0;
-constexpr uint32 kCreatureMask = 0x82c7;
+constexpr uint32 kCreatureMask = kPhysMask_Solid;
 constexpr f32 kCreatureLaunch = 10.0f;
 
 constexpr f32 kRingSpeed = 1.5f;
@@ -89,7 +90,7 @@ void AnimEffect::PlayOrEnd(tbAnimComponent* anim, bool loaded, const char* seque
 void AnimEffect::Begin(const tbVector3& position) {
     ++s_createdCount;
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetPosition(position);

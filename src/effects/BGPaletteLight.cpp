@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32 kCull = 2;
 constexpr f32 kPositionSteps = 256.0f;
 
 }  // namespace
@@ -22,7 +21,7 @@ constexpr f32 kPositionSteps = 256.0f;
 BGPaletteLight::BGPaletteLight(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVector3& position)
     : tbActor(env, spawnRecord) {
     (void)position;
-    SetCullMode(kCull);
+    SetCullMode(kCull_OnAreaChange);
     if (!spawnRecord) return;
     const char* name = spawnRecord->GetProperty("layer");
     tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;

@@ -151,7 +151,7 @@ DebrisEffect* Throw(tbEnv* env, const tbVector3& at, const tbVector3& speed, int
     if (look.pass) sprite->SetRenderPass(look.pass);
     if (look.set & Look::kSet_Palette) piece->SetPalette(look.palette);
     if (look.set & Look::kSet_Colour) piece->SetColour(look.colour);
-    if (look.cull0) piece->SetCullMode(0);
+    if (look.cull0) piece->SetCullMode(tbActor::kCull_Never);
     if (faceLeft) piece->FaceLeft();
     if (look.noTimeScale) piece->SetFlag(tbActor::kFlag_UnscaledTime);
     env->AddActor(piece, look.front);
@@ -1838,7 +1838,7 @@ void DebrisEffect::SpawnOrbitRing(tbEnv* env, const tbVector3& position, int32 a
         auto* piece = new DebrisEffect(env, position, tbVector3(), animIndex, nullptr);
         piece->m_life = life;
         if (palette) piece->SetPalette(palette);
-        piece->SetCullMode(2);
+        piece->SetCullMode(tbActor::kCull_OnAreaChange);
         auto* orbit = new DebrisOrbitComponent(piece, position, radius, f32(i % 10) * kPi / 5.0f);
         orbit->m_angularSpeed = angularSpeed;
         orbit->m_startRadius = radius;
@@ -2157,7 +2157,7 @@ DebrisEffect::DebrisEffect(tbEnv* env, const tbVector3& position, Pattern patter
         tbLog("DebrisEffect: some debris requests are kept but not drawn yet\n");
     }
     if (pattern >= 0 && pattern < kPatternCount) ++s_spawnCounts[pattern];
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
 }
 

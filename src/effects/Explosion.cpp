@@ -143,7 +143,7 @@ Explosion::Explosion(tbEnv* env, const tbVector3& position, int32 type, bool has
     : tbActor(env, nullptr), m_type(type), m_combat(this), m_delay(delay), m_hasAttack(hasAttack), m_weak(weak) {
     ++s_createdCount;
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     m_request.type = type;
     m_request.delay = delay;
     const ExplosionRow* row = GetRow(type);

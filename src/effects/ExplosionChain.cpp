@@ -68,7 +68,7 @@ constexpr int32 kEllipseTypeBattle = 34;
 ExplosionChain::ExplosionChain(tbEnv* env, const tbVector3& position, int32 playerIndex, bool battle)
     : tbActor(env, nullptr), m_combat(this), m_battle(battle) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     if (s_recent.size() >= kRecentCount) s_recent.erase(s_recent.begin());
     s_recent.push_back(position);
     m_pAnim = new tbAnimComponent(&passWorld);

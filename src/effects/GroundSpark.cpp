@@ -6,6 +6,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/Explosion.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -20,12 +21,11 @@ namespace {
 constexpr const char* kBundle = "effects/slideSpark.anb";
 constexpr const char* kIdle = "idle";
 constexpr uint32 kFollowPositionScale = 5;
-constexpr int32 kCullMode = 5;
 const tbVector3 kHalfSize(0.2f, 0.2f, 1.0f);
 constexpr f32 kDensity = 2.0f;
 constexpr uint32 kPriority = 5;
-constexpr uint32 kBodyMask = 0x80c7;
-constexpr uint32 kEmbedCategories = 0x8285;
+constexpr uint32 kBodyMask = kPhysMask_SolidNoGoo;
+constexpr uint32 kEmbedCategories = kPhysMask_Firm;
 constexpr f32 kEmbedRaise = 0.1f;
 constexpr f32 kFreeTime = 0.1f;
 constexpr uint32 kSparkMaskBit = 2;
@@ -49,7 +49,7 @@ GroundSpark::GroundSpark(tbEnv* env, const tbVector3& position, f32 facing, int3
     AddComponent(&m_state, false);
     if (facing > 0.0f) FaceRight();
     else FaceLeft();
-    SetCullMode(kCullMode);
+    SetCullMode(kCull_OutsideView);
     SetTypeKey(kTypeKey);
 
     m_anim = new tbAnimComponent(&passWorld);

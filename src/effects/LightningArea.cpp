@@ -46,7 +46,7 @@ LightningArea::LightningArea(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVect
                       std::fabs(size.z) * kPixelsToHalfUnits);
     AddComponent(&m_sound, false);
     SetPosition(position);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     for (int32 i = 0; i < kMaxLayers; ++i) m_blackLayers[i] = m_whiteLayers[i] = -1;
     ReadLayers(spawnRecord, "BLACKLAYER", m_blackLayers);
     ReadLayers(spawnRecord, "WHITELAYER", m_whiteLayers);

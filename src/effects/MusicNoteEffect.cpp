@@ -24,7 +24,7 @@ MusicNoteEffect::MusicNoteEffect(tbEnv* screen, const tbVector3& position, const
                                  int32 palette)
     : tbActor(screen, nullptr), m_dirX(direction.x < 0.0f ? -1.0f : 1.0f), m_life(isShort ? kShortLife : kLife),
       m_short(isShort), m_wavy(palette == kWavyPalette) {
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     m_anim = new tbAnimComponent(&passWorld);
     AnimEffect::LoadBundle(m_anim, kBundle);

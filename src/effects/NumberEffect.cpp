@@ -65,7 +65,7 @@ NumberEffect::NumberEffect(tbEnv* env, const tbVector3& position, int32 value, i
     ++s_createdCount;
     s_lastValue = value;
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     if (style < 0 || style >= kStyleCount) {
         tbLog("NumberEffect: style %d is not a number style; the plain style is used\n", style);
         m_style = kStyle_Money;

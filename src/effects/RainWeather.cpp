@@ -26,7 +26,7 @@ RainWeather::RainWeather(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVector3&
     (void)extents;
     SetTypeKey(kEntityType);
     SetPosition(position);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_state.SetState(kState_Idle);
     if (!spawnRecord) return;

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int32 kSoundScene = 0;
-constexpr int32 kNoCull = 0;
 /// The manager's own inactive flag, not a slot's.
 constexpr int32 kManagerSlot = -1;
 constexpr f32 kBiasMin = -3.0f, kBiasMax = -1.0f;
@@ -33,7 +32,7 @@ constexpr Quadrant kQuadrants[4] = {{1.0f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f},
 ScreenFreezeEffect::ScreenFreezeEffect(gkEnv* env) : tbActor(env, nullptr), m_pEnv(env) {
     m_quadrant = uint8(tbRandom::Next() % 4u);
     AddComponent(&m_sound, false);
-    SetCullMode(kNoCull);
+    SetCullMode(kCull_Never);
     SetFlag(kFlag_UnscaledTime);
 }
 
@@ -81,7 +80,7 @@ void ScreenFreezeEffect::SpawnCrystal() {
     const f32 y = tbRandom::Range(0.0f, 1.0f) * h - offset.y;
     auto* crystal = new AnimEffect(m_pEnv, tbVector3(sign.x * x, sign.y * y, 0.0f), kCrystalType, false);
     crystal->SetDepth(m_depth);
-    crystal->SetCullMode(kNoCull);
+    crystal->SetCullMode(tbActor::kCull_Never);
     if (tbAnimComponent* anim = crystal->GetAnim()) {
         anim->SetRenderPass(&passMenu);
         anim->GetRenderObject().m_drawDepth = tbRandom::Range(kBiasMin, kBiasMax);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32 kTriangles = 2;
 constexpr int32 kPlacedKind = 4;
-constexpr int32 kPlacedCull = 5, kFixedCull = 2;
 /// With this screen-effect bit the camera does not shake, so no border is needed.
 constexpr uint32 kNoShake = 2u;
 
@@ -61,9 +60,9 @@ ScreenShakeBorder::ScreenShakeBorder(tbEnv* env, tbSpawnPoint* spawnRecord, cons
     AddComponent(m_pDrawer, true);
     if (GetKind() == kPlacedKind) {
         SetPosition(position);
-        SetCullMode(kPlacedCull);
+        SetCullMode(kCull_OutsideView);
     } else {
-        SetCullMode(kFixedCull);
+        SetCullMode(kCull_OnAreaChange);
     }
     if (g_currentEnv) g_currentEnv->AddPostTransformObject(this);
 }

@@ -15,7 +15,6 @@ constexpr const char* kIntro = "intro";
 constexpr const char* kIdle = "idle";
 constexpr const char* kOutro = "outro";
 constexpr uint32 kFollowPosition = 1;
-constexpr int32 kCullMode = 2;
 constexpr f32 kLower = 0.8f;
 constexpr f32 kAnimZ = 3.2f;
 constexpr f32 kStationaryZ = 4.0f;
@@ -38,7 +37,7 @@ SmokeExplosion::SmokeExplosion(tbEnv* env, const tbVector3& position, const tbVe
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kAnimZ));
     AddComponent(m_anim, true);
     Play(kIntro, 1, 1.0f);
-    SetCullMode(kCullMode);
+    SetCullMode(kCull_OnAreaChange);
 }
 
 void SmokeExplosion::Play(const char* sequence, int32 loops, f32 speed) {

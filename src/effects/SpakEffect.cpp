@@ -28,7 +28,7 @@ bool IsBattleKind(int32 kind) {
 
 SpakEffect::SpakEffect(tbEnv* screen, const tbVector3& position, f32 direction, int32 kind, f32 delay)
     : tbActor(screen, nullptr), m_delay(delay), m_kind(kind), m_direction(direction) {
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetPosition(position);

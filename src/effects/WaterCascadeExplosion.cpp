@@ -9,6 +9,7 @@
 #include "effects/EffectHooks.h"
 #include "effects/Explosion.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -18,11 +19,10 @@
 
 namespace {
 
-constexpr int32 kCullMode = 5;
 const tbVector3 kHalfSize(0.6f, 0.6f, 0.0f);
-constexpr uint32 kBodyMask = 0x8285;
+constexpr uint32 kBodyMask = kPhysMask_Firm;
 constexpr f32 kGravity = -128.0f;
-constexpr uint32 kLevelCategory = 1;
+constexpr uint32 kLevelCategory = kPhysCategory_Level;
 constexpr f32 kGrace = 1.0f / 60.0f;
 constexpr f32 kStuckLimit = 0.25f;
 
@@ -57,7 +57,7 @@ WaterCascadeExplosion::WaterCascadeExplosion(tbEnv* env, const tbVector3& positi
     : tbActor(env, nullptr), m_direction(direction), m_speed(kRunSpeed * direction.x),
       m_alchemyLab(tbGameFlow::GetState() == kAlchemyLabState) {
     SetTypeKey(kTypeKey);
-    SetCullMode(kCullMode);
+    SetCullMode(kCull_OutsideView);
     SetPosition(position);
     tbPhysicsWorldComponent* world = PhysicsOf(env);
     if (!world) {
@@ -116,7 +116,7 @@ void WaterCascadeExplosion::Update(float dt) {
             m_body->SetVelocity(tbVector3(0.0f, -std::fabs(m_speed), 0.0f));
         }
         const tbGameCamera* camera = GetEnv()->GetGameCamera();
-        if (camera && GetCullMode() >= 2 && GetCullMode() != 6) {
+        if (camera && IsRemovedOnAreaChange()) {
             const tbVector3 p = GetPosition();
             if ((camera->IsUsingBoundsOverride() && p.y < camera->GetBoundsOverride().GetMin().y) ||
                 (m_speed > 0.0f && camera->IsRightOfView(p.x, -1.0f, 1.0f, false)) ||

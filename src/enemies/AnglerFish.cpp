@@ -61,7 +61,6 @@ constexpr uint32 kHit_Counts = 0x1, kHit_Bounces = 0x2, kHit_FrontSpin = 65;
 constexpr int32 kType_Stomp = 4, kType_Plunge = 7, kType_Spin = 27, kType_Pierce = 40;
 constexpr uint32 kFlag_RingBreaker = 0x400;
 constexpr f32 kSpriteDepth = 2.0f, kPoofDepth = -1.0f;
-constexpr int32 kNeverCulled = 0, kCullWithArea = 2, kCullLoose = 6;
 constexpr f32 kLureMargin = 1.6f, kOffViewMargin = 20.0f;
 constexpr f32 kChaseSpitTime = 1.5f, kHoverTime = 0.7f, kStillScroll = 0.002f;
 constexpr uint8 kTonguesPerLunge = 3;
@@ -146,7 +145,7 @@ AnglerFish::AnglerFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     }
     m_scripted = spawnPoint && spawnPoint->HasProperty("SCRIPTED");
     SetCullModeFromSpawn();
-    SetCullMode(kNeverCulled);
+    SetCullMode(kCull_Never);
     SetPalette(kPalette);
 
     const tbVector3 spriteOffset(0.0f, 0.0f, kSpriteDepth);
@@ -456,16 +455,16 @@ void AnglerFish::ShatterBlocks(f32 belowCamera, f32 nearX, int32 cap, bool hit, 
         if (belowCamera > 0.0f && !hit && p.y >= camera.y - belowCamera) continue;
         if (remove) {
             if (p.y < GetPosition().y) {
-                block->SetCullMode(kCullLoose);
+                block->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
                 block->SetFlag(0);
             }
             continue;
         }
         if (hit) {
-            block->SetCullMode(kCullLoose);
+            block->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
             if (hooks.hitBlock) hooks.hitBlock(block, tbVector3(tbRandom::Range(-20.0f, 20.0f), tbRandom::Range(10.0f, 40.0f), 0.0f));
         } else {
-            if (belowCamera > 0.0f) block->SetCullMode(kCullLoose);
+            if (belowCamera > 0.0f) block->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
             if (hooks.shatterBlock) hooks.shatterBlock(block);
         }
     }
@@ -671,7 +670,7 @@ void AnglerFish::OnEnterState() {
         case kAngler_ClearBelow:
             ShatterBlocks(9.6f, 0.0f, kCapLevel, false, false);
             Shake(this, 6.0f, 0.4f);
-            SetCullMode(kCullWithArea);
+            SetCullMode(kCull_OnAreaChange);
             StretchRoom(true, false);
             break;
         case kAngler_ScriptedIdle: {

@@ -10,7 +10,6 @@
 
 namespace {
 /// Culled with the area it stands in.
-constexpr int32 kCullWithArea = 2;
 }  // namespace
 
 AnglerFishZone::AnglerFishZone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extent)
@@ -21,7 +20,7 @@ AnglerFishZone::AnglerFishZone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_box = tbShape(position, std::fabs(extent.x) * kPixelToUnit * 0.5f, std::fabs(extent.y) * kPixelToUnit * 0.5f, 0.0f);
     m_sound = new (std::nothrow) tbSoundComponent();
     if (m_sound) AddComponent(m_sound, true);
-    SetCullMode(kCullWithArea);
+    SetCullMode(kCull_OnAreaChange);
     m_destroy = spawnPoint && spawnPoint->HasProperty("DESTROY");
     if (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) {
         g_currentEnv->GetRegistry(gkEnv::kRegistry_AnglerFish).PushBack(&m_listNode);

@@ -6,6 +6,7 @@
 #include "effects/Explosion.h"
 #include "enemies/ArcTosser.h"
 #include "framework/PaletteManager.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr tbVector3 kHalfSize(0.4f, 0.4f, 0.0f);
 constexpr f32 kDepth = 0.75f;
 constexpr uint32 kPriority = 5;
-constexpr uint32 kMask = 0x82C7;
+constexpr uint32 kMask = kPhysMask_Solid;
 constexpr f32 kWindFactor = 0.4f;
 constexpr uint32 kDefenseMask = 4, kAttackMask = 1;
 constexpr f32 kExplosionRise = 0.5f;

@@ -7,6 +7,7 @@
 #include "enemies/BarnacleProjectile.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, 2.0f);
-constexpr uint32 kWaterCategory = 0x100;
+constexpr uint32 kWaterCategory = kPhysCategory_Water;
 constexpr f32 kWaterProbe = 0.5f;
 /// A hanging barnacle sits this far above its placed point beyond its body's half height.
 constexpr f32 kCeilingLift = 2.54f;

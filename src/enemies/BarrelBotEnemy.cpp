@@ -4,6 +4,7 @@
 
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "pickups/PickupUtil.h"
 #include "framework/gkEnvPlayer.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr uint32 kPriority = 5, kCategory = 16;
+constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy;
 constexpr int32 kPlayerTypeKey = 1;
 constexpr uint32 kHit_Damage = 0x1, kHit_Deflect = 34;
 constexpr int32 kType_Down = 4, kType_KingDown = 40;

@@ -6,6 +6,7 @@
 #include "combat/AttackData.h"
 #include "core/tbMath.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -29,8 +30,7 @@ constexpr f32 kSeenMargin = -2.0f;
 constexpr f32 kOffscreenMargin = 1.6f;
 constexpr f32 kPauseMin = 0.02f, kPauseMax = 0.04f;
 constexpr f32 kLeapRayDepth = 25.6f;
-constexpr uint32 kLeapRayMask = 7;
-constexpr int32 kCullRoom = 2, kCullDefault = 4;
+constexpr uint32 kLeapRayMask = kPhysCategory_Level | kPhysCategory_Soft | kPhysCategory_Platform;
 enum Sound : int32 { kSound_Leap = 245 };
 
 }  // namespace
@@ -72,10 +72,10 @@ void BeetleHopper::ReadKeys(const tbSpawnPoint& point) {
     }
     m_jumpMax = point.GetPropertyFloat("JUMP_MAX", m_jumpMax);
     if (point.GetProperty("IGNORE_EDGE")) m_ignoreEdge = true;
-    if (point.HasProperty("ROOM")) SetCullMode(kCullRoom);
+    if (point.HasProperty("ROOM")) SetCullMode(kCull_OnAreaChange);
     if (point.HasProperty("CULL_ONSCREEN")) {
         m_cullOnScreen = true;
-        SetCullMode(kCullRoom);
+        SetCullMode(kCull_OnAreaChange);
     }
     if (point.GetProperty("JUMP")) {
         m_leapDistance = point.GetPropertyFloat("JUMP", 0.0f) * kTile;
@@ -159,7 +159,7 @@ void BeetleHopper::UpdateState() {
         case kState_Hop:
             if (!m_seenOnScreen && camera && camera->IsPointOnScreen(p.x, p.y, p.z, kSeenMargin, false)) {
                 m_seenOnScreen = true;
-                if (m_cullOnScreen) SetCullMode(kCullDefault);
+                if (m_cullOnScreen) SetCullMode(kCull_OutsideActive);
             }
             if (m_turnCount < kTurnsPerCooldown && (IsBoundTurnDue() || IsLedgeTurnDue())) {
                 FlipFacing();

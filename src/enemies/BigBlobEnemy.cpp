@@ -11,6 +11,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -35,7 +36,7 @@ constexpr f32 kIdleSpeed = 0.5f, kWalkSpeed = 1.0f, kRushSpeed = 1.5f;
 constexpr f32 kShuffleMove = 3.0f, kRushMove = 6.0f, kApproachMove = 1.0f;
 constexpr f32 kDrillShake = 20.0f, kDrillFlash = 0.8f, kDrillPieceTime = 0.4f, kShakeShare = 0.2f;
 constexpr f32 kSprayReach = 3.0f, kSprayHigh = 1.4f, kPieceDrop = 1.4f;
-constexpr uint32 kBurstMask = 0x82C7;
+constexpr uint32 kBurstMask = kPhysMask_Solid;
 constexpr f32 kBurstSpeed = 10.0f, kBurstSpread = 5.0f, kBurstRise = 8.0f, kBurstNoHit = 1.0f / 6.0f;
 enum Sound : int32 { kSound_Hop = 303, kSound_Drill = 141 };
 

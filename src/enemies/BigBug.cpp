@@ -12,6 +12,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -24,8 +25,8 @@
 namespace {
 
 constexpr uint32 kHit_Ordinary = 65;
-constexpr uint32 kCategory_Body = 4, kMask_Body = 1;
-constexpr uint32 kCategory_Player = 8, kCategory_Level = 1;
+constexpr uint32 kCategory_Body = kPhysCategory_Platform, kMask_Body = kPhysCategory_Level;
+constexpr uint32 kCategory_Player = kPhysCategory_Player, kCategory_Level = kPhysCategory_Level;
 constexpr int32 kPlayerTypeKey = 1;
 constexpr f32 kGooShiftX = 0.6f, kGooLift = 0.05f, kAltGooOffsetY = 1.6f;
 constexpr uint8 kSquishSteps = 6;
@@ -67,7 +68,7 @@ BigBug::BigBug(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         if (spawnPoint->HasProperty("NO_GOO_CHANGE")) gooMask = 0;
         m_markerGroup = spawnPoint->GetPropertyInt("INDEX_GROUP", -1);
     }
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     m_state.SetState(kBug_Idle);
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, 2.0f));
     anim->PlaySequence("idle", -1, 1.0f, true);

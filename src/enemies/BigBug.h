@@ -5,6 +5,7 @@
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 
 class tbPhysicsCharacterBox2D;
 struct tbSpawnMarker;
@@ -26,7 +27,7 @@ public:
     /// The sensor's half size; its x is also how far ahead a marker counts as reached.
     static constexpr f32 kSensorHalfX = 5.65f, kSensorHalfY = 2.9f;
     static constexpr f32 kMinSpeed = 1.0f, kMaxSpeed = 15.0f;
-    static constexpr uint32 kGooCategory = 0x200, kGooMask = 0x400;
+    static constexpr uint32 kGooCategory = kPhysCategory_Goo, kGooMask = kPhysCategory_GooRider;
 
     BigBug(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extent);
     ~BigBug() override;

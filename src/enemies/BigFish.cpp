@@ -12,6 +12,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbShapeQuery.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, 2.0f);
 constexpr f32 kPassThroughDepth = -0.5f;
-constexpr uint32 kCategory = 0x10, kLevelMask = 0x1;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kLevelMask = kPhysCategory_Level;
 constexpr f32 kHealth = 6.0f, kTouchDamage = 4.0f, kKingTouchDamage = 2.0f;
 constexpr uint32 kFishFlags = 0x8418;
 constexpr tbVector3 kListenerHalf(0.1f, 0.1f, 1.0f);
@@ -95,7 +96,7 @@ BigFish::BigFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_combat.SetRoundUpDamage(true);
     AddEnemyFlags(kFishFlags);
     if (spawnPoint && spawnPoint->HasProperty("PIT_IMMUNITY")) AddEnemyFlags(kEnemyFlag_HazardProof);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     if (extent.x < 0.0f) FaceLeft();
     InitPhysics();
     if (spawnPoint && spawnPoint->HasProperty("USE_COLLISION")) m_passThrough = false;

@@ -5,6 +5,7 @@
 #include "enemies/EnemyEntity.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 
 class tbSpawnPoint;
 
@@ -25,12 +26,12 @@ public:
     /// The session flag that makes every blob's moves follow the fixed cycle.
     static constexpr int32 kPatternFlag = 266;
     /// Fixtures of this category (goo) put a burning blob out.
-    static constexpr uint32 kGooCategory = 0x200;
+    static constexpr uint32 kGooCategory = kPhysCategory_Goo;
     static constexpr int32 kLavaDropTypeKey = 65;
     /// Horizontal reach within which a blob reacts to its target.
     static constexpr f32 kReactRange = 14.0f;
     /// Both blobs' body and combat set-up.
-    static constexpr uint32 kBlobCategory = 0x40400, kBlobPriority = 0;
+    static constexpr uint32 kBlobCategory = kPhysCategory_GooRider | kPhysCategory_Presser, kBlobPriority = 0;
     static constexpr uint32 kBlobDefenseMask = 3, kBlobAttackMask = 0x401;
     static constexpr f32 kBlobSpriteDepth = 2.0f;
 

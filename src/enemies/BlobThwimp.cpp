@@ -7,6 +7,7 @@
 #include "core/tbAssert.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "world/tbGameCamera.h"
@@ -16,10 +17,9 @@ namespace {
 constexpr f32 kTile = 1.6f;
 constexpr f32 kSpriteDepth = 2.0f;
 constexpr f32 kBodyRaise = 0.4f;
-constexpr uint32 kCategory = 0x400, kPriority = 0;
+constexpr uint32 kCategory = kPhysCategory_GooRider, kPriority = 0;
 constexpr f32 kHealth = 5.0f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr int32 kCullRoom = 2;
 /// A spawn angle of about a quarter turn puts the geode on a wall.
 constexpr f32 kSidewaysMin = 1.4f, kSidewaysMax = 1.6f;
 constexpr f32 kOnScreenMargin = 3.0f, kJumpPitch = -0.02f;
@@ -103,7 +103,7 @@ void BlobThwimp::ReadKeys(const tbSpawnPoint& point) {
     m_moveTime = m_moveTimeTwo = point.GetPropertyFloat("MOVE_TIME", m_moveTime);
     m_moveTimeTwo = point.GetPropertyFloat("MOVE_TIME2", m_moveTimeTwo);
     m_timeCarry = point.GetPropertyFloat("TIME_OFFSET", 0.0f);
-    if (point.HasProperty("ROOM")) SetCullMode(kCullRoom);
+    if (point.HasProperty("ROOM")) SetCullMode(kCull_OnAreaChange);
 }
 
 f32 BlobThwimp::GetCycleTime() const {

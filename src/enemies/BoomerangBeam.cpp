@@ -6,6 +6,7 @@
 #include "effects/AnimEffect.h"
 #include "framework/BodySwap.h"
 #include "math/tbMathUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr f32 kDepth = -5.0f;
 constexpr tbVector3 kHalfSize{1.2f, 1.2f, 1.0f};
-constexpr uint32 kPriority = 5, kStoryMask = 1;
+constexpr uint32 kPriority = 5, kStoryMask = kPhysCategory_Level;
 constexpr uint32 kDefenseMask = 4, kAttackMask = 1, kBattleAttackMask = 4;
 constexpr f32 kFadeSpeed = 0.5f;
 constexpr int32 kPuffEffect = 0;

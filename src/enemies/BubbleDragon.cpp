@@ -9,6 +9,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr f32 kHalfX = 6.4f, kHalfY = 3.8f;
 constexpr f32 kBodyBack = 5.0f;
-constexpr uint32 kCategory = 16, kMask = 0x82C7;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid;
 constexpr f32 kHealth = 7.0f, kFrogHealth = 8.0f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
 constexpr uint32 kFlags = 0x409C;

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr f32 kHalf = 0.8f;
-constexpr int32 kCullRoom = 2;
 /// A level bubble stops this far above its spawn point (placed by its feet unless flagged).
 constexpr f32 kTopAbovePoint = 1.4f, kPointFeet = 0.8f;
 /// A bubble built by code has no ceiling to speak of.
@@ -40,7 +39,7 @@ BubbleEnemy::BubbleEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     // only the actor's link clears that memory when the bubble goes.
     : EnemyEntity(env, spawnPoint, position) {
     m_held = variant != 0;
-    SetCullMode(kCullRoom);
+    SetCullMode(kCull_OnAreaChange);
     m_homeX = position.x;
     m_topLimit = position.y + kNoTop;
     SetTypeKey(kTypeKey);

@@ -11,6 +11,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -28,8 +29,8 @@ constexpr tbVector3 kListenerHalf(0.1f, 0.1f, 1.0f);
 constexpr tbVector3 kProbeHalf(1.0f, 0.5f, 0.5f);
 constexpr tbVector3 kInsideProbe(0.01f, 0.01f, 0.1f);
 constexpr tbVector3 kLayerProbe(3.0f, 0.6f, 1.5f);
-constexpr uint32 kSwimCategory = 0x10, kSwimMask = 0x18005;
-constexpr uint32 kFlopMask = 0x82C7;
+constexpr uint32 kSwimCategory = kPhysCategory_Enemy, kSwimMask = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block | kPhysCategory_NoClimb;
+constexpr uint32 kFlopMask = kPhysMask_Solid;
 constexpr uint32 kCollisionFlag = 0x200;
 constexpr f32 kFlopGravity = 3.0f, kFlopDrop = 2.0f;
 constexpr f32 kHopSpeedX = 10.0f, kHopSpeedYMin = 5.0f, kHopSpeedYMax = 25.0f;

@@ -34,7 +34,6 @@ constexpr f32 kBallDepth = -4.0f;
 constexpr int32 kPlatformPalette = 599, kBattlePalette = 967;
 constexpr int32 kBattleFlashPreset = 31;
 constexpr uint16 kPersistGone = 1, kPersistPlatform = 11;
-constexpr int32 kCullKeep = 2;
 constexpr f32 kPlatformSearchTime = 1.0f;
 constexpr f32 kRecoveryRate = 0.3f;
 constexpr f32 kScatterGravity = 32.0f;
@@ -123,7 +122,7 @@ bool ChainMace::InBattle() const {
 void ChainMace::Init(int32 palette) {
     m_stateMachine.SetState(kState_Swing);
     AddComponent(&m_stateMachine, false);
-    SetCullMode(kCullKeep);
+    SetCullMode(kCull_OnAreaChange);
     const bool battle = InBattle();
     const char* bundle = m_variant == kVariant_Herder ? kHerderBundle
                          : m_variant == kVariant_Platform ? kPlatformBundle
@@ -191,7 +190,7 @@ void ChainMace::Init(int32 palette) {
         if (!platform) return;
         if (m_variant == kVariant_Platform && GetSpawnPoint()) GetSpawnPoint()->SetPersistMode(kPersistPlatform);
         s_platformHooks->hold(platform, this);
-        platform->SetCullMode(0);
+        platform->SetCullMode(tbActor::kCull_Never);
         platform->ClearSpawnPoint();
         AddChild(platform);
         m_angleBouncer.Set(platform);

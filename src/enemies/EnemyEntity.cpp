@@ -18,6 +18,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -51,7 +52,7 @@ constexpr f32 kStunnedTime = 3.0f;
 constexpr f32 kDefaultLock = 0.5f, kNoTargetLock = 0.1f, kAttackerLock = 2.0f;
 constexpr f32 kKingThreshold = 3.0f;
 constexpr f32 kDropSpeedX = 1.5f, kDropSpeedY = 24.0f;
-constexpr uint32 kHazardCategory = 0x20, kLavaCategory = 0x80;
+constexpr uint32 kHazardCategory = kPhysCategory_Kill, kLavaCategory = kPhysCategory_Hazard;
 /// A contact whose normal points up at least this much is one the body stands on.
 constexpr f32 kStandNormal = 0.5f;
 constexpr f32 kProbeInset = 0.2f, kProbeDefaultOffset = 1.0f, kBodylessHalfWidth = 0.4f;
@@ -663,7 +664,7 @@ void EnemyEntity::OnEnterState() {
             m_combat.SetMasks(0, 0);
             if (m_pBody) {
                 m_pBody->SetLinearVelocity(tbVector3());
-                m_pBody->SetCollisionFilter(0x10, 0x82C7);
+                m_pBody->SetCollisionFilter(kPhysCategory_Enemy, kPhysMask_Solid);
             }
             FaceRight();
             if (m_pAnim) m_pAnim->SetVisible(false);

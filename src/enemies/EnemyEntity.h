@@ -7,6 +7,7 @@
 #include "framework/EnemyHitPoint.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -273,7 +274,7 @@ protected:
 
     // Set-up and motion shared by the walking enemies.
     /// The collision mask of walking bodies: the level and what they stand on.
-    static constexpr uint32 kWalkerMask = 0x82C7;
+    static constexpr uint32 kWalkerMask = kPhysMask_Solid;
     /// The main sprite: `bundle` following the actor's position and scale at `offset`.
     tbAnimComponent* MakeSprite(const char* bundle, const tbVector3& offset);
     /// A walking character at `feet`: from the main sprite's "world_collision" rectangle, or a

@@ -7,6 +7,7 @@
 #include "enemies/EnemyTotemPiece.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr uint32 kMask_Level = 0x82C7;
+constexpr uint32 kMask_Level = kPhysMask_Solid;
 constexpr uint32 kPriority = 5;
 constexpr f32 kWindFactor = 0.8f;
 constexpr f32 kOwnerLift = 0.01f;

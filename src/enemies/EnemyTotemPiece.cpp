@@ -8,6 +8,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr uint32 kMask_Level = 0x82C7;
+constexpr uint32 kMask_Level = kPhysMask_Solid;
 constexpr uint32 kPriority = 5;
 constexpr int32 kPlayerTypeKey = 1;
 constexpr int32 kType_Thrust = 7, kType_KingBlow = 34;
@@ -32,7 +33,6 @@ constexpr f32 kHopGravity = -96.0f, kKnockGravity = -64.0f, kKnockRise = 5.0f, k
 constexpr f32 kHopFar = 15.0f, kHopNear = 8.0f, kHopHigh = 22.0f, kHopLow = 10.0f;
 constexpr int32 kHopFrame = 2, kStackFrames = 4;
 constexpr f32 kLooseZ = 2.0f;
-constexpr int32 kLooseCullMode = 4;
 
 bool IsPlayer(const tbActor* actor) { return actor && actor->GetTypeKey() == kPlayerTypeKey; }
 
@@ -69,7 +69,7 @@ EnemyTotemPiece::EnemyTotemPiece(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_animOffset = anim->GetOffset();
     m_stackRef.Set(stack);
     AddEnemyFlags(kEnemyFlag_HazardProof);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     m_jiggle.m_shakeX = 1;
     m_jiggle.m_shakeY = 1;
 }
@@ -191,7 +191,7 @@ void EnemyTotemPiece::OnEnterState() {
             }
             FaceTarget(0.0f);
             SetSpriteZ(kLooseZ);
-            SetCullMode(kLooseCullMode);
+            SetCullMode(kCull_OutsideActive);
             break;
         case kState_PieceKnockback: {
             m_pAnim->PlaySequence("knockback", -1, 1.0f);
@@ -218,7 +218,7 @@ void EnemyTotemPiece::OnEnterState() {
                 body->m_pusher = 1;
             }
             SetSpriteZ(kLooseZ);
-            SetCullMode(kLooseCullMode);
+            SetCullMode(kCull_OutsideActive);
             tbSpawnPoint* point = GetSpawnPoint();
             if (!m_countedOff && point) {
                 point->SetKeptValue(0, point->GetKeptValue(0) - 1.0f);
@@ -229,7 +229,7 @@ void EnemyTotemPiece::OnEnterState() {
         }
         case kState_Death:
             EnemyEntity::OnEnterState();
-            SetCullMode(kLooseCullMode);
+            SetCullMode(kCull_OutsideActive);
             break;
         default:
             if (m_state.GetState() < kState_Display || m_state.GetState() > kState_Dialogue) EnemyEntity::OnEnterState();

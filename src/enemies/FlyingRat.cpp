@@ -13,6 +13,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "minigames/EndlessSpawner.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -39,7 +40,7 @@ constexpr f32 kTossedDepth = -4.5f, kSpriteDepth = -0.5f, kTossTime = 0.4f, kTos
 constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40, kAttack_Bash = 34;
 constexpr uint32 kHit_Damage = 0x1, kHit_Bounce = 0x41;
 enum Sound : int32 { kSound_Die = 204, kSound_Kick = 602, kSound_Bounce = 238 };
-constexpr uint32 kFallCategory = 16, kFallMask = 0x82C7;
+constexpr uint32 kFallCategory = kPhysCategory_Enemy, kFallMask = kPhysMask_Solid;
 constexpr f32 kChaseSpeed = 5.0f, kSwerveReach = 11.2f, kSwerveSpan = 12.8f, kSweepSpeed = 9.0f;
 constexpr f32 kChaseTop = -9.6f, kChaseBottom = 4.8f, kSweepTop = -3.2f;
 constexpr f32 kCutReach = 1.6f, kCutLead = 0.5f, kSnipHold = 0.6f, kSnipStep = 0.01f, kCutDamage = 100000.0f;

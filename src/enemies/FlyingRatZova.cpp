@@ -63,7 +63,7 @@ void LogDevoveOnce() {
 FlyingRatZova::FlyingRatZova(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     m_state.SetState(kRatZovaState_Hover);
     SetPalette(kPalette);
     tbAnimComponent* anim = MakeSprite(StackBundle(), kSpriteOffset);

@@ -10,6 +10,7 @@
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "core/tbAssert.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr f32 kGravity = 3.0f;
-constexpr uint32 kMask_Level = 0x82C7;
+constexpr uint32 kMask_Level = kPhysMask_Solid;
 constexpr f32 kLurkRaise = 24.0f, kLurkTime = 1.25f;
 constexpr f32 kDropSpeed = -2.0f, kIntroDropTime = 0.4f;
 constexpr f32 kRiseTime = 2.0f, kRiseRampTime = 0.75f, kRiseTop = 6.8f, kAltRiseTop = 1.5f;
@@ -74,7 +75,7 @@ FlyingStomper::FlyingStomper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     const uint32 hero = g_saveSlot.uPlayerType;
     m_altCampaign = hero == kPlayerType_Devedid || hero == kPlayerType_Zova;
     if (m_altCampaign) m_combat.SetDefenseShapeCount(2);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     if (scale.x < 0.0f) {
         FaceLeft();
         m_direction = -1.0f;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr f32 kTile = 1.6f;
 constexpr f32 kSpriteZ = -4.5f;
-constexpr int32 kCullRoom = 2;
 constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
 constexpr f32 kDefaultStartOffset = 3.2f, kPathLift = 0.8f, kDefaultWidth = 5.6f;
 constexpr f32 kScreenMargin = 0.7f, kLeaveMargin = 4.0f;
@@ -22,7 +21,7 @@ constexpr f32 kScreenMargin = 0.7f, kLeaveMargin = 4.0f;
 FryFall::FryFall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : EnemyEntity(env, spawnPoint, position), m_lightningFlash(this) {
     m_state.SetState(kFryState_Active);
-    SetCullMode(kCullRoom);
+    SetCullMode(kCull_OnAreaChange);
     SetTypeKey(kTypeKey);
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kSpriteZ));
     anim->PlaySequence("twirl", -1, 1.0f);

@@ -25,7 +25,6 @@ constexpr f32 kTile = 1.6f, kHalfTile = 0.8f, kLinkSpacing = 0.6f;
 constexpr f32 kDefaultHeight = 3.0f, kDefaultWidth = 5.0f, kWidthScale = 0.8f;
 constexpr f32 kRestMargin = 0.35f * kPi;
 constexpr f32 kSpriteZ = 3.0f, kLinkDepth = 3.1f, kBaseFront = -0.5f;
-constexpr int32 kCullRoom = 2;
 constexpr int32 kPathTurnsAround = 2;
 constexpr f32 kPhasedOutTime = 1.0f, kBlinkPeriod = 1.0f / 60.0f;
 constexpr f32 kBounceKeep = -0.6f, kStopSpeed = 0.1f, kRestSpeed = 0.001f, kLimitSpeed = 20.0f;
@@ -68,7 +67,7 @@ GhostOrbChain::GhostOrbChain(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     : tbActor(env, spawnPoint), m_state(this), m_combat(this) {
     SetTypeKey(kTypeKey);
     m_state.SetState(kOrbState_Hanging);
-    SetCullMode(kCullRoom);
+    SetCullMode(kCull_OnAreaChange);
     m_swingMargin = kRestMargin;
     f32 height = kDefaultHeight, width = kDefaultWidth;
     if (spawnPoint) {

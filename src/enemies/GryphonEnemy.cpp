@@ -12,6 +12,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr tbVector3 kHalfSize{0.8f, 0.8f, 1.0f};
-constexpr uint32 kCategory = 16, kMask = 0x82C7;
+constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid;
 constexpr f32 kHealth = 8.0f, kKingHealth = 5.0f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
 constexpr uint32 kFlags = 0x401C;

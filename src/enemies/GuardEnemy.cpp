@@ -27,6 +27,7 @@
 #include "math/tbShape.h"
 #include "minigames/BattleBarSpawner.h"
 #include "minigames/BattleSpawnerEntry.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "pickups/PickupUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -44,7 +45,7 @@ constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
 constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
 constexpr f32 kSpriteDepth = 2.0f, kHiddenDepth = -0.5f, kDeathDepth = -7.5f, kDeathDrawDepth = -2.0f;
 constexpr f32 kGravity = -96.0f, kHopGravity = -76.8f, kGravityFactor = 3.0f;
-constexpr uint32 kPriority = 5, kCategory = 16, kMask = 0x82C7, kBattleMask = 1;
+constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid, kBattleMask = kPhysCategory_Level;
 constexpr uint32 kEnemyFlags = 0x103;
 constexpr f32 kTile = 1.6f;
 
@@ -98,7 +99,7 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     : EnemyEntity(env, spawnPoint, position), m_lightningFlash(this), m_spawnScale(scale) {
     m_variant = (variant >= 0 && variant < kGuardVariantCount) ? variant : kGuardVariant_Normal;
     if (GameState() == GAMESTATE_HALL_OF_LAURELS) {
-        SetCullMode(2);
+        SetCullMode(kCull_OnAreaChange);
         if (IsAbsentFromHall(spawnPoint)) SetFlag(kFlag_DestroyPending);
     }
     if (spawnPoint) {
@@ -152,7 +153,7 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
             const bool enteredBefore =
                 spawnPoint->HasProperty("enterOnce") && spawnPoint->GetPersistMode() == kPersist_Entered;
             if (!enteredBefore) {
-                SetCullMode(2);
+                SetCullMode(kCull_OnAreaChange);
                 // The body stands on the spawn point: its centre is where the leap lands.
                 const tbVector3 home = GetPosition();
                 m_homePosition = home;
@@ -808,7 +809,7 @@ void GuardEnemy::UpdateDodge() {
     } else if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv())) {
         const tbVector3 centre = GetPosition() + ApplyFacingToVector(tbVector3(-0.2f, -0.2f, -0.2f));
         const tbShape box(centre, kHalfSize.x, kHalfSize.y, kHalfSize.z);
-        if (world->QueryShape(box, 0x40, 0, false, 0)) dx = 0.0f;
+        if (world->QueryShape(box, kPhysCategory_Ladder, 0, false, 0)) dx = 0.0f;
     }
     if (m_pBody) m_pBody->AddMovementX(dx);
     // The body still stands where the hop started until the physics has moved it once.

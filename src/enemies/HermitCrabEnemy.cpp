@@ -7,6 +7,7 @@
 #include "framework/PaletteManager.h"
 #include "math/tbMathUtil.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr tbVector3 kHalfSize(0.66f, 0.66f, 1.0f);
 constexpr uint32 kPriority = 6;
 constexpr f32 kGravity = -64.0f;
-constexpr uint32 kLevelMask = 0x82C7;
+constexpr uint32 kLevelMask = kPhysMask_Solid;
 constexpr uint32 kKickedBodyBit = 0x8000;
 constexpr uint32 kEnemyFlag_Kicked = 0x80;
 constexpr f32 kPlaceShift = 0.1f, kTileHalf = 0.8f;

@@ -17,6 +17,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -63,7 +64,7 @@ constexpr f32 kAttackRangeX = 6.4f, kAttackRangeY = 3.2f, kSwoopCeiling = 6.4f;
 constexpr f32 kSwoopHeight = 15.0f, kSwoopSide = 6.4f;
 constexpr f32 kFarX = 12.8f, kCrossX = 7.2f;
 constexpr f32 kSlamFallSpeed = -15.0f, kSlamFallAccel = -96.0f;
-constexpr uint32 kLevelCategories = 0x8287, kSlamMask = 0x82c7, kSoftGround = 0x1000 | 0x8000;
+constexpr uint32 kLevelCategories = kPhysMask_Walls, kSlamMask = kPhysMask_Solid, kSoftGround = kPhysCategory_MovingLayer | kPhysCategory_Block;
 constexpr f32 kSlamGiveUp = 1.0f, kSlamViewCheck = 0.25f, kSlamViewRise = 2.4f, kSlamViewMargin = 1.6f;
 constexpr f32 kImpactTime = 0.31f, kShakeMagnitude = 40.0f, kShakeTime = 7.0f / 60.0f, kShakeScale = 0.15f;
 constexpr f32 kRetreatX = 4.0f, kRetreatY = 7.0f, kRetreatTime = 1.0f, kTiredTime = 2.5f, kSweatStopLead = 2.0f / 15.0f;
@@ -95,7 +96,7 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
       m_blower(kAreas, kBigBlow, kDefaultDistance),
       m_spriteOffset(kSpriteRest) {
     SetTypeKey(kTypeKey);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     SetPalette(kPalette);
     tbAnimComponent* anim = MakeSprite(kBundle, kSpriteRest);
     anim->PlaySequence("swoopDown", -1, 1.0f, true);

@@ -11,7 +11,7 @@ IceBallProjectile::IceBallProjectile(tbEnv* env, const tbVector3& position, cons
         tbLog("IceBallProjectile: ice balls are kept but not drawn and strike nothing yet\n");
     }
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
 }
 

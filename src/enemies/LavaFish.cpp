@@ -13,6 +13,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "minigames/HookableComponent.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, 2.0f);
 constexpr tbVector3 kListenerHalf(0.4f, 0.4f, 0.4f);
-constexpr uint32 kWalkMask = 0x82C7;
+constexpr uint32 kWalkMask = kPhysMask_Solid;
 constexpr f32 kNearTop = 2.0f, kAtTop = 0.05f;
 constexpr f32 kPaletteRate = 0.2f;
 constexpr f32 kSplashVolume = 0.45f;
@@ -32,7 +33,6 @@ constexpr f32 kChaseTime = 0.5f, kChaseResetBelow = -0.75f;
 constexpr f32 kHopWaitMin = 0.05f, kHopWaitMax = 0.2f;
 constexpr f32 kFlingBaseX = 4.0f, kFlingSpreadX = 1.5f, kFlingBaseY = 29.0f, kFlingSpreadY = 3.0f;
 constexpr f32 kFlingNoHit = 1.0f;
-constexpr int32 kHookedCullMode = 0, kFlungCullMode = 4;
 constexpr uint32 kGlancingFlags = 34;
 enum Sound : int32 { kSound_SplashIn = 437, kSound_SplashOut = 438 };
 
@@ -191,7 +191,7 @@ void LavaFish::OnEnterState() {
             break;
         case kLavaFishState_Hooked:
             PlayBoth("flop", "flop", -1, 1.0f, false);
-            SetCullMode(kHookedCullMode);
+            SetCullMode(kCull_Never);
             m_combat.SetAttackMask(0);
             m_combat.SetDefenseMask(0);
             break;
@@ -256,7 +256,7 @@ void LavaFish::UpdateState() {
         }
         case kLavaFishState_Hooked:
             if (m_hookable && m_hookable->IsHooked()) break;
-            SetCullMode(kFlungCullMode);
+            SetCullMode(kCull_OutsideActive);
             {
                 f32 vx = -kFlingBaseX - tbRandom::Float(kFlingSpreadX);
                 if (m_hookable && m_hookable->GetHookFacedLeft()) vx = -vx;

@@ -15,6 +15,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "minigames/BattleSpawnerEntry.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
@@ -31,10 +32,9 @@ enum Action : int32 { kAction_SwordToss = 19, kAction_Shot = 20, kAction_DownThr
 
 constexpr f32 kHealth = 4.0f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1, kThrustMaskBit = 4;
-constexpr uint32 kFlyerCategory = 16;
-constexpr uint32 kSolidMask = 0x82C7, kClearCategories = 0x8287;
+constexpr uint32 kFlyerCategory = kPhysCategory_Enemy;
+constexpr uint32 kSolidMask = kPhysMask_Solid, kClearCategories = kPhysMask_Walls;
 constexpr uint32 kFlags = 0x800083;
-constexpr int32 kFlightCullMode = 2;
 constexpr uint32 kCurve_OutSine = kTweenCurve_OutSine, kCurve_OutCirc = kTweenCurve_OutCirc;
 
 constexpr f32 kHoverAmplitude = 0.4f;
@@ -259,7 +259,7 @@ void LizardManEnemy::OnEnterState() {
             m_pAnim->PlaySequence("idle", -1, 1.5f, true);
             FaceTarget(0.0f);
             StartMove(MakeFacingVector(kRiseBack, kRiseUp), kCurve_OutCirc, kRiseTime);
-            SetCullMode(kFlightCullMode);
+            SetCullMode(kCull_OnAreaChange);
             break;
         case kLizardState_Fly:
             m_pAnim->PlaySequence("idle", -1, 1.0f, true);

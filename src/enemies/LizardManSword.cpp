@@ -19,7 +19,6 @@ namespace {
 constexpr tbVector3 kHalfSize(1.2f, 1.2f, 0.0f);
 constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, -5.0f);
 constexpr uint32 kDefenseMask = 0, kAttackMask = 13;
-constexpr int32 kFlightCullMode = 2, kDroppedCullMode = 4;
 constexpr int32 kFirstFrame = 3;
 
 }  // namespace
@@ -57,7 +56,7 @@ LizardManSword::LizardManSword(tbEnv* env, tbActor* owner, const tbVector3& posi
     attack.m_pAttacker = this;
     m_combatCore.SetAttack(attack);
     AddComponent(&m_combatCore, false);
-    SetCullMode(kFlightCullMode);
+    SetCullMode(kCull_OnAreaChange);
     m_owner.Set(owner);
     m_direction = direction;
     if (direction.x < 0.0f) {
@@ -85,7 +84,7 @@ void LizardManSword::SetVelocity(const tbVector3& velocity) {
 
 void LizardManSword::Release() {
     m_state.SetState(kSwordState_Dropped);
-    SetCullMode(kDroppedCullMode);
+    SetCullMode(kCull_OutsideActive);
     m_owner.Set(nullptr);
 }
 
@@ -123,7 +122,7 @@ void LizardManSword::UpdateState() {
             } else {
                 SetVelocity(tbVector3());
             }
-            if (t > kDropCullAfter) SetCullMode(kDroppedCullMode);
+            if (t > kDropCullAfter) SetCullMode(kCull_OutsideActive);
             break;
         }
         default: break;

@@ -29,7 +29,7 @@ MiniAnglerFish::MiniAnglerFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
                                bool drift)
     : EnemyEntity(env, spawnPoint, position), m_dash(dash), m_drift(drift) {
     m_turnDelay = kTurnDelayBase + tbRandom::Float(1.0f) * kTurnDelayRange;
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     tbAnimComponent* anim = MakeSprite(kBundle, kSpriteOffset);
     SetPalette(kPalette);
     m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
@@ -53,7 +53,7 @@ void MiniAnglerFish::OnEnterState() {
         case kState_Death:
             for (f32 side : {-kPoofSide, kPoofSide}) {
                 auto* poof = new AnimEffect(GetEnv(), GetPosition() + tbVector3(side, 0.0f, 0.0f), kEffect_OmniPoof, false);
-                poof->SetCullMode(0);
+                poof->SetCullMode(tbActor::kCull_Never);
                 if (GetEnv()) GetEnv()->AddActor(poof);
             }
             EnemyEntity::OnEnterState();

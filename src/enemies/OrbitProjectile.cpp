@@ -8,13 +8,12 @@ namespace {
 
 constexpr f32 kQuarterTurn = 1.5707964f;
 /// Removed once it has left the view.
-constexpr int32 kCullMode = 2;
 
 }  // namespace
 
 OrbitProjectile::OrbitProjectile(tbEnv* env, const tbVector3& position, int32 type)
     : tbActor(env, nullptr), m_type(type), m_orbitCenter(position) {
-    SetCullMode(kCullMode);
+    SetCullMode(kCull_OnAreaChange);
     SetPosition(position);
     static bool s_told = false;
     if (!s_told) {

@@ -18,6 +18,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "minigames/BattleSpawnerEntry.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/VelocityFadeComponent.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
 constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
 constexpr f32 kSpriteDepth = 2.0f, kWarpDepth = 8.25f;
-constexpr uint32 kPriority = 5, kCategory = 0x40010;
+constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy | kPhysCategory_Presser;
 constexpr f32 kGravityFactor = 3.0f;
 constexpr uint32 kEnemyFlags = 0x300103;
 constexpr uint32 kActorFlag7 = 7;
@@ -470,7 +471,7 @@ void RuzezeEnemy::ChooseAction(const tbVector3& v) {
     if (TryLeap(v, 4.8f)) return;
     if ((m_behaviorFlags & kRuzezeFlag_JumpDown) && TryJumpDown(v, 0.0f)) return;
     if ((m_behaviorFlags & kRuzezeFlag_DownThrust) && (m_behaviorFlags & kRuzezeFlag_Leap) && a <= 3.2f && v.y > 4.0f &&
-        m_pBody && (m_pBody->GetGroundCategories() & 0x4) && state != kRuzezeState_BlockUp) {
+        m_pBody && (m_pBody->GetGroundCategories() & kPhysCategory_Platform) && state != kRuzezeState_BlockUp) {
         m_state.SetState(kRuzezeState_HopDown);
         return;
     }
@@ -558,7 +559,7 @@ void RuzezeEnemy::Toss() {
         body->EnableGravity(true);
         body->SetGravityScale(2.5f);
     }
-    anchor->SetCullMode(5);
+    anchor->SetCullMode(tbActor::kCull_OutsideView);
     env->AddActor(anchor, false);
 }
 

@@ -12,6 +12,7 @@
 #include "framework/SaveManager.h"
 #include "math/tbMathUtil.h"
 #include "minigames/BattleSpawnerEntry.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/WaterListener.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
 constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
-constexpr uint32 kPriority = 5, kCategory = 0x40010;
+constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy | kPhysCategory_Presser;
 constexpr f32 kGravityFactor = 3.0f;
 constexpr uint32 kEnemyFlags = 0x300103, kStationaryFlags = 0x300102;
 constexpr uint16 kHerderPalette = 33;

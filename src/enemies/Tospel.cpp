@@ -20,6 +20,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "minigames/BattleSpawnerEntry.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -36,8 +37,8 @@ constexpr f32 kHalf = 0.799f;
 constexpr tbVector3 kHalfSize(kHalf, kHalf, 1.0f);
 constexpr tbVector3 kSpriteOffset(0.0f, -kHalf, 2.0f);
 constexpr f32 kGravity = -96.0f, kSpinGravity = -50.0f, kGravityFactor = 3.0f;
-constexpr uint32 kPriority = 5, kCategory = 0x10, kMask = 0x82C7;
-constexpr uint32 kTospelSpikeCategory = 0x80;
+constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid;
+constexpr uint32 kTospelSpikeCategory = kPhysCategory_Hazard;
 constexpr uint32 kEnemyFlags = 0x103;
 constexpr int32 kVatTypeKey = 234;
 
@@ -153,7 +154,7 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_hasCredits = spawnPoint->HasProperty("credits");
         if (m_hasCredits) {
             m_credits = spawnPoint->GetPropertyInt("credits", 0);
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
         }
         m_windowBreakIndex = spawnPoint->GetPropertyInt("windowBreakIndex", 0);
         if (m_windowBreakIndex < 0 || m_windowBreakIndex >= kWindowCount) {
@@ -161,7 +162,7 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
             tbLog("Tospel: \"windowBreakIndex\" %d is outside 0 to 6; the samurai enters no window\n", m_windowBreakIndex);
             m_windowBreakIndex = 0;
         }
-        if (m_windowBreakIndex != 0) SetCullMode(0);
+        if (m_windowBreakIndex != 0) SetCullMode(kCull_Never);
         const f32 shotTime = spawnPoint->GetPropertyFloat("SHOTTIME", 0.0f);
         if (shotTime > 0.0f) m_shotTime = shotTime;
         const f32 dropX = spawnPoint->GetPropertyFloat("DROP_ENGAGE_X", 0.0f);
@@ -367,10 +368,10 @@ bool Tospel::CanJumpBack() {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
     if (!world) return true;
     const tbVector3 from = GetPosition();
-    const tbRayCastResult hit = world->RayCast(from, from + MakeFacingVector(-4.8f, 0.0f), 0x8005);
+    const tbRayCastResult hit = world->RayCast(from, from + MakeFacingVector(-4.8f, 0.0f), kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block);
     if (!hit.m_hit) return true;
     const tbVector3 centre = hit.m_point + tbVector3(ApplyFacing(-0.4f), 8.0f, 0.0f);
-    return !world->QueryShape(tbShape(centre, 0.8f, 1.6f, 1.0f), 0x8005, 0, false, 0);
+    return !world->QueryShape(tbShape(centre, 0.8f, 1.6f, 1.0f), kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block, 0, false, 0);
 }
 
 void Tospel::FireArrow(bool angled) {

@@ -12,7 +12,6 @@ namespace {
 constexpr f32 kDepth = -5.0f;
 constexpr f32 kRaise = 0.2f;
 constexpr f32 kUprightEpsilon = 0.0001f;
-constexpr int32 kHeroCullMode = 2, kHeroLateCullMode = 5;
 constexpr f32 kHeroDamage = 1.0f;
 constexpr uint32 kDefenseMask = 4, kEnemyAttackMask = 1;
 /// The attack masks of the heroes' gears by player; later players take the last.
@@ -48,7 +47,7 @@ WakubGear::WakubGear(tbEnv* env, const tbVector3& position, int32 playerIndex)
     m_combat.SetAttack(attack);
     m_combat.SetAttackPlayerIndex(playerIndex);
     AddComponent(&m_combat, false);
-    if (hero) SetCullMode(kHeroCullMode);
+    if (hero) SetCullMode(kCull_OnAreaChange);
     SetPosition(position + tbVector3(0.0f, kRaise, 0.0f));
 }
 
@@ -82,7 +81,7 @@ void WakubGear::Orient() {
 
 void WakubGear::Update(float dt) {
     tbActor::Update(dt);
-    if (m_playerIndex >= 0 && GetClock() > kHeroCullAfter) SetCullMode(kHeroLateCullMode);
+    if (m_playerIndex >= 0 && GetClock() > kHeroCullAfter) SetCullMode(kCull_OutsideView);
     if (GetClock() > kLifetime) {
         SetFlag(kFlag_DestroyPending);
         return;

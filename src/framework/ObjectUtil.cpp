@@ -306,7 +306,7 @@ int32 SetTextWithFontFallback(tbTextComponent* text, const char* string) {
 
 tbActorComponent* SpawnSimpleActor(tbEnv* screen, const tbVector3& position, const char* animPath) {
     tbActor* actor = new tbActor(screen, nullptr);
-    actor->SetCullMode(0);
+    actor->SetCullMode(tbActor::kCull_Never);
     actor->SetPosition(position);
     if (screen) screen->AddActor(actor);
 

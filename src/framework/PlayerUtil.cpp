@@ -16,6 +16,7 @@
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -89,8 +90,8 @@ constexpr f32 kBesideOpener = 2.4f;
 constexpr f32 kBesideOpenerTime = 0.4f;
 
 // Spawn spots.
-constexpr uint32 kSpotBlockMask = 0x82c7u;
-constexpr uint32 kSpotGroundMask = 0x8247u;
+constexpr uint32 kSpotBlockMask = kPhysMask_Solid;
+constexpr uint32 kSpotGroundMask = kPhysMask_Solid & ~kPhysCategory_Hazard;
 constexpr f32 kSpotRaise = 0.1f;
 constexpr f32 kSpotShrink = 0.05f;
 constexpr f32 kGroundProbeWidth = 0.2f;

@@ -24,7 +24,7 @@ namespace {
 // The chain bomb's projectile: its sprite, body filter, size, hit sound and flags.
 constexpr const char* kChainBundle = "playerDevove/component.anb";
 constexpr const char* kChainShot = "projectile";
-constexpr uint32 kChainShotMask = 0x8287;
+constexpr uint32 kChainShotMask = kPhysMask_Walls;
 constexpr f32 kChainShotHalf = 0.2f;
 constexpr int32 kChainShotSound = 102;
 constexpr uint32 kChainShotFlags = 67;

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr f32 kGravityScale = 2.0f;
-constexpr int32 kCullMode = 5;
 /// Until then the level may not be in place yet, so a start inside it is trusted.
 constexpr f32 kSettledScreenTime = 1.0f / 12.0f;
 constexpr f32 kTrailStep = 1.0f / 60.0f;
@@ -57,7 +56,7 @@ BounceProjectile::BounceProjectile(tbEnv* env, const tbVector3& start, const tbV
         body->EnableGravity(true);
         body->SetGravityScale(kGravityScale);
     }
-    SetCullMode(kCullMode);
+    SetCullMode(kCull_OutsideView);
     CombatCore& combat = GetCombat();
     combat.GetAttackData().AddFlags(attackFlags);
     auto* lightning = new LightningFlashComponent();

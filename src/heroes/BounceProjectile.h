@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "enemies/Projectile.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 
 class tbAnimComponent;
 class tbEnv;
@@ -17,9 +18,9 @@ public:
     static constexpr int32 kTailCount = 3;
     static constexpr f32 kBounceSpeedX = 24.0f;
     static constexpr f32 kBounceSpeedY = 21.0f;
-    static constexpr uint32 kStartMask = 33479u;
+    static constexpr uint32 kStartMask = kPhysMask_Solid;
     /// Bodies of this category burst the orb.
-    static constexpr uint32 kBurstCategory = 0x20u;
+    static constexpr uint32 kBurstCategory = kPhysCategory_Kill;
     /// Actor flag (bit number): the orb leaves without a puff.
     static constexpr uint32 kActorFlag_NoPuff = 2;
 

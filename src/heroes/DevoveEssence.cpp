@@ -127,7 +127,7 @@ void DevoveEssence::Init(int32 sourceType) {
     m_anim->SetFollowTarget(&GetTransform(), 5);
     AddComponent(m_anim, true);
     m_speed = 1.0f;
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     m_rainbowIndex = -1;
     m_rainbowInterval = 0.2f;
     m_slotCount = 8.0f;

@@ -386,7 +386,7 @@ void DevoveEssence::EnterSceneState(int32 state) {
         m_followLayer = layer + 1;
         SetSpriteDepth(GetLayerDepth(layer));
         ApplyBottlePalette(m_sourceType);
-        SetCullMode(0);
+        SetCullMode(kCull_Never);
         StartHover();
         StartPath(kTweenCurve_InOutQuad, 2.0f);
         m_anchor.z = kSceneZ;
@@ -475,7 +475,7 @@ void DevoveEssence::EnterSceneState(int32 state) {
         PlaySound(180);
         break;
     case kState_BottleHover:
-        SetCullMode(0);
+        SetCullMode(kCull_Never);
         ShowSprite(kFlameBundle, "Default");
         StartHover();
         m_anchor.z = 8.0f;
@@ -756,7 +756,7 @@ void DevoveEssence::EnterMachineEntry() {
     m_start = GetPosition();
     m_end = GetMarker("essence_enter") + tbVector3(0.8f, 0.5f, 0.0f);
     StartPath(kTweenCurve_InQuad, 2.5f);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     ApplyBossPalette(m_sourceType);
     m_companion.Set(FindAlchemistCompanion());
     if (FairyFollower* fairy = GetCompanion()) fairy->StartEssenceEscort(m_end - tbVector3(0.0f, 3.0f, 0.0f));

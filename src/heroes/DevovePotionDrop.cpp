@@ -3,6 +3,7 @@
 #include "anim/tbAnimComponent.h"
 #include "effects/DebrisEffect.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -16,7 +17,7 @@ constexpr f32 kSpriteDepth = 0.75f;
 constexpr f32 kDensity = 1.0f;
 constexpr uint32 kPriority = 5;
 constexpr uint32 kCategory = 0;
-constexpr uint32 kLevelMask = 0x82c7;
+constexpr uint32 kLevelMask = kPhysMask_Solid;
 constexpr f32 kShardShiftX = -0.1f;
 
 }  // namespace

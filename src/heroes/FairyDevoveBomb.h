@@ -5,6 +5,7 @@
 #include "effects/LightningFlashComponent.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -27,7 +28,7 @@ public:
     static constexpr f32 kMaxFlightSeconds = 8.0f;
     static constexpr int32 kMaxWallBounces = 3;
     static constexpr f32 kGravity = -80.0f;
-    static constexpr uint32 kRayMask = 0x1;
+    static constexpr uint32 kRayMask = kPhysCategory_Level;
     static constexpr int32 kTestAttackType = 19;
     static constexpr f32 kHitHalfExtent = 0.1f;
     /// The slot of the fairies' object lists whose character bursts the bomb, and its reach.

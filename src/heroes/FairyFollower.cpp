@@ -21,6 +21,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
 #include "player/OxygenBubbleComponent.h"
@@ -42,7 +43,7 @@ constexpr f32 kAnimDepth = -0.75f;
 constexpr f32 kIntroDepth = -0.65f;
 constexpr uint32 kCurveTurn = 17, kCurveBob = 18, kCurveWander = 40;
 constexpr f32 kTurnSeconds = 0.75f;
-constexpr uint32 kGroundMask = 0x800;
+constexpr uint32 kGroundMask = kPhysCategory_Ice;
 constexpr f32 kAdoptRangeSq = 7.3984f;
 constexpr f32 kAttendOwnerRangeSq = 576.0f;
 constexpr f32 kAttentionCooldown = 15.0f;
@@ -213,7 +214,7 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     }
     // 3.
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_stateMachine, false);
     m_turnDelay = 0.2f + 0.8f * Unit();
     m_wanderTimer = 0.3f + 0.7f * Unit();

@@ -17,6 +17,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "heroes/FairyFollower.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
 #include "player/Player.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr uint32 kCurveInOut = 2, kCurveBob = 18, kCurveOut = 1;
 /// Actors of this entity type may carry the king campaign's NPC behaviour.
 constexpr int32 kBehaviourCharacterType = 128;
-constexpr uint32 kStandGroundMask = 0x82c7;
+constexpr uint32 kStandGroundMask = kPhysMask_Solid;
 constexpr f32 kViewMargin = 7.0f;
 constexpr f32 kAdoptAfter = 0.4f;
 constexpr f32 kRestBeforeRoam = 4.0f;

@@ -12,6 +12,7 @@
 #include "heroes/FairyFollower.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
@@ -29,7 +30,7 @@ constexpr int32 kBurstRingType = 28;
 constexpr f32 kBurstRingRadius = 0.96f;
 constexpr int32 kWalkTargetType = 124;
 constexpr f32 kSkullFallCap = -34.0f;
-constexpr uint32 kGroundMask = 0x1 | 0x800 | 0x2000;
+constexpr uint32 kGroundMask = kPhysCategory_Level | kPhysCategory_Ice | kPhysCategory_Carrier;
 constexpr f32 kSprayDepth = 0.0f;
 
 gkEnv* GameplayScreen(tbEnv* env) {

@@ -30,6 +30,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
@@ -123,11 +124,11 @@ constexpr int32 kSession_DigRate3 = 168;
 constexpr int32 kSession_FloorBounce = 171;
 constexpr int32 kSession_Sprint = 203;
 
-constexpr uint32 kGroundRayMask = 33479u;
-constexpr uint32 kFloorRayMask = 33351u;
+constexpr uint32 kGroundRayMask = kPhysMask_Solid;
+constexpr uint32 kFloorRayMask = kPhysMask_Solid & ~kPhysCategory_Hazard;
 constexpr f32 kFlipLift = 0.4f;
-constexpr uint32 kMask_MovingSolids = 0x4u;
-constexpr uint32 kMask_Ladder = 0x40u;
+constexpr uint32 kMask_MovingSolids = kPhysCategory_Platform;
+constexpr uint32 kMask_Ladder = kPhysCategory_Ladder;
 
 bool Session(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 

@@ -26,6 +26,7 @@
 #include "heroes/TrundleCog.h"
 #include "math/tbShape.h"
 #include "minigames/FishingLine.h"
+#include "physics/tbPhysicsCategories.h"
 #include "world/tbGameCamera.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -67,7 +68,7 @@ constexpr f32 kChaliceRingRadius = 1.8f;
 constexpr int32 kSound_Coin = 286;
 constexpr int32 kSound_Cog = 331;
 constexpr int32 kSound_Orb = 450;
-constexpr uint32 kOrbCollisionMask = 33415u;
+constexpr uint32 kOrbCollisionMask = kPhysMask_Walls;
 constexpr int32 kSound_Knuckles = 222;
 constexpr int32 kSound_Clarion = 334;
 
@@ -82,7 +83,7 @@ constexpr int32 kSession_FastClarion = 182;
 constexpr int32 kSession_FastRod = 184;
 constexpr int32 kAchievement_LongChain = 23;
 constexpr int32 kAchievement_FiveHornKills = 27;
-constexpr uint32 kCogRayMask = 33479u;
+constexpr uint32 kCogRayMask = kPhysMask_Solid;
 
 constexpr int32 kFlash_Ichor = 4;
 constexpr int32 kFlash_Magnet = 6;
@@ -100,7 +101,7 @@ constexpr int32 kSession_KeepChalice = 198;
 constexpr int32 kAchievement_AllIchors = 5;
 constexpr int32 kAchievement_ThreePropellerKills = 26;
 
-constexpr uint32 kLevelRayMask = 645u;
+constexpr uint32 kLevelRayMask = kPhysMask_Firm & ~kPhysCategory_Block;
 /// Under the feet: how far below the body the knuckles look for a footing.
 constexpr f32 kFeetGap = 0.01f;
 /// Collision flag of a body lunging through the knuckle chain.

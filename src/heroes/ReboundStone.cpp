@@ -8,6 +8,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -20,8 +21,8 @@
 namespace {
 
 const tbVector3 kHalf(0.6f, 0.6f, 0.0f);
-constexpr uint32 kPlacementMask = 0x82a5u;
-constexpr uint32 kBodyMask = 0x82a7u;
+constexpr uint32 kPlacementMask = kPhysMask_Firm | kPhysCategory_Kill;
+constexpr uint32 kBodyMask = kPhysMask_Walls | kPhysCategory_Kill;
 const tbVector3 kSpriteOffset(0.0f, -0.6f, 0.8f);
 constexpr f32 kSpriteDepth = 0.81f;
 constexpr f32 kTrailStep = 1.0f / 60.0f;
@@ -93,7 +94,7 @@ ReboundStone::ReboundStone(tbEnv* env, const tbVector3& position, const tbVector
     AddComponent(&m_combat, false);
 
     SetPosition(at);
-    SetCullMode(4);
+    SetCullMode(kCull_OutsideActive);
     if (direction.x < 0.0f) FaceLeft();
     m_dirX = direction.x;
     m_dirY = -1.0f;

@@ -24,6 +24,7 @@
 #include "heroes/RidizoZedoveBomb.h"
 #include "heroes/RidizoZedoveVat.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -110,7 +111,7 @@ constexpr f32 kBladeAirGravity = -40.0f;
 constexpr f32 kMomentumBrake = 45.0f;
 constexpr f32 kGroundFriction = 23.0f;
 constexpr uint32 kAttackMask = 16;
-constexpr uint32 kLevelRayMask = 645u;
+constexpr uint32 kLevelRayMask = kPhysMask_Firm & ~kPhysCategory_Block;
 constexpr int32 kSparkRows[2] = {5, 6};
 constexpr int32 kAllLargeSparksFrom = 15;
 

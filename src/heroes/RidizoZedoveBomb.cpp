@@ -24,6 +24,7 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -255,7 +256,7 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
     if (world) {
         m_sensor = tbPhysicsUtils::CreateBoxComponent(GetPosition(), m_halfExtents, world, reinterpret_cast<intptr_t>(this), false);
         if (m_sensor) {
-            m_sensor->SetCollisionFilter(0, 160);
+            m_sensor->SetCollisionFilter(0, kPhysCategory_Kill | kPhysCategory_Hazard);
             m_sensor->SetContactListener(this);
             AddComponent(m_sensor, true);
         }
@@ -299,7 +300,7 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
 
     if (assembled && m_casing == kCasing_Wire) m_sparkInterval = 0.2f;
     else if (assembled && m_casing == kCasing_Float) m_sparkInterval = 1.0f / 6.0f;
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     switch (m_kind) {
         case kKind_Assembled: m_fuseTime = GetFuseSeconds(m_casing, m_fuse); break;
         case kKind_Serum: m_fuseTime = kSerumFuse; break;
@@ -389,7 +390,7 @@ void RidizoZedoveBomb::Disable() {
     }
     m_combat.SetAttackEnabled(false);
     m_combat.SetDefenseMask(0);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
 }
 
 bool RidizoZedoveBomb::AbsorbIntoChain() {
@@ -444,7 +445,7 @@ void RidizoZedoveBomb::OnEnterState() {
             m_batted = 1;
             SetGravity(-80.0f);
             SetFilter(0, kLevelMask);
-            SetCullMode(4);
+            SetCullMode(kCull_OutsideActive);
             break;
         case kState_Burst: EnterBurst(); break;
         case kState_Stuck: {
@@ -576,7 +577,7 @@ void RidizoZedoveBomb::UpdateFlight(f32 dt) {
     if (m_componentPiece && m_flightTime >= 0.05f && m_body) {
         uint32 category = 0, mask = 0;
         m_body->GetCollisionFilter(category, mask);
-        if (!(mask & 4u)) m_body->SetCollisionFilter(category, mask | 4u);
+        if (!(mask & kPhysCategory_Platform)) m_body->SetCollisionFilter(category, mask | kPhysCategory_Platform);
     }
     if (m_kind == kKind_Assembled && m_powder == kPowder_Component && AbsorbIntoChain()) {
         Remove();
@@ -588,9 +589,9 @@ void RidizoZedoveBomb::UpdateFlight(f32 dt) {
         Remove();
         return;
     }
-    if (m_kind != kKind_Fishing && v.y <= 0.0f && GetCullMode() != 5 && IsBelowView(0.0f) &&
+    if (m_kind != kKind_Fishing && v.y <= 0.0f && GetCullMode() != kCull_OutsideView && IsBelowView(0.0f) &&
         !(m_kind == kKind_Assembled && (m_casing == kCasing_Orbit || m_casing == kCasing_Wire))) {
-        SetCullMode(5);
+        SetCullMode(kCull_OutsideView);
     }
     const bool assembled = m_kind == kKind_Assembled;
     if (assembled && m_fuse == kFuse_Impact && m_casing == kCasing_Orbit && m_flightTime >= 0.8f &&
@@ -903,12 +904,12 @@ void RidizoZedoveBomb::OnCollision(const tbCollisionContact& contact) {
     if (m_combat.IsDead() || !contact.other || contact.self != m_sensor) return;
     const uint32 category = contact.other->GetCategoryBits();
     const bool orbit = m_kind == kKind_Assembled && m_casing == kCasing_Orbit;
-    if (category & 0x20u) {
+    if (category & kPhysCategory_Kill) {
         const auto* owner = reinterpret_cast<const tbActor*>(contact.other->GetUserIndex());
         if (!orbit || (owner && owner->GetTypeKey() == 61)) Remove();
         return;
     }
-    if ((category & 0x80u) && !orbit && m_state.GetState() != kState_Burst) m_state.SetState(kState_Burst);
+    if ((category & kPhysCategory_Hazard) && !orbit && m_state.GetState() != kState_Burst) m_state.SetState(kState_Burst);
 }
 
 // --- The burst --------------------------------------------------------------------------------------

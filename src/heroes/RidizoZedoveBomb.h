@@ -6,6 +6,7 @@
 #include "effects/LightningFlashComponent.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -57,7 +58,7 @@ public:
     static constexpr int32 kComponentCount = 6;
     /// The equipped fuse item a resting remote bomb waits for.
     static constexpr int32 kRemoteFuseItem = 80;
-    static constexpr uint32 kLevelMask = 33479;
+    static constexpr uint32 kLevelMask = kPhysMask_Solid;
     static constexpr f32 kReferenceDepth = 0.7f;
 
     /// A special bomb: no casing, fuse or powder.

@@ -9,6 +9,7 @@
 #include "math/tbMathUtil.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -41,7 +42,7 @@ RidizoZedoveTracer::RidizoZedoveTracer(tbEnv* env, const tbVector3& position, co
                                        const tbVector3& hint, int32 kind, int32 playerIndex)
     : tbActor(env, nullptr), m_direction(direction), m_combat(this), m_kind(kind == 1 ? 1 : 0) {
     SetTypeKey(kTypeKey);
-    SetCullMode(5);
+    SetCullMode(kCull_OutsideView);
     m_blastTimer = 1.0f / 15.0f;
 
     m_anim = new tbAnimComponent(&passWorld);
@@ -72,7 +73,7 @@ RidizoZedoveTracer::RidizoZedoveTracer(tbEnv* env, const tbVector3& position, co
         }
         m_sensor = tbPhysicsUtils::CreateBoxComponent(position, half, world, reinterpret_cast<intptr_t>(this), false);
         if (m_sensor) {
-            m_sensor->SetCollisionFilter(0, 0x20);
+            m_sensor->SetCollisionFilter(0, kPhysCategory_Kill);
             m_sensor->SetContactListener(this);
             AddComponent(m_sensor, true);
         }
@@ -284,5 +285,5 @@ void RidizoZedoveTracer::OnAttackLanded(CombatCore* target, uint32 flags) {
 void RidizoZedoveTracer::OnCollision(const tbCollisionContact& contact) {
     if (m_combat.IsDead()) return;
     if (!contact.other || contact.self != m_sensor) return;
-    if (contact.other->GetCategoryBits() & (0x20u | 0x80u)) SetFlag(kFlag_DestroyPending);
+    if (contact.other->GetCategoryBits() & (kPhysCategory_Kill | kPhysCategory_Hazard)) SetFlag(kFlag_DestroyPending);
 }

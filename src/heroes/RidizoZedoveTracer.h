@@ -5,6 +5,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 
 class tbAnimComponent;
@@ -24,7 +25,7 @@ public:
     /// The pull that keeps a tracer on its surface, by kind.
     static constexpr f32 kGravity[2] = {96.0f, 32.0f};
     static constexpr f32 kLandingGravity = 79.0f;
-    static constexpr uint32 kBodyMask = 0x8285;
+    static constexpr uint32 kBodyMask = kPhysMask_Firm;
 
     RidizoZedoveTracer(tbEnv* env, const tbVector3& position, const tbVector3& direction, const tbVector3& hint,
                        int32 kind, int32 playerIndex);

@@ -5,6 +5,7 @@
 #include "framework/SessionManager.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -20,10 +21,10 @@ constexpr f32 kBigScale = 2.0f;
 constexpr f32 kBigDrop = 4.8f;
 constexpr f32 kGap = 0.007f;
 constexpr uint32 kPriority = 2;
-constexpr uint32 kCategory = 2;
+constexpr uint32 kCategory = kPhysCategory_Soft;
 constexpr uint32 kCollisionFlags = 0x180;
-constexpr uint32 kLevelBits = 0x82c7;
-constexpr uint32 kLandedCategory = 0x20;
+constexpr uint32 kLevelBits = kPhysMask_Solid;
+constexpr uint32 kLandedCategory = kPhysCategory_Kill;
 constexpr f32 kFallGravity = -32.0f;
 constexpr f32 kFallCap = -14.0f;
 constexpr f32 kIdleSeconds = 0.25f;
@@ -39,7 +40,7 @@ constexpr f32 kExplosionDrop = 0.8f;
 RidizoZedoveVat::RidizoZedoveVat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 playerIndex)
     : tbActor(env, spawnPoint), m_state(this), m_combat(this), m_spawnPosition(position) {
     SetTypeKey(kTypeKey);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     AddComponent(&m_state, false);
     m_state.SetState(kState_Form);
 

@@ -14,6 +14,7 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -30,10 +31,10 @@ constexpr tbVector3 kBoxOffset(0.0f, -0.6f, 1.2f);
 constexpr tbVector3 kCartOffset(0.0f, -0.8f, 1.2f);
 constexpr f32 kLowerOnThrow = 0.6f;
 constexpr uint32 kCollisionFlags = 0x8000180u;
-constexpr uint32 kBoxMask = 33511u;
-constexpr uint32 kCartCategory = 2u;
+constexpr uint32 kBoxMask = kPhysMask_Solid | kPhysCategory_Kill;
+constexpr uint32 kCartCategory = kPhysCategory_Soft;
 constexpr uint32 kDefence = 4u, kAttack = 6u;
-constexpr uint32 kHeroCategory = 8u;
+constexpr uint32 kHeroCategory = kPhysCategory_Player;
 constexpr f32 kHealth = 5.0f;
 
 constexpr f32 kThrowSpeedX = 4.0f, kThrowSpeedY = 10.0f;
@@ -53,7 +54,7 @@ constexpr int32 kSound_Unfold = 332, kSound_Roll = 335, kSound_Stop = 336, kSoun
 constexpr int32 kRelic = 6;
 constexpr int32 kTypeKey_PassThrough = 359;
 constexpr int32 kTypeKey_Crusher = 61;
-constexpr uint32 kCrusherCategory = 0x20u;
+constexpr uint32 kCrusherCategory = kPhysCategory_Kill;
 constexpr uint32 kHit_Killed = 0x200u;
 
 const AttackDef kBoxAttack = {1.0f, 250.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 1.0f, 0};

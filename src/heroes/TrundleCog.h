@@ -7,6 +7,7 @@
 #include "effects/LightningFlashComponent.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -33,7 +34,7 @@ public:
         kState_Gone = 7,
     };
     /// Level solids, moving solids and the other bodies the cart meets as walls.
-    static constexpr uint32 kWallMask = 33479u;
+    static constexpr uint32 kWallMask = kPhysMask_Solid;
     static constexpr f32 kWaitSeconds = 5.0f;
     static constexpr int32 kRollKillAchievement = 28;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActorRef.h"
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
@@ -16,7 +17,7 @@ public:
     /// The user type of the fishing hook's body owner.
     static constexpr int32 kHookTypeKey = 189;
     /// The category a hook body carries while it holds on; hookable bodies see it.
-    static constexpr uint32 kHookCategory = 0x2000;
+    static constexpr uint32 kHookCategory = kPhysCategory_Carrier;
 
     HookableComponent(tbEnv* env, tbPhysicsComponentBox2D* body);
 

@@ -12,6 +12,7 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/PlatformUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -33,7 +34,7 @@ constexpr f32 kLiftSpriteY = 1.6f;
 constexpr f32 kLinkDepth = 0.1f;
 /// Solids of the level that stop a chain cast and a fall.
 constexpr uint32 kLevelSolids = 7;
-constexpr uint32 kHeroCategory = 8;
+constexpr uint32 kHeroCategory = kPhysCategory_Player;
 constexpr uint32 kFallingAttackMask = 7;
 constexpr f32 kMinChain = 0.1f;
 constexpr f32 kRoomTopMargin = 1.6f;
@@ -52,7 +53,7 @@ constexpr int32 kEffect_Exclamation = 12;
 const tbVector3 kExclamationShift(2.4f, 0.0f, 0.0f);
 constexpr f32 kExclamationDepth = -9.0f, kHeroDepth = -7.0f, kLiftDepth = -4.5f, kLiftLinkDepth = -4.6f;
 constexpr uint32 kHeroLiftClearFlag = 256;
-constexpr uint32 kHeroLiftMask = 4;
+constexpr uint32 kHeroLiftMask = kPhysCategory_Platform;
 constexpr f32 kBossReach = 0.4f;
 /// When the camera moves up the lift stays a hair under the hero it carries.
 constexpr f32 kUpwardTransitionDrop = 0.01f;
@@ -101,7 +102,7 @@ AnchorPlatform::AnchorPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 
     m_restPosition = GetPosition() + kRestShift;
     SetPosition(m_restPosition);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     FindChainTop();
     m_visibleLinks = CountLinks(m_chainTop.y - GetPosition().y);
 
@@ -291,7 +292,7 @@ void AnchorPlatform::UpdateState() {
                 tbActor* gem = EntityFactory::Create(env, nullptr, kGemTypeKey, GetPosition() + tbVector3(0.0f, kGemRise, 0.0f),
                                                      tbVector3(), 0.0f, 0, 1);
                 if (gem) {
-                    gem->SetCullMode(2);
+                    gem->SetCullMode(tbActor::kCull_OnAreaChange);
                     env->AddActor(gem);
                 }
             }
@@ -357,7 +358,7 @@ void AnchorPlatform::OnEnterState() {
             break;
         case kState_Grab: {
             m_lowPoint = GetPosition();
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             if (Player* hero = GetLiftHero()) {
                 tbVector3 at = hero->GetPosition();
                 const f32 x = GetPosition().x;

@@ -15,6 +15,7 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -241,7 +242,7 @@ void AngleBouncer::PlaceOnHolder(const tbVector3& point) {
 void AngleBouncer::Release() {
     m_pAnim->SetOffset(m_baseOffset);
     m_pHolder = nullptr;
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     m_state.SetState(kState_Moving);
     m_direction.x = IsFacingLeft() ? -1.0f : 1.0f;
     if (m_pCharacter) m_pCharacter->SetVelocity(m_direction);
@@ -279,7 +280,7 @@ void AngleBouncer::OnCollision(const tbCollisionContact& contact) {
     if (contact.normal.y < kOnTop) {
         // Something came down on top: a hero or an enemy riding it, at most as many as it keeps.
         const uint32 categories = contact.other->GetCategoryBits();
-        if (categories & 0x18) {
+        if (categories & (kPhysCategory_Player | kPhysCategory_Enemy)) {
             bool known = false;
             for (int32 i = 0; i < m_riderCount; ++i) known = known || m_riders[i] == contact.other;
             if (!known && m_riderCount < kMaxRiders) m_riders[m_riderCount++] = contact.other;
@@ -345,7 +346,7 @@ void AngleBouncer::Move(f32 dt) {
         if (!m_enteredScreen) {
             if (camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false)) {
                 m_enteredScreen = true;
-                if (m_riderCullOnScreen) SetCullMode(4);
+                if (m_riderCullOnScreen) SetCullMode(kCull_OutsideActive);
             }
         } else if (m_screenBounded && (!inZone || m_bounceOnScreenInZone)) {
             // Each axis turns at most once a frame.
@@ -435,7 +436,7 @@ void AngleBouncer::OnEnterState() {
         case kState_OffScreen: Hide(); break;
         case kState_SpawnWait:
             Hide();
-            SetCullMode(2);
+            SetCullMode(kCull_OnAreaChange);
             break;
         case kState_Merge: m_pAnim->PlaySequence("merge", 0, 1.0f, true); break;
         case kState_Hurt:
@@ -495,7 +496,7 @@ void AngleBouncer::UpdateState() {
             if (!m_seenOffScreen) {
                 if (camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false)) {
                     m_seenOffScreen = true;
-                    if (m_riderCullOnScreen) SetCullMode(4);
+                    if (m_riderCullOnScreen) SetCullMode(kCull_OutsideActive);
                 }
             } else if (!camera->IsPointOnScreen(p.x, p.y, p.z, kAppearMargin, false)) {
                 Appear();

@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "enemies/EnemyEntity.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "world/tbCameraShakeRandom.h"
 
 class tbAnimComponent;
@@ -42,8 +43,8 @@ public:
     static constexpr int32 kMaxRiders = 12;
     static constexpr f32 kBattleLifetime = 16.0f;
     static constexpr f32 kWakeTime = 0.8f;
-    static constexpr uint32 kCategory = 0x400, kMask = 0x82C7;
-    static constexpr uint32 kRiderCategory = 2, kRiderMask = 0x81;
+    static constexpr uint32 kCategory = kPhysCategory_GooRider, kMask = kPhysMask_Solid;
+    static constexpr uint32 kRiderCategory = kPhysCategory_Soft, kRiderMask = kPhysCategory_Level | kPhysCategory_Hazard;
 
     /// The direction after the screen's edges: y turns back moving up within the margin of the
     /// view's top or down within it of the bottom; x likewise at the sides unless `rider`.

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32 kNeverCulled = 0;
 constexpr f32 kSafeSide = 1.0f;
 constexpr f32 kChestGravityScale = 0.5f;
 
@@ -22,7 +21,7 @@ tbActor* MakeScroll(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posit
     env->AddActor(scroll);
     scroll->SetActive(false);
     scroll->SetCurrentVelocity(tbVector3());
-    scroll->SetCullMode(kNeverCulled);
+    scroll->SetCullMode(tbActor::kCull_Never);
     scroll->SetSafeSide(kSafeSide);
     return scroll;
 }
@@ -51,7 +50,7 @@ tbActor* MakeChest(tbEnv* env, const tbVector3& position, const tbVector3& exten
     auto* chest = new (std::nothrow) Chest(env, nullptr, position, extent, false, 0);
     if (!chest) return nullptr;
     env->AddActor(chest);
-    chest->SetCullMode(kNeverCulled);
+    chest->SetCullMode(tbActor::kCull_Never);
     chest->SetGravityScale(kChestGravityScale);
     return chest;
 }

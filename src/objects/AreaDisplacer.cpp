@@ -8,7 +8,7 @@ AreaDisplacer::AreaDisplacer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     m_zone.area = tbShape(position, std::fabs(size.x) * kPixelsToHalfUnits, std::fabs(size.y) * kPixelsToHalfUnits, 0.0f);
     if (spawnPoint) {
         // Tested in this order: the last key with a text wins.

@@ -14,6 +14,7 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/MovingRoom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "player/EntitySplineComponent.h"
@@ -35,14 +36,13 @@ constexpr int32 kEndlessSpawnerKey = 64;
 constexpr int32 kBigBugKey = 76;
 constexpr uint32 kPersistGoneForVisit = 1;
 constexpr uint32 kPersistStayHigh = 5;
-constexpr int32 kCullRemoved = 4;
 constexpr const char* kTowerLayers[] = {"BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
                                         "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
 
 const tbVector3 kLineHalf(80.0f, 4.0f, 1.0f);
-constexpr uint32 kCeilingCategory = 0x1001;
-constexpr uint32 kPitCategory = 0x1020;
-constexpr uint32 kPlainPitCategory = 0x20;
+constexpr uint32 kCeilingCategory = kPhysCategory_Level | kPhysCategory_MovingLayer;
+constexpr uint32 kPitCategory = kPhysCategory_Kill | kPhysCategory_MovingLayer;
+constexpr uint32 kPlainPitCategory = kPhysCategory_Kill;
 constexpr f32 kBattleCeilingOffset = 6.4f;
 constexpr f32 kCeilingDrop = 4.0f, kBattleCeilingRise = 2.0f, kCeilingLeave = 0.8f;
 constexpr f32 kPitDrop = 4.0f + 4.8f;
@@ -93,7 +93,7 @@ void RemoveBelow(tbEnv* env, int32 key, f32 limit) {
         ++removed;
         if (key == kEndlessSpawnerKey) {
             if (tbSpawnPoint* point = actor->GetSpawnPoint()) point->SetPersistMode(kPersistGoneForVisit);
-            actor->SetCullMode(kCullRemoved);
+            actor->SetCullMode(tbActor::kCull_OutsideActive);
         }
         actor->SetFlag(tbActor::kFlag_DestroyPending);
     });
@@ -103,7 +103,7 @@ void RemoveBelow(tbEnv* env, int32 key, f32 limit) {
 
 AutoScroll::AutoScroll(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     SetPosition(position);
     m_spawnPosition = position;
     if (spawnPoint) {

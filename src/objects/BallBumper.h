@@ -5,6 +5,7 @@
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 
 class BGFlash;
@@ -29,7 +30,7 @@ public:
     static constexpr f32 kWobbleTime = 0.25f;
     static constexpr f32 kWobbleAmplitude = 0.4f;
     static constexpr f32 kBodyMass = 10000.0f;
-    static constexpr uint32 kCategory = 4;
+    static constexpr uint32 kCategory = kPhysCategory_Platform;
     static constexpr f32 kExtendSide = 0.8f, kExtendUp = 0.8f, kExtendDown = 1.6f;
 
     enum Sound : int32 { kSound_Low = 286, kSound_Super = 287, kSound_Medium = 289 };

@@ -49,7 +49,7 @@ BallToy::BallToy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     AddComponent(&m_state, false);
     m_state.SetState(kState_InPlay);
     if (faceLeft) FaceLeft();
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     if (owner) {
         m_pOwner = owner;
         owner->m_balls.PushBack(&m_ownerLink);

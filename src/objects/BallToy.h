@@ -4,6 +4,7 @@
 #include "core/tbList.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -29,7 +30,7 @@ public:
     static constexpr f32 kHalfSize = 0.45f;
     static constexpr f32 kHealth = 1.0f;
     static constexpr uint32 kDefenseMask = 2;
-    static constexpr uint32 kBodyMask = 5;
+    static constexpr uint32 kBodyMask = kPhysCategory_Level | kPhysCategory_Platform;
     static constexpr f32 kFreeGravity = -18.0f;
     static constexpr f32 kOwnedGravity = -9.0f;
     static constexpr f32 kOwnedFallCap = -7.0f;

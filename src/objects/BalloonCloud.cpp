@@ -39,7 +39,7 @@ const char* BalloonCloud::GetPalettePath(int32 gameState) {
 BalloonCloud::BalloonCloud(tbEnv* env, const tbVector3& position) : tbActor(env, nullptr), m_state(this) {
     AddComponent(&m_state, false);
     m_state.SetState(0);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     m_palettePath = GetPalettePath(tbGameFlow::GetState());
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);

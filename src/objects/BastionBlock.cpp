@@ -7,6 +7,7 @@
 #include "framework/SaveData.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/MovingRoom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr uint32 kCategory_Solid = 1;
+constexpr uint32 kCategory_Solid = kPhysCategory_Level;
 constexpr uint32 kMovingPriority = 3;
 
 }  // namespace
@@ -94,7 +95,7 @@ BastionBlock::BastionBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_homePosition = GetPosition();
     if (m_pMovingBody) m_pMovingBody->SetPosition(m_homePosition);
     PlaceAway();
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     CheckElevator();
     if (m_waitForElevator) {
         const MovingRoom* room = MovingRoom::Find(env);
@@ -207,7 +208,7 @@ void BastionBlock::UpdateState() {
     tbEnv* env = GetEnv();
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (dt != 0.0f) {
-        SetCullMode(1);
+        SetCullMode(kCull_OutsideNewArea);
         if (camera) {
             const tbVector3 at = GetPosition();
             bool gone;

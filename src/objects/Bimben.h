@@ -6,6 +6,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbVector3.h"
 #include "objects/PlatformWobble.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -40,7 +41,7 @@ public:
     static constexpr f32 kShakeTime = 1.0f;
     static constexpr f32 kQuickShakeTime = 0.33f;
     static constexpr f32 kFallGravity = -32.0f;
-    static constexpr uint32 kFallCategory = 0x10002;
+    static constexpr uint32 kFallCategory = kPhysCategory_Soft | kPhysCategory_NoClimb;
     static constexpr uint32 kFallAttackMask = 3;
     static constexpr f32 kSwingDamping = -0.75f * 0.75f;
     static constexpr f32 kAmplitudeDecay = 0.75f;

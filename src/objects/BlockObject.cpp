@@ -25,6 +25,7 @@
 #include "objects/BlockKinds.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -76,14 +77,14 @@ constexpr f32 kDynamicGravitySmall = -42.0f;
 constexpr f32 kDynamicGravityAged = -20.0f;
 constexpr f32 kFastFallSpeed = -35.0f;
 constexpr f32 kFastFallGravity = -80.0f;
-constexpr uint32 kLandingCategories = 0x8005;
+constexpr uint32 kLandingCategories = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block;
 constexpr f32 kDynamicAttackScale = 0.9f;
 
 // Masks.
 constexpr uint32 kDefenseMask = 4;
 constexpr uint32 kStaticMask = 0xFFFF;
-constexpr uint32 kSensorCategory = 0x8000;
-constexpr uint32 kSensorMask = 32;
+constexpr uint32 kSensorCategory = kPhysCategory_Block;
+constexpr uint32 kSensorMask = kPhysCategory_Kill;
 constexpr uint32 kDevoveBlastMask = 13;
 constexpr uint32 kDevoveBlastMaskCaused = 12;
 
@@ -773,7 +774,7 @@ void BlockObject::UpdateHot() {
         return;
     }
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
-    const bool water = world && world->QueryShape(tbShape(GetPosition(), 1.0f, 0.3f, 0.5f), 0x100, 0, false, 0);
+    const bool water = world && world->QueryShape(tbShape(GetPosition(), 1.0f, 0.3f, 0.5f), kPhysCategory_Water, 0, false, 0);
     if (!water) {
         m_pCombat->SetAttackMask(1);
         if (!m_cooled) return;
@@ -1028,7 +1029,7 @@ void BlockObject::UpdateDynamic() {
         body->SetVelocity(tbVector3());
         body->m_acceleration = tbVector3();
     }
-    if (!(m_dynamicMode & (kDynamic_FastFall | kDynamic_LandingSound)) && body->IsOnGround() && (body->GetGroundCategories() & 1u)) {
+    if (!(m_dynamicMode & (kDynamic_FastFall | kDynamic_LandingSound)) && body->IsOnGround() && (body->GetGroundCategories() & kPhysCategory_Level)) {
         m_dynamicMode |= kDynamic_LandingSound;
         LevelObjectUtil::PlaySound(m_pSound, kSound_Land);
     }
@@ -1155,7 +1156,7 @@ void BlockObject::UpdateState() {
                 character->SetVelocity(tbVector3(0.0f, kFallSpeed, 0.0f));
                 if (character->GetContactFlags() & 0x20u) {
                     m_state.SetState(kState_FallAway);
-                } else if (character->IsOnGround() && (character->GetGroundCategories() & 5u)) {
+                } else if (character->IsOnGround() && (character->GetGroundCategories() & (kPhysCategory_Level | kPhysCategory_Platform))) {
                     m_state.SetState(kState_Solid);
                 }
             }

@@ -5,6 +5,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -90,15 +91,15 @@ public:
     static constexpr int32 kTypeKey_Hot = 342;
 
     // Physics categories.
-    static constexpr uint32 kCategory_Block = 0x8000;
-    static constexpr uint32 kCategory_Goo = 0x200;
-    static constexpr uint32 kCategory_Hot = 0x80000;
-    static constexpr uint32 kCategory_NoClimb = 0x10000;
-    static constexpr uint32 kCategory_Mud = 0x100000;
-    static constexpr uint32 kCategory_Dynamic = 0x9000;
-    static constexpr uint32 kMask_Dynamic = 0x82C7;
+    static constexpr uint32 kCategory_Block = kPhysCategory_Block;
+    static constexpr uint32 kCategory_Goo = kPhysCategory_Goo;
+    static constexpr uint32 kCategory_Hot = kPhysCategory_Hot;
+    static constexpr uint32 kCategory_NoClimb = kPhysCategory_NoClimb;
+    static constexpr uint32 kCategory_Mud = kPhysCategory_Mud;
+    static constexpr uint32 kCategory_Dynamic = kPhysCategory_MovingLayer | kPhysCategory_Block;
+    static constexpr uint32 kMask_Dynamic = kPhysMask_Solid;
     /// What keeps a block waiting to re-form while it overlaps its place.
-    static constexpr uint32 kCategory_Occupant = 0x1C;
+    static constexpr uint32 kCategory_Occupant = kPhysCategory_Platform | kPhysCategory_Player | kPhysCategory_Enemy;
 
     // Sound events.
     static constexpr int32 kSound_Crack = 114;

@@ -18,6 +18,7 @@
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "player/CrushDetector.h"
 #include "player/WindReceiver.h"
@@ -52,9 +53,9 @@ constexpr uint32 kFromPlayerFlag = 0x100000;
 constexpr uint64 kBodyContactFlag = 0x2;
 
 constexpr f32 kCeilingPush = -4.0f;
-constexpr uint32 kFighterTop = 0x200;
-constexpr uint32 kBattleSolid = 0x20;
-constexpr uint32 kBattleCrusher = 0x400;
+constexpr uint32 kFighterTop = kPhysCategory_Goo;
+constexpr uint32 kBattleSolid = kPhysCategory_Kill;
+constexpr uint32 kBattleCrusher = kPhysCategory_GooRider;
 constexpr f32 kBounceRise = 1.0f;
 constexpr f32 kBounceMin = 30.0f, kBounceMax = 40.0f;
 constexpr f32 kLightFallCap = -26.0f;
@@ -68,7 +69,6 @@ constexpr f32 kBigFastSpeed = 2.0f;
 constexpr f32 kBattleCullTime = 1.0f;
 constexpr f32 kBelowViewMargin = 2.0f;
 constexpr f32 kEdgeMargin = -1.0f;
-constexpr int32 kDefaultCullMode = 4;
 
 constexpr f32 kBubbleLife = 2.0f;
 constexpr f32 kBubbleScale = 1.1f;
@@ -210,7 +210,7 @@ void Bomb::MakeHazard() {
     m_fuseLoops = kHazardFuseLoops;
     SetVelocity(tbVector3(GetVelocity().x, kHazardFall, 0.0f));
     m_hazard = 1;
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     m_combat->SetMasks(kHazardDefenseMask, kHazardAttackMask);
 }
 
@@ -442,7 +442,7 @@ void Bomb::UpdateBattle(f32 dt) {
     if (!m_pBody) return;
     uint32 category = 0, mask = 0;
     m_pBody->GetCollisionFilter(category, mask);
-    if ((mask & 1) && !(mask & kFighterTop)) m_pBody->AddMaskBits(kFighterTop);
+    if ((mask & kPhysCategory_Level) && !(mask & kFighterTop)) m_pBody->AddMaskBits(kFighterTop);
     if (mask != 0 && !(mask & kBattleSolid)) m_pBody->AddMaskBits(kBattleSolid);
 
     if (m_bounceTimer > 0.0f) m_bounceTimer -= dt;
@@ -466,7 +466,7 @@ void Bomb::UpdateBattle(f32 dt) {
         v = m_pBody->GetVelocity();
         if (v.y < kLightFallCap) m_pBody->SetVelocity(tbVector3(v.x, kLightFallCap, 0.0f));
         const tbGameCamera* camera = GetEnv()->GetGameCamera();
-        if (camera && camera->IsBelowView(GetPosition().y, 0.0f, 1.0f, false)) SetCullMode(kDefaultCullMode);
+        if (camera && camera->IsBelowView(GetPosition().y, 0.0f, 1.0f, false)) SetCullMode(kCull_OutsideActive);
     }
 }
 
@@ -532,7 +532,7 @@ void Bomb::OnEnterState() {
             Stop();
             SetAnimDepth(kBasketDepth);
             m_combat->SetMasks(0, 0);
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             break;
         case kState_Fizzling:
             m_pAnim->PlaySequence("lit", 1, 0.0f, true);
@@ -540,7 +540,7 @@ void Bomb::OnEnterState() {
             if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
             Stop();
             m_combat->SetMasks(0, 0);
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             break;
         default: break;
     }
@@ -597,7 +597,7 @@ void Bomb::UpdateLitInBattle() {
             LevelObjectUtil::PlaySound(m_sound, kSound_BigTick2, -1.0f, kFusePitch);
         }
     }
-    if (m_state.PassedTime(kBattleCullTime)) SetCullMode(kDefaultCullMode);
+    if (m_state.PassedTime(kBattleCullTime)) SetCullMode(kCull_OutsideActive);
     if (IsOnGround()) SetAnimDepth(kRestDepth);
     m_wind->SetScreenEdgeFlag();
     const tbGameCamera* camera = GetEnv()->GetGameCamera();

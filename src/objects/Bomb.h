@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -41,7 +42,7 @@ public:
     static constexpr f32 kHalfSize = 0.7995f;
     static constexpr f32 kGravity = -96.0f;
     static constexpr f32 kLightGravity = -64.0f;
-    static constexpr uint32 kBodyMask = 0x82C7;
+    static constexpr uint32 kBodyMask = kPhysMask_Solid;
     static constexpr uint32 kDefenseMask = 4;
     static constexpr int32 kDefaultFuseLoops = 8;
     static constexpr int32 kConstructionFuseLoops = 6;

@@ -67,7 +67,7 @@ BonusWarp::BonusWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     AddComponent(&m_state, false);
     AddComponent(m_sound, true);
     SetCullModeFromSpawn();
-    if (spawnPoint && spawnPoint->GetPersistMode() == kCulledPersistMode) SetCullMode(2);
+    if (spawnPoint && spawnPoint->GetPersistMode() == kCulledPersistMode) SetCullMode(kCull_OnAreaChange);
 
     const bool owned = spawnPoint && spawnPoint->GetOwner();
     m_state.ForceState(owned ? kState_Revealing : kState_Waiting);
@@ -258,7 +258,7 @@ void BonusWarp::OnEnterState() {
             m_pAnim->PlaySequence("idle", -1, 1.0f, false);
             m_rising = 1;
             SetAnimDepth(kBehindDepth);
-            SetCullMode(0);
+            SetCullMode(kCull_Never);
             DebrisEffect::SpawnBurst(GetEnv(), GetPosition() + tbVector3(0.0f, 0.0f, kSinkBurstDepth));
             break;
         case kState_FlyingUp:

@@ -10,6 +10,7 @@
 #include "framework/SaveData.h"
 #include "framework/ZovaDefines.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "render/tbRenderPass.h"
@@ -22,8 +23,8 @@ namespace {
 
 constexpr int32 kEffect_MoneyPoofSmall = 3;
 constexpr f32 kPoofDepth = -1.5f;
-constexpr uint32 kCategory_Solid = 1;
-constexpr uint32 kCategory_NoClimb = 0x10000;
+constexpr uint32 kCategory_Solid = kPhysCategory_Level;
+constexpr uint32 kCategory_NoClimb = kPhysCategory_NoClimb;
 
 }  // namespace
 

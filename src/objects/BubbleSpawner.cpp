@@ -31,7 +31,7 @@ BubbleSpawner::BubbleSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
         if (mode != kPersistKeep && mode != kPersistKeepToo) spawnPoint->SetPersistMode(kPersistKeep);
     }
     m_timer = m_interval < kFirstWaveAtMost ? m_interval : kFirstWaveAtMost;
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
 }
 
 BubbleSpawner::~BubbleSpawner() = default;

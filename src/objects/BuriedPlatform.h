@@ -3,6 +3,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "objects/PlatformWobble.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -34,8 +35,8 @@ public:
     static constexpr f32 kFirstBlink = 0.016f;
     static constexpr f32 kVanishTime = 1.5f;
     /// Heroes wake it; level solids and these stop its rise.
-    static constexpr uint32 kWakeCategories = 8;
-    static constexpr uint32 kStopCategories = 0x1 | 0x80;
+    static constexpr uint32 kWakeCategories = kPhysCategory_Player;
+    static constexpr uint32 kStopCategories = kPhysCategory_Level | kPhysCategory_Hazard;
     static constexpr int32 kEffect_Rise = 2;
     enum Sound : int32 { kSound_Stop = 142, kSound_Rise = 143 };
 

@@ -221,7 +221,7 @@ void Burner::FindValve() {
         return;
     }
     m_valve.Set(valve);
-    valve->SetCullMode(2);
+    valve->SetCullMode(tbActor::kCull_OnAreaChange);
 }
 
 void Burner::IgniteBlobs() {

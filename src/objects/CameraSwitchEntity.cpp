@@ -18,7 +18,7 @@ CameraSwitchEntity::CameraSwitchEntity(tbEnv* env, tbSpawnPoint* spawnPoint, con
     m_cameraHigh = (camera && camera->AreRoomsInverted()) ? 1 : 0;
     if (!m_stayHigh) {
         if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) screen->RaiseCameraSwitchFlag();
-        SetCullMode(0);
+        SetCullMode(kCull_Never);
         return;
     }
     m_active = 0;

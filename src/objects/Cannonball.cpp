@@ -150,7 +150,7 @@ Cannonball::Cannonball(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_direction = launch.direction;
     // A smaller box keeps the ball's bottom where the full one had it.
     SetPosition(position + tbVector3(launch.offset.x, launch.offset.y - lost, 0.0f));
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
 
     auto* flash = new AnimEffect(env, GetPosition(), kBundle, small ? "muzzleFlashSmall" : "muzzleFlashBig", 0,
                                  facing < 0.0f);
@@ -164,7 +164,7 @@ Cannonball::Cannonball(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
 Cannonball::~Cannonball() { RemoveComponent(&m_state); }
 
 void Cannonball::Drop(f32 speed) {
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     m_falling = 1;
     m_direction = tbVector3(0.0f, -1.0f, 0.0f);
     m_speed = speed;

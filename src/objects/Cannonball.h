@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -26,8 +27,8 @@ public:
     enum State : int32 { kState_Flying = 0, kState_Burst = 1, kState_Cut = 2 };
     static constexpr f32 kDefaultSpeed = 8.0f;
     static constexpr f32 kArmTime = 0.2f;
-    static constexpr uint32 kArmedMask = 3;
-    static constexpr uint32 kBlockCategory = 0x8000;
+    static constexpr uint32 kArmedMask = kPhysCategory_Level | kPhysCategory_Soft;
+    static constexpr uint32 kBlockCategory = kPhysCategory_Block;
     static constexpr f32 kNudgeY = 0.22f;
     static constexpr f32 kCutDriftTime = 0.8f;
     static constexpr f32 kCutBlinkFrom = 0.4f;

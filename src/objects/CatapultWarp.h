@@ -3,6 +3,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -24,9 +25,9 @@ public:
     /// Every one of these progress bits is needed before the catapult stands in the village
     /// or at the armorer's.
     static constexpr uint64 kRouteProgressBits = 0xBB;
-    static constexpr uint32 kBasketCategory = 0x10004;
-    static constexpr uint32 kFrameCategory = 4, kFrameMask = 1;
-    static constexpr uint32 kHeroCategory = 8;
+    static constexpr uint32 kBasketCategory = kPhysCategory_Platform | kPhysCategory_NoClimb;
+    static constexpr uint32 kFrameCategory = kPhysCategory_Platform, kFrameMask = kPhysCategory_Level;
+    static constexpr uint32 kHeroCategory = kPhysCategory_Player;
     static constexpr f32 kShakeTime = 0.43333334f;
     static constexpr f32 kShakeMagnitude = 20.0f;
     static constexpr f32 kShakeScale = 0.04f;

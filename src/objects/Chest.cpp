@@ -25,6 +25,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/Pickup.h"
@@ -80,7 +81,7 @@ const tbVector3 kAnimOffset(0.0f, -0.8f, 3.0f);
 const tbVector3 kBodyHalf(1.2f, 0.8f, 1.0f);
 constexpr f32 kHealth = 1.0f;
 constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kFishMask = 0x82C3;
+constexpr uint32 kFishMask = kPhysMask_Solid & ~kPhysCategory_Platform;
 constexpr f32 kDropGravity = 3.0f;
 constexpr f32 kWorldGravity = -32.0f;
 
@@ -372,7 +373,7 @@ void Chest::ReadLootDrop(tbSpawnPoint* point, const char* text) {
             point->SetFlag(false);
             if (Pickup* relic = MakeItemPickup(GetEnv(), nullptr, m_item, GetPosition() + kReaperRelicLift)) {
                 relic->HoldBobbing();
-                relic->SetCullMode(0);
+                relic->SetCullMode(tbActor::kCull_Never);
             }
         }
         SetFlag(kFlag_DestroyPending);

@@ -29,7 +29,7 @@ ConfettiPiece::ConfettiPiece(tbEnv* env, const tbVector3& position, const tbVect
       m_delay(delay),
       m_removeAfterLaunch(removeAfterLaunch),
       m_tuning(tuning) {
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);

@@ -13,6 +13,7 @@
 #include "objects/LevelObjectUtil.h"
 #include "objects/Valve.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr f32 kSegmentStep = 0.8f;
 constexpr f32 kSegmentDepth = -0.4f;
-constexpr uint32 kCategorySolid = 1;
+constexpr uint32 kCategorySolid = kPhysCategory_Level;
 /// The other body lies on top when the normal points down into it.
 constexpr f32 kOnTop = -0.5f;
 /// Characters with this actor flag bit move in the screen's scaled time.
@@ -164,7 +165,7 @@ void ConveyorBelt::Update(float dt) {
     if (m_valveName && !m_valveLooked) {
         m_valveLooked = 1;
         m_pValve = Valve::FindByName(GetEnv(), m_valveName);
-        if (m_pValve) m_pValve->SetCullMode(2);
+        if (m_pValve) m_pValve->SetCullMode(tbActor::kCull_OnAreaChange);
     }
     if (LevelObjectUtil::IsBattleScreen(GetEnv())) {
         const f32 a = IsBattleRunning() ? dt : 0.0f;

@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 
 class Valve;
@@ -23,8 +24,8 @@ public:
     /// A versus belt is still for the first second of a match and reaches full speed in the next.
     static constexpr f32 kBattleRampTime = 2.0f;
     static constexpr int32 kMaxAnims = 128;
-    static constexpr uint32 kCategoryNoClimb = 0x10000;
-    static constexpr uint32 kCategorySoft = 2;
+    static constexpr uint32 kCategoryNoClimb = kPhysCategory_NoClimb;
+    static constexpr uint32 kCategorySoft = kPhysCategory_Soft;
     /// Type keys the belt treats on its own.
     enum : int32 {
         kType_Player = 1,

@@ -10,6 +10,7 @@
 #include "objects/CorkPotionStriker.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -28,7 +29,7 @@ constexpr f32 kPipeScale = 1.005f;
 constexpr f32 kPieceHalf = 1.6f;
 constexpr f32 kShakeSize = 0.2f, kShakeFloor = 0.2f;
 constexpr uint32 kTweenCurve = 40;
-constexpr uint32 kBodyCategory = 4, kPieceCategory = 5;
+constexpr uint32 kBodyCategory = kPhysCategory_Platform, kPieceCategory = kPhysCategory_Level | kPhysCategory_Platform;
 constexpr uint32 kPriority = 5;
 const tbVector3 kCorner(-0.8f, -0.8f, 0.0f);
 enum Sound : int32 { kSound_Bubble = 258, kSound_Rumble = 178, kSound_Pop = 679, kSound_Shot = 243 };

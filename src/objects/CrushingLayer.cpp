@@ -23,7 +23,6 @@
 namespace {
 
 /// Kept alive while out of view: the layer it moves may be seen from far away.
-constexpr int32 kCullNever = 2;
 
 uint32 SpawnHash(const tbSpawnPoint* point) { return point ? point->GetNameHash() : 0u; }
 
@@ -37,7 +36,7 @@ f32 BoxVelocityX(const tbPhysicsComponentBox2D* body) {
 
 CrushingLayer::CrushingLayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position) : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
-    SetCullMode(kCullNever);
+    SetCullMode(kCull_OnAreaChange);
     SetPosition(position);
     m_shake.m_shakeX = m_shake.m_shakeY = 1;
     m_shake.SetMagnitude(0.0f);

@@ -4,6 +4,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "world/tbCameraShakeRandom.h"
 
@@ -21,7 +22,7 @@ public:
     /// The tile layers ("LAYER", "LAYER1" ...) and collision layers ("CRUSH", "COLLISION1" ...).
     static constexpr int32 kMaxLayers = 10;
     /// The category of a box that counts as a crushing mover.
-    static constexpr uint32 kMovingCategory = 0x1000;
+    static constexpr uint32 kMovingCategory = kPhysCategory_MovingLayer;
     static constexpr f32 kShakeMagnitude = 30.0f;
     /// The share of the shake's offset that reaches the tiles.
     static constexpr f32 kShakeScale = 0.04f;

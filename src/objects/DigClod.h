@@ -4,6 +4,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -41,7 +42,7 @@ public:
     static constexpr f32 kHitCooldown = 1.0f / 12.0f;
     static constexpr f32 kMinWaterFall = -10.0f;
     static constexpr f32 kBrokenUpSpeed = 30.0f;
-    static constexpr uint32 kFlyingMask = 0x8287;
+    static constexpr uint32 kFlyingMask = kPhysMask_Walls;
     static constexpr f32 kFlyingGravity = 2.0f;
     static constexpr const char* kBundle = "objects/digClod.anb";
     static constexpr const char* kWaterBundle = "objects/digClodNoGold.anb";

@@ -3,6 +3,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 
 class CombatCore;
@@ -17,7 +18,7 @@ class DigObject : public tbActor, public CombatListener {
 public:
     /// The defence bit dig attacks strike.
     static constexpr uint32 kDefenseMask = 16;
-    static constexpr uint32 kWaterCategory = 0x100;
+    static constexpr uint32 kWaterCategory = kPhysCategory_Water;
     /// The hit flags of attacks that may dig; the second also breaks a pile at once.
     static constexpr uint32 kHitFlag_Digs = 0x80;
     static constexpr uint32 kHitFlag_Breaks = 0x800;

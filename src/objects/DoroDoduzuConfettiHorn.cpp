@@ -54,7 +54,7 @@ DoroDoduzuConfettiHorn::DoroDoduzuConfettiHorn(tbEnv* env, const tbVector3& poin
         slot = slot < 1 ? 1u : 3u;
     }
     m_slot = slot;
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     bool menuPass = false;
     const char* bundle = BundleFor(tbGameFlow::GetState(), &menuPass);

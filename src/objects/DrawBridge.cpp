@@ -10,6 +10,7 @@
 #include "framework/gkEnvBattle.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/Valve.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "player/ProximityDisplacerListener.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr f32 kBaseShiftX = 0.8f;
-constexpr uint32 kLowDepthCategory = 4100;
+constexpr uint32 kLowDepthCategory = kPhysCategory_Platform | kPhysCategory_MovingLayer;
 constexpr f32 kAdvanceEpsilon = 0.00001f;
 constexpr f32 kWinchRate = 180.0f;
 constexpr f32 kWinchMin = 0.5f;

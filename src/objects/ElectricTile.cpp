@@ -12,6 +12,7 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "player/DelayedCollisionMask.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int32 kKey_Player = 1;
 constexpr int32 kKey_BarrelRobot = 384;
-constexpr uint32 kCategory_Moving = 4;
+constexpr uint32 kCategory_Moving = kPhysCategory_Platform;
 constexpr f32 kOnScreenMargin = 3.0f;
 constexpr f32 kLandingNormal = -0.5f;
 constexpr f32 kCentreTolerance = 0.2f;

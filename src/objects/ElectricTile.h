@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -29,8 +30,8 @@ public:
     static constexpr f32 kBoltDrop = 0.2f;
     /// The bolt meets the tiles' own bodies after this long, once it has left its tile.
     static constexpr f32 kBoltArmDelay = 1.0f / 15.0f;
-    static constexpr uint32 kBoltMask = 0x8001;
-    static constexpr uint32 kBoltArmedMask = 0x8005;
+    static constexpr uint32 kBoltMask = kPhysCategory_Level | kPhysCategory_Block;
+    static constexpr uint32 kBoltArmedMask = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block;
     /// Most tiles a spread reaches.
     static constexpr uint32 kMaxSpread = 128;
     enum Sound : int32 { kSound_Charge = 455, kSound_Fire = 452 };

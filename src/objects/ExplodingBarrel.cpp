@@ -11,6 +11,7 @@
 #include "math/tbRandom.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/SecretPFDirt.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "scene/tbSpawnPoint.h"
@@ -81,7 +82,7 @@ ExplodingBarrel::ExplodingBarrel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     if (m_pPhysics) {
         m_pPhysics->m_acceleration = tbVector3();
         AttachPhysicsComponent(m_pPhysics, true);
-        m_pPhysics->SetCollisionFilter(m_heavyHits ? 0 : 4, 0);
+        m_pPhysics->SetCollisionFilter(m_heavyHits ? 0u : kPhysCategory_Platform, 0);
     }
 
     m_combat = new CombatCore(this);

@@ -6,6 +6,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-constexpr uint32 kCategory_Moving = 4;
+constexpr uint32 kCategory_Moving = kPhysCategory_Platform;
 /// The physics treats these categories as bodies others pass through from below.
-constexpr uint32 kCategory_OneWay = 0x40;
+constexpr uint32 kCategory_OneWay = kPhysCategory_Ladder;
 constexpr uint32 kTopPriority = 1;
 
 bool Near(f32 a, f32 b, f32 tolerance) { return std::fabs(a - b) <= tolerance; }
@@ -289,7 +290,7 @@ void FallingBlock::OnEnterState() {
             m_shake.SetDuration(PlayerUtil::IsCoop() ? kShakeTimeCoop : kShakeTime);
             // Only the leader shakes by itself; the rest take its shake.
             m_shake.m_shakeX = m_shake.m_shakeY = m_leader ? 1 : 0;
-            SetCullMode(1);
+            SetCullMode(kCull_OutsideNewArea);
             if (m_leader) LevelObjectUtil::PlaySound(m_sound, kSound_Shake);
             break;
         case kState_Falling:
@@ -308,7 +309,7 @@ void FallingBlock::OnEnterState() {
                 }
             }
             m_drift.y = 0.0f;
-            SetCullMode(4);
+            SetCullMode(kCull_OutsideActive);
             break;
         case kState_Destroyed:
             Destroy();

@@ -9,6 +9,7 @@
 #include "math/tbMathUtil.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/PlatformUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "player/WaterListener.h"
 #include "scene/tbSpawnPoint.h"
@@ -22,7 +23,7 @@ const tbVector3 kBodyShift(-0.8f, 0.0f, 0.0f);
 const tbVector3 kProbeHalf(1.0f, 1.0f, 0.5f);
 const tbVector3 kWaterSensorHalf(0.1f, 0.1f, 0.5f);
 /// Level solids: the raft lands on them.
-constexpr uint32 kBodyMask = 1;
+constexpr uint32 kBodyMask = kPhysCategory_Level;
 constexpr uint32 kDefenseMask = 4;
 constexpr uint32 kAttackMask = 4;
 constexpr f32 kCrushTimeout = 0.3f;

@@ -14,6 +14,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "player/EntitySplineComponent.h"
@@ -27,9 +28,9 @@ namespace {
 
 constexpr f32 kAnimDepth = 3.0f;
 constexpr uint32 kDefenseMask = 5;
-constexpr uint32 kCategory = 4;
-constexpr uint32 kCrushCategory = 4096;
-constexpr uint32 kIceCategory = 0x804;
+constexpr uint32 kCategory = kPhysCategory_Platform;
+constexpr uint32 kCrushCategory = kPhysCategory_MovingLayer;
+constexpr uint32 kIceCategory = kPhysCategory_Platform | kPhysCategory_Ice;
 constexpr f32 kPathDropY = -0.8f;
 constexpr f32 kHalfTileShift = 0.8f;
 constexpr int32 kSoundBurst[2] = {193, 364};
@@ -154,7 +155,7 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         } else {
             m_pAnim->SetFrameElapsed(tbRandom::Float(8.0f));
         }
-        SetCullMode(0);
+        SetCullMode(kCull_Never);
         m_hideUntilWait = 1;
         m_state.SetState(kState_Parade);
     } else {

@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "effects/LightningFlashComponent.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -40,7 +41,7 @@ public:
     static constexpr f32 kRoseWait = 12.5f;
     static constexpr f32 kLookTime = 2.5f;
     static constexpr f32 kMinFallSpeed = -1.65f;
-    static constexpr uint32 kFlyOffMask = 0x82C7;
+    static constexpr uint32 kFlyOffMask = kPhysMask_Solid;
 
     /// The patrol's target t seconds in (phase included): an ellipse round `home`.
     static tbVector3 PatrolTarget(const tbVector3& home, f32 t, f32 periodX, f32 periodY, f32 widthX, f32 widthY);

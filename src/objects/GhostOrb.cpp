@@ -9,6 +9,7 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/LightWave.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "sound/tbSoundComponent.h"
 #include "world/tbEnv.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr f32 kSpriteDepth = 0.7f;
 constexpr f32 kHalfSize = 0.5f;
 constexpr uint32 kPriority = 5;
-constexpr uint32 kBodyMask = 0x82C7;
+constexpr uint32 kBodyMask = kPhysMask_Solid;
 constexpr f32 kThrownUp = 18.0f;
 constexpr f32 kShake = 3.5f, kShakeTime = 0.4f;
 constexpr f32 kAhead = 0.4f;
@@ -58,7 +59,7 @@ GhostOrb::GhostOrb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_combat->SetOwnerEntity(this);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     SetTypeKey(kTypeKey);
     if (!spawnPoint) {
         SetVelocity(tbVector3(direction.x * 2.0f, kThrownUp, 0.0f));

@@ -84,7 +84,7 @@ GoalMarker::GoalMarker(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         for (int32 i = 0; i < kFlameCount; ++i) {
             const tbVector3 at = position + tbVector3(kSwitchSpacing * f32(i), -kSwitchBelow, 0.0f);
             auto* button = new GoalMarkerSwitch(env, at, 0.0f);
-            button->SetCullMode(0);
+            button->SetCullMode(tbActor::kCull_Never);
             env->AddActor(button);
             m_switches[i].Set(button);
         }

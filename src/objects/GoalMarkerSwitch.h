@@ -3,6 +3,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -25,8 +26,8 @@ public:
     static constexpr f32 kAnimDepth = -0.9f;
     /// The button stands this far from its given position, turned with it.
     static constexpr f32 kPlacementX = -1.6f, kPlacementY = -1.6f;
-    static constexpr uint32 kBodyCategory = 4;
-    static constexpr uint32 kHeroCategory = 8;
+    static constexpr uint32 kBodyCategory = kPhysCategory_Platform;
+    static constexpr uint32 kHeroCategory = kPhysCategory_Player;
     /// The side test: a box of this part of the body, this far to the pressed side.
     static constexpr f32 kSideBoxScale = 0.75f, kSideBoxShift = 0.2f;
     static constexpr f32 kCeilingRelease = 0.15f, kRelease = 1.0f / 60.0f;

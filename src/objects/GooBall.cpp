@@ -54,7 +54,7 @@ f32 GooBall::KnockSpeed(f32 t, bool dashHit) {
 GooBall::GooBall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint), m_state(this) {
     SetTypeKey(kTypeKey);
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     AddComponent(&m_state, false);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3());
     m_pAnim->PlaySequence("fall", -1, 1.0f, false);

@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -26,7 +27,7 @@ public:
     static constexpr f32 kGravity = -96.0f;
     static constexpr f32 kMaxFallSpeed = -34.0f;
     static constexpr f32 kDripStartSpeed = -10.0f;
-    static constexpr uint32 kCategory = 0x200, kMask = 0x86E7;
+    static constexpr uint32 kCategory = kPhysCategory_Goo, kMask = kPhysMask_Solid | kPhysCategory_Kill | kPhysCategory_GooRider;
     static constexpr uint32 kGooBits = 0x200;
     enum Sound : int32 { kSound_Squelch = 221 };
 

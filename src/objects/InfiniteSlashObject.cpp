@@ -16,6 +16,7 @@
 #include "objects/LanternFlameFall.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/PlatformUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbShapeQuery.h"
@@ -38,8 +39,8 @@ constexpr f32 kUnhungNudge = 0.05f;
 constexpr uint32 kDefenseMask = 4;
 constexpr uint32 kAttackMask = 1024;
 constexpr f32 kCrackedHealth = 3.0f;
-constexpr uint32 kBodyMask = 0x82C7;
-constexpr uint32 kWaterCategory = 0x100;
+constexpr uint32 kBodyMask = kPhysMask_Solid;
+constexpr uint32 kWaterCategory = kPhysCategory_Water;
 const tbVector3 kWaterProbe(1.0f, 1.0f, 0.5f);
 const tbVector3 kWaterSensorHalf(0.4f, 0.4f, 0.5f);
 constexpr f32 kWallSpeed = 0.5f, kWallAcceleration = 25.0f;
@@ -93,7 +94,7 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
         screen->GetRegistry(gkEnv::kRegistry_InfiniteSlash).PushBack(&m_registryNode);
     }
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     AddComponent(&m_state, false);
     const uint32 hero = LevelObjectUtil::GetHeroType();
     m_names = AnimNames(hero);
@@ -383,11 +384,11 @@ void InfiniteSlashObject::OnExitState() {
 void InfiniteSlashObject::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     // 1. The arena's lanterns leave behind the camera.
-    if (m_arenaMarked && s_arenaRunning && GetCullMode() != 4) {
+    if (m_arenaMarked && s_arenaRunning && GetCullMode() != kCull_OutsideActive) {
         const tbGameCamera* camera = GetEnv()->GetGameCamera();
         tbVector3 centre;
         if (camera) camera->GetViewCentre(&centre);
-        if (camera && centre.x > GetPosition().x) SetCullMode(4);
+        if (camera && centre.x > GetPosition().x) SetCullMode(kCull_OutsideActive);
     }
     // 2. The cheat platform.
     if (m_platformTimer > 0.0f) {

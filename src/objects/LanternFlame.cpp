@@ -147,7 +147,7 @@ void LanternFlame::OnEnterState() {
     AttackData& attack = m_combat->GetAttackData();
     switch (m_state.GetState()) {
         case kState_Fired:
-            SetCullMode(4);
+            SetCullMode(kCull_OutsideActive);
             m_firedY = m_centre.y;
             attack.SetType(kFiredAttackType);
             FaceDirection(m_velocity.x);

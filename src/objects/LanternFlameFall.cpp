@@ -12,6 +12,7 @@
 #include "framework/SaveManager.h"
 #include "objects/LanternFireListener.h"
 #include "objects/LevelObjectUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundComponent.h"
@@ -22,7 +23,7 @@ namespace {
 const tbVector3 kSpriteOffset(0.0f, -0.4f, -0.4f);
 const tbVector3 kHalfSize(0.4f, 0.4f, 0.5f);
 constexpr uint32 kPriority = 5;
-constexpr uint32 kBodyMask = 0x82C7;
+constexpr uint32 kBodyMask = kPhysMask_Solid;
 constexpr uint32 kDefenseMask = 4;
 constexpr uint32 kAttackMask = 2;
 constexpr uint32 kStruckAttackBit = 4;

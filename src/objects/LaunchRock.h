@@ -4,6 +4,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -34,7 +35,7 @@ public:
         kState_Gone = 8,
     };
     static constexpr f32 kHalfSize = 1.0f;
-    static constexpr uint32 kBodyMask = 1;
+    static constexpr uint32 kBodyMask = kPhysCategory_Level;
     static constexpr uint32 kDefenseMask = 4;
     static constexpr f32 kRiseSpeed = 43.0f;
     static constexpr f32 kKingRiseSpeed = 34.0f;

@@ -3,6 +3,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -22,7 +23,7 @@ public:
     enum State : int32 { kState_Forming = 0, kState_Falling = 1, kState_Splash = 2, kState_Burst = 3 };
     static constexpr f32 kFallSpeed = -21.0f;
     static constexpr int32 kVariantPalette = 461;
-    static constexpr uint32 kMask = 0x82C7;
+    static constexpr uint32 kMask = kPhysMask_Solid;
 
     /// `variant` 1 is entity type 264's look. A drop of a level keeps its spawn point, so that the
     /// point hears when the drop is gone; drops made by code pass none.

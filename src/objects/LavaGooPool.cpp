@@ -39,7 +39,8 @@ LavaGooPool::LavaGooPool(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
     if (screen) screen->GetRegistry(gkEnv::kRegistry_LavaGooPools).PushBack(&m_registryNode);
     m_envTime = (spawnPoint && spawnPoint->HasProperty("envTime")) ? 1 : 0;
-    SetCullMode(m_envTime ? 4 : ((spawnPoint && spawnPoint->GetPersistMode() == kPersistPermanent) ? 0 : 1));
+    const bool permanent = spawnPoint && spawnPoint->GetPersistMode() == kPersistPermanent;
+    SetCullMode(m_envTime ? kCull_OutsideActive : (permanent ? kCull_Never : kCull_OutsideNewArea));
 
     const f32 halfY = (spawnPoint && spawnPoint->HasProperty("REDUCEY")) ? kReducedHalfY : kHalf;
     SetPosition(position + tbVector3(0.0f, halfY, 0.0f));

@@ -4,6 +4,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 
@@ -22,9 +23,9 @@ public:
         "lavaLeftBottom", "lavaLeftDeep", "lavaLeftMid", "lavaLeftTop",  "lavaMid", "lavaMidTop",
         "lavaRightBottom", "lavaRightDeep", "lavaRightMid", "lavaRightTop", "deep"};
     static constexpr uint32 kGooBit = 0x200;
-    static constexpr uint32 kLavaCategory = 0x420, kLavaMask = 0x200;
-    static constexpr uint32 kGooCategory = 0x200, kGooMask = 0x400;
-    static constexpr uint32 kMeltCategory = 0x600, kMeltMask = 0x200;
+    static constexpr uint32 kLavaCategory = kPhysCategory_Kill | kPhysCategory_GooRider, kLavaMask = kPhysCategory_Goo;
+    static constexpr uint32 kGooCategory = kPhysCategory_Goo, kGooMask = kPhysCategory_GooRider;
+    static constexpr uint32 kMeltCategory = kPhysCategory_Goo | kPhysCategory_GooRider, kMeltMask = kPhysCategory_Goo;
     static constexpr int32 kPaletteLava = 38, kPaletteGoo = 39;
     /// Goo start of a tile that never melts.
     static constexpr f32 kPermanent = -1.0f;

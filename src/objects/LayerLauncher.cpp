@@ -16,6 +16,7 @@
 #include "math/tbShape.h"
 #include "objects/LevelObjectUtil.h"
 #include "objects/MovingRoom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "render/tbRenderPass.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr uint32 kCategory_Moving = 4;
-constexpr uint32 kMask_Solids = 1;
+constexpr uint32 kCategory_Moving = kPhysCategory_Platform;
+constexpr uint32 kMask_Solids = kPhysCategory_Level;
 constexpr uint32 kAttackMask = 1;
 constexpr uint32 kDefenseMask = 4;
 constexpr int32 kEffect_Poof = 0;

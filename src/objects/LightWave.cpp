@@ -17,7 +17,7 @@ constexpr AttackDef kWaveAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, kAttackTy
 
 LightWave::LightWave(tbEnv* env, const tbVector3& position, const tbVector3& velocity, f32 angle, int32 playerIndex)
     : tbActor(env, nullptr), m_velocity(velocity) {
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     GetTransform().SetAngle(angle);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3());

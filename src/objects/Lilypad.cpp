@@ -6,6 +6,7 @@
 #include "objects/LevelObjectUtil.h"
 #include "objects/PlatformUtil.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "player/WaterListener.h"
 #include "scene/tbSpawnPoint.h"
@@ -25,7 +26,7 @@ constexpr uint32 kDefenseMask = 4;
 constexpr uint32 kAttackMask = 4;
 constexpr f32 kRestingOnTop = -0.5f;
 /// Level solids: a pad where no water holds it comes to rest on the ground.
-constexpr uint32 kBodyMask = 1;
+constexpr uint32 kBodyMask = kPhysCategory_Level;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "math/tbVector3.h"
 #include "objects/WaterSurfaceFloat.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -30,7 +31,7 @@ public:
     static constexpr f32 kDip = 0.1f;
     /// The pad floats with this point, below its place, on the surface.
     static constexpr f32 kWaterline = -0.8f;
-    static constexpr uint32 kWaterCategories = 0x120;
+    static constexpr uint32 kWaterCategories = kPhysCategory_Kill | kPhysCategory_Water;
     static constexpr int32 kBounceFrames = 2;
 
     Lilypad(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);

@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 
 class EntitySplineComponent;
@@ -17,7 +18,7 @@ class tbPhysicsCharacterBox2D;
 class MovingPlatform : public tbActor, public tbCollisionListener {
 public:
     static constexpr const char* kBundle = "objects/movingPlatform.anb";
-    static constexpr uint32 kCategory = 4;
+    static constexpr uint32 kCategory = kPhysCategory_Platform;
     static constexpr f32 kAnimDepth = 3.0f;
     /// The path's points are laid half a tile off the platform's centre.
     static constexpr f32 kHalfTile = 0.8f;

@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 
 class gkEnvPlayer;
 class tbActor;
@@ -15,9 +16,9 @@ class tbPhysicsComponentBox2D;
 namespace PlatformUtil {
 
 /// Moving solids: heroes and enemies stand on them.
-constexpr uint32 kCategory_Moving = 4;
+constexpr uint32 kCategory_Moving = kPhysCategory_Platform;
 /// Other bodies pass these from below.
-constexpr uint32 kCategory_OneWay = 0x40;
+constexpr uint32 kCategory_OneWay = kPhysCategory_Ladder;
 /// How far a player's feet may lie from a platform's top and still stand on it.
 constexpr f32 kStandTolerance = 0.15f;
 

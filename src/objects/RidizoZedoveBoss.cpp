@@ -25,7 +25,7 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     static bool s_told = false;
     tbLogOnce(s_told, "RidizoZedoveBoss: the alchemist's own boss fight is not built; he only stands in her scenes\n");
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
     m_pAnim = new tbAnimComponent(&passWorld);
     m_pAnim->SetFollowTarget(&GetTransform(), kFollowPositionScale);

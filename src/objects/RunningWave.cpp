@@ -10,7 +10,7 @@ RunningWave::RunningWave(tbEnv* env, const tbVector3& position, int32 playerInde
         tbLog("RunningWave: running waves are kept but not drawn and strike nothing yet\n");
     }
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 
 class WaterListener;
 class tbActor;
@@ -20,7 +21,7 @@ public:
     static constexpr f32 kRiseSpeedCap = 10.0f;
     static constexpr f32 kDryGravity = -64.0f;
     /// Water bodies of the level.
-    static constexpr uint32 kWaterCategory = 0x100;
+    static constexpr uint32 kWaterCategory = kPhysCategory_Water;
 
     /// `waterline` is the floating line's height above the owner's position, `probeHalf` the
     /// half size of the box that looks for the water around the position.

@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbComponent.h"
 
 class tbPhysicsComponentBox2D;
@@ -17,7 +18,7 @@ public:
     /// The push of a wall piece, and a speed (squared) from which a body is too fast to push.
     static constexpr f32 kWallPush = 5.0f;
     static constexpr f32 kFastSpeedSquared = 25.0f;
-    static constexpr uint32 kWallCategory = 0x20;
+    static constexpr uint32 kWallCategory = kPhysCategory_Kill;
     /// Wall pieces say which way they push by their collision flags.
     enum WallFlag : uint32 {
         kWall_Up = 0x800,

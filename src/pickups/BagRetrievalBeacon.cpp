@@ -3,7 +3,7 @@
 #include "core/tbAssert.h"
 #include "world/tbEnv.h"
 
-BagRetrievalBeacon::BagRetrievalBeacon(tbEnv* env) : tbActor(env, nullptr) { SetCullMode(0); }
+BagRetrievalBeacon::BagRetrievalBeacon(tbEnv* env) : tbActor(env, nullptr) { SetCullMode(kCull_Never); }
 
 void BagRetrievalBeacon::Update(float dt) {
     tbActor::Update(dt);

@@ -11,6 +11,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "pickups/PickupUtil.h"
@@ -23,8 +24,8 @@ namespace {
 
 constexpr int32 kFlag_NoGems = 253;
 constexpr int32 kCollectSound = 289;
-constexpr uint32 kBounceMask = 0x20;
-constexpr uint32 kSolidMask = 0x82c7;
+constexpr uint32 kBounceMask = kPhysCategory_Kill;
+constexpr uint32 kSolidMask = kPhysMask_Solid;
 constexpr int32 kNpcTypeKey = 90;
 constexpr int32 kBouncerTypeKey = 353;
 constexpr int32 kEffect_Sparkle = 7;

@@ -3,6 +3,7 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbComponent.h"
 
 class tbAnimComponent;
@@ -16,7 +17,7 @@ class BubbleDizadi : public tbComponent, public CombatListener {
     TB_COMPONENT_TYPE(BubbleDizadi)
 public:
     static constexpr const char* kBundle = "objects/digPileBubbles.anb";
-    static constexpr uint32 kWaterCategory = 0x100;
+    static constexpr uint32 kWaterCategory = kPhysCategory_Water;
     static constexpr f32 kHittableAge = 0.25f;
 
     BubbleDizadi(tbEnv* env, tbTransformComponent* owner, bool side, bool hittable);

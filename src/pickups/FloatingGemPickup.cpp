@@ -12,6 +12,7 @@
 #include "framework/ObjectUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/BattleDrift.h"
@@ -41,12 +42,12 @@ const ContentsRow kContents[4] = {
     {"GEM", "objects/gemBattle.anb", "idle", -1, tbVector3(0.0f, -0.2f, 0.0f)},
 };
 
-constexpr uint32 kMask = 0x82e7;
+constexpr uint32 kMask = kPhysMask_Solid | kPhysCategory_Kill;
 constexpr uint32 kAttack_Spin = 0x2000000u;
 constexpr int32 kIgnoredAttacker = 444;
 constexpr int32 kIgnoredAttackType = 46;
 constexpr int32 kPlainPickupOwner = 61;
-constexpr uint32 kSoftCategory = 0x20;
+constexpr uint32 kSoftCategory = kPhysCategory_Kill;
 constexpr int32 kSound_Hit = 149, kSound_Break = 151;
 constexpr uint32 kGemMoney = 50;
 constexpr f32 kPushSpeed = 20.0f;

@@ -46,7 +46,7 @@ HealthOrb::HealthOrb(tbEnv* env, const tbVector3& position, int32 kind)
     AddComponent(&m_state, false);
     SetTypeKey(kTypeKey);
     m_target.Set(FindFirstPlayer(env));
-    SetCullMode(2);
+    SetCullMode(kCull_OnAreaChange);
     const bool darkness = kind == kKind_SmallDarkness || kind == kKind_LargeDarkness;
     m_sprite = PickupUtil::AddSprite(this, darkness ? "objects/darknessOrb.anb" : "effects/leechOrb.anb",
                                      tbVector3(0.0f, 0.0f, kDepth));
@@ -55,7 +55,7 @@ HealthOrb::HealthOrb(tbEnv* env, const tbVector3& position, int32 kind)
         m_sprite->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kKingPalette, true));
     }
     // The after-image trail comes with the engine's trail component; the orb flies without it.
-    if (darkness) SetCullMode(0);
+    if (darkness) SetCullMode(kCull_Never);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     SetPosition(position);

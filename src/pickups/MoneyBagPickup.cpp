@@ -21,6 +21,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/BattleDrift.h"
 #include "pickups/BounceGemPickup.h"
@@ -36,9 +37,9 @@ namespace {
 constexpr int32 kFlag_WholeBag = 103;
 constexpr int32 kFlag_FixedDrops = 266;
 constexpr int32 kState_Hoops = 18;
-constexpr uint32 kSolidBagMask = 0xc0c7;
-constexpr uint32 kSoftMask = 0x4;
-constexpr uint32 kFallMask = 0x82c7;
+constexpr uint32 kSolidBagMask = kPhysMask_SolidNoGoo | kPhysCategory_SoftCeiling;
+constexpr uint32 kSoftMask = kPhysCategory_Platform;
+constexpr uint32 kFallMask = kPhysMask_Solid;
 constexpr int32 kCurve_Fall = 25;
 constexpr f32 kFallTime = 3.0f, kFallWait = 1.8f;
 /// Where a death's bags spring from above a death that moved the hero up (the hero's height).
@@ -77,7 +78,7 @@ MoneyBagPickup::MoneyBagPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
       m_playerIndex(playerIndex) {
     SetTypeKey(kTypeKey);
     // A bag drifting out of view still holds a player's money: it is never culled.
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     const bool coop = PlayerUtil::IsCoop();
     if (spawnPoint) {
         const tbVector3& values = spawnPoint->GetCreationVector();

@@ -15,6 +15,7 @@
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -31,7 +32,7 @@
 namespace {
 
 constexpr int32 kFirstHeroBossTypeKey = 194;
-constexpr uint32 kCarrierCategory = 0x2000;
+constexpr uint32 kCarrierCategory = kPhysCategory_Carrier;
 constexpr uint32 kPersistDropped = 9;
 constexpr int32 kSound_Land = 292, kSound_LandDropped = 293, kSound_Unearth = 352;
 constexpr int32 kFlag_SlidingDrops = 156;
@@ -350,7 +351,7 @@ void Pickup::Update(float dt) {
         m_solidDelay -= step;
         if (m_solidDelay <= 0.0f) {
             m_solidDelay = 0.0f;
-            if (m_pPhysics) m_pPhysics->AddMaskBits((m_pickupFlags & kPickup_Bouncy) ? 0x82c7u : kCarrierCategory);
+            if (m_pPhysics) m_pPhysics->AddMaskBits((m_pickupFlags & kPickup_Bouncy) ? kPhysMask_Solid : kCarrierCategory);
         }
     }
     if (m_collectDelay > 0.0f) {
@@ -450,7 +451,7 @@ void Pickup::OnCollisionEnd(const tbCollisionContact& contact) {
 bool Pickup::CanCollide(const tbCollisionContact& contact) {
     if (m_state.GetState() != kState_Drifting) return true;
     const tbActor* owner = PickupUtil::OwnerOf(contact.other);
-    return !((owner && owner->GetTypeKey() == 61) || (contact.otherShape.GetCategoryBits() & 0x20));
+    return !((owner && owner->GetTypeKey() == 61) || (contact.otherShape.GetCategoryBits() & kPhysCategory_Kill));
 }
 
 // Timeout and vanishing.
@@ -582,7 +583,7 @@ void Pickup::OnEnterState() {
             SetVisible(false);
             SetGravity(0.0f);
             StopBody();
-            SetCullMode(2);
+            SetCullMode(kCull_OnAreaChange);
             break;
         case kState_GoingHome:
             SetVisible(true);
@@ -1060,7 +1061,7 @@ void Pickup::UpdateHovering() {
     if (!m_hoverDropped) {
         // The last hop before it sinks back to where it came from.
         m_hoverDropped = true;
-        SetCullMode(0);
+        SetCullMode(kCull_Never);
         if (m_anim) m_anim->SetSpeed(0.5f);
         SetGravity(kGravity);
         if (m_pPhysics) m_pPhysics->SetVelocityY(12.0f);

@@ -4,6 +4,7 @@
 #include "framework/gkEnvPickup.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
@@ -93,9 +94,9 @@ public:
     static constexpr f32 kBehindDepth = 2.5f;
     static constexpr f32 kCollectDepth = -4.5f;
     static constexpr f32 kRestHeight = 0.8f;
-    static constexpr uint32 kPlayerCategory = 0x8;
-    static constexpr uint32 kSolidMask = 0xc0c7;
-    static constexpr uint32 kAirMask = 0xe0c7;
+    static constexpr uint32 kPlayerCategory = kPhysCategory_Player;
+    static constexpr uint32 kSolidMask = kPhysMask_SolidNoGoo | kPhysCategory_SoftCeiling;
+    static constexpr uint32 kAirMask = kPhysMask_SolidNoGoo | kPhysCategory_Carrier | kPhysCategory_SoftCeiling;
     static constexpr f32 kBlinkStart = 6.0f, kVanishTime = 8.0f;
     static constexpr f32 kBattleBlinkStart = 22.0f, kBattleVanishTime = 25.0f;
     static constexpr f32 kHoldTime = 1.2f;

@@ -7,6 +7,7 @@
 #include "framework/gkEnvPlayer.h"
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/Pickup.h"
 #include "pickups/PickupUtil.h"
@@ -88,7 +89,7 @@ void Pickup::Release(const tbVector3& velocity) {
     m_collectStyle = kCollect_BattleWalker;
     m_idleStyle = 6;
     SetGravity(kGravity);
-    SetCullMode(4);
+    SetCullMode(kCull_OutsideActive);
     if (m_pPhysics) m_pPhysics->SetLinearVelocity(velocity);
     m_velocity = velocity;
     m_state.SetState(kState_BattleFirst);
@@ -122,7 +123,7 @@ void Pickup::EnterBattleState(int32 state) {
         case kState_BattleFly:
             SetGravity(0.0f);
             StopBody();
-            if (m_pPhysics) m_pPhysics->AddMaskBits(0x20);
+            if (m_pPhysics) m_pPhysics->AddMaskBits(kPhysCategory_Kill);
             m_randomSide = (tbRandom::Next() & 1) != 0;
             m_timer = m_appearDelay = m_angle = 0.0f;
             break;

@@ -21,6 +21,7 @@
 #include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/AreaDisplacerComponent.h"
@@ -43,9 +44,9 @@ constexpr int32 kFlag_FixedDrops = 266;
 constexpr int32 kFlag_RegionalGem = 208;
 constexpr int32 kFlag_NoGems = 253;
 constexpr uint32 kPersistDropped = 9;
-constexpr uint32 kAppearMask = 0xc0cf;
+constexpr uint32 kAppearMask = kPhysMask_SolidNoGoo | kPhysCategory_Player | kPhysCategory_SoftCeiling;
 // The battle results screen shows the gems without playing them.
-constexpr uint32 kBattleSensorMask = 0x20;
+constexpr uint32 kBattleSensorMask = kPhysCategory_Kill;
 constexpr f32 kFinalPhaseFlashRate = 0.6f;
 
 f32 RandomWhole(int32 lo, int32 hi) { return f32(lo + int32(tbRandom::Next() % uint32(hi - lo + 1))); }

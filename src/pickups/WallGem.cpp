@@ -11,6 +11,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int32 kFlag_NoGems = 253;
 constexpr int32 kVersusKing = 3;
-constexpr uint32 kLooseMask = 0x8287;
+constexpr uint32 kLooseMask = kPhysMask_Walls;
 constexpr f32 kTileHeight = 1.6f;
 constexpr int32 kSound_Break = 112, kSound_Gem = 165;
 constexpr int32 kEffect_Dust = 3;

@@ -8,7 +8,7 @@ BrakkleBikeFloor::BrakkleBikeFloor(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetTypeKey(kTypeKey);
     SetPosition(position);
     // The course lies out of view for most of the ride; its pieces are never culled.
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     if (spawnPoint) m_kind = spawnPoint->GetPropertyInt("KIND", kKind_Flat);
     if (extents.x > 0.0f) m_halfWidth = extents.x;
     if (extents.y > 0.0f) m_halfHeight = extents.y;

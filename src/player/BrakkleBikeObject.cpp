@@ -9,7 +9,7 @@ BrakkleBikeObject::BrakkleBikeObject(tbEnv* env, tbSpawnPoint* spawnPoint, const
     SetTypeKey(kTypeKey);
     SetPosition(position);
     // The course lies out of view for most of the ride; its pieces are never culled.
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     if (spawnPoint) {
         SetKind(spawnPoint->GetPropertyInt("KIND", kKind_Low));
         m_length = spawnPoint->GetPropertyInt("LENGTH", 0);

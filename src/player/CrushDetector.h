@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbComponent.h"
 
 class DepenetrationResolver;
@@ -14,9 +15,9 @@ class tbPhysicsComponentBox2D;
 class CrushDetector : public tbComponent {
 public:
     /// A contact category that counts as a pusher by itself.
-    static constexpr uint32 kPushingCategory = 0x1000;
+    static constexpr uint32 kPushingCategory = kPhysCategory_MovingLayer;
     /// Ceilings and floors of this category never crush (one-way and soft solids).
-    static constexpr uint32 kSoftCategory = 0x4000;
+    static constexpr uint32 kSoftCategory = kPhysCategory_SoftCeiling;
 
     /// The screen is not kept.
     CrushDetector(tbEnv* screen, tbPhysicsComponentBox2D* body);

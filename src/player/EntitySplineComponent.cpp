@@ -21,7 +21,6 @@
 namespace {
 
 /// The cull mode that keeps a found valve or controller alive while its movers are.
-constexpr int32 kKeepAliveCull = 2;
 constexpr uint32 kDefaultCurve = 40;
 
 bool Is(const char* text, const char* word) { return text && std::strcmp(text, word) == 0; }
@@ -162,7 +161,7 @@ void EntitySplineComponent::UpdateController(f32 dt) {
             m_controller = static_cast<EntitySplineController*>(found);
             const tbSpawnPoint* point = m_owner->GetSpawnPoint();
             m_connection = m_controller->Connect(point ? point->GetNameHash() : 0u);
-            m_controller->SetCullMode(kKeepAliveCull);
+            m_controller->SetCullMode(tbActor::kCull_OnAreaChange);
         }
     }
     if (!m_controller) return;
@@ -185,7 +184,7 @@ f32 EntitySplineComponent::UpdateValve(f32 dt) {
     tbEnv* env = m_owner->GetEnv();
     if (m_valveName && !m_valve && env) {
         m_valve = env->FindActorBySpawnName(m_valveName);
-        if (m_valve) m_valve->SetCullMode(kKeepAliveCull);
+        if (m_valve) m_valve->SetCullMode(tbActor::kCull_OnAreaChange);
     }
     if (!m_valve) return dt;
     const auto opening = gkLevelHooks::Get().getValveTurn;

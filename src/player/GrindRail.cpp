@@ -244,7 +244,7 @@ void GrindRail::Update(float dt) {
         tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(m_valveName) : nullptr;
         if (found && found->GetTypeKey() == kValveTypeKey) {
             m_pValve = found;
-            m_pValve->SetCullMode(2);
+            m_pValve->SetCullMode(tbActor::kCull_OnAreaChange);
         }
     }
     if (!m_static) {

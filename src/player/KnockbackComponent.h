@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbComponent.h"
 
 class tbEnv;
@@ -15,7 +16,7 @@ class KnockbackComponent : public tbComponent {
 public:
     static constexpr f32 kDefaultIceFactor = 0.5f;
     /// The ground category on which the deceleration takes the ice factor.
-    static constexpr uint32 kIceCategory = 0x800;
+    static constexpr uint32 kIceCategory = kPhysCategory_Ice;
     /// The ledge test's reach below the body and ahead of it.
     static constexpr f32 kLedgeDrop = 0.3f;
     static constexpr f32 kLedgeAhead = 0.8f;

@@ -12,7 +12,7 @@ OxygenBubble::OxygenBubble(tbEnv* env, const tbVector3& position, int32 variant)
         tbLog("OxygenBubble: bubbles are kept but not drawn yet\n");
     }
     ++s_spawnCount;
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
 }
 

@@ -1,14 +1,15 @@
 // The player's climbing state: onto the ladder, up and down it, up over its top, off its bottom
 // and off by a jump, and what leaving it gives back.
 #include "anim/tbAnimComponent.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/Player.h"
 
 namespace {
 
 /// The collision mask bit that a climbing player drops (and gets back when it leaves).
-constexpr uint32 kClimbMaskBit = 0x2u;
-constexpr uint32 kLadderMaskBit = 0x40u;
+constexpr uint32 kClimbMaskBit = kPhysCategory_Soft;
+constexpr uint32 kLadderMaskBit = kPhysCategory_Ladder;
 constexpr uint32 kCondition_LadderUp = 0x100u;
 /// Where the get-up pose stands above the ladder's top, where it leaves the pose when it ends
 /// going up, and where a get-up turned back down puts the player.

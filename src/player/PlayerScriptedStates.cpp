@@ -11,6 +11,7 @@
 #include "framework/gkEnvChallenge.h"
 #include "framework/gkEnvPickup.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -29,8 +30,8 @@ constexpr f32 kRummageTime = 1.4f;
 constexpr f32 kPresentTime = 1.2f, kHeldUpTime = 2.5f;
 constexpr f32 kDoorWaitTime = 2.5f;
 constexpr f32 kFlingSpeed = 42.0f, kFlingStraightReach = 4.8f;
-constexpr uint32 kSqueezeMask = 33479u;
-constexpr uint32 kPlayerCategory = 8u;
+constexpr uint32 kSqueezeMask = kPhysMask_Solid;
+constexpr uint32 kPlayerCategory = kPhysCategory_Player;
 constexpr f32 kSqueezeHold = 0.2f;
 constexpr f32 kFarDropLower = 64.0f;
 constexpr f32 kCatapultPassAbove = 3.2f;

@@ -22,7 +22,7 @@ constexpr f32 kBurstSide = 1.5f;
 PlayerWarp::PlayerWarp(tbEnv* env, const tbVector3& start, tbActor* hero, f32 duration, const tbVector3& target, int32 mode)
     : tbActor(env, nullptr), m_mode(mode), m_target(target), m_hero(hero), m_duration(duration), m_start(start) {
     SetPosition(start);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     m_sprite = new tbAnimComponent(&passEffects);
     if (tbFileReader::IsAvailable(kBundle)) m_sprite->SetAnimResource(kBundle);
     m_sprite->PlaySequence("side", -1, 1.0f);
@@ -44,7 +44,7 @@ void PlayerWarp::Burst() {
                                  tbVector3(kBurstSide, kBurstSide, 0.0f)};
     for (const tbVector3& offset : offsets) {
         auto* sparkle = new AnimEffect(GetEnv(), corner + offset, kBurstEffect, false);
-        sparkle->SetCullMode(0);
+        sparkle->SetCullMode(tbActor::kCull_Never);
         AddChild(sparkle);
         sparkle->Update(0.0f);
     }

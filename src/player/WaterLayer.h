@@ -4,6 +4,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 
 class tbPhysicsComponentBox2D;
 
@@ -14,7 +15,7 @@ class tbPhysicsComponentBox2D;
 /// first one made says so once in the log.
 class WaterLayer {
 public:
-    static constexpr uint32 kWaterCategory = 0x100;
+    static constexpr uint32 kWaterCategory = kPhysCategory_Water;
     /// A layer names up to six collision layers of the level.
     static constexpr int32 kMaxCollisionLayers = 6;
 

@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbCollisionListener.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbComponent.h"
 #include "sound/tbSoundComponent.h"
 
@@ -16,8 +17,8 @@ class tbPhysicsComponentBox2D;
 /// optional bubble emitter runs while under water.
 class WaterListener : public tbComponent, public tbCollisionListener {
 public:
-    static constexpr uint32 kWaterMask = 0x100;
-    static constexpr uint32 kExtraMask = 0x20;
+    static constexpr uint32 kWaterMask = kPhysCategory_Water;
+    static constexpr uint32 kExtraMask = kPhysCategory_Kill;
     static constexpr int32 kEntrySound = 437;
     static constexpr int32 kExitSound = 438;
     static constexpr f32 kSplashVolume = 0.5f;

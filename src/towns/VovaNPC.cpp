@@ -73,7 +73,7 @@ VovaNPC::VovaNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     : tbActor(env, spawnPoint), m_lightning(this), m_state(this), m_combat(this) {
     s_instance = this;
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_state.SetState(kState_Idle);
 

@@ -8,6 +8,7 @@
 #include "effects/LightningFlashComponent.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -33,7 +34,7 @@ public:
     static constexpr f32 kGravity = -64.0f;
     static constexpr f32 kTargetGravity = -100.0f;
     static constexpr f32 kRoomJumpGravity = -92.0f;
-    static constexpr uint32 kCategory = 16, kMask = 1;
+    static constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysCategory_Level;
     static constexpr uint32 kStrikeMask = 4;
     static const AttackDef kAttack;
 

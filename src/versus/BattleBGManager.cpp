@@ -13,7 +13,7 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         tbLog("BattleBGManager: the stage background is not built yet; only its flag is kept\n");
     }
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(kCull_Never);
     SetPosition(position);
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr uint32 kReportedCategory = 0x8;
-constexpr uint32 kSoftStackCategory = 0x4000;
+constexpr uint32 kReportedCategory = kPhysCategory_Player;
+constexpr uint32 kSoftStackCategory = kPhysCategory_SoftCeiling;
 
 constexpr int32 kFlagMaskedReport = 1;
 constexpr int32 kFlagIgnoreMasked = 2;
@@ -137,7 +137,7 @@ void tbContactListener::BeginContact(b2Contact* contact) {
     const bool strict = (compA && compA->HasFlagBit(kFlagStrictFilter)) || (compB && compB->HasFlagBit(kFlagStrictFilter));
     if (strict && compA) {
         const uint32 primary = compA->GetPrimaryShape().GetCategoryBits();
-        if (primary != 0x1 && primary != 0x10001 && ((db.category & da.mask) == 0 || (db.mask & da.category) == 0)) {
+        if (primary != kPhysCategory_Level && primary != (kPhysCategory_Level | kPhysCategory_NoClimb) && ((db.category & da.mask) == 0 || (db.mask & da.category) == 0)) {
             Refuse(contact);
             return;
         }

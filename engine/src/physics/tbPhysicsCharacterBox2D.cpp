@@ -47,7 +47,7 @@ constexpr int32 kPushEvenStill2 = 41;
 constexpr int32 kSidePushDown = 42;
 constexpr int32 kSidePushDownLatch = 43;
 
-constexpr uint32 kCategory8 = 0x8;
+constexpr uint32 kCategory8 = kPhysCategory_Player;
 constexpr f32 kMinCastLength = 0.00001f;
 constexpr f32 kMinPush = 0.00001f;
 constexpr f32 kPlatformInsideMargin = 0.02f;

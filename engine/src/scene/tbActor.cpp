@@ -227,10 +227,10 @@ bool tbActor::IsSpawnName(const char* name) const {
 void tbActor::SetCullModeFromSpawn() {
     if (!m_spawnPoint) return;
     switch (m_spawnPoint->GetPersistMode()) {
-        case 3: m_cullMode = 0; break;
-        case 4: case 11: case 12: m_cullMode = 2; break;
-        case 5: case 6: m_cullMode = 1; break;
-        case 7: case 8: m_cullMode = 6; break;
+        case 3: m_cullMode = kCull_Never; break;
+        case 4: case 11: case 12: m_cullMode = kCull_OnAreaChange; break;
+        case 5: case 6: m_cullMode = kCull_OutsideNewArea; break;
+        case 7: case 8: m_cullMode = kCull_OutsideActiveNoFlush; break;
         default: break;
     }
 }

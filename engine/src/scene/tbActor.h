@@ -23,6 +23,25 @@ public:
         kFlag_FacingAxis = 5,
     };
 
+    /// How the screen removes the actor when it leaves the active area. An area flush is the
+    /// immediate cull when the camera moves into a new area.
+    enum CullMode : int32 {
+        /// Never culled.
+        kCull_Never = 0,
+        /// Only when it lies outside the new area after the camera moves into one.
+        kCull_OutsideNewArea = 1,
+        /// Only by an area flush.
+        kCull_OnAreaChange = 2,
+        /// When outside the screen's area (and by a flush).
+        kCull_OutsideArea = 3,
+        /// The default: when outside the active area (and by a flush).
+        kCull_OutsideActive = 4,
+        /// When outside the camera view (with a margin) or the active area (and by a flush).
+        kCull_OutsideView = 5,
+        /// When outside the active area, never by a flush.
+        kCull_OutsideActiveNoFlush = 6,
+    };
+
     tbActor(tbEnv* env, tbSpawnPoint* spawnPoint);
     ~tbActor() override;
 
@@ -40,7 +59,9 @@ public:
     void DeleteDestroyedChildren();
     /// Unlinks from the parent and deletes at once.
     void DeleteActor();
-    bool IsRemovedOnAreaChange() const { return m_cullMode >= 2 && m_cullMode != 6; }
+    bool IsRemovedOnAreaChange() const {
+        return m_cullMode >= kCull_OnAreaChange && m_cullMode != kCull_OutsideActiveNoFlush;
+    }
 
     void AddChild(tbActor* child);
     void InsertChildFront(tbActor* child);
@@ -112,7 +133,7 @@ private:
     int32 m_typeKey = 0;
     tbEnv* m_env;
     uint32 m_flags = 0;
-    int32 m_cullMode = 4;
+    int32 m_cullMode = kCull_OutsideActive;
     tbSpawnPoint* m_spawnPoint;
     float m_dt = 0.0f;
     float m_clock = 0.0f;

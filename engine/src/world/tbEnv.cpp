@@ -155,13 +155,13 @@ void tbEnv::CullActors(bool immediate, const tbShape& area) {
         const int32 mode = actor->GetCullMode();
         const tbVector3 p = actor->GetPosition();
         bool cull;
-        if (mode == 5 && !view.ContainsPoint(p)) {
+        if (mode == tbActor::kCull_OutsideView && !view.ContainsPoint(p)) {
             cull = true;
-        } else if (mode != 5 && areaSet && mode == 3 && !grownArea.ContainsPoint(p)) {
+        } else if (areaSet && mode == tbActor::kCull_OutsideArea && !grownArea.ContainsPoint(p)) {
             cull = true;
-        } else if (immediate && mode >= 2 && mode != 6) {
+        } else if (immediate && actor->IsRemovedOnAreaChange()) {
             cull = true;
-        } else if (mode < 4) {
+        } else if (mode < tbActor::kCull_OutsideActive) {
             cull = false;
         } else if (tbSpawnPoint* spawn = actor->GetSpawnPoint(); spawn && spawn->HasExtents()) {
             const tbVector3 h = spawn->GetHalfExtents();
@@ -176,7 +176,7 @@ void tbEnv::CullActors(bool immediate, const tbShape& area) {
 void tbEnv::CullActorsOutside(const tbShape& shape) {
     tbListIterator it(m_rootActor->GetChildren());
     while (tbActor* actor = it.NextItem<tbActor>()) {
-        if (actor->GetCullMode() < 1) continue;
+        if (actor->GetCullMode() < tbActor::kCull_OutsideNewArea) continue;
         const tbVector3 p = actor->GetPosition();
         bool inside;
         if (tbSpawnPoint* spawn = actor->GetSpawnPoint(); spawn && spawn->HasExtents()) {
