@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "objects/RunningWave.h"
+#include "heroes/RunningWave.h"
 #include "player/Player.h"
 #include "world/tbEnv.h"
 

@@ -13,6 +13,7 @@
 #include "app/tbGameFlow.h"
 #include "bosses/HesmalinBoss.h"
 #include "bosses/ReriruVovadeGiga.h"
+#include "bosses/RidizoZedoveBoss.h"
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveData.h"
@@ -21,7 +22,6 @@
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "objects/BlockObject.h"
-#include "objects/RidizoZedoveBoss.h"
 #include "tbActorWatch.h"
 #include "tbTestFrame.h"
 

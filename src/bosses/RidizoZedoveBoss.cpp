@@ -1,4 +1,4 @@
-#include "objects/RidizoZedoveBoss.h"
+#include "bosses/RidizoZedoveBoss.h"
 
 #include "anim/tbAnimComponent.h"
 #include "core/tbLogOnce.h"

@@ -1,4 +1,4 @@
-#include "objects/RunningWave.h"
+#include "heroes/RunningWave.h"
 
 #include "core/tbAssert.h"
 

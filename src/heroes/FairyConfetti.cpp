@@ -1,4 +1,4 @@
-#include "objects/FairyConfetti.h"
+#include "heroes/FairyConfetti.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "enemies/IceBallProjectile.h"
+#include "heroes/IceBallProjectile.h"
 
 #include "core/tbAssert.h"
 
