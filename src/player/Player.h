@@ -833,6 +833,9 @@ protected:
     friend class VehicleHandOver;
 
     static bool IsPlayerIndex(int32 index) { return index >= 0 && index < kPlayerMax; }
+    /// A replayed PassBy player reads every left query as right and every right one as left.
+    const char* LeftActionName() const { return m_mirrorInput ? "right" : "left"; }
+    const char* RightActionName() const { return m_mirrorInput ? "left" : "right"; }
     gkEnv* GetScreen() const { return m_screen; }
     /// A controller query that counts when above 0; false without a controller.
     bool ActionPressed(const char* action) const;
