@@ -641,7 +641,7 @@ void Player::UpdateControl(f32 dt) {
     if (m_body && m_body->IsOnGround()) m_lastStandPos = GetPosition();
     // 18.
     bool pending = true;
-    if (m_characterId == kPlayerType_Zova && IsFlagSet(kFlag_IceEverywhere)) pending = m_hasControl;
+    if (GetHeroRow().Has(kHeroTrait_IceNeedsControl) && IsFlagSet(kFlag_IceEverywhere)) pending = m_hasControl;
     if (pending) m_moveFlags |= m_pendingMoveFlags;
     // 19.
     UpdateHazards();
@@ -767,7 +767,7 @@ void Player::PostUpdate(f32 dt) {
     if (IsFlagSet(kFlag_HiddenSprite) && m_anim) m_anim->SetVisible(false);
     // 8.
     bool keepIce = IsFlagSet(kFlag_IceEverywhere);
-    if (keepIce && m_characterId == kPlayerType_Zova) keepIce = m_hasControl;
+    if (keepIce && GetHeroRow().Has(kHeroTrait_IceNeedsControl)) keepIce = m_hasControl;
     if (!keepIce) m_moveFlags &= uint8(~kMove_OnIce);
     m_moveFlags &= uint8(~kMove_DeepGround);
 }
@@ -1342,15 +1342,16 @@ void Player::OnEnterState() {
             if (m_hasControl && from != kPlayerState_Skid && !fastGround && m_slideTime <= 0.0f && !skipRunStart) {
                 PlayAnim("inchOut", 1, 1.0f, 1);
             } else {
-                PlayAnim(m_slideTime > 0.0f && m_characterId == kPlayerType_Zova ? "runFast" : "runLoop", -1,
-                         m_slideTime > 0.0f && m_characterId != kPlayerType_Zova ? 2.0f : 1.0f, 0);
+                const bool slideRun = GetHeroRow().Has(kHeroTrait_SlideRun);
+                PlayAnim(m_slideTime > 0.0f && slideRun ? "runFast" : "runLoop", -1,
+                         m_slideTime > 0.0f && !slideRun ? 2.0f : 1.0f, 0);
                 m_flags.SetFlags(kPlayerCond_Running);
             }
             break;
         }
         case kPlayerState_Skid:
             PlayAnim("skid", -1, 1.0f, 1);
-            if (m_characterId != 0 && m_characterId != 1 && m_body) m_body->ClearMovement();
+            if (!GetHeroRow().Has(kHeroTrait_SkidKeepsMovement) && m_body) m_body->ClearMovement();
             if (!m_keepMomentum) m_slideTime = 0.0f;
             m_doubleTap = false;
             break;
@@ -1385,7 +1386,7 @@ void Player::OnEnterState() {
             } else {
                 m_moveFlags &= uint8(~0x20u);
                 ++m_airJumpCount;
-                if (m_characterId == kPlayerType_Gorvin) {
+                if (GetHeroRow().Has(kHeroTrait_AirJumpRise)) {
                     PlayAnim("jumpAirRise", 1, 1.0f, 1);
                     m_jumpHoldActive = true;
                     m_jumpHoldTime = m_move.jumpMaxHold - kFrame * 2.0f;
@@ -1671,9 +1672,9 @@ void Player::UpdateState() {
             break;
         case kPlayerState_Jump:
             if (m_anim && m_anim->IsPlaying("jumpAirStart") && m_anim->HasFinished("jumpAirStart")) {
-                PlayAnim("jumpAirRise", m_characterId == 6 ? -1 : 1, 1.0f, 1);
+                PlayAnim("jumpAirRise", GetHeroRow().Has(kHeroTrait_AirRiseLoops) ? -1 : 1, 1.0f, 1);
             }
-            if (m_characterId == kPlayerType_Gorvin && m_anim && m_anim->IsPlaying("jumpAirRise") &&
+            if (GetHeroRow().Has(kHeroTrait_AirJumpRise) && m_anim && m_anim->IsPlaying("jumpAirRise") &&
                 m_anim->HasFinished("jumpAirRise")) {
                 PlayAnim("fall", -1, 1.0f, 1);
             }
@@ -1816,7 +1817,7 @@ void Player::UpdateState() {
 
 void Player::UpdateRiseState(bool) {
     const f32 t = m_state.GetTimeInState();
-    const bool airRise = m_characterId == kPlayerType_Gorvin && m_anim && m_anim->IsPlaying("jumpAirRise");
+    const bool airRise = GetHeroRow().Has(kHeroTrait_AirJumpRise) && m_anim && m_anim->IsPlaying("jumpAirRise");
     if (t >= kRiseDownTime && (!airRise || t >= 0.25f)) m_flags.SetFlags(kPlayerCond_Down);
     if (BodyVY() <= kRiseToFall) {
         RequestState(kPlayerState_Fall);
@@ -2062,27 +2063,3 @@ void Player::ResetToIdle() {
     m_flags.ClearFlags(kCondition_ForcedStateMask);
     m_state.SetState(kPlayerState_Idle);
 }
-
-// --- Sprint start (for heroes that sprint) ---------------------------------------------------------
-void Player::UpdateSprintStartRequest(f32 dt) {
-    if (m_sprintStartRequest) {
-        m_sprintStartTimer -= dt;
-        if (m_sprintStartTimer <= 0.0f) ClearSprintStartRequest();
-    }
-    // The tap timer is signed by the direction of the first press, as the double tap's is.
-    const f32 tap = IsRightPressed() ? kPlayerDoubleTapWindow : (IsLeftPressed() ? -kPlayerDoubleTapWindow : 0.0f);
-    if (tap != 0.0f && !(m_moveFlags & kMove_OnIce)) {
-        if (m_sprintTapTimer * tap > 0.0f) {
-            m_sprintStartRequest = true;
-            m_sprintStartTimer = kPlayerDoubleTapWindow;
-            m_sprintTapTimer = 0.0f;
-        } else {
-            m_sprintTapTimer = tap;
-        }
-        return;
-    }
-    if (m_sprintTapTimer == 0.0f) return;
-    const f32 left = std::fabs(m_sprintTapTimer) - dt;
-    m_sprintTapTimer = left <= 0.0f ? 0.0f : std::copysign(left, m_sprintTapTimer);
-}
-// --- end of sprint start ---------------------------------------------------------------------------

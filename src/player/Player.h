@@ -14,6 +14,7 @@
 #include "player/FlagsComponent.h"
 #include "player/KnockbackComponent.h"
 #include "player/PlayerCameraTarget.h"
+#include "player/PlayerHeroRow.h"
 #include "player/PlayerMovement.h"
 #include "player/ProximityDisplacerListener.h"
 #include "player/RailListener.h"
@@ -339,6 +340,12 @@ public:
     bool IsActive() const override { return m_isActive; }
     void SetVisible(bool visible) override;
     virtual void UpdateHeroResources(f32 dt) { (void)dt; }
+    /// A hero's own reading of the frame's input, after the base has turned it into requests
+    /// (a hero that sprints watches its double taps here).
+    virtual void UpdateHeroInput(f32 dt) { (void)dt; }
+    /// What sets this hero's play apart in the shared code: the row of its character number,
+    /// unless the hero class hands its own.
+    virtual const PlayerHeroRow& GetHeroRow() const { return PlayerHeroRow::ForCharacter(m_characterId); }
     virtual void RefreshHeroGear() {}
     virtual bool ShowsNameTag() const { return !m_hideTag; }
     virtual bool AcceptsPush(f32 x, f32 y, f32 z) const { return (void)x, (void)y, (void)z, true; }
@@ -1271,24 +1278,6 @@ protected:
     /// Turns to the direction held, if it is not the facing one.
     void TurnToHeld();
     bool m_onceMissing = false;
-
-    // --- Sprint start (for heroes that sprint) ---------------------------------------------------
-public:
-    /// A hero that sprints watches double taps: a second press of the same direction within the
-    /// double-tap window asks his run to break into a sprint. The ask lapses with the window.
-    void SetSprintTaps(bool on) { m_sprintTaps = on; }
-    bool HasSprintStartRequest() const { return m_sprintStartRequest; }
-    void ClearSprintStartRequest() {
-        m_sprintStartRequest = false;
-        m_sprintStartTimer = 0.0f;
-    }
-
-protected:
-    void UpdateSprintStartRequest(f32 dt);
-    bool m_sprintTaps = false;
-    bool m_sprintStartRequest = false;
-    f32 m_sprintStartTimer = 0.0f;
-    f32 m_sprintTapTimer = 0.0f;
 
     // --- Scripted and level-object states 47 to 82 (PlayerScriptedStates.cpp) -----------------
 public:

@@ -124,7 +124,7 @@ void Player::PrepareHit(AttackData& attack) {
     if (g_sessionManager.IsFlagSet(kFlag_NoPlayerDamage) && !m_killInProgress) attack.SetDamage(0.0f);
     if (g_sessionManager.IsFlagSet(kFlag_OneHitKills)) attack.SetDamage(m_combat.GetHealth());
     if (m_hardMode) {
-        if (m_characterId == kPlayerType_Devedid && m_damageTakenFactor > 10.0f) {
+        if (GetHeroRow().Has(kHeroTrait_PlusDamageScale) && m_damageTakenFactor > 10.0f) {
             const f32 damage = attack.GetDamage();
             if (damage == 1.0f) attack.SetDamage(20.0f);
             else if (damage >= 2.0f) attack.SetDamage(damage * 15.0f);

@@ -76,7 +76,7 @@ void Player::SetMaxHealthBonus(int32 amount) {
 
 void Player::AddHealthUpgrade(int32 amount) {
     const f32 cap = HeroTypeDefs::GetMaxHealthCap();
-    if (m_characterId == kPlayerType_Devedid && g_saveSlot.uGameCompleteCount > 0) {
+    if (GetHeroRow().Has(kHeroTrait_PlusHealthUpgrade) && g_saveSlot.uGameCompleteCount > 0) {
         m_combat.SetMaxHealth(HeroTypeDefs::GetStartMaxHealth());
         m_combat.ClampHealth();
         return;

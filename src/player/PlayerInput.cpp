@@ -244,7 +244,7 @@ bool Player::StartHeroIdlePose(f32, bool) { return false; }
 
 void Player::OnDownHeld(f32, bool up) {
     if (up || m_iconMode) return;
-    if ((m_characterId == 11 || m_characterId == 13) && m_anim && m_anim->IsPlaying("idle")) {
+    if (GetHeroRow().Has(kHeroTrait_DownPoseKeepsFrame) && m_anim && m_anim->IsPlaying("idle")) {
         m_anim->SetSequenceByName("idleDown");
         m_anim->SetFrame(0);
     } else if (m_anim) {
@@ -377,8 +377,7 @@ void Player::ProcessInput(f32 dt) {
             }
         }
     }
-    // Sprint start (for heroes that sprint).
-    if (m_sprintTaps) UpdateSprintStartRequest(dt);
+    UpdateHeroInput(dt);
     // 10.
     UpdateRelicSelection(dt);
     // 11 and 12.
@@ -453,7 +452,7 @@ void Player::ProcessRequests(f32) {
     }
     if (m_flags.HasAnyFlag(kPlayerCond_Relic) && m_subWeaponType != 0 && m_subWeaponType != kNoSubWeapon && relicPress &&
         !blocked(0x4)) {
-        if (m_characterId == kPlayerType_Gorvin && GetRelicCost() > m_magic) {
+        if (GetHeroRow().Has(kHeroTrait_RelicNeedsMagic) && GetRelicCost() > m_magic) {
             m_relicBuffer = m_attackBuffer = 0;
             PlaySound(kPlayerSound_Refused);
         } else {
@@ -461,9 +460,9 @@ void Player::ProcessRequests(f32) {
         }
         return;
     }
-    const bool kingRelic = m_characterId == kPlayerType_Zova && !m_relicOnButtonC && relicPress;
+    const bool relicTakesAttack = GetHeroRow().Has(kHeroTrait_RelicOnAttack) && !m_relicOnButtonC && relicPress;
     if (m_flags.HasAnyFlag(kPlayerCond_Attack) && attack && !blocked(0x1) && !m_attacksBlocked) {
-        if (kingRelic) {
+        if (relicTakesAttack) {
             m_relicBuffer = m_attackBuffer = 0;
         } else {
             StartAttack();
@@ -471,7 +470,7 @@ void Player::ProcessRequests(f32) {
         return;
     }
     if (m_attacksBlocked && m_flags.HasAnyFlag(kPlayerCond_Attack) && attack) {
-        if (kingRelic) {
+        if (relicTakesAttack) {
             m_relicBuffer = m_attackBuffer = 0;
         } else {
             RequestState(kPlayerState_Shaken);
@@ -536,7 +535,7 @@ void Player::ProcessHorizontal(bool requestMade, f32 dt) {
     const bool right = IsHoldingRight();
     if (m_flags.HasAnyFlag(kPlayerCond_RunControl)) {
         f32 accel = m_move.runAccel;
-        if (m_characterId == kPlayerType_Zova && m_hasControl && m_slideTime > 0.0f) accel = m_move.slideSpeedScale / 14.0f * 60.0f;
+        if (GetHeroRow().Has(kHeroTrait_SlideRun) && m_hasControl && m_slideTime > 0.0f) accel = m_move.slideSpeedScale / 14.0f * 60.0f;
         const bool iceRule = (m_moveFlags & kMove_OnIce) && m_flags.HasAnyFlag(kPlayerCond_Running) && m_hasControl;
         if (iceRule) accel *= 0.5f;
         if (m_sliding) {

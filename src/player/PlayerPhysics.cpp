@@ -360,7 +360,7 @@ void Player::OnLand() {
         RequestState(kPlayerState_Idle);
     } else {
         f32 speed = m_move.maxRunSpeed;
-        if (m_characterId == kPlayerType_Zova && m_slideTime > 0.0f) {
+        if (GetHeroRow().Has(kHeroTrait_SlideRun) && m_slideTime > 0.0f) {
             speed = m_move.slideSpeedScale * m_slideTime;
         } else if (m_keepMomentum && m_move.slideSpeedScale > 0.0f && std::fabs(m_speedX) > m_move.maxRunSpeed) {
             speed = m_move.slideSpeedScale * m_slideTime;
@@ -424,7 +424,8 @@ void Player::OnCollision(const tbCollisionContact& contact) {
     if (!m_flags.HasAnyFlag(kPlayerCond_NoBounce) && (category & kPlayerFixture_Bounce) && contact.normal.y > kStandNormal) {
         f32 speed = kBounceSpeed;
         if (type == kEntity_BounceBlockA || type == kEntity_BounceBlockB) speed = kBlockBounceSpeed;
-        if (m_characterId == kPlayerType_Zova && !m_iconMode) ApplyImpulse(0.0f, 1.0f, 0.0f);
+        const bool nudged = GetHeroRow().Has(kHeroTrait_BounceNudges);
+        if (nudged && !m_iconMode) ApplyImpulse(0.0f, 1.0f, 0.0f);
         const f32 start = contact.normal.y < 0.0f ? contact.normal.y * kBounceDownFactor : contact.normal.y * speed;
         m_velocityFade.SetY(start, kImpulseTime);
         m_fadeStartY = start;
@@ -433,7 +434,7 @@ void Player::OnCollision(const tbCollisionContact& contact) {
         v.y = 0.0f;
         tbPhysicsUtils::SetBodyVelocity(m_body, v);
         PlaySound(kSound_Jolt);
-        if (m_characterId != kPlayerType_Zova && !m_iconMode && !m_flags.HasAnyFlag(kPlayerCond_NoJolt)) {
+        if (!nudged && !m_iconMode && !m_flags.HasAnyFlag(kPlayerCond_NoJolt)) {
             if (start > 0.0f) {
                 RequestState(kPlayerState_SpringJump);
             } else if (!rising) {
