@@ -376,7 +376,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     AddComponent(m_oxygen, true);
 
     // Step 16: money, magic and equipment.
-    m_money = fighter ? 0 : int32(g_saveSlot.uPlayerMoney);
+    m_resources.TakeMoney(fighter ? 0 : int32(g_saveSlot.uPlayerMoney));
     m_maxMagic = kPlayerBaseMagic;
     if (!battleground && !battle) m_maxMagic = kPlayerBaseMagic + kMagicPerUpgrade * int32(g_saveSlot.uPlayerMagicUpgrade);
     if (m_maxMagic > kPlayerMaxMagic) m_maxMagic = kPlayerMaxMagic;
@@ -576,7 +576,7 @@ void Player::UpdateControl(f32 dt) {
     // 1.
     AdvancePaletteFlash(dt);
     AdvanceHitStopShake(dt);
-    UpdateMoneyNumber(dt);
+    m_resources.UpdateMoneyNumber(dt, GetPosition());
     // 2. A ladder entry height is forgotten once the player is well away from it.
     const tbVector3 position = GetPosition();
     if (m_ladderEnterFlag != 0.0f &&
@@ -1085,9 +1085,7 @@ void Player::BeginRoomTransition(bool follower, int32 state, tbActor* carrier) {
     m_transitionStart = GetPosition();
     SetBodyGravity(0.0f);
     SetBodyVelocity(m_body, tbVector3());
-    m_moneyNumber.Set(nullptr);
-    m_moneyNumberTime = 0.0f;
-    m_moneyNumberPinned = false;
+    m_resources.ForgetMoneyNumber();
     ClearLadderTopFlag();
     m_chestLink = nullptr;
     if (IsFlagSet(kFlag_RefreshGearInTransition)) RefreshHeroGear();
@@ -1270,11 +1268,7 @@ void Player::ExtendInvulnerability(f32 seconds) {
     if (seconds > m_invulnTime) m_invulnTime = seconds;
 }
 
-void Player::ResetMoneyStreak() {
-    m_moneyStreakCount = 0;
-    m_moneyStreakTimer = 0.0f;
-    m_moneyStreakFlag = false;
-}
+void Player::ResetMoneyStreak() { m_resources.ResetMoneyStreak(); }
 
 void Player::AddUpgrades(uint32 mask, bool save) {
     m_upgradeFlags |= mask;

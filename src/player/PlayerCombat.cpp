@@ -470,8 +470,8 @@ int32 Player::ComputeDeathLoss(int32 money) const {
 void Player::DropOnDeath(bool moveUp) {
     if (m_noDeathDrop) return;
     m_deathMarker = false;
-    if (m_playerIndex != 0) m_money = GetSharedMoney();
-    const int32 loss = ComputeDeathLoss(m_money);
+    if (m_playerIndex != 0) m_resources.TakeMoney(GetSharedMoney());
+    const int32 loss = ComputeDeathLoss(m_resources.GetMoney());
     m_lastDeathLoss = loss;
     // The loss waits in money bags (and, for the king, death gems) that the pickups leave; with
     // no pickups installed nothing is spent, so no money is lost for good.

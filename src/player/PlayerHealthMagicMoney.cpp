@@ -23,9 +23,6 @@ namespace {
 /// The reaper campaign's stage whose banking plays a sound of its own instead of the count.
 constexpr int32 kReaperBankStage = 22;
 constexpr int32 kSound_ReaperBank = 87;
-constexpr f32 kMoneyNumberX = -0.6f;
-constexpr f32 kMoneyNumberY = 1.4f;
-constexpr f32 kMoneyNumberTime = 0.15f;
 constexpr f32 kSpendNumberY = 1.2f;
 
 // Session flags.
@@ -48,14 +45,14 @@ void Player::Heal(int32 amount) {
 }
 
 void Player::SetMaxHealth(int32 health) {
-    m_healthBonus = 0;
+    m_resources.SetHealthBonus(0);
     const f32 cap = HeroTypeDefs::GetMaxHealthCap();
     m_combat.SetMaxHealth(ClampF(f32(health), 0.0f, cap));
     m_combat.RefillHealth();
 }
 
 void Player::AddMaxHealth(int32 amount, bool refill, bool) {
-    m_healthBonus += amount;
+    m_resources.SetHealthBonus(m_resources.GetHealthBonus() + amount);
     const f32 cap = HeroTypeDefs::GetMaxHealthCap();
     m_combat.SetMaxHealth(ClampF(m_combat.GetMaxHealth() + f32(amount), 2.0f, cap));
     if (refill) {
@@ -68,8 +65,8 @@ void Player::AddMaxHealth(int32 amount, bool refill, bool) {
 void Player::SetMaxHealthBonus(int32 amount) {
     // The largest health without the old bonus, plus the new one.
     const f32 cap = HeroTypeDefs::GetMaxHealthCap();
-    const f32 base = m_combat.GetMaxHealth() - f32(m_healthBonus);
-    m_healthBonus = amount;
+    const f32 base = m_combat.GetMaxHealth() - f32(m_resources.GetHealthBonus());
+    m_resources.SetHealthBonus(amount);
     m_combat.SetMaxHealth(ClampF(base + f32(amount), 2.0f, cap));
     m_combat.ClampHealth();
 }
@@ -81,9 +78,10 @@ void Player::AddHealthUpgrade(int32 amount) {
         m_combat.ClampHealth();
         return;
     }
-    if (m_healthBonus >= 2 && m_combat.GetMaxHealth() >= cap) {
-        m_healthBonus -= 2;
-        g_saveSlot.uPlayerHealthSpecial = m_healthBonus >= 2 ? uint32(m_healthBonus / 2) : 0u;
+    if (m_resources.GetHealthBonus() >= 2 && m_combat.GetMaxHealth() >= cap) {
+        const int32 bonus = m_resources.GetHealthBonus() - 2;
+        m_resources.SetHealthBonus(bonus);
+        g_saveSlot.uPlayerHealthSpecial = bonus >= 2 ? uint32(bonus / 2) : 0u;
     }
     m_combat.SetMaxHealth(ClampF(m_combat.GetMaxHealth() + f32(amount), 2.0f, cap));
 }
@@ -128,16 +126,16 @@ bool Player::SpendMagic(int32 amount) {
 int32 Player::GetSharedMoney() const {
     if (m_playerIndex != 0 && m_battleMode == 0) {
         const gkEnvPlayer* first = g_currentEnv ? g_currentEnv->GetPlayer(0) : nullptr;
-        if (first && first != this) return static_cast<const Player*>(first)->m_money;
+        if (first && first != this) return static_cast<const Player*>(first)->m_resources.GetMoney();
         return int32(g_saveSlot.uPlayerMoney);
     }
-    return m_money;
+    return m_resources.GetMoney();
 }
 
 void Player::SetMoney(int32 value, bool onlyIfHigher) {
-    if (onlyIfHigher && m_money >= value) return;
-    m_money = value < m_moneyCap ? (value < 0 ? 0 : value) : m_moneyCap;
-    if (m_battleMode == 0) g_saveSlot.uPlayerMoney = uint32(m_money);
+    if (onlyIfHigher && m_resources.GetMoney() >= value) return;
+    m_resources.SetMoney(value);
+    if (m_battleMode == 0) g_saveSlot.uPlayerMoney = uint32(m_resources.GetMoney());
 }
 
 void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSound, bool noStatistic, const tbVector3& offset,
@@ -149,7 +147,7 @@ void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSoun
         if (first && first != this) {
             static_cast<Player*>(first)->AddMoney(amount, false, refund, countSound, true, offset, source);
             if (!refund && !noStatistic) g_sessionManager.GetPlayerRecord(m_playerIndex).m_money += amount;
-            if (showNumber && amount != 0) ShowMoneyNumber(amount, offset);
+            if (showNumber && amount != 0) m_resources.ShowMoneyNumber(GetEnv(), GetPosition(), amount, offset);
             return;
         }
     }
@@ -162,12 +160,11 @@ void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSoun
         }
     }
     // 5.
-    const int64 money = int64(m_money) + amount;
-    m_money = money > m_moneyCap ? m_moneyCap : (money < 0 ? 0 : int32(money));
+    m_resources.AddMoney(amount);
     // 8.
-    if (showNumber && amount != 0 && !versus) ShowMoneyNumber(amount, offset);
+    if (showNumber && amount != 0 && !versus) m_resources.ShowMoneyNumber(GetEnv(), GetPosition(), amount, offset);
     // 9.
-    if (!versus) g_saveSlot.uPlayerMoney = uint32(m_money);
+    if (!versus) g_saveSlot.uPlayerMoney = uint32(m_resources.GetMoney());
     OnMoneyChanged();
 }
 
@@ -187,34 +184,6 @@ void Player::BankLevelMoney() {
     g_sessionManager.SetFinalScore(GetMoney(), g_saveSlot.fPlayTime);
 }
 
-void Player::ShowMoneyNumber(int32 amount, const tbVector3& offset) {
-    tbEnv* env = GetEnv();
-    if (!env) return;
-    m_moneyNumberOffset = tbVector3(kMoneyNumberX, kMoneyNumberY, 0.0f) + offset;
-    NumberEffect* shown = m_moneyNumberTime > 0.0f ? dynamic_cast<NumberEffect*>(m_moneyNumber.Get()) : nullptr;
-    if (shown) {
-        shown->AddValue(amount);
-        m_moneyNumberPinned = true;
-    } else {
-        m_moneyNumber.Set(env->AddActor(new NumberEffect(env, GetPosition() + m_moneyNumberOffset, amount)));
-        m_moneyNumberPinned = false;
-    }
-    m_moneyNumberTime = kMoneyNumberTime;
-}
-
-void Player::UpdateMoneyNumber(f32 dt) {
-    if (m_moneyNumberTime <= 0.0f) return;
-    m_moneyNumberTime -= dt;
-    tbActor* number = m_moneyNumber.Get();
-    if (m_moneyNumberTime <= 0.0f || !number) {
-        m_moneyNumberTime = 0.0f;
-        m_moneyNumber.Set(nullptr);
-        m_moneyNumberPinned = false;
-        return;
-    }
-    if (m_moneyNumberPinned) number->SetPosition(GetPosition() + m_moneyNumberOffset);
-}
-
 void Player::SpendMoney(int32 amount, bool showNumber, f32 height) {
     const bool versus = m_battleMode != 0;
     if (m_playerIndex != 0 && !versus) {
@@ -224,11 +193,11 @@ void Player::SpendMoney(int32 amount, bool showNumber, f32 height) {
             return;
         }
     }
-    m_money = amount > m_money ? 0 : m_money - amount;
+    m_resources.SpendMoney(amount);
     if (showNumber && amount != 0 && !versus && GetEnv()) {
         GetEnv()->AddActor(new NumberEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kSpendNumberY + height, 0.0f), -amount));
     }
-    if (!versus) g_saveSlot.uPlayerMoney = uint32(m_money);
+    if (!versus) g_saveSlot.uPlayerMoney = uint32(m_resources.GetMoney());
     OnMoneyChanged();
 }
 
