@@ -34,6 +34,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
+#include "player/PlayerRules.h"
 #include "world/tbGameCamera.h"
 
 namespace T = GorvinRuzezeTables;
@@ -303,7 +304,6 @@ void GorvinRuzeze::ApplyEquipment() {
     if (Session(kSession_FastRun)) m_move.maxRunSpeed *= 1.5f;
     if (Session(kSession_FasterRun)) m_move.maxRunSpeed *= 3.0f;
     if (Session(kSession_Sprint)) m_sprinter = true;
-    SetSprintTaps(m_sprinter);
     // 7.
     if (battleground) m_maxMagic = m_magic = 30;
 }
@@ -1101,6 +1101,32 @@ void GorvinRuzeze::UpdateChargeRelease() {
     } else {
         FallChoice();
     }
+}
+
+void GorvinRuzeze::UpdateHeroInput(f32 dt) {
+    if (m_sprinter) UpdateSprintStartRequest(dt);
+}
+
+void GorvinRuzeze::UpdateSprintStartRequest(f32 dt) {
+    if (m_sprintStartRequest) {
+        m_sprintStartTimer -= dt;
+        if (m_sprintStartTimer <= 0.0f) ClearSprintStartRequest();
+    }
+    // The tap timer is signed by the direction of the first press, as the double tap's is.
+    const f32 tap = IsRightPressed() ? kPlayerDoubleTapWindow : (IsLeftPressed() ? -kPlayerDoubleTapWindow : 0.0f);
+    if (tap != 0.0f && !(m_moveFlags & kMove_OnIce)) {
+        if (m_sprintTapTimer * tap > 0.0f) {
+            m_sprintStartRequest = true;
+            m_sprintStartTimer = kPlayerDoubleTapWindow;
+            m_sprintTapTimer = 0.0f;
+        } else {
+            m_sprintTapTimer = tap;
+        }
+        return;
+    }
+    if (m_sprintTapTimer == 0.0f) return;
+    const f32 left = std::fabs(m_sprintTapTimer) - dt;
+    m_sprintTapTimer = left <= 0.0f ? 0.0f : std::copysign(left, m_sprintTapTimer);
 }
 
 void GorvinRuzeze::UpdateSprintRun(f32 dt) {

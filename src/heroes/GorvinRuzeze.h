@@ -145,6 +145,13 @@ public:
     bool IsHeavyArmour() const { return m_heavyArmour; }
     bool KeepsMoney() const { return m_keepMoney; }
     bool IsSprinter() const { return m_sprinter; }
+    /// A sprinter watches double taps: a second press of the same direction within the
+    /// double-tap window asks his run to break into a sprint. The ask lapses with the window.
+    bool HasSprintStartRequest() const { return m_sprintStartRequest; }
+    void ClearSprintStartRequest() {
+        m_sprintStartRequest = false;
+        m_sprintStartTimer = 0.0f;
+    }
     f32 GetSprint() const { return m_sprint; }
     f32 GetTuning() const { return m_tuning; }
     f32 GetDigSlashRate() const { return m_digSlashRate; }
@@ -209,6 +216,8 @@ private:
     void FireChargedSwingFireball();
     void UpdateHeavyThrust(f32 t);
     void UpdateHeavyLanding(f32 t);
+    void UpdateHeroInput(f32 dt) override;
+    void UpdateSprintStartRequest(f32 dt);
     void UpdateSprintRun(f32 dt);
     void ScaleRecoil(uint32 flags, uint32 attackFlags);
 
@@ -301,6 +310,10 @@ private:
     bool m_heavyArmour = false;
     bool m_sprinter = false;
     f32 m_sprint = 0.0f;
+    bool m_sprintStartRequest = false;
+    f32 m_sprintStartTimer = 0.0f;
+    /// Signed by the direction of the first press.
+    f32 m_sprintTapTimer = 0.0f;
     bool m_lowGravity = false;
     bool m_lowGravitySave = false;
     f32 m_tuning = 6.0f;

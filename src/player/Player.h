@@ -14,6 +14,8 @@
 #include "player/FlagsComponent.h"
 #include "player/KnockbackComponent.h"
 #include "player/PlayerCameraTarget.h"
+#include "player/PlayerHeroRow.h"
+#include "player/PlayerResources.h"
 #include "player/PlayerMovement.h"
 #include "player/ProximityDisplacerListener.h"
 #include "player/RailListener.h"
@@ -186,7 +188,7 @@ public:
     static constexpr int32 kNoPaletteIndex = 1421;
     static constexpr f32 kGravity = -96.0f;
     static constexpr f32 kMaxFallSpeed = -34.0f;
-    static constexpr int32 kMoneyCap = 99999;
+    static constexpr int32 kMoneyCap = PlayerResources::kMoneyCap;
     static constexpr f32 kCoopArrowHeight = 3.15f;
     static constexpr f32 kCameraLagSpeedX = 15.0f;
     static constexpr f32 kCameraLagSpeedY = 35.0f;
@@ -266,7 +268,7 @@ public:
     virtual void SetMaxHealthBonus(int32 amount);
     void AddHealthUpgrade(int32 amount);
     bool IsAtFullHealth() const { return m_combat.GetMaxHealth() <= m_combat.GetHealth(); }
-    int32 GetHealthBonus() const { return m_healthBonus; }
+    int32 GetHealthBonus() const { return m_resources.GetHealthBonus(); }
     void CollectSubWeapon(int32 relic, bool save);
     /// The shoulder-button relic cycling and the direct relic inputs.
     void UpdateRelicSelection(f32 dt);
@@ -339,6 +341,12 @@ public:
     bool IsActive() const override { return m_isActive; }
     void SetVisible(bool visible) override;
     virtual void UpdateHeroResources(f32 dt) { (void)dt; }
+    /// A hero's own reading of the frame's input, after the base has turned it into requests
+    /// (a hero that sprints watches its double taps here).
+    virtual void UpdateHeroInput(f32 dt) { (void)dt; }
+    /// What sets this hero's play apart in the shared code: the row of its character number,
+    /// unless the hero class hands its own.
+    virtual const PlayerHeroRow& GetHeroRow() const { return PlayerHeroRow::ForCharacter(m_characterId); }
     virtual void RefreshHeroGear() {}
     virtual bool ShowsNameTag() const { return !m_hideTag; }
     virtual bool AcceptsPush(f32 x, f32 y, f32 z) const { return (void)x, (void)y, (void)z, true; }
@@ -595,7 +603,7 @@ public:
     void StartHitStop(f32 seconds);
     f32 GetHitStopTime() const { return m_hitStopTime; }
     /// The money gain shown now (null once its moment has passed).
-    tbActor* GetMoneyNumber() const { return m_moneyNumberTime > 0.0f ? m_moneyNumber.Get() : nullptr; }
+    tbActor* GetMoneyNumber() const { return m_resources.GetMoneyNumber(); }
     void StartPaletteFlash(f32 seconds) { m_paletteFlashTime = seconds; }
     f32 GetPaletteFlashTime() const { return m_paletteFlashTime; }
     f32 GetFlashStrength() const { return m_flashStrength; }
@@ -727,6 +735,7 @@ public:
     DepenetrationResolver& GetDepenetration() { return m_depenetration; }
     ProximityDisplacerListener& GetDisplacer() { return m_displacer; }
     PlayerCameraTarget& GetCameraFocus() { return m_cameraFocus; }
+    const PlayerResources& GetResources() const { return m_resources; }
     KnockbackComponent& GetKnockback() { return m_knockback; }
     VelocityFadeComponent& GetVelocityFade() { return m_velocityFade; }
     WindReceiver& GetWind() { return m_wind; }
@@ -765,7 +774,7 @@ public:
     uint8 GetPendingMoveFlags() const { return m_pendingMoveFlags; }
     f32 GetGravity() const { return m_gravity; }
     f32 GetMaxFallSpeed() const { return m_maxFallSpeed; }
-    int32 GetMoneyCap() const { return m_moneyCap; }
+    int32 GetMoneyCap() const { return m_resources.GetMoneyCap(); }
     bool IsDownPoseActive() const { return m_downPoseActive; }
     bool IsSweatActive() const { return m_sweatActive; }
     bool IsLookUpActive() const { return m_lookUpActive; }
@@ -833,6 +842,9 @@ protected:
     friend class VehicleHandOver;
 
     static bool IsPlayerIndex(int32 index) { return index >= 0 && index < kPlayerMax; }
+    /// A replayed PassBy player reads every left query as right and every right one as left.
+    const char* LeftActionName() const { return m_mirrorInput ? "right" : "left"; }
+    const char* RightActionName() const { return m_mirrorInput ? "left" : "right"; }
     gkEnv* GetScreen() const { return m_screen; }
     /// A controller query that counts when above 0; false without a controller.
     bool ActionPressed(const char* action) const;
@@ -895,8 +907,7 @@ protected:
     tbVector3 m_ladderCarry;
     int32 m_magic = 0;
     int32 m_maxMagic = 0;
-    int32 m_money = 0;
-    int32 m_moneyCap = kMoneyCap;
+    PlayerResources m_resources;
     bool m_quickDeath = false;
     bool m_downPoseFlag = true;
     int32 m_playerIndex;
@@ -991,10 +1002,6 @@ protected:
     bool m_hitStopShake = false;
     tbVector3 m_hitStopSpriteOffset;
     tbVector3 m_collectPadding;
-    tbActorRef m_moneyNumber;
-    f32 m_moneyNumberTime = 0.0f;
-    bool m_moneyNumberPinned = false;
-    tbVector3 m_moneyNumberOffset;
     f32 m_protectTime = 0.0f;
     bool m_hardMode = false;
     bool m_hitImmune = false;
@@ -1004,7 +1011,6 @@ protected:
     bool m_lightActive = false;
     uint32 m_deathLightColor = 0;
     f32 m_deathFade = 0.0f;
-    int32 m_healthBonus = 0;
     bool m_hideTag = false;
     bool m_exchangePlayer = false;
     bool m_streetGhost = false;
@@ -1050,9 +1056,6 @@ protected:
     f32 m_spriteDepth = 0.0f;
     bool m_soundEnabled = true;
     bool m_railsEnabled = true;
-    int32 m_moneyStreakCount = 0;
-    f32 m_moneyStreakTimer = 0.0f;
-    bool m_moneyStreakFlag = false;
     uint32 m_lastAnimHash = 0;
     uint32 m_lastScriptedHitFlags = 0;
     bool m_enterFlag = false;
@@ -1097,10 +1100,6 @@ protected:
     void SetVelocity(const tbVector3& v);
     /// Versus only: the extra burst of a splash out of the water.
     void SpawnSplashBurst(const tbPhysicsComponentBox2D* water);
-    /// A money gain's number: a new one, or the one still shown gains `amount` and stays beside
-    /// the player.
-    void ShowMoneyNumber(int32 amount, const tbVector3& offset);
-    void UpdateMoneyNumber(f32 dt);
     /// On a moving room's ladder: spikes overlap the box above the feet.
     bool IsLadderHazardAt() const;
     void ProcessRiseControl(f32 dt);
@@ -1268,24 +1267,6 @@ protected:
     /// Turns to the direction held, if it is not the facing one.
     void TurnToHeld();
     bool m_onceMissing = false;
-
-    // --- Sprint start (for heroes that sprint) ---------------------------------------------------
-public:
-    /// A hero that sprints watches double taps: a second press of the same direction within the
-    /// double-tap window asks his run to break into a sprint. The ask lapses with the window.
-    void SetSprintTaps(bool on) { m_sprintTaps = on; }
-    bool HasSprintStartRequest() const { return m_sprintStartRequest; }
-    void ClearSprintStartRequest() {
-        m_sprintStartRequest = false;
-        m_sprintStartTimer = 0.0f;
-    }
-
-protected:
-    void UpdateSprintStartRequest(f32 dt);
-    bool m_sprintTaps = false;
-    bool m_sprintStartRequest = false;
-    f32 m_sprintStartTimer = 0.0f;
-    f32 m_sprintTapTimer = 0.0f;
 
     // --- Scripted and level-object states 47 to 82 (PlayerScriptedStates.cpp) -----------------
 public:

@@ -33,10 +33,6 @@ constexpr int32 kSound_DeathHit = 306;
 constexpr int32 kSound_Refused = 316;
 constexpr int32 kSound_JumpIn = 308;
 constexpr int32 kSound_JumpInLand = 309;
-constexpr int32 kCharacter_FirstHero = 0;
-constexpr int32 kCharacter_Alchemist = 1;
-constexpr int32 kCharacter_Reaper = 2;
-constexpr int32 kCharacter_King = 3;
 /// A death pose lands (or a falling death turns to DeathDown) after this long in the state.
 constexpr f32 kDeathLandTime = 0.15f;
 /// A falling death whose point this far above it drops below the view is down.
@@ -180,7 +176,7 @@ void Player::EnterDeathOrEntryState(int32 state) {
             ResetHeroAction();
             BeginDeath(false);
             m_respawnPoint = GetPosition();
-            if (m_anim && m_anim->HasSequence("deathFall") && m_characterId != kCharacter_Reaper) {
+            if (m_anim && m_anim->HasSequence("deathFall") && !GetHeroRow().Has(kHeroTrait_NoDeathFallPose)) {
                 PlayAnim("deathFall", -1, 1.0f, 1);
             } else {
                 PlayAnim("getHit", 1, 1.0f, 1);
@@ -400,8 +396,7 @@ void Player::UpdateDeathOrEntryState(int32 state) {
         case kPlayerState_DeathLaunched: {
             AdvanceDeathClock();
             StopAtViewEdge();
-            const bool heavyFall = (m_characterId != kCharacter_FirstHero && m_characterId != kCharacter_Alchemist) ||
-                                   m_battleMode != 0;
+            const bool heavyFall = !GetHeroRow().Has(kHeroTrait_LightDeathFall) || m_battleMode != 0;
             if (heavyFall && GetBodyVelocity().y <= 0.0f) {
                 const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                 const f32 bottom = camera ? camera->GetPosition().y - camera->GetViewHeight() * 0.5f : -1e30f;
@@ -425,7 +420,7 @@ void Player::UpdateDeathOrEntryState(int32 state) {
             f32 wait = (from == kPlayerState_DeathFall || from == kPlayerState_DeathDown || from == kPlayerState_DeathCrush)
                            ? kPitWaitAfterDeath
                            : kPitWait;
-            if (m_characterId == kCharacter_King && m_battleMode == 0) {
+            if (GetHeroRow().Has(kHeroTrait_PitDeathWatches) && m_battleMode == 0) {
                 const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                 const f32 bottom = camera ? camera->GetPosition().y - camera->GetViewHeight() * 0.5f : 0.0f;
                 if (camera && GetPosition().y + kKingPitLookHeight >= bottom) wait = kPitWait;
@@ -551,7 +546,7 @@ void Player::UpdateHiddenRespawn() {
 }
 
 void Player::UpdateEnterOffscreen() {
-    if (m_characterId == kCharacter_FirstHero || m_characterId == kCharacter_Alchemist) {
+    if (GetHeroRow().Has(kHeroTrait_EntersFromCorner)) {
         tbVector3 at = GetEntryCorner();
         at.z = GetPosition().z;
         SetPosition(at, false);
@@ -562,7 +557,7 @@ void Player::UpdateEnterOffscreen() {
         return;
     }
     f32 wait = m_entryWait;
-    if (m_characterId == kCharacter_Reaper) {
+    if (GetHeroRow().Has(kHeroTrait_SlowEntry)) {
         wait = tbGameFlow::GetState() == kReaperEntryStage ? kReaperEntryWaitStage22 : kReaperEntryWait;
     }
     if (g_currentEnv && g_currentEnv->IsModeChallenge()) {

@@ -24,7 +24,7 @@ Player::ScriptedPickupHooks Player::s_scriptedPickupHooks;
 
 namespace {
 
-constexpr f32 kCelebrateTime = 2.0f, kReaperCelebrateTime = 1.5f, kKingCelebrateTime = 0.2f;
+constexpr f32 kCelebrateTime = 2.0f;
 constexpr f32 kChallengeCelebrateTime = 0.01f;
 constexpr f32 kRummageTime = 1.4f;
 constexpr f32 kPresentTime = 1.2f, kHeldUpTime = 2.5f;
@@ -72,9 +72,8 @@ bool Player::IsScriptedStateId(int32 state) {
 
 f32 Player::GetCelebrateTime() const {
     if (g_currentEnv && g_currentEnv->IsModeChallenge()) return kChallengeCelebrateTime;
-    if (m_characterId == kPlayerType_Devedid) return kReaperCelebrateTime;
-    if (m_characterId == kPlayerType_Zova) return kKingCelebrateTime;
-    return kCelebrateTime;
+    const f32 own = GetHeroRow().celebrateTime;
+    return own > 0.0f ? own : kCelebrateTime;
 }
 
 void Player::SetDisplacerSolid(bool solid) {
@@ -159,7 +158,7 @@ void Player::EnterScriptedState(int32 state) {
             SetDisplacerSolid(true);
             chest->BeginOpen(this);
             {
-                const f32 back = m_characterId == kPlayerType_Zova ? 0.8f : 1.0f;
+                const f32 back = GetHeroRow().chestStepBack;
                 tbVector3 at = GetPosition();
                 at.x -= back * facing;
                 SetPosition(at, false);
@@ -188,7 +187,7 @@ void Player::EnterScriptedState(int32 state) {
         case kPlayerState_PresentDrop: {
             PlayAnim("presentItem", 1, 1.0f, 1);
             const tbVector3 offset =
-                m_characterId == kPlayerType_Devove ? tbVector3(0.8f * facing, 2.2f, 0.0f) : GetThrowVelocity(false);
+                GetHeroRow().Has(kHeroTrait_PresentsAbove) ? tbVector3(0.8f * facing, 2.2f, 0.0f) : GetThrowVelocity(false);
             tbActor* pickup = s_scriptedPickupHooks.makePresentPickup
                                   ? s_scriptedPickupHooks.makePresentPickup(GetEnv(), GetPosition() + offset, kPresentPlaceholderItem)
                                   : nullptr;
