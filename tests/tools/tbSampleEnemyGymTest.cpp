@@ -18,9 +18,11 @@
 #include "enemies/HorseHopper.h"
 #include "enemies/Jouster.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "tbActorWatch.h"
+#include "world/tbGameCamera.h"
 #include "tbSampleEnemyGym.h"
 
 namespace tbSampleEnemyGymTests {
@@ -87,6 +89,47 @@ TEST_F(tbSampleEnemyGymTest, TheEightEnemiesRunFromTheirSpawnPoints) {
     }
     EXPECT_TRUE(fireball) << "a fire wolf spat";
     EXPECT_TRUE(leapt) << "the beetle leapt at the hero";
+}
+
+TEST_F(tbSampleEnemyGymTest, TheHeroStartsInViewClearOfTheEnemiesAndTheyComeBackAfterACull) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_ENEMY_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    tbActor* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        world->Update(1.0f / 60);
+        hero = env->FindActorByType(1);
+    }
+    ASSERT_NE(hero, nullptr);
+    for (int32 i = 0; i < 30; ++i) world->Update(1.0f / 60);
+    const tbVector3 at = hero->GetPosition();
+    const tbGameCamera* camera = env->GetGameCamera();
+    EXPECT_TRUE(camera->IsPointOnScreen(at.x, at.y, at.z, -1.0f, true)) << "the hero is in view at x " << at.x;
+    EXPECT_GT(at.x, tbSampleEnemyGym::kRoom1Left + 1.0f) << "in room 1, clear of its edge";
+    const int32 kinds[] = {BeetleHopper::kTypeKey, AmphibianEnemy::kTypeKey, HorseHopper::kTypeKey,
+                           BarrelBotEnemy::kTypeKey, Jouster::kTypeKey, HermitCrabEnemy::kTypeKey, DireWolf::kTypeKey};
+    uint32 counts[TB_ARRAY_SIZE(kinds)] = {};
+    for (uint32 k = 0; k < TB_ARRAY_SIZE(kinds); ++k) {
+        for (tbActor* enemy : FindAll(env, kinds[k])) {
+            // Only the sleeping amphibian may lie this near.
+            if (kinds[k] != AmphibianEnemy::kTypeKey) {
+                EXPECT_GT(std::fabs(enemy->GetPosition().x - at.x), 5.0f) << "type " << kinds[k] << " at the start";
+            }
+        }
+        counts[k] = env->CountActorsByType(kinds[k]);
+        EXPECT_GT(counts[k], 0u) << kinds[k];
+    }
+
+    // The camera leaves for the empty run-up, which culls the room's enemies, and comes back:
+    // they are there again.
+    ShowRoom(-20.0f);
+    for (int32 i = 0; i < 30; ++i) world->Update(1.0f / 60);
+    ShowRoom(20.0f);
+    for (int32 i = 0; i < 30; ++i) world->Update(1.0f / 60);
+    for (uint32 k = 0; k < TB_ARRAY_SIZE(kinds); ++k) EXPECT_EQ(env->CountActorsByType(kinds[k]), counts[k]) << kinds[k];
 }
 
 }  // namespace
