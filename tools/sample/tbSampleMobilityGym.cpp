@@ -41,7 +41,7 @@ const std::vector<Shape>& Solids() {
         {kLeftPixels, kTopPixels, 16, groundY - kTopPixels, 0, 0},          // the left wall
         {right - 16, kTopPixels, 16, groundY - kTopPixels, 0, 0},           // the right wall
         {Px(-28.0f), Px(-kCeilingBottom) - 16, 96, 16, 0, 0},               // the low ceiling
-        {Px(kLadderX + 0.8f), Px(-kLedgeTop), 128, 16, 0, 0},               // the ledge
+        {Px(kLadderX + kLedgeGap), Px(-kLedgeTop), Px(kLadderX + 13.6f) - Px(kLadderX + kLedgeGap), 16, 0, 0}, // the ledge
     };
     return solids;
 }
