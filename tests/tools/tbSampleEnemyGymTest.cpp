@@ -18,9 +18,11 @@
 #include "enemies/HorseHopper.h"
 #include "enemies/Jouster.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "tbActorWatch.h"
+#include "world/tbGameCamera.h"
 #include "tbSampleEnemyGym.h"
 
 namespace tbSampleEnemyGymTests {
@@ -87,6 +89,44 @@ TEST_F(tbSampleEnemyGymTest, TheEightEnemiesRunFromTheirSpawnPoints) {
     }
     EXPECT_TRUE(fireball) << "a fire wolf spat";
     EXPECT_TRUE(leapt) << "the beetle leapt at the hero";
+}
+
+TEST_F(tbSampleEnemyGymTest, TheHeroStartsInViewClearOfTheEnemies) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_ENEMY_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    tbActor* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        world->Update(1.0f / 60);
+        hero = env->FindActorByType(1);
+    }
+    ASSERT_NE(hero, nullptr);
+    // As the level opens, before the hero has jumped in and the hoppers have gone for him.
+    const int32 kinds[] = {BeetleHopper::kTypeKey, AmphibianEnemy::kTypeKey, HorseHopper::kTypeKey,
+                           BarrelBotEnemy::kTypeKey, Jouster::kTypeKey, HermitCrabEnemy::kTypeKey, DireWolf::kTypeKey};
+    for (const int32 kind : kinds) {
+        EXPECT_GT(env->CountActorsByType(kind), 0u) << kind;
+        for (tbActor* enemy : FindAll(env, kind)) {
+            // Only the sleeping amphibian may lie this near on the floor; the steel crab clings
+            // to the low ceiling above.
+            const bool onFloor = std::fabs(enemy->GetPosition().y - tbSampleEnemyGym::kFloorTop) < 3.2f;
+            if (kind != AmphibianEnemy::kTypeKey && onFloor) {
+                EXPECT_GT(std::fabs(enemy->GetPosition().x - tbSampleEnemyGym::kStartX), 5.0f) << "type " << kind;
+            }
+        }
+    }
+
+    // He waits outside the view and jumps in to his point.
+    Player* player = static_cast<Player*>(hero);
+    for (int32 i = 0; i < 600 && player->GetPlayerState() != Player::kPlayerState_Idle; ++i) world->Update(1.0f / 60);
+    ASSERT_EQ(player->GetPlayerState(), Player::kPlayerState_Idle);
+    const tbVector3 at = hero->GetPosition();
+    const tbGameCamera* camera = env->GetGameCamera();
+    EXPECT_TRUE(camera->IsPointOnScreen(at.x, at.y, at.z, -1.0f, true)) << "the hero is in view at x " << at.x;
+    EXPECT_GT(at.x, tbSampleEnemyGym::kRoom1Left + 1.0f) << "in room 1, clear of its edge";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // from its player point, lands on the ground and answers the buttons with his moves.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 
+#include "anim/tbAnimComponent.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
@@ -154,6 +157,60 @@ TEST_F(tbSampleMobilityGymTest, ACogThrownIntoTheNotchIsPinched) {
     for (int32 i = 0; i < 120 && !gone(openWatch) && !open->IsResting(); ++i) world->Update(1.0f / 60);
     ASSERT_FALSE(gone(openWatch));
     EXPECT_TRUE(open->IsResting()) << "the other waits on the ground";
+}
+
+
+TEST_F(tbSampleMobilityGymTest, UpHeldAtTheLadderClimbsItFrameByFrame) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_MOBILITY_GYM);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    GorvinRuzeze* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        Frame();
+        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
+    }
+    ASSERT_NE(hero, nullptr);
+    const auto standing = [&] { return hero->IsOnGround() && hero->GetPlayerState() == Player::kPlayerState_Idle; };
+    for (int32 i = 0; i < 240 && !standing(); ++i) Frame();
+    if (!standing()) {
+        hero->RequestPlayerState(Player::kPlayerState_Fall);
+        for (int32 i = 0; i < 120 && !standing(); ++i) Frame();
+    }
+    ASSERT_TRUE(standing());
+    hero->SetPosition(tbVector3(tbSampleMobilityGym::kLadderX + 0.3f, tbSampleMobilityGym::kGroundTop + 2.0f, 0.0f), true);
+    for (int32 i = 0; i < 60 && !(standing() && hero->IsTouchingLadder()); ++i) Frame();
+    ASSERT_TRUE(standing());
+    ASSERT_TRUE(hero->IsTouchingLadder()) << "the feet touch the ladder";
+
+    // Up held through the keyboard and the action map: onto the ladder, then up it every frame
+    // until the get-up over its top.
+    m_input.Key(SDL_SCANCODE_UP, true);
+    int32 onLadder = -1;
+    for (int32 i = 0; i < 10 && onLadder < 0; ++i) {
+        Frame();
+        if (hero->GetPlayerState() == Player::kPlayerState_Ladder) onLadder = i;
+    }
+    ASSERT_GE(onLadder, 0) << "Up at the ladder takes it; state " << hero->GetPlayerState();
+    EXPECT_FLOAT_EQ(hero->GetPosition().x, tbSampleMobilityGym::kLadderX) << "snapped onto it";
+    f32 last = hero->GetPosition().y;
+    bool gotUp = false;
+    for (int32 i = 0; i < 240 && !gotUp; ++i) {
+        Frame();
+        const f32 y = hero->GetPosition().y;
+        gotUp = hero->GetPlayerState() != Player::kPlayerState_Ladder;
+        if (!gotUp && !hero->GetAnim()->IsPlaying("ladderClimbGetUp")) {
+            ASSERT_GT(y, last) << "frame " << i << ": climbing";
+            ASSERT_NEAR(y - last, 6.0f / 60.0f, 0.02f) << "frame " << i;
+        }
+        last = y;
+    }
+    m_input.Key(SDL_SCANCODE_UP, false);
+    EXPECT_TRUE(gotUp) << "over the top";
+    EXPECT_EQ(hero->GetPlayerState(), Player::kPlayerState_Idle);
+    EXPECT_GT(hero->GetPosition().y, tbSampleMobilityGym::kLedgeTop) << "standing above the ladder's top";
 }
 
 }  // namespace

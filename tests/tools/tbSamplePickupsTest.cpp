@@ -4,13 +4,16 @@
 
 #include "SampleGameTest.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "heroes/GorvinRuzeze.h"
 #include "pickups/FloatingGemPickup.h"
 #include "pickups/ItemPickup.h"
 #include "pickups/MoneyBagPickup.h"
 #include "pickups/WallGem.h"
 #include "scene/tbSpawnPoint.h"
+#include "tbActorWatch.h"
 #include "world/tbSpawnManager.h"
 
 namespace tbSamplePickupsTests {
@@ -42,6 +45,46 @@ TEST_F(tbSamplePickupsTest, TheFirstStageHoldsItemsABagAHolderAndAWallGem) {
     EXPECT_EQ(env->CountActorsByType(ItemPickup::kTypeKey_Skull), 1u);
     EXPECT_GE(env->CountActorsByType(Pickup::kTypeKey), 3u) << "the pots and the coins";
     EXPECT_FALSE(m_log.Contains("tbAssert!")) << m_log.Text();
+}
+
+TEST_F(tbSamplePickupsTest, RoomOnesFloorWalksUnderTheLedgeAndItsWallGemSitsInTheLedge) {
+    BuildHeroes();
+    g_saveSlot.uPlayerType = 0;
+    Enter(GAMESTATE_PLAINS);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    gkEnv* env = world->GetEnv();
+    GorvinRuzeze* hero = nullptr;
+    for (int32 i = 0; i < 240 && !hero; ++i) {
+        world->Update(1.0f / 60);
+        hero = dynamic_cast<GorvinRuzeze*>(env->FindActorByType(1));
+    }
+    ASSERT_NE(hero, nullptr);
+    tbActorWatch watch(hero);
+    // Room 1 spans 20 to 60 units; its ledge is 36 to 45.6 with its underside 4.8 above the floor.
+    constexpr f32 kFloor = -8.8f, kLedgeLeft = 36.0f, kLedgeRight = 45.6f, kLedgeBottom = -4.0f;
+    ShowRoom(40.0f);
+    hero->SetPosition(tbVector3(30.0f, kFloor + 2.0f, 0.0f), true);
+    hero->RequestPlayerState(Player::kPlayerState_Fall);
+    for (int32 i = 0; i < 60; ++i) world->Update(1.0f / 60);
+    ASSERT_FALSE(watch.IsDeleted());
+    ASSERT_TRUE(hero->IsOnGround());
+
+    tbActor* found[4] = {};
+    ASSERT_EQ(env->FindActorsByType(4, found, WallGem::kTypeKey), 1u);
+    const tbVector3 gem = found[0]->GetPosition();
+    EXPECT_GE(gem.x, kLedgeLeft);
+    EXPECT_LE(gem.x, kLedgeRight);
+    EXPECT_GE(gem.y, kLedgeBottom) << "set in the ledge, not under it";
+    ASSERT_EQ(env->FindActorsByType(4, found, FloatingGemPickup::kTypeKey), 1u);
+    EXPECT_GT(found[0]->GetPosition().y, kLedgeBottom) << "the holder floats clear of the floor's way";
+
+    // Walking right along the floor passes under the whole ledge.
+    hero->SetScriptedInput(Player::kScripted_RightHeld, true);
+    for (int32 i = 0; i < 240 && hero->GetPosition().x < kLedgeRight + 2.0f; ++i) world->Update(1.0f / 60);
+    hero->SetScriptedInput(Player::kScripted_RightHeld, false);
+    EXPECT_GT(hero->GetPosition().x, kLedgeRight + 2.0f) << "blocked at x " << hero->GetPosition().x;
+    EXPECT_LT(hero->GetPosition().y, kLedgeBottom) << "on the floor, not over the ledge";
 }
 
 }  // namespace

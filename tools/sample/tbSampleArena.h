@@ -21,6 +21,11 @@ struct Grid {
     f32 originX, originY;
 };
 
+/// The depth of tile layers that the hero walks past (ladders, doorways): a smaller depth is
+/// nearer the viewer and a hero's sprite draws at 5, so these stand behind him and before the
+/// far backgrounds.
+constexpr f32 kBehindHeroDepth = 10.0f;
+
 /// A square tile image of one colour, compressed.
 uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour);
 

@@ -133,8 +133,8 @@ tbLayerWriter Layers() {
     for (const char* name : {"PF_BG", "PF_ROOM_6", "PF_BG_6", "PF_ROOM_5", "PF_BG_5", "PF_ROOM_4", "PF_BG_4"}) {
         w.AddLayer(GridLayer(name, wall, uv, {}));
     }
-    w.AddLayer(GridLayer("ghostDoors", door, uv, GhostDoors()));
-    w.AddLayer(GridLayer("LADDER", ladder, uv, {Ladder()}));
+    w.AddLayer(GridLayer("ghostDoors", door, uv, GhostDoors(), tbSampleArena::kBehindHeroDepth));
+    w.AddLayer(GridLayer("LADDER", ladder, uv, {Ladder()}, tbSampleArena::kBehindHeroDepth));
     w.AddLayer(GridLayer("PF_DOOR3", door, uv, {SlidingDoor()}));
     return w;
 }

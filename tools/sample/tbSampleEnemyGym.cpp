@@ -47,7 +47,7 @@ constexpr int32 kLeftPixels = -kRoomPixelsW;
 constexpr int32 kTopPixels = -kRoomPixelsH / 2;
 constexpr uint32 kSolid = 0x1, kDeathZone = 0x20;
 constexpr uint32 kBodies = 0x2, kRoomShapes = 0x4;
-constexpr uint16 kModePermanent = 3;
+constexpr uint16 kModePermanent = 3, kModeOrdinary = 1;
 constexpr uint16 kNoTile = 0, kGroundTile = 0x8001;
 constexpr float kPi = 3.14159265f;
 
@@ -165,7 +165,7 @@ tbLevelWriter Level() {
 
     const float ceilingFeet = kCeilingBottom;
     const Placed enemies[] = {
-        {"beetleLeap", kTypeBeetleHopper, 2.0f, kFloorTop, 1.0f, 0.0f, {{"JUMP", "4"}, {"PLAYER_TIMER", "2"}}},
+        {"beetleLeap", kTypeBeetleHopper, 10.4f, kFloorTop, 1.0f, 0.0f, {{"JUMP", "4"}, {"PLAYER_TIMER", "2"}}},
         {"beetleWait", kTypeBeetleHopper, 37.0f, kStepTop, -1.0f, 0.0f, {{"WAIT_OFFSCREEN", "1"}}},
         {"amphibianSleep", kTypeAmphibian, 6.4f, kFloorTop, 1.0f, 0.0f, {{"SLEEP", "TRUE"}}},
         {"amphibian", kTypeAmphibian, 17.0f, kFloorTop, 1.0f, 0.0f, {}},
@@ -178,11 +178,12 @@ tbLevelWriter Level() {
         {"crabSteel", kTypeHermitCrab, 6.4f, ceilingFeet - 1.6f, 1.0f, kPi, {{"STEEL", "1"}}},
         {"wolf", kTypeDireWolf, 30.0f, kFloorTop, -1.0f, 0.0f, {{"EDGE", "1"}}},
         {"wolfFire", kTypeDireWolf, 28.0f, kLedgeTop, -1.0f, 0.0f, {{"FIRE", "1"}, {"RANGE_X", "10"}}},
-        {"wolfFireRunning", kTypeDireWolf, 4.0f, kFloorTop, 1.0f, 0.0f, {{"FIRE", "1"}, {"RANGE_X", "0"}}},
+        {"wolfFireRunning", kTypeDireWolf, 23.6f, kFloorTop, 1.0f, 0.0f, {{"FIRE", "1"}, {"RANGE_X", "0"}}},
     };
     for (const Placed& e : enemies) {
         tbLevelWriter::SpawnPoint point = tbSamplePoints::At(e.name, e.type, e.x, e.y, e.keys);
-        point.mode = kModePermanent;
+        // Spawned as the camera comes to them and back after a cull; gone once killed.
+        point.mode = kModeOrdinary;
         point.param0 = e.facing;
         point.param1 = 1.0f;
         point.param2 = e.angle;

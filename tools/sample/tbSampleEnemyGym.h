@@ -18,7 +18,9 @@ constexpr const char* kLayerPath = "levels/gyms/enemy_gym.ltb";
 /// World units: the floor's top, the player's start, room 1's left edge, the pit's edges, the
 /// block, the ledge's top and span, and the low ceiling's underside and span.
 constexpr float kFloorTop = -8.8f;
-constexpr float kStartX = 1.2f;
+/// The hero starts well inside room 1 and in the camera's view, with the first enemies at a
+/// distance: a sleeping amphibian, then the hoppers.
+constexpr float kStartX = 2.4f;
 constexpr float kRoom1Left = 0.0f, kRoom1Right = 40.0f;
 constexpr float kPitLeft = 19.2f, kPitRight = 22.4f;
 constexpr float kBlockLeft = 11.2f, kBlockRight = 14.4f, kBlockTop = -5.6f;

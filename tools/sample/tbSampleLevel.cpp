@@ -237,6 +237,9 @@ void AddCollectables(tbLevelWriter& w, int32 x0, int32 y0) {
     }
 }
 
+/// Every stage room's ledge, in pixels from the room's top-left corner.
+constexpr int32 kLedgeLeftPixels = 160, kLedgeTopPixels = 144, kLedgePixelsW = 96, kLedgePixelsH = 16;
+
 /// Four rooms: 0 at the origin, 1 right of it, 2 right of 1 and 1.7 units higher, 3 above 0.
 /// Each room's value word names its own collision layer (1 to 4); layer 0 is the ground.
 tbLevelWriter StageLevel() {
@@ -258,7 +261,7 @@ tbLevelWriter StageLevel() {
         const Room& r = rooms[i];
         // A ledge in every room, in the room's own collision layer.
         w.AddCollisionLayer({"room" + std::to_string(i) + "_collision", 0x1, 0x2,
-                             {{r.x + 160, r.y + 144, 96, 16, 0, 0}}});
+                             {{r.x + kLedgeLeftPixels, r.y + kLedgeTopPixels, kLedgePixelsW, kLedgePixelsH, 0, 0}}});
         roomShapes.push_back({r.x, r.y, kRoomPixelsW, kRoomPixelsH, 0, i + 1});
     }
     // The rival knight's room ends the stage, right of room 2.
@@ -287,6 +290,12 @@ tbLevelWriter StageLevel() {
     // Gems of every kind along the first room's floor, with timed and sparkle-in ones.
     tbSamplePickups::AddGems(w, f32(x0 + 10) * 0.1f, -f32(y0 + kRoomPixelsH - 32) * 0.1f);
     tbSamplePickups::AddItemsAndBags(w, f32(x0 + kRoomPixelsW + 40) * 0.1f, -f32(y0 + kRoomPixelsH - 32) * 0.1f);
+    // Room 1's wall gem is set in the near end of its ledge, level with it, and the holder
+    // floats above the ledge: the floor under the ledge stays clear for a walk, and a jump
+    // from it is capped by nothing but the ledge.
+    const f32 ledgeLeft = f32(rooms[1].x + kLedgeLeftPixels) * 0.1f;
+    const f32 ledgeMiddle = -f32(rooms[1].y + kLedgeTopPixels + kLedgePixelsH / 2) * 0.1f;
+    tbSamplePickups::AddWallGemAndHolder(w, ledgeLeft + 0.8f, ledgeMiddle, ledgeLeft + 4.0f, ledgeMiddle + 3.2f);
 
     const char* const markers[] = {"alt_cam",   "interlude_start", "locket_start", "zova_bed",   "marker_enter",
                                    "marker_respawn", "catapult_0", "catapult_1",   "catapult_c", "cardia_gone"};

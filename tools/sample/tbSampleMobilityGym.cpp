@@ -5,6 +5,7 @@
 
 #include "tbLayerWriter.h"
 #include "tbLevelWriter.h"
+#include "tbSampleArena.h"
 #include "tbSamplePoints.h"
 #include "tbToolFiles.h"
 
@@ -41,7 +42,7 @@ const std::vector<Shape>& Solids() {
         {kLeftPixels, kTopPixels, 16, groundY - kTopPixels, 0, 0},          // the left wall
         {right - 16, kTopPixels, 16, groundY - kTopPixels, 0, 0},           // the right wall
         {Px(-28.0f), Px(-kCeilingBottom) - 16, 96, 16, 0, 0},               // the low ceiling
-        {Px(kLadderX + 0.8f), Px(-kLedgeTop), 128, 16, 0, 0},               // the ledge
+        {Px(kLadderX + kLedgeGap), Px(-kLedgeTop), Px(kLadderX + 13.6f) - Px(kLadderX + kLedgeGap), 16, 0, 0}, // the ledge
     };
     return solids;
 }
@@ -63,31 +64,41 @@ tbLayerWriter Layers() {
     }
     const uint32 image = w.AddImage(sheet);
     const uint32 uvs = w.AddUvs({0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f});
-    tbLayerWriter::Layer layer;
-    layer.name = "PF_MAIN";
-    layer.batches = {{1, image, 0, 0, uvs}};
-    layer.roomsAcross = kRooms;
-    layer.roomsDown = 1;
-    layer.originX = float(kLeftPixels) / 10.0f + 0.8f;
-    layer.originY = float(-kTopPixels) / 10.0f - 0.8f;
-    layer.parallaxX = layer.parallaxY = 1.0f;
+    // The ground in the playfield; the ladder in a layer of its own behind the hero, who climbs
+    // in front of it.
     const Shape ladder = LadderShape();
-    for (uint32 r = 0; r < kRooms; ++r) {
-        std::vector<uint16> room(kRoomW * kRoomH, kNoTile);
-        for (uint32 ty = 0; ty < kRoomH; ++ty) {
-            for (uint32 tx = 0; tx < kRoomW; ++tx) {
-                const int32 cx = kLeftPixels + int32((r * kRoomW + tx) * kTilePixels + kTilePixels / 2);
-                const int32 cy = kTopPixels + int32(ty * kTilePixels + kTilePixels / 2);
-                uint16 tile = Inside(ladder, cx, cy) ? kLadderTile : kNoTile;
-                for (const Shape& s : Solids()) {
-                    if (Inside(s, cx, cy)) tile = kGroundTile;
+    const auto layer = [&](const char* name, f32 depth, uint16 tile, auto inside) {
+        tbLayerWriter::Layer l;
+        l.name = name;
+        l.depth = depth;
+        l.batches = {{1, image, 0, 0, uvs}};
+        l.roomsAcross = kRooms;
+        l.roomsDown = 1;
+        l.originX = float(kLeftPixels) / 10.0f + 0.8f;
+        l.originY = float(-kTopPixels) / 10.0f - 0.8f;
+        l.parallaxX = l.parallaxY = 1.0f;
+        for (uint32 r = 0; r < kRooms; ++r) {
+            std::vector<uint16> room(kRoomW * kRoomH, kNoTile);
+            for (uint32 ty = 0; ty < kRoomH; ++ty) {
+                for (uint32 tx = 0; tx < kRoomW; ++tx) {
+                    const int32 cx = kLeftPixels + int32((r * kRoomW + tx) * kTilePixels + kTilePixels / 2);
+                    const int32 cy = kTopPixels + int32(ty * kTilePixels + kTilePixels / 2);
+                    if (inside(cx, cy)) room[ty * kRoomW + tx] = tile;
                 }
-                room[ty * kRoomW + tx] = tile;
             }
+            l.rooms.push_back(room);
         }
-        layer.rooms.push_back(room);
-    }
-    w.AddLayer(layer);
+        w.AddLayer(l);
+    };
+    const auto inGround = [](int32 x, int32 y) {
+        for (const Shape& s : Solids()) {
+            if (Inside(s, x, y)) return true;
+        }
+        return false;
+    };
+    layer("PF_MAIN", 0.0f, kGroundTile, inGround);
+    layer("LADDER", tbSampleArena::kBehindHeroDepth, kLadderTile,
+          [&](int32 x, int32 y) { return Inside(ladder, x, y) && !inGround(x, y); });
     return w;
 }
 

@@ -17,6 +17,10 @@ constexpr float kGroundTop = -8.8f;
 constexpr float kStartX = -34.0f;
 constexpr float kLadderX = -12.5f;
 constexpr float kLedgeTop = -4.0f;
+/// The ledge's near edge stands this far right of the ladder's centre: clear of a climbing
+/// hero's body (half a tile wide and a little more), so the climb does not catch on its
+/// underside.
+constexpr float kLedgeGap = 1.3f;
 constexpr float kPitLeft = 8.0f;
 constexpr float kPitRight = 14.4f;
 constexpr float kCeilingBottom = -4.0f;

@@ -257,9 +257,12 @@ void AddItemsAndBags(tbLevelWriter& level, float left, float floorY) {
     bag.param0 = 350.0f;
     bag.param1 = 0.0f;
     level.AddSpawnPoint(bag);
-    level.AddSpawnPoint(tbSamplePoints::At("gem_holder", kTypeGemHolder, x + 4.0f, floorY + 3.2f, {{"LOOTDROP", "GEM"}}));
-    level.AddSpawnPoint(
-        tbSamplePoints::At("wall_gem", kTypeWallGem, x + 6.4f, floorY + 1.6f, {{"TYPE", "2"}, {"RIROZUDOID", "5"}}));
+}
+
+void AddWallGemAndHolder(tbLevelWriter& level, float wallGemX, float wallGemY, float holderX, float holderY) {
+    // A point spawns its object kPointLift below where it is stored.
+    level.AddSpawnPoint(tbSamplePoints::At("gem_holder", kTypeGemHolder, holderX, holderY, {{"LOOTDROP", "GEM"}}));
+    level.AddSpawnPoint(tbSamplePoints::At("wall_gem", kTypeWallGem, wallGemX, wallGemY, {{"TYPE", "2"}, {"RIROZUDOID", "5"}}));
 }
 
 }  // namespace tbSamplePickups

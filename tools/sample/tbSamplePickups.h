@@ -35,9 +35,13 @@ bool WriteDeathDropBundles(const std::string& folder, std::string* error);
 /// with its warning, one without gravity and one that falls ("GRAVITY").
 void AddGems(tbLevelWriter& level, float left, float floorY);
 
-/// Item spawn points of six kinds along the floor from `left`, a money bag kept from an earlier
-/// death (value 350, second value player 0), a gem holder ("LOOTDROP") and a wall gem ("TYPE",
-/// "RIROZUDOID").
+/// Item spawn points of six kinds along the floor from `left` and a money bag kept from an
+/// earlier death (value 350, second value player 0).
 void AddItemsAndBags(tbLevelWriter& level, float left, float floorY);
+
+/// A wall gem ("TYPE", "RIROZUDOID") whose body stands centred on `wallGem` (units), and a gem
+/// holder ("LOOTDROP") floating at `holder`. The wall gem's body is as solid as the wall it is
+/// set in: the level places it inside a wall, never in the way.
+void AddWallGemAndHolder(tbLevelWriter& level, float wallGemX, float wallGemY, float holderX, float holderY);
 
 }  // namespace tbSamplePickups
