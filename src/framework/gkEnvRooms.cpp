@@ -208,7 +208,7 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     const tbShape slideView = ViewAt(*camera, m_cameraStart);
     const tbVector3& h = candidate.GetHalfExtentsRef();
     m_env.CullActorsOutside(tbShape(candidate.GetCenterRef(), h.x + 2.0f * slideView.GetHalfExtentsRef().x,
-                                    h.y + 2.0f * slideView.GetHalfExtentsRef().y, kRoomDepthMax));
+                                    h.y + 2.0f * slideView.GetHalfExtentsRef().y, kFloatMax));
     m_env.m_pSpawnManager->SpawnInAreas(candidate, ViewAt(*camera, m_cameraTarget));
     m_env.m_pSpawnManager->SpawnForView(candidate, m_cameraTarget);
 
