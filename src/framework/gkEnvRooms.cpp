@@ -201,16 +201,8 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     const bool offAxis = dir.x != 0.0f ? std::fabs(moved.y) > 0.0f : std::fabs(moved.x) > 0.0f;
     m_constantSpeed = (g_sessionManager.IsCoop() && offAxis) ? 1 : 0;
 
-    // The slide shows both rooms: only what lies beyond everything the camera passes over goes
-    // now, the room being left goes when the slide ends, and the room being entered comes in
-    // at once.
-    m_env.GetArea() = WithFullDepth(candidate);
-    const tbShape slideView = ViewAt(*camera, m_cameraStart);
-    const tbVector3& h = candidate.GetHalfExtentsRef();
-    m_env.CullActorsOutside(tbShape(candidate.GetCenterRef(), h.x + 2.0f * slideView.GetHalfExtentsRef().x,
-                                    h.y + 2.0f * slideView.GetHalfExtentsRef().y, kFloatMax));
+    EnterRoomArea(candidate);
     m_env.m_pSpawnManager->SpawnInAreas(candidate, ViewAt(*camera, m_cameraTarget));
-    m_env.m_pSpawnManager->SpawnForView(candidate, m_cameraTarget);
 
     const int32 leadState = lead->GetPlayerState();
     const int32 transitionState = (leadState == kPlayerState_Ladder || leadState == kPlayerState_CatapultFlight)
