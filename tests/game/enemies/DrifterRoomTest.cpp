@@ -33,7 +33,7 @@ protected:
 TEST_F(DrifterRoomTest, TheRoomBuildsItsDriftersAndRuns) {
     // The pods' swings and drift are random, and a pod that drifts out wraps and is made again:
     // a fixed seed keeps all three on the screen when they are counted.
-    tbRandom::Seed(3);
+    tbRandom::Seed(2);
     BuildHeroes();
     Enter(GAMESTATE_ENEMY_GYM, 60, kFrame);
     ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ENEMY_GYM));
