@@ -211,7 +211,6 @@ private:
     int32 m_teleportCountdown = 4;
     f32 m_comboTimer = 0.0f;
 
-    bool m_comboFromJump = false;
     int32 m_ringKind = -1;
     int32 m_ringTotal = 0;
     bool m_postDialogue = false;

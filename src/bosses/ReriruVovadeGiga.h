@@ -154,7 +154,6 @@ private:
     tbStateComponent m_state;
     CombatCore m_combat;
     tbSoundComponent* m_sound = nullptr;
-    bool m_frozen = false;
 };
 
 /// The giant-fight companion, from her construction to her destruction.

@@ -49,5 +49,4 @@ private:
     int32 m_attackId = 0;
     f32 m_grace = 1.0f / 60.0f;
     bool m_alchemyLab;
-    bool m_wasOnGround = false;
 };

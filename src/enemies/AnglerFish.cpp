@@ -66,7 +66,7 @@ constexpr f32 kChaseSpitTime = 1.5f, kHoverTime = 0.7f, kStillScroll = 0.002f;
 constexpr uint8 kTonguesPerLunge = 3;
 constexpr f32 kBurstNoHitTime = 0.5f, kBurstBoundsTime = 2.0f, kBurstRemoveLureTime = 0.01f;
 constexpr f32 kDiveReachX = 1.6f, kDiveAimMin = 0.5f, kDiveAimMax = 4.0f, kDiveAimSpeed = 8.0f;
-constexpr f32 kChestDrop = 1.28f, kChestGravityScale = 0.5f, kCoopChestShift = 0.7f, kChestSizeY = 0.8f;
+constexpr f32 kChestDrop = 1.28f, kCoopChestShift = 0.7f, kChestSizeY = 0.8f;
 constexpr f32 kWallHeight = 500.0f;
 constexpr uint32 kWallData = 65537;
 constexpr f32 kScriptedSpitTimes[] = {0.7333f, 1.0667f, 1.4f};

@@ -160,7 +160,6 @@ private:
     bool m_king = false;
     bool m_lureRemoved = false;
     bool m_vanished = false;
-    bool m_started = false;
     int32 m_spitCount = 0;
     f32 m_biteSlowTime = 2.0f;
     f32 m_slowestFactor = 0.25f;

@@ -22,7 +22,6 @@ constexpr f32 kHalfX = 0.7f, kHalfY = 1.1f;
 constexpr f32 kMainDepth = 1.8f, kPopDepth = 1.9f, kFrontMain = -0.5f, kFrontPop = -0.4f;
 constexpr f32 kGravity = -64.0f;
 constexpr uint32 kPriority = 3;
-constexpr uint32 kWalkerMask = kPhysMask_Solid;
 constexpr f32 kHealth = 2.0f;
 constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
 constexpr uint32 kFollowFlags = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;

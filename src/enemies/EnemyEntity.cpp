@@ -45,13 +45,11 @@ namespace {
 
 constexpr int32 kPlayerTypeKey = 1;
 constexpr f32 kHitStopShake = 0.2f;
-constexpr f32 kFlashStrength = 0.75f;
 constexpr f32 kKnockbackSpeed = 30.0f, kStrongKnockbackSpeed = 50.0f;
 constexpr f32 kKnockbackActive = 1.0f / 6.0f, kKnockbackDeceleration = 200.0f;
 constexpr f32 kStunnedTime = 3.0f;
 constexpr f32 kDefaultLock = 0.5f, kNoTargetLock = 0.1f, kAttackerLock = 2.0f;
 constexpr f32 kKingThreshold = 3.0f;
-constexpr f32 kDropSpeedX = 1.5f, kDropSpeedY = 24.0f;
 constexpr uint32 kHazardCategory = kPhysCategory_Kill, kLavaCategory = kPhysCategory_Hazard;
 /// A contact whose normal points up at least this much is one the body stands on.
 constexpr f32 kStandNormal = 0.5f;

@@ -43,7 +43,7 @@ namespace {
 
 constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
 constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
-constexpr f32 kSpriteDepth = 2.0f, kHiddenDepth = -0.5f, kDeathDepth = -7.5f, kDeathDrawDepth = -2.0f;
+constexpr f32 kHiddenDepth = -0.5f, kDeathDepth = -7.5f, kDeathDrawDepth = -2.0f;
 constexpr f32 kGravity = -96.0f, kHopGravity = -76.8f, kGravityFactor = 3.0f;
 constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid, kBattleMask = kPhysCategory_Level;
 constexpr uint32 kEnemyFlags = 0x103;

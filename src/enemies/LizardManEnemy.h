@@ -128,8 +128,6 @@ private:
     int32 m_actionIndex = 0;
     f32 m_lungeCooldown = 3.4f;
     bool m_dark = false;
-    /// The tween was done before this frame (the shot's recoil stops then).
-    bool m_tweenWasDone = false;
 
     static inline DeathBombFn s_deathBomb = nullptr;
 };

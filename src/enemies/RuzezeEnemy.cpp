@@ -32,7 +32,7 @@ namespace {
 
 constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
 constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
-constexpr f32 kSpriteDepth = 2.0f, kWarpDepth = 8.25f;
+constexpr f32 kWarpDepth = 8.25f;
 constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy | kPhysCategory_Presser;
 constexpr f32 kGravityFactor = 3.0f;
 constexpr uint32 kEnemyFlags = 0x300103;

@@ -354,7 +354,7 @@ void SetActorScreenWrapRecursive(tbActor* actor, bool wraps) {
         actor->SetFlag(kActorNoWrapFlagBit);
     }
     const uint32 once = tbRenderObject::kFlag_NoRepeat;
-    auto mark = [wraps, once](uint32& flags) { flags = wraps ? (flags & ~once) : (flags | once); };
+    auto mark = [wraps](uint32& flags) { flags = wraps ? (flags & ~once) : (flags | once); };
     tbComponent* found[ObjectUtil::kMaxComponentsPerType];
     uint32 count = actor->FindComponents(ObjectUtil::kMaxComponentsPerType, found, tbAnimComponent::GetStaticTypeId());
     for (uint32 i = 0; i < count; ++i) mark(static_cast<tbAnimComponent*>(found[i])->GetRenderObject().m_flags);

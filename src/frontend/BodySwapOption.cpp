@@ -81,7 +81,7 @@ f32 BodySwapOption::OffsetXOf(int32 type, bool english) {
 }
 
 BodySwapOption::BodySwapOption(BodySwapEnv* owner, BodySwapRow* row, const tbStringTable& strings, int32 type)
-    : tbActor(owner, nullptr), m_type(type), m_pRow(row), m_pOwner(owner) {
+    : tbActor(owner, nullptr), m_type(type), m_pRow(row) {
     const bool english = owner->IsEnglish();
     const f32 x = OffsetXOf(type, english);
     const int32 width = IsSymbolType(type) ? 2 : (english ? 11 : 6);

@@ -46,7 +46,6 @@ public:
 private:
     int32 m_type;
     BodySwapRow* m_pRow;
-    BodySwapEnv* m_pOwner;
     TiledRectAnim* m_pFrame = nullptr;
     TiledRectAnim* m_pHighlight = nullptr;
     tbTextComponent* m_pText = nullptr;

@@ -130,7 +130,6 @@ constexpr CampaignRow kCampaigns[4] = {
     {&Game::HasCampaignDevedid, {&SaveRecord::uChallengeDDVKFlags, &SaveRecord::uChallengeDDVKFlags2}, 0},
     {&Game::HasCampaignZova, {&SaveRecord::uChallengeZVKFlags, &SaveRecord::uChallengeZVKFlags2}, kChallengeUnlock_Zova},
 };
-constexpr int32 kCampaign_King = 3;
 /// Challenge records of this kind count towards no campaign's medal.
 constexpr int32 kChallengeKind_Excluded = 4;
 

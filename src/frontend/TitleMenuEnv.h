@@ -213,7 +213,6 @@ private:
     bool m_logoSlidingOut = false;
     bool m_allClearNoticeShown = false;
     bool m_unlockCodeAllowed = false;
-    bool m_cursorShook = false;
     bool m_flightSoundsPlayed = false;
     tbVector3 m_cursorRest;
     tbVector3 m_logoOffset;

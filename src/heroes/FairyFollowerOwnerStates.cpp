@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr f32 kAnimDepth = -0.75f;
 constexpr uint32 kCurveEase = 1, kCurveTurn = 17, kCurveBob = 18, kCurveLinear = 40;
 constexpr int32 kPoofEffect = 0, kTeleportEffect = 39;
 constexpr int32 kSound_Hurt = 212, kSound_PhaseOut = 211, kSound_JumpIn = 308, kSound_Land = 309;

@@ -103,7 +103,6 @@ void AlchemyItemList::RowName(int32 row, char* out, size_t size) { std::snprintf
 AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent* nameText, tbTextComponent* descText,
                                  bool touchLayout)
     : m_kind(kind),
-      m_renderPass(pass),
       m_touchLayout(touchLayout),
       m_touchInput(this),
       m_nameText(nameText),

@@ -93,7 +93,6 @@ private:
     ArrowCursor* m_cursor = nullptr;
     bool m_skipSelectSound = true;
     int32 m_kind;
-    tbRenderPass* m_renderPass;
     tbMenuManager* m_menu = nullptr;
     TiledRectAnim* m_frame = nullptr;
     bool m_touchLayout;

@@ -89,7 +89,7 @@ uint32 AlchemyMenu::SlotId(int32 slot) {
 
 AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextComponent* descText,
                          tbTextComponent* countText)
-    : m_renderPass(pass), m_nameText(nameText), m_descText(descText), m_countText(countText) {
+    : m_nameText(nameText), m_descText(descText), m_countText(countText) {
     AddComponent(&m_sound, false);
     m_menu = new tbMenuManager(this);
     m_menu->LoadStringTable(kStrings);

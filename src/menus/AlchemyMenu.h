@@ -92,7 +92,6 @@ private:
     ItemIcon* m_icons[kSlots] = {};
     tbAnimComponent* m_newFrames[kFramedSlots] = {};
     PaletteFlashComponent* m_newFlashes[kFramedSlots] = {};
-    tbRenderPass* m_renderPass;
     tbTextComponent* m_nameText;
     tbTextComponent* m_descText;
     tbTextComponent* m_countText;

@@ -62,7 +62,7 @@ int32 BackspaceKey() {
 
 }  // namespace
 
-BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_menu(menu), m_player(player) {
+BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_menu(menu) {
     AddComponent(&m_sound, false);
     m_controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(player) : nullptr;
     // A second co-op player edits the controller only: "input.bin" holds the first player's.

@@ -88,7 +88,6 @@ private:
     void WriteConfig();
 
     tbMenuManager* m_menu;
-    int32 m_player;
     int32 m_mode = kMode_Idle;
     bool m_keyboard = false;
     TiledRectAnim* m_frame = nullptr;

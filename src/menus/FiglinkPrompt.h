@@ -127,7 +127,6 @@ private:
     tbSoundComponent m_sound;
     tbStringTable m_stringTable;
     f32 m_openDelay = kOpenDelay;
-    int32 m_frameCurve = 17;
     /// Seconds on the current join page.
     f32 m_holdTime = 0.0f;
     int32 m_forcedChannel = -1;

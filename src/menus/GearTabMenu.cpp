@@ -57,8 +57,7 @@ tbVector3 GearTabMenu::SlotPosition(int32 slot) {
     return tbVector3(f32(slot) * 4.8f - 12.8f + (slot >= 3 ? 1.6f : 0.0f), kSlotY, kSlotZ);
 }
 
-GearTabMenu::GearTabMenu(tbRenderPass* pass, int32 playerIndex)
-    : m_touchInput(this), m_renderPass(pass), m_playerIndex(playerIndex) {
+GearTabMenu::GearTabMenu(tbRenderPass* pass) : m_touchInput(this), m_renderPass(pass) {
     AddComponent(&m_sound, false);
     AddComponent(&m_touchInput, false);
     m_strings.Load(kStrings, Language());

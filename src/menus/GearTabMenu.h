@@ -32,7 +32,7 @@ public:
 
     static tbVector3 SlotPosition(int32 slot);
 
-    GearTabMenu(tbRenderPass* pass, int32 playerIndex);
+    explicit GearTabMenu(tbRenderPass* pass);
     ~GearTabMenu() override;
 
     void Update(float dt) override;
@@ -81,5 +81,4 @@ private:
     int32 m_slotItems[kSlots] = {};
     tbRenderPass* m_renderPass;
     DetailList m_details;
-    int32 m_playerIndex;
 };

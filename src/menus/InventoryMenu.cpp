@@ -77,7 +77,6 @@ constexpr int32 kBloodSkullItem = 137;
 constexpr int32 kLocketItem = 148;
 constexpr int32 kGuestArmors[] = {18, 19};
 constexpr int32 kSkeletonItem = 159;
-constexpr uint32 kTabButtonCentre = tbRenderObjectFont::kAlign_Centre;
 constexpr const char* kCursors = "menus/cursors.anb";
 constexpr const char* kZovaBundle = "menus/inventoryZova.anb";
 constexpr const char* kCheaterBundle = "cards/cardCheater.anb";

@@ -206,5 +206,4 @@ private:
     /// The deck editor belongs to the card game, which this build lacks: the hand-over runs
     /// its fades and counts the editor done at once.
     bool m_deckEditorRunning = false;
-    Request m_request = kRequest_None;
 };

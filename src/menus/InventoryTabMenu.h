@@ -110,7 +110,5 @@ private:
     tbRenderPass* m_renderPass;
     tbAnimComponent* m_pPreviewFrame = nullptr;
     int32 m_playerIndex;
-    int32 m_columns = kColumns;
-    int32 m_rows = kRows;
     int32 m_variant;
 };

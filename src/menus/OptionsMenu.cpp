@@ -68,7 +68,6 @@ constexpr int32 kMusicScene = 2;
 
 constexpr uint32 kGrey = 0xFF848078u;
 constexpr uint32 kHoldColour = 0xFF0038FCu;
-constexpr uint32 kOutline = 0xFF000000u;
 constexpr f32 kScrollTime = 0.1f;
 constexpr f32 kScrollUpAt = 4.41f;
 constexpr f32 kScrollDownAt = -6.41f;

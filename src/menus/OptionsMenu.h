@@ -188,7 +188,6 @@ private:
     f32 m_inputDelay = 0.0f;
     f32 m_scrollTime = -1.0f;
     f32 m_scrollDone = 0.0f;
-    f32 m_holdSoundTimer = 0.0f;
     int32 m_firstRow = 0;
     int32 m_maxFirstRow = 1;
     int32 m_mode;

@@ -449,7 +449,7 @@ void ShopMenu::BuildGrid() {
     const SaveData& slot = g_saveSlot;
     const bool allStock = g_sessionManager.IsFlagSet(kFlag_AllStock);
     const bool randomPrices = g_sessionManager.IsFlagSet(kFlag_RandomPrices);
-    const auto progress = [&slot](uint64 mask) { return (slot.uProgressFlags & mask) == mask; };
+    const auto progress = [](uint64 mask) { return (slot.uProgressFlags & mask) == mask; };
     const auto randomPrice = [randomPrices](int32 price) {
         return randomPrices ? int32(tbRandom::Next() % uint32(kRandomPriceSpan)) + kRandomPriceBase : price;
     };

@@ -402,8 +402,8 @@ void ShopMenuItem::Refresh() {
             SetPrice(ZovaDefines::GetAbilityPrice(item));
         }
     } else if (item == 219 || item == 220) {
-        const auto owned = [&slot](int32 good) { return (slot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(good)) != 0; };
-        const auto active = [&slot](int32 good) {
+        const auto owned = [](int32 good) { return (slot.uPlayerUpgrades & ZovaDefines::GetAbilityMask(good)) != 0; };
+        const auto active = [](int32 good) {
             return (slot.uPlayerUpgradesActive & ZovaDefines::GetAbilityMask(good)) != 0;
         };
         if (!(slot.uMapEncounterFlags & kDecorationsUnlocked)) {

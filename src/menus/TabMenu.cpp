@@ -175,7 +175,7 @@ TabPage* TabMenu::MakePage(int32 tab) {
             return page;
         }
         case kKind_Gear: {
-            auto* page = new (std::nothrow) GearTabMenu(m_renderPass, m_playerIndex);
+            auto* page = new (std::nothrow) GearTabMenu(m_renderPass);
             if (page) AddComponent(page, true);
             return page;
         }

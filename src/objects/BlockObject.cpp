@@ -106,7 +106,6 @@ constexpr int32 kEffect_MoneyPoofBig = 4;
 constexpr int32 kEffect_Sparkle = 7;
 constexpr int32 kEffect_Splash = 24;
 constexpr f32 kMoneyPoofDepth = -1.5f;
-constexpr int32 kDebris_GooSplash = 60;
 
 // Attackers by type key.
 constexpr int32 kKey_Player = 1;

@@ -97,5 +97,4 @@ private:
     /// Cleared by the platform's deletion: a culled platform leaves the burner where it is.
     tbActorRef m_platform;
     const char* m_platformName = nullptr;
-    bool m_slowStart = false;
 };

@@ -94,7 +94,6 @@ private:
     uint8 m_triggered = 0;
     uint8 m_character = 0;
     uint8 m_battle = 0;
-    f32 m_blinkTimer = 0.016f;
     f32 m_shakeTime = kShakeTime;
     int32 m_requestedState = -1;
 };

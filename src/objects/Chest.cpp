@@ -105,7 +105,6 @@ constexpr uint32 kLiftCurve = 4;
 constexpr f32 kSplitTime = 0.8f, kSplitBlinkStart = 0.7f, kSplitBlink = 0.05f;
 const tbVector3 kBoostOffset(-0.8f, -0.4f, 0.0f);
 const tbVector3 kReaperRelicLift(0.0f, 2.6f, 0.0f);
-const tbVector3 kMerchantOffset(-0.2f, 1.4f, 0.0f);
 
 constexpr uint32 kRoseEncounterBit = 0x80000;
 constexpr uint32 kDialogueFlag_Relic160 = 0x400000;

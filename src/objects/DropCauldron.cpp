@@ -14,7 +14,6 @@ namespace {
 
 const tbVector3 kSpriteOffset(0.0f, -1.6f, 3.0f);
 const tbVector3 kHangOffset(-0.8f, 1.6f, 0.0f);
-const tbVector3 kSpout(0.0f, -1.0f, 0.0f);
 const tbVector3 kWarningAt(0.0f, 0.8f, 0.0f);
 constexpr uint32 kPersistGoneForVisit = 1;
 

@@ -151,7 +151,6 @@ private:
     uint8 m_water = 0;
     uint8 m_halfTile = 0;
     std::string m_cheatName;
-    tbActor* m_cheatPlatform = nullptr;
     f32 m_platformTimer = 0.0f;
     f32 m_gooTimer = 0.0f;
     f32 m_patrolWidth = 0.0f;

@@ -33,6 +33,5 @@ private:
     };
     Slot m_slots[kSlotCount];
     uint32 m_flags = 0;
-    uint32 m_spare = 0;
     void* m_owner[3];
 };

@@ -283,7 +283,7 @@ public:
     bool AdjustCardCount(int32 card, bool notify, bool remove);
     virtual bool RefillsOnHealthUpgrade() const { return true; }
     virtual int32 GetSubWeapon(bool fromSave) const;
-    virtual void SetSubWeapon(int32 type, bool check, bool clear, bool notify);
+    void SetSubWeapon(int32 type, bool check, bool clear, bool notify) override;
     virtual bool HasAnySubWeapon(bool fromSave) const;
     virtual bool HasSubWeapon(int32 type) const;
     bool IsInScriptedState() const override;
@@ -321,9 +321,9 @@ public:
     /// False: a fall out of the level is fatal.
     virtual bool TrySurvivePit() { return false; }
     virtual void RespawnAboveCamera();
-    virtual void StartKnockback() { m_state.SetState(kPlayerState_ThrownBack, true); }
+    void StartKnockback() override { m_state.SetState(kPlayerState_ThrownBack, true); }
     virtual bool IsAttackStarting() const { return false; }
-    virtual bool IsComputerControlled() const { return false; }
+    bool IsComputerControlled() const override { return false; }
     void PlayAnim(const char* name, int32 loops, f32 rate, uint32 restart) override;
     void RefreshSubWeapon() override {}
     virtual bool IsArmorFiveWorn() const { return false; }
@@ -350,7 +350,7 @@ public:
     virtual void RefreshHeroGear() {}
     virtual bool ShowsNameTag() const { return !m_hideTag; }
     virtual bool AcceptsPush(f32 x, f32 y, f32 z) const { return (void)x, (void)y, (void)z, true; }
-    virtual void ApplyImpulse(f32 x, f32 y, f32 z);
+    void ApplyImpulse(f32 x, f32 y, f32 z) override;
     virtual bool IsGrabbable() const;
     virtual void UpdateIdlePose();
     virtual bool IsInHeroSpecialStateB() const { return false; }
@@ -539,7 +539,7 @@ public:
     void ResetJumpHoldTime();
     tbVector3 GetBodyVelocity() const;
     tbVector3 GetBodyLastMove() const;
-    void SetDisplacerEnabled(bool on) { m_displacer.SetEnabled(on); }
+    void SetDisplacerEnabled(bool on) override { m_displacer.SetEnabled(on); }
     void SetFighterTimer(f32 seconds) { m_fighterTimer = seconds; }
     f32 GetTagDepth() const { return kTagDepth; }
     f32 GetArrowHeight() const { return m_coopArrowHeight; }
@@ -588,6 +588,7 @@ public:
     void StunIfOnGround(bool clearFlags);
     /// A stun that only the hit test can refuse; it forces Stunned.
     void StartStunned(bool clearFlags);
+    using gkEnvPlayer::EnterFlipDoor;
     /// Into the flip door at `point`; a co-op partner of players 0 and 1 is pulled along.
     void EnterFlipDoor(const tbVector3& point);
     /// Out of play (true) in the same frame, or only forgetting the chest (false).
@@ -730,7 +731,7 @@ public:
     const tbStateComponent& GetState() const { return m_state; }
     FlagsComponent& GetFlags() { return m_flags; }
     CombatCore& GetCombat() { return m_combat; }
-    tbAnimComponent* GetAnim() const { return m_anim; }
+    tbAnimComponent* GetAnim() const override { return m_anim; }
     CrushDetector* GetCrushDetector() const { return m_crushDetector; }
     DepenetrationResolver& GetDepenetration() { return m_depenetration; }
     ProximityDisplacerListener& GetDisplacer() { return m_displacer; }

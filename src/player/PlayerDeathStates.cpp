@@ -56,7 +56,6 @@ constexpr f32 kReviveLift = 0.05f;
 /// What a physics shape's extents add to its own size.
 constexpr f32 kShapeExtentMargin = 0.1f;
 constexpr f32 kHiddenMinTime = 0.25f;
-constexpr f32 kReappearProtection = 0.5f;
 constexpr f32 kCoopTagTime = 2.0f;
 /// The outside-the-view corner where EnterOffscreen waits.
 constexpr f32 kEntryCornerOffset = 5.0f;

@@ -90,7 +90,9 @@ TEST_F(tbSampleWindBlowersTest, TheRoomRunsWithBlowersRatsAndKings) {
         blow.SetId(9000 + before);
         king->GetCombat().ReceiveHit(blow, 0);
         world->Update(1.0f / 60);
-        if (before > 1) EXPECT_EQ(king->Rats(), before - 1);
+        if (before > 1) {
+            EXPECT_EQ(king->Rats(), before - 1);
+        }
     }
 }
 

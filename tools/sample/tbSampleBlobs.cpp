@@ -63,7 +63,7 @@ using Shape = tbLevelWriter::Shape;
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-constexpr float kTile = 1.6f, kRoomW = 40.0f, kRoomBottom = -12.0f, kRoomTop = 12.0f;
+constexpr float kTile = 1.6f, kRoomW = 40.0f;
 /// Room-relative places: the short wall, the goo patch, the upper shelf.
 constexpr float kWallX = 24.0f, kWallH = 2.4f;
 constexpr float kGooLeft = 27.2f, kGooRight = 31.2f, kGooH = 0.4f;

@@ -19,7 +19,6 @@ using Shape = tbLevelWriter::Shape;
 using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f, kOnce = kOnceFrameSeconds;
-constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kTypeEncroacher = 119, kTypeGhost = 136, kTypeLadderClimber = 148, kTypeFryFall = 236,
                  kTypeOrbChain = 401;

@@ -18,7 +18,7 @@ using Shape = tbLevelWriter::Shape;
 using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f, kOnce = kOnceFrameSeconds;
-constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f, kPi = 3.14159265f, kWallTurn = 1.57f;
+constexpr float kTile = 1.6f, kPi = 3.14159265f, kWallTurn = 1.57f;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kTypeGuard = 201, kTypeRedGuard = 202, kTypeGoldGuard = 203, kTypeTospel = 156;
 

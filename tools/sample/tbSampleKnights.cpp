@@ -47,7 +47,7 @@ using Shape = tbLevelWriter::Shape;
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-constexpr float kTile = 1.6f, kRoomW = 40.0f, kRoomBottom = -12.0f, kRoomTop = 12.0f;
+constexpr float kTile = 1.6f;
 /// Room-relative x of the platform block, the ledges beside it and the inner wall.
 constexpr float kBlockX = 17.6f, kPlatformTop = 4.8f, kLedgeGap = 3.2f, kLedgeW = 4.8f;
 constexpr float kInnerWallX = 33.6f, kInnerWallH = 4.8f;

@@ -18,7 +18,7 @@ using Shape = tbLevelWriter::Shape;
 using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f, kOnce = 0.05f;
-constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
+constexpr float kTile = 1.6f;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kTypeStomper = 55, kTypeBigBug = 76, kTypeTotem = 345, kTypeAngler = 107, kTypeChest = 20;
 constexpr uint16 kTypeBreakBlock = 165;

@@ -72,7 +72,6 @@ using Shape = tbLevelWriter::Shape;
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-constexpr float kTile = 1.6f, kRoomW = 40.0f, kRoomBottom = -12.0f, kRoomTop = 12.0f;
 /// Spawned once the camera's room is theirs, as a level's enemies are: their bounds tests need it.
 constexpr uint16 kModeRoom = 4;
 constexpr uint16 kTypeGryphon = 38, kTypeMage = 115, kTypeWakub = 120, kTypeWhelp = 147;

@@ -104,7 +104,7 @@ using Shape = tbLevelWriter::Shape;
 using tbSamplePoints::Box;
 using tbSamplePoints::Px;
 
-constexpr float kTile = 1.6f, kRoomW = 40.0f, kRoomBottom = -12.0f, kRoomTop = 12.0f;
+constexpr float kTile = 1.6f;
 /// The ceiling over the lizard men's end of the room: its span and underside above the floor.
 constexpr float kCeilingLeft = 24.0f, kCeilingRight = 38.4f, kCeilingAbove = 14.4f;
 /// The water belt under the crows: its left edge and size in pixels.

@@ -17,7 +17,6 @@ using Writer = tbAnbBundleWriter;
 /// The two records of the flip door in the body-swap table: the hero's and the alchemist's.
 constexpr int32 kDoorRecords[] = {11, 33};
 
-constexpr uint32 kRopeColor = 0xff305070u;
 constexpr uint32 kDarkColor = 0xff202020u;
 constexpr uint32 kButtonColor = 0xff30c0f0u;
 

@@ -18,7 +18,7 @@ using Shape = tbLevelWriter::Shape;
 using tbSampleParts::Sequence;
 
 constexpr float kLoop = 0.1f;
-constexpr float kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
+constexpr float kTile = 1.6f, kRoomBottom = -12.0f;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kTypeJellyfish = 39, kTypeLavaFish = 59, kTypeCatfish = 83, kTypeBarnacle = 86, kTypeBigFish = 266;
 

@@ -17,7 +17,7 @@ using Shape = tbLevelWriter::Shape;
 
 using tbSampleParts::Sequence;
 
-constexpr float kLoop = 0.1f, kTile = 1.6f, kRoomTop = 12.0f, kRoomBottom = -12.0f;
+constexpr float kLoop = 0.1f, kTile = 1.6f;
 constexpr uint16 kModePermanent = 3;
 constexpr uint16 kTypeRat = 33, kTypeHampuf = 48, kTypeKing = 322, kTypeFatty = 393;
 

@@ -41,8 +41,6 @@ tbRenderPass* s_currentPass = nullptr;
 tbCamera s_builtInGameCamera;
 tbCamera* s_gameCamera = &s_builtInGameCamera;
 
-enum SortKind { kSort_None, kSort_Ascending, kSort_Descending };
-
 constexpr uint32 kBackBuffer = tbRenderTarget::kTarget_BackBuffer;
 constexpr uint32 kMain = tbRenderTarget::kTarget_Main;
 
@@ -50,6 +48,7 @@ constexpr uint32 kMain = tbRenderTarget::kTarget_Main;
 
 /// One row per configured pass, in build order; `listPosition` 0 keeps a pass off the list.
 struct tbRenderPassTable {
+    enum SortKind { kSort_None, kSort_Ascending, kSort_Descending };
     struct Row {
         tbRenderPass* pass;
         int32 listPosition;
@@ -197,7 +196,8 @@ void tbRenderPass::SetupPasses() {
         pass->m_blend = row.blend;
         pass->m_stencilTest = row.stencilTest;
         pass->m_stencilIncrement = row.stencilIncrement;
-        pass->m_sort = row.sort == kSort_Ascending ? SortAscending : row.sort == kSort_Descending ? SortDescending : nullptr;
+        pass->m_sort = row.sort == tbRenderPassTable::kSort_Ascending ? SortAscending
+                       : row.sort == tbRenderPassTable::kSort_Descending ? SortDescending : nullptr;
         pass->m_clearColourFlag = row.clears;
         pass->m_clearDepthFlag = row.clears;
         if (row.listPosition > 0) listed[row.listPosition] = pass;

@@ -328,7 +328,9 @@ TEST_F(DoderUvedirScenesTest, StainedGlassPhasesUnderASeededRandom) {
             if (runs.empty() || runs.back().first != lit) runs.push_back({lit, 0});
             ++runs.back().second;
             if (lit && boss->GetStainedGlassSwap() != lastSwap) ++swaps;
-            if (!lit) EXPECT_EQ(boss->GetStainedGlassSwap(), 0);
+            if (!lit) {
+                EXPECT_EQ(boss->GetStainedGlassSwap(), 0);
+            }
             lastSwap = boss->GetStainedGlassSwap();
         }
         EXPECT_GT(swaps, 0) << "the glass flickers while lit";

@@ -90,7 +90,9 @@ TEST(GorvinRuzezeBossTables, MoveFlagWordsOnEntry) {
     for (const auto& c : cases) {
         uint32 word = 0xDEAD;
         EXPECT_EQ(B::GetEntryMoveFlags(c.state, c.previous, c.ground, c.hold, &word), c.writes) << c.state;
-        if (c.writes) EXPECT_EQ(word, c.word) << c.state << " after " << c.previous;
+        if (c.writes) {
+            EXPECT_EQ(word, c.word) << c.state << " after " << c.previous;
+        }
     }
 }
 

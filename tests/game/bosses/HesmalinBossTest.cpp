@@ -818,7 +818,9 @@ TEST_F(HesmalinTest, TheKingsCourtiersWalkInTakeTheirPlacesAndReact) {
         }
         EXPECT_TRUE(boss->HasCourtierReacted(c.slot)) << c.slot;
         EXPECT_TRUE(courtier->FindComponent<tbActorComponent>()->IsStopped()) << c.slot;
-        if (c.slot == 4) EXPECT_NEAR(courtier->GetPosition().x, c.x + c.dx, 0.05f);
+        if (c.slot == 4) {
+            EXPECT_NEAR(courtier->GetPosition().x, c.x + c.dx, 0.05f);
+        }
         EXPECT_FALSE(courtier->IsFacingLeft()) << c.slot;
     }
     // Her first defeat hides them while the death flash runs.

@@ -186,8 +186,12 @@ TEST_F(HesmalinEndingsTest, AColumnRisesForASecondShowsTheFlamesAboveTheGroundAn
     EXPECT_LT(half, 9.0f);
     for (int32 i = 0; i < Column::kFlameCount; ++i) {
         const f32 y = column->GetFlame(i)->GetOffset().y;
-        if (y > 0.0f) EXPECT_TRUE(column->GetFlame(i)->IsVisible()) << i;
-        if (y < -1.0f) EXPECT_FALSE(column->GetFlame(i)->IsVisible()) << i;
+        if (y > 0.0f) {
+            EXPECT_TRUE(column->GetFlame(i)->IsVisible()) << i;
+        }
+        if (y < -1.0f) {
+            EXPECT_FALSE(column->GetFlame(i)->IsVisible()) << i;
+        }
     }
     ASSERT_TRUE(column->IsBurning());
     EXPECT_TRUE(column->GetBottom()->IsPlaying("bottom"));
@@ -640,7 +644,9 @@ TEST_F(HesmalinEndingsTest, TheAlchemistEndingReleasesTheKnightsAndHandsOver) {
             const int32 before = boss->GetEssenceCount();
             Kit().Frames(1);
             if (boss->GetEssenceCount() != before) times.push_back(boss->GetStateComponent().GetTimeInState());
-            if (boss->GetStateComponent().GetTimeInState() > 1.0f) EXPECT_EQ(boss->GetPresentedEssence(), nullptr);
+            if (boss->GetStateComponent().GetTimeInState() > 1.0f) {
+                EXPECT_EQ(boss->GetPresentedEssence(), nullptr);
+            }
         }
         ASSERT_EQ(times.size(), 8u);
         for (int32 n = 1; n <= 8; ++n) {
@@ -666,7 +672,9 @@ TEST_F(HesmalinEndingsTest, TheAlchemistEndingReleasesTheKnightsAndHandsOver) {
         for (int32 i = 0; i < B::kEssenceSlots; ++i) EXPECT_EQ(boss->GetEssence(i), nullptr) << i;
         Kit().RunFor(1.0f);
         EXPECT_EQ(boss->GetState(), 61);
-        if (!reduced) EXPECT_NE(log.Text().find("no \"death_pit\" layer"), std::string::npos);
+        if (!reduced) {
+            EXPECT_NE(log.Text().find("no \"death_pit\" layer"), std::string::npos);
+        }
     }
 }
 
@@ -702,7 +710,9 @@ TEST_F(HesmalinEndingsTest, TheAlchemistStandsUnderTheArenaAndSwapsWithTheHero) 
             EXPECT_EQ(alchemist->GetRequestedState(), RidizoZedoveBoss::kNoState);
         }
         if (t > 2.05f && t < 2.25f) alchemistAloneAt21 = alchemistShown && !heroShown;
-        if (t > 1.55f && t < 2.25f) EXPECT_EQ(alchemist->GetStageShown(), 1) << t;
+        if (t > 1.55f && t < 2.25f) {
+            EXPECT_EQ(alchemist->GetStageShown(), 1) << t;
+        }
         heroWas = heroShown;
     }
     ASSERT_TRUE(alchemistWatch.Get());

@@ -321,7 +321,9 @@ TEST(HurtFlashComponentTest, FlashesAThirdOfASecondAndGivesThePaletteBack) {
         EXPECT_EQ(anim.GetOverridePalette(), recolours && c.withAnim ? palettes.GetPalette(9, true) : nullptr);
         EXPECT_EQ(lightning.IsEnabled(), !recolours);
         flash.Update(0.1f);
-        if (c.withAnim) EXPECT_NEAR(anim.GetFlashValue(), (1.0f / 3.0f - 0.1f) * 0.75f, 1e-5f);
+        if (c.withAnim) {
+            EXPECT_NEAR(anim.GetFlashValue(), (1.0f / 3.0f - 0.1f) * 0.75f, 1e-5f);
+        }
         flash.Start();  // a restart runs the whole third again
         flash.Update(0.3f);
         EXPECT_GT(flash.GetTimeLeft(), 0.0f);

@@ -103,7 +103,9 @@ TEST_F(ScreenEffectsTest, FrostSprinklesCrystalsRoundTheViewUntilTheFreezeEnds) 
         if (watch.IsDeleted() || frost->GetCrystalCount() == crystals) continue;
         ++crystals;
         // The timer restarts at 1/12 s with each crystal: one every fifth or sixth frame.
-        if (crystals > 1) EXPECT_TRUE(frame - lastSpawn == 5 || frame - lastSpawn == 6) << frame - lastSpawn;
+        if (crystals > 1) {
+            EXPECT_TRUE(frame - lastSpawn == 5 || frame - lastSpawn == 6) << frame - lastSpawn;
+        }
         lastSpawn = frame;
         tbActor* found[256];
         const uint32 n = env.FindActorsByType(256, found, AnimEffect::kTypeKey);
@@ -157,7 +159,9 @@ TEST_F(ScreenEffectsTest, ShakeBorderKindsComeFromTheKeys) {
         EXPECT_EQ(border->GetKind(), c.kind) << c.kind;
         EXPECT_EQ(border->GetCullMode(), c.cull) << c.kind;
         EXPECT_EQ(border->GetRegisteredEnv(), &m_screen->Env());
-        if (c.kind == 4) EXPECT_FLOAT_EQ(border->GetPosition().x, 3.0f);
+        if (c.kind == 4) {
+            EXPECT_FLOAT_EQ(border->GetPosition().x, 3.0f);
+        }
         border->DeleteActor();
         Frames(1);
     }
@@ -254,7 +258,9 @@ TEST_F(ScreenEffectsTest, BackgroundFlashChangesColourEveryStepAndStops) {
         int32 count = 0;
         Drawn(flash.GetDrawer(), &count);
         EXPECT_EQ(count, reduced ? 0 : 6);
-        if (!reduced) EXPECT_EQ(CentrePixel(), flash.GetColor() & kRgb);
+        if (!reduced) {
+            EXPECT_EQ(CentrePixel(), flash.GetColor() & kRgb);
+        }
         flash.SetActive(false);
         EXPECT_EQ(Light(), ControllerLight::GetDefaultColor());
         Drawn(flash.GetDrawer(), &count);

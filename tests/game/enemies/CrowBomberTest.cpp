@@ -202,7 +202,9 @@ TEST(CrowBomberPotionEndTest, EachEndMakesItsExplosion) {
         if (c.burstAfter > 0.0f) {
             EXPECT_NEAR(gone, c.burstAfter, 0.04f) << c.name << ": the fuse, or the top of the view, bursts it in the air";
         }
-        if (c.blow == 5) EXPECT_GT(gone, 0.8f) << "a plain bat sends it up with no fuse; it bursts when it lands";
+        if (c.blow == 5) {
+            EXPECT_GT(gone, 0.8f) << "a plain bat sends it up with no fuse; it bursts when it lands";
+        }
     }
 }
 

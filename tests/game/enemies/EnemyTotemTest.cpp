@@ -51,7 +51,9 @@ TEST_F(EnemyTotemTest, SizeAndFirstFaceComeFromTheKeysAndTheLooseCount) {
         tbLogCapture log;
         EnemyTotem* stack = Spawn(keys, c.stored);
         EXPECT_EQ(stack->GetSize(), c.expectSize) << (c.size ? c.size : "default");
-        if (c.expectFace >= 0) EXPECT_EQ(stack->GetFacePiece(), c.expectFace);
+        if (c.expectFace >= 0) {
+            EXPECT_EQ(stack->GetFacePiece(), c.expectFace);
+        }
         EXPECT_GE(stack->GetFacePiece(), 0);
         EXPECT_LT(stack->GetFacePiece(), stack->GetSize());
         EXPECT_EQ(log.Contains("cut to 20"), c.logged);

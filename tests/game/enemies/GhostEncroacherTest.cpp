@@ -150,7 +150,9 @@ TEST_F(GhostEncroacherTest, DeathShiversThenPaysTwoHundredOnceInTheKingsCampaign
         m_kit.RunFor(0.3f);
         EXPECT_TRUE(watch.IsLeaving() || watch.IsDeleted());
         EXPECT_EQ(Money() > money, c.paid) << c.hero << " " << c.type << " " << c.pointFlag;
-        if (c.hero == 3 && c.type == 1) EXPECT_FALSE(point->GetFlag()) << "the king's drop spends the flag";
+        if (c.hero == 3 && c.type == 1) {
+            EXPECT_FALSE(point->GetFlag()) << "the king's drop spends the flag";
+        }
         m_kit.RunFor(1.0f);
     }
 }

@@ -107,7 +107,9 @@ TEST_F(GhostOrbChainTest, BouncesAwayFromTheAttackerWithShrinkingLimits) {
         int32 bounces = 0;
         for (int32 i = 0; i < 600 && speeds.size() < 4; ++i) {
             m_kit.Frames(1);
-            if (i == 5) EXPECT_GT(orb->GetPosition().x, x) << c.type << ": away from the attacker on its left";
+            if (i == 5) {
+                EXPECT_GT(orb->GetPosition().x, x) << c.type << ": away from the attacker on its left";
+            }
             if (orb->GetBounces() != bounces) {
                 bounces = orb->GetBounces();
                 speeds.push_back(std::fabs(orb->GetSwingSpeed()));

@@ -69,12 +69,10 @@ TEST_F(HorseHopperTest, BouncesTurnsAtAWallAndIsHurtOnlyFromBehind) {
     HorseHopper* hopper = m_kit.Spawn<HorseHopper>({}, tbVector3(2.0f, 0.0f, 0.0f), tbVector3(1, 1, 1));
     tbActorWatch watch(hopper);
     m_kit.Frames(2);
-    int32 frames = 0;
     f32 bestX = -100.0f;
     bool turned = false;
     for (int32 i = 0; i < 120 && !turned; ++i) {
         m_kit.Frames(1);
-        frames ^= hopper->GetHopFrame();
         bestX = std::max(bestX, hopper->GetPosition().x);
         turned = hopper->GetState() == HorseHopper::kHopperState_Turn;
     }

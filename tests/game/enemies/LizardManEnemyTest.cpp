@@ -199,7 +199,9 @@ TEST_F(LizardManSwordTest, ThrownRightItCruisesSlowsHangsAndComesBack) {
         m_kit.Frames(1);
         const f32 t = frame * kFrame;
         const f32 vx = sword->GetVelocity().x;
-        if (t < 0.24f) EXPECT_NEAR(vx, 26.0f, 1e-3f) << t;
+        if (t < 0.24f) {
+            EXPECT_NEAR(vx, 26.0f, 1e-3f) << t;
+        }
         if (stopTime < 0.0f && vx <= 0.0f) {
             stopTime = t;
             stopX = sword->GetPosition().x - x0;

@@ -121,7 +121,9 @@ TEST_F(BodySwapEnvTest, RowsAndOptionsPerLanguageAndCoop) {
         const BodySwapRow* second = env->GetRow(kFirstEntryRow + 1);
         EXPECT_EQ(second->GetPlayer(), c.coop ? 1 : 0);
         EXPECT_EQ(second->GetEntry(), c.coop ? 0 : 1);
-        if (c.coop) EXPECT_EQ(second->GetOptionCount(), 2) << "the second player chooses a body only";
+        if (c.coop) {
+            EXPECT_EQ(second->GetOptionCount(), 2) << "the second player chooses a body only";
+        }
         for (int32 r = 0; r < env->GetRowCount(); ++r) {
             EXPECT_NE(env->GetRow(r)->GetEntry(), BodySwap::kCharacterCount - 1) << "the last character has no row";
         }

@@ -198,7 +198,9 @@ TEST(CreditsStatsTable, ArcadeRewardsByCharacterAndDifficulty) {
             const bool expected = c.given && d == c.difficulty;
             EXPECT_EQ(words[d], expected ? 1u << c.character : 0u) << c.character << " " << d;
         }
-        if (c.character >= 0 && c.character < 20) EXPECT_EQ(record.uBattleArcadeBestTimes[c.character], c.bestAfter);
+        if (c.character >= 0 && c.character < 20) {
+            EXPECT_EQ(record.uBattleArcadeBestTimes[c.character], c.bestAfter);
+        }
     }
     EXPECT_EQ(CreditsStats::GetArcadeReward(0), 36);
     EXPECT_EQ(CreditsStats::GetArcadeReward(19), 49);
@@ -370,7 +372,9 @@ TEST_F(CreditsEnvTest, FastForwardedRollReachesTheCutscenePerHero) {
         // 4.75 s of waiting pass in less than half a second held.
         Frames(10);
         EXPECT_EQ(env->GetPhase(), CreditsEnv::kPhase_Scroll) << c.hero;
-        if (c.hero == 3) EXPECT_TRUE(env->AreHornsSpawned());
+        if (c.hero == 3) {
+            EXPECT_TRUE(env->AreHornsSpawned());
+        }
         int32 frames = 0;
         while (env->GetPhase() == CreditsEnv::kPhase_Scroll && frames < 400) {
             Frames(1);
@@ -398,8 +402,12 @@ TEST_F(CreditsEnvTest, UnhurriedRollSlowsAtTheStatisticsAndBlinksItsEnd) {
     const f32 rollY = env->GetRoll().GetPosition().y;
     for (const RollText& t : texts) {
         const f32 y = rollY + t.offset.y;
-        if (std::fabs(y) < 19.0f) EXPECT_TRUE(t.visible) << t.text << " " << y;
-        if (std::fabs(y) > 21.0f) EXPECT_FALSE(t.visible) << t.text << " " << y;
+        if (std::fabs(y) < 19.0f) {
+            EXPECT_TRUE(t.visible) << t.text << " " << y;
+        }
+        if (std::fabs(y) > 21.0f) {
+            EXPECT_FALSE(t.visible) << t.text << " " << y;
+        }
     }
     int32 frames = 0;
     while (env->GetStatsY() + env->GetRoll().GetPosition().y < 0.0f && frames < 2000) {

@@ -56,7 +56,9 @@ TEST_F(SplashScreenEnvTest, JinglePlaysOnceAndSparklesFireAfterTheirHiddenPlay) 
         Frames(1);
         splash = CurrentScreen<SplashScreenEnv>();
         if (!splash) break;
-        if (splash->GetTime() > SplashScreenEnv::kJingleTime + kFrame) EXPECT_TRUE(splash->HasPlayedJingle());
+        if (splash->GetTime() > SplashScreenEnv::kJingleTime + kFrame) {
+            EXPECT_TRUE(splash->HasPlayedJingle());
+        }
         for (int32 k = 0; k < SplashScreenEnv::kSparkleCount; ++k) {
             // A fired sparkle waits eight seconds or more: longer than the screen lives.
             if (splash->GetSparkleTimer(k) > 7.9f && fired[k]++ == 0) firstAt[k] = splash->GetTime();
@@ -64,7 +66,9 @@ TEST_F(SplashScreenEnvTest, JinglePlaysOnceAndSparklesFireAfterTheirHiddenPlay) 
     }
     for (int32 k = 0; k < SplashScreenEnv::kSparkleCount; ++k) {
         EXPECT_EQ(fired[k] > 0, true) << k;
-        if (k > 0) EXPECT_NEAR(firstAt[k] - firstAt[k - 1], 0.13f, 2.5f * kFrame) << k;
+        if (k > 0) {
+            EXPECT_NEAR(firstAt[k] - firstAt[k - 1], 0.13f, 2.5f * kFrame) << k;
+        }
     }
     EXPECT_GT(firstAt[0], 0.5f);
     EXPECT_LT(firstAt[SplashScreenEnv::kSparkleCount - 1], 2.2f);

@@ -155,7 +155,9 @@ TEST_F(TallyMenuEnvTest, WithoutInputLargeCountsFinishAndATieNamesBoth) {
     for (int32 c = 0; c < TallyMenuEnv::kTallyCategoryCount; ++c) {
         ASSERT_TRUE(WaitFor(TallyMenuEnv::kTallyState_Reveal, int32((TallyMenuEnv::kCountDelay + TallyMenuEnv::kCountBound + 0.2f) * 60.0f)))
             << c;
-        if (c + 1 < TallyMenuEnv::kTallyCategoryCount) ASSERT_TRUE(WaitFor(TallyMenuEnv::kTallyState_Count, 200)) << c;
+        if (c + 1 < TallyMenuEnv::kTallyCategoryCount) {
+            ASSERT_TRUE(WaitFor(TallyMenuEnv::kTallyState_Count, 200)) << c;
+        }
     }
     EXPECT_EQ(tally->GetDisplayScore(0), 12000);
     EXPECT_TRUE(tally->IsPlayerDone(0) && tally->IsPlayerDone(1));

@@ -57,7 +57,9 @@ TEST_F(TitleMenuBattleTest, GuardsLetAnEntryThroughOnlyPastTheBusyStates) {
         Select(screen, 7, true);
         EXPECT_EQ(screen.GetState(), c.stateAfter) << c.state << " " << c.subState;
         EXPECT_EQ(screen.IsEntryAccepted(), c.accepted) << c.state << " " << c.subState;
-        if (c.state == 0 && c.screenTime > 0.4f) EXPECT_EQ(screen.GetLastSound(), TitleMenuBattle::kSound_Forward);
+        if (c.state == 0 && c.screenTime > 0.4f) {
+            EXPECT_EQ(screen.GetLastSound(), TitleMenuBattle::kSound_Forward);
+        }
     }
 }
 

@@ -166,7 +166,9 @@ TEST(BounceProjectileTest, LandedHitsBurstReverseOrCountAKill) {
     const uint8 before = streak ? streak->GetCount() : 0;
     orb->OnAttackLanded(nullptr, 0x200);
     EXPECT_NE(g_saveSlot.uSubweaponTypeKill & (1u << 10), 0u);
-    if (streak) EXPECT_EQ(streak->GetCount(), before + 1);
+    if (streak) {
+        EXPECT_EQ(streak->GetCount(), before + 1);
+    }
     EXPECT_FALSE(gym.Leaving());
     orb->OnAttackLanded(nullptr, 0x4000);
     EXPECT_TRUE(gym.Leaving());

@@ -67,8 +67,12 @@ TEST(FairyFollowerSceneTest, BubbleRisesDriftsSlowerAfterTwoSecondsAndStopsWitho
         gym.Frames(1);
         const f32 t = fairy->GetStateMachine().GetTimeInState();
         const f32 vx = fairy->GetVelocity().x;
-        if (t <= 2.0f) ASSERT_FLOAT_EQ(vx, drift) << t;
-        if (t > 2.0f + kFrame) ASSERT_NEAR(std::fabs(last) - std::fabs(vx), std::min(std::fabs(last), 3.0f * kFrame), 1e-4f) << t;
+        if (t <= 2.0f) {
+            ASSERT_FLOAT_EQ(vx, drift) << t;
+        }
+        if (t > 2.0f + kFrame) {
+            ASSERT_NEAR(std::fabs(last) - std::fabs(vx), std::min(std::fabs(last), 3.0f * kFrame), 1e-4f) << t;
+        }
         ASSERT_GE(vx * drift, 0.0f) << "it stops instead of turning round";
         // The rise fades over 3 s beneath a swing of 0.3.
         const f32 rise = std::max(0.0f, 1.0f - t / 3.0f);

@@ -153,7 +153,9 @@ TEST(ReboundStoneTest, LandedHitsBurstANormalStoneButNotAnUpgradedOne) {
         stone->OnAttackLanded(&target.core, c.flags);
         gym.Frames(1);
         EXPECT_EQ(stone->GetState(), c.state) << c.targetType << " " << c.flags;
-        if (c.state == R::kState_Flying) EXPECT_FLOAT_EQ(stone->GetDirY(), c.dirY) << c.targetType << " " << c.flags;
+        if (c.state == R::kState_Flying) {
+            EXPECT_FLOAT_EQ(stone->GetDirY(), c.dirY) << c.targetType << " " << c.flags;
+        }
         const bool ignored = c.targetType != 100;
         EXPECT_EQ(stone->GetHitCooldown() > 0.0f, !ignored);
         stone->SetFlag(tbActor::kFlag_DestroyPending);

@@ -309,7 +309,9 @@ TEST_F(LevelMapEnvTest, ALockWhoseBitWasJustClearedOpensDuringTheReveal) {
     map = Open();
     ASSERT_NE(map, nullptr);
     for (MapNode* node : map->GetNodes()) {
-        if (node->GetTypeIndex() == 14) EXPECT_EQ(node->GetState(), MapNode::kState_Plain);
+        if (node->GetTypeIndex() == 14) {
+            EXPECT_EQ(node->GetState(), MapNode::kState_Plain);
+        }
     }
 }
 
@@ -504,7 +506,9 @@ TEST_F(LevelMapEnvTest, PathDotsKeysAndRevealSteps) {
     while (path.IsRevealing() && steps < 20) {
         path.Update(MapPath::kStep);
         ++steps;
-        if (steps == 1) EXPECT_TRUE(path.GetDot(0)->IsVisible());
+        if (steps == 1) {
+            EXPECT_TRUE(path.GetDot(0)->IsVisible());
+        }
     }
     EXPECT_EQ(steps, 4);
     for (int32 i = 0; i < 4; ++i) EXPECT_TRUE(path.GetDot(i)->IsVisible()) << i;

@@ -161,7 +161,9 @@ TEST_F(LevelMapZovaTest, AnUnclearedStageBumpsAndAFreshClearRevealsItsWayInKeyOr
     EXPECT_FALSE(Hidden(map, "w1_screen_1"));
     EXPECT_TRUE(Hidden(map, "w1_relic_1"));
     for (MapPath* path : map->GetPaths()) {
-        if (path) EXPECT_NE(path->GetRevealMode(), MapPath::kReveal_Dots);
+        if (path) {
+            EXPECT_NE(path->GetRevealMode(), MapPath::kReveal_Dots);
+        }
     }
     // The freshly opened way is walkable.
     Press(SDL_SCANCODE_RIGHT);

@@ -116,7 +116,9 @@ TEST_F(InventoryMenuLevelTest, EachHeroOpensPagesAndClosesWithThePauseHeld) {
         Frames(2);
         EXPECT_EQ(menu->GetState(), c.firstPage);
         ASSERT_NE(menu->GetMenuManager(), nullptr);
-        if (c.hero == kPlayerType_Devove) EXPECT_NE(menu->GetAlchemyPage(), nullptr);
+        if (c.hero == kPlayerType_Devove) {
+            EXPECT_NE(menu->GetAlchemyPage(), nullptr);
+        }
 
         for (int32 page : c.shoulderRing) {
             Tap(SDL_SCANCODE_E);

@@ -175,7 +175,9 @@ TEST_F(ItemInfoPromptTest, CardPromptsRevealWithoutACard) {
         EXPECT_EQ(prompt.HasReveal(), c.reveal) << c.item;
         EXPECT_EQ(prompt.GetRibbon() != nullptr, c.ribbon) << c.item;
         EXPECT_EQ(prompt.GetCardBack() != nullptr, c.reveal) << c.item;
-        if (prompt.GetCardBack()) EXPECT_FALSE(prompt.GetCardBack()->IsVisible()) << "the back goes at the reveal";
+        if (prompt.GetCardBack()) {
+            EXPECT_FALSE(prompt.GetCardBack()->IsVisible()) << "the back goes at the reveal";
+        }
         ASSERT_NE(prompt.GetTitle(), nullptr);
         EXPECT_TRUE(prompt.GetTitle()->IsVisible()) << c.item;
         // "select" opens no deck editor without a card.

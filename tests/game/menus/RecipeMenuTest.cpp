@@ -71,7 +71,9 @@ TEST_F(RecipeMenuTest, GridPerRecipeLevel) {
         ASSERT_NE(menu.GetScrollBar(), nullptr);
         EXPECT_EQ(menu.GetScrollBar()->IsVisible(), c.pages > 1) << c.level;
         for (size_t i = 0; i < c.grid.size(); ++i) {
-            if (c.grid[i] == 55) EXPECT_EQ(menu.GetExitItemId(), menu.GetEntry(int32(i))->GetId()) << c.level;
+            if (c.grid[i] == 55) {
+                EXPECT_EQ(menu.GetExitItemId(), menu.GetEntry(int32(i))->GetId()) << c.level;
+            }
         }
         EXPECT_EQ(menu.GetCurrencyMode(), ShopMenu::kCurrency_Recipe);
         g_saveSlot = SaveData();

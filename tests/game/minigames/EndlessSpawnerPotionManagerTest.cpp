@@ -51,11 +51,15 @@ TEST(EndlessSpawnerPotionManagerTest, TurnsFollowTheShuffledOrderAtTheirTimes) {
             lengths.push_back(m.GetTurnLeft(index) + kFrame);
             EXPECT_EQ(m.GetLastTurn() >= 0, true) << "the frame a turn starts names the place left";
             for (int32 i = 0; i < 4; ++i) {
-                if (i != index) EXPECT_FALSE(m.IsIndexActive(i)) << "one index at a time";
+                if (i != index) {
+                    EXPECT_FALSE(m.IsIndexActive(i)) << "one index at a time";
+                }
             }
             const int32 kind = m.GetThrowKind(index);
             EXPECT_TRUE(kind >= 0 && kind <= 2);
-            if (index == EndlessSpawnerPotionManager::kStraightIndex) EXPECT_EQ(kind, EndlessSpawnerPotionManager::kThrow_Straight);
+            if (index == EndlessSpawnerPotionManager::kStraightIndex) {
+                EXPECT_EQ(kind, EndlessSpawnerPotionManager::kThrow_Straight);
+            }
         }
         ASSERT_EQ(turns.size(), 7u) << seed;
         EXPECT_NEAR(starts[0], firstWait, kFrame * 1.5f) << seed;

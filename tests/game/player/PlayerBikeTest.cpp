@@ -217,14 +217,20 @@ TEST_F(PlayerBikeTest, ObstacleKindsHitMissOrTellTheCourse) {
         if (c.leaps) {
             EXPECT_FLOAT_EQ(bike->GetJumpTarget(), obstacle->GetPosition().x + 16.0f + 3.2f * 2.0f);
         }
-        if (c.kind == 0) EXPECT_EQ(obstacle->IsTouched(), c.state != B::kState_Jump);
-        if (c.kind == 4) EXPECT_EQ(bike->GetCourseCounter(), 3);
+        if (c.kind == 0) {
+            EXPECT_EQ(obstacle->IsTouched(), c.state != B::kState_Jump);
+        }
+        if (c.kind == 4) {
+            EXPECT_EQ(bike->GetCourseCounter(), 3);
+        }
         // Off the bike's lane nothing counts.
         obstacle->SetPosition(tbVector3(obstacle->GetPosition().x, bike->GetFloorPoint().y + 2.0f, 0.0f));
         bike->GetState().SetState(c.state, true);
         Frames(1);
         bike->GetAnim()->SetOffset(tbVector3(0.0f, bike->GetBaseHeight() + c.height, bike->GetAnim()->GetOffset().z));
-        if (c.kind != 0 && c.kind != 6) EXPECT_EQ(bike->ComputeHitFlags(attack), 0u) << c.kind;
+        if (c.kind != 0 && c.kind != 6) {
+            EXPECT_EQ(bike->ComputeHitFlags(attack), 0u) << c.kind;
+        }
         bike->GetState().SetState(B::kState_Ride, true);
         Frames(1);
     }

@@ -271,7 +271,9 @@ TEST_F(PlayerDeathStatesTest, AnUpwardScreenWrapShowsItsStreaksAndHoldsThePlayer
         hero->OnWrapped(c.offset);
         EXPECT_EQ(AnimEffect::GetCreatedCount() - effects, c.shown ? 2u : 0u) << c.what;
         EXPECT_EQ(hero->GetHitStopTime(), c.shown ? 0.25f : 0.0f) << c.what;
-        if (c.shown) EXPECT_EQ(hero->GetBodyVelocity().y, 0.0f) << c.what;
+        if (c.shown) {
+            EXPECT_EQ(hero->GetBodyVelocity().y, 0.0f) << c.what;
+        }
         hero->SetBattleWord(0);
     }
 }

@@ -158,7 +158,9 @@ TEST_F(VovaNPCTest, LandingSearchFindsLedgesAndGaps) {
         const tbVector3 target = vova->GetMovementTarget();
         EXPECT_GE(target.x, c.minX - 0.05f) << c.vovaX;
         EXPECT_LE(target.x, c.maxX + 0.05f) << c.vovaX;
-        if (c.y >= 0.0f) EXPECT_NEAR(target.y, c.y, 0.05f) << c.vovaX;
+        if (c.y >= 0.0f) {
+            EXPECT_NEAR(target.y, c.y, 0.05f) << c.vovaX;
+        }
     }
     m_watch.reset();
 }
