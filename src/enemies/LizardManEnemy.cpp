@@ -66,7 +66,7 @@ constexpr f32 kRetreatSpeed = 10.0f, kRetreatClimb = 10.0f, kRetreatTime = 0.4f,
 constexpr f32 kRetreatBob = 0.5f;
 constexpr f32 kLungeHold = 0.0666667f, kLungeWindUpTime = 0.3f, kLungeWindUpSpeed = -15.0f, kLungeWindUpEase = 0.2166667f;
 constexpr f32 kLungeSpeedX = 20.0f, kLungeDropY = -26.0f, kLungeLift = 64.0f, kLungePoseSpeed = 14.0f;
-constexpr f32 kLungeMaxY = 26.0f, kLungeTime = 1.1666667f;
+constexpr f32 kLungeTime = 1.1666667f;
 constexpr f32 kFlyDepth = -0.5f, kSolidDepth = 2.0f;
 constexpr f32 kBombSpeed = 16.0f;
 constexpr f32 kNoCeiling = 1.0e9f;

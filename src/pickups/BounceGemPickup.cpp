@@ -25,7 +25,6 @@ namespace {
 constexpr int32 kFlag_NoGems = 253;
 constexpr int32 kCollectSound = 289;
 constexpr uint32 kBounceMask = kPhysCategory_Kill;
-constexpr uint32 kSolidMask = kPhysMask_Solid;
 constexpr int32 kNpcTypeKey = 90;
 constexpr int32 kBouncerTypeKey = 353;
 constexpr int32 kEffect_Sparkle = 7;
