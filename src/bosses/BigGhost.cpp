@@ -44,42 +44,42 @@
 
 namespace {
 
-constexpr f32 kTile = 1.6f;
-constexpr f32 kSpriteZ = -0.5f, kSpawnRaise = 2.2f;
-constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
-constexpr f32 kHealth = 20.0f, kCoopHealth = 26.0f, kVariantHealth = 14.0f, kDecoyHealth = 1.0f;
+constexpr f32 kBigGhostTile = 1.6f;
+constexpr f32 kBigGhostSpriteZ = -0.5f, kBigGhostSpawnRaise = 2.2f;
+constexpr uint32 kBigGhostFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
+constexpr f32 kBigGhostHealth = 20.0f, kBigGhostCoopHealth = 26.0f, kBigGhostVariantHealth = 14.0f, kBigGhostDecoyHealth = 1.0f;
 /// The reaper's and king's ghost is the weaker variant, save on a challenge screen, where it
 /// takes the first campaign's health.
-constexpr BossEntity::DefTable kGhostDefs = {{kHealth, kCoopHealth, BigGhost::kPalette, 0},
-                                             {kHealth, kCoopHealth, BigGhost::kPalette, 0},
-                                             {kVariantHealth, kVariantHealth, BigGhost::kPalette, 1},
-                                             {kVariantHealth, kVariantHealth, BigGhost::kPalette, 1}};
+constexpr BossEntity::DefTable kGhostDefs = {{kBigGhostHealth, kBigGhostCoopHealth, BigGhost::kPalette, 0},
+                                             {kBigGhostHealth, kBigGhostCoopHealth, BigGhost::kPalette, 0},
+                                             {kBigGhostVariantHealth, kBigGhostVariantHealth, BigGhost::kPalette, 1},
+                                             {kBigGhostVariantHealth, kBigGhostVariantHealth, BigGhost::kPalette, 1}};
 constexpr int32 kPathMode = 2;
 /// The spawn point's kept value that the fight start sets (through BossRetry) and a retry reads.
 constexpr uint32 kKeptFightMarker = 0;
 constexpr int32 kLadderPlayerState = 33;
-constexpr int32 kNpcType = 90;
+constexpr int32 kBigGhostNpcType = 90;
 constexpr int32 kOrbChainType = 401, kMaxOrbChains = 50;
 constexpr int32 kGhostOrbType = 175, kMaxGhostOrbs = 8;
 
-// Sound and music events.
-enum Sound : int32 {
-    kSound_Appear = 95,            // "EFFECT_BIGGHOST_APPEAR"
-    kSound_Disappear = 96,         // "EFFECT_BIGGHOST_DISAPPEAR"
-    kSound_Form = 97,              // "EFFECT_BIGGHOST_FORM"
-    kSound_Gather = 141,           // "EFFECT_BUBBLEDRAGON_DIE"
-    kSound_DoorSlide = 195,        // "EFFECT_ENEMY_BOSS_DOOR_SLIDE"
-    kSound_DoorLock = 196,         // "EFFECT_ENEMY_BOSS_DOOR_LOCK"
-    kSound_ExplodeMedium = 200,    // "EFFECT_EXPLODE_MEDIUM"
-    kSound_ExplodeLarge = 201,     // "EFFECT_EXPLODE_LARGE"
-    kSound_Slam = 346,             // "EFFECT_VEZADIZIVAV_SLAM"
-    kSound_Die = 843,              // "EFFECT_M_BOSS_BOSS_GHOST_DIE"
+// BigGhostSound and music events.
+enum BigGhostSound : int32 {
+    kBigGhostSound_Appear = 95,            // "EFFECT_BIGGHOST_APPEAR"
+    kBigGhostSound_Disappear = 96,         // "EFFECT_BIGGHOST_DISAPPEAR"
+    kBigGhostSound_Form = 97,              // "EFFECT_BIGGHOST_FORM"
+    kBigGhostSound_Gather = 141,           // "EFFECT_BUBBLEDRAGON_DIE"
+    kBigGhostSound_DoorSlide = 195,        // "EFFECT_ENEMY_BOSS_DOOR_SLIDE"
+    kBigGhostSound_DoorLock = 196,         // "EFFECT_ENEMY_BOSS_DOOR_LOCK"
+    kBigGhostSound_ExplodeMedium = 200,    // "EFFECT_EXPLODE_MEDIUM"
+    kBigGhostSound_ExplodeLarge = 201,     // "EFFECT_EXPLODE_LARGE"
+    kBigGhostSound_Slam = 346,             // "EFFECT_VEZADIZIVAV_SLAM"
+    kBigGhostSound_Die = 843,              // "EFFECT_M_BOSS_BOSS_GHOST_DIE"
 };
 enum Music : int32 { kMusic_GhostBoss = 27, kMusic_Village = 60 };
 
 // Movement.
 const tbVector3 kSteerSpeed(2.4f, 2.5f, 0.0f);
-constexpr f32 kChaseFactor = 1.3f, kDecoyCreep = 0.5f, kDashSpeed = 20.0f;
+constexpr f32 kBigGhostChaseFactor = 1.3f, kBigGhostDecoyCreep = 0.5f, kBigGhostDashSpeed = 20.0f;
 constexpr f32 kLegShrink = 0.18f;
 constexpr f32 kBobTime = 2.25f, kDriftLegTime = 4.0f, kBobLegY = 1.25f, kDriftLegY = 1.5f;
 constexpr f32 kBobRise = 0.4f, kDriftHigh = 10.4f, kDriftLow = 6.4f, kSwoopReach = 6.4f, kSwoopPull = 3.2f;
@@ -88,23 +88,23 @@ constexpr f32 kTurnDelay = 0.4f, kDiagonalHold = 0.8f, kSteerRamp = 2.0f, kComma
 constexpr f32 kRiseHeight = 4.8f, kQuadrantInset = 4.0f;
 
 // Times of the fight states (seconds).
-constexpr f32 kHoverWait = 1.0f, kRiseTime = 1.5f, kRiseJitterDelay = 0.25f, kSwoopTime = 6.5f;
-constexpr f32 kCommandTime = 11.0f, kKnockPush = 0.25f, kKnockFaded = 1.5f;
+constexpr f32 kBigGhostHoverWait = 1.0f, kBigGhostRiseTime = 1.5f, kBigGhostRiseJitterDelay = 0.25f, kBigGhostSwoopTime = 6.5f;
+constexpr f32 kBigGhostCommandTime = 11.0f, kBigGhostKnockPush = 0.25f, kBigGhostKnockFaded = 1.5f;
 constexpr f32 kSplitHide = 0.75f, kSplitFadeTime = 1.1f, kSplitShow = 1.0f, kDecoyChaseDelay = 1.0f;
 constexpr f32 kDashHide = 0.3f, kDashFadeTime = 0.5f, kDashShow = 0.7f, kDashAppear = 0.8f, kDashTime = 1.0f;
 constexpr f32 kDispelTime = 0.8f, kDispelShiver = 0.2f;
-constexpr f32 kHitImmunity = 0.1f, kBlinkFast = 1.0f / 60.0f, kBlinkSlow = 1.0f / 30.0f;
-constexpr f32 kShakeMagnitude = 40.0f, kShakeTime = 0.6f, kJitterScale = 0.08f;
+constexpr f32 kBigGhostHitImmunity = 0.1f, kBigGhostBlinkFast = 1.0f / 60.0f, kBigGhostBlinkSlow = 1.0f / 30.0f;
+constexpr f32 kBigGhostShakeMagnitude = 40.0f, kBigGhostShakeTime = 0.6f, kBigGhostJitterScale = 0.08f;
 constexpr f32 kSummonDelay = 0.35f;
 
 // The encounter.
 constexpr f32 kGatherRadius = 15.0f, kGatherInner = 0.75f, kGatherStream = 0.2f, kGatherStreamEnd = 3.5f;
 constexpr f32 kGatherFormSound = 1.0f, kGatherTime = 4.0f, kGatherDelay = 0.2f;
-constexpr f32 kFormTime = 1.0f, kRevealHealthBar = 0.5f, kRevealTime = 2.4f;
+constexpr f32 kBigGhostFormTime = 1.0f, kBigGhostRevealHealthBar = 0.5f, kBigGhostRevealTime = 2.4f;
 /// The health bar's rate as the bar is bound and once the fight is on.
 constexpr f32 kBindingRate = 0.4f, kFightRate = 1.0f;
-constexpr f32 kDeathTime = 3.0f, kDeathSpeed = 6.0f, kDeathFlashTime = 10000.0f;
-constexpr f32 kPaletteStart = 2.0f, kPaletteStepTime = 0.4f, kDefeatTime = 10.6f;
+constexpr f32 kBigGhostDeathTime = 3.0f, kBigGhostDeathSpeed = 6.0f, kBigGhostDeathFlashTime = 10000.0f;
+constexpr f32 kBigGhostPaletteStart = 2.0f, kBigGhostPaletteStepTime = 0.4f, kBigGhostDefeatTime = 10.6f;
 constexpr int32 kPaletteFirst = 112, kPaletteSteps = 4;
 constexpr f32 kOutroPlaceTime = 0.2f;
 constexpr f32 kDoorSlideEnd = -8.0f, kDoorSlideSpeed = 20.0f, kDoorSlideDelay = 1.2f;
@@ -119,7 +119,7 @@ struct SwingRow {
 constexpr SwingRow kSwingRows[] = {{0.2f, 2.0f}, {0.3f, 1.5f}, {0.4f, 1.0f}, {0.5f, 0.8f}, {0.6f, 0.5f}};
 constexpr f32 kSwingRest = 0.6f;
 
-constexpr const char* kPaletteLayers[] = {"PF", "PF_BG", "PF_ROOM_6", "PF_BG_6", "PF_ROOM_5", "PF_BG_5", "PF_ROOM_4", "PF_BG_4"};
+constexpr const char* kBigGhostPaletteLayers[] = {"PF", "PF_BG", "PF_ROOM_6", "PF_BG_6", "PF_ROOM_5", "PF_BG_5", "PF_ROOM_4", "PF_BG_4"};
 
 /// The index of a named layer, -1 (and nothing to switch) when the level has none of that name.
 int32 FindLayer(tbLayerManager* layers, const char* name) { return layers ? layers->GetLayerIndex(name) : -1; }
@@ -144,7 +144,7 @@ f32 BigGhost::SwingValueFor(f32 healthFraction) {
 
 BigGhost::BigGhost(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, BigGhost* owner)
     : BossEntity(env, spawnPoint, position, kGhostDefs), m_owner(owner), m_isDecoy(owner != nullptr),
-      m_animBaseOffset(0.0f, 0.0f, kSpriteZ) {
+      m_animBaseOffset(0.0f, 0.0f, kBigGhostSpriteZ) {
     SetTypeKey(kTypeKey);
     SetCullModeFromSpawn();
     if (spawnPoint && !IsAltCampaign()) SetCullMode(kCull_OnAreaChange);
@@ -154,13 +154,13 @@ BigGhost::BigGhost(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     gkEnv* screen = GetScreen();
     const bool challenge = screen && screen->IsModeChallenge();
     f32 health = challenge ? (PlayerUtil::IsCoop() ? kGhostDefs[0].coopHealth : kGhostDefs[0].health) : GetBossHealth();
-    if (m_isDecoy) health = kDecoyHealth;
+    if (m_isDecoy) health = kBigGhostDecoyHealth;
     m_combat.Init(env, anim, health, 2, 1);
     SetTouchAttack(true);
 
-    SetPosition(position + tbVector3(0.0f, kSpawnRaise, 0.0f));
+    SetPosition(position + tbVector3(0.0f, kBigGhostSpawnRaise, 0.0f));
     FaceTarget(0.0f);
-    AddEnemyFlags(kFlags);
+    AddEnemyFlags(kBigGhostFlags);
     m_swingSpeed = -10.0f;
     InitPhysics();
 
@@ -271,7 +271,7 @@ void BigGhost::PrepareHit(AttackData& attack) {
 }
 
 void BigGhost::OnDamaged(const AttackData& attack) {
-    m_hitImmunity = kHitImmunity;
+    m_hitImmunity = kBigGhostHitImmunity;
     ++m_hitCount;
     m_hitThisFrame = true;
     BossEntity::OnDamaged(attack);
@@ -422,13 +422,13 @@ void BigGhost::UpdateJitter(f32 dt) {
     m_shake.Update(dt);
     if (!m_pAnim) return;
     const tbVector3& o = m_shake.GetOffset();
-    m_pAnim->SetOffset(m_animBaseOffset + tbVector3(o.x * kJitterScale, o.y * kJitterScale, 0.0f));
+    m_pAnim->SetOffset(m_animBaseOffset + tbVector3(o.x * kBigGhostJitterScale, o.y * kBigGhostJitterScale, 0.0f));
 }
 
 // --- Attacks ----------------------------------------------------------------------------------
 
 void BigGhost::ChooseAttack() {
-    const f32 wait = m_state.GetPreviousState() == kState_Swoop ? 0.0f : kHoverWait;
+    const f32 wait = m_state.GetPreviousState() == kState_Swoop ? 0.0f : kBigGhostHoverWait;
     if (m_state.GetTimeInState() <= wait) return;
     m_driftTime = 6.0f;
     m_dashesLeft = 3 + int32(tbRandom::Next() % 2);
@@ -535,7 +535,7 @@ void BigGhost::SetGhostDoorsClosed(bool closeDoors, bool skipWalls) {
     // The walls and the plug are level bodies: a screen without a loaded level has none.
     if (skipWalls || !screen->GetLevel() || screen->GetLevel()->GetCollisionLayerCount() == 0) return;
     screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 0.0f, 0.0f, 0);
-    screen->AddScreenWallsAt(gkEnv::kWall_Bottom, 0.0f, kTile, 0.0f, 0);
+    screen->AddScreenWallsAt(gkEnv::kWall_Bottom, 0.0f, kBigGhostTile, 0.0f, 0);
     // Every first visit closes the doors twice (entry and reveal): one plug is enough, and a
     // second would orphan the first, which the outro could then never take away.
     if (m_isLowerGhost && !m_doorBlocker.IsValid() && screen->GetLevel()) {
@@ -573,7 +573,7 @@ void BigGhost::PlacePlayersAtNpc(const tbVector3& npc) {
 
 void BigGhost::SpawnGatherGhost(int32 index, f32 spread, f32 delay, bool stored, bool stream) {
     const f32 a = f32(index) / 5.0f * kPi;
-    const tbVector3 u(std::sin(a) * kTile, std::cos(a) * kTile, 0.0f);
+    const tbVector3 u(std::sin(a) * kBigGhostTile, std::cos(a) * kBigGhostTile, 0.0f);
     const tbVector3 start = GetPosition() + u * kGatherRadius;
     auto* ghost = new (std::nothrow) GhostEncroacher(GetEnv(), nullptr, start, 0);
     if (!ghost) return;
@@ -607,8 +607,8 @@ void BigGhost::UpdateSlidingDoor(f32 dt) {
     m_doorOffset.y -= kDoorSlideSpeed * dt;
     if (m_doorOffset.y <= kDoorSlideEnd) {
         m_doorOffset.y = kDoorSlideEnd;
-        if (m_sound) m_sound->Stop(kSound_DoorSlide, true);
-        PlaySound(kSound_ExplodeMedium);
+        if (m_sound) m_sound->Stop(kBigGhostSound_DoorSlide, true);
+        PlaySound(kBigGhostSound_ExplodeMedium);
         ShakeCamera(5.0f, 0.25f);
     }
 }
@@ -666,15 +666,15 @@ void BigGhost::OnEnterState() {
             m_combat.SetAttackEnabled(false);
             m_velocity = tbVector3();
             m_blinkTimer = 0.0f;
-            PlaySound(kSound_Disappear);
+            PlaySound(kBigGhostSound_Disappear);
             break;
         case kState_Drift:
             m_moveMode = kMove_Drift;
             m_restartMove = true;
             break;
         case kState_Rise:
-            m_shake.SetMagnitude(kShakeMagnitude);
-            m_shake.SetDuration(kShakeTime);
+            m_shake.SetMagnitude(kBigGhostShakeMagnitude);
+            m_shake.SetDuration(kBigGhostShakeTime);
             m_legDuration = 1.3f;
             m_moveMode = kMove_Rise;
             m_restartMove = true;
@@ -689,7 +689,7 @@ void BigGhost::OnEnterState() {
             m_pAnim->PlaySequence("idle", -1, 1.0f);
             Summon();
             m_state.SetState(kState_Command);
-            PlaySound(kSound_Appear);
+            PlaySound(kBigGhostSound_Appear);
             break;
         case kState_Command:
             m_pAnim->PlaySequence("idle", -1, 1.0f);
@@ -716,9 +716,9 @@ void BigGhost::OnEnterState() {
             m_velocity = tbVector3();
             m_blinkTimer = 0.0f;
             if (state == kState_Split) {
-                PlaySound(kSound_Appear);
+                PlaySound(kBigGhostSound_Appear);
             } else if (state != kState_DashFadeIn) {
-                PlaySound(kSound_Disappear);
+                PlaySound(kBigGhostSound_Disappear);
             }
             break;
         case kState_Decoys:
@@ -744,7 +744,7 @@ void BigGhost::OnEnterState() {
             m_velocity = tbVector3();
             m_blinkTimer = 0.0f;
             if (m_splineComponent) m_splineComponent->SetFrozen(true);
-            PlaySound(kSound_Disappear);
+            PlaySound(kBigGhostSound_Disappear);
             break;
 
         // The encounter.
@@ -787,7 +787,7 @@ void BigGhost::OnEnterState() {
             break;
         case kState_Gather:
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            PlaySound(kSound_Gather);
+            PlaySound(kBigGhostSound_Gather);
             m_combat.SetAttackEnabled(true);
             m_pAnim->PlaySequence("idle", -1, 1.0f);
             Hide();
@@ -799,7 +799,7 @@ void BigGhost::OnEnterState() {
         case kState_Form:
             m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
             m_blinkTimer = 0.0f;
-            PlaySound(kSound_Appear);
+            PlaySound(kBigGhostSound_Appear);
             break;
         case kState_Reveal:
             if (!IsAltCampaign()) {
@@ -815,8 +815,8 @@ void BigGhost::OnEnterState() {
                 }
                 SetGhostDoorsClosed(true, false);
             }
-            m_shake.SetMagnitude(kShakeMagnitude);
-            m_shake.SetDuration(kShakeTime);
+            m_shake.SetMagnitude(kBigGhostShakeMagnitude);
+            m_shake.SetDuration(kBigGhostShakeTime);
             ClearEncroachers(true);
             m_spawnedCount = 0;
             m_pAnim->PlaySequence("idle", -1, 1.0f);
@@ -869,22 +869,22 @@ void BigGhost::OnEnterState() {
             break;
         }
         case kState_Dying: {
-            m_shake.SetMagnitude(kShakeMagnitude);
-            m_shake.SetDuration(kShakeTime);
-            StartHurtFlash(kDeathFlashTime, -1);
+            m_shake.SetMagnitude(kBigGhostShakeMagnitude);
+            m_shake.SetDuration(kBigGhostShakeTime);
+            StartHurtFlash(kBigGhostDeathFlashTime, -1);
             m_moveStart = GetPosition();
             m_moveTarget = m_home;
-            m_pAnim->PlaySequence("death", -1, kDeathSpeed);
+            m_pAnim->PlaySequence("death", -1, kBigGhostDeathSpeed);
             m_combat.SetDead(true);
             m_dying = true;
             m_combat.ClearAttackMask();
             m_deathTween.m_begin = 0.0f;
             m_deathTween.m_change = 1.0f;
-            m_deathTween.Start(kTweenCurve_InOutQuad, kDeathTime);
+            m_deathTween.Start(kTweenCurve_InOutQuad, kBigGhostDeathTime);
             // A hero who falls while the ghost dies waits for the outro, not the death screen.
             if (screen) screen->SetDeathHandlingSuppressed(true);
             m_deathFlash.Trigger(true);
-            PlaySound(kSound_Die);
+            PlaySound(kBigGhostSound_Die);
             if (IsAltCampaign()) {
                 m_swingTimer = 0.0f;
                 tbActor* chains[kMaxOrbChains] = {};
@@ -898,7 +898,7 @@ void BigGhost::OnEnterState() {
             break;
         }
         case kState_Defeated: {
-            PlaySound(kSound_ExplodeLarge);
+            PlaySound(kBigGhostSound_ExplodeLarge);
             const tbVector3 p = GetPosition();
             AddComponent(new SparkleEffect(GetEnv(), p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f), true);
             Hide();
@@ -920,7 +920,7 @@ void BigGhost::OnEnterState() {
                 }
             } else if (tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr) {
                 ShowLayer(layers, "LADDER", false);
-                for (const char* name : kPaletteLayers) {
+                for (const char* name : kBigGhostPaletteLayers) {
                     const int32 index = FindLayer(layers, name);
                     if (index >= 0) layers->SetLayerPaletteSwap(index, 1);
                 }
@@ -956,7 +956,7 @@ void BigGhost::OnEnterState() {
                 m_deathParticles = nullptr;
             }
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Village);
-            if (tbActor* npc = GetEnv()->FindActorByType(kNpcType)) {
+            if (tbActor* npc = GetEnv()->FindActorByType(kBigGhostNpcType)) {
                 PlayerUtil::SetAllActiveIdle(false);
                 PlacePlayersAtNpc(npc->GetPosition());
             } else {
@@ -1023,7 +1023,7 @@ void BigGhost::UpdateState() {
             break;
         case kState_Chase:
             if (!facingByPath) {
-                Steer(DirectionToTarget(), dt, m_state.GetProgress(kSteerRamp, 0.0f), kChaseFactor);
+                Steer(DirectionToTarget(), dt, m_state.GetProgress(kSteerRamp, 0.0f), kBigGhostChaseFactor);
             } else if (GetPosition().x > m_lastPosition.x) {
                 FaceRight();
             } else {
@@ -1032,8 +1032,8 @@ void BigGhost::UpdateState() {
             break;
         case kState_Knocked:
             if (!facingByPath) {
-                if (t <= kKnockPush) {
-                    const f32 p = m_state.GetProgress(kKnockPush, 0.0f);
+                if (t <= kBigGhostKnockPush) {
+                    const f32 p = m_state.GetProgress(kBigGhostKnockPush, 0.0f);
                     m_velocity = m_knockVelocity - tbVector3(p, p, p);
                 } else {
                     m_velocity = tbVector3();
@@ -1043,10 +1043,10 @@ void BigGhost::UpdateState() {
             } else {
                 FaceLeft();
             }
-            UpdateBlink(kBlinkFast);
+            UpdateBlink(kBigGhostBlinkFast);
             UpdateFade();
-            if (m_state.PassedTime(kKnockFaded)) m_pAnim->PlaySequence("phaseOutro", 1, 1.0f);
-            if (t > kKnockFaded && m_pAnim->IsPlaying("phaseOutro") && m_pAnim->HasFinished("phaseOutro")) {
+            if (m_state.PassedTime(kBigGhostKnockFaded)) m_pAnim->PlaySequence("phaseOutro", 1, 1.0f);
+            if (t > kBigGhostKnockFaded && m_pAnim->IsPlaying("phaseOutro") && m_pAnim->HasFinished("phaseOutro")) {
                 SetSpriteVisible(true);
                 m_combat.SetAttackEnabled(true);
                 m_state.SetState(kState_Chase);
@@ -1057,13 +1057,13 @@ void BigGhost::UpdateState() {
             if (t >= m_driftTime) m_state.SetState(kState_Hover);
             break;
         case kState_Rise:
-            if (t > kRiseJitterDelay) UpdateJitter(dt);
+            if (t > kBigGhostRiseJitterDelay) UpdateJitter(dt);
             UpdateHover();
-            if (t >= kRiseTime) m_state.SetState(kState_Swoop);
+            if (t >= kBigGhostRiseTime) m_state.SetState(kState_Swoop);
             break;
         case kState_Swoop:
             UpdateHover();
-            if (t > kSwoopTime && m_moveTweenX.m_progress == 1.0f) m_state.SetState(kState_Hover);
+            if (t > kBigGhostSwoopTime && m_moveTweenX.m_progress == 1.0f) m_state.SetState(kState_Hover);
             break;
         case kState_Command: {
             tbVector3 d;
@@ -1075,11 +1075,11 @@ void BigGhost::UpdateState() {
             Steer(d, dt, m_state.GetProgress(kSteerRamp, 0.0f), 1.0f);
             bool live = false;
             for (const tbActorRef& slot : m_encroachers) live = live || slot;
-            if (t > kCommandTime || !live || (IsAltCampaign() && m_hitCount > 1)) m_state.SetState(kState_Hover);
+            if (t > kBigGhostCommandTime || !live || (IsAltCampaign() && m_hitCount > 1)) m_state.SetState(kState_Hover);
             break;
         }
         case kState_SplitFadeOut:
-            UpdateBlink(kBlinkSlow);
+            UpdateBlink(kBigGhostBlinkSlow);
             UpdateFade();
             if (t > kSplitHide) {
                 Hide();
@@ -1088,7 +1088,7 @@ void BigGhost::UpdateState() {
             if (t >= kSplitFadeTime) m_state.SetState(kState_Split);
             break;
         case kState_Split:
-            UpdateBlink(kBlinkSlow);
+            UpdateBlink(kBigGhostBlinkSlow);
             UpdateFade();
             if (t > kSplitShow) {
                 SetSpriteVisible(true);
@@ -1100,11 +1100,11 @@ void BigGhost::UpdateState() {
             UpdateDecoys();
             if (t > kDecoyChaseDelay && m_state.GetPendingState() != kState_Hover) {
                 const tbVector3 d = DirectionToTarget();
-                m_velocity = tbVector3(d.x * kSteerSpeed.x, d.y * kSteerSpeed.y, 0.0f) * kDecoyCreep;
+                m_velocity = tbVector3(d.x * kSteerSpeed.x, d.y * kSteerSpeed.y, 0.0f) * kBigGhostDecoyCreep;
             }
             break;
         case kState_DashFadeOut:
-            UpdateBlink(kBlinkSlow);
+            UpdateBlink(kBigGhostBlinkSlow);
             UpdateFade();
             if (t > kDashHide) {
                 Hide();
@@ -1113,7 +1113,7 @@ void BigGhost::UpdateState() {
             if (t >= kDashFadeTime) m_state.SetState(kState_DashFadeIn);
             break;
         case kState_DashFadeIn:
-            UpdateBlink(kBlinkSlow);
+            UpdateBlink(kBigGhostBlinkSlow);
             UpdateFade();
             if (t > kDashShow) {
                 SetSpriteVisible(true);
@@ -1122,7 +1122,7 @@ void BigGhost::UpdateState() {
             if (t >= kDashAppear) m_state.SetState(m_dashesLeft < 1 ? kState_Hover : kState_Dash);
             break;
         case kState_Dash:
-            m_velocity = m_moveDirection * kDashSpeed;
+            m_velocity = m_moveDirection * kBigGhostDashSpeed;
             if (t >= kDashTime || m_hitThisFrame) m_state.SetState(kState_DashEnd);
             break;
         case kState_DashEnd: break;
@@ -1207,7 +1207,7 @@ void BigGhost::UpdateState() {
         }
         case kState_Gather: {
             FaceTarget(0.0f);
-            if (m_state.PassedTime(kGatherFormSound)) PlaySound(kSound_Form);
+            if (m_state.PassedTime(kGatherFormSound)) PlaySound(kBigGhostSound_Form);
             m_spawnTimer -= dt;
             if (m_spawnTimer <= 0.0f && t < kGatherStreamEnd) {
                 m_spawnTimer = kGatherStream;
@@ -1236,13 +1236,13 @@ void BigGhost::UpdateState() {
         case kState_Form:
             m_blinkTimer -= dt;
             if (m_blinkTimer <= 0.0f) {
-                m_blinkTimer = kBlinkSlow;
+                m_blinkTimer = kBigGhostBlinkSlow;
                 m_pAnim->ToggleVisible();
             }
-            if (t > kFormTime) {
+            if (t > kBigGhostFormTime) {
                 if (m_enteredByLadder) {
-                    PlaySound(kSound_Slam);
-                    PlaySound(kSound_DoorLock);
+                    PlaySound(kBigGhostSound_Slam);
+                    PlaySound(kBigGhostSound_DoorLock);
                     SetGhostDoorsClosed(true, true);
                 }
                 ShakeCamera(9.0f, 1.0f);
@@ -1251,8 +1251,8 @@ void BigGhost::UpdateState() {
             break;
         case kState_Reveal:
             UpdateJitter(dt);
-            RevealHealthMeter(kRevealHealthBar, kBindingRate);
-            if (t > kRevealTime) {
+            RevealHealthMeter(kBigGhostRevealHealthBar, kBindingRate);
+            if (t > kBigGhostRevealTime) {
                 m_pAnim->SetOffset(m_animBaseOffset);
                 m_state.SetState(kState_FightStart);
             }
@@ -1271,10 +1271,10 @@ void BigGhost::UpdateState() {
         }
         case kState_Defeated: {
             PlayerUtil::CelebrateAll(true);
-            if (t > kPaletteStart) {
+            if (t > kBigGhostPaletteStart) {
                 m_paletteTimer -= dt;
                 if (m_paletteTimer <= 0.0f && m_paletteStep < kPaletteSteps) {
-                    m_paletteTimer = kPaletteStepTime;
+                    m_paletteTimer = kBigGhostPaletteStepTime;
                     gkEnv* screen = Screen();
                     tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
                     const int32 background = FindLayer(layers, "BG");
@@ -1285,7 +1285,7 @@ void BigGhost::UpdateState() {
                     ++m_paletteStep;
                 }
             }
-            if (t > kDefeatTime && PlayerUtil::AllCelebrationsDone(0.0f)) {
+            if (t > kBigGhostDefeatTime && PlayerUtil::AllCelebrationsDone(0.0f)) {
                 if (IsAltCampaign()) {
                     if (!m_restartRequested) {
                         m_restartRequested = true;
@@ -1309,7 +1309,7 @@ void BigGhost::UpdateState() {
             break;
         case kState_Outro: {
             if (t <= kOutroPlaceTime) {
-                if (tbActor* npc = GetEnv()->FindActorByType(kNpcType)) PlacePlayersAtNpc(npc->GetPosition());
+                if (tbActor* npc = GetEnv()->FindActorByType(kBigGhostNpcType)) PlacePlayersAtNpc(npc->GetPosition());
             } else {
                 StopPlayers(true);
                 g_saveSlot.uProgressFlags |= kProgressBit;

@@ -53,36 +53,36 @@
 
 namespace {
 
-constexpr int32 kCampaign_Alchemist = 1, kCampaign_Reaper = 2, kCampaign_King = 3;
-constexpr f32 kGravity = -96.0f;
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft;
-constexpr uint32 kFlags = 0xc01c;
+constexpr int32 kBoltBossCampaign_Alchemist = 1, kBoltBossCampaign_Reaper = 2, kBoltBossCampaign_King = 3;
+constexpr f32 kBoltBossGravity = -96.0f;
+constexpr uint32 kBoltBossCategory = kPhysCategory_Enemy, kBoltBossMask = kPhysMask_SolidNoSoft;
+constexpr uint32 kBoltBossFlags = 0xc01c;
 constexpr uint16 kPalette = 90;
-constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
+constexpr f32 kBoltBossHealth = 20.0f, kBoltBossCoopHealth = 40.0f;
 /// The reaper's and king's sorcerer is the variant: his sky, his intro and his storm differ.
-constexpr BossEntity::DefTable kBoltDefs = {{kHealth, kCoopHealth, kPalette, 0},
-                                            {kHealth, kCoopHealth, kPalette, 0},
-                                            {kHealth, kCoopHealth, kPalette, 1},
-                                            {kHealth, kCoopHealth, kPalette, 1}};
+constexpr BossEntity::DefTable kBoltDefs = {{kBoltBossHealth, kBoltBossCoopHealth, kPalette, 0},
+                                            {kBoltBossHealth, kBoltBossCoopHealth, kPalette, 0},
+                                            {kBoltBossHealth, kBoltBossCoopHealth, kPalette, 1},
+                                            {kBoltBossHealth, kBoltBossCoopHealth, kPalette, 1}};
 constexpr int32 kFlashPaletteBase = 91;
-constexpr f32 kSpriteDepth = 2.0f, kHopSpriteDepth = -0.5f;
+constexpr f32 kBoltBossSpriteDepth = 2.0f, kBoltBossHopSpriteDepth = -0.5f;
 constexpr f32 kWaitLift = 7.0f;
 constexpr f32 kFlashStepTime = 1.0f / 15.0f;
 constexpr int32 kFlashLastStep = 3;
 constexpr uint32 kFlashColors[] = {0xffffffffu, 0xffc4c0bcu, 0xff2c2c2cu, 0xff000000u};
 constexpr uint32 kSkyLights[] = {0xff00b8fcu, 0xff48a0fcu, 0xff0038fcu, 0xff00188cu, 0xffc42840u, 0xffc40000u};
 constexpr int32 kSkySteps = 5;
-constexpr int32 kLightPriority = 5;
-constexpr uint32 kReducedFlashing = 1;
+constexpr int32 kBoltBossLightPriority = 5;
+constexpr uint32 kBoltBossReducedFlashing = 1;
 constexpr uint32 kDialogueSkipIntro = 0x8000;
 constexpr uint32 kEncounterZovaSeen = 0x200;
-constexpr f32 kTile = 1.6f;
-constexpr int32 kMaxBreakBlocks = 42, kMaxStormProjectiles = 12;
+constexpr f32 kBoltBossTile = 1.6f;
+constexpr int32 kBoltBossMaxBreakBlocks = 42, kBoltBossMaxStormProjectiles = 12;
 constexpr int32 kRobeDebris = 27;
 constexpr f32 kMeterHold = 0.5f;
 /// The health bar's rate as the bar is bound and once the fight is on.
 constexpr f32 kMeterBindingRate = 0.4f, kMeterFightRate = 1.0f;
-constexpr uint32 kLevelMask = kPhysCategory_Level;
+constexpr uint32 kBoltBossLevelMask = kPhysCategory_Level;
 /// The circling projectiles a storm leaves behind.
 constexpr int32 kOrbitProjectileKey = 260;
 /// Half the width of the view the scripted walks aim inside when the level has no camera.
@@ -90,12 +90,12 @@ constexpr f32 kDefaultViewHalfWidth = 20.0f;
 
 constexpr AttackDef kBodyAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
 constexpr AttackDef kThrustAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.15f, 0, nullptr, 0.0f};
-constexpr AttackDef kBoltAttack = {2.0f, 30.0f, {1.0f, 0.0f, 0.0f}, 0, 12, 0.0f, 1.0f, 0, nullptr, 0.0f};
+constexpr AttackDef kBoltBossBoltAttack = {2.0f, 30.0f, {1.0f, 0.0f, 0.0f}, 0, 12, 0.0f, 1.0f, 0, nullptr, 0.0f};
 constexpr AttackDef kAltBoltAttack = {1.0f, 30.0f, {1.0f, 0.0f, 0.0f}, 0, 12, 0.0f, 1.0f, 0, nullptr, 0.0f};
 constexpr uint64 kAlchemistThrustFlag = 0x100;
-constexpr uint32 kAttackFlag_FromOrigin = 2;
+constexpr uint32 kBoltBossAttackFlag_FromOrigin = 2;
 
-enum Attack : int32 { kAttack_Slash = 2, kAttack_Bomb = 4, kAttack_Thrust = 5, kAttack_Proj = 10, kAttack_Bolt = 12, kAttack_Shot = 19 };
+enum BoltBossAttack : int32 { kBoltBossAttack_Slash = 2, kBoltBossAttack_Bomb = 4, kBoltBossAttack_Thrust = 5, kBoltBossAttack_Proj = 10, kBoltBossAttack_Bolt = 12, kBoltBossAttack_Shot = 19 };
 
 /// A projectile of the sorcerer's: the table's shape with the campaign's lightning attack.
 struct ProjectileRow {
@@ -111,7 +111,7 @@ constexpr ProjectileRow kBoltRow = {"enemies/radarLightningBolt.anb", "lightning
 constexpr ProjectileRow kWaveRow = {BoltBoss::kBundle, "lightningWave", true, 1, 0, 0, 0.8f, 30.0f, 12};
 constexpr ProjectileRow kShortWaveRow = {BoltBoss::kBundle, "lightningWave", true, 1, 0, 0, 0.8f, 0.2f, 12};
 constexpr ProjectileRow kBallRow = {BoltBoss::kBundle, "lightningBall", true, 1, 0, 0, 0.8f, 30.0f, 12};
-constexpr f32 kBoltSpeed = -64.0f, kWaveSpeed = 43.0f, kShortWaveSpeed = 30.0f, kBallSpeed = 9.0f;
+constexpr f32 kBoltBossBoltSpeed = -64.0f, kBoltBossWaveSpeed = 43.0f, kBoltBossShortWaveSpeed = 30.0f, kBoltBossBallSpeed = 9.0f;
 constexpr f32 kBoltAhead = 1.2f, kPairSpread = 0.6f;
 
 constexpr uint8 kPatternMain[BoltBoss::kPatternLength] = {0, 0, 1, 0, 0, 1, 2};
@@ -129,25 +129,25 @@ constexpr SummonRow kSummons[] = {
 /// The wind gusts' five effects about the camera.
 constexpr f32 kGustOffsets[][2] = {{12.8f, -6.4f}, {12.8f, 6.4f}, {-12.8f, -6.4f}, {-12.8f, 6.4f}, {0.0f, 0.0f}};
 
-enum Sound : int32 {
-    kSound_Swing = 120,
-    kSound_Wave = 121,
-    kSound_Robe = 122,
-    kSound_Teleport = 124,
-    kSound_Thunder = 125,
-    kSound_Wind = 126,
-    kSound_TeleportFlash = 127,
-    kSound_TeleportIntro = 153,
-    kSound_DoorMove = 195,
-    kSound_DoorLand = 200,
-    kSound_Parry = 222,
-    kSound_Thrust = 240,
-    kSound_Jump = 245,
-    kSound_TeleportOut = 247,
-    kSound_Strike = 410,
-    kSound_Gust = 446,
-    kSound_Summon = 803,
-    kSound_Death = 837,
+enum BoltBossSound : int32 {
+    kBoltBossSound_Swing = 120,
+    kBoltBossSound_Wave = 121,
+    kBoltBossSound_Robe = 122,
+    kBoltBossSound_Teleport = 124,
+    kBoltBossSound_Thunder = 125,
+    kBoltBossSound_Wind = 126,
+    kBoltBossSound_TeleportFlash = 127,
+    kBoltBossSound_TeleportIntro = 153,
+    kBoltBossSound_DoorMove = 195,
+    kBoltBossSound_DoorLand = 200,
+    kBoltBossSound_Parry = 222,
+    kBoltBossSound_Thrust = 240,
+    kBoltBossSound_Jump = 245,
+    kBoltBossSound_TeleportOut = 247,
+    kBoltBossSound_Strike = 410,
+    kBoltBossSound_Gust = 446,
+    kBoltBossSound_Summon = 803,
+    kBoltBossSound_Death = 837,
 };
 
 }  // namespace
@@ -164,10 +164,10 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetStateAfterDialogue(kBolt_RobeOff);
 
     const char* bundle = BodySwap::GetVariantPath(98, 0);
-    tbAnimComponent* anim = MakeSprite(bundle && *bundle ? bundle : kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    tbAnimComponent* anim = MakeSprite(bundle && *bundle ? bundle : kBundle, tbVector3(0.0f, 0.0f, kBoltBossSpriteDepth));
     if (anim) anim->PlaySequence("idle", -1, 1.0f, false);
-    MakeCharacter(position, nullptr, 1.0f, 0, kCategory);
-    if (m_pBody) m_pBody->SetCollisionFilter(kCategory, kMask);
+    MakeCharacter(position, nullptr, 1.0f, 0, kBoltBossCategory);
+    if (m_pBody) m_pBody->SetCollisionFilter(kBoltBossCategory, kBoltBossMask);
 
     m_combat.Init(env, anim, GetBossHealth(), 0, 0);
     SetTouchAttack(false);
@@ -177,7 +177,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         m_knockback->SetTargets(env, m_pBody);
         AddComponent(m_knockback, true);
     }
-    SetEnemyFlags(kFlags);
+    SetEnemyFlags(kBoltBossFlags);
     // His place as the actor stands there (the body's middle, above the feet he was given), so
     // that putting him back at it stands him on the floor again.
     m_home = GetPosition();
@@ -197,7 +197,7 @@ BoltBoss::BoltBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
             PlayerUtil::MoveAllActiveBy(-8.0f, 0.0f, 0.0f);
             SetDoorOffset(0.0f, 25.6f, 0.0f);
         }
-    } else if (GetCampaign() == kCampaign_Reaper) {
+    } else if (GetCampaign() == kBoltBossCampaign_Reaper) {
         m_skipIntro = spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f;
     } else {
         m_skipIntro = dialogueSkip || challenge;
@@ -257,8 +257,8 @@ uint32 BoltBoss::GetFlashColor(int32 step, bool reduced) {
 uint32 BoltBoss::GetSkyLightColor(int32 step) { return kSkyLights[step < 0 ? 0 : (step > 5 ? 5 : step)]; }
 
 void BoltBoss::GetBoltTimes(int32 campaign, f32* start, f32* interval) {
-    const bool alt = campaign == kCampaign_Reaper || campaign == kCampaign_King;
-    *start = campaign == kCampaign_King ? 0.7f : (alt ? 0.6f : 0.15f);
+    const bool alt = campaign == kBoltBossCampaign_Reaper || campaign == kBoltBossCampaign_King;
+    *start = campaign == kBoltBossCampaign_King ? 0.7f : (alt ? 0.6f : 0.15f);
     *interval = alt ? 1.0f / 3.0f : 0.2333333f;
 }
 
@@ -271,15 +271,15 @@ int32 BoltBoss::GetSummonOrbs(int32 index, bool targetLeft, int32 out[2]) {
 }
 
 f32 BoltBoss::GetStormInterval(int32 campaign, f32 healthFraction) {
-    const f32 threshold = campaign == kCampaign_King ? 0.15f : 0.25f;
+    const f32 threshold = campaign == kBoltBossCampaign_King ? 0.15f : 0.25f;
     return healthFraction <= threshold ? 1.6f : 2.8f;
 }
 
 // The column index truncates toward zero, so a negative x strikes the column nearer the origin.
-f32 BoltBoss::GetStormColumnX(f32 x) { return tbTruncateToStep(x, kTile) + 0.8f; }
+f32 BoltBoss::GetStormColumnX(f32 x) { return tbTruncateToStep(x, kBoltBossTile) + 0.8f; }
 
 f32 BoltBoss::GetKnockbackSign(const AttackData& attack, f32 bossX) {
-    if (attack.HasFlags(kAttackFlag_FromOrigin)) return attack.GetOrigin().x > bossX ? -1.0f : 1.0f;
+    if (attack.HasFlags(kBoltBossAttackFlag_FromOrigin)) return attack.GetOrigin().x > bossX ? -1.0f : 1.0f;
     return attack.GetKnockbackDir().x < 0.0f ? -1.0f : 1.0f;
 }
 
@@ -297,7 +297,7 @@ bool BoltBoss::IsGoodDefeat() const {
         if (maxHealth > 0 && player->GetCombatHealth() < 0.5f * f32(maxHealth)) return false;
         const PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(i);
         if (record.m_deaths > 0) return false;
-        if (GetCampaign() == kCampaign_Alchemist) {
+        if (GetCampaign() == kBoltBossCampaign_Alchemist) {
             if (tonicTaken && record.m_conditions[9]) return false;
         } else if (record.m_conditions[10]) {
             return false;
@@ -353,7 +353,7 @@ void BoltBoss::ProtectPlayers() { PlayerUtil::ExtendInvulnerabilityAllActive(0.2
 
 void BoltBoss::LockPlayers(bool locked) { PlayerUtil::SetScriptLockAllActive(!locked); }
 
-void BoltBoss::SetLightsColor(uint32 colour) { ControllerLight::SetColorAll(colour, kLightPriority); }
+void BoltBoss::SetLightsColor(uint32 colour) { ControllerLight::SetColorAll(colour, kBoltBossLightPriority); }
 
 void BoltBoss::SetSkyPalette(int32 swap, uint32 light) {
     BattleBGManager::SetPaletteStep(GetEnv(), swap, light);
@@ -380,7 +380,7 @@ void BoltBoss::StartFlash(bool darkness) {
 
 void BoltBoss::UpdateFlash(f32 dt) {
     if (!(m_flashTimer > 0.0f || m_darkness)) return;
-    const bool reduced = (g_saveRecord.uScreenEffectType & kReducedFlashing) != 0;
+    const bool reduced = (g_saveRecord.uScreenEffectType & kBoltBossReducedFlashing) != 0;
     if (m_flashStep < kFlashLastStep) {
         m_flashTimer -= dt;
         if (m_flashTimer <= 0.0f) {
@@ -426,7 +426,7 @@ void BoltBoss::UpdateStorm() {
     tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr;
     if (!world) return;
     const tbRayCastResult hit =
-        world->RayCast(tbVector3(x, centre.y + halfH, 0.0f), tbVector3(x, centre.y - halfH, 0.0f), kLevelMask);
+        world->RayCast(tbVector3(x, centre.y + halfH, 0.0f), tbVector3(x, centre.y - halfH, 0.0f), kBoltBossLevelMask);
     if (hit.m_hit) GetEnv()->AddActor(new LightningBeam(GetEnv(), tbVector3(x, hit.m_point.y, GetPosition().z)));
 }
 
@@ -451,7 +451,7 @@ Projectile* MakeProjectile(tbEnv* env, const ProjectileRow& row, bool alt, const
     params.size = tbVector3(row.half, row.half, 0.0f);
     params.lifetime = row.lifetime;
     params.flags = row.flags;
-    params.attack = alt ? kAltBoltAttack : kBoltAttack;
+    params.attack = alt ? kAltBoltAttack : kBoltBossBoltAttack;
     auto* p = new Projectile(env, at, velocity, params);
     env->AddActor(p);
     return p;
@@ -462,7 +462,7 @@ Projectile* MakeProjectile(tbEnv* env, const ProjectileRow& row, bool alt, const
 void BoltBoss::SpawnTeleportExplosion(bool silent) {
     auto* effect = new AnimEffect(GetEnv(), GetPosition() + GetAnimOffset(), kBundle, "teleportExplosion", 0, IsFacingLeft());
     GetEnv()->AddActor(effect);
-    if (!silent) PlaySound(kSound_Teleport);
+    if (!silent) PlaySound(kBoltBossSound_Teleport);
 }
 
 void BoltBoss::SpawnLightningBolt() {
@@ -473,24 +473,24 @@ void BoltBoss::SpawnLightningBolt() {
     if (IsAltCampaign()) row.mask = 0;
     const tbVector3 at(GetPosition().x + ApplyFacing(kBoltAhead), centre.y + halfH, GetPosition().z);
     // The bolt's sprite points along +x; its flight, rotated a quarter turn, points down.
-    Projectile* bolt = MakeProjectile(GetEnv(), row, IsAltCampaign(), at, tbVector3(0.0f, kBoltSpeed, 0.0f));
+    Projectile* bolt = MakeProjectile(GetEnv(), row, IsAltCampaign(), at, tbVector3(0.0f, kBoltBossBoltSpeed, 0.0f));
     if (bolt) bolt->SetRotation(-1.5707963f);
 }
 
 void BoltBoss::SpawnLightningWave(const tbVector3& point) {
-    MakeProjectile(GetEnv(), kWaveRow, IsAltCampaign(), point, MakeFacingVector(kWaveSpeed, 0.0f));
+    MakeProjectile(GetEnv(), kWaveRow, IsAltCampaign(), point, MakeFacingVector(kBoltBossWaveSpeed, 0.0f));
 }
 
 void BoltBoss::SpawnLightningWavePair(const tbVector3& point) {
     MakeProjectile(GetEnv(), kShortWaveRow, IsAltCampaign(), point - tbVector3(kPairSpread, 0.0f, 0.0f),
-                   tbVector3(-kShortWaveSpeed, 0.0f, 0.0f));
+                   tbVector3(-kBoltBossShortWaveSpeed, 0.0f, 0.0f));
     MakeProjectile(GetEnv(), kShortWaveRow, IsAltCampaign(), point + tbVector3(kPairSpread, 0.0f, 0.0f),
-                   tbVector3(kShortWaveSpeed, 0.0f, 0.0f));
+                   tbVector3(kBoltBossShortWaveSpeed, 0.0f, 0.0f));
 }
 
 void BoltBoss::SpawnLightningBall(const tbVector3& point, const tbVector3& direction) {
     MakeProjectile(GetEnv(), kBallRow, IsAltCampaign(), point,
-                   tbVector3(kBallSpeed * direction.x, kBallSpeed * direction.y, 0.0f));
+                   tbVector3(kBoltBossBallSpeed * direction.x, kBoltBossBallSpeed * direction.y, 0.0f));
 }
 
 void BoltBoss::SummonOrbBalls() {
@@ -506,15 +506,15 @@ void BoltBoss::SummonOrbBalls() {
 
 void BoltBoss::RemoveStormProjectiles() {
     for (int32 key : {kOrbitProjectileKey, LightningBall::kTypeKey}) {
-        tbActor* found[kMaxStormProjectiles] = {};
-        const uint32 n = GetEnv()->FindActorsByType(kMaxStormProjectiles, found, key);
+        tbActor* found[kBoltBossMaxStormProjectiles] = {};
+        const uint32 n = GetEnv()->FindActorsByType(kBoltBossMaxStormProjectiles, found, key);
         for (uint32 i = 0; i < n; ++i) found[i]->SetFlag(tbActor::kFlag_DestroyPending);
     }
 }
 
 void BoltBoss::ClearBreakableWall() {
-    tbActor* blocks[kMaxBreakBlocks] = {};
-    const uint32 n = GetEnv()->FindActorsByType(kMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
+    tbActor* blocks[kBoltBossMaxBreakBlocks] = {};
+    const uint32 n = GetEnv()->FindActorsByType(kBoltBossMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
     for (uint32 i = 0; i < n; ++i) blocks[i]->SetFlag(tbActor::kFlag_DestroyPending);
     const tbLevel* level = GetEnv()->GetLevel();
     const int32 layer = level ? level->FindLayerIndex("collision_hard_break") : -1;
@@ -547,8 +547,8 @@ void BoltBoss::UpdateDoor(f32 dt) {
     if (m_doorOffset.y <= 0.0f) return;
     m_doorOffset.y -= 60.0f * dt;
     if (m_doorOffset.y > 0.0f) return;
-    if (m_sound) m_sound->Stop(kSound_DoorMove, false);
-    PlaySound(kSound_DoorLand);
+    if (m_sound) m_sound->Stop(kBoltBossSound_DoorMove, false);
+    PlaySound(kBoltBossSound_DoorLand);
     if (tbGameCamera* camera = GetEnv()->GetGameCamera()) camera->AddShake(8.0f, 0.3f);
     m_doorOffset.y = 0.0f;
 }
@@ -585,16 +585,16 @@ uint32 BoltBoss::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
     const tbVector3 origin = attack.GetOrigin();
     const bool inFront = IsFacingLeft() ? origin.x < GetPosition().x : origin.x > GetPosition().x;
-    if (type == kAttack_Thrust && state == kBolt_Walk && inFront) return kHit_Deflect;
-    if (type == kAttack_Shot &&
+    if (type == kBoltBossAttack_Thrust && state == kBolt_Walk && inFront) return kHit_Deflect;
+    if (type == kBoltBossAttack_Shot &&
         (state == kBolt_Walk || state == kBolt_Jump || state == kBolt_Thrust || state == kBolt_Parry)) {
         if (origin.y < GetPosition().y + 0.1f && inFront) return kHit_Deflect;
         return BossEntity::GetHitFlags(attack);
     }
-    if (type == kAttack_Bolt) return kHit_Recoil;
+    if (type == kBoltBossAttack_Bolt) return kHit_Recoil;
     if (state == kBolt_Strike) return Playing("lightningStrikeFlash") ? kHit_Deflect : BossEntity::GetHitFlags(attack);
     if (state == kBolt_Storm) return kHit_Deflect;
-    if ((type == kAttack_Slash || type == kAttack_Proj) && (state == kBolt_Walk || state == kBolt_Parry)) return kHit_Deflect;
+    if ((type == kBoltBossAttack_Slash || type == kBoltBossAttack_Proj) && (state == kBolt_Walk || state == kBolt_Parry)) return kHit_Deflect;
     return BossEntity::GetHitFlags(attack);
 }
 
@@ -620,18 +620,18 @@ void BoltBoss::RetreatFrom(const AttackData& attack, bool turnAway) {
 void BoltBoss::OnInvulnerabilityHit(const AttackData& attack) {
     const int32 state = m_state.GetState();
     const int32 type = attack.GetType();
-    if (state == kBolt_Strike && type == kAttack_Bolt) {
+    if (state == kBolt_Strike && type == kBoltBossAttack_Bolt) {
         if (m_pAnim) m_pAnim->PlaySequence("lightningStrikeFlash", IsAltCampaign() ? 14 : 4, 1.0f, true);
-        PlaySound(kSound_Wave);
+        PlaySound(kBoltBossSound_Wave);
         SpawnLightningWavePair(GetPosition());
         return;
     }
-    if (type == kAttack_Thrust) {
+    if (type == kBoltBossAttack_Thrust) {
         StartKnockback(attack, 15.0f, 1.0f / 6.0f, 200.0f);
         if (state == kBolt_Walk) RetreatFrom(attack, true);
         return;
     }
-    if ((type == kAttack_Slash || type == kAttack_Proj || type == kAttack_Shot) && state == kBolt_Walk) {
+    if ((type == kBoltBossAttack_Slash || type == kBoltBossAttack_Proj || type == kBoltBossAttack_Shot) && state == kBolt_Walk) {
         RetreatFrom(attack, true);
         m_state.SetState(kBolt_Parry);
     }
@@ -641,7 +641,7 @@ void BoltBoss::OnDamaged(const AttackData& attack) {
     g_sessionManager.AddCounterA();
     if (m_teleportCountdown > 0) --m_teleportCountdown;
     const int32 state = m_state.GetState();
-    if (attack.GetType() != kAttack_Bomb && state != kBolt_Strike) StartKnockback(attack, 15.0f, 1.0f / 6.0f, 100.0f);
+    if (attack.GetType() != kBoltBossAttack_Bomb && state != kBolt_Strike) StartKnockback(attack, 15.0f, 1.0f / 6.0f, 100.0f);
     if (IsAltCampaign() && (state == kBolt_Jump || state == kBolt_Fall || (state == kBolt_Combo && Playing("combo2Air")))) {
         StopKnockback();
     }
@@ -674,7 +674,7 @@ void BoltBoss::EnterIntroSetup(bool king) {
     Play("idleRobed", -1);
     SnapHome(0.0f);
     SetCullMode(kCull_Never);
-    SetGravity(kGravity);
+    SetGravity(kBoltBossGravity);
 }
 
 void BoltBoss::OnEnterState() {
@@ -683,7 +683,7 @@ void BoltBoss::OnEnterState() {
     switch (state) {
         case kBolt_CombatIdle:
             Play("idleCombat", -1);
-            SetGravity(kGravity);
+            SetGravity(kBoltBossGravity);
             SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
             SetPosition(tbVector3(GetPosition().x, m_home.y, m_home.z));
             return;
@@ -697,12 +697,12 @@ void BoltBoss::OnEnterState() {
             m_combat.ClearAttackMask();
             ProtectPlayers();
             m_deathFlash.Trigger(true);
-            PlaySound(kSound_Death);
+            PlaySound(EnemyEntity::kSound_Death);
             if (IsZovaCampaign()) g_saveSlot.uMapEncounterFlags |= kEncounterZovaSeen;
             const bool cameraRight = CameraCentre().x >= GetPosition().x;
             if (cameraRight) FaceLeft();
             else FaceRight();
-            SetGravity(kGravity);
+            SetGravity(kBoltBossGravity);
             SetVelocity(tbVector3(cameraRight ? 18.0f : -18.0f, 26.0f, 0.0f));
             if (IsAltCampaign()) RemoveStormProjectiles();
             return;
@@ -713,7 +713,7 @@ void BoltBoss::OnEnterState() {
                 SnapHome(0.0f);
                 LockPlayers(true);
                 SetShown(m_skipIntro);
-            } else if (GetCampaign() == kCampaign_Reaper && m_skipIntro) {
+            } else if (GetCampaign() == kBoltBossCampaign_Reaper && m_skipIntro) {
                 SnapHome(0.0f);
                 SetShown(true);
             } else {
@@ -724,14 +724,14 @@ void BoltBoss::OnEnterState() {
         case kBolt_SkyDarkening: EnterIntroSetup(IsZovaCampaign()); return;
         case kBolt_IntroLightning:
             if (previous != kBolt_SkyDarkening) EnterIntroSetup(false);
-            PlaySound(kSound_Thunder);
+            PlaySound(kBoltBossSound_Thunder);
             StartFlash(true);
             m_strikes = 1;
             return;
         case kBolt_RobeOff:
             Play("idleRobedToCombat", 1);
-            SetGravity(kGravity);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(GetCampaign() == kCampaign_Reaper ? 48 : 21);
+            SetGravity(kBoltBossGravity);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(GetCampaign() == kBoltBossCampaign_Reaper ? 48 : 21);
             return;
         case kBolt_FightStart: {
             SetShown(true);
@@ -745,7 +745,7 @@ void BoltBoss::OnEnterState() {
             if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, 1.0f);
             FaceTarget(0.0f);
             SnapHome(0.0f);
-            SetGravity(kGravity);
+            SetGravity(kBoltBossGravity);
             m_combat.SetMasks(2, 5);
             if (tbGameCamera* camera = GetEnv()->GetGameCamera()) {
                 tbShape room;
@@ -785,7 +785,7 @@ void BoltBoss::OnEnterState() {
                 m_ringTotal = good ? 2000 : 10;
                 RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind, uint32(m_ringTotal), 0x40);
             }
-            if (GetCampaign() != kCampaign_Alchemist) {
+            if (GetCampaign() != kBoltBossCampaign_Alchemist) {
                 m_dialogue = false;
                 LockPlayers(false);
             }
@@ -793,7 +793,7 @@ void BoltBoss::OnEnterState() {
         }
         case kBolt_TeleportAway:
             Play("teleportOutIntro", 1);
-            PlaySound(kSound_DoorLand);
+            PlaySound(kBoltBossSound_DoorLand);
             m_dialogue = false;
             return;
         case kBolt_Walk:
@@ -802,7 +802,7 @@ void BoltBoss::OnEnterState() {
             if (IsAltCampaign() && previous == kBolt_Combo) m_walkDirection = ApplyFacing(1.0f);
             return;
         case kBolt_Jump:
-            PlaySound(kSound_Jump);
+            PlaySound(kBoltBossSound_Jump);
             SetVelocityX(0.0f);
             if (IsAltCampaign()) {
                 StopKnockback();
@@ -825,16 +825,16 @@ void BoltBoss::OnEnterState() {
             const bool thrust = state == kBolt_Thrust;
             Play(thrust ? "thrust" : "parry", 1);
             AttackDef def = kThrustAttack;
-            if (GetCampaign() == kCampaign_Alchemist) def.m_flags |= kAlchemistThrustFlag;
+            if (GetCampaign() == kBoltBossCampaign_Alchemist) def.m_flags |= kAlchemistThrustFlag;
             m_combat.SetAttack(def);
-            PlaySound(thrust ? kSound_Thrust : kSound_Parry);
+            PlaySound(thrust ? kBoltBossSound_Thrust : kBoltBossSound_Parry);
             return;
         }
         case kBolt_Strike:
             FaceTarget(0.0f);
             Play("lightningStrikeIdle", -1);
             m_comboLength = 0;
-            PlaySound(kSound_Strike);
+            PlaySound(kBoltBossSound_Strike);
             if (m_teleportAfter) {
                 m_strikes = 1;
                 m_comboLength = 0;
@@ -861,7 +861,7 @@ void BoltBoss::OnEnterState() {
             } else {
                 Play("teleportOutIntro", 1);
             }
-            PlaySound(kSound_TeleportIntro);
+            PlaySound(kBoltBossSound_TeleportIntro);
             return;
         case kBolt_TeleportHop: {
             SetGravity(0.0f);
@@ -870,7 +870,7 @@ void BoltBoss::OnEnterState() {
                 Play(IsZovaCampaign() ? "teleportInFlashZova" : "teleportInFlash", -1);
             } else {
                 Play(IsZovaCampaign() ? "teleportOutFlashAirZova" : "teleportOutFlashAir", -1);
-                if (IsAltCampaign()) SetSpriteDepth(kHopSpriteDepth);
+                if (IsAltCampaign()) SetSpriteDepth(kBoltBossHopSpriteDepth);
             }
             SpawnTeleportExplosion(false);
             // A hop with no player in play keeps its target rather than drawing one from none.
@@ -888,11 +888,11 @@ void BoltBoss::OnEnterState() {
         case kBolt_WindChange: Play("windChangeIntro", 1); return;
         case kBolt_BallSummon:
             Play("lightningBallSummon", 1);
-            PlaySound(kSound_Summon);
+            PlaySound(kBoltBossSound_Summon);
             m_retreatTimer = 0.0f;
             return;
         case kBolt_Storm:
-            if (GetTargetDistance() > kTile) FaceTarget(0.0f);
+            if (GetTargetDistance() > kBoltBossTile) FaceTarget(0.0f);
             Play("windChangeIntro", 1);
             m_stormTimer = 1.25f;
             m_storm = true;
@@ -910,8 +910,8 @@ void BoltBoss::OnExitState() {
     if (state == kBolt_TeleportHop) {
         if (IsZovaCampaign()) m_combat.SetAttackMask(5);
         if (m_state.GetState() != kBolt_TeleportHop) {
-            SetGravity(kGravity);
-            SetSpriteDepth(kSpriteDepth);
+            SetGravity(kBoltBossGravity);
+            SetSpriteDepth(kBoltBossSpriteDepth);
         }
     } else if (state == kBolt_Storm) {
         if (m_pAnim) m_pAnim->SetFlashValue(0.0f);
@@ -948,7 +948,7 @@ void BoltBoss::UpdateState() {
                 m_state.SetState(kBolt_RobeOff);
             } else if (tbGameFlow::GetState() == GAMESTATE_ENCOUNTER_BOLT) {
                 m_state.SetState(kBolt_SkyDarkening);
-            } else if (GetCampaign() == kCampaign_Reaper) {
+            } else if (GetCampaign() == kBoltBossCampaign_Reaper) {
                 if (t >= 0.75f) m_state.SetState(m_skipIntro ? kBolt_RobeOff : kBolt_IntroLightning);
             } else {
                 m_state.SetState(kBolt_IntroLightning);
@@ -1001,7 +1001,7 @@ void BoltBoss::UpdateState() {
             if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("robe_off", false)) {
                 const tbVector3 at = GetPosition() + MakeFacingVector(-1.2f, 1.2f);
                 DebrisEffect::SpawnSidePiece(GetEnv(), at, kRobeDebris, -ApplyFacing(1.0f), false, nullptr);
-                PlaySound(kSound_Robe);
+                PlaySound(kBoltBossSound_Robe);
             }
             if (Playing("idleRobedToCombat") && AnimDone()) Play("idleCombat", -1);
             RevealHealthMeter(kMeterHold, kMeterBindingRate);
@@ -1016,7 +1016,7 @@ void BoltBoss::UpdateState() {
         case kBolt_TeleportAway:
             ProtectPlayers();
             if (Playing("teleportOutIntro") && AnimDone()) {
-                PlaySound(kSound_TeleportFlash);
+                PlaySound(kBoltBossSound_TeleportFlash);
                 Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 6);
             } else if (!Playing("teleportOutIntro") && AnimDone() && DialogueManager::GetInstance().IsFinished()) {
                 m_state.SetState(kBolt_Vanished);
@@ -1049,7 +1049,7 @@ void BoltBoss::UpdateState() {
 void BoltBoss::UpdateDeathMotion() {
     if (Playing("deathSpring") && AnimDone()) {
         SetVelocity(MakeFacingVector(-10.0f, 10.0f));
-        SetGravity(kGravity * 0.5f);
+        SetGravity(kBoltBossGravity * 0.5f);
         Play("deathJumpBack", -1);
         return;
     }
@@ -1066,7 +1066,7 @@ void BoltBoss::UpdateDeathMotion() {
 
 void BoltBoss::UpdateDefeated() {
     const f32 t = m_state.GetTimeInState();
-    const f32 wait = GetCampaign() == kCampaign_Reaper ? 9.0f : (GetCampaign() == kCampaign_King ? 5.0f : 7.0f);
+    const f32 wait = GetCampaign() == kBoltBossCampaign_Reaper ? 9.0f : (GetCampaign() == kBoltBossCampaign_King ? 5.0f : 7.0f);
     if (t < wait || !m_gathered) {
         m_gathered = PlayerUtil::GatherActivePlayersOnScreen(this);
         if (t < wait) return;
@@ -1078,9 +1078,9 @@ void BoltBoss::UpdateDefeated() {
         m_dialogue = true;
         if (!IsZovaCampaign()) {
             const char* key = "Bolt_BossDefeat_Bad_01";
-            if (GetCampaign() == kCampaign_Reaper) key = "Bolt_BossOutro_01";
+            if (GetCampaign() == kBoltBossCampaign_Reaper) key = "Bolt_BossOutro_01";
             else if (IsGoodDefeat()) key = "Bolt_BossDefeat_Good_01";
-            else if (GetCampaign() == kCampaign_Alchemist && g_saveSlot.rStats[7] > m_tonicAtStart) key = "Bolt_BossDefeat_Bad_01_tonic";
+            else if (GetCampaign() == kBoltBossCampaign_Alchemist && g_saveSlot.rStats[7] > m_tonicAtStart) key = "Bolt_BossDefeat_Bad_01_tonic";
             ShowDialogue(key);
         }
     }
@@ -1093,7 +1093,7 @@ void BoltBoss::UpdateVanished() {
     bool done = false;
     if (IsAltCampaign()) {
         done = t >= 2.0f;
-    } else if (GetCampaign() == kCampaign_Alchemist) {
+    } else if (GetCampaign() == kBoltBossCampaign_Alchemist) {
         if (m_state.PassedTime(3.0f)) {
             ShowDialogue("Bolt_BossDefeat_Post");
             m_postDialogue = true;
@@ -1137,7 +1137,7 @@ void BoltBoss::UpdateWalk(f32 dt) {
     f32 probe = 0.0f;
     if (retreating) {
         FaceTarget(0.0f);
-        if (IsAltCampaign()) probe = m_walkDirection * kTile;
+        if (IsAltCampaign()) probe = m_walkDirection * kBoltBossTile;
     }
     const bool left = m_walkDirection < 0.0f;
     const bool drop = TestCollisionAt(0.3f, probe != 0.0f ? probe : m_walkDirection);
@@ -1151,7 +1151,7 @@ void BoltBoss::UpdateWalk(f32 dt) {
     if (IsAltCampaign() && IsOnGround()) {
         tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr;
         const f32 half = m_pBody ? m_pBody->GetHalfExtents().x : 1.0f;
-        if (world && world->RayCastHit(GetPosition(), GetPosition() + MakeFacingVector(half + 0.8f, 0.0f), kLevelMask)) {
+        if (world && world->RayCastHit(GetPosition(), GetPosition() + MakeFacingVector(half + 0.8f, 0.0f), kBoltBossLevelMask)) {
             EdgeStep();
             WalkMove(true);
             return;
@@ -1186,7 +1186,7 @@ void BoltBoss::UpdateWalk(f32 dt) {
         m_attackCooldown = IsAltCampaign() ? 1.5f : 1.85f;
         m_approachCooldown = 1.0f;
         m_retreatTimer = 0.0f;
-        if (GetCampaign() == kCampaign_Alchemist && !m_wind.IsActive() && m_combat.GetHealthFraction() <= 0.75f) {
+        if (GetCampaign() == kBoltBossCampaign_Alchemist && !m_wind.IsActive() && m_combat.GetHealthFraction() <= 0.75f) {
             m_state.SetState(kBolt_WindChange);
         } else {
             switch (m_pattern[m_patternIndex]) {
@@ -1232,7 +1232,7 @@ void BoltBoss::ComboStep(const char* sequence, f32 tweenSeconds) {
 }
 
 void BoltBoss::UpdateCombo(f32 dt) {
-    const f32 range = IsAltCampaign() ? kTile : 0.2f;
+    const f32 range = IsAltCampaign() ? kBoltBossTile : 0.2f;
     if (IsAltCampaign() && Playing("combo2Air") && !IsOnGround()) {
         if (m_pBody) m_pBody->AddMovementX(-ApplyFacing(GetWalkSpeed()));
     } else if (m_pAnim && m_pAnim->GetBoolNode("motion", false) && !TestCollisionAhead(0.3f, 0.0f)) {
@@ -1245,7 +1245,7 @@ void BoltBoss::UpdateCombo(f32 dt) {
         if (m_pAnim && m_pAnim->HasFrameChanged()) {
             for (const char* node : {"trigger", "trigger2"}) {
                 if (!m_pAnim->HasNode(node)) continue;
-                PlaySound(kSound_Swing);
+                PlaySound(kBoltBossSound_Swing);
                 SpawnLightningWave(GetPosition() + m_pAnim->GetNodePosition(node) + GetAnimOffset());
             }
         }
@@ -1269,7 +1269,7 @@ void BoltBoss::UpdateCombo(f32 dt) {
             FaceTarget(range);
             ComboStep("combo2", 1.0f / 6.0f);
         } else {
-            PlaySound(kSound_Jump);
+            PlaySound(kBoltBossSound_Jump);
             ComboStep("combo2Air", 1.0f / 12.0f);
             SetVelocityY(28.0f);
         }
@@ -1295,7 +1295,7 @@ void BoltBoss::UpdateTeleportOut() {
     if (!AnimDone()) return;
     if (IsAltCampaign() && m_state.GetTimeInState() < 0.6f) return;
     if (Playing("teleportOutIntro")) {
-        PlaySound(kSound_TeleportOut);
+        PlaySound(kBoltBossSound_TeleportOut);
         Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 6);
     } else {
         m_state.SetState(kBolt_TeleportHop);
@@ -1314,9 +1314,9 @@ void BoltBoss::UpdateTeleportHop() {
             p.x = camera.x + side * (IsZovaCampaign() ? 14.56f : 16.8f);
             if (m_teleports % 2 == 0 || fromOut) p.y = GetPosition().y <= camera.y ? camera.y + 5.12f : camera.y - 6.72f;
         } else {
-            p.x = camera.x + side * (2.0f + kTile * f32(tbRandom::Next() % 9));
-            if (m_teleports == 0) p.y = camera.y + kTile;
-            else if (fromOut) p.y = camera.y - kTile;
+            p.x = camera.x + side * (2.0f + kBoltBossTile * f32(tbRandom::Next() % 9));
+            if (m_teleports == 0) p.y = camera.y + kBoltBossTile;
+            else if (fromOut) p.y = camera.y - kBoltBossTile;
             else p.y = GetPosition().y + 3.2f;
         }
         SetPosition(p);
@@ -1341,11 +1341,11 @@ void BoltBoss::UpdateTeleportHop() {
 }
 
 void BoltBoss::UpdateWindChange() {
-    if (m_state.PassedTime(1.0f / 3.0f)) PlaySound(kSound_Wind);
+    if (m_state.PassedTime(1.0f / 3.0f)) PlaySound(kBoltBossSound_Wind);
     if (!AnimDone()) return;
     if (Playing("windChangeIntro")) {
         Play("windChangeIdle", 12);
-        PlaySound(kSound_Gust);
+        PlaySound(kBoltBossSound_Gust);
         StartWind(m_wind.m_direction.x > 0.0f ? -1.0f : 1.0f, 12.0f);
     } else if (Playing("windChangeIdle")) {
         Play("windChangeOutro", 1);
@@ -1362,7 +1362,7 @@ void BoltBoss::UpdateBallSummon() {
     if (!AnimDone()) return;
     if (Playing("lightningBallSummon")) {
         Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 14);
-        PlaySound(kSound_Wind);
+        PlaySound(kBoltBossSound_Wind);
         SummonOrbBalls();
     } else if (Playing("teleportOutFlash") || Playing("teleportOutFlashZova")) {
         Play("teleportOutHold", -1);
@@ -1372,7 +1372,7 @@ void BoltBoss::UpdateBallSummon() {
 }
 
 void BoltBoss::UpdateStormState() {
-    if (m_state.PassedTime(1.0f / 3.0f)) PlaySound(kSound_Wind);
+    if (m_state.PassedTime(1.0f / 3.0f)) PlaySound(kBoltBossSound_Wind);
     if (Playing("windChangeIdle") && m_pAnim) m_pAnim->SetFlashValue(m_state.GetTimeInState());
     if (!AnimDone()) return;
     tbGameCamera* camera = GetEnv()->GetGameCamera();
@@ -1380,15 +1380,15 @@ void BoltBoss::UpdateStormState() {
         Play("windChangeIdle", 15);
         StartFlash(true);
         SpawnTeleportExplosion(false);
-        PlaySound(kSound_Wave);
-        PlaySound(kSound_Strike);
+        PlaySound(kBoltBossSound_Wave);
+        PlaySound(kBoltBossSound_Strike);
         if (camera) camera->AddShake(2.5f, 0.2f);
     } else if (Playing("windChangeIdle")) {
         Play("windChangeOutro", 1);
         if (m_pAnim) m_pAnim->SetFlashValue(0.0f);
         SpawnTeleportExplosion(true);
         StartFlash(false);
-        PlaySound(kSound_Thunder);
+        PlaySound(kBoltBossSound_Thunder);
         if (camera) camera->AddShake(9.0f, 0.3f);
         if (!IsZovaCampaign()) SpawnLightningWavePair(GetPosition());
     } else {

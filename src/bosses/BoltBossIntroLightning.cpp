@@ -31,8 +31,8 @@ constexpr f32 kWalkStrikeTime = 0.3f, kWalkStrikeOffset = 4.8f;
 constexpr f32 kSeenBase = -1.2f;
 constexpr f32 kReactTime = 0.65f, kEndTime = 2.2f;
 constexpr int32 kMaxBlocks = 42;
-constexpr int32 kSound_Break = 417;
-constexpr uint32 kLevelMask = kPhysCategory_Level;
+constexpr int32 kBoltBossIntroLightningSound_Break = 417;
+constexpr uint32 kBoltBossIntroLightningLevelMask = kPhysCategory_Level;
 
 
 }  // namespace
@@ -66,7 +66,7 @@ void BoltBossIntroLightning::StrikeAt(f32 offsetX) {
     const tbVector3 centre = view.GetCenterRef();
     const f32 x = centre.x + offsetX;
     const f32 halfH = view.GetHalfExtentsRef().y;
-    const tbRayCastResult hit = world->RayCast(tbVector3(x, centre.y + halfH, 0.0f), tbVector3(x, centre.y - halfH, 0.0f), kLevelMask);
+    const tbRayCastResult hit = world->RayCast(tbVector3(x, centre.y + halfH, 0.0f), tbVector3(x, centre.y - halfH, 0.0f), kBoltBossIntroLightningLevelMask);
     if (!hit.m_hit) return;
     tbVector3 cameraPosition;
     camera->GetPosition(&cameraPosition);
@@ -99,7 +99,7 @@ void BoltBossIntroLightning::OnEnterState() {
                 tbLog("BoltBossIntroLightning: the players' event flag is not built; the scene hands the players back itself\n");
             }
             HandPlayersBack();
-            PickupUtil::PlaySound(m_sound, kSound_Break, -1.0f);
+            PickupUtil::PlaySound(m_sound, kBoltBossIntroLightningSound_Break, -1.0f);
             tbActor* blocks[kMaxBlocks] = {};
             const uint32 n = GetEnv()->FindActorsByType(kMaxBlocks, blocks, BreakBlock::kTypeKey);
             for (uint32 i = 0; i < n; ++i) {

@@ -20,7 +20,7 @@ namespace {
 
 /// (screen, spawn point, position).
 template <typename T>
-tbActor* MakePlaced(const EntityCreateArgs& args) {
+tbActor* BossClassesMakePlaced(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
@@ -39,17 +39,17 @@ struct BossClassRow {
     EntityFactory::CreateFn create;
 };
 constexpr BossClassRow kBossClasses[] = {
-    {"RirozudoRuzezeBoss", &MakePlaced<RirozudoRuzezeBoss>},  // 109
-    {"ReriruVovadeBoss", &MakePlaced<ReriruVovadeBoss>},  // 245
-    {"BoltBoss", &MakePlaced<BoltBoss>},  // 157
-    {"BoltBossIntroLightning", &MakePlaced<BoltBossIntroLightning>},  // 309
-    {"BigGhost", &MakePlaced<BigGhost>},  // 176
-    {"GorvinRuzezeBoss", &MakePlaced<GorvinRuzezeBoss>},  // 194
+    {"RirozudoRuzezeBoss", &BossClassesMakePlaced<RirozudoRuzezeBoss>},  // 109
+    {"ReriruVovadeBoss", &BossClassesMakePlaced<ReriruVovadeBoss>},  // 245
+    {"BoltBoss", &BossClassesMakePlaced<BoltBoss>},  // 157
+    {"BoltBossIntroLightning", &BossClassesMakePlaced<BoltBossIntroLightning>},  // 309
+    {"BigGhost", &BossClassesMakePlaced<BigGhost>},  // 176
+    {"GorvinRuzezeBoss", &BossClassesMakePlaced<GorvinRuzezeBoss>},  // 194
     {"RidizoZedoveBoss", &MakeAtAlchemistPlace},  // 123
-    {"HesmalinBoss", &MakePlaced<HesmalinBoss>},  // 167
-    {"BossRoundTable", &MakePlaced<BossRoundTable>},  // 130
+    {"HesmalinBoss", &BossClassesMakePlaced<HesmalinBoss>},  // 167
+    {"BossRoundTable", &BossClassesMakePlaced<BossRoundTable>},  // 130
     {"Platter", &Platter::Create},  // 14
-    {"DoderUvedirBoss", &MakePlaced<DoderUvedirBoss>},  // 150
+    {"DoderUvedirBoss", &BossClassesMakePlaced<DoderUvedirBoss>},  // 150
     {"CrushingPlatform", &MakeCrushingPlatform},  // 390
 };
 

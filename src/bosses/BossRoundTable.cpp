@@ -64,8 +64,8 @@ constexpr SpeakerRow kSpeakers[] = {{464, 0}, {468, 1}, {522, kSpecialSpeakerSea
 /// The alchemist's own voice: the player's hero in that campaign.
 constexpr int32 kAlchemistSpeaker = 523;
 
-constexpr int32 kCampaign_FirstHero = 0, kCampaign_Alchemist = 1;
-constexpr int32 kAlchemistHeroType = 1;
+constexpr int32 kBossRoundTableCampaign_FirstHero = 0, kBossRoundTableCampaign_Alchemist = 1;
+constexpr int32 kBossRoundTableAlchemistHeroType = 1;
 
 constexpr const char* kSpoolBundle = "objects/towerSpool.anb";
 constexpr const char* kIntroKey = "RoundTableIntro_01";
@@ -73,31 +73,31 @@ constexpr const char* kIntro2Key = "RoundTableIntro2_01";
 constexpr const char* kHangKey = "RoundTableHang_01";
 constexpr const char* kHangEscapeKey = "RoundTableHangEscape_01";
 
-constexpr f32 kTile = 1.6f;
+constexpr f32 kBossRoundTableTile = 1.6f;
 constexpr f32 kInvulnerability = 1.25f;
-constexpr f32 kSeatDepth = 7.0f, kWaitingSeatDepth = 9.0f, kFightDepth = 2.0f;
-constexpr uint32 kWaterCategory = kPhysCategory_Water, kLowerPlatformCategory = kPhysCategory_Level;
+constexpr f32 kBossRoundTableSeatDepth = 7.0f, kBossRoundTableWaitingSeatDepth = 9.0f, kBossRoundTableFightDepth = 2.0f;
+constexpr uint32 kBossRoundTableWaterCategory = kPhysCategory_Water, kBossRoundTableLowerPlatformCategory = kPhysCategory_Level;
 constexpr uint32 kArenaDefense = 0x10;
 constexpr f32 kArenaBoxHalf = 2.0f;
 constexpr f32 kEscapeDistance = 12.8f;
-constexpr f32 kSinkDepth = -9.6f, kSinkSpeed = 15.0f;
+constexpr f32 kBossRoundTableSinkDepth = -9.6f, kBossRoundTableSinkSpeed = 15.0f;
 constexpr int32 kKnockAwayPlayerState = 8;
 constexpr int32 kAlchemistHangState = 110, kAlchemistWalkOffState = 90;
-constexpr int32 kButton_Hold = 53, kButton_Left = 44, kButton_Right = 47;
+constexpr int32 kBossRoundTableButton_Hold = 53, kBossRoundTableButton_Left = 44, kBossRoundTableButton_Right = 47;
 
-enum Sound : int32 {
-    kSound_Water = 446,
-    kSound_Reaper = 425,
-    kSound_Platter = 109,
-    kSound_Descent = 163,
-    kSound_Wind = 169,
-    kSound_ChainLink = 385,
-    kSound_Escape = 196,
-    kSound_Sink = 246,
+enum BossRoundTableSound : int32 {
+    kBossRoundTableSound_Water = 446,
+    kBossRoundTableSound_Reaper = 425,
+    kBossRoundTableSound_Platter = 109,
+    kBossRoundTableSound_Descent = 163,
+    kBossRoundTableSound_Wind = 169,
+    kBossRoundTableSound_ChainLink = 385,
+    kBossRoundTableSound_Escape = 196,
+    kBossRoundTableSound_Sink = 246,
 };
 
 
-Player* AsPlayer(gkEnvPlayer* player) { return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr; }
+Player* BossRoundTableAsPlayer(gkEnvPlayer* player) { return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr; }
 
 template <typename Fn>
 void ForEachActive(Fn fn) {
@@ -108,7 +108,7 @@ void ForEachActive(Fn fn) {
 }
 
 void ExitWater(gkEnvPlayer* player) {
-    if (Player* p = AsPlayer(player)) p->LeaveWater();
+    if (Player* p = BossRoundTableAsPlayer(player)) p->LeaveWater();
 }
 
 /// The player's body velocity; `still` also stops its acceleration.
@@ -130,7 +130,7 @@ const BossRoundTable::SeatRow& BossRoundTable::GetSeatRow(int32 seat) {
     return kSeats[(seat >= 0 && seat < kSeatCount) ? seat : 0];
 }
 
-int32 BossRoundTable::GetSpecialSeat(int32 campaign) { return campaign == kCampaign_Alchemist ? kAlchemistSeat : -1; }
+int32 BossRoundTable::GetSpecialSeat(int32 campaign) { return campaign == kBossRoundTableCampaign_Alchemist ? kAlchemistSeat : -1; }
 
 int32 BossRoundTable::GetSeatType(int32 seat, int32 specialSeat) {
     return seat == specialSeat ? kSpecialBossType : GetSeatRow(seat).type;
@@ -172,7 +172,7 @@ void BossRoundTable::ShuffleFightOrder(int32 order[kSeatCount], int32 specialSea
 
 BossRoundTable::PlatterChoice BossRoundTable::GetPlatter(int32 campaign, uint32 gameComplete, int32 round, bool coop) {
     const bool odd = (round % 2) != 0;
-    if (campaign == kCampaign_Alchemist) {
+    if (campaign == kBossRoundTableCampaign_Alchemist) {
         if (gameComplete > 0) return odd ? PlatterChoice{Platter::kKind_ChickenMagic, coop} : PlatterChoice{Platter::kKind_Chicken, false};
         switch (round % 3) {
             case 0: return {Platter::kKind_ChickenMagic, coop};
@@ -186,8 +186,8 @@ BossRoundTable::PlatterChoice BossRoundTable::GetPlatter(int32 campaign, uint32 
 
 int32 BossRoundTable::GetSpeakerSeat(int32 speaker, int32 campaign, int32 specialSeat) {
     if (speaker <= 0) return -1;
-    if (campaign != kCampaign_FirstHero && campaign != kCampaign_Alchemist) return -1;
-    if (campaign == kCampaign_Alchemist && speaker == kAlchemistSpeaker) return -1;
+    if (campaign != kBossRoundTableCampaign_FirstHero && campaign != kBossRoundTableCampaign_Alchemist) return -1;
+    if (campaign == kBossRoundTableCampaign_Alchemist && speaker == kAlchemistSpeaker) return -1;
     for (const SpeakerRow& row : kSpeakers) {
         if (row.speaker != speaker) continue;
         return row.seat == kSpecialSpeakerSeat ? specialSeat : row.seat;
@@ -243,17 +243,17 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     if (tbLayerManager* layers = Layers()) {
         if (m_reaperLayer >= 0) {
             layers->SetLayerVisible(m_reaperLayer, false);
-            if (IsAlchemist()) layers->SetLayerOffset(m_reaperLayer, 0.0f, -kTile, 0.0f);
+            if (IsAlchemist()) layers->SetLayerOffset(m_reaperLayer, 0.0f, -kBossRoundTableTile, 0.0f);
         }
     }
     SetBodiesFilter(m_lowerPlatforms, 0, 0);
-    if (IsAlchemist()) MoveBodies(m_lowerPlatforms, -kTile);
+    if (IsAlchemist()) MoveBodies(m_lowerPlatforms, -kBossRoundTableTile);
 
     // The seats.
     const tbShape room = RoomBounds();
     for (int32 i = 0; i < kSeatCount; ++i) {
         const int32 type = GetSeatType(i, m_specialSeat);
-        const tbVector3 at(room.GetMin().x + GetSeatRow(i).offsetX, position.y - kTile, position.z);
+        const tbVector3 at(room.GetMin().x + GetSeatRow(i).offsetX, position.y - kBossRoundTableTile, position.z);
         tbActor* actor = EntityFactory::Create(env, nullptr, type, at, tbVector3(1.0f, 1.0f, 1.0f), 0.0f, 0, 0);
         EnemyEntity* boss = dynamic_cast<EnemyEntity*>(actor);
         if (actor && !boss) {
@@ -268,7 +268,7 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         boss->GetStateComponent().SetState(kBoss_Seated);
         if (tbAnimComponent* main = boss->GetAnim()) {
             tbVector3 offset = main->GetOffset();
-            offset.z = kSeatDepth;
+            offset.z = kBossRoundTableSeatDepth;
             main->SetOffset(offset);
         }
         boss->SetTypeKey(type);
@@ -296,7 +296,7 @@ BossRoundTable::BossRoundTable(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     const tbVector3 centre((room.GetMin().x + room.GetMax().x) * 0.5f - 0.8f, room.GetMin().y, 0.0f);
     m_spool = MakeSpoolSprite("spool", tbVector3(centre.x, centre.y + 3.2f, 8.0f));
     for (int32 k = 0; k < 2; ++k) {
-        m_chain[k] = MakeSpoolSprite("loop", tbVector3(centre.x, centre.y + kTile - kTile * f32(k), -6.0f));
+        m_chain[k] = MakeSpoolSprite("loop", tbVector3(centre.x, centre.y + kBossRoundTableTile - kBossRoundTableTile * f32(k), -6.0f));
     }
     m_sound = new (std::nothrow) tbSoundComponent();
     if (m_sound) AddComponent(m_sound, true);
@@ -336,7 +336,7 @@ tbShape BossRoundTable::RoomBounds() const {
     return room;
 }
 
-bool BossRoundTable::IsAlchemist() const { return m_campaign == kCampaign_Alchemist; }
+bool BossRoundTable::IsAlchemist() const { return m_campaign == kBossRoundTableCampaign_Alchemist; }
 
 EnemyEntity* BossRoundTable::GetBoss(int32 seat) const {
     return (seat >= 0 && seat < kSeatCount) ? static_cast<EnemyEntity*>(m_bosses[seat].Get()) : nullptr;
@@ -482,8 +482,8 @@ void BossRoundTable::UpdateChain(bool withAlchemist) {
         if (boss == SpecialBoss()) {
             if (!withAlchemist) continue;
             ForEachActive([&](gkEnvPlayer* player) {
-                Player* hero = AsPlayer(player);
-                if (!hero || player->GetCharacterType() != kAlchemistHeroType) return;
+                Player* hero = BossRoundTableAsPlayer(player);
+                if (!hero || player->GetCharacterType() != kBossRoundTableAlchemistHeroType) return;
                 player->RequestPlayerState(kAlchemistHangState);
                 player->PlayAnim("hangOn", -1, 1.0f, 0);
                 if (tbAnimComponent* anim = hero->GetAnim()) {
@@ -520,8 +520,8 @@ void BossRoundTable::UpdateEscape(f32 dt) {
     if (layers && m_platformLayer >= 0) {
         layers->SetLayerDepth(m_platformLayer, 0.5f);
         tbVector3 offset = layers->GetLayerOffset(m_platformLayer);
-        if (offset.y > kSinkDepth) {
-            offset.y -= kSinkSpeed * dt;
+        if (offset.y > kBossRoundTableSinkDepth) {
+            offset.y -= kBossRoundTableSinkSpeed * dt;
             layers->SetLayerOffset(m_platformLayer, offset.x, offset.y, offset.z);
             return;
         }
@@ -529,7 +529,7 @@ void BossRoundTable::UpdateEscape(f32 dt) {
     if (!m_sinkDone) {
         m_sinkDone = 1;
         if (tbGameCamera* camera = Camera()) camera->AddShake(5.0f, 0.25f);
-        PlaySound(kSound_Sink);
+        PlaySound(kBossRoundTableSound_Sink);
     }
     SetBodiesFilter(m_upperPlatforms, 0, 0);
 }
@@ -634,7 +634,7 @@ void BossRoundTable::SpawnPlatter() {
     platter->SetCoop(choice.coop);
     GetEnv()->AddActor(platter);
     m_platter.Set(platter);
-    PlaySound(kSound_Platter);
+    PlaySound(kBossRoundTableSound_Platter);
     m_platterVelocity = tbVector3(35.0f, 0.0f, 0.0f);
     m_platterAcceleration = tbVector3(-30.0f, 0.0f, 0.0f);
 }
@@ -646,7 +646,7 @@ void BossRoundTable::MakeLowerChain() {
             RemoveComponent(m_chain[k]);
             delete m_chain[k];
         }
-        m_chain[k] = MakeSpoolSprite("loop", tbVector3(centreX, m_arena.GetMin().y + kTile - kTile * f32(k), -0.7f));
+        m_chain[k] = MakeSpoolSprite("loop", tbVector3(centreX, m_arena.GetMin().y + kBossRoundTableTile - kBossRoundTableTile * f32(k), -0.7f));
     }
 }
 
@@ -655,7 +655,7 @@ void BossRoundTable::StartDescent(bool second) {
         ForEachActive([this](gkEnvPlayer* player) {
             ControllerLight::SetColor(player->GetController(), ControllerLight::GetDefaultColor(), 5);
             if (IsAlchemist()) {
-                if (Player* hero = AsPlayer(player)) {
+                if (Player* hero = BossRoundTableAsPlayer(player)) {
                     if (tbAnimComponent* anim = hero->GetAnim()) anim->GetRenderObject().m_drawDepth = -1.2f;
                 }
             }
@@ -687,11 +687,11 @@ void BossRoundTable::StartDescent(bool second) {
     }
     MakeLowerChain();
     if (tbActor* platter = m_platter.Get()) platter->SetCullMode(tbActor::kCull_Never);
-    PlaySound(kSound_Descent);
+    PlaySound(kBossRoundTableSound_Descent);
     if (second) {
         ForEachActive([](gkEnvPlayer* player) {
-            Player* hero = AsPlayer(player);
-            if (hero && player->GetCharacterType() == kAlchemistHeroType) hero->GetCombat().SetDead(false);
+            Player* hero = BossRoundTableAsPlayer(player);
+            if (hero && player->GetCharacterType() == kBossRoundTableAlchemistHeroType) hero->GetCombat().SetDead(false);
         });
     }
 }
@@ -718,7 +718,7 @@ void BossRoundTable::OnEnterState() {
         case kState_KnockAway:
             ForEachActive([](gkEnvPlayer* player) {
                 player->RequestPlayerState(kKnockAwayPlayerState);
-                if (Player* hero = AsPlayer(player)) {
+                if (Player* hero = BossRoundTableAsPlayer(player)) {
                     // Taken at once: once the knock has lifted him, the hero's own fall check
                     // would overwrite the request, and without the hurt pose nothing stops
                     // the sideways speed when he lands.
@@ -748,8 +748,8 @@ void BossRoundTable::OnEnterState() {
                 const f32 h = Camera() ? Camera()->GetViewHeight() : 24.0f;
                 const tbVector3 lo = b.GetMin(), hi = b.GetMax();
                 const tbShape walls[] = {
-                    tbShapeFromCorners(tbVector3(lo.x - 16.0f, lo.y - 16.0f, lo.z - 16.0f), tbVector3(lo.x + kTile, hi.y + 2000.0f, 0.0f)),
-                    tbShapeFromCorners(tbVector3(hi.x - kTile, lo.y + 11.2f, 0.0f), tbVector3(hi.x + 32.0f, hi.y + 2000.0f, 0.0f)),
+                    tbShapeFromCorners(tbVector3(lo.x - 16.0f, lo.y - 16.0f, lo.z - 16.0f), tbVector3(lo.x + kBossRoundTableTile, hi.y + 2000.0f, 0.0f)),
+                    tbShapeFromCorners(tbVector3(hi.x - kBossRoundTableTile, lo.y + 11.2f, 0.0f), tbVector3(hi.x + 32.0f, hi.y + 2000.0f, 0.0f)),
                     tbShapeFromCorners(tbVector3(lo.x, hi.y + h, 0.0f), tbVector3(hi.x, hi.y + 2.0f * h, 0.0f)),
                 };
                 for (const tbShape& wall : walls) level->AddCollisionShape(nullptr, wall, 0);
@@ -765,12 +765,12 @@ void BossRoundTable::OnEnterState() {
             const int32 s = CurrentSeat();
             if (m_round > 0) {
                 const int32 p = m_fightOrder[m_round - 1];
-                if (p == kWaterSeat) PlaySound(kSound_Water);
+                if (p == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
                 RetireBoss(GetBoss(p));
             }
             EnemyEntity* boss = GetBoss(s);
             ForEachActive([boss](gkEnvPlayer* player) {
-                if (Player* hero = AsPlayer(player)) hero->ResetToIdle();
+                if (Player* hero = BossRoundTableAsPlayer(player)) hero->ResetToIdle();
                 player->SetInputEnabled(false);
                 if (boss) player->GetActor()->FaceActor(*boss);
                 ExitWater(player);
@@ -781,7 +781,7 @@ void BossRoundTable::OnEnterState() {
                 boss->GetStateComponent().SetState(kBoss_RoundStart);
                 if (tbAnimComponent* main = boss->GetAnim()) {
                     tbVector3 offset = main->GetOffset();
-                    offset.z = kFightDepth;
+                    offset.z = kBossRoundTableFightDepth;
                     main->SetOffset(offset);
                     main->SetVisible(true);
                     main->LockFrames();
@@ -792,12 +792,12 @@ void BossRoundTable::OnEnterState() {
                 }
             }
             ControllerLight::SetDefaultColor(GetSeatLight(s, m_specialSeat), true);
-            SetBodiesFilter(m_waterBodies, s == kWaterSeat ? kWaterCategory : 0, 0);
+            SetBodiesFilter(m_waterBodies, s == kWaterSeat ? kBossRoundTableWaterCategory : 0, 0);
             m_reaperBlinkTimer = 0.0f;
-            SetBodiesFilter(m_lowerPlatforms, s == kReaperSeat ? kLowerPlatformCategory : 0, 0);
+            SetBodiesFilter(m_lowerPlatforms, s == kReaperSeat ? kBossRoundTableLowerPlatformCategory : 0, 0);
             if (m_round > 0 && !m_platter.Get()) SpawnPlatter();
-            if (s == kWaterSeat) PlaySound(kSound_Water);
-            if (s == kReaperSeat) PlaySound(kSound_Reaper);
+            if (s == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
+            if (s == kReaperSeat) PlaySound(kBossRoundTableSound_Reaper);
             if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv())) screen->SetCelebrateAllPlayers(m_round + 1 >= kSeatCount);
             break;
         }
@@ -811,7 +811,7 @@ void BossRoundTable::OnEnterState() {
             SetBodiesFilter(m_waterBodies, 0, 0);
             SetBodiesFilter(m_lowerPlatforms, 0, 0);
             const int32 last = m_fightOrder[kSeatCount - 1];
-            if (last == kWaterSeat) PlaySound(kSound_Water);
+            if (last == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
             EnemyEntity* boss = GetBoss(last);
             if (boss && boss != SpecialBoss()) RetireBoss(boss);
             break;
@@ -825,7 +825,7 @@ void BossRoundTable::OnEnterState() {
             } else {
                 EnemyEntity* first = GetBoss(0);
                 ForEachActive([first](gkEnvPlayer* player) {
-                    if (Player* hero = AsPlayer(player)) hero->ResetToIdle();
+                    if (Player* hero = BossRoundTableAsPlayer(player)) hero->ResetToIdle();
                     player->SetInputEnabled(false);
                     if (first) player->GetActor()->FaceActor(*first);
                 });
@@ -858,13 +858,13 @@ void BossRoundTable::OnEnterState() {
             m_protectPlayers = false;
             m_combat.SetDefenseMask(kArenaDefense);
             if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv())) screen->OnLevelExit();
-            PlaySound(kSound_Escape);
+            PlaySound(kBossRoundTableSound_Escape);
             break;
         case kState_SecondDescent: StartDescent(true); break;
         case kState_EscapeDialogue:
             ForEachActive([](gkEnvPlayer* player) {
-                Player* hero = AsPlayer(player);
-                if (!hero || player->GetCharacterType() != kAlchemistHeroType) return;
+                Player* hero = BossRoundTableAsPlayer(player);
+                if (!hero || player->GetCharacterType() != kBossRoundTableAlchemistHeroType) return;
                 hero->GetCombat().SetDead(false);
                 SetBodyMotion(player, tbVector3(), true);
             });
@@ -872,7 +872,7 @@ void BossRoundTable::OnEnterState() {
             break;
         case kState_WalkOff:
             ForEachActive([](gkEnvPlayer* player) {
-                if (player->GetCharacterType() != kAlchemistHeroType) return;
+                if (player->GetCharacterType() != kBossRoundTableAlchemistHeroType) return;
                 player->SetInputEnabled(false);
                 player->RequestPlayerState(kAlchemistWalkOffState);
             });
@@ -896,7 +896,7 @@ void BossRoundTable::UpdateState() {
             if (!boss || m_beaten[s] || (m_round < kSeatCount && s == CurrentSeat())) continue;
             if (tbAnimComponent* seat = boss->GetSeatSprite()) {
                 tbVector3 offset = seat->GetOffset();
-                offset.z = kWaitingSeatDepth;
+                offset.z = kBossRoundTableWaitingSeatDepth;
                 seat->SetOffset(offset);
             }
         }
@@ -947,7 +947,7 @@ void BossRoundTable::UpdateState() {
                 break;
             }
             const tbVector3 d = first->GetActor()->GetPosition() - special->GetPosition();
-            if (d.Length() < kTile) m_state.SetState(kState_KnockAway);
+            if (d.Length() < kBossRoundTableTile) m_state.SetState(kState_KnockAway);
             break;
         }
         case kState_KnockAway:
@@ -1030,7 +1030,7 @@ void BossRoundTable::UpdateState() {
             UpdateCameraMove(dt);
             UpdateChain(true);
             if (state == kState_SecondDescent && m_state.GetTimeInState() > 5.0f) {
-                PlayerUtil::SetAllActiveScriptedButton(kButton_Hold, true);
+                PlayerUtil::SetAllActiveScriptedButton(kBossRoundTableButton_Hold, true);
             }
             if (m_cameraTween.IsDone() && m_state.GetTimeInState() > 5.3f) {
                 m_state.SetState(state == kState_Descent ? kState_WindUp : kState_EscapeDialogue);
@@ -1042,7 +1042,7 @@ void BossRoundTable::UpdateState() {
             UpdateCameraMove(dt);
             const f32 time = m_state.GetTimeInState();
             if (m_state.PassedTime(3.0f)) {
-                PlaySound(kSound_Wind);
+                PlaySound(kBossRoundTableSound_Wind);
                 if (m_spool) m_spool->PlaySequence("spool", -1, 2.0f, true);
                 for (tbAnimComponent* link : m_chain) {
                     if (!link) continue;
@@ -1058,7 +1058,7 @@ void BossRoundTable::UpdateState() {
                     last->SetPosition(tbVector3(p.x, p.y, -0.3f));
                 }
                 if (!last || last->GetLoopsRemaining() == 0 || !last->HasSequence("end")) {
-                    PlaySound(kSound_ChainLink);
+                    PlaySound(kBossRoundTableSound_ChainLink);
                     if (last) last->SetVisible(false);
                     --m_chainSegments;
                     if (m_chainSegments > 0 && m_chain[m_chainSegments - 1]) {
@@ -1087,18 +1087,18 @@ void BossRoundTable::UpdateState() {
             break;
         case kState_EscapeDialogue:
             ForEachActive([](gkEnvPlayer* player) {
-                Player* hero = AsPlayer(player);
-                if (!hero || player->GetCharacterType() != kAlchemistHeroType) return;
+                Player* hero = BossRoundTableAsPlayer(player);
+                if (!hero || player->GetCharacterType() != kBossRoundTableAlchemistHeroType) return;
                 SetBodyMotion(player, tbVector3(), true);
-                player->SetScriptedInput(kButton_Hold, true);
+                player->SetScriptedInput(kBossRoundTableButton_Hold, true);
             });
             if (m_state.GetTimeInState() > 1.0f && dialogue.IsFinished()) m_state.SetState(kState_WalkOff);
             break;
         case kState_WalkOff:
             UpdateChain(false);
             ForEachActive([](gkEnvPlayer* player) {
-                player->SetScriptedInput(kButton_Left, true);
-                if (Player* hero = AsPlayer(player)) {
+                player->SetScriptedInput(kBossRoundTableButton_Left, true);
+                if (Player* hero = BossRoundTableAsPlayer(player)) {
                     if (tbAnimComponent* anim = hero->GetAnim()) {
                         tbVector3 offset = anim->GetOffset();
                         offset.z = -4.5f;
@@ -1110,7 +1110,7 @@ void BossRoundTable::UpdateState() {
             });
             if (m_state.GetTimeInState() > 1.5f) m_state.SetState(kState_LevelEnd);
             break;
-        case kState_LevelEnd: PlayerUtil::SetAllActiveScriptedButton(kButton_Right, true); break;
+        case kState_LevelEnd: PlayerUtil::SetAllActiveScriptedButton(kBossRoundTableButton_Right, true); break;
         default: break;
     }
 }

@@ -67,16 +67,16 @@ const B::VariantRow B::kVariants[kVariantCount] = {
 };
 
 namespace {
-constexpr f32 kNone = -1.0f;
+constexpr f32 kDoderUvedirBossNone = -1.0f;
 }  // namespace
 
 //                                             0     1      2     3     4     5      6      7      8      9      10     11
 const B::FightStartRow B::kFightStart[kVariantCount] = {
-    {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kNone, kNone, kNone, kNone, kNone, kNone}},   // plains
-    {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kNone, kNone, kNone, kNone, kNone, kNone}},   // map
-    {{0.5f, 1.25f, 3.5f, 5.0f, 2.0f, 17.0f, kNone, kNone, kNone, kNone, kNone, kNone}},  // tower
-    {{0.5f, 4.0f, 5.0f, 8.0f, 3.0f, 18.0f, kNone, kNone, kNone, 4.0f, 12.0f, 5.0f}},     // plains, mounted
-    {{0.5f, 1.25f, 60.0f, 5.0f, 3.0f, 17.0f, kNone, kNone, kNone, 4.0f, 12.0f, 5.0f}},   // tower, mounted
+    {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},   // plains
+    {{0.5f, 4.0f, 4.5f, 8.0f, 8.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},   // map
+    {{0.5f, 1.25f, 3.5f, 5.0f, 2.0f, 17.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone}},  // tower
+    {{0.5f, 4.0f, 5.0f, 8.0f, 3.0f, 18.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, 4.0f, 12.0f, 5.0f}},     // plains, mounted
+    {{0.5f, 1.25f, 60.0f, 5.0f, 3.0f, 17.0f, kDoderUvedirBossNone, kDoderUvedirBossNone, kDoderUvedirBossNone, 4.0f, 12.0f, 5.0f}},   // tower, mounted
 };
 
 const B::FeatherRow B::kFeathers[7] = {
@@ -96,24 +96,24 @@ const B::MeteorRow B::kMeteors[6] = {
 
 namespace {
 
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft;
-constexpr uint32 kBossFlags = 0xC01C;
-constexpr f32 kAnimDepth = 2.0f;
-constexpr int32 kHubState = 117;
-constexpr int32 kHeroReaper = 2, kHeroKing = 3, kHeroAlchemist = 1;
+constexpr uint32 kDoderUvedirBossCategory = kPhysCategory_Enemy, kDoderUvedirBossMask = kPhysMask_SolidNoSoft;
+constexpr uint32 kDoderUvedirBossBossFlags = 0xC01C;
+constexpr f32 kDoderUvedirBossAnimDepth = 2.0f;
+constexpr int32 kDoderUvedirBossHubState = 117;
+constexpr int32 kDoderUvedirBossHeroReaper = 2, kDoderUvedirBossHeroKing = 3, kDoderUvedirBossHeroAlchemist = 1;
 constexpr int32 kSkipIntroFlag = 233;
 constexpr int32 kAchievementSpecialKill = 38, kAchievementSparkKill = 37;
-constexpr uint64 kFlag_Special = 0x1000, kFlag_FromOrigin = 0x2;
-constexpr int32 kMaxMeteors = 2, kMaxClods = 64;
+constexpr uint64 kDoderUvedirBossFlag_Special = 0x1000, kDoderUvedirBossFlag_FromOrigin = 0x2;
+constexpr int32 kDoderUvedirBossMaxMeteors = 2, kDoderUvedirBossMaxClods = 64;
 
-enum Sound : int32 {
-    kSound_Die = 103,
-    kSound_Laugh = 104,
-    kSound_ThrustImpact = 110,
-    kSound_Bounce = 310,
-    kSound_WaveFire = 100,
-    kSound_WaveHit = 102,
-    kSound_Runaway = 194,
+enum DoderUvedirBossSound : int32 {
+    kDoderUvedirBossSound_Die = 103,
+    kDoderUvedirBossSound_Laugh = 104,
+    kDoderUvedirBossSound_ThrustImpact = 110,
+    kDoderUvedirBossSound_Bounce = 310,
+    kDoderUvedirBossSound_WaveFire = 100,
+    kDoderUvedirBossSound_WaveHit = 102,
+    kDoderUvedirBossSound_Runaway = 194,
 };
 
 }  // namespace
@@ -131,7 +131,7 @@ int32 DoderUvedirBoss::RemapVariant(int32 heroType, int32 bossType) {
         tbLog("DoderUvedirBoss: \"bossType\" %d is not a variant; taken as 0\n", bossType);
         bossType = 0;
     }
-    if (heroType == kHeroReaper || heroType == kHeroKing) return bossType == 2 ? 4 : 3;
+    if (heroType == kDoderUvedirBossHeroReaper || heroType == kDoderUvedirBossHeroKing) return bossType == 2 ? 4 : 3;
     return bossType;
 }
 
@@ -174,11 +174,11 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_state.SetState(kState_Wait);
 
     const char* variant = BodySwap::GetVariantPath(kBundleRecord, 0);
-    const char* bundle = tbGameFlow::GetState() == kHubState ? kHubBundle : (variant ? variant : kBundle);
-    MakeSprite(bundle, tbVector3(0.0f, 0.0f, kAnimDepth));
+    const char* bundle = tbGameFlow::GetState() == kDoderUvedirBossHubState ? kHubBundle : (variant ? variant : kBundle);
+    MakeSprite(bundle, tbVector3(0.0f, 0.0f, kDoderUvedirBossAnimDepth));
     Play("idle", -1);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 0, kCategory)) {
-        body->SetCollisionFilter(kCategory, kMask);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 3.0f, 0, kDoderUvedirBossCategory)) {
+        body->SetCollisionFilter(kDoderUvedirBossCategory, kDoderUvedirBossMask);
         body->SetFriction(1.0f);
     }
     SetGravity(kGravity);
@@ -192,7 +192,7 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         m_knockback->SetTargets(env, m_pBody);
         AddComponent(m_knockback, true);
     }
-    SetEnemyFlags(kBossFlags);
+    SetEnemyFlags(kDoderUvedirBossBossFlags);
     // Where he stands once his body is made (its centre, not the feet he was spawned at): the
     // scenes put him back here, and a feet position would sink him into the floor.
     m_homePosition = GetPosition();
@@ -245,7 +245,7 @@ DoderUvedirBoss::DoderUvedirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         for (uint32 i = 0; i < n && i < uint32(kGroundCount); ++i) m_groundPieces[m_groundPieceCount++].Set(found[i]);
         CreateTurtle(0);
     }
-    if (hero == kHeroAlchemist && g_sessionManager.IsFlagSet(kSkipIntroFlag)) m_skipIntro = true;
+    if (hero == kDoderUvedirBossHeroAlchemist && g_sessionManager.IsFlagSet(kSkipIntroFlag)) m_skipIntro = true;
     if (m_pAnim) m_animRestOffset = m_pAnim->GetOffset();
     ApplyDifficulty();
 }
@@ -438,7 +438,7 @@ bool DoderUvedirBoss::LandOnTurtleTop() {
 }
 
 void DoderUvedirBoss::SpawnDarkWave(bool fast, bool diagonal, f32 height) {
-    Sound(kSound_WaveFire);
+    Sound(kDoderUvedirBossSound_WaveFire);
     ProjectileParams params;
     params.anbPath = m_pAnim ? m_pAnim->GetPath() : kBundle;
     params.animName = diagonal ? "darkWaveBall45" : "darkWaveBall";
@@ -446,7 +446,7 @@ void DoderUvedirBoss::SpawnDarkWave(bool fast, bool diagonal, f32 height) {
     params.attackMask = (IsAltCampaign() && !diagonal) ? 7 : 5;
     params.collisionMask = diagonal ? 1 : 0;
     params.size = tbVector3(1.0f, 1.0f, 0.0f);
-    params.hitSound = kSound_WaveHit;
+    params.hitSound = kDoderUvedirBossSound_WaveHit;
     params.lifetime = 60.0f;
     params.flags = 0x419;
     params.attack = kDarkWaveAttack;
@@ -543,7 +543,7 @@ void DoderUvedirBoss::OnEnterState() {
             SetGravity(0.0f);
             SetVelocity(tbVector3());
             if (m_pBody) m_pBody->RemoveMaskBits(kPhysCategory_Level);
-            Sound(kSound_Runaway);
+            Sound(kDoderUvedirBossSound_Runaway);
             if (HasTurtle()) TurtleCommand(2);
             return;
         case kState_FightStart:
@@ -622,7 +622,7 @@ void DoderUvedirBoss::OnExitState() {
         (IsAltCampaign() && (s == kState_DownThrust || s == kState_ThrustFromMount))) {
         m_combat.RemoveAttackMask(2);
     }
-    if (s == kState_ThrustFromMount || (s == kState_ThrustJump && next == kState_Hurt)) SetAnimDepth(kAnimDepth);
+    if (s == kState_ThrustFromMount || (s == kState_ThrustJump && next == kState_Hurt)) SetAnimDepth(kDoderUvedirBossAnimDepth);
     if (s == kState_Laugh) m_timers[2] = IsAltCampaign() ? 10.0f : 5.0f;
     if (s == kState_DigSlash) m_digSlashReactive = false;
     if (s == kState_WingsClose) {
@@ -638,7 +638,7 @@ void DoderUvedirBoss::OnExitState() {
 uint32 DoderUvedirBoss::GetHitFlags(const AttackData& attack) {
     const int32 s = GetState();
     if (s == kState_Scene45) return 1;
-    if ((s == kState_MountedSummon || s == kState_MountedStomp) && (attack.GetFlags() & kFlag_Special)) return 0;
+    if ((s == kState_MountedSummon || s == kState_MountedStomp) && (attack.GetFlags() & kDoderUvedirBossFlag_Special)) return 0;
     if (m_combat.IsDead()) return 0;
     switch (s) {
         case kState_Wait:
@@ -671,7 +671,7 @@ void DoderUvedirBoss::OnDamaged(const AttackData& attack) {
         if (IsAltCampaign()) TurtleCommand(5);
     } else {
         const tbVector3 origin = attack.GetOrigin();
-        const bool pushRight = (attack.GetFlags() & kFlag_FromOrigin) ? origin.x < GetPosition().x
+        const bool pushRight = (attack.GetFlags() & kDoderUvedirBossFlag_FromOrigin) ? origin.x < GetPosition().x
                                                                        : attack.GetKnockbackDir().x > 0.0f;
         SetVelocity(tbVector3(pushRight ? 8.0f : -8.0f, 20.0f, 0.0f));
         FaceTowardX(origin.x);
@@ -682,7 +682,7 @@ void DoderUvedirBoss::OnDamaged(const AttackData& attack) {
         DoderUvedirTurtle* turtle = GetTurtle();
         if (turtle->GetState() == DoderUvedirTurtle::kTurtle_ShellThrown && !Playing("run")) {
             SetRiding(false);
-            SetAnimDepth(kAnimDepth);
+            SetAnimDepth(kDoderUvedirBossAnimDepth);
             SetGravity(kGravity);
             TurtleCommand(5);
         } else if (turtle->IsInShell()) {
@@ -720,14 +720,14 @@ void DoderUvedirBoss::OnDamaged(const AttackData& attack) {
 void DoderUvedirBoss::OnInvulnerabilityHit(const AttackData& attack) {
     if (!m_knockback) return;
     const tbVector3 origin = attack.GetOrigin();
-    const bool left = (attack.GetFlags() & kFlag_FromOrigin) ? origin.x > GetPosition().x
+    const bool left = (attack.GetFlags() & kDoderUvedirBossFlag_FromOrigin) ? origin.x > GetPosition().x
                                                              : attack.GetKnockbackDir().x < 0.0f;
     const f32 sign = left ? -1.0f : 1.0f;
     m_knockback->Start(30.0f * sign, 1.0f / 6.0f, 200.0f * sign);
 }
 
 void DoderUvedirBoss::OnKilled(const AttackData& attack) {
-    if (attack.GetFlags() & kFlag_Special) m_killedBySpecialHit = true;
+    if (attack.GetFlags() & kDoderUvedirBossFlag_Special) m_killedBySpecialHit = true;
     // A kill without an attacker (a hazard, a scripted blow) is nobody's spark.
     const tbActor* attacker = attack.GetAttacker();
     if (attacker && attacker->GetTypeKey() == kGroundSparkTypeKey) m_groundSparkKill = true;
@@ -741,19 +741,19 @@ void DoderUvedirBoss::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (s == kState_DownThrust || s == kState_ThrustJump || s == kState_ThrustFromMount) {
         m_thrustLanded = true;
         if (flags & 1) {
-            Sound(kSound_ThrustImpact);
+            Sound(kDoderUvedirBossSound_ThrustImpact);
             if (m_bossType == 2 && (flags & 0x80)) {
                 m_state.SetState(kState_ThrustStuck);
                 return;
             }
             SetVelocity(tbVector3(0.0f, s == kState_ThrustFromMount ? 12.0f : 37.0f, 0.0f));
         } else if (IsAltCampaign() && (flags & 2)) {
-            Sound(kSound_Bounce);
+            Sound(kDoderUvedirBossSound_Bounce);
             SetVelocity(tbVector3(0.0f, 37.0f, 0.0f));
         }
     }
     if (s == kState_Pounce) {
-        Sound(kSound_Bounce);
+        Sound(kDoderUvedirBossSound_Bounce);
         SetVelocity(tbVector3(0.0f, m_bounceSpeed, 0.0f));
     }
 }
@@ -763,8 +763,8 @@ void DoderUvedirBoss::OnAttackLanded(CombatCore* target, uint32 flags) {
 void DoderUvedirBoss::EnterDeath() {
     SpawnEssence();
     if (m_bossType == 2 && GetEnv()) {
-        tbActor* meteors[kMaxMeteors] = {};
-        const uint32 n = GetEnv()->FindActorsByType(kMaxMeteors, meteors, kMeteorTypeKey);
+        tbActor* meteors[kDoderUvedirBossMaxMeteors] = {};
+        const uint32 n = GetEnv()->FindActorsByType(kDoderUvedirBossMaxMeteors, meteors, kMeteorTypeKey);
         for (uint32 i = 0; i < n; ++i) static_cast<MeteorProjectile*>(meteors[i])->Break();
     }
     SetRiding(false);
@@ -776,7 +776,7 @@ void DoderUvedirBoss::EnterDeath() {
     if (gkEnv* screen = GetScreen()) screen->OnLevelExit();
     if (m_trail) m_trail->SetEnabled(false);
     m_deathFlash.Trigger(true);
-    Sound(kSound_Die);
+    Sound(kDoderUvedirBossSound_Die);
     const bool leftOfCamera = GetPosition().x <= GetCameraPosition().x;
     if (leftOfCamera) {
         FaceLeft();
@@ -786,8 +786,8 @@ void DoderUvedirBoss::EnterDeath() {
     SetVelocity(tbVector3(leftOfCamera ? 20.0f : -20.0f, 27.0f, 0.0f));
     if (IsAltCampaign() && m_bossType == 4) {
         if (GetEnv()) {
-            tbActor* clods[kMaxClods] = {};
-            const uint32 n = GetEnv()->FindActorsByType(kMaxClods, clods, DirtProjectile::kTypeKey);
+            tbActor* clods[kDoderUvedirBossMaxClods] = {};
+            const uint32 n = GetEnv()->FindActorsByType(kDoderUvedirBossMaxClods, clods, DirtProjectile::kTypeKey);
             for (uint32 i = 0; i < n; ++i) {
                 auto* clod = static_cast<DirtProjectile*>(clods[i]);
                 if (clod->GetBody() && clod->GetBody()->IsOnGround()) clod->SetFlag(kFlag_DestroyPending);

@@ -39,18 +39,18 @@ constexpr int32 kFlightCurve = kTweenCurve_InOutSine;
 /// The actors the knight answers when they come at him, in the order he looks for them.
 constexpr int32 kAnswerTypes[] = {152, 151, 184, 185, 187, 195, 259};
 
-enum Sound : int32 {
-    kSound_Slash = 312,
-    kSound_Jump = 245,
-    kSound_Thrust = 109,
-    kSound_LargeJump = 198,
-    kSound_Teleport = 108,
-    kSound_WaveCharge = 101,
-    kSound_DigPile = 314,
-    kSound_Laugh = 104,
-    kSound_Gryphon = 223,
-    kSound_Transform = 111,
-    kSound_MeteorSummon = 106,
+enum DoderUvedirBossFightSound : int32 {
+    kDoderUvedirBossFightSound_Slash = 312,
+    kDoderUvedirBossFightSound_Jump = 245,
+    kDoderUvedirBossFightSound_Thrust = 109,
+    kDoderUvedirBossFightSound_LargeJump = 198,
+    kDoderUvedirBossFightSound_Teleport = 108,
+    kDoderUvedirBossFightSound_WaveCharge = 101,
+    kDoderUvedirBossFightSound_DigPile = 314,
+    kDoderUvedirBossFightSound_Laugh = 104,
+    kDoderUvedirBossFightSound_Gryphon = 223,
+    kDoderUvedirBossFightSound_Transform = 111,
+    kDoderUvedirBossFightSound_MeteorSummon = 106,
 };
 
 /// The series jumps' random run speeds and boost times (rolls out of 12).
@@ -290,7 +290,7 @@ void DoderUvedirBoss::EnterJump(int32 previous) {
     m_digSlashCount = 0;
     m_jumpHit = false;
     Play("jumpRise", 1);
-    Sound(kSound_Jump);
+    Sound(kDoderUvedirBossFightSound_Jump);
     f32 run = kMaxRunSpeed, rise = 29.0f;
     m_riseTime = 0.0f;
     if (previous == kState_TowerJumpIn) {
@@ -378,7 +378,7 @@ void DoderUvedirBoss::SpawnFeathers() {
 }
 
 void DoderUvedirBoss::SpawnDirtClods() {
-    Sound(kSound_DigPile);
+    Sound(kDoderUvedirBossFightSound_DigPile);
     const int32 a = int32(tbRandom::Next() % 4), b = int32(tbRandom::Next() % 4), c = int32(tbRandom::Next() % 4);
     const int32 count = (m_bossType == 2 || m_bossType == 4) ? 3 : 4;
     for (int32 i = 0; i < count; ++i) {
@@ -470,7 +470,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
                 if (IsAltCampaign()) m_combat.AddAttackMask(2);
             }
             SetAttack(kDownThrustAttack, m_wingsOut ? 0x1000 : 0);
-            Sound(kSound_Thrust);
+            Sound(kDoderUvedirBossFightSound_Thrust);
             if (m_wingsOut) {
                 m_runSpeed = 0.0f;
                 SetVelocityX(0.0f);
@@ -490,7 +490,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             Play("dodge", 1);
             SetVelocityY(22.0f);
             m_combat.SetAttackEnabled(false);
-            Sound(kSound_LargeJump);
+            Sound(kDoderUvedirBossFightSound_LargeJump);
             if (m_bossType != 0 && m_trail) {
                 m_trail->SetEnabled(true);
                 m_trail->PlayAnim("dodge");
@@ -519,7 +519,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             m_runSpeed = 0.0f;
             m_moveTweens[0].Start(kTweenCurve_InOutCubic, 0.75f);
             StartPaletteFlash(0.0f);
-            Sound(kSound_Teleport);
+            Sound(kDoderUvedirBossFightSound_Teleport);
             break;
         }
         case kState_WaveCharge:
@@ -527,7 +527,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             Play("darkWaveCharge", 1, 1.0f, true);
             m_wavesLeft = 1;
             m_timers[4] = 8.0f;
-            Sound(kSound_WaveCharge);
+            Sound(kDoderUvedirBossFightSound_WaveCharge);
             break;
         case kState_WaveFire:
             Play("darkWave", 1, 1.0f, true);
@@ -560,7 +560,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             break;
         case kState_Laugh:
             if (m_bossType == 2) {
-                Sound(kSound_Laugh);
+                Sound(kDoderUvedirBossFightSound_Laugh);
                 Play("laughCrazy", 7);
             } else if (m_combat.GetHealthFraction() <= 0.3f || m_digSlashCount > 2) {
                 m_digSlashCount = 0;
@@ -581,7 +581,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             m_timers[8] = 6.5f;
             m_flightLegs = 0;
             m_flightTime = 0.0f;
-            Sound(kSound_Gryphon);
+            Sound(kDoderUvedirBossFightSound_Gryphon);
             StartPaletteFlash(0.0f);
             break;
         case kState_Flight:
@@ -597,7 +597,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             m_timers[8] = 25.0f;
             m_timers[3] = 4.0f;
             m_savedPosition = GetPosition();
-            Sound(kSound_MeteorSummon);
+            Sound(kDoderUvedirBossFightSound_MeteorSummon);
             m_meteorTimer = 0.95f;
             m_meteorsLeft = 6;
             break;
@@ -681,7 +681,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             const int32 type = m_combat.GetAttackData().GetType();
             if (active && type != kDigSlashAttack.m_type) SetAttack(kDigSlashAttack);
             if (!active && type != kBodyAttack.m_type) SetAttack(kBodyAttack);
-            if (m_state.PassedTime(0.083333f)) Sound(kSound_Slash);
+            if (m_state.PassedTime(0.083333f)) Sound(kDoderUvedirBossFightSound_Slash);
             if (!AnimFinished()) return true;
             if (!IsOnGround()) {
                 m_state.SetState(kState_Fall);
@@ -961,7 +961,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
                 m_moveTarget.y = m_arenaCenter.y - 6.4f + 0.7f + f32(m_teleportCount % 3) * 3.2f;
                 ++m_teleportCount;
                 tween.Start(kTweenCurve_OutSine, 0.4333333f);
-                Sound(kSound_Teleport);
+                Sound(kDoderUvedirBossFightSound_Teleport);
                 Play("darkWaveCharge", -1);
             }
             return true;
@@ -970,7 +970,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             if (OnNodeFrame("active")) {
                 if (m_combat.GetAttackData().GetType() != kDigSlashAttack.m_type) {
                     SetAttack(kDigSlashAttack);
-                    Sound(kSound_Slash);
+                    Sound(kDoderUvedirBossFightSound_Slash);
                 }
                 if (!m_fired) {
                     m_fired = true;
@@ -996,7 +996,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
         case kState_Laugh:
             if (Playing("laugh") && (m_state.PassedTime(0.1333333f) || m_state.PassedTime(0.2666667f) ||
                                      m_state.PassedTime(0.4f))) {
-                Sound(kSound_Laugh);
+                Sound(kDoderUvedirBossFightSound_Laugh);
             }
             if (Playing("idle") && !ChooseProjectileAnswer() && IsAnyPlayerNear(5.0f)) {
                 m_state.SetState(kState_Run);
@@ -1015,7 +1015,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
                 if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
                 StopPaletteFlash();
             }
-            if (m_state.PassedTime(0.2f)) Sound(kSound_Transform);
+            if (m_state.PassedTime(0.2f)) Sound(kDoderUvedirBossFightSound_Transform);
             if (m_state.PassedTime(0.22333f) || m_state.PassedTime(0.4f)) SpawnFeathers();
             if (AnimFinished()) m_state.SetState(kState_Flight);
             return true;

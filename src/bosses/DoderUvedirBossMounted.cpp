@@ -22,21 +22,21 @@ using Turtle = DoderUvedirTurtle;
 
 namespace {
 
-constexpr int32 kMaxClods = 64;
+constexpr int32 kDoderUvedirBossMountedMaxClods = 64;
 constexpr int32 kSummonClods = 28;
 constexpr int32 kStompRows = 4;
 constexpr int32 kStrikeSpark = 0;
 /// The turtle states in which his pounce turns into a down thrust.
 constexpr int32 kTurtleCharging[] = {6, DoderUvedirTurtle::kTurtle_Charge};
 
-enum Sound : int32 {
-    kSound_Jump = 245,
-    kSound_LargeLand = 193,
-    kSound_WaveCharge = 101,
-    kSound_MeteorSummon = 106,
-    kSound_MeteorBreak = 105,
-    kSound_Wind = 446,
-    kSound_Drink = 355,
+enum DoderUvedirBossMountedSound : int32 {
+    kDoderUvedirBossMountedSound_Jump = 245,
+    kDoderUvedirBossMountedSound_LargeLand = 193,
+    kDoderUvedirBossMountedSound_WaveCharge = 101,
+    kDoderUvedirBossMountedSound_MeteorSummon = 106,
+    kDoderUvedirBossMountedSound_MeteorBreak = 105,
+    kDoderUvedirBossMountedSound_Wind = 446,
+    kDoderUvedirBossMountedSound_Drink = 355,
 };
 
 /// The mounted rotation of state 90, in order; after the last it starts again.
@@ -73,13 +73,13 @@ void DoderUvedirBoss::EnterLaunch(f32 gravity, f32 minRise) {
         SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_moveTarget, gravity, minRise, true));
     }
     Play("jumpRise", 1);
-    Sound(kSound_Jump);
+    Sound(kDoderUvedirBossMountedSound_Jump);
 }
 
 void DoderUvedirBoss::ThrowClods() {
     if (!GetEnv()) return;
-    tbActor* clods[kMaxClods] = {};
-    const uint32 n = GetEnv()->FindActorsByType(kMaxClods, clods, DirtProjectile::kTypeKey);
+    tbActor* clods[kDoderUvedirBossMountedMaxClods] = {};
+    const uint32 n = GetEnv()->FindActorsByType(kDoderUvedirBossMountedMaxClods, clods, DirtProjectile::kTypeKey);
     for (uint32 i = 0; i < n; ++i) {
         auto* clod = static_cast<DirtProjectile*>(clods[i]);
         const f32 r = tbRandom::UnitF();
@@ -162,7 +162,7 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             m_wavesLeft = 2;
             m_timers[4] = 3.0f + f32(tbRandom::Next() % 4);
             m_thrustLanded = false;
-            Sound(kSound_Jump);
+            Sound(kDoderUvedirBossMountedSound_Jump);
             break;
         case kState_WaveJump45:
             Play("jumpRise", -1);
@@ -176,7 +176,7 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             m_wavesLeft = 2;
             FaceTarget(0.0f);
             m_timers[4] = 3.0f + f32(tbRandom::Next() % 4);
-            Sound(kSound_Jump);
+            Sound(kDoderUvedirBossMountedSound_Jump);
             break;
         case kState_MountedChoice:
             Play("idleCrossed", -1);
@@ -200,7 +200,7 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             SetVelocity(tbVector3());
             SetTouchAttack(true);
             if (turtle) turtle->GetStateComponent().SetState(Turtle::kTurtle_ShellThrown);
-            Sound(kSound_Drink);
+            Sound(kDoderUvedirBossMountedSound_Drink);
             break;
         case kState_ThrustFromMount:
             Play("jumpRise", -1);
@@ -212,13 +212,13 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             m_runSpeed = 0.0f;
             m_timers[7] = 3.0f + f32(tbRandom::Next() % 4);
             m_thrustLanded = false;
-            Sound(kSound_Jump);
+            Sound(kDoderUvedirBossMountedSound_Jump);
             break;
         case kState_MountedSummon:
             Play("summon", -1, 1.0f, true);
             SetVelocity(tbVector3());
             m_savedPosition = GetPosition();
-            Sound(kSound_MeteorSummon);
+            Sound(kDoderUvedirBossMountedSound_MeteorSummon);
             m_clodsLeft = kSummonClods;
             m_clodTimer = 0.4f;
             m_shake.SetMagnitude(40.0f);
@@ -228,7 +228,7 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             Play("downThrustAntic", 1, 1.0f, true);
             SetVelocity(tbVector3());
             m_savedPosition = GetPosition();
-            Sound(kSound_Wind);
+            Sound(kDoderUvedirBossMountedSound_Wind);
             m_clodsLeft = 0;
             m_clodTimer = 0.25f;
             m_shake.SetMagnitude(40.0f);
@@ -237,7 +237,7 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
         case kState_MountedWave:
             Play("darkWaveCharge", -1, 1.0f, true);
             m_wavesLeft = 5;
-            Sound(kSound_WaveCharge);
+            Sound(kDoderUvedirBossMountedSound_WaveCharge);
             if (turtle) {
                 if (turtle->GetRideDir() > 0.0f) {
                     turtle->MoveTo(m_arenaCenter + tbVector3(15.6f, 0.0f, 0.0f), 16.0f);
@@ -330,7 +330,7 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
                 SetVelocity(tbVector3());
                 Play("idle", -1);
                 m_laughedOnMount = false;
-                Sound(kSound_LargeLand);
+                Sound(kDoderUvedirBossMountedSound_LargeLand);
             }
             if (s == kState_LaunchToTurtle) {
                 // The scene's launch: on the turtle's back he laughs before the fight starts.
@@ -388,7 +388,7 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
                     SetVelocity(tbVector3());
                     SetGravity(0.0f);
                     Play("charge45", 1);
-                    Sound(kSound_WaveCharge);
+                    Sound(kDoderUvedirBossMountedSound_WaveCharge);
                 }
                 return true;
             }
@@ -521,7 +521,7 @@ bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {
                 if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
                 if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(5.0f, 2.75f);
                 ThrowClods();
-                Sound(kSound_MeteorBreak);
+                Sound(kDoderUvedirBossMountedSound_MeteorBreak);
                 if (turtle) turtle->GetStateComponent().SetState(Turtle::kTurtle_ShellSlam);
                 m_clodTimer = 0.0f;
             }

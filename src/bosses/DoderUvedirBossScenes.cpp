@@ -41,39 +41,39 @@ using B = DoderUvedirBoss;
 
 namespace {
 
-constexpr int32 kHeroAlchemist = 1;
+constexpr int32 kDoderUvedirBossScenesHeroAlchemist = 1;
 constexpr int32 kMaxPlayers = 8;
 constexpr int32 kMusicFirst = 14, kMusicMain = 15;
 constexpr int32 kPlayerReactState = 73;
-constexpr int32 kBreakBlockTypeKey = 165, kMaxBreakBlocks = 42;
+constexpr int32 kDoderUvedirBossScenesBreakBlockTypeKey = 165, kDoderUvedirBossScenesMaxBreakBlocks = 42;
 constexpr f32 kLightningLit = 0.5f;
 constexpr f32 kDoorBottom = -6.4f, kDoorSpeed = 20.0f;
 constexpr f32 kCameraPan = 24.0f, kFalkesSpeed = 15.0f;
 constexpr f32 kJitter = 0.03f;
 
-enum SceneSound : int32 {
-    kSound_Die = 103,
-    kSound_Laugh = 104,
-    kSound_Downthrust = 109,
-    kSound_CutsceneFireball = 158,
-    kSound_DoorStop = 159,
-    kSound_ClodLand = 164,
-    kSound_ClodBreak = 165,
-    kSound_LargeLand = 193,
-    kSound_Runaway = 194,
-    kSound_DoorSlide = 195,
-    kSound_ExplodeMedium = 200,
-    kSound_Jump = 245,
-    kSound_Exclamation = 326,
-    kSound_WalkStep = 347,
-    kSound_Brandish = 361,
-    kSound_TurnHead = 377,
-    kSound_WindowStop = 387,
-    kSound_ThunderClap = 409,
-    kSound_ThunderStrike = 410,
-    kSound_FloorBreak = 417,
-    kSound_ShellWhistle = 773,
-    kSound_DoorRumble = 838,
+enum DoderUvedirBossScenesSceneSound : int32 {
+    kDoderUvedirBossScenesSound_Die = 103,
+    kDoderUvedirBossScenesSound_Laugh = 104,
+    kDoderUvedirBossScenesSound_Downthrust = 109,
+    kDoderUvedirBossScenesSound_CutsceneFireball = 158,
+    kDoderUvedirBossScenesSound_DoorStop = 159,
+    kDoderUvedirBossScenesSound_ClodLand = 164,
+    kDoderUvedirBossScenesSound_ClodBreak = 165,
+    kDoderUvedirBossScenesSound_LargeLand = 193,
+    kDoderUvedirBossScenesSound_Runaway = 194,
+    kDoderUvedirBossScenesSound_DoorSlide = 195,
+    kDoderUvedirBossScenesSound_ExplodeMedium = 200,
+    kDoderUvedirBossScenesSound_Jump = 245,
+    kDoderUvedirBossScenesSound_Exclamation = 326,
+    kDoderUvedirBossScenesSound_WalkStep = 347,
+    kDoderUvedirBossScenesSound_Brandish = 361,
+    kDoderUvedirBossScenesSound_TurnHead = 377,
+    kDoderUvedirBossScenesSound_WindowStop = 387,
+    kDoderUvedirBossScenesSound_ThunderClap = 409,
+    kDoderUvedirBossScenesSound_ThunderStrike = 410,
+    kDoderUvedirBossScenesSound_FloorBreak = 417,
+    kDoderUvedirBossScenesSound_ShellWhistle = 773,
+    kDoderUvedirBossScenesSound_DoorRumble = 838,
 };
 
 /// The acolyte's climb: its sounds by time when it climbs at its own pace.
@@ -83,17 +83,17 @@ struct TimedSound {
     f32 volume;
 };
 constexpr TimedSound kClimbSounds[] = {
-    {0.9f, kSound_TurnHead, 0.3f},   {1.8f, kSound_TurnHead, 0.3f},   {2.3f, kSound_TurnHead, 0.3f},
-    {3.7f, kSound_ClodLand, 0.5f},   {5.0f, kSound_ClodBreak, 0.3f},  {6.5f, kSound_WindowStop, 0.2f},
-    {6.9f, kSound_WindowStop, 0.2f}, {7.3f, kSound_WindowStop, 0.2f},
+    {0.9f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},   {1.8f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},   {2.3f, kDoderUvedirBossScenesSound_TurnHead, 0.3f},
+    {3.7f, kDoderUvedirBossScenesSound_ClodLand, 0.5f},   {5.0f, kDoderUvedirBossScenesSound_ClodBreak, 0.3f},  {6.5f, kDoderUvedirBossScenesSound_WindowStop, 0.2f},
+    {6.9f, kDoderUvedirBossScenesSound_WindowStop, 0.2f}, {7.3f, kDoderUvedirBossScenesSound_WindowStop, 0.2f},
 };
 
 /// The palette swaps of the map encounter's thunder, by time.
 constexpr f32 kSwapTimes[] = {1.5f, 1.9f, 2.3f, 2.7f};
 
-bool IsAlchemistCampaign() { return int32(g_saveSlot.uPlayerType) == kHeroAlchemist; }
+bool IsAlchemistCampaign() { return int32(g_saveSlot.uPlayerType) == kDoderUvedirBossScenesHeroAlchemist; }
 
-Player* AsPlayer(gkEnvPlayer* player) { return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr; }
+Player* DoderUvedirBossScenesAsPlayer(gkEnvPlayer* player) { return player ? dynamic_cast<Player*>(player->GetActor()) : nullptr; }
 
 void SetBodyFilter(tbPhysicsComponentBox2D* body, uint32 category, uint32 mask) {
     if (body) body->SetCollisionFilter(category, mask);
@@ -249,7 +249,7 @@ void DoderUvedirBoss::UpdateDoorSlide(f32 dt) {
         m_doorOffset.y = kDoorBottom;
         m_doorSlid = true;
         if (m_sound) m_sound->StopAll(false);
-        PlaySceneSound(kSound_ExplodeMedium);
+        PlaySceneSound(kDoderUvedirBossScenesSound_ExplodeMedium);
         ShakeCamera(5.0f, 0.25f);
     }
     SceneLayerOffset("PF_DOOR", m_doorOffset);
@@ -264,7 +264,7 @@ void DoderUvedirBoss::UpdateStainedGlass(f32 dt) {
         if (m_stainedGlassLit) {
             m_stainedGlassTimer = tbRandom::Range(0.3f, 0.5f);
             gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
-            PlaySoundPitched(kSound_ThunderClap, world && world->HasMusic() ? 0.6f : 0.1f, -0.1f);
+            PlaySoundPitched(kDoderUvedirBossScenesSound_ThunderClap, world && world->HasMusic() ? 0.6f : 0.1f, -0.1f);
         } else {
             m_stainedGlassTimer = tbRandom::Range(0.5f, 6.0f);
         }
@@ -293,7 +293,7 @@ void DoderUvedirBoss::UpdatePlayerReactions() {
         case 2: {
             bool done = true;
             for (int32 i = 0; i < n; ++i) {
-                Player* player = AsPlayer(PlayerUtil::GetPlayerActive(i));
+                Player* player = DoderUvedirBossScenesAsPlayer(PlayerUtil::GetPlayerActive(i));
                 if (player && player->GetAnim() && player->GetAnim()->IsPlaying("angryReactIntro") &&
                     player->GetAnim()->GetLoopsRemaining() != 0) {
                     done = false;
@@ -301,7 +301,7 @@ void DoderUvedirBoss::UpdatePlayerReactions() {
             }
             if (done && !m_sceneOnce) {
                 m_sceneOnce = true;
-                PlaySceneSound(kSound_Brandish);
+                PlaySceneSound(kDoderUvedirBossScenesSound_Brandish);
                 PlayerUtil::PlayAnimAllActive("angryReactIdle", -1, 1.0f, 0);
             }
             return;
@@ -313,7 +313,7 @@ void DoderUvedirBoss::UpdatePlayerReactions() {
         case 4: {
             bool done = true;
             for (int32 i = 0; i < n; ++i) {
-                Player* player = AsPlayer(PlayerUtil::GetPlayerActive(i));
+                Player* player = DoderUvedirBossScenesAsPlayer(PlayerUtil::GetPlayerActive(i));
                 if (player && player->GetAnim() && player->GetAnim()->IsPlaying("angryReactOutro") &&
                     player->GetAnim()->GetLoopsRemaining() != 0) {
                     done = false;
@@ -335,7 +335,7 @@ bool DoderUvedirBoss::WalkPlayersOff(f32 hideX, bool fade, bool leftOfTurtle, f3
     bool all = true;
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-        Player* actor = AsPlayer(player);
+        Player* actor = DoderUvedirBossScenesAsPlayer(player);
         if (!player || !actor) continue;
         const int32 index = player->GetPlayerIndex();
         const f32 x = actor->GetPosition().x;
@@ -382,10 +382,10 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
                 StartPaletteFlash(0.5f);
                 StartSpriteJitter();
             }
-            if (m_bossType == 4) PlaySceneSound(kSound_DoorSlide);
+            if (m_bossType == 4) PlaySceneSound(kDoderUvedirBossScenesSound_DoorSlide);
             return;
         case kState_IntroLaugh:
-            PlaySceneSound(kSound_Laugh);
+            PlaySceneSound(kDoderUvedirBossScenesSound_Laugh);
             m_flashPhaseTimer = 0.0f;
             PlayerUtil::ReleaseAllButtonsAllActive();
             if (m_bossType == 2) {
@@ -438,7 +438,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
         case kState_MapThunder:
             ShakeCamera(5.0f, 0.4f);
             HesmalinState(HesmalinNPC::kState_Burst);
-            PlaySceneSound(kSound_ThunderStrike);
+            PlaySceneSound(kDoderUvedirBossScenesSound_ThunderStrike);
             return;
         case kState_MapCompanion:
             if (GetEnv() && !m_companion.Get()) {
@@ -461,7 +461,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
         case kState_TowerThunder:
         case kState_HubThunder:
             ShakeCamera(8.0f, 1.5f);
-            PlaySceneSound(kSound_ThunderStrike);
+            PlaySceneSound(kDoderUvedirBossScenesSound_ThunderStrike);
             return;
         case kState_TowerTalk:
             SwitchLightningOff();
@@ -479,7 +479,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             m_combat.SetDefenseMask(2);
             ShakeCamera(5.0f, 0.4f);
             HesmalinState(HesmalinNPC::kState_Burst);
-            PlaySceneSound(kSound_ThunderStrike);
+            PlaySceneSound(kDoderUvedirBossScenesSound_ThunderStrike);
             return;
         case kState_TowerRise:
             ShowDialogue("FNK_Tower_BossIntro3_01");
@@ -518,13 +518,13 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
                 m_playerPlaced[i] = false;
                 m_playerFadeTime[i] = 0.0f;
             }
-            PlaySceneSound(kSound_DoorRumble);
+            PlaySceneSound(kDoderUvedirBossScenesSound_DoorRumble);
             return;
         case kState_TowerLeap:
             Play("jumpRise", 1);
             m_dialogueStarted = false;
             SetVelocityY(36.0f);
-            PlaySceneSound(kSound_Jump);
+            PlaySceneSound(kDoderUvedirBossScenesSound_Jump);
             m_runSpeed = 0.0f;
             if (camera) {
                 tbShape bounds = camera->GetBoundsOverride();
@@ -572,7 +572,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             SetAnimDepth(7.0f);
             SetVelocity(tbVector3());
             SnapToMount();
-            PlaySceneSound(kSound_Exclamation);
+            PlaySceneSound(kDoderUvedirBossScenesSound_Exclamation);
             m_playersInPlace = false;
             return;
         }
@@ -585,7 +585,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
         case kState_HubHesmalinLeaves:
             ShakeCamera(5.0f, 0.4f);
             HesmalinState(HesmalinNPC::kState_Burst);
-            PlaySceneSound(kSound_ThunderStrike);
+            PlaySceneSound(kDoderUvedirBossScenesSound_ThunderStrike);
             return;
         case kState_HubTruth:
             ShowDialogue("FNK_Hub_Truth_01");
@@ -595,7 +595,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
         case kState_HubLeave:
             if (HasTurtle()) GetTurtle()->GetStateComponent().SetState(DoderUvedirTurtle::kTurtle_ExitScuttle);
             FaceRight();
-            PlaySceneSound(kSound_Runaway);
+            PlaySceneSound(kDoderUvedirBossScenesSound_Runaway);
             m_acolyteFast = false;
             return;
         case kState_HubAcolyte: {
@@ -612,7 +612,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
                 if (owner) owner->FaceLeft();
                 mover->PlayAnim(m_acolyteFast ? "climbFast" : "climb", 1, 1.0f);
             }
-            PlaySceneSound(kSound_TurnHead, 0.3f);
+            PlaySceneSound(kDoderUvedirBossScenesSound_TurnHead, 0.3f);
             return;
         }
         case kState_HubAcolyteTalk:
@@ -622,7 +622,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
         // The plains floor break.
         case kState_PlainsFloorBreak:
             Play("jumpRise", 1);
-            PlaySceneSound(kSound_Jump);
+            PlaySceneSound(kDoderUvedirBossScenesSound_Jump);
             m_moveTweens[2].m_begin = 0.0f;
             m_moveTweens[2].m_change = 1.0f;
             m_moveTweens[2].Start(5, 0.2f);
@@ -630,7 +630,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             return;
         case kState_CallTurtle:
             if (!HasTurtle()) CreateTurtle(2);
-            PlaySceneSound(kSound_ShellWhistle);
+            PlaySceneSound(kDoderUvedirBossScenesSound_ShellWhistle);
             return;
         case kState_LaunchToTurtle:
             EnterLaunch(kGravity, 28.0f);
@@ -900,8 +900,8 @@ void DoderUvedirBoss::UpdateTower(int32 s, f32 dt, f32 t) {
             if (m_hitInScene) {
                 m_hitInScene = false;
                 Play("death", -1);
-                PlaySceneSound(kSound_CutsceneFireball);
-                PlaySceneSound(kSound_Die);
+                PlaySceneSound(kDoderUvedirBossScenesSound_CutsceneFireball);
+                PlaySceneSound(kDoderUvedirBossScenesSound_Die);
                 StartPaletteFlash(0.0f);
                 SetVelocity(tbVector3(IsFacingLeft() ? 10.0f : -10.0f, 30.0f, 0.0f));
                 SetGravity(kGravity);
@@ -909,7 +909,7 @@ void DoderUvedirBoss::UpdateTower(int32 s, f32 dt, f32 t) {
             const tbVector3 v = GetVelocity();
             if (Playing("death") && IsOnGround() && v.y <= 0.0f && v.x != 0.0f) {
                 SetVelocity(tbVector3());
-                PlaySceneSound(kSound_LargeLand);
+                PlaySceneSound(kDoderUvedirBossScenesSound_LargeLand);
                 Play("deathLand", 1);
             }
             if (t >= 4.0f) m_state.SetState(kState_TowerStruck);
@@ -945,7 +945,7 @@ void DoderUvedirBoss::UpdateFinalDoor(f32 dt, f32 t) {
         if (m_moveTweens[2].IsDone() && !m_doorStopped) {
             m_doorStopped = true;
             if (m_sound) m_sound->StopAll(true);
-            PlaySceneSound(kSound_DoorStop);
+            PlaySceneSound(kDoderUvedirBossScenesSound_DoorStop);
             ShakeCamera(13.0f, 0.5f);
         }
     }
@@ -956,7 +956,7 @@ void DoderUvedirBoss::UpdateFinalDoor(f32 dt, f32 t) {
     if (!opened) {
         for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
             gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-            Player* actor = AsPlayer(player);
+            Player* actor = DoderUvedirBossScenesAsPlayer(player);
             if (!player || !actor) continue;
             const int32 index = player->GetPlayerIndex();
             if (index < 0 || index >= kMaxPlayers) continue;
@@ -1047,16 +1047,16 @@ void DoderUvedirBoss::UpdateEnding(int32 s, f32 dt, f32 t) {
 void DoderUvedirBoss::UpdateFloorBreak(f32 t) {
     if (m_state.PassedTime(0.2166667f)) {
         Play("downThrustAntic", 1);
-        PlaySceneSound(kSound_Downthrust);
+        PlaySceneSound(kDoderUvedirBossScenesSound_Downthrust);
     }
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const f32 top = camera ? camera->GetBoundsOverride().GetMax().y : GetPosition().y + 100.0f;
     // He comes down once the rise of his jump is spent.
     if (!m_sceneOnce && t > 0.2166667f && GetVelocity().y <= 0.0f && GetPosition().y < top + 6.4f) {
         m_sceneOnce = true;
-        PlaySceneSound(kSound_FloorBreak);
-        tbActor* blocks[kMaxBreakBlocks] = {};
-        const uint32 n = GetEnv() ? GetEnv()->FindActorsByType(kMaxBreakBlocks, blocks, kBreakBlockTypeKey) : 0;
+        PlaySceneSound(kDoderUvedirBossScenesSound_FloorBreak);
+        tbActor* blocks[kDoderUvedirBossScenesMaxBreakBlocks] = {};
+        const uint32 n = GetEnv() ? GetEnv()->FindActorsByType(kDoderUvedirBossScenesMaxBreakBlocks, blocks, kDoderUvedirBossScenesBreakBlockTypeKey) : 0;
         for (uint32 i = 0; i < n; ++i) {
             if (auto* block = dynamic_cast<BreakBlock*>(blocks[i])) {
                 block->Hit(tbRandom::Range(-20.0f, 20.0f), tbRandom::Range(10.0f, 40.0f), 0.0f);
@@ -1112,7 +1112,7 @@ void DoderUvedirBoss::UpdateHub(int32 s, f32 dt, f32 t) {
             }
             if (m_state.PassedTime(1.5f)) {
                 Play("laugh", -1);
-                PlaySceneSound(kSound_Laugh);
+                PlaySceneSound(kDoderUvedirBossScenesSound_Laugh);
                 TurtleCommand(14);
             }
             if (t >= 3.0f && m_playersInPlace) {
@@ -1229,7 +1229,7 @@ void DoderUvedirBoss::UpdateHub(int32 s, f32 dt, f32 t) {
                                  (anim->GetLoopsRemaining() == 0 || (m_acolyteFast && !anim->IsPlaying("climbFast") &&
                                                                      !anim->IsPlaying("climb")));
             if (climbed) {
-                PlaySceneSound(kSound_WalkStep);
+                PlaySceneSound(kDoderUvedirBossScenesSound_WalkStep);
                 mover->PlayAnim("walk", -1, 2.0f);
                 tbActor* mirror = GetEnv()->FindActorByType(MirrorNPC::kTypeKey);
                 const tbVector3 goal = mirror ? mirror->GetPosition() : acolyte->GetPosition();

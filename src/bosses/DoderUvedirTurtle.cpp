@@ -53,35 +53,35 @@ static_assert(TB_ARRAY_SIZE(T::kCommands) == 19, "a row per command 0 to 18");
 
 namespace {
 
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysCategory_Level;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 5;
-const tbVector3 kAnimOffset(0.0f, 0.0f, 2.1f);
-constexpr int32 kHubState = 117;
-constexpr int32 kMaxProjectiles = 10, kMaxBreakBlocks = 42;
+constexpr uint32 kDoderUvedirTurtleCategory = kPhysCategory_Enemy, kDoderUvedirTurtleMask = kPhysCategory_Level;
+constexpr uint32 kDoderUvedirTurtleDefenseMask = 2, kDoderUvedirTurtleAttackMask = 5;
+const tbVector3 kDoderUvedirTurtleAnimOffset(0.0f, 0.0f, 2.1f);
+constexpr int32 kDoderUvedirTurtleHubState = 117;
+constexpr int32 kDoderUvedirTurtleMaxProjectiles = 10, kDoderUvedirTurtleMaxBreakBlocks = 42;
 constexpr int32 kHitType_Thrust = 4, kHitType_Scythe = 27;
-constexpr uint64 kFlag_Special = 0x1000, kFlag_FromOrigin = 0x2;
+constexpr uint64 kDoderUvedirTurtleFlag_Special = 0x1000, kDoderUvedirTurtleFlag_FromOrigin = 0x2;
 constexpr f32 kScuttleSpeed = 6.25f, kRiddenScuttle = 8.5f, kBoostSpeed = 9.5f, kBoostTime = 0.76666665f;
 constexpr f32 kChargeSpeed = 14.0f;
 constexpr int32 kWallSpark = 7;
 constexpr f32 kSlowMotion = 0.3f;
 
-enum Sound : int32 {
-    kSound_PrechargeStomp = 772,
-    kSound_Charge = 824,
-    kSound_Fireball = 825,
-    kSound_Laugh = 826,
-    kSound_Roar = 771,
-    kSound_Fire = 271,
-    kSound_Teleport = 108,
-    kSound_Impact = 110,
-    kSound_MeteorBreak = 105,
-    kSound_Liftoff = 136,
-    kSound_Spinup = 368,
-    kSound_LargeJump = 198,
-    kSound_Flip = 93,
-    kSound_CatapultFall = 339,
-    kSound_Bounce = 310,
-    kSound_DarkWaveHit = 102,
+enum DoderUvedirTurtleSound : int32 {
+    kDoderUvedirTurtleSound_PrechargeStomp = 772,
+    kDoderUvedirTurtleSound_Charge = 824,
+    kDoderUvedirTurtleSound_Fireball = 825,
+    kDoderUvedirTurtleSound_Laugh = 826,
+    kDoderUvedirTurtleSound_Roar = 771,
+    kDoderUvedirTurtleSound_Fire = 271,
+    kDoderUvedirTurtleSound_Teleport = 108,
+    kDoderUvedirTurtleSound_Impact = 110,
+    kDoderUvedirTurtleSound_MeteorBreak = 105,
+    kDoderUvedirTurtleSound_Liftoff = 136,
+    kDoderUvedirTurtleSound_Spinup = 368,
+    kDoderUvedirTurtleSound_LargeJump = 198,
+    kDoderUvedirTurtleSound_Flip = 93,
+    kDoderUvedirTurtleSound_CatapultFall = 339,
+    kDoderUvedirTurtleSound_Bounce = 310,
+    kDoderUvedirTurtleSound_DarkWaveHit = 102,
 };
 
 }  // namespace
@@ -92,16 +92,16 @@ DoderUvedirTurtle::DoderUvedirTurtle(tbEnv* env, const tbVector3& position, cons
     m_rider.Set(rider);
     SetCullMode(kCull_Never);
     SetPalette(kPaletteIndex);
-    const bool hub = tbGameFlow::GetState() == kHubState;
-    m_animBaseOffset = kAnimOffset;
-    MakeSprite(hub ? kHubBundle : kBundle, kAnimOffset);
+    const bool hub = tbGameFlow::GetState() == kDoderUvedirTurtleHubState;
+    m_animBaseOffset = kDoderUvedirTurtleAnimOffset;
+    MakeSprite(hub ? kHubBundle : kBundle, kDoderUvedirTurtleAnimOffset);
     Play("idle", -1);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kCategory)) {
-        body->SetCollisionFilter(kCategory, kMask);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kDoderUvedirTurtleCategory)) {
+        body->SetCollisionFilter(kDoderUvedirTurtleCategory, kDoderUvedirTurtleMask);
         // Its rider stands on the shell and moves with it.
         body->m_pusher = 1;
     }
-    m_combat.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_pAnim, 1.0f, kDoderUvedirTurtleDefenseMask, kDoderUvedirTurtleAttackMask);
     SetTouchAttack(true);
     m_lightningFlash.SetTargets(this, m_pAnim);
     AddComponent(&m_lightningFlash, false);
@@ -254,7 +254,7 @@ void DoderUvedirTurtle::Command(int32 command) {
             return;
         case 14:
             Play("laugh", -1);
-            Sound(kSound_Laugh);
+            Sound(kDoderUvedirTurtleSound_Laugh);
             return;
         case 18:
             m_braking = true;
@@ -287,7 +287,7 @@ void DoderUvedirTurtle::MoveTo(const tbVector3& point, f32 speed) {
 
 uint32 DoderUvedirTurtle::GetHitFlags(const AttackData& attack) {
     if (GetState() == kTurtle_Stunned) return 0;
-    const bool special = (attack.GetFlags() & kFlag_Special) != 0;
+    const bool special = (attack.GetFlags() & kDoderUvedirTurtleFlag_Special) != 0;
     if (special && attack.GetType() == 0) return 2;
     if (special && attack.GetType() == 2) return 0;
     return attack.GetType() == kHitType_Scythe ? 0x42 : 0x4A;
@@ -297,7 +297,7 @@ void DoderUvedirTurtle::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f);
 
 void DoderUvedirTurtle::OnInvulnerabilityHit(const AttackData& attack) {
     const int32 s = GetState();
-    const bool special = (attack.GetFlags() & kFlag_Special) != 0;
+    const bool special = (attack.GetFlags() & kDoderUvedirTurtleFlag_Special) != 0;
     if (special && attack.GetType() == 0) return;
     const bool shell = IsInShell();
     if (special && attack.GetType() == kHitType_Thrust) {
@@ -322,7 +322,7 @@ void DoderUvedirTurtle::OnInvulnerabilityHit(const AttackData& attack) {
                 m_boostTimer = 0.0f;
                 m_recoilTween.Start(kTweenCurve_InSine, 0.56666666f);
             } else {
-                const bool fromRight = (attack.GetFlags() & kFlag_FromOrigin) ? origin.x > GetPosition().x
+                const bool fromRight = (attack.GetFlags() & kDoderUvedirTurtleFlag_FromOrigin) ? origin.x > GetPosition().x
                                                                                : attack.GetKnockbackDir().x < 0.0f;
                 if (fromRight) m_recoilDir = -m_recoilDir;
                 m_recoilTween.Start(kTweenCurve_InSine, 0.13333334f);
@@ -335,7 +335,7 @@ void DoderUvedirTurtle::OnInvulnerabilityHit(const AttackData& attack) {
         if (DoderUvedirBoss* rider = GetRider()) {
             if (shell) rider->GetCombat().AddDamageTimeout(attack.GetTimeoutEntry(), 0.0f);
         }
-        Sound(kSound_Bounce);
+        Sound(kDoderUvedirTurtleSound_Bounce);
     }
 }
 
@@ -391,8 +391,8 @@ void DoderUvedirTurtle::UpdateRise(bool twice) {
 
 bool DoderUvedirTurtle::ScanForDeflect() {
     if (m_deflectCooldown > 0.0f || !GetEnv()) return false;
-    tbActor* found[kMaxProjectiles] = {};
-    const uint32 n = GetEnv()->FindActorsByType(kMaxProjectiles, found, Projectile::kTypeKey);
+    tbActor* found[kDoderUvedirTurtleMaxProjectiles] = {};
+    const uint32 n = GetEnv()->FindActorsByType(kDoderUvedirTurtleMaxProjectiles, found, Projectile::kTypeKey);
     const tbVector3 at = GetPosition();
     for (uint32 i = 0; i < n; ++i) {
         auto* shot = static_cast<Projectile*>(found[i]);
@@ -410,13 +410,13 @@ bool DoderUvedirTurtle::ScanForDeflect() {
 }
 
 void DoderUvedirTurtle::ShootFireball() {
-    Sound(kSound_Fireball);
+    Sound(kDoderUvedirTurtleSound_Fireball);
     ProjectileParams params;
     params.anbPath = kBundle;
     params.animName = "fireball";
     params.attackMask = 5;
     params.size = tbVector3(1.0f, 1.0f, 0.0f);
-    params.hitSound = kSound_DarkWaveHit;
+    params.hitSound = kDoderUvedirTurtleSound_DarkWaveHit;
     params.lifetime = 60.0f;
     params.flags = 0x419;
     params.endFlags = 0;
@@ -540,14 +540,14 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             break;
         case kTurtle_Charge:
             Play("scuttle", -1, 2.0f, true);
-            Sound(kSound_Charge);
+            Sound(kDoderUvedirTurtleSound_Charge);
             break;
         case kTurtle_WallHit:
             Play("wallHit", 1);
             SetVelocity(tbVector3(Backward() * 2.0f, 10.0f, 0.0f));
             SetOnGravity(true);
             Shake(6.0f, 0.5f);
-            Sound(kSound_Impact);
+            Sound(kDoderUvedirTurtleSound_Impact);
             m_boostTimer = 0.0f;
             break;
         case kTurtle_Dig:
@@ -570,8 +570,8 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
                 Play("shellHide", 1);
             }
             m_recoilTween.Start(kTweenCurve_OutSine, 3.0f);
-            Sound(kSound_Liftoff);
-            Sound(kSound_Charge);
+            Sound(kDoderUvedirTurtleSound_Liftoff);
+            Sound(kDoderUvedirTurtleSound_Charge);
             break;
         case kTurtle_ShellRide:
             m_braking = false;
@@ -597,7 +597,7 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             SetOnGravity(false);
             SetVelocityY(0.0f);
             m_recoilTween.Start(kTweenCurve_OutSine, 1.0f);
-            Sound(kSound_Spinup);
+            Sound(kDoderUvedirTurtleSound_Spinup);
             if (Playing("shellSpin")) {
                 if (m_pAnim) m_pAnim->SetSpeed(1.0f);
             } else {
@@ -667,8 +667,8 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             Play("jumpFWDRise", -1);
             SetOnGravity(true);
             SetVelocity(tbVector3(Facing() * 12.0f, 28.0f, 0.0f));
-            Sound(kSound_MeteorBreak);
-            Sound(kSound_Impact);
+            Sound(kDoderUvedirTurtleSound_MeteorBreak);
+            Sound(kDoderUvedirTurtleSound_Impact);
             break;
         case kTurtle_HopFall:
             Play("jumpFWDFall", -1);
@@ -677,7 +677,7 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             Play("jumpFWDLand", 2);
             SetVelocityX(Facing() * 4.0f);
             Shake(3.0f, 0.2f);
-            Sound(kSound_Roar);
+            Sound(kDoderUvedirTurtleSound_Roar);
             break;
         case kTurtle_ExitHop:
             Play("hopIntro", 1);
@@ -745,7 +745,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (m_pAnim && Playing("fireBallShoot") && m_shotsLeft > 0) {
                 const int32 next = m_pAnim->PeekFrameAfter(dt);
                 if (next != m_pAnim->GetFrame() && m_pAnim->GetBoolNode("projectile", false, next)) {
-                    Sound(kSound_Fire);
+                    Sound(kDoderUvedirTurtleSound_Fire);
                     ShootFireball();
                     --m_shotsLeft;
                 }
@@ -757,7 +757,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (Ended("deflect")) m_state.SetState(kTurtle_Scuttle);
             break;
         case kTurtle_ChargeWindup:
-            if (m_updates++ % 12 == 0) Sound(kSound_PrechargeStomp);
+            if (m_updates++ % 12 == 0) Sound(kDoderUvedirTurtleSound_PrechargeStomp);
             if (t > 0.8f) m_state.SetState(kTurtle_Charge);
             break;
         case kTurtle_Charge:
@@ -769,10 +769,10 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (t >= (m_ridden ? 1.0333333f : 1.75f)) m_state.SetState(kTurtle_Scuttle);
             break;
         case kTurtle_Dig:
-            if (t < 0.8f && m_updates++ % 12 == 0) Sound(kSound_PrechargeStomp);
+            if (t < 0.8f && m_updates++ % 12 == 0) Sound(kDoderUvedirTurtleSound_PrechargeStomp);
             if (m_state.PassedTime(0.8f)) {
                 Play("scuttle", -1, 2.0f, true);
-                Sound(kSound_Charge);
+                Sound(kDoderUvedirTurtleSound_Charge);
             }
             if (Playing("scuttle")) {
                 MoveX(Facing() * kChargeSpeed);
@@ -808,7 +808,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 auto* spark = new (std::nothrow)
                     SpakEffect(GetEnv(), GetPosition() + tbVector3(m_recoilDir * -2.2f, 0.4f, 0.0f), m_recoilDir, kWallSpark, 0.0f);
                 if (spark && GetEnv()) GetEnv()->AddActor(spark);
-                Sound(kSound_PrechargeStomp);
+                Sound(kDoderUvedirTurtleSound_PrechargeStomp);
             }
             MoveX((1.0f - m_recoilTween.m_value) * m_recoilDir * 16.0f);
             const bool hidLong = Playing("shellHide") && m_pAnim && m_pAnim->GetPlayTime() > 0.6f;
@@ -825,7 +825,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (Ended("shellHide")) Play("shellSpin", -1);
             break;
         case kTurtle_ShellThrown:
-            if (m_state.PassedTime(1.1f)) Sound(kSound_Teleport);
+            if (m_state.PassedTime(1.1f)) Sound(kDoderUvedirTurtleSound_Teleport);
             if (t <= 1.1f) {
                 const bool low = GetPosition().y < GetCameraPosition().y + 1.6f;
                 SetVelocity(tbVector3(Facing() * (1.0f - m_state.GetProgress(1.0f, 0.0f)) * -1.5f,
@@ -837,7 +837,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 if (m_pBody && m_pBody->IsTouchingWall(IsFacingLeft())) {
                     Shake(5.0f, 0.5f);
                     FlipFacing();
-                    Sound(kSound_Impact);
+                    Sound(kDoderUvedirTurtleSound_Impact);
                 }
                 SetVelocity(v);
                 if (IsOnGround()) SetOnGravity(true);
@@ -892,7 +892,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                             if (spark && GetEnv()) GetEnv()->AddActor(spark);
                         }
                     }
-                    Sound(kSound_Impact);
+                    Sound(kDoderUvedirTurtleSound_Impact);
                 }
             }
             m_wasOnGround = ground;
@@ -941,9 +941,9 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                     }
                 }
                 Shake(5.0f, 0.5f);
-                Sound(kSound_MeteorBreak);
+                Sound(kDoderUvedirTurtleSound_MeteorBreak);
             }
-            if (m_state.PassedTime(1.766667f)) Sound(kSound_Roar);
+            if (m_state.PassedTime(1.766667f)) Sound(kDoderUvedirTurtleSound_Roar);
             const f32 x = GetPosition().x;
             const bool there = IsFacingLeft() ? x - 1.6f <= m_goToPoint.x : x + 1.6f >= m_goToPoint.x;
             if (!there && !Playing("jumpedOn")) {
@@ -957,7 +957,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             break;
         }
         case kTurtle_ShellRise:
-            if (m_state.PassedTime(1.5f)) Sound(kSound_Liftoff);
+            if (m_state.PassedTime(1.5f)) Sound(kDoderUvedirTurtleSound_Liftoff);
             {
                 const bool risen = m_riseTween.IsDone();
                 UpdateRise(false);
@@ -972,15 +972,15 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (!m_leftScreen && camera && camera->IsRightOfView(GetPosition().x, -3.36f, 1.0f, false)) {
                 m_leftScreen = true;
                 Shake(12.0f, 0.5f);
-                Sound(kSound_Impact);
-                tbActor* blocks[kMaxBreakBlocks] = {};
-                const uint32 n = GetEnv()->FindActorsByType(kMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
+                Sound(kDoderUvedirTurtleSound_Impact);
+                tbActor* blocks[kDoderUvedirTurtleMaxBreakBlocks] = {};
+                const uint32 n = GetEnv()->FindActorsByType(kDoderUvedirTurtleMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
                 for (uint32 i = 0; i < n; ++i) {
                     blocks[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
                     static_cast<BreakBlock*>(blocks[i])->Hit(tbRandom::Range(0.0f, 10.0f), tbRandom::Range(0.0f, 15.0f), 0.0f);
                 }
             }
-            if (m_state.PassedTime(1.1f)) Sound(kSound_Roar);
+            if (m_state.PassedTime(1.1f)) Sound(kDoderUvedirTurtleSound_Roar);
             break;
         }
         case kTurtle_HopRise: {
@@ -1009,8 +1009,8 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             m_moveTween.Update(dt);
             MoveX(Facing() * m_moveTween.m_value * 16.0f);
             if (m_state.PassedTime(0.8f)) {
-                Sound(kSound_LargeJump);
-                Sound(kSound_Roar);
+                Sound(kDoderUvedirTurtleSound_LargeJump);
+                Sound(kDoderUvedirTurtleSound_Roar);
                 m_state.SetState(kTurtle_ExitHop);
             }
             break;
@@ -1031,7 +1031,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                 body->SetVelocity(tbVector3());
                 body->m_acceleration = tbVector3();
             }
-            if (m_state.PassedTime(1.0f)) Sound(kSound_Roar);
+            if (m_state.PassedTime(1.0f)) Sound(kDoderUvedirTurtleSound_Roar);
             if (t >= 1.0f && !m_flipped) {
                 m_shake.Update(dt);
                 ApplyJitter(0.2f);
@@ -1047,10 +1047,10 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
                         body->m_acceleration = tbVector3(0.0f, -38.4f, 0.0f);
                         body->SetVelocity(tbVector3(0.0f, 8.0f, 0.0f));
                     }
-                    Sound(kSound_Flip);
+                    Sound(kDoderUvedirTurtleSound_Flip);
                 }
             }
-            if (m_state.PassedTime(2.75f)) Sound(kSound_CatapultFall);
+            if (m_state.PassedTime(2.75f)) Sound(kDoderUvedirTurtleSound_CatapultFall);
             break;
         }
         default:
@@ -1073,7 +1073,7 @@ void DoderUvedirTurtle::OnExitState() {
     if (s == kTurtle_Deflect || s == kTurtle_Dig || s == kTurtle_ShellLaunch || s == kTurtle_ShellSlam) SetTouchAttack(true);
     if (s == kTurtle_ScuttleIn || s == kTurtle_ScuttleOut) {
         SetOnGravity(true);
-        SetFilter(kCategory, kMask);
+        SetFilter(kDoderUvedirTurtleCategory, kDoderUvedirTurtleMask);
     }
     // The hop's slow motion ends with the hop, however it is left.
     if (s == kTurtle_HopRise && m_slowMotion) {

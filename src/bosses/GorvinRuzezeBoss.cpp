@@ -82,27 +82,27 @@ const GorvinRuzezeBoss::PatternRow GorvinRuzezeBoss::kPatterns[kPatternCount] = 
 
 namespace {
 
-using B = GorvinRuzezeBoss;
+using GorvinRuzezeBossB = GorvinRuzezeBoss;
 
-constexpr f32 kGravity = -96.0f;
-constexpr f32 kHealth = 20.0f, kCoopHealth = 40.0f;
+constexpr f32 kGorvinRuzezeBossGravity = -96.0f;
+constexpr f32 kGorvinRuzezeBossHealth = 20.0f, kGorvinRuzezeBossCoopHealth = 40.0f;
 /// He is the same in every campaign: his sprite's palette is switched by his phase-out and drinks.
-constexpr BossEntity::DefTable kGorvinRuzezeDefs = {{kHealth, kCoopHealth, 0, 0},
-                                                    {kHealth, kCoopHealth, 0, 0},
-                                                    {kHealth, kCoopHealth, 0, 0},
-                                                    {kHealth, kCoopHealth, 0, 0}};
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft, kSceneCategory = kPhysCategory_Player, kSceneMask = kPhysMask_Solid;
+constexpr BossEntity::DefTable kGorvinRuzezeDefs = {{kGorvinRuzezeBossHealth, kGorvinRuzezeBossCoopHealth, 0, 0},
+                                                    {kGorvinRuzezeBossHealth, kGorvinRuzezeBossCoopHealth, 0, 0},
+                                                    {kGorvinRuzezeBossHealth, kGorvinRuzezeBossCoopHealth, 0, 0},
+                                                    {kGorvinRuzezeBossHealth, kGorvinRuzezeBossCoopHealth, 0, 0}};
+constexpr uint32 kGorvinRuzezeBossCategory = kPhysCategory_Enemy, kGorvinRuzezeBossMask = kPhysMask_SolidNoSoft, kGorvinRuzezeBossSceneCategory = kPhysCategory_Player, kGorvinRuzezeBossSceneMask = kPhysMask_Solid;
 constexpr uint32 kActorPassMask = kPhysCategory_Platform;
-constexpr uint32 kEnemyFlags = 0xC01C;
+constexpr uint32 kGorvinRuzezeBossEnemyFlags = 0xC01C;
 constexpr f32 kAttackBoxScale = 0.85f, kDigSlashBoxScale = 0.7f;
-constexpr uint32 kGroundRayMask = kPhysMask_Firm & ~kPhysCategory_Block, kSparkRayMask = kPhysMask_Solid;
+constexpr uint32 kGorvinRuzezeBossGroundRayMask = kPhysMask_Firm & ~kPhysCategory_Block, kGorvinRuzezeBossSparkRayMask = kPhysMask_Solid;
 constexpr f32 kArrivedRange = 1.2f;
 constexpr f32 kHealthPhaseTwo = 0.7f, kHealthLow = 0.4f, kHealthTurns = 0.3f;
 constexpr int32 kPlayerState_BurstJet = 92;
 constexpr uint32 kMaxCrowd = 32;
 /// The body-swap record of the first hero seated at the round table.
 constexpr int32 kSeatedRecord = 3;
-constexpr f32 kSeatDepth = 7.0f;
+constexpr f32 kGorvinRuzezeBossSeatDepth = 7.0f;
 constexpr int32 kExplosionChainKey = 218;
 constexpr int32 kExplosionKey = 225;
 constexpr int32 kBombKind_Sticky = 5;
@@ -115,7 +115,7 @@ constexpr f32 kStruckDownSpeedX = 20.0f, kStruckDownSpeedY = 27.0f, kStruckDownG
 constexpr int32 kPlayerState_StruckDownLanded = 98;
 /// The jingle and the campaign sounds play with the music.
 constexpr int32 kMusicSoundScene = 2;
-constexpr uint16 kAnchorPalette = 129;
+constexpr uint16 kGorvinRuzezeBossAnchorPalette = 129;
 constexpr int32 kPalette_Drink = 145, kPalette_DrinkPieces = 134;
 
 /// One row per state that writes its move-flag word on entry (the air forms of the throws are
@@ -125,34 +125,34 @@ struct MoveWordRow {
     uint32 word;
 };
 constexpr MoveWordRow kMoveWords[] = {
-    {B::kBoss_Idle, 0x5D},     {B::kBoss_Jump, 0x350},       {B::kBoss_JumpOn, 0x350},
-    {B::kBoss_Fall, 0x170},    {B::kBoss_Run, 0xDE},         {B::kBoss_Skid, 0x5C},
-    {B::kBoss_DigSlash, 0x8},  {B::kBoss_DigSlashAir, 0x500}, {B::kBoss_DownThrust, 0x150},
-    {B::kBoss_PhaseOut, 0x400}, {B::kBoss_Drink, 0x400},      {B::kBoss_Horn, 0x400},
-    {B::kBoss_Hurt, 0x0},
+    {GorvinRuzezeBossB::kBoss_Idle, 0x5D},     {GorvinRuzezeBossB::kBoss_Jump, 0x350},       {GorvinRuzezeBossB::kBoss_JumpOn, 0x350},
+    {GorvinRuzezeBossB::kBoss_Fall, 0x170},    {GorvinRuzezeBossB::kBoss_Run, 0xDE},         {GorvinRuzezeBossB::kBoss_Skid, 0x5C},
+    {GorvinRuzezeBossB::kBoss_DigSlash, 0x8},  {GorvinRuzezeBossB::kBoss_DigSlashAir, 0x500}, {GorvinRuzezeBossB::kBoss_DownThrust, 0x150},
+    {GorvinRuzezeBossB::kBoss_PhaseOut, 0x400}, {GorvinRuzezeBossB::kBoss_Drink, 0x400},      {GorvinRuzezeBossB::kBoss_Horn, 0x400},
+    {GorvinRuzezeBossB::kBoss_Hurt, 0x0},
 };
 constexpr uint32 kThrowGroundWord = 0x408, kThrowAirWord = 0x500;
 
-enum Sound : int32 {
-    kSound_Jump = 304,
-    kSound_Land = 305,
-    kSound_Hurt = 306,
-    kSound_Thud = 307,
-    kSound_Bounce = 310,
-    kSound_Beaten = 301,
-    kSound_Slash = 312,
-    kSound_Anchor = 315,
-    kSound_PhaseOut = 317,
-    kSound_PhaseIn = 318,
-    kSound_PhaseWarn = 319,
-    kSound_Drink = 286,
-    kSound_DrinkEnd = 285,
-    kSound_Horn = 334,
-    kSound_Charge = 327,
-    kSound_Release = 328,
-    kSound_Orb = 450,
-    kSound_FaceOff = 200,
-    kSound_Jingle = 70,
+enum GorvinRuzezeBossSound : int32 {
+    kGorvinRuzezeBossSound_Jump = 304,
+    kGorvinRuzezeBossSound_Land = 305,
+    kGorvinRuzezeBossSound_Hurt = 306,
+    kGorvinRuzezeBossSound_Thud = 307,
+    kGorvinRuzezeBossSound_Bounce = 310,
+    kGorvinRuzezeBossSound_Beaten = 301,
+    kGorvinRuzezeBossSound_Slash = 312,
+    kGorvinRuzezeBossSound_Anchor = 315,
+    kGorvinRuzezeBossSound_PhaseOut = 317,
+    kGorvinRuzezeBossSound_PhaseIn = 318,
+    kGorvinRuzezeBossSound_PhaseWarn = 319,
+    kGorvinRuzezeBossSound_Drink = 286,
+    kGorvinRuzezeBossSound_DrinkEnd = 285,
+    kGorvinRuzezeBossSound_Horn = 334,
+    kGorvinRuzezeBossSound_Charge = 327,
+    kGorvinRuzezeBossSound_Release = 328,
+    kGorvinRuzezeBossSound_Orb = 450,
+    kGorvinRuzezeBossSound_FaceOff = 200,
+    kGorvinRuzezeBossSound_Jingle = 70,
 };
 
 f32 Sign(bool right) { return right ? 1.0f : -1.0f; }
@@ -193,7 +193,7 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
                                              : nullptr;
         if (body) {
             body->SetFriction(1.0f);
-            body->SetCollisionFilter(kCategory, kMask);
+            body->SetCollisionFilter(kGorvinRuzezeBossCategory, kGorvinRuzezeBossMask);
             body->SetContactListener(this);
             body->SetTargetTransform(&GetTransform());
             AttachPhysicsComponent(body, true);
@@ -213,10 +213,10 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
             seatY = room.GetMin().y + kTile;
         }
         m_pAltAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(kSeatedRecord, 0),
-                                           tbVector3(0.0f, seatY - GetPosition().y, kSeatDepth));
+                                           tbVector3(0.0f, seatY - GetPosition().y, kGorvinRuzezeBossSeatDepth));
     }
 
-    SetEnemyFlags(kEnemyFlags);
+    SetEnemyFlags(kGorvinRuzezeBossEnemyFlags);
     m_combat.Init(env, anim, GetBossHealth(), 2, 1);
     SetTouchAttack(false);
     static const char* const kAttackBoxes[] = {"attack_collision", "attack_collision2"};
@@ -242,7 +242,7 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (m_actorVariant) {
         m_combat.SetHealthAndMax(m_combat.GetMaxHealth() - 1.0f);
         // The actor walks through the solid objects of the village (category 4).
-        if (m_pBody) m_pBody->SetCollisionFilter(kCategory, kMask & ~kActorPassMask);
+        if (m_pBody) m_pBody->SetCollisionFilter(kGorvinRuzezeBossCategory, kGorvinRuzezeBossMask & ~kActorPassMask);
     }
     if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
         camera->GetBoundsAtPoint(m_arena, position, true);
@@ -457,7 +457,7 @@ void GorvinRuzezeBoss::SlowDown(f32 k, f32 dt) {
 void GorvinRuzezeBoss::GroundRay() {
     tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr;
     const tbVector3 p = GetPosition();
-    if (!world || !world->RayCastHit(p, p - tbVector3(0.0f, 2.0f, 0.0f), kGroundRayMask)) {
+    if (!world || !world->RayCastHit(p, p - tbVector3(0.0f, 2.0f, 0.0f), kGorvinRuzezeBossGroundRayMask)) {
         m_state.SetState(kBoss_Fall);
     } else {
         LandOrFall();
@@ -521,7 +521,7 @@ void GorvinRuzezeBoss::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (m_state.GetState() == kBoss_DownThrust && !(flags & 0x400u)) {
         RemoveMove(kMove_JumpHeld);
         SetVelocityY(37.0f);
-        PlaySound(kSound_Bounce);
+        PlaySound(kGorvinRuzezeBossSound_Bounce);
     }
 }
 
@@ -529,7 +529,7 @@ void GorvinRuzezeBoss::OnAttackLanded(CombatCore* target, uint32 flags) {
 
 void GorvinRuzezeBoss::EnterPrologue() {
     if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetBoxScale(kAttackBoxScale);
-    SetGravity(kGravity);
+    SetGravity(kGorvinRuzezeBossGravity);
     m_recoil = false;
     SetAttackDef(kAttack_Body);
 }
@@ -549,7 +549,7 @@ void GorvinRuzezeBoss::OnExitState() {
         case kBoss_DigSlashAir:
         case kBoss_Horn: m_combat.SetAttackMask(1); break;
         case kBoss_PhaseOut:
-        case kBoss_Drink: SetGravity(kGravity); break;
+        case kBoss_Drink: SetGravity(kGorvinRuzezeBossGravity); break;
         case kBoss_Hurt: SetVelocityX(0.0f); break;
         default: break;
     }
@@ -567,7 +567,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_Jump:
             Play("jumpRise", -1, false);
             SetVelocityY(37.0f);
-            PlaySound(kSound_Jump);
+            PlaySound(kGorvinRuzezeBossSound_Jump);
             break;
         case kBoss_JumpOn: Play("jumpRise", -1, true); break;
         case kBoss_Fall:
@@ -595,7 +595,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             SetAttackDef(kAttack_DownThrust);
             break;
         case kBoss_PhaseOut:
-            PlaySound(kSound_PhaseOut);
+            PlaySound(kGorvinRuzezeBossSound_PhaseOut);
             Play("phaseOutIntro", 1, true);
             if (m_phaseOutTime > 0.0f) SetSpritePalette(7);
             m_phaseOutTime = 0.0f;
@@ -623,7 +623,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             SetGravity(0.0f);
             if (m_healGuard < 1.2f) m_healGuard = 1.2f;
             m_combat.RefillHealth();
-            PlaySound(kSound_Drink);
+            PlaySound(kGorvinRuzezeBossSound_Drink);
             if (env) {
                 PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
                 DebrisEffect::SpawnSparkleDrop(env, GetPosition() + tbVector3(0.0f, 2.8f, 0.0f),
@@ -646,7 +646,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_blinkClock = 0.0f;
             Play("getHit", 1, true);
             if (m_knockback) m_knockback->Start(0.0f, 0.0f, 0.0f);
-            PlaySound(kSound_Hurt);
+            PlaySound(kGorvinRuzezeBossSound_Hurt);
             break;
 
         // The introduction.
@@ -690,7 +690,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
                 alchemist->FaceTowardX(GetPosition().x);
             }
             DialogueManager::GetInstance().StopVoice();
-            PlaySound(kSound_FaceOff);
+            PlaySound(kGorvinRuzezeBossSound_FaceOff);
             break;
         }
         case kBoss_HealthBar:
@@ -706,7 +706,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_JumpIn: {
             if (env && env->GetGameCamera()) FaceTowardX(env->GetGameCamera()->GetPosition().x);
             Play("jumpRise", -1, false);
-            PlaySound(kSound_Jump);
+            PlaySound(kGorvinRuzezeBossSound_Jump);
             const tbVector3 home = GetPosition();
             SetPosition(home + tbVector3(5.6f, 0.0f, 0.0f));
             const bool near = IsAnyPlayerNear(2.4f);
@@ -753,7 +753,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             SetSpriteShown(false);
             m_scene = true;
             m_combat.SetMasks(0, 2);
-            if (m_pBody) m_pBody->SetCollisionFilter(kSceneCategory, kSceneMask);
+            if (m_pBody) m_pBody->SetCollisionFilter(kGorvinRuzezeBossSceneCategory, kGorvinRuzezeBossSceneMask);
             break;
         case kBoss_FaceTarget: BossEntity::OnEnterState(); break;
 
@@ -768,13 +768,13 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_RoundDrop:
             SetSpriteShown(true);
             Play("fall", -1, false);
-            SetGravity(kGravity);
+            SetGravity(kGorvinRuzezeBossGravity);
             m_combat.SetAttackMask(1);
             break;
         case kBoss_RoundKnock:
             Play("getHit", 1, true);
             FaceRight();
-            SetGravity(kGravity);
+            SetGravity(kGorvinRuzezeBossGravity);
             SetVelocity(tbVector3(-15.0f, 25.0f, 0.0f));
             break;
         case kBoss_RoundLand:
@@ -792,8 +792,8 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_dead = true;
             m_combat.ClearAttackMask();
             m_deathFlash.Trigger(true);
-            PlaySound(kSound_Beaten);
-            PlaySound(kSound_Hurt);
+            PlaySound(kGorvinRuzezeBossSound_Beaten);
+            PlaySound(kGorvinRuzezeBossSound_Hurt);
             const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
             if (cameraRight) FaceLeft(); else FaceRight();
             SetVelocity(tbVector3(cameraRight ? 20.0f : -20.0f, 27.0f, 0.0f));
@@ -817,19 +817,19 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             break;
         case kBoss_GetUp:
             Play("jumpRise", -1, false);
-            PlaySound(kSound_Jump);
+            PlaySound(kGorvinRuzezeBossSound_Jump);
             SetVelocityY(29.0f);
             m_combat.SetHealth(1.0f);
             break;
         case kBoss_Charge:
             Play("chargeSlashIdle", -1, false);
-            PlaySound(kSound_Charge);
+            PlaySound(kGorvinRuzezeBossSound_Charge);
             if (m_paletteFlash) m_paletteFlash->PlayPreset(2, false, -1.0f);
             SetVelocityX(0.0f);
             break;
         case kBoss_ChargeRelease:
             Play("chargeSlashRelease", 1, true);
-            PlaySound(kSound_Release);
+            PlaySound(kGorvinRuzezeBossSound_Release);
             SetVelocityX(0.0f);
             if (m_paletteFlash) m_paletteFlash->StopFlash(2, true);
             break;
@@ -861,7 +861,7 @@ void GorvinRuzezeBoss::StrikePlayerDown() {
     Player* hero = GetMainHero();
     if (PlayerHUD* hud = GetMeterHud()) hud->StopMoneyCountSound();
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (HasMusicScene(sound)) sound.StopEvent(kSound_Jingle, kMusicSoundScene, true);
+    if (HasMusicScene(sound)) sound.StopEvent(kGorvinRuzezeBossSound_Jingle, kMusicSoundScene, true);
     if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
     Play("idle", -1, false);
     m_idleLookTime = 0.0f;
@@ -879,8 +879,8 @@ void GorvinRuzezeBoss::StrikePlayerDown() {
     m_deathFlash.m_revivePlayers = false;
     m_deathFlash.SetStyle(BossDeathFlash::kStyle_FirstHero);
     m_deathFlash.Trigger(true);
-    PlaySound(kSound_Beaten);
-    PlaySound(kSound_Hurt);
+    PlaySound(kGorvinRuzezeBossSound_Beaten);
+    PlaySound(kGorvinRuzezeBossSound_Hurt);
     if (!player) return;
     // Thrown toward the middle of the view, like the boss at his own defeat.
     const bool cameraRight = GetCameraPosition().x >= player->GetActor()->GetPosition().x;
@@ -927,11 +927,11 @@ void GorvinRuzezeBoss::UpdateWindows(f32 dt) {
             const f32 before = m_phaseOutTime;
             m_phaseOutTime -= dt;
             SetSpritePalette(m_phaseOutTime >= 0.4f ? 8 : (m_phaseOutTime >= 0.2667f ? 7 : 6));
-            if (before > 1.0f && m_phaseOutTime <= 1.0f) PlaySound(kSound_PhaseWarn);
+            if (before > 1.0f && m_phaseOutTime <= 1.0f) PlaySound(kGorvinRuzezeBossSound_PhaseWarn);
         }
         if (m_blinkTime <= 0.0f || m_phaseOutTime <= 0.0f) {
             m_phaseOutTime = 0.0f;
-            PlaySound(kSound_PhaseIn);
+            PlaySound(kGorvinRuzezeBossSound_PhaseIn);
             SetSpritePalette(0);
             if (m_paletteFlash) m_paletteFlash->SetPaletteIndex(0, true);
         }
@@ -971,7 +971,7 @@ void GorvinRuzezeBoss::UpdateDigSlash(bool ground) {
         SetAttackDef(kAttack_DigSlash);
         m_combat.SetAttackMask(ground && m_scene ? 2 : 5);
     }
-    if (m_state.PassedTime(1.0f / 12.0f)) PlaySound(kSound_Slash);
+    if (m_state.PassedTime(1.0f / 12.0f)) PlaySound(kGorvinRuzezeBossSound_Slash);
 }
 
 void GorvinRuzezeBoss::UpdateThrow() {
@@ -993,7 +993,7 @@ void GorvinRuzezeBoss::UpdateHorn() {
         SetVelocityY(left >= 3 ? 6.0f : -6.0f);
         if (left == 0) {
             if (GetEnv() && GetEnv()->GetGameCamera()) GetEnv()->GetGameCamera()->AddShake(4.0f, 0.4f);
-            PlaySound(kSound_Horn);
+            PlaySound(kGorvinRuzezeBossSound_Horn);
             Play("hornBlowSmall", 4, true);
             SetVelocityY(0.0f);
         }
@@ -1011,7 +1011,7 @@ void GorvinRuzezeBoss::UpdateHorn() {
         m_noteTime = 1.0f / 15.0f;
     }
     if (AnimEnded()) {
-        SetGravity(kGravity);
+        SetGravity(kGorvinRuzezeBossGravity);
         GroundRay();
     }
 }
@@ -1083,7 +1083,7 @@ void GorvinRuzezeBoss::UpdateOwn(int32 state, f32 dt) {
                                              palettes ? palettes->GetPalette(kPalette_DrinkPieces, false) : nullptr, 1.8f,
                                              1.0f, 1.0f);
             }
-            if (m_state.PassedTime(0.4f)) PlaySound(kSound_DrinkEnd);
+            if (m_state.PassedTime(0.4f)) PlaySound(kGorvinRuzezeBossSound_DrinkEnd);
             if (t > 1.2f) GroundRay();
             break;
         case kBoss_Horn: UpdateHorn(); break;
@@ -1173,7 +1173,7 @@ void GorvinRuzezeBoss::UpdateIntro(int32 state) {
                 SetSpriteShown(true);
                 Play("fall", -1, false);
                 SetPosition(GetPosition() + tbVector3(-9.6f, 20.8f, 0.0f));
-                SetGravity(kGravity);
+                SetGravity(kGorvinRuzezeBossGravity);
                 const f32 vx = tbRandom::Range(-10.0f, 10.0f);
                 SetVelocityX(vx);
                 FaceDirection(vx);
@@ -1181,7 +1181,7 @@ void GorvinRuzezeBoss::UpdateIntro(int32 state) {
             if (t > a + 0.02f && IsOnGround()) {
                 if (!m_landed) {
                     m_landed = true;
-                    if (!Playing("idle")) PlaySound(kSound_Land);
+                    if (!Playing("idle")) PlaySound(kGorvinRuzezeBossSound_Land);
                     Play("idle", -1, false);
                     SetVelocityX(0.0f);
                 }
@@ -1216,7 +1216,7 @@ void GorvinRuzezeBoss::UpdateIntro(int32 state) {
             break;
         case kBoss_JumpInFall:
             if (IsOnGround()) {
-                PlaySound(kSound_Land);
+                PlaySound(kGorvinRuzezeBossSound_Land);
                 m_state.SetState(kBoss_HealthBar);
                 SetVelocityX(0.0f);
                 FaceTarget(0.0f);
@@ -1240,7 +1240,7 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                 if (GetEssence()) CheerNpcs(false, false);
                 if (!Playing("death")) {
                     Play("death", 1, false);
-                    PlaySound(kSound_Thud);
+                    PlaySound(kGorvinRuzezeBossSound_Thud);
                 }
             }
             if (IsDeathFinished(-1)) m_state.SetState(kBoss_PlayerCelebrates);
@@ -1251,7 +1251,7 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                 SetVelocity(tbVector3());
                 if (!Playing("death")) {
                     Play("death", 1, false);
-                    PlaySound(kSound_Thud);
+                    PlaySound(kGorvinRuzezeBossSound_Thud);
                 }
             }
             // The celebration byte of the enemy base is on for every enemy.
@@ -1297,7 +1297,7 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
             } else {
                 if (GetVelocity().y <= 0.0f) Play("fall", -1, false);
                 if (Playing("fall") && IsOnGround()) {
-                    PlaySound(kSound_Land);
+                    PlaySound(kGorvinRuzezeBossSound_Land);
                     if (close) m_state.SetState(kBoss_Charge); else Play("runLoop", -1, false);
                 }
             }
@@ -1387,7 +1387,7 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                 m_jingleTime -= m_state.GetDeltaTime();
                 if (m_jingleTime <= 0.0f && m_sound && HasMusicScene(tbSoundManager::GetInstance())) {
                     tbSoundHandle handle;
-                    m_sound->Play(handle, kSound_Jingle, kMusicSoundScene);
+                    m_sound->Play(handle, kGorvinRuzezeBossSound_Jingle, kMusicSoundScene);
                     handle.Release();
                 }
             }
@@ -1424,14 +1424,14 @@ void GorvinRuzezeBoss::ThrowAnchor() {
     ProjectileParams params;
     params.anbPath = "player/anchor.anb";
     params.animName = "idle";
-    params.palette = kAnchorPalette;
+    params.palette = kGorvinRuzezeBossAnchorPalette;
     params.attackMask = 1;
     params.size = tbVector3(0.4f, 0.4f, 0.0f);
     params.lifetime = 3.0f;
     params.flags = 0x28;
     params.attack = kAttacks[kAttack_Anchor];
     params.attack.m_pAttacker = this;
-    PlaySound(kSound_Anchor);
+    PlaySound(kGorvinRuzezeBossSound_Anchor);
     auto* anchor = new (std::nothrow) Projectile(env, at, tbVector3(8.0f * Sign(IsFacingRight()), 38.0f, 0.0f), params);
     if (!anchor) return;
     if (tbPhysicsComponentBox2D* body = anchor->GetPhysics()) {
@@ -1448,7 +1448,7 @@ void GorvinRuzezeBoss::ThrowOrb() {
     const tbVector3 node = m_pAnim && m_pAnim->HasNode("throw_point") ? m_pAnim->GetNodePosition("throw_point")
                                                                      : tbVector3();
     const tbVector3 at = GetPosition() + ThrowOffset(node, 1.2f, m_state.GetPreviousState());
-    PlaySound(kSound_Orb);
+    PlaySound(kGorvinRuzezeBossSound_Orb);
     ProjectileParams params;
     params.anbPath = "player/chaosOrb.anb";
     params.animName = "orb";
@@ -1472,7 +1472,7 @@ void GorvinRuzezeBoss::SpawnGroundSpark() {
     if (m_combat.GetHealth() != m_combat.GetMaxHealth()) return;
     const f32 f = Sign(IsFacingRight());
     const tbVector3 from = GetPosition() + tbVector3(1.2f * f, -1.0f, 0.0f);
-    if (!world->RayCastHit(from, from - tbVector3(0.0f, 1.0f, 0.0f), kSparkRayMask)) return;
+    if (!world->RayCastHit(from, from - tbVector3(0.0f, 1.0f, 0.0f), kGorvinRuzezeBossSparkRayMask)) return;
     auto* spark = new (std::nothrow) GroundSpark(env, GetPosition() + tbVector3(1.2f * f, -0.85f, 0.0f), f,
                                                  m_combat.GetAttackData().GetId(), 1, -1);
     if (!spark) return;

@@ -44,22 +44,22 @@ HesmalinBoss* s_hesmalinBoss = nullptr;
 
 namespace {
 
-using B = HesmalinBoss;
+using HesmalinBossB = HesmalinBoss;
 
-constexpr uint32 kCategory = 16, kMask = 0x82C5;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
+constexpr uint32 kHesmalinBossCategory = 16, kHesmalinBossMask = 0x82C5;
+constexpr uint32 kHesmalinBossDefenseMask = 2, kHesmalinBossAttackMask = 1;
 constexpr uint32 kBlockDefense = 4;
-constexpr uint32 kBossFlags = 0xC01C, kKingFlags = 0x80000;
-constexpr f32 kSpriteDepth = 2.0f;
-constexpr f32 kFlickerStep = 1.0f / 12.0f;
+constexpr uint32 kHesmalinBossBossFlags = 0xC01C, kHesmalinBossKingFlags = 0x80000;
+constexpr f32 kHesmalinBossSpriteDepth = 2.0f;
+constexpr f32 kHesmalinBossFlickerStep = 1.0f / 12.0f;
 constexpr f32 kBelowFloorDepth = 6.4f, kBelowFloorLimit = 4.0f;
 constexpr f32 kArenaTopFromView = 11.2f, kAltArenaTopFromView = 3.2f;
 constexpr int32 kCandlePalette = 109;
 constexpr f32 kCrowdWalkIn = 19.2f, kCrowdWalkOut = 20.8f, kCrowdSlowWalk = 1.4f;
 constexpr uint32 kDarkLight = 0xFF0A0204u;
-constexpr int32 kMusic = 23;
+constexpr int32 kHesmalinBossMusic = 23;
 constexpr f32 kWalkInTime = 1.0f, kKingWalkInTime = 2.0f;
-constexpr f32 kShotSpeed = 20.0f, kLanternScale = 0.7f;
+constexpr f32 kHesmalinBossShotSpeed = 20.0f, kHesmalinBossLanternScale = 0.7f;
 constexpr f32 kDashReach = 60.0f;
 constexpr int32 kDashDraws = 16;
 constexpr int32 kAttack_NoDamage = 32, kAttack_Heavy = 27, kAttack_HeavyStop = 34;
@@ -69,12 +69,12 @@ constexpr uint32 kWallCategory = 0x1;
 /// The reaper's and king's floor body under the arena: the players stand on it.
 constexpr uint32 kFloorBodyCategory = 0x20;
 
-enum Sound : int32 {
-    kSound_Blow = 174,
-    kSound_CastLaunch = 176,
-    kSound_Dash = 179,
-    kSound_Charge = 186,
-    kSound_Shoot = 459,
+enum HesmalinBossSound : int32 {
+    kHesmalinBossSound_Blow = 174,
+    kHesmalinBossSound_CastLaunch = 176,
+    kHesmalinBossSound_Dash = 179,
+    kHesmalinBossSound_Charge = 186,
+    kHesmalinBossSound_Shoot = 459,
 };
 
 const AttackDef kContactAttack = {1.0f, 25.0f, {1.0f, 0.0f, 0.0f}, 0, 1, 0.0f, 0.25f, 0, nullptr, 0.0f};
@@ -88,32 +88,32 @@ constexpr const char* kShotAnims[5][2] = {
 enum ShotDirection : int32 { kDir_Forward = 0, kDir_DownAngle = 1, kDir_Down = 2, kDir_Up = 3, kDir_UpAngle = 4 };
 
 // The raise patterns of the block casts; relative columns for the tracking walls.
-constexpr B::RaiseCall kWall4[] = {{-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0}, {1, -1, 0, 0, 0}};
-constexpr B::RaiseCall kWall8[] = {{-4, -1, 0, 0, 0}, {-3, -1, 0, 0, 0}, {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0},
+constexpr HesmalinBossB::RaiseCall kWall4[] = {{-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0}, {1, -1, 0, 0, 0}};
+constexpr HesmalinBossB::RaiseCall kWall8[] = {{-4, -1, 0, 0, 0}, {-3, -1, 0, 0, 0}, {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0},
                                    {0, -1, 0, 0, 0},  {1, -1, 0, 0, 0},  {2, -1, 0, 0, 0},  {3, -1, 0, 0, 0}};
 // The 12- and 10-wide walls name -4 twice: the second call finds its cells filled.
-constexpr B::RaiseCall kWall12[] = {{-6, -1, 0, 0, 0}, {-5, -1, 0, 0, 0}, {-4, -1, 0, 0, 0}, {-4, -1, 0, 0, 0},
+constexpr HesmalinBossB::RaiseCall kWall12[] = {{-6, -1, 0, 0, 0}, {-5, -1, 0, 0, 0}, {-4, -1, 0, 0, 0}, {-4, -1, 0, 0, 0},
                                     {-3, -1, 0, 0, 0}, {-2, -1, 0, 0, 0}, {-1, -1, 0, 0, 0}, {0, -1, 0, 0, 0},
                                     {1, -1, 0, 0, 0},  {2, -1, 0, 0, 0},  {3, -1, 0, 0, 0},  {4, -1, 0, 0, 0},
                                     {5, -1, 0, 0, 0}};
-constexpr B::RaiseCall kWall10[] = {{-5, 3, 0, 0, 0}, {-4, 3, 0, 0, 0}, {-4, 3, 0, 0, 0}, {-3, 3, 0, 0, 0},
+constexpr HesmalinBossB::RaiseCall kWall10[] = {{-5, 3, 0, 0, 0}, {-4, 3, 0, 0, 0}, {-4, 3, 0, 0, 0}, {-3, 3, 0, 0, 0},
                                     {-2, 3, 0, 0, 0}, {-1, 3, 0, 0, 0}, {0, 3, 0, 0, 0},  {1, 3, 0, 0, 0},
                                     {2, 3, 0, 0, 0},  {3, 3, 0, 0, 0},  {4, 3, 0, 0, 0}};
-constexpr B::RaiseCall kWall6[] = {{-3, 1, 0, 0, 0}, {-2, 1, 0, 0, 0}, {-1, 1, 0, 0, 0},
+constexpr HesmalinBossB::RaiseCall kWall6[] = {{-3, 1, 0, 0, 0}, {-2, 1, 0, 0, 0}, {-1, 1, 0, 0, 0},
                                    {0, 1, 0, 0, 0},  {1, 1, 0, 0, 0},  {2, 1, 0, 0, 0}};
-constexpr B::RaiseCall kTrack4[] = {{-2, 2, 3.0f, 0, 0}, {-1, 2, 3.0f, 0, 0}, {0, 2, 3.0f, 0, 0}, {1, 2, 3.0f, 0, 0}};
-constexpr B::RaiseCall kFixed9[] = {{4, 2, 8.0f, 0, 0},  {5, 2, 8.0f, 0, 0},  {6, 2, 8.0f, 0, 0},
+constexpr HesmalinBossB::RaiseCall kTrack4[] = {{-2, 2, 3.0f, 0, 0}, {-1, 2, 3.0f, 0, 0}, {0, 2, 3.0f, 0, 0}, {1, 2, 3.0f, 0, 0}};
+constexpr HesmalinBossB::RaiseCall kFixed9[] = {{4, 2, 8.0f, 0, 0},  {5, 2, 8.0f, 0, 0},  {6, 2, 8.0f, 0, 0},
                                     {11, 2, 8.0f, 0, 0}, {12, 2, 8.0f, 0, 0}, {13, 2, 8.0f, 0, 0},
                                     {18, 2, 8.0f, 0, 0}, {19, 2, 8.0f, 0, 0}, {20, 2, 8.0f, 0, 0}};
-constexpr B::RaiseCall kWavesLeft[] = {{22, 2, 0, 0.0f, 1}, {21, 2, 0, 0.0f, 1}, {20, 2, 0, 0.0f, 1}, {19, 2, 0, 0.0f, 1},
+constexpr HesmalinBossB::RaiseCall kWavesLeft[] = {{22, 2, 0, 0.0f, 1}, {21, 2, 0, 0.0f, 1}, {20, 2, 0, 0.0f, 1}, {19, 2, 0, 0.0f, 1},
                                        {15, 2, 0, 0.6f, 1}, {14, 2, 0, 0.6f, 1}, {13, 2, 0, 0.6f, 1}, {12, 2, 0, 0.6f, 1},
                                        {8, 2, 0, 1.2f, 1},  {7, 2, 0, 1.2f, 1},  {6, 2, 0, 1.2f, 1},  {5, 2, 0, 1.2f, 1},
                                        {1, 2, 0, 1.8f, 1},  {0, 2, 0, 1.8f, 1}};
-constexpr B::RaiseCall kWavesRight[] = {{2, 2, 0, 0.0f, 1},  {3, 2, 0, 0.0f, 1},  {4, 2, 0, 0.0f, 1},  {5, 2, 0, 0.0f, 1},
+constexpr HesmalinBossB::RaiseCall kWavesRight[] = {{2, 2, 0, 0.0f, 1},  {3, 2, 0, 0.0f, 1},  {4, 2, 0, 0.0f, 1},  {5, 2, 0, 0.0f, 1},
                                         {9, 2, 0, 0.6f, 1},  {10, 2, 0, 0.6f, 1}, {11, 2, 0, 0.6f, 1}, {12, 2, 0, 0.6f, 1},
                                         {16, 2, 0, 1.2f, 1}, {17, 2, 0, 1.2f, 1}, {18, 2, 0, 1.2f, 1}, {19, 2, 0, 1.2f, 1},
                                         {23, 2, 0, 1.8f, 1}, {24, 2, 0, 1.8f, 1}};
-constexpr B::RaiseCall kFixed12[] = {{0, 2, 2.0f, 0, 0},  {1, 2, 2.0f, 0, 0},  {2, 2, 2.0f, 0, 0},  {3, 2, 2.0f, 0, 0},
+constexpr HesmalinBossB::RaiseCall kFixed12[] = {{0, 2, 2.0f, 0, 0},  {1, 2, 2.0f, 0, 0},  {2, 2, 2.0f, 0, 0},  {3, 2, 2.0f, 0, 0},
                                      {7, 2, 2.0f, 0, 0},  {8, 2, 2.0f, 0, 0},  {9, 2, 2.0f, 0, 0},  {10, 2, 2.0f, 0, 0},
                                      {14, 2, 2.0f, 0, 0}, {15, 2, 2.0f, 0, 0}, {16, 2, 2.0f, 0, 0}, {17, 2, 2.0f, 0, 0},
                                      {21, 2, 2.0f, 0, 0}, {22, 2, 2.0f, 0, 0}, {23, 2, 2.0f, 0, 0}, {24, 2, 2.0f, 0, 0}};
@@ -178,8 +178,8 @@ int32 PickChoice(const AttackChooser& chooser, int32 phase, int32 count) {
 }
 
 f32 Draw01() { return f32(tbRandom::Next()) / 2147483647.0f; }
-f32 Lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+f32 HesmalinBossLerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
+void HesmalinBossStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
@@ -193,7 +193,7 @@ tbAnimComponent* CandleAnim(tbActor* candle) {
 
 /// A static box of her arena. The box factory stands a named owner on top of the box it makes;
 /// she must stay where she floats, so she becomes the body's owner only once it is made.
-tbPhysicsComponentBox2D* MakeArenaBox(B* boss, tbPhysicsWorldComponent* world, const tbVector3& centre,
+tbPhysicsComponentBox2D* MakeArenaBox(HesmalinBossB* boss, tbPhysicsWorldComponent* world, const tbVector3& centre,
                                       const tbVector3& half, uint32 category, uint32 mask) {
     tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, category, mask, true);
     if (box) box->SetUserIndex(reinterpret_cast<intptr_t>(boss));
@@ -202,10 +202,10 @@ tbPhysicsComponentBox2D* MakeArenaBox(B* boss, tbPhysicsWorldComponent* world, c
 
 /// Her sprite keeps its own palette; the reaper's and king's fight is the variant with five
 /// phases, the fire blocks and the floor body under the arena.
-constexpr BossEntity::DefTable kHesmalinDefs = {{B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 0},
-                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 0},
-                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 1},
-                                                {B::kHealth, B::kCoopHealth, EnemyEntity::kNoPalette, 1}};
+constexpr BossEntity::DefTable kHesmalinDefs = {{HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 0},
+                                                {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 1},
+                                                {HesmalinBossB::kHealth, HesmalinBossB::kCoopHealth, EnemyEntity::kNoPalette, 1}};
 
 void SetReaperBossFightFlag(gkEnvPlayer* player, bool flag) {
     (void)player;
@@ -238,10 +238,10 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_state.SetState(kState_WindowSitting);
 
     const char* path = BodySwap::GetVariantPath(kBodySwapEntry, 0);
-    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kHesmalinBossSpriteDepth));
     Play("windowSittingHeadTurned", -1);
     auto extra = [this](const char* bundle, const char* sequence) {
-        tbAnimComponent* anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+        tbAnimComponent* anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kHesmalinBossSpriteDepth));
         anim->PlaySequence(sequence, -1, 1.0f, true);
         anim->SetVisible(false);
         return anim;
@@ -252,16 +252,16 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     if (GetCampaign() == kPlayerType_Zova) m_animZova = extra(kZovaBundle, "Default");
 
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kCategory)) {
-        body->SetCollisionFilter(kCategory, kMask);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kHesmalinBossCategory)) {
+        body->SetCollisionFilter(kHesmalinBossCategory, kHesmalinBossMask);
         body->SetFriction(1.0f);
     }
     SetGravity(0.0f);
-    m_combat.Init(env, m_pAnim, GetBossHealth(), kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_pAnim, GetBossHealth(), kHesmalinBossDefenseMask, kHesmalinBossAttackMask);
     m_combat.SetMasks(0, 0);
     SetTouchAttack(false);
     SetContactAttackOn();
-    SetEnemyFlags(kBossFlags | (GetCampaign() == kPlayerType_Zova ? kKingFlags : 0u));
+    SetEnemyFlags(kHesmalinBossBossFlags | (GetCampaign() == kPlayerType_Zova ? kHesmalinBossKingFlags : 0u));
     m_bKeepAttackWhenHurt = true;
     m_bDropsEssence = true;
     SetBoss(true);
@@ -416,7 +416,7 @@ bool HesmalinBoss::DialogueTrigger(const char* word) const {
 void HesmalinBoss::SetCameraPath(const tbVector3& from, const tbVector3& to, f32 t) {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return;
-    tbVector3 p(Lerp(from.x, to.x, t), Lerp(from.y, to.y, t), camera->GetPosition().z);
+    tbVector3 p(HesmalinBossLerp(from.x, to.x, t), HesmalinBossLerp(from.y, to.y, t), camera->GetPosition().z);
     camera->SetPosition(p);
     camera->SetDesiredPosition(p);
 }
@@ -585,7 +585,7 @@ void HesmalinBoss::StartGlideX() {
         m_goal.x = p.x >= m_arenaCentre.x ? m_arena.GetMin().x + 1.6f : m_arena.GetMax().x - 1.6f;
     }
     const f32 seconds = m_heightKind == kHeight_Bob ? 2.0f : m_heightKind == kHeight_Straight ? 1.5f : 2.25f;
-    StartTween(m_tweenX, kTweenCurve_InOutQuad, seconds);
+    HesmalinBossStartTween(m_tweenX, kTweenCurve_InOutQuad, seconds);
 }
 
 void HesmalinBoss::SetVerticalGoal(bool first) {
@@ -622,12 +622,12 @@ void HesmalinBoss::SetVerticalGoal(bool first) {
             m_goal.y = l;
             snap = true;
         }
-        StartTween(m_tweenY, snap ? kTweenCurve_InCubic : kTweenCurve_OutCubic, 1.0f);
+        HesmalinBossStartTween(m_tweenY, snap ? kTweenCurve_InCubic : kTweenCurve_OutCubic, 1.0f);
     } else if (m_heightKind == kHeight_High) {
-        StartTween(m_tweenY, kTweenCurve_InOutSine, 0.75f);
+        HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 0.75f);
         m_bobUp = !m_bobUp;
     } else {
-        StartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f);
+        HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f);
     }
 }
 
@@ -663,7 +663,7 @@ void HesmalinBoss::UpdateFlight(f32 dt) {
     m_tweenX.Update(step);
     m_tweenY.Update(step);
     const tbVector3 p = GetPosition();
-    SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value), p.z));
+    SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), p.z));
     UpdateIdleFacing();
     m_prevHeightKind = m_heightKind;
 }
@@ -931,7 +931,7 @@ void HesmalinBoss::StartFirstFloat() {
     m_from = m_goal = GetPosition();
     m_bobUp = true;
     m_goal.y = GetPosition().y - 0.8f;
-    StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+    HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
 }
 
 void HesmalinBoss::EnterToArena() {
@@ -949,9 +949,9 @@ void HesmalinBoss::EnterToArena() {
     SetGravity(0.0f);
     if (m_pAnim) m_depthValue = m_pAnim->GetRenderObject().m_depthOffset;
     if (!IsAltCampaign()) BlowOutCandles(true);
-    StartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
-    StartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
-    StartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
+    HesmalinBossStartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
+    HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
+    HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
     m_camFrom = m_camTo = camera ? camera->GetPosition() : m_arenaCentre;
     m_camTo.y = m_arenaCentre.y + (IsAltCampaign() ? 1.6f : 0.0f);
     m_from = m_goal = GetPosition();
@@ -961,7 +961,7 @@ void HesmalinBoss::EnterToArena() {
         m_goal.y = m_arena.GetMin().y + 11.2f;
         m_goal.x = GetPosition().x + 4.0f;
     }
-    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kHesmalinBossMusic);
 }
 
 void HesmalinBoss::EnterFightStart() {
@@ -986,7 +986,7 @@ void HesmalinBoss::EnterFightStart() {
     if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = 0.0f;
     if (!IsAltCampaign()) SetLayerShown("PF", false);
     AddArenaWalls();
-    m_combat.SetMasks(kDefenseMask, kAttackMask);
+    m_combat.SetMasks(kHesmalinBossDefenseMask, kHesmalinBossAttackMask);
     FaceTarget(0.0f);
     SetGravity(0.0f);
     tbEnv* env = GetEnv();
@@ -1113,9 +1113,9 @@ void HesmalinBoss::FireShot() {
     if (p.x == 0.0f && p.y == 0.0f && p.z == 0.0f) return;
     tbVector3 v(std::sin(-angle), std::cos(-angle), 0.0f);
     if (IsFacingLeft()) v.x = -v.x;
-    v = v * kShotSpeed;
+    v = v * kHesmalinBossShotSpeed;
     const bool lantern = UseLanternShot(false);
-    if (lantern) v = v * kLanternScale;
+    if (lantern) v = v * kHesmalinBossLanternScale;
     const tbVector3 at = GetPosition() + m_pAnim->GetOffset() + p;
     env->AddActor(new HesmalinProj(env, at, v, tbVector3(), lantern ? HesmalinProj::kVariant_Lantern : HesmalinProj::kVariant_Plain));
 }
@@ -1239,7 +1239,7 @@ void HesmalinBoss::OnEnterState() {
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
             break;
         case kState_CameraToWindow:
-            StartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
+            HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
             if (!IsAltCampaign() && camera) {
                 camera->SetFollowTargets(false);
                 camera->SetIgnoreBounds(true);
@@ -1258,16 +1258,16 @@ void HesmalinBoss::OnEnterState() {
                 camera->SetFollowTargets(false);
                 camera->SetIgnoreBounds(true);
             }
-            StartTween(m_tweenX, kTweenCurve_InOutSine, 3.0f);
-            StartTween(m_tweenY, kTweenCurve_InOutSine, 3.0f);
-            StartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
+            HesmalinBossStartTween(m_tweenX, kTweenCurve_InOutSine, 3.0f);
+            HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 3.0f);
+            HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
             if (m_pAnim) m_depthValue = m_pAnim->GetRenderObject().m_depthOffset;
             m_camFrom = m_goal;
             m_camTo = m_from;
             m_from = m_goal = GetPosition();
             if (IsAltCampaign()) {
                 m_goal.y += king ? 1.6f : 3.2f;
-                StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+                HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
             } else {
                 m_goal.y = m_camTo.y + 0.3f;
             }
@@ -1289,12 +1289,12 @@ void HesmalinBoss::OnEnterState() {
             SetContactAttackOn();
             m_from = GetPosition();
             m_newMove = true;
-            StartTween(m_moveTween, kTweenCurve_InOutQuad, 1.25f);
+            HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 1.25f);
             break;
         case kState_ChargeIntro: {
             m_shotsTotal = PlannedShots(m_attackKind, IsAltCampaign(), uint32(tbRandom::Next()), m_shotsTotal);
             m_shotsLeft = m_shotsTotal;
-            PlaySound(kSound_Charge);
+            PlaySound(kHesmalinBossSound_Charge);
             if (UseLanternShot(true)) {
                 SetBodyBundle(true, false, false);
                 Play("energyShotLanternChargeIntro", 1);
@@ -1314,7 +1314,7 @@ void HesmalinBoss::OnEnterState() {
             }
             break;
         case kState_Shoot: {
-            PlaySound(kSound_Shoot);
+            PlaySound(kHesmalinBossSound_Shoot);
             f32 speed = 1.0f;
             if (m_attackKind == 0) speed = 0.8f;
             if (m_attackKind == 1) speed = IsAltCampaign() ? 1.8f : 1.5f;
@@ -1333,7 +1333,7 @@ void HesmalinBoss::OnEnterState() {
             } else {
                 Play("dirtCastIntro", 1);
             }
-            PlaySound(kSound_Charge);
+            PlaySound(kHesmalinBossSound_Charge);
             break;
         case kState_CastCharge:
             if (king) {
@@ -1352,14 +1352,14 @@ void HesmalinBoss::OnEnterState() {
             } else {
                 Play("dirtCast", 1);
             }
-            PlaySound(kSound_CastLaunch);
+            PlaySound(kHesmalinBossSound_CastLaunch);
             LaunchRaisedBlocks();
             break;
         case kState_DashWindUp: EnterDashWindUp(); break;
         case kState_Dash:
-            StartTween(m_moveTween, kTweenCurve_Linear, DashDuration(m_from, m_goal));
+            HesmalinBossStartTween(m_moveTween, kTweenCurve_Linear, DashDuration(m_from, m_goal));
             Play(m_goal.y >= m_from.y ? "dashUp" : "dashDown", -1, 1.0f, true);
-            PlaySound(kSound_Dash);
+            PlaySound(kHesmalinBossSound_Dash);
             break;
         case kState_DashEnd: Play(m_from.y <= m_goal.y ? "dashUpOutro" : "dashDownOutro", -1, 1.0f, true); break;
         default:
@@ -1454,7 +1454,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             break;
         case kState_Blow:
             if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->HasNode("blown")) {
-                PlaySound(kSound_Blow);
+                PlaySound(kHesmalinBossSound_Blow);
                 BlowOutCandles(false);
                 ControllerLight::SetDefaultColor(kDarkLight, true);
             }
@@ -1471,7 +1471,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             }
             m_tweenX.Update(dt);
             m_tweenY.Update(dt);
-            SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
+            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value),
                                   GetPosition().z));
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
             m_moveTween.Update(dt);
@@ -1484,12 +1484,12 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             if (m_tweenY.IsDone()) {
                 m_from.y = m_goal.y;
                 m_goal.y += m_bobUp ? 0.8f : -0.8f;
-                StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+                HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
                 m_bobUp = !m_bobUp;
             }
             m_tweenX.Update(dt);
             m_tweenY.Update(dt);
-            SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
+            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value),
                                   GetPosition().z));
             if (SkipPressed() || DialogueDone()) m_state.SetState(kState_ToArena);
             break;
@@ -1509,7 +1509,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             }
             m_tweenX.Update(dt);
             m_tweenY.Update(dt);
-            SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
+            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value),
                                   GetPosition().z));
             if (GetCampaign() == kPlayerType_Zova) WalkCrowdToSlots(dt);
             if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
@@ -1533,11 +1533,11 @@ void HesmalinBoss::UpdateState() {
     const int32 state = m_state.GetState();
     if (m_bossFloor && m_pAnim) {
         tbVector3 o = m_pAnim->GetOffset();
-        o.z = GetPosition().y >= m_arena.GetMin().y + 6.4f ? kSpriteDepth : -3.5f;
+        o.z = GetPosition().y >= m_arena.GetMin().y + 6.4f ? kHesmalinBossSpriteDepth : -3.5f;
         m_pAnim->SetOffset(o);
     }
     m_flickerTime += dt;
-    if (m_flickerTime >= kFlickerStep) {
+    if (m_flickerTime >= kHesmalinBossFlickerStep) {
         m_flickerTime = 0.0f;
         m_flickerFrame = (m_flickerFrame + 1) % 4;
     }

@@ -45,7 +45,7 @@ bool PlaysBasicIdle(int32 slot) { return slot == 5 || slot == 14; }
 
 f32 Uniform() { return f32(tbRandom::Next()) / 2147483647.0f; }
 
-tbAnimComponent* AnimOf(tbActor* actor) { return actor ? actor->FindComponent<tbAnimComponent>() : nullptr; }
+tbAnimComponent* HesmalinBossCrowdAnimOf(tbActor* actor) { return actor ? actor->FindComponent<tbAnimComponent>() : nullptr; }
 
 void SetCrowdDepth(tbAnimComponent* anim, f32 depth) {
     if (!anim) return;
@@ -139,7 +139,7 @@ void HesmalinBoss::SetUpCourtiers() {
         if (!env) continue;
         tbActorComponent* mover = ObjectUtil::SpawnSimpleActor(env, c.slotPos, row.bundle);
         auto* actor = static_cast<tbActor*>(mover->GetOwner());
-        tbAnimComponent* anim = AnimOf(actor);
+        tbAnimComponent* anim = HesmalinBossCrowdAnimOf(actor);
         SetCrowdPalette(anim, row.palettes[0]);
         if (anim) {
             anim->PlaySequence("idle", -1, 1.0f, true);
@@ -209,7 +209,7 @@ void HesmalinBoss::WalkCrowdToSlots(f32 dt) {
         if (slot != kFloatingSlot) mover->PlayAnim("walk", -1, 1.0f);
         mover->SetSpeed(kSlotWalk);
         mover->MoveTo(c.slotPos.x + dx, c.slotPos.y, c.slotPos.z + dz);
-        tbAnimComponent* anim = AnimOf(GetCourtier(slot));
+        tbAnimComponent* anim = HesmalinBossCrowdAnimOf(GetCourtier(slot));
         SetCrowdPalette(anim, c.palettes[2]);
         SetCrowdDepth(anim, kCrowdDepth + dz);
         if (slot == kFloatingSlot) {
@@ -234,7 +234,7 @@ void HesmalinBoss::CrowdMemberReact(int32 slot) {
     c.reacted = true;
     c.delay = 0.0f;
     actor->FaceRight();
-    tbAnimComponent* anim = AnimOf(actor);
+    tbAnimComponent* anim = HesmalinBossCrowdAnimOf(actor);
     SetCrowdPalette(anim, c.palettes[1]);
     SetCrowdDepth(anim, kCrowdDepth);
     if (slot == kFloatingSlot) {
@@ -254,7 +254,7 @@ void HesmalinBoss::UpdateCrowd(f32 dt) {
             if (mover->IsStopped() && c.delay <= 0.0f) CrowdMemberReact(slot);
             continue;
         }
-        tbAnimComponent* anim = AnimOf(GetCourtier(slot));
+        tbAnimComponent* anim = HesmalinBossCrowdAnimOf(GetCourtier(slot));
         if (m_hitThisFrame && tbRandom::Next() % 4 != 0 && anim) {
             c.delay = 0.5f + 1.5f * Uniform();
             if (anim->HasSequence("cheerIntro") && !anim->IsPlaying("cheer")) {
@@ -288,7 +288,7 @@ void HesmalinBoss::CrowdIdle() {
 void HesmalinBoss::ShowCourtiersByFlash() {
     const bool flashing = g_bossDeathFlashActive && g_activeBossDeathFlash;
     for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
-        if (tbAnimComponent* anim = AnimOf(GetCourtier(slot))) anim->SetVisible(!flashing);
+        if (tbAnimComponent* anim = HesmalinBossCrowdAnimOf(GetCourtier(slot))) anim->SetVisible(!flashing);
     }
 }
 
@@ -304,7 +304,7 @@ void HesmalinBoss::CrowdWalkInAfterDefeat() {
         tbActorComponent* mover = CourtierMover(slot);
         if (!actor || !mover) continue;
         mover->MoveTo(c.slotPos.x + kWalkInDistance, c.slotPos.y, c.slotPos.z);
-        tbAnimComponent* anim = AnimOf(actor);
+        tbAnimComponent* anim = HesmalinBossCrowdAnimOf(actor);
         if (anim) anim->SetOverridePalette(nullptr);
         SetCrowdPalette(anim, c.palettes[0]);
         SetCrowdDepth(anim, 1.3f);
@@ -342,7 +342,7 @@ void HesmalinBoss::StrikeCourtiersNear(f32 x) {
     for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
         tbActor* actor = GetCourtier(slot);
         tbActorComponent* mover = CourtierMover(slot);
-        tbAnimComponent* anim = AnimOf(actor);
+        tbAnimComponent* anim = HesmalinBossCrowdAnimOf(actor);
         if (!mover || !anim || anim->IsPlaying("getHit")) continue;
         if (std::fabs(actor->GetPosition().x - x) > kLanternReach) continue;
         anim->PlaySequence("getHit", -1, 1.0f, true);
@@ -372,7 +372,7 @@ void HesmalinBoss::GlideLanternCourtiers(f32 dt) {
     for (int32 k = 0; k < int32(sizeof(kLanternSlots) / sizeof(kLanternSlots[0])); ++k) {
         const int32 slot = kLanternSlots[k];
         tbActor* actor = GetCourtier(slot);
-        tbAnimComponent* anim = AnimOf(actor);
+        tbAnimComponent* anim = HesmalinBossCrowdAnimOf(actor);
         if (!anim || !anim->IsPlaying("getHit")) continue;
         tbTween& tween = m_crowdTweens[slot];
         tween.Update(dt);
@@ -403,7 +403,7 @@ void HesmalinBoss::TurnPanickedCrowd() {
     for (int32 slot = 0; slot < kCrowdSlots; ++slot) {
         tbActor* actor = GetCourtier(slot);
         tbActorComponent* mover = CourtierMover(slot);
-        tbAnimComponent* anim = AnimOf(actor);
+        tbAnimComponent* anim = HesmalinBossCrowdAnimOf(actor);
         if (!mover || !anim || slot == kFloatingSlot || !mover->IsStopped() || !anim->IsPlaying("freakOut")) continue;
         actor->FlipFacing();
         tbVector3 o = anim->GetOffset();
@@ -418,7 +418,7 @@ void HesmalinBoss::StillLanternCourtiers() {
     for (int32 slot : kLanternSlots) {
         tbActorComponent* mover = CourtierMover(slot);
         if (!mover) continue;
-        SetCrowdPalette(AnimOf(GetCourtier(slot)), kLanternPalette);
+        SetCrowdPalette(HesmalinBossCrowdAnimOf(GetCourtier(slot)), kLanternPalette);
         mover->SetVelocity(tbVector3());
         mover->SetGravity(0.0f);
     }
@@ -426,12 +426,12 @@ void HesmalinBoss::StillLanternCourtiers() {
 
 void HesmalinBoss::GlowLanternCourtiers(f32 flash) {
     for (int32 slot : kLanternSlots) {
-        if (tbAnimComponent* anim = AnimOf(GetCourtier(slot))) anim->SetFlashValue(flash);
+        if (tbAnimComponent* anim = HesmalinBossCrowdAnimOf(GetCourtier(slot))) anim->SetFlashValue(flash);
     }
 }
 
 void HesmalinBoss::HideLanternCourtiers() {
     for (int32 slot : kLanternSlots) {
-        if (tbAnimComponent* anim = AnimOf(GetCourtier(slot))) anim->SetVisible(false);
+        if (tbAnimComponent* anim = HesmalinBossCrowdAnimOf(GetCourtier(slot))) anim->SetVisible(false);
     }
 }

@@ -41,29 +41,29 @@
 
 namespace {
 
-using B = HesmalinBoss;
+using HesmalinBossDefeatB = HesmalinBoss;
 
 constexpr f32 kDeathDuration = 2.5f;
 constexpr uint16 kFloorMaskBit = 0x20;
 constexpr f32 kGlideTime = 3.0f, kKingGlideTime = 1.0f;
 constexpr uint32 kShatterLight = 0xFFFFFFFFu, kCompanionLight = 0xFF0038FCu;
 constexpr int32 kEndingMusic = 17;
-constexpr int32 kButton_Left = 44, kButton_Right = 47;
+constexpr int32 kHesmalinBossDefeatButton_Left = 44, kHesmalinBossDefeatButton_Right = 47;
 constexpr f32 kCatchReachSq = 4.0f, kWalkReachSq = 1.0f;
 constexpr f32 kSlowFallScale = 0.3f;
 constexpr int32 kGroundMakeRow = 9;
-enum Sound : int32 {
-    kSound_Crack1 = 172,
-    kSound_Crack2 = 173,
-    kSound_LetGo = 182,
-    kSound_Shatter = 184,
-    kSound_Leap = 245,
-    kSound_Glass = 410,
-    kSound_Defeat = 837,
-    kSound_Companion = 841,
+enum HesmalinBossDefeatSound : int32 {
+    kHesmalinBossDefeatSound_Crack1 = 172,
+    kHesmalinBossDefeatSound_Crack2 = 173,
+    kHesmalinBossDefeatSound_LetGo = 182,
+    kHesmalinBossDefeatSound_Shatter = 184,
+    kHesmalinBossDefeatSound_Leap = 245,
+    kHesmalinBossDefeatSound_Glass = 410,
+    kHesmalinBossDefeatSound_Defeat = 837,
+    kHesmalinBossDefeatSound_Companion = 841,
 };
 
-void StartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
+void HesmalinBossDefeatStartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
@@ -84,7 +84,7 @@ void ForEachFirstHero(Fn fn) {
     }
 }
 
-f32 DistanceSq(const tbVector3& a, const tbVector3& b) {
+f32 HesmalinBossDefeatDistanceSq(const tbVector3& a, const tbVector3& b) {
     const f32 dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
 }
@@ -276,9 +276,9 @@ void HesmalinBoss::EnterFirstDefeat() {
         camera->SetFollowTargets(false);
         camera->SetIgnoreBounds(true);
     }
-    StartUnitTween(m_tweenX, kTweenCurve_OutQuad, glide);
-    StartUnitTween(m_tweenY, kTweenCurve_OutQuad, glide);
-    StartUnitTween(m_moveTween, kTweenCurve_OutQuad, glide);
+    HesmalinBossDefeatStartUnitTween(m_tweenX, kTweenCurve_OutQuad, glide);
+    HesmalinBossDefeatStartUnitTween(m_tweenY, kTweenCurve_OutQuad, glide);
+    HesmalinBossDefeatStartUnitTween(m_moveTween, kTweenCurve_OutQuad, glide);
     m_camFrom = camera ? camera->GetPosition() : GetPosition();
     m_camTo = IsAltCampaign() ? m_camFrom : tbVector3(m_windowPos.x, m_windowPos.y, m_camFrom.z);
 
@@ -286,7 +286,7 @@ void HesmalinBoss::EnterFirstDefeat() {
     m_combat.ClearAttackMask();
     m_untouchable = true;
     m_deathFlash.Trigger(true);
-    PlaySound(kSound_Defeat);
+    PlaySound(kHesmalinBossDefeatSound_Defeat);
 
     // The floor is hers no longer: every block breaks and the screen takes it over.
     m_floor.BreakAll();
@@ -399,7 +399,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
                 PlayerUtil::SetPositionAllActive(m_arena.GetCenterRef().x, m_arena.GetMin().y + 1.36f,
                                                  first ? first->GetPosition().z : 0.0f, 1.5f, 0);
             }
-            PlaySound(kSound_Shatter);
+            PlaySound(kHesmalinBossDefeatSound_Shatter);
             {
                 const tbVector3 at[3] = {{-10.0f, -10.0f, 0.0f}, {0.0f, -10.0f, 0.0f}, {10.0f, -10.0f, 0.0f}};
                 for (int32 i = 0; i < 3; ++i) {
@@ -418,7 +418,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             m_reriruVovade.Set(ReriruVovadeGiga::CreateOn(GetEnv(), GetPosition(), true));
             if (m_pAnim) m_pAnim->SetVisible(false);
             m_swapTime = 0.1f;
-            PlaySound(kSound_Companion);
+            PlaySound(kHesmalinBossDefeatSound_Companion);
             break;
         case kState_BackgroundOff: {
             RemoveOwnedParticles();
@@ -450,7 +450,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             PlayerUtil::SetInputEnabledAllActive(false);
             SetAllActiveHoldFlag(true);
             LiftFallenPlayersBelow(4.8f, 1.6f);
-            StartUnitTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
+            HesmalinBossDefeatStartUnitTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             m_camFrom = m_camTo = camera ? camera->GetPosition() : GetPosition();
             m_camTo.y = m_arena.GetCenterRef().y;
@@ -503,7 +503,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
                 player->ReturnToIdle(false);
                 if (tbActor* actor = player->GetActor()) actor->Update(0.0f);
             }
-            PlaySound(kSound_LetGo);
+            PlaySound(kHesmalinBossDefeatSound_LetGo);
             SetCompanionState(ReriruVovadeGiga::kState_Ready);
             break;
         case kState_SecondReunion: ShowDialogue("Enc_Reunion2_01"); break;
@@ -521,7 +521,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
         case kState_Leap:
             FaceLeft();
             Play("jumpRise", -1);
-            PlaySound(kSound_Leap);
+            PlaySound(kHesmalinBossDefeatSound_Leap);
             if (body) {
                 body->SetVelocity(tbVector3(20.0f, 35.0f, 0.0f));
                 body->m_acceleration.y = -64.0f;
@@ -571,19 +571,19 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
             if (m_state.PassedTime(t0)) {
                 SetLayerShown("stainedGlassCrack1", true);
                 DefeatShake(15.0f, 0.35f);
-                PlaySound(kSound_Crack1);
+                PlaySound(kHesmalinBossDefeatSound_Crack1);
             }
             if (m_state.PassedTime(t0 + 1.25f)) {
                 SetLayerShown("stainedGlassCrack1", false);
                 SetLayerShown("stainedGlassCrack2", true);
                 DefeatShake(18.0f, 0.3f);
-                PlaySound(kSound_Crack2);
+                PlaySound(kHesmalinBossDefeatSound_Crack2);
             }
             if (m_state.PassedTime(t0 + 2.6f)) {
                 SetLayerShown("stainedGlassCrack2", false);
                 SetLayerShown("stainedGlassCrack3", true);
                 DefeatShake(18.0f, 0.4f);
-                PlaySound(kSound_Crack1);
+                PlaySound(kHesmalinBossDefeatSound_Crack1);
             }
             if (t > t0 + 3.25f) m_state.SetState(kState_JewelShattered);
             break;
@@ -606,7 +606,7 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
                 if (giga) giga->SetVisible(shown);
                 if (m_pAnim) m_pAnim->SetVisible(!shown);
             }
-            if (m_state.PassedTime(4.4f)) PlaySound(kSound_Glass, 0.8f);
+            if (m_state.PassedTime(4.4f)) PlaySound(kHesmalinBossDefeatSound_Glass, 0.8f);
             if (t > 4.5f) m_state.SetState(kState_BackgroundOff);
             break;
         case kState_BackgroundOff:
@@ -631,7 +631,7 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
             }
             const tbVector3 at = giga->GetPosition();
             ForEachFirstHero([&](GorvinRuzeze& hero) {
-                if (DistanceSq(hero.GetPosition(), at) < kCatchReachSq) {
+                if (HesmalinBossDefeatDistanceSq(hero.GetPosition(), at) < kCatchReachSq) {
                     m_catcher.Set(&hero);
                     m_reriruVovadeDropped = false;
                     m_state.SetState(kState_Caught);
@@ -655,12 +655,12 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
                 }
             });
             m_catcher.Set(nearest);
-            if (!nearest || DistanceSq(nearest->GetPosition(), at) < kWalkReachSq) {
+            if (!nearest || HesmalinBossDefeatDistanceSq(nearest->GetPosition(), at) < kWalkReachSq) {
                 m_state.SetState(kState_Caught);
                 break;
             }
             nearest->ClearScriptedInput();
-            nearest->SetScriptedInput(nearest->GetPosition().x < at.x ? kButton_Right : kButton_Left, true);
+            nearest->SetScriptedInput(nearest->GetPosition().x < at.x ? kHesmalinBossDefeatButton_Right : kHesmalinBossDefeatButton_Left, true);
             break;
         }
         case kState_ReunionWords: {

@@ -59,7 +59,7 @@
 
 namespace {
 
-using B = HesmalinBoss;
+using HesmalinBossEndingsB = HesmalinBoss;
 
 enum EndingState : int32 {
     kEnd_ReaperWords = 38,
@@ -97,69 +97,69 @@ enum EndingState : int32 {
 constexpr int32 kLateStartState = 16;
 constexpr int32 kFirstHeroEnding = 40, kAlchemistDefeat = 37;
 
-enum Sound : int32 {
-    kSound_Flashes = 97,
-    kSound_Burst = 121,
-    kSound_Flash = 125,
-    kSound_Transform = 146,
-    kSound_Return = 157,
-    kSound_Flames = 163,
-    kSound_Blow = 174,
-    kSound_LocketGlow = 175,
-    kSound_LanternsGlow = 176,
-    kSound_Knocked = 178,
-    kSound_Lanterns = 186,
-    kSound_Run = 194,
-    kSound_Serum = 216,
-    kSound_Rise = 218,
-    kSound_Glow = 220,
-    kSound_Dive = 229,
-    kSound_SerumDone = 232,
-    kSound_Locket = 319,
-    kSound_Release = 346,
-    kSound_Break = 417,
-    kSound_FloorGone = 435,
-    kSound_Lift = 436,
-    kSound_FirstLantern = 557,
-    kSound_Crown = 570,
-    kSound_KingFlashes = 573,
-    kSound_Laugh = 835,
-    kSound_Bottle = 839,
-    kSound_Bottle2 = 173,
+enum HesmalinBossEndingsSound : int32 {
+    kHesmalinBossEndingsSound_Flashes = 97,
+    kHesmalinBossEndingsSound_Burst = 121,
+    kHesmalinBossEndingsSound_Flash = 125,
+    kHesmalinBossEndingsSound_Transform = 146,
+    kHesmalinBossEndingsSound_Return = 157,
+    kHesmalinBossEndingsSound_Flames = 163,
+    kHesmalinBossEndingsSound_Blow = 174,
+    kHesmalinBossEndingsSound_LocketGlow = 175,
+    kHesmalinBossEndingsSound_LanternsGlow = 176,
+    kHesmalinBossEndingsSound_Knocked = 178,
+    kHesmalinBossEndingsSound_Lanterns = 186,
+    kHesmalinBossEndingsSound_Run = 194,
+    kHesmalinBossEndingsSound_Serum = 216,
+    kHesmalinBossEndingsSound_Rise = 218,
+    kHesmalinBossEndingsSound_Glow = 220,
+    kHesmalinBossEndingsSound_Dive = 229,
+    kHesmalinBossEndingsSound_SerumDone = 232,
+    kHesmalinBossEndingsSound_Locket = 319,
+    kHesmalinBossEndingsSound_Release = 346,
+    kHesmalinBossEndingsSound_Break = 417,
+    kHesmalinBossEndingsSound_FloorGone = 435,
+    kHesmalinBossEndingsSound_Lift = 436,
+    kHesmalinBossEndingsSound_FirstLantern = 557,
+    kHesmalinBossEndingsSound_Crown = 570,
+    kHesmalinBossEndingsSound_KingFlashes = 573,
+    kHesmalinBossEndingsSound_Laugh = 835,
+    kHesmalinBossEndingsSound_Bottle = 839,
+    kHesmalinBossEndingsSound_Bottle2 = 173,
 };
 constexpr int32 kRivalMusic = 754;
 constexpr int32 kBreakBlockType = 165, kGroundPieceType = 171;
-constexpr int32 kMaxBreakBlocks = 128, kMaxGroundPieces = 9, kMaxRemovedPieces = 10;
+constexpr int32 kHesmalinBossEndingsMaxBreakBlocks = 128, kHesmalinBossEndingsMaxGroundPieces = 9, kHesmalinBossEndingsMaxRemovedPieces = 10;
 constexpr int32 kRivalLeaves = 47;
 constexpr int32 kPlayerLocket = 138, kPlayerHeldPose = 73, kPlayerIdle = 0, kPlayerAir = 4, kPlayerHurt = 9;
-constexpr int32 kLightPriority = 5;
+constexpr int32 kHesmalinBossEndingsLightPriority = 5;
 constexpr f32 kPanicStart = 1.4f, kPanicEnd = 4.0f;
 /// The player flag that a knock-back clears.
 constexpr uint32 kKnockedFlag = 4u;
 /// The value each of her three lanterns takes.
 constexpr f32 kLanternValue = 0.2f;
 constexpr uint32 kNoFlashBit = 1u;
-constexpr f32 kFallDrop = 108.8f, kLateBoundsDrop = 107.2f, kCrownRoomDrop = 54.4f;
+constexpr f32 kHesmalinBossEndingsFallDrop = 108.8f, kHesmalinBossEndingsLateBoundsDrop = 107.2f, kHesmalinBossEndingsCrownRoomDrop = 54.4f;
 constexpr f32 kRowSpacing = 2.0f;
 constexpr int32 kButtonRight = 47, kButtonLeft = 44;
 constexpr const char* kSPBundle = "NPCs/hesmalinActorSP.anb";
 constexpr const char* kRecoverBundle = "NPCs/hesmalinActor.anb";
 constexpr const char* kLocketBundle = "playerDevedid/locket.anb";
 constexpr const char* kCompanionBundle = "NPCs/devoveVudi.anb";
-constexpr const char* kSparklerBundle = "playerDevove/sparkler.anb";
+constexpr const char* kHesmalinBossEndingsSparklerBundle = "playerDevove/sparkler.anb";
 constexpr int32 kFenmokBodySwapEntry = 21;
 constexpr int32 kSparkEffectType = 29;
 constexpr f32 kSparkReach = 30.0f, kSparkSpeed = 65.0f, kSparkCatch = 1.6f;
 
 /// The knights whose essences the alchemist keeps in his bottle, by essence index 1 to 8, and
 /// the orbit slot each takes (bit-reversed, so each new one takes the widest gap).
-constexpr int32 kKnightTypes[B::kEssenceSlots] = {0, 28, 79, 194, 49, 124, 122, 109, 129};
-constexpr int32 kKnightSlots[B::kEssenceSlots] = {-1, 0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int32 kKnightTypes[HesmalinBossEndingsB::kEssenceSlots] = {0, 28, 79, 194, 49, 124, 122, 109, 129};
+constexpr int32 kKnightSlots[HesmalinBossEndingsB::kEssenceSlots] = {-1, 0, 4, 2, 6, 1, 5, 3, 7};
 /// The spark intervals of the locket's glow, by the time they start.
 struct SparkRow {
     f32 after, low, high;
 };
-constexpr SparkRow kSparkRows[] = {{0.0f, 0.4f, 0.6f}, {0.7f, 0.2f, 0.4f}, {1.7f, 0.15f, 0.3f}, {2.7f, 0.1f, 0.2f}};
+constexpr SparkRow kHesmalinBossEndingsSparkRows[] = {{0.0f, 0.4f, 0.6f}, {0.7f, 0.2f, 0.4f}, {1.7f, 0.15f, 0.3f}, {2.7f, 0.1f, 0.2f}};
 /// The lantern-glow light cycle: a colour per third of 30 steps.
 constexpr uint32 kLanternLights[3] = {0xFF009600u, 0xFF1E821Eu, 0xFF3C783Cu};
 /// The essences' launch toward the courtiers, by essence.
@@ -171,9 +171,9 @@ constexpr const char* kLanternAnimChain[][2] = {{"energyShotIntro", "energyCharg
 constexpr const char* kSpaceLayers[] = {"BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
                                         "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
 
-f32 Lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
+f32 HesmalinBossEndingsLerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 f32 Draw(f32 a, f32 b) { return a + (b - a) * f32(tbRandom::Next()) / 2147483647.0f; }
-void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+void HesmalinBossEndingsStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
@@ -240,8 +240,8 @@ uint32 HesmalinBoss::LanternLightColour(f32 t) {
 }
 
 void HesmalinBoss::SparkInterval(f32 t, f32* low, f32* high) {
-    const SparkRow* row = &kSparkRows[0];
-    for (const SparkRow& r : kSparkRows) {
+    const SparkRow* row = &kHesmalinBossEndingsSparkRows[0];
+    for (const SparkRow& r : kHesmalinBossEndingsSparkRows) {
         if (t > r.after) row = &r;
     }
     *low = row->low;
@@ -265,16 +265,16 @@ void HesmalinBoss::HoverBob(bool faceTarget) {
         m_from = m_goal = GetPosition();
         m_goal.y = GetPosition().y - 0.8f;
         m_bobUp = true;
-        StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+        HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
     } else if (m_introFloatDone && m_tweenY.IsDone()) {
         m_from.y = m_goal.y;
         m_goal.y += m_bobUp ? 0.8f : -0.8f;
-        StartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+        HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
         m_bobUp = !m_bobUp;
     }
     m_tweenX.Update(dt);
     m_tweenY.Update(dt);
-    SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
+    SetPosition(tbVector3(HesmalinBossEndingsLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossEndingsLerp(m_from.y, m_goal.y, m_tweenY.m_value),
                           GetPosition().z));
 }
 
@@ -282,7 +282,7 @@ void HesmalinBoss::BurstSparklers() {
     tbEnv* env = GetEnv();
     if (!env) return;
     env->AddActor(new SpakEffect(env, GetPosition(), 1.0f, 2, 0.0f));
-    if (!tbFileReader::IsAvailable(kSparklerBundle)) {
+    if (!tbFileReader::IsAvailable(kHesmalinBossEndingsSparklerBundle)) {
         static bool s_told = false;
         tbLogOnce(s_told, "HesmalinBoss: no sparkler bundle; her sparkler burst is only a flash\n");
         return;
@@ -295,7 +295,7 @@ void HesmalinBoss::BurstSparklers() {
                                        {{1.4f, 1.4f, 0.0f}, {-23.8f, -20.825f, 0.0f}},
                                        {{1.4f, -1.4f, 0.0f}, {-23.8f, 20.825f, 0.0f}}};
     ProjectileParams params;
-    params.anbPath = kSparklerBundle;
+    params.anbPath = kHesmalinBossEndingsSparklerBundle;
     params.animName = "Default";
     params.attackMask = 1;
     params.size = tbVector3(0.4f, 0.4f, 0.0f);
@@ -321,7 +321,7 @@ void HesmalinBoss::BurstSparklers() {
 void HesmalinBoss::EndingGlide(f32 dt) {
     m_tweenX.Update(dt);
     m_tweenY.Update(dt);
-    SetPosition(tbVector3(Lerp(m_from.x, m_goal.x, m_tweenX.m_value), Lerp(m_from.y, m_goal.y, m_tweenY.m_value),
+    SetPosition(tbVector3(HesmalinBossEndingsLerp(m_from.x, m_goal.x, m_tweenX.m_value), HesmalinBossEndingsLerp(m_from.y, m_goal.y, m_tweenY.m_value),
                           GetPosition().z));
 }
 
@@ -395,16 +395,16 @@ void HesmalinBoss::DrawFullScreenFlash(uint32 colour) {
 void HesmalinBoss::BreakArenaFloor() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    tbActor* found[kMaxBreakBlocks] = {};
-    const uint32 n = env->FindActorsByType(kMaxBreakBlocks, found, kBreakBlockType);
+    tbActor* found[kHesmalinBossEndingsMaxBreakBlocks] = {};
+    const uint32 n = env->FindActorsByType(kHesmalinBossEndingsMaxBreakBlocks, found, kBreakBlockType);
     for (uint32 i = 0; i < n; ++i) {
         auto* block = dynamic_cast<BreakBlock*>(found[i]);
         if (!block) continue;
         block->SetCullMode(6);
         block->Hit(Draw(-20.0f, 20.0f), Draw(10.0f, 40.0f), 0.0f);
     }
-    tbActor* pieces[kMaxGroundPieces] = {};
-    const uint32 m = env->FindActorsByType(kMaxGroundPieces, pieces, kGroundPieceType);
+    tbActor* pieces[kHesmalinBossEndingsMaxGroundPieces] = {};
+    const uint32 m = env->FindActorsByType(kHesmalinBossEndingsMaxGroundPieces, pieces, kGroundPieceType);
     for (uint32 i = 0; i < m; ++i) {
         if (tbStateComponent* states = StatesOf(pieces[i])) states->SetState(4);
     }
@@ -524,7 +524,7 @@ void HesmalinBoss::UpdateEnding(int32 state, f32 dt, f32 t) {
 void HesmalinBoss::OnExitEnding(int32 left, int32 now) {
     (void)now;
     if (left == kEnd_WhiteFlashes || left == kEnd_Transform || left == kEnd_KingFlashes) {
-        if (!NoFlashes()) ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kLightPriority);
+        if (!NoFlashes()) ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
     }
 }
 
@@ -543,15 +543,15 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             ShowDialogue("Enc_Defeat1_01");
             m_from = GetPosition();
             FaceLeft();
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
+            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
+            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
             m_introFloatDone = false;
             m_goal = tbVector3(rc.x + 4.8f, rc.y + 3.2f, GetPosition().z);
             LiftFallenPlayers(4.8f, 6.4f);
             break;
         case kEnd_RivalArrives:
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
+            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
+            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
             m_introFloatDone = false;
             FaceRight();
             m_from = GetPosition();
@@ -567,8 +567,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             Play("liftIntro", 1);
             if (auto* rival = dynamic_cast<DarkRirirBoss*>(m_rival.Get())) rival->RequestState(kRivalLeaves);
             m_flameColumnCount = 0;
-            PlaySound(kSound_Lift, 0.5f);
-            PlaySound(kSound_Flames);
+            PlaySound(kHesmalinBossEndingsSound_Lift, 0.5f);
+            PlaySound(kHesmalinBossEndingsSound_Flames);
             for (int32 k = 0; k < kFlameColumnSlots && env; ++k) {
                 const tbVector3 at(FlameColumnX(m_arena.GetMin().x, k), m_arena.GetMin().y + 4.8f, 0.0f);
                 auto* column = new (std::nothrow) HesmalinFlameColumn(env, nullptr, at);
@@ -603,17 +603,17 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             }
             const f32 x = m_arena.GetMax().x - 6.4f;
             GigaRirirBoss::Spawn(env, GetSpawnPoint(), tbVector3(x, m_rivalPos.y, m_rivalPos.z),
-                                 tbVector3(x, m_arena.GetCenterRef().y - kFallDrop, 0.0f), false);
+                                 tbVector3(x, m_arena.GetCenterRef().y - kHesmalinBossEndingsFallDrop, 0.0f), false);
             if (camera) {
                 camera->SetFollowTargets(false);
                 camera->SetIgnoreBounds(true);
             }
-            StartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
-            StartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
-            StartTween(m_moveTween, kTweenCurve_InOutSine, 4.0f);
+            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
+            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
+            HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutSine, 4.0f);
             m_camFrom = camera ? camera->GetPosition() : m_endingCamPos;
-            m_camTo = m_endingCamPos - tbVector3(0.0f, kFallDrop, 0.0f);
-            PlaySound(kSound_FloorGone);
+            m_camTo = m_endingCamPos - tbVector3(0.0f, kHesmalinBossEndingsFallDrop, 0.0f);
+            PlaySound(kHesmalinBossEndingsSound_FloorGone);
             break;
         }
         case kEnd_Descent: {
@@ -628,7 +628,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
                 bounds.SetCenter(p);
                 bounds.SetHalfExtents(tbVector3(20.0f, 12.0f, 0.0f));
                 if (camera) camera->GetBoundsAtPoint(bounds, p, true);
-                bounds.SetCenter(bounds.GetCenterRef() - tbVector3(0.0f, kLateBoundsDrop, 0.0f));
+                bounds.SetCenter(bounds.GetCenterRef() - tbVector3(0.0f, kHesmalinBossEndingsLateBoundsDrop, 0.0f));
                 if (camera) {
                     camera->SetBoundsOverride(bounds);
                     camera->SetUseBoundsOverride(true);
@@ -638,8 +638,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
                 PlayerUtil::SetPositionAllActive(c.x - 6.4f, c.y + 2.0f, c.z, 1.5f, 0);
                 if (screen && screen->IsModeChallenge() && gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
             }
-            tbActor* found[kMaxBreakBlocks] = {};
-            const uint32 n = env ? env->FindActorsByType(kMaxBreakBlocks, found, kBreakBlockType) : 0;
+            tbActor* found[kHesmalinBossEndingsMaxBreakBlocks] = {};
+            const uint32 n = env ? env->FindActorsByType(kHesmalinBossEndingsMaxBreakBlocks, found, kBreakBlockType) : 0;
             for (uint32 i = 0; i < n; ++i) {
                 found[i]->SetCullMode(6);
                 found[i]->SetFlag(tbActor::kFlag_DestroyPending);
@@ -652,8 +652,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             const GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
             const tbVector3 c = giant ? giant->GetArena().GetCenterRef() : GetPosition() + tbVector3(12.8f, 28.8f, 0.0f);
             SetPosition(tbVector3(c.x - 12.8f, c.y - 28.8f, GetPosition().z));
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 1.75f);
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 1.75f);
+            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.75f);
+            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.75f);
             m_introFloatDone = false;
             FaceRight();
             m_from = m_goal = GetPosition();
@@ -678,14 +678,14 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             m_locket->SetVisible(true);
             tbActor* hero = FirstActiveEntity();
             m_locket->SetPosition(hero ? hero->GetPosition() : GetPosition());
-            StartTween(m_locketTweenX, kTweenCurve_InOutQuad, 3.5f);
-            StartTween(m_locketTweenY, kTweenCurve_OutQuad, 3.5f);
+            HesmalinBossEndingsStartTween(m_locketTweenX, kTweenCurve_InOutQuad, 3.5f);
+            HesmalinBossEndingsStartTween(m_locketTweenY, kTweenCurve_OutQuad, 3.5f);
             m_locketFrom = m_locket->GetPosition();
             m_locketTo = camera ? camera->GetPosition() : m_locketFrom;
             m_lineTimer = 0.0f;
             FaceRight();
             PlayerUtil::RequestStateAllActive(kPlayerLocket);
-            PlaySound(kSound_Locket);
+            PlaySound(kHesmalinBossEndingsSound_Locket);
             break;
         }
         case kEnd_Sparks:
@@ -700,8 +700,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
                 m_locket->SetVisible(true);
                 m_locketFrom = m_locket->GetPosition();
             }
-            StartTween(m_locketTweenX, kTweenCurve_InQuad, 1.0f);
-            StartTween(m_locketTweenY, kTweenCurve_OutQuad, 1.0f);
+            HesmalinBossEndingsStartTween(m_locketTweenX, kTweenCurve_InQuad, 1.0f);
+            HesmalinBossEndingsStartTween(m_locketTweenY, kTweenCurve_OutQuad, 1.0f);
             tbActor* hero = FirstActiveEntity();
             m_locketTo = (hero ? hero->GetPosition() : GetPosition()) + tbVector3(-2.24f, 0.6f, 0.0f);
             break;
@@ -730,9 +730,9 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
     };
     auto locketGlide = [this]() {
         if (!m_locket) return;
-        m_locket->SetPosition(tbVector3(Lerp(m_locketFrom.x, m_locketTo.x, m_locketTweenX.m_value),
-                                                       Lerp(m_locketFrom.y, m_locketTo.y, m_locketTweenY.m_value),
-                                                       Lerp(m_locketFrom.z, m_locketTo.z, m_locketTweenY.m_value)));
+        m_locket->SetPosition(tbVector3(HesmalinBossEndingsLerp(m_locketFrom.x, m_locketTo.x, m_locketTweenX.m_value),
+                                                       HesmalinBossEndingsLerp(m_locketFrom.y, m_locketTo.y, m_locketTweenY.m_value),
+                                                       HesmalinBossEndingsLerp(m_locketFrom.z, m_locketTo.z, m_locketTweenY.m_value)));
     };
     switch (state) {
         case kEnd_ReaperWords:
@@ -774,7 +774,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
             HoverBob(true);
             HoverBob(true);
             if (m_state.PassedTime(0.15f)) {
-                PlaySound(kSound_Blow);
+                PlaySound(kHesmalinBossEndingsSound_Blow);
                 EndingShake(5.0f, 0.2f);
                 for (int32 k = 0; k < m_flameColumnCount; ++k) {
                     if (auto* column = dynamic_cast<HesmalinFlameColumn*>(m_flameColumns[k].Get())) {
@@ -786,7 +786,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
             break;
         case kEnd_FloorFalls:
             if (m_state.PassedTime(0.5f)) {
-                PlaySound(kSound_Break);
+                PlaySound(kHesmalinBossEndingsSound_Break);
                 BreakArenaFloor();
                 const int32 count = PlayerUtil::GetPlayerActiveCount();
                 for (int32 i = 0; i < count; ++i) {
@@ -842,8 +842,8 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
             locketGlide();
             if (m_locket && m_locket->IsPlaying("locketActivateIntro") && m_locket->GetLoopsRemaining() == 0) {
                 m_locket->PlaySequence("locketActivateIdle", -1, 1.0f, true);
-                PlaySound(kSound_LocketGlow);
-                PlaySound(kSound_Rise, 0.5f);
+                PlaySound(kHesmalinBossEndingsSound_LocketGlow);
+                PlaySound(kHesmalinBossEndingsSound_Rise, 0.5f);
             }
             const tbVector3 at = m_locket ? m_locket->GetPosition() : GetPosition();
             const tbVector3 target(at.x, at.y, -5.0f);
@@ -854,7 +854,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
                 SparkInterval(t, &low, &high);
                 m_sceneTimer = Draw(low, high);
                 EndingShake(5.0f, 0.2f);
-                PlaySound(kSound_Dive, 0.25f);
+                PlaySound(kHesmalinBossEndingsSound_Dive, 0.25f);
             }
             HomeSparks(target, dt);
             break;
@@ -901,12 +901,12 @@ void HesmalinBoss::EnterKingState(int32 state) {
             if (!(screen && screen->IsModeChallenge())) CrowdWalkInAfterDefeat();
             break;
         case kEnd_Lanterns:
-            PlaySound(kSound_Lanterns);
+            PlaySound(kHesmalinBossEndingsSound_Lanterns);
             Play("energyShotIntro", 1);
             m_essenceTimer = 0.0f;
             m_shotsLeft = 0;
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 1.0f);
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f);
+            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.0f);
+            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f);
             m_from = GetPosition();
             m_goal.x = rc.x + 9.6f;
             m_goal.y = (camera ? camera->GetPosition().y : m_endingCamPos.y) + 3.2f;
@@ -916,7 +916,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
         case kEnd_LanternsGlow:
             StillLanternCourtiers();
             EndingShake(8.0f, 0.41667f);
-            PlaySound(kSound_LanternsGlow);
+            PlaySound(kHesmalinBossEndingsSound_LanternsGlow);
             break;
         case kEnd_KingFlashes:
             if (!m_flashDraw) {
@@ -924,7 +924,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
                 AddComponent(m_flashDraw, true);
             }
             m_flashStep = 0.0f;
-            PlaySound(kSound_KingFlashes);
+            PlaySound(kHesmalinBossEndingsSound_KingFlashes);
             break;
         case kEnd_CrownFalls: {
             if (m_flashDraw) {
@@ -935,17 +935,17 @@ void HesmalinBoss::EnterKingState(int32 state) {
             HideLanternCourtiers();
             RemoveEssences();
             if (env) env->AddActor(new GigaZovaCrown(env, tbVector3(rc.x, camera ? camera->GetPosition().y : rc.y, 0.0f)));
-            PlaySound(kSound_Crown);
-            StartTween(m_moveTween, kTweenCurve_Linear, 1.7f);
+            PlaySound(kHesmalinBossEndingsSound_Crown);
+            HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_Linear, 1.7f);
             m_camFrom = m_camTo = camera ? camera->GetPosition() : m_endingCamPos;
             const tbGameCamera::Room* below =
-                camera ? camera->FindRoomAtPoint(m_camFrom - tbVector3(0.0f, kCrownRoomDrop, 0.0f)) : nullptr;
+                camera ? camera->FindRoomAtPoint(m_camFrom - tbVector3(0.0f, kHesmalinBossEndingsCrownRoomDrop, 0.0f)) : nullptr;
             if (below) {
                 m_arena = below->m_box;
             } else {
                 static bool s_told = false;
                 tbLogOnce(s_told, "HesmalinBoss: no camera room under the throne room; the view drops by the room below's depth\n");
-                m_arena.SetCenter(m_arena.GetCenterRef() - tbVector3(0.0f, kCrownRoomDrop, 0.0f));
+                m_arena.SetCenter(m_arena.GetCenterRef() - tbVector3(0.0f, kHesmalinBossEndingsCrownRoomDrop, 0.0f));
             }
             m_camTo.y = m_arena.GetCenterRef().y + 1.6f;
             break;
@@ -1020,7 +1020,7 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
                             env->AddActor(essence);
                             m_essences[n].Set(essence);
                         }
-                        if (n == 0) PlaySound(kSound_FirstLantern);
+                        if (n == 0) PlaySound(kHesmalinBossEndingsSound_FirstLantern);
                         ++m_shotsLeft;
                         m_essenceTimer = m_shotsLeft < 3 ? 1.0f / 30.0f : 0.0f;
                     }
@@ -1029,7 +1029,7 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
             EndingGlide(dt);
             if (m_pAnim && m_pAnim->IsPlaying("windowSittingBlow") && m_pAnim->HasFrameChanged() &&
                 m_pAnim->HasNode("blown")) {
-                PlaySound(kSound_Blow);
+                PlaySound(kHesmalinBossEndingsSound_Blow);
                 tbActor* courtier = GetCrowdMember(0);
                 for (int32 k = 0; k < 3; ++k) {
                     DevoveEssence* essence = EssenceOf(m_essences[k]);
@@ -1054,7 +1054,7 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
                         king->RequestPlayerState(kPlayerHurt);
                         if (auto* player = dynamic_cast<Player*>(kingActor)) player->GetFlags().ClearFlags(kKnockedFlag);
                     }
-                    PlaySound(kSound_Knocked);
+                    PlaySound(kHesmalinBossEndingsSound_Knocked);
                     // The essence lives on by itself.
                     m_essences[k].Set(nullptr);
                 }
@@ -1078,13 +1078,13 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
         case kEnd_LanternsGlow:
             if (t < 5.0f) {
                 GlowLanternCourtiers(t * 0.75f);
-                ControllerLight::SetColorAll(LanternLightColour(t), kLightPriority);
+                ControllerLight::SetColorAll(LanternLightColour(t), kHesmalinBossEndingsLightPriority);
             }
             if (m_state.PassedTime(5.0f)) {
                 HideLanternCourtiers();
                 uint32 colour = ControllerLight::GetDefaultColor();
                 gkEnv::GetLevelLightColor(tbGameFlow::GetState(), &colour);
-                ControllerLight::SetColorAll(colour, kLightPriority);
+                ControllerLight::SetColorAll(colour, kHesmalinBossEndingsLightPriority);
             }
             if (m_state.PassedTime(1.0f)) {
                 EndingShake(5.0f, 0.3f);
@@ -1101,10 +1101,10 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
                 m_flashStep -= dt;
                 if (!NoFlashes()) {
                     DrawFullScreenFlash(kWhite);
-                    ControllerLight::SetColorAll(kWhite, kLightPriority);
+                    ControllerLight::SetColorAll(kWhite, kHesmalinBossEndingsLightPriority);
                 }
             } else {
-                ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kLightPriority);
+                ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
             }
             HoverBob(true);
             if (m_state.PassedTime(0.5f)) EndingShake(8.0f, 4.0f);
@@ -1112,7 +1112,7 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
             if (m_state.PassedTime(2.3f)) m_flashStep = 0.4f;
             if (m_state.PassedTime(3.5f)) {
                 m_flashStep = 0.8f;
-                PlaySound(kSound_Return);
+                PlaySound(kHesmalinBossEndingsSound_Return);
                 EndingShake(12.0f, 2.0f);
                 SetBodyBundle(false, false, true);
                 Play("idle", -1);
@@ -1123,12 +1123,12 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
             if (m_state.PassedTime(1.0f)) {
                 ApplyActorBundle(kSPBundle, false);
                 Play("laugh", -1);
-                PlaySound(kSound_Laugh);
+                PlaySound(kHesmalinBossEndingsSound_Laugh);
             }
-            ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kLightPriority);
+            ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
             HoverBob(true);
             if (m_state.PassedTime(2.65f)) {
-                PlaySound(kSound_Break);
+                PlaySound(kHesmalinBossEndingsSound_Break);
                 BreakArenaFloor();
             }
             if (env && t > 1.5f * env->GetTimeScale()) SetScreenTimeScale(env, 1.0f);
@@ -1214,9 +1214,9 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
         case kEnd_ToWindow:
             m_from = GetPosition();
             m_goal = m_windowPos + tbVector3(-0.1f, -2.4f, 0.0f);
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 2.0f);
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 2.0f);
-            StartTween(m_moveTween, kTweenCurve_OutQuad, 3.0f);
+            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.0f);
+            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.0f);
+            HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_OutQuad, 3.0f);
             m_camFrom = m_camTo;
             m_camTo.y = m_arena.GetCenterRef().y;
             break;
@@ -1229,9 +1229,9 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             EndingClearShakes();
             EndingShake(20.0f, 0.4f);
             if (m_sound) m_sound->StopAll(true);
-            PlaySound(kSound_Release);
-            PlaySound(kSound_Serum);
-            PlaySound(kSound_SerumDone);
+            PlaySound(kHesmalinBossEndingsSound_Release);
+            PlaySound(kHesmalinBossEndingsSound_Serum);
+            PlaySound(kHesmalinBossEndingsSound_SerumDone);
             DevoveEssence* own = EssenceOf(m_essences[0]);
             const tbVector3 at = own ? own->GetPosition() : GetPosition();
             AddComponent(new SparkleEffect(env, at.x, at.y, at.z, 20, 2.0f, 2.0f, 0.0f, -1.0f), true);
@@ -1294,7 +1294,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
         }
         case kEnd_Rise:
             ShowDialogue("Enc_Reunion1Start_01");
-            StartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
+            HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
             PlayerUtil::PlayAnimAllActive("presentItem", -1, 1.0f, 0);
             m_camFrom = m_camTo;
             m_camTo.y -= 1.6f;
@@ -1303,11 +1303,11 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             m_essenceCount = 0;
             m_sceneTimer = 1.5f;
             m_lineTimer = 0.0f;
-            PlaySound(kSound_Flashes);
-            PlaySound(kSound_Rise);
+            PlaySound(kHesmalinBossEndingsSound_Flashes);
+            PlaySound(kHesmalinBossEndingsSound_Rise);
             break;
         case kEnd_WhiteFlashes: {
-            if (!m_actorRunning) PlaySound(kSound_Run);
+            if (!m_actorRunning) PlaySound(kHesmalinBossEndingsSound_Run);
             ShowDialogue("Enc_Reunion2Start_01");
             if (tbActorComponent* fenmok = MoverOf(m_doderUvedirActor)) {
                 fenmok->MoveTo(m_actorHomePos.x, m_actorHomePos.y, m_actorHomePos.z);
@@ -1331,14 +1331,14 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             m_flashCount = 0;
             EndingShake(15.0f, 0.8f);
             EndingShake(8.0f, 0.4f);
-            StartTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
+            HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
             m_camFrom = m_camTo;
             m_camTo.y -= 2.44f;
             if (m_sound) m_sound->StopAll(true);
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             m_from = heroActor ? heroActor->GetPosition() : GetPosition();
             m_goal = m_from - tbVector3(0.0f, 2.44f, 0.0f);
-            PlaySound(kSound_Return);
+            PlaySound(kHesmalinBossEndingsSound_Return);
             if (tbActorComponent* companion = MoverOf(m_vudiActor)) companion->PlayAnim("surprised", -1, 1.0f);
             m_swapTime = 0.05f;
             for (int32 i = 0; i < kEssenceSlots; ++i) {
@@ -1354,7 +1354,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
         case kEnd_AlchemistHandOver: {
             for (const char* layer : {"PF", "PF_BG", "darkness"}) SetLayerShown(layer, false);
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            ControllerLight::SetColorAll(kHandOverLight, kLightPriority);
+            ControllerLight::SetColorAll(kHandOverLight, kHesmalinBossEndingsLightPriority);
             if (m_state.GetPreviousState() == kEnd_Transform) SetLightningFlash(false);
             RemoveEssences();
             const int32 count = PlayerUtil::GetPlayerActiveCount();
@@ -1425,7 +1425,7 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
     auto runHome = [this]() {
         tbActorComponent* fenmok = MoverOf(m_doderUvedirActor);
         if (!fenmok) return;
-        if (!m_actorRunning) PlaySound(kSound_Run);
+        if (!m_actorRunning) PlaySound(kHesmalinBossEndingsSound_Run);
         m_actorRunning = true;
         fenmok->MoveTo(m_actorHomePos.x, m_actorHomePos.y, m_actorHomePos.z);
         fenmok->PlayAnim("run", -1, 1.0f);
@@ -1449,7 +1449,7 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             }
             m_sceneTimer = Draw(0.2f, 0.6f);
             EndingShake(5.0f, 0.2f);
-            PlaySound(kSound_Dive, 0.25f);
+            PlaySound(kHesmalinBossEndingsSound_Dive, 0.25f);
         }
     };
     auto flashTimer = [&](bool sound) {
@@ -1506,9 +1506,9 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                     DebrisEffect::SpawnBurst(env, at + tbVector3(1.0f, 0.0f, 0.0f));
                     bottle->SetFlag(kFlag_DestroyPending);
                 }
-                PlaySound(kSound_Burst);
-                PlaySound(kSound_Bottle2);
-                PlaySound(kSound_Bottle);
+                PlaySound(kHesmalinBossEndingsSound_Burst);
+                PlaySound(kHesmalinBossEndingsSound_Bottle2);
+                PlaySound(kHesmalinBossEndingsSound_Bottle);
                 m_presentedEssence.Set(nullptr);
             }
             if (m_essenceCount < kEssenceSlots && m_state.PassedTime(0.5f * f32(m_essenceCount) + 0.45f) && heroActor && env) {
@@ -1523,13 +1523,13 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                 ++m_essenceCount;
             }
             if (m_state.PassedTime(5.95f) || m_state.PassedTime(6.95f)) {
-                PlaySound(kSound_Release);
+                PlaySound(kHesmalinBossEndingsSound_Release);
                 EndingShake(18.0f, 0.4f);
                 BurstSparklers();
             }
             if (m_state.PassedTime(7.7f)) {
-                PlaySound(kSound_Glow);
-                PlaySound(kSound_Transform);
+                PlaySound(kHesmalinBossEndingsSound_Glow);
+                PlaySound(kHesmalinBossEndingsSound_Transform);
             }
             if (m_state.PassedTime(8.95f)) EndingClearShakes();
             if (t > 9.15f) m_state.SetState(kEnd_Serum);
@@ -1598,7 +1598,7 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             break;
         case kEnd_Transform: {
             const int32 green = 40 + 5 * (m_state.GetUpdateCount() % 18);
-            ControllerLight::SetColorAll(0xFF000000u | (uint32(green) << 8), kLightPriority);
+            ControllerLight::SetColorAll(0xFF000000u | (uint32(green) << 8), kHesmalinBossEndingsLightPriority);
             EndingCameraGlide(dt);
             if (heroActor) heroActor->SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
             if (m_state.PassedTime(1.0f)) {
@@ -1632,7 +1632,7 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             }
             if (m_state.PassedTime(1.1f)) EndingShake(8.0f, 0.2f);
             if (m_state.PassedTime(1.5f)) {
-                PlaySound(kSound_Flash);
+                PlaySound(kHesmalinBossEndingsSound_Flash);
                 EndingShake(14.0f, 0.3f);
                 SetLightningFlash(true);
                 RemoveEssences();
@@ -1663,8 +1663,8 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                     if (DevoveBlockManager* blocks = alchemist->GetBlockManager()) blocks->SetBlocksVisible(true);
                     alchemist->ShowStage(true);
                 }
-                tbActor* pieces[kMaxRemovedPieces] = {};
-                const uint32 n = env ? env->FindActorsByType(kMaxRemovedPieces, pieces, kGroundPieceType) : 0;
+                tbActor* pieces[kHesmalinBossEndingsMaxRemovedPieces] = {};
+                const uint32 n = env ? env->FindActorsByType(kHesmalinBossEndingsMaxRemovedPieces, pieces, kGroundPieceType) : 0;
                 for (uint32 i = 0; i < n; ++i) pieces[i]->SetFlag(kFlag_DestroyPending);
                 if (tbActor* companion = m_vudiActor.Get()) {
                     companion->SetFlag(kFlag_DestroyPending);
@@ -1672,7 +1672,7 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                 }
             }
             if (m_state.PassedTime(2.3f)) {
-                PlaySound(kSound_Return);
+                PlaySound(kHesmalinBossEndingsSound_Return);
                 if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
                     alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= 2.0f);
                     if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);

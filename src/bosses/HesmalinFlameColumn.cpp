@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int32 kSound_Burst = 267;
+constexpr int32 kHesmalinFlameColumnSound_Burst = 267;
 constexpr f32 kBurstVolume = 0.8f;
-constexpr int32 kSoundScene = 0;
+constexpr int32 kHesmalinFlameColumnSoundScene = 0;
 constexpr tbVector3 kBottomOffset(0.0f, 0.0f, -1.5f);
 constexpr f32 kRiseStartY = -4.8f, kRiseLength = 25.6f, kFlameDepth = 0.1f;
 
@@ -70,8 +70,8 @@ void HesmalinFlameColumn::OnEnterState() {
             m_bottom->SetVisible(true);
             m_bottom->PlaySequence("bottomIntro", 1, 1.0f, true);
             tbSoundManager& sound = tbSoundManager::GetInstance();
-            if (sound.IsInitialised() && sound.GetSceneCount() > kSoundScene) {
-                if (tbSoundEvent* event = sound.Play(kSound_Burst, sound.GetScene(kSoundScene))) event->SetVolume(kBurstVolume);
+            if (sound.IsInitialised() && sound.GetSceneCount() > kHesmalinFlameColumnSoundScene) {
+                if (tbSoundEvent* event = sound.Play(kHesmalinFlameColumnSound_Burst, sound.GetScene(kHesmalinFlameColumnSoundScene))) event->SetVolume(kBurstVolume);
             }
             break;
         }

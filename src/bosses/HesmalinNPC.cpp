@@ -25,20 +25,20 @@ const AttackDef HesmalinNPC::kNPCAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2
 
 namespace {
 
-const tbVector3 kAnimOffset(0.0f, 0.0f, 2.0f);
+const tbVector3 kHesmalinNPCAnimOffset(0.0f, 0.0f, 2.0f);
 const tbVector3 kBirdKingOffset(0.0f, 0.0f, -0.5f);
 constexpr int32 kRingEffect = 14;
-constexpr f32 kBallSpeed = 30.0f, kRingSpeed = 25.0f, kRingCurl = 40.0f;
-enum Sound : int32 {
-    kSound_Shoot = 176,
-    kSound_Transform = 182,
-    kSound_Charge = 186,
-    kSound_Ring = 201,
-    kSound_Outro = 410,
+constexpr f32 kHesmalinNPCBallSpeed = 30.0f, kHesmalinNPCRingSpeed = 25.0f, kHesmalinNPCRingCurl = 40.0f;
+enum HesmalinNPCSound : int32 {
+    kHesmalinNPCSound_Shoot = 176,
+    kHesmalinNPCSound_Transform = 182,
+    kHesmalinNPCSound_Charge = 186,
+    kHesmalinNPCSound_Ring = 201,
+    kHesmalinNPCSound_Outro = 410,
 };
 
 
-void StartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
+void HesmalinNPCStartUnitTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
@@ -55,7 +55,7 @@ HesmalinNPC::HesmalinNPC(tbEnv* env, const tbVector3& position, int32 variant)
 
     s_hesmalinNPC = this;
     const char* path = nullptr;
-    tbVector3 offset = kAnimOffset;
+    tbVector3 offset = kHesmalinNPCAnimOffset;
     if (variant == kVariant_BirdKing) {
         s_hesmalinNPC = nullptr;
         path = kBirdKingBundle;
@@ -146,26 +146,26 @@ void HesmalinNPC::SetHomeX(f32 x) { m_from.x = m_to.x = m_home.x = x; }
 void HesmalinNPC::StartLegX() {
     m_from.x = GetPosition().x;
     if (m_legKind == kLeg_Fixed) {
-        StartUnitTween(m_tweenX, kTweenCurve_InOutQuad, m_legTimeX);
+        HesmalinNPCStartUnitTween(m_tweenX, kTweenCurve_InOutQuad, m_legTimeX);
     } else if (m_variant == kVariant_BirdKing) {
         m_to.x = m_home.x + (m_upNext ? m_amplitude : -m_amplitude);
-        StartUnitTween(m_tweenX, kTweenCurve_Linear, tbRandom::RangeF(m_legTime, 1.1f * m_legTime));
+        HesmalinNPCStartUnitTween(m_tweenX, kTweenCurve_Linear, tbRandom::RangeF(m_legTime, 1.1f * m_legTime));
     } else {
-        StartUnitTween(m_tweenX, kTweenCurve_InOutQuad, 1.5f);
+        HesmalinNPCStartUnitTween(m_tweenX, kTweenCurve_InOutQuad, 1.5f);
     }
 }
 
 void HesmalinNPC::StartLegY() {
     m_from.y = GetPosition().y;
     if (m_legKind == kLeg_Fixed) {
-        StartUnitTween(m_tweenY, kTweenCurve_InOutQuad, m_legTimeY);
+        HesmalinNPCStartUnitTween(m_tweenY, kTweenCurve_InOutQuad, m_legTimeY);
         return;
     }
     m_to.y = m_home.y + (m_upNext ? m_amplitude : -m_amplitude);
     if (m_variant == kVariant_BirdKing) {
-        StartUnitTween(m_tweenY, kTweenCurve_Linear, tbRandom::RangeF(m_legTime, 1.1f * m_legTime));
+        HesmalinNPCStartUnitTween(m_tweenY, kTweenCurve_Linear, tbRandom::RangeF(m_legTime, 1.1f * m_legTime));
     } else {
-        StartUnitTween(m_tweenY, kTweenCurve_InOutSine, m_legTime);
+        HesmalinNPCStartUnitTween(m_tweenY, kTweenCurve_InOutSine, m_legTime);
     }
     m_upNext = !m_upNext;
 }
@@ -225,14 +225,14 @@ void HesmalinNPC::UpdateVolley() {
         a -= kPi / 2.0f + 0.6f;
         m_from.x = m_to.x;
         m_to.x += 1.6f;
-        StartUnitTween(m_tweenX, kTweenCurve_InOutQuad, 0.3f);
+        HesmalinNPCStartUnitTween(m_tweenX, kTweenCurve_InOutQuad, 0.3f);
     }
     a += m_spread;
     const tbVector3 offset = m_anim->GetOffset();
     const tbVector3 muzzle(GetPosition().x + offset.x + node.x, GetPosition().y + offset.y + node.y, 0.0f);
     const f32 thetas[3] = {-a, 0.1f - a, -a - 0.1f};
     for (int32 i = 0; i < 3; ++i) {
-        const tbVector3 v(kBallSpeed * std::sin(thetas[i]), kBallSpeed * std::cos(thetas[i]), 0.0f);
+        const tbVector3 v(kHesmalinNPCBallSpeed * std::sin(thetas[i]), kHesmalinNPCBallSpeed * std::cos(thetas[i]), 0.0f);
         auto* ball = new (std::nothrow) HesmalinProj(env, muzzle, v, tbVector3(), HesmalinProj::kVariant_Plain);
         if (!ball) continue;
         if (i == 1 && gameState == GAMESTATE_CINEMA_ENDING_ARMORY) ball->Reflect();
@@ -260,7 +260,7 @@ void HesmalinNPC::UpdateRings(f32 t) {
     UpdateMotion();
     if (m_state.PassedTime(0.5f)) {
         Play("exit", 1);
-        FireRing(kPi / 8.0f, kRingSpeed, -kRingCurl);
+        FireRing(kPi / 8.0f, kHesmalinNPCRingSpeed, -kHesmalinNPCRingCurl);
     }
     if (m_state.PassedTime(0.7f)) {
         if (tbEnv* env = GetEnv()) {
@@ -268,9 +268,9 @@ void HesmalinNPC::UpdateRings(f32 t) {
                 env->AddActor(effect);
             }
         }
-        PlaySound(kSound_Ring);
+        PlaySound(kHesmalinNPCSound_Ring);
     }
-    if (m_state.PassedTime(0.78f)) FireRing(0.0f, kBallSpeed, kRingCurl);
+    if (m_state.PassedTime(0.78f)) FireRing(0.0f, kHesmalinNPCBallSpeed, kHesmalinNPCRingCurl);
     (void)t;
 }
 
@@ -304,20 +304,20 @@ void HesmalinNPC::OnEnterState() {
             m_volleyShots = m_rapidFire ? 10 : 5;
             Shake(2.0f, 0.1f);
             m_spread = 0.0f;
-            PlaySound(kSound_Charge);
+            PlaySound(kHesmalinNPCSound_Charge);
             break;
         case kState_Charge:
             Play("energyChargeShotLoop", -1);
             if (!m_rapidFire) Shake(4.0f, 0.3f);
             break;
         case kState_Shoot:
-            PlaySound(kSound_Shoot);
+            PlaySound(kHesmalinNPCSound_Shoot);
             Shake(7.0f, 0.3f);
             Play("energyShotDownAngle", 1, again ? 2.0f : 1.0f);
             break;
         case kState_Burst:
             Play("jewelShatterIntro", -1, 2.0f);
-            PlaySound(kSound_Charge);
+            PlaySound(kHesmalinNPCSound_Charge);
             break;
         case kState_Leave:
             m_legKind = kLeg_Fixed;
@@ -364,7 +364,7 @@ void HesmalinNPC::OnEnterState() {
         case kState_Appear: Play("appear", 1); break;
         case kState_TransformIntro:
             Play("transformIntro", 1);
-            PlaySound(kSound_Transform);
+            PlaySound(kHesmalinNPCSound_Transform);
             m_jitter.SetMagnitude(40.0f);
             m_jitter.SetDuration(0.2f);
             if (m_anim) m_savedAnimOffset = m_anim->GetOffset();
@@ -373,8 +373,8 @@ void HesmalinNPC::OnEnterState() {
             Play("transformIdle", -1);
             m_from = p;
             m_to = p + tbVector3(0.0f, 8.0f, 0.0f);
-            StartUnitTween(m_tweenX, kTweenCurve_InOutQuad, 3.0f);
-            StartUnitTween(m_tweenY, kTweenCurve_InOutQuad, 3.0f);
+            HesmalinNPCStartUnitTween(m_tweenX, kTweenCurve_InOutQuad, 3.0f);
+            HesmalinNPCStartUnitTween(m_tweenY, kTweenCurve_InOutQuad, 3.0f);
             m_jitter.SetMagnitude(40.0f);
             m_jitter.SetDuration(-1.0f);
             Shake(3.0f, -1.0f);
@@ -383,7 +383,7 @@ void HesmalinNPC::OnEnterState() {
             Play("transformOutro", 1);
             if (m_anim) m_anim->SetOffset(m_savedAnimOffset);
             Shake(20.0f, 0.4f);
-            PlaySound(kSound_Outro);
+            PlaySound(kHesmalinNPCSound_Outro);
             break;
         case kState_FlyDownRight:
             m_legTimeX = 2.0f;

@@ -20,12 +20,12 @@ const AttackDef HesmalinProj::kBallAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0,
 
 namespace {
 
-constexpr f32 kDepth = -0.75f, kAltDepth = -1.0f;
+constexpr f32 kHesmalinProjDepth = -0.75f, kHesmalinProjAltDepth = -1.0f;
 constexpr f32 kAxisSpeed = 3.0f, kSideSpeed = 5.0f;
 constexpr f32 kAltDamage = 2.0f;
 constexpr uint32 kLanternFlag = 0x400;
 constexpr f32 kBatDelay = 0.1f, kBatBoost = 1.35f;
-constexpr int32 kAttack_Touch = 1, kAttack_Thrust = 4, kAttack_Bat = 5, kAttack_Lantern = 28;
+constexpr int32 kHesmalinProjAttack_Touch = 1, kHesmalinProjAttack_Thrust = 4, kHesmalinProjAttack_Bat = 5, kHesmalinProjAttack_Lantern = 28;
 constexpr int32 kBurstTypes[] = {27, 1, 26, 5};
 constexpr int32 kSparkIndex = 0;
 /// The game state of the king's ending, where the balls are scenery.
@@ -48,7 +48,7 @@ HesmalinProj::HesmalinProj(tbEnv* env, const tbVector3& position, const tbVector
     tbVector3 at = position;
     if (m_altCampaign) at.z = 0.0f;
     m_pAnim = PickupUtil::AddSprite(this, variant == kVariant_Lantern ? kLanternBundle : kBundle,
-                                   tbVector3(0.0f, 0.0f, m_altCampaign ? kAltDepth : kDepth));
+                                   tbVector3(0.0f, 0.0f, m_altCampaign ? kHesmalinProjAltDepth : kHesmalinProjDepth));
     if (m_pAnim) m_pAnim->PlaySequence("energyBallAngle", -1, 1.0f, true);
     m_angled = true;
     m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
@@ -96,14 +96,14 @@ f32 HesmalinProj::SpriteAngle(const tbVector3& v, bool angled) {
 uint32 HesmalinProj::GetHitFlags(const AttackData& attack) {
     if (m_state.GetState() == kState_Gone) return 0;
     const int32 type = attack.GetType();
-    if (type == kAttack_Thrust || type == kAttack_Touch) return 0;
-    if (type == kAttack_Lantern && m_variant != kVariant_Lantern) return 0;
+    if (type == kHesmalinProjAttack_Thrust || type == kHesmalinProjAttack_Touch) return 0;
+    if (type == kHesmalinProjAttack_Lantern && m_variant != kVariant_Lantern) return 0;
     return IsKingCampaign() ? 0 : 1;
 }
 
 void HesmalinProj::OnKilled(const AttackData& attack) {
     const int32 type = attack.GetType();
-    if (type == kAttack_Bat && m_state.GetState() != kState_Gone && m_state.GetTimeInState() > kBatDelay) {
+    if (type == kHesmalinProjAttack_Bat && m_state.GetState() != kState_Gone && m_state.GetTimeInState() > kBatDelay) {
         if (tbEnv* env = GetEnv()) env->AddActor(new SpakEffect(env, GetPosition(), 1.0f, kSparkIndex, 0.0f));
         const f32 knock = attack.GetKnockbackDir().x;
         if (knock != 0.0f && (m_velocity.x >= 0.0f) != (knock >= 0.0f)) m_velocity.x = -m_velocity.x;

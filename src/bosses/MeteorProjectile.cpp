@@ -8,7 +8,7 @@
 #include "world/tbGameCamera.h"
 
 namespace {
-constexpr uint32 kLevelMask = kPhysCategory_Level;
+constexpr uint32 kMeteorProjectileLevelMask = kPhysCategory_Level;
 }  // namespace
 
 MeteorProjectile::MeteorProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
@@ -33,7 +33,7 @@ void MeteorProjectile::Update(float dt) {
     const tbVector3 to = from + m_velocity * dt;
     tbEnv* env = GetEnv();
     tbPhysicsWorldComponent* world = env ? PickupUtil::GetPhysicsWorld(env) : nullptr;
-    bool landed = world && dt > 0.0f && world->RayCastHit(from, to, kLevelMask);
+    bool landed = world && dt > 0.0f && world->RayCastHit(from, to, kMeteorProjectileLevelMask);
     if (!landed && env && env->GetGameCamera()) {
         tbShape room;
         env->GetGameCamera()->GetBoundsAtPoint(room, from, false);

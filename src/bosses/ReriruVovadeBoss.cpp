@@ -44,12 +44,12 @@ const AttackDef ReriruVovadeBoss::kBashAttack = {2.0f, 25.0f, {1.0f, 0.0f, 0.0f}
 
 namespace {
 
-using B = ReriruVovadeBoss;
+using ReriruVovadeBossB = ReriruVovadeBoss;
 
-constexpr f32 kGravity = -64.0f;
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_SolidNoSoft;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr f32 kSpriteDepth = 2.0f;
+constexpr f32 kReriruVovadeBossGravity = -64.0f;
+constexpr uint32 kReriruVovadeBossCategory = kPhysCategory_Enemy, kReriruVovadeBossMask = kPhysMask_SolidNoSoft;
+constexpr uint32 kReriruVovadeBossDefenseMask = 2, kReriruVovadeBossAttackMask = 1;
+constexpr f32 kReriruVovadeBossSpriteDepth = 2.0f;
 const tbVector3 kGridFromCentre(-19.2f, 11.2f, 0.0f);
 constexpr f32 kOpeningHealth = 0.9f, kSmallShieldHealth = 0.3f, kFastRunHealth = 0.5f;
 constexpr f32 kBigCatchSq = 6.4f, kSmallCatchSq = 4.0f, kSmallCatchAge = 10.0f;
@@ -57,11 +57,11 @@ constexpr f32 kBlockReact = 0.5f, kBlockHitStop = 0.1f;
 constexpr f32 kPillarInset = 0.8f, kPillarRestBelow = 6.4f, kPillarDrop = 25.6f, kPillarDepth = 12.0f;
 constexpr int32 kAngryPlayerState = 73;
 constexpr int32 kSpeakerPartner = 527, kSpeakerPlayer = 528;
-constexpr int32 kMusic = 769;
-constexpr int32 kMaxBreakBlocks = 42;
+constexpr int32 kReriruVovadeBossMusic = 769;
+constexpr int32 kReriruVovadeBossMaxBreakBlocks = 42;
 constexpr f32 kPlayerProtection = 0.2f;
 constexpr f32 kSpawnBand = 8.0f;
-constexpr uint32 kLevelCategory = kPhysCategory_Level, kAllMask = 0xffffffffu;
+constexpr uint32 kReriruVovadeBossLevelCategory = kPhysCategory_Level, kReriruVovadeBossAllMask = 0xffffffffu;
 constexpr f32 kPlayerPlace = 1.6f;
 /// The partner waits this far left of the arena's centre.
 constexpr f32 kPartnerPlace = 13.2f;
@@ -69,25 +69,25 @@ constexpr f32 kPartnerPlace = 13.2f;
 constexpr f32 kMeterRate = 0.4f;
 /// The checkpoint's last word once her fight has started.
 
-enum Sound : int32 {
-    kSound_Catch = 412,
-    kSound_Block = 819,
-    kSound_Jump = 219,
-    kSound_WindUp = 381,
-    kSound_Bash = 820,
-    kSound_Slam = 246,
-    kSound_SlamB = 380,
-    kSound_TossGround = 821,
-    kSound_TossAir = 296,
-    kSound_Angry = 361,
-    kSound_Ready = 195,
-    kSound_JumpIn = 264,
-    kSound_Death = 837,
-    kSound_Collapse = 839,
-    kSound_Rumble = 436,
-    kSound_Strike = 312,
-    kSound_Floor = 417,
-    kSound_Fall = 435,
+enum ReriruVovadeBossSound : int32 {
+    kReriruVovadeBossSound_Catch = 412,
+    kReriruVovadeBossSound_Block = 819,
+    kReriruVovadeBossSound_Jump = 219,
+    kReriruVovadeBossSound_WindUp = 381,
+    kReriruVovadeBossSound_Bash = 820,
+    kReriruVovadeBossSound_Slam = 246,
+    kReriruVovadeBossSound_SlamB = 380,
+    kReriruVovadeBossSound_TossGround = 821,
+    kReriruVovadeBossSound_TossAir = 296,
+    kReriruVovadeBossSound_Angry = 361,
+    kReriruVovadeBossSound_Ready = 195,
+    kReriruVovadeBossSound_JumpIn = 264,
+    kReriruVovadeBossSound_Death = 837,
+    kReriruVovadeBossSound_Collapse = 839,
+    kReriruVovadeBossSound_Rumble = 436,
+    kReriruVovadeBossSound_Strike = 312,
+    kReriruVovadeBossSound_Floor = 417,
+    kReriruVovadeBossSound_Fall = 435,
 };
 
 /// One step of an attack pattern. A toss kind of -1 keeps the last one; `orAirCharge` turns
@@ -101,24 +101,24 @@ struct PatternStep {
     bool orAirCharge;
 };
 constexpr PatternStep kPattern0[] = {
-    {B::kAction_Run, 3, 0.0f, -1, false, false},
-    {B::kAction_Charge, 1, 0.0f, -1, false, true},
-    {B::kAction_AirCharge, 1, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Run, 3, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Charge, 1, 0.0f, -1, false, true},
+    {ReriruVovadeBossB::kAction_AirCharge, 1, 0.0f, -1, false, false},
 };
 constexpr PatternStep kPattern1[] = {
-    {B::kAction_Run, 2, 0.0f, -1, false, false},      {B::kAction_Guard, 1, 0.0f, -1, false, false},
-    {B::kAction_Toss, 1, 0.0f, 0, false, false},      {B::kAction_Guard, 1, 1.0f, -1, false, false},
-    {B::kAction_AirToss, 1, 0.0f, 1, false, false},   {B::kAction_RunJump, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Run, 2, 0.0f, -1, false, false},      {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Toss, 1, 0.0f, 0, false, false},      {ReriruVovadeBossB::kAction_Guard, 1, 1.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 1, false, false},   {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
 };
 constexpr PatternStep kPattern2[] = {
-    {B::kAction_Guard, 1, 0.0f, -1, false, false},  {B::kAction_Run, 3, 0.0f, 2, true, false},
-    {B::kAction_RunJump, 2, 0.0f, -1, false, false}, {B::kAction_Charge, 1, 0.0f, -1, false, true},
-    {B::kAction_Charge, 1, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},  {ReriruVovadeBossB::kAction_Run, 3, 0.0f, 2, true, false},
+    {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false}, {ReriruVovadeBossB::kAction_Charge, 1, 0.0f, -1, false, true},
+    {ReriruVovadeBossB::kAction_Charge, 1, 0.0f, -1, false, false},
 };
 constexpr PatternStep kPattern3[] = {
-    {B::kAction_Run, 2, 0.0f, -1, false, false},     {B::kAction_Guard, 1, 0.0f, -1, false, false},
-    {B::kAction_AirToss, 1, 0.0f, 1, false, false},  {B::kAction_RunJump, 2, 0.0f, -1, false, false},
-    {B::kAction_AirToss, 1, 0.0f, 2, false, false},  {B::kAction_RunJump, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_Run, 2, 0.0f, -1, false, false},     {ReriruVovadeBossB::kAction_Guard, 1, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 1, false, false},  {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
+    {ReriruVovadeBossB::kAction_AirToss, 1, 0.0f, 2, false, false},  {ReriruVovadeBossB::kAction_RunJump, 2, 0.0f, -1, false, false},
 };
 struct PatternRow {
     const PatternStep* steps;
@@ -133,10 +133,10 @@ struct ActionState {
     int32 action, state;
 };
 constexpr ActionState kActionStates[] = {
-    {B::kAction_Guard, B::kState_Stand},       {B::kAction_Run, B::kState_Run},
-    {B::kAction_RunJump, B::kState_Run},       {B::kAction_Charge, B::kState_ChargeWindUp},
-    {B::kAction_AirCharge, B::kState_JumpRise}, {B::kAction_Toss, B::kState_TossGround},
-    {B::kAction_AirToss, B::kState_JumpRise},  {B::kAction_Bash, B::kState_BashWindUp},
+    {ReriruVovadeBossB::kAction_Guard, ReriruVovadeBossB::kState_Stand},       {ReriruVovadeBossB::kAction_Run, ReriruVovadeBossB::kState_Run},
+    {ReriruVovadeBossB::kAction_RunJump, ReriruVovadeBossB::kState_Run},       {ReriruVovadeBossB::kAction_Charge, ReriruVovadeBossB::kState_ChargeWindUp},
+    {ReriruVovadeBossB::kAction_AirCharge, ReriruVovadeBossB::kState_JumpRise}, {ReriruVovadeBossB::kAction_Toss, ReriruVovadeBossB::kState_TossGround},
+    {ReriruVovadeBossB::kAction_AirToss, ReriruVovadeBossB::kState_JumpRise},  {ReriruVovadeBossB::kAction_Bash, ReriruVovadeBossB::kState_BashWindUp},
 };
 
 /// The initial rows of the ceiling under its top row: (row, columns).
@@ -175,10 +175,10 @@ ReriruVovadeBoss::ReriruVovadeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_state.SetState(kState_Waiting);
     SetEnemyFlags(kBossFlags);
     const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-    m_mainAnim = MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_mainAnim = MakeSprite(path ? path : kBundle, tbVector3(0.0f, 0.0f, kReriruVovadeBossSpriteDepth));
     PlayAnim("idle", -1, 1.0f, true);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kCategory)) {
-        body->SetCollisionFilter(kCategory, kMask);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0, kReriruVovadeBossCategory)) {
+        body->SetCollisionFilter(kReriruVovadeBossCategory, kReriruVovadeBossMask);
         body->SetFriction(1.0f);
     }
     for (int32 i = 0; i < 2; ++i) {
@@ -188,7 +188,7 @@ ReriruVovadeBoss::ReriruVovadeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         m_pillars[i]->SetVisible(false);
     }
     m_pillars[1]->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
-    m_combat.Init(env, m_mainAnim, GetBossHealth(), kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_mainAnim, GetBossHealth(), kReriruVovadeBossDefenseMask, kReriruVovadeBossAttackMask);
     SetTouchAttack(false);
     SetContactAttack(kBodyAttack);
     // Her place as the actor stands there (the body's middle, above the feet she was given),
@@ -303,7 +303,7 @@ void ReriruVovadeBoss::OnInvulnerabilityHit(const AttackData& attack) {
     if (!m_blockStance) return;
     StartHitStop(kBlockHitStop);
     m_blockReactTime = kBlockReact;
-    PlaySound(kSound_Block);
+    PlaySound(kReriruVovadeBossSound_Block);
 }
 
 void ReriruVovadeBoss::OnDamaged(const AttackData& attack) {
@@ -553,7 +553,7 @@ void ReriruVovadeBoss::UpdateAngryReact() {
                 break;
             case 2:
                 if (ran) {
-                    PlaySound(kSound_Angry);
+                    PlaySound(kReriruVovadeBossSound_Angry);
                     player->PlayAnim("angryReactIdle", -1, 1.0f, 0);
                 }
                 break;
@@ -584,8 +584,8 @@ void ReriruVovadeBoss::StartCollapse() {
     }
     const gkEnv* screen = GetScreen();
     if (!screen || !screen->IsModeChallenge()) {
-        PlaySound(kSound_Collapse);
-        PlaySound(kSound_Rumble, 0.8f);
+        PlaySound(kReriruVovadeBossSound_Collapse);
+        PlaySound(kReriruVovadeBossSound_Rumble, 0.8f);
     }
 }
 
@@ -666,7 +666,7 @@ void ReriruVovadeBoss::OnEnterState() {
             PlayerUtil::ResetAllActive();
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             SetCullMode(kCull_Never);
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeBossGravity);
             if (VovaNPC* partner = Partner(); partner && camera) {
                 const tbShape& arena = camera->GetBoundsOverride();
                 BringPartnerIn(arena, true);
@@ -687,23 +687,23 @@ void ReriruVovadeBoss::OnEnterState() {
         case kState_Ready:
             PlayAnim("idle", -1, 1.0f, false);
             FaceTarget(0.0f);
-            SetGravity(kGravity);
-            m_combat.SetAttackMask(kAttackMask);
-            m_combat.SetDefenseMask(kDefenseMask);
-            if (!SuppressesDrops()) PlaySound(kSound_Ready);
+            SetGravity(kReriruVovadeBossGravity);
+            m_combat.SetAttackMask(kReriruVovadeBossAttackMask);
+            m_combat.SetDefenseMask(kReriruVovadeBossDefenseMask);
+            if (!SuppressesDrops()) PlaySound(kReriruVovadeBossSound_Ready);
             break;
         case kState_FightStart: EnterFightStart(); break;
         case kState_Stand:
             PlayAnim(IsBlocking() ? "block" : "idle", -1, 1.0f, false);
             SetVelocityVec(tbVector3());
             SetAccelerationX(0.0f);
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeBossGravity);
             SetContactAttack(kBodyAttack);
             ChooseNextAction();
             break;
         case kState_JumpRise: {
             PlayAnim(IsBlocking() ? "jumpRiseBlock" : "jumpRise", -1, 1.0f, false);
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeBossGravity);
             tbVector3 v = Velocity();
             v.y = tbRandom::Range(25.0f, 33.0f);
             v.x *= tbRandom::Range(0.8f, 1.2f);
@@ -714,16 +714,16 @@ void ReriruVovadeBoss::OnEnterState() {
                 const tbVector3 aim(p.x > m_roomCentre.x ? m_roomCentre.x + 16.0f : m_roomCentre.x - 16.0f,
                                     m_roomCentre.y + 2.4f, p.z);
                 TurnToward(aim.x - p.x);
-                SetVelocityVec(tbPhysicsUtils::ComputeLaunchVelocity(p, aim, kGravity, 0.0f, true));
+                SetVelocityVec(tbPhysicsUtils::ComputeLaunchVelocity(p, aim, kReriruVovadeBossGravity, 0.0f, true));
             } else if (m_action == kAction_AirCharge) {
                 SetVelocityVec(tbVector3(0.0f, 26.0f, 0.0f));
             }
-            PlaySound(kSound_Jump);
+            PlaySound(kReriruVovadeBossSound_Jump);
             break;
         }
         case kState_JumpFall:
             PlayAnim(IsBlocking() ? "jumpFallDizadiBlock" : "jumpFall", -1, 1.0f, false);
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeBossGravity);
             SetContactAttack(kBodyAttack);
             if (m_action == kAction_AirToss) {
                 SetGravity(-1.6f);
@@ -744,7 +744,7 @@ void ReriruVovadeBoss::OnEnterState() {
             PlayAnim("run", 1, 1.0f, false);
             SetVelocityX(8.0f * Facing());
             SetAccelerationX(50.0f * Facing());
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeBossGravity);
             m_runTime = m_action == kAction_Run ? tbRandom::Range(0.4f, 0.8f) : 0.7f;
             SetContactAttack(kBodyAttack);
             break;
@@ -759,8 +759,8 @@ void ReriruVovadeBoss::OnEnterState() {
             SetVelocityX(38.0f * Facing());
             SetAccelerationX(-60.0f * Facing());
             SetContactAttack(kBashAttack);
-            PlaySound(kSound_WindUp);
-            PlaySound(kSound_Bash);
+            PlaySound(kReriruVovadeBossSound_WindUp);
+            PlaySound(kReriruVovadeBossSound_Bash);
             break;
         case kState_ChargeWindUp:
             FaceScreenCenter();
@@ -768,21 +768,21 @@ void ReriruVovadeBoss::OnEnterState() {
             SetVelocityVec(tbVector3());
             SetAccelerationX(0.0f);
             SetGravity(0.0f);
-            PlaySound(kSound_WindUp);
+            PlaySound(kReriruVovadeBossSound_WindUp);
             m_bashFromGround = previous != kState_JumpFall;
             break;
         case kState_Charge:
             SetContactAttack(kBashAttack);
             PlayAnim("shoulderBash", 1, 1.0f, false);
             SetVelocityX(40.0f * Facing());
-            PlaySound(kSound_Bash);
+            PlaySound(kReriruVovadeBossSound_Bash);
             break;
         case kState_WallSlam:
             PlayAnim("shoulderBash", 1, 1.0f, false);
             SetContactAttack(kBashAttack);
             if (camera) camera->AddShake(10.0f, 0.7f);
-            PlaySound(kSound_Slam);
-            PlaySound(kSound_SlamB);
+            PlaySound(kReriruVovadeBossSound_Slam);
+            PlaySound(kReriruVovadeBossSound_SlamB);
             SetVelocityVec(tbVector3());
             SetGravity(0.0f);
             PushCeilingDown();
@@ -793,12 +793,12 @@ void ReriruVovadeBoss::OnEnterState() {
             SetVelocityX(0.0f);
             SetAccelerationX(0.0f);
             PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
-            PlaySound(kSound_TossGround);
+            PlaySound(kReriruVovadeBossSound_TossGround);
             break;
         case kState_TossAir:
             m_thrown = false;
             PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
-            PlaySound(kSound_TossAir);
+            PlaySound(kReriruVovadeBossSound_TossAir);
             m_action = kAction_None;
             FaceScreenCenter();
             break;
@@ -911,14 +911,14 @@ void ReriruVovadeBoss::UpdateState() {
     if (ReriruVovadeDizadiBig* big = GetBigDizadi()) {
         m_blockStance = false;
         if ((big->GetPosition() - p).LengthSquared() < kBigCatchSq) {
-            PlaySound(kSound_Catch);
+            PlaySound(kReriruVovadeBossSound_Catch);
             big->SetFlag(kFlag_DestroyPending);
             m_bigDizadi.Set(nullptr);
         }
     }
     if (ReriruVovadeDizadiSmall* small = GetSmallDizadi()) {
         if ((small->GetPosition() - p).LengthSquared() < kSmallCatchSq && small->GetClock() > kSmallCatchAge) {
-            PlaySound(kSound_Catch);
+            PlaySound(kReriruVovadeBossSound_Catch);
             small->SetFlag(kFlag_DestroyPending);
             m_smallDizadi.Set(nullptr);
             m_smallDizadiCooldown = tbRandom::Range(10.0f, 15.0f);
@@ -964,7 +964,7 @@ void ReriruVovadeBoss::UpdateState() {
             break;
         case kState_Ready:
             if (m_state.PassedTime(0.1f)) {
-                if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
+                if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kReriruVovadeBossMusic);
             }
             RevealHealthMeter(0.5f, kMeterRate);
             if (t > 1.3f) m_state.SetState(kState_FightStart);
@@ -1002,7 +1002,7 @@ void ReriruVovadeBoss::UpdateState() {
             v.x = std::min(std::max(v.x, -cap), cap);
             SetVelocityVec(v);
             SetAccelerationX(50.0f * Facing());
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeBossGravity);
             if (t > m_runTime) {
                 if (m_action == kAction_RunJump) {
                     if (!bigHeld) {
@@ -1040,7 +1040,7 @@ void ReriruVovadeBoss::UpdateState() {
         case kState_WallSlam:
             if (t > 0.6f && !m_bashFromGround) {
                 PlayAnim("jumpFall", -1, 1.0f, false);
-                SetGravity(kGravity);
+                SetGravity(kReriruVovadeBossGravity);
             }
             if (t > 0.85f) m_state.SetState(m_bashFromGround ? kState_Stand : kState_JumpFall);
             break;
@@ -1092,7 +1092,7 @@ void ReriruVovadeBoss::UpdateState() {
                 PlayerUtil::RequestStateAllActive(kAngryPlayerState);
                 if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) player->PlayAnim("slashStanding", 1, 1.0f, 1);
                 if (env) env->SetTimeScale(0.25f);
-                PlaySound(kSound_Strike);
+                PlaySound(kReriruVovadeBossSound_Strike);
                 PlayAnim("idle", -1, 1.0f, false);
             }
             if (m_state.PassedTime(0.19f)) {
@@ -1159,16 +1159,16 @@ void ReriruVovadeBoss::UpdateIntro() {
         const tbVector3 from = m_home + tbVector3(12.8f, 6.4f, 0.0f);
         SetPosition(from);
         if (m_pBody) m_pBody->SetPosition(from);
-        SetVelocityVec(tbPhysicsUtils::ComputeLaunchVelocity(from, m_home, kGravity, 10.0f, true));
+        SetVelocityVec(tbPhysicsUtils::ComputeLaunchVelocity(from, m_home, kReriruVovadeBossGravity, 10.0f, true));
         SetCollision(0, 0);
         PlayAnim("jumpFall", -1, 1.0f, false);
-        PlaySound(kSound_Jump);
-        PlaySound(kSound_JumpIn);
+        PlaySound(kReriruVovadeBossSound_Jump);
+        PlaySound(kReriruVovadeBossSound_JumpIn);
     }
-    if (GetPosition().y <= m_home.y + 1.6f) SetCollision(kCategory, kMask);
+    if (GetPosition().y <= m_home.y + 1.6f) SetCollision(kReriruVovadeBossCategory, kReriruVovadeBossMask);
     const bool ground = IsOnGround();
     if (m_inArena && ground) {
-        if (Velocity().x != 0.0f) PlaySound(kSound_Slam);
+        if (Velocity().x != 0.0f) PlaySound(kReriruVovadeBossSound_Slam);
         if (m_mainAnim && m_mainAnim->IsPlaying("jumpFall")) PlayAnim("block", -1, 1.0f, false);
         SetVelocityVec(tbVector3());
         if (Trigger(m_dialogueOpen, "idle")) PlayAnim("idle", -1, 1.0f, false);
@@ -1194,7 +1194,7 @@ void ReriruVovadeBoss::EnterFightStart() {
         if (m_pBody) m_pBody->SetPosition(m_home);
     }
     if (m_mainAnim) m_mainAnim->LockFrames();
-    SetGravity(kGravity);
+    SetGravity(kReriruVovadeBossGravity);
     m_state.SetState(kState_Stand);
     tbEnv* env = GetEnv();
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
@@ -1213,7 +1213,7 @@ void ReriruVovadeBoss::EnterFightStart() {
             for (const auto& box : boxes) {
                 const tbVector3 centre = (box[0] + box[1]) * 0.5f, half = (box[1] - box[0]) * 0.5f;
                 if (tbPhysicsComponentBox2D* wall =
-                        tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, kLevelCategory, kAllMask, true)) {
+                        tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, kReriruVovadeBossLevelCategory, kReriruVovadeBossAllMask, true)) {
                     AddComponent(wall, true);
                 }
             }
@@ -1240,7 +1240,7 @@ void ReriruVovadeBoss::EnterDeath() {
     m_combat.ClearAttackMask();
     BossAchievements::UnlockIfFirstRecordFlagged(BossAchievements::kAchievement_BossRecordFlag);
     m_deathFlash.Trigger(true);
-    PlaySound(kSound_Death);
+    PlaySound(EnemyEntity::kSound_Death);
     const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
     if (cameraRight) {
         FaceRight();
@@ -1248,7 +1248,7 @@ void ReriruVovadeBoss::EnterDeath() {
         FaceLeft();
     }
     SetVelocityVec(tbVector3(cameraRight ? -20.0f : 20.0f, 27.0f, 0.0f));
-    SetGravity(kGravity);
+    SetGravity(kReriruVovadeBossGravity);
     // Only block objects hanging under her are broken; any other child is left as it is.
     for (tbListNode* node = GetChildren().GetHead(); node; node = node->GetNext()) {
         auto* child = node->Get<tbActor>();
@@ -1361,8 +1361,8 @@ void ReriruVovadeBoss::EnterFloorGives() {
     PlayAnim("idle", -1, 1.0f, false);
     tbEnv* env = GetEnv();
     if (!env) return;
-    tbActor* found[kMaxBreakBlocks] = {};
-    const uint32 n = env->FindActorsByType(kMaxBreakBlocks, found, kBreakBlockTypeKey);
+    tbActor* found[kReriruVovadeBossMaxBreakBlocks] = {};
+    const uint32 n = env->FindActorsByType(kReriruVovadeBossMaxBreakBlocks, found, kBreakBlockTypeKey);
     tbActor* first = PlayerUtil::GetPlayerActiveEntity(0);
     const f32 playerSide = first ? first->GetPosition().x - m_roomCentre.x : 0.0f;
     for (uint32 i = 0; i < n; ++i) {
@@ -1376,7 +1376,7 @@ void ReriruVovadeBoss::EnterFloorGives() {
     }
     env->SetTimeScale(0.15f);
     if (tbGameCamera* camera = env->GetGameCamera()) camera->AddShake(20.0f, 1.0f);
-    PlaySound(kSound_Floor);
+    PlaySound(kReriruVovadeBossSound_Floor);
     if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) {
         player->StartFalling();
         if (tbActor* actor = player->GetActor()) {
@@ -1418,13 +1418,13 @@ void ReriruVovadeBoss::UpdateFloorGives() {
         FaceTarget(0.0f);
         FlipFacing();
         PlayAnim("jumpRiseBlock", -1, 1.0f, false);
-        SetGravity(kGravity);
+        SetGravity(kReriruVovadeBossGravity);
         SetVelocityVec(tbVector3(10.0f * Facing(), 30.0f, 0.0f));
     }
     if (m_state.PassedTime(1.25f) && m_mainAnim) m_mainAnim->SetVisible(false);
     if (env && env->GetTimeScale() < 1.0f && t > 1.25f * env->GetTimeScale()) env->SetTimeScale(1.0f);
     if (t > 3.0f) {
-        PlaySound(kSound_Fall);
+        PlaySound(kReriruVovadeBossSound_Fall);
         m_state.SetState(kState_FallRestart);
     }
 }

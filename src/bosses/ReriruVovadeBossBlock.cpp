@@ -17,15 +17,15 @@ const AttackDef ReriruVovadeBossBlock::kBlockAttack = {1.0f, 0.0f, {0.0f, 0.0f, 
 
 namespace {
 
-const tbVector3 kAnimOffset(-0.8f, -0.8f, 0.0f);
+const tbVector3 kReriruVovadeBossBlockAnimOffset(-0.8f, -0.8f, 0.0f);
 constexpr uint32 kRestCategory = kPhysCategory_Platform | kPhysCategory_NoClimb;
-constexpr uint32 kFallMask = kPhysCategory_Level;
-constexpr uint32 kAttackMask = 1, kDefenseMask = 4;
-constexpr f32 kStepSpeed = -3.2f, kFallSpeed = -1.0f;
+constexpr uint32 kReriruVovadeBossBlockFallMask = kPhysCategory_Level;
+constexpr uint32 kReriruVovadeBossBlockAttackMask = 1, kReriruVovadeBossBlockDefenseMask = 4;
+constexpr f32 kReriruVovadeBossBlockStepSpeed = -3.2f, kReriruVovadeBossBlockFallSpeed = -1.0f;
 constexpr f32 kTrembleMagnitude = 1.0f;
 constexpr f32 kItemDrop = 0.8f, kItemLaunch = 12.0f;
 constexpr uint32 kLethalHit = 69;
-enum Sound : int32 { kSound_Tremble = 146, kSound_Fall = 380 };
+enum ReriruVovadeBossBlockSound : int32 { kReriruVovadeBossBlockSound_Tremble = 146, kReriruVovadeBossBlockSound_Fall = 380 };
 
 }  // namespace
 
@@ -34,7 +34,7 @@ ReriruVovadeBossBlock::ReriruVovadeBossBlock(tbEnv* env, tbSpawnPoint* spawnPoin
     SetPosition(position);
     SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, kAnimOffset);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, kReriruVovadeBossBlockAnimOffset);
     m_pAnim->PlaySequence("Default", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfSize, kHalfSize, 0.0f), world, this, 0.0f,
@@ -91,24 +91,24 @@ void ReriruVovadeBossBlock::OnEnterState() {
         case kState_StepDown:
             if (m_pBody) m_pBody->SetDynamic();
             m_home = GetPosition();
-            SetBodyVelocity(tbVector3(0.0f, kStepSpeed, 0.0f));
+            SetBodyVelocity(tbVector3(0.0f, kReriruVovadeBossBlockStepSpeed, 0.0f));
             break;
         case kState_Tremble:
             m_shake.SetMagnitude(kTrembleMagnitude);
             m_shake.SetDuration(kTrembleTime);
-            PickupUtil::PlaySound(m_sound, kSound_Tremble);
+            PickupUtil::PlaySound(m_sound, kReriruVovadeBossBlockSound_Tremble);
             if (m_pBody) m_pBody->SetStatic();
             break;
         case kState_Fall:
-            m_combat.SetAttackMask(kAttackMask);
-            m_combat.SetDefenseMask(kDefenseMask);
+            m_combat.SetAttackMask(kReriruVovadeBossBlockAttackMask);
+            m_combat.SetDefenseMask(kReriruVovadeBossBlockDefenseMask);
             if (m_pBody) {
-                m_pBody->SetCollisionFilter(0, kFallMask);
+                m_pBody->SetCollisionFilter(0, kReriruVovadeBossBlockFallMask);
                 m_pBody->SetDynamic();
                 m_pBody->SetGravityScale(1.0f);
             }
-            SetBodyVelocity(tbVector3(0.0f, kFallSpeed, 0.0f));
-            if (!m_delayed) PickupUtil::PlaySound(m_sound, kSound_Fall);
+            SetBodyVelocity(tbVector3(0.0f, kReriruVovadeBossBlockFallSpeed, 0.0f));
+            if (!m_delayed) PickupUtil::PlaySound(m_sound, kReriruVovadeBossBlockSound_Fall);
             break;
         case kState_Break: {
             m_pAnim->SetVisible(false);
@@ -146,11 +146,11 @@ void ReriruVovadeBossBlock::UpdateState() {
         case kState_Tremble:
             m_shake.Update(m_state.GetDeltaTime());
             if (m_shake.GetTimeLeft() <= 0.0f) {
-                m_pAnim->SetOffset(kAnimOffset);
+                m_pAnim->SetOffset(kReriruVovadeBossBlockAnimOffset);
                 m_state.SetState(kState_Rest);
             } else {
                 const tbVector3& o = m_shake.GetOffset();
-                m_pAnim->SetOffset(tbVector3(kAnimOffset.x + o.x, kAnimOffset.y + o.y, kAnimOffset.z));
+                m_pAnim->SetOffset(tbVector3(kReriruVovadeBossBlockAnimOffset.x + o.x, kReriruVovadeBossBlockAnimOffset.y + o.y, kReriruVovadeBossBlockAnimOffset.z));
             }
             break;
         case kState_Wait:

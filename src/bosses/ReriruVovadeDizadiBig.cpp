@@ -17,7 +17,7 @@ const AttackDef ReriruVovadeDizadiBig::kBigDizadiAttack = {2.0f, 10.0f, {1.0f, 0
 
 namespace {
 
-constexpr f32 kDepth = -2.75f;
+constexpr f32 kReriruVovadeDizadiBigDepth = -2.75f;
 constexpr f32 kOutBrake = 0.8f, kReturnBrake = 3.0f;
 constexpr f32 kStopSpeedSq = 10.0f;
 constexpr f32 kOutTime = 0.9f;
@@ -27,9 +27,9 @@ constexpr f32 kBendDepth = 8.0f, kBendReach = 12.8f;
 constexpr f32 kCatchDistSq = 1.0f;
 constexpr f32 kRemoveDelay = 0.02f;
 constexpr f32 kArcTimeX = 1.0f, kArcTimeY = 0.5f;
-constexpr uint32 kCurveLinear = 0, kCurveOut = 1, kCurveArcRise = 9;
-constexpr uint32 kNoHit = 0, kAbsorbed = 2;
-enum Sound : int32 { kSound_Catch = 412, kSound_Clank = 380 };
+constexpr uint32 kReriruVovadeDizadiBigCurveLinear = 0, kReriruVovadeDizadiBigCurveOut = 1, kReriruVovadeDizadiBigCurveArcRise = 9;
+constexpr uint32 kReriruVovadeDizadiBigNoHit = 0, kReriruVovadeDizadiBigAbsorbed = 2;
+enum ReriruVovadeDizadiBigSound : int32 { kReriruVovadeDizadiBigSound_Catch = 412, kReriruVovadeDizadiBigSound_Clank = 380 };
 
 }  // namespace
 
@@ -41,7 +41,7 @@ ReriruVovadeDizadiBig::ReriruVovadeDizadiBig(tbEnv* env, const tbVector3& positi
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
-    m_pAnim = PickupUtil::AddSprite(this, ReriruVovadeBoss::kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim = PickupUtil::AddSprite(this, ReriruVovadeBoss::kBundle, tbVector3(0.0f, 0.0f, kReriruVovadeDizadiBigDepth));
     m_pAnim->PlaySequence("bigDizadi", -1, 1.0f, true);
     m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
     m_combat.SetOwnerEntity(this);
@@ -60,8 +60,8 @@ ReriruVovadeDizadiBig::~ReriruVovadeDizadiBig() {
 }
 
 void ReriruVovadeDizadiBig::FlyArcTo(const tbVector3& point, f32 dip) {
-    m_tweenX.Start(kCurveOut, kArcTimeX);
-    m_tweenY.Start(kCurveArcRise, kArcTimeY);
+    m_tweenX.Start(kReriruVovadeDizadiBigCurveOut, kArcTimeX);
+    m_tweenY.Start(kReriruVovadeDizadiBigCurveArcRise, kArcTimeY);
     m_mode = kMode_ArcOut;
     m_arcTarget = m_to = point;
     m_dip = dip;
@@ -71,12 +71,12 @@ void ReriruVovadeDizadiBig::FlyArcTo(const tbVector3& point, f32 dip) {
 }
 
 uint32 ReriruVovadeDizadiBig::GetHitFlags(const AttackData& attack) {
-    return attack.GetType() == kPassThroughAttackType ? kNoHit : kAbsorbed;
+    return attack.GetType() == kPassThroughAttackType ? kReriruVovadeDizadiBigNoHit : kReriruVovadeDizadiBigAbsorbed;
 }
 
 void ReriruVovadeDizadiBig::OnInvulnerabilityHit(const AttackData& attack) {
     (void)attack;
-    PickupUtil::PlaySound(m_sound, kSound_Clank);
+    PickupUtil::PlaySound(m_sound, kReriruVovadeDizadiBigSound_Clank);
 }
 
 void ReriruVovadeDizadiBig::OnEnterState() {
@@ -174,7 +174,7 @@ void ReriruVovadeDizadiBig::UpdateHome(f32 dt) {
     m_velocity.y = std::sin(a) * m_speed;
     m_acceleration = tbVector3();
     if ((aim - p).LengthSquared() < kCatchDistSq) {
-        PickupUtil::PlaySound(m_sound, kSound_Catch);
+        PickupUtil::PlaySound(m_sound, kReriruVovadeDizadiBigSound_Catch);
         m_state.SetState(kState_Caught);
     }
 }
@@ -182,15 +182,15 @@ void ReriruVovadeDizadiBig::UpdateHome(f32 dt) {
 void ReriruVovadeDizadiBig::UpdateArcOut() {
     m_velocity = m_acceleration = tbVector3();
     if (m_tweenY.IsDone() && m_yFirstHalf) {
-        m_tweenY.Start(kCurveLinear, kArcTimeY);
+        m_tweenY.Start(kReriruVovadeDizadiBigCurveLinear, kArcTimeY);
         m_yFirstHalf = false;
         m_from.y = m_to.y;
         m_to.y = m_arcTarget.y;
     }
     if (m_tweenX.IsDone()) {
         m_mode = kMode_ArcBack;
-        m_tweenX.Start(kCurveLinear, kArcTimeX);
-        m_tweenY.Start(kCurveOut, kArcTimeY);
+        m_tweenX.Start(kReriruVovadeDizadiBigCurveLinear, kArcTimeX);
+        m_tweenY.Start(kReriruVovadeDizadiBigCurveOut, kArcTimeY);
         m_from = m_to;
         const tbVector3 boss = g_activeReriruVovadeBoss ? g_activeReriruVovadeBoss->GetPosition() : m_from;
         m_to = boss;
@@ -202,7 +202,7 @@ void ReriruVovadeDizadiBig::UpdateArcOut() {
 void ReriruVovadeDizadiBig::UpdateArcBack() {
     if (m_tweenY.IsDone()) {
         m_from.y = m_to.y;
-        m_tweenY.Start(kCurveLinear, kArcTimeY);
+        m_tweenY.Start(kReriruVovadeDizadiBigCurveLinear, kArcTimeY);
         m_yFirstHalf = !m_yFirstHalf;
     }
     if (!g_activeReriruVovadeBoss) return;

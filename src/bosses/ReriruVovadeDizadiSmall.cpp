@@ -17,10 +17,10 @@ const AttackDef ReriruVovadeDizadiSmall::kSmallDizadiAttack = {1.0f, 10.0f, {1.0
 
 namespace {
 
-constexpr f32 kHalf = 0.4f, kBodyDrop = 0.4f, kDepth = 0.7f;
-constexpr uint32 kMask = kPhysCategory_Level | kPhysCategory_Platform;
-constexpr uint32 kAbsorbed = 2;
-enum Sound : int32 { kSound_Clank = 380 };
+constexpr f32 kReriruVovadeDizadiSmallHalf = 0.4f, kReriruVovadeDizadiSmallBodyDrop = 0.4f, kReriruVovadeDizadiSmallDepth = 0.7f;
+constexpr uint32 kReriruVovadeDizadiSmallMask = kPhysCategory_Level | kPhysCategory_Platform;
+constexpr uint32 kReriruVovadeDizadiSmallAbsorbed = 2;
+enum ReriruVovadeDizadiSmallSound : int32 { kReriruVovadeDizadiSmallSound_Clank = 380 };
 
 }  // namespace
 
@@ -34,10 +34,10 @@ ReriruVovadeDizadiSmall::ReriruVovadeDizadiSmall(tbEnv* env, ReriruVovadeBoss* o
     AddComponent(m_sound, true);
     const char* path = BodySwap::GetVariantPath(ReriruVovadeBoss::kBundleEntry, 0);
     // The body hangs below the throw point; the sprite is drawn back at it.
-    m_pAnim = PickupUtil::AddSprite(this, path ? path : ReriruVovadeBoss::kBundle, tbVector3(0.0f, kBodyDrop, kDepth));
-    const tbVector3 low(position.x, position.y - kBodyDrop, position.z);
+    m_pAnim = PickupUtil::AddSprite(this, path ? path : ReriruVovadeBoss::kBundle, tbVector3(0.0f, kReriruVovadeDizadiSmallBodyDrop, kReriruVovadeDizadiSmallDepth));
+    const tbVector3 low(position.x, position.y - kReriruVovadeDizadiSmallBodyDrop, position.z);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(low, tbVector3(kHalf, kHalf, 0.0f), world, this, 0.0f, 0, kMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(low, tbVector3(kReriruVovadeDizadiSmallHalf, kReriruVovadeDizadiSmallHalf, 0.0f), world, this, 0.0f, 0, kReriruVovadeDizadiSmallMask, false);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -65,11 +65,11 @@ ReriruVovadeDizadiSmall::~ReriruVovadeDizadiSmall() {
 
 uint32 ReriruVovadeDizadiSmall::GetHitFlags(const AttackData& attack) {
     (void)attack;
-    return kAbsorbed;
+    return kReriruVovadeDizadiSmallAbsorbed;
 }
 
 void ReriruVovadeDizadiSmall::OnInvulnerabilityHit(const AttackData& attack) {
-    PickupUtil::PlaySound(m_sound, kSound_Clank);
+    PickupUtil::PlaySound(m_sound, kReriruVovadeDizadiSmallSound_Clank);
     const tbVector3 origin = attack.GetOrigin();
     const tbVector3 p = GetPosition();
     if ((p.x > origin.x && m_direction.x < 0.0f) || (p.x < origin.x && m_direction.x > 0.0f)) {

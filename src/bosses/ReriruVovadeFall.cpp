@@ -14,21 +14,21 @@ const AttackDef ReriruVovadeFall::kFallAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}
 
 namespace {
 
-const tbVector3 kOffset(0.0f, 0.0f, 2.0f);
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid;
-enum Sound : int32 { kSound_Land = 155 };
+const tbVector3 kReriruVovadeFallOffset(0.0f, 0.0f, 2.0f);
+constexpr uint32 kReriruVovadeFallCategory = kPhysCategory_Enemy, kReriruVovadeFallMask = kPhysMask_Solid;
+enum ReriruVovadeFallSound : int32 { kReriruVovadeFallSound_Land = 155 };
 
 }  // namespace
 
 ReriruVovadeFall::ReriruVovadeFall(tbEnv* env, const tbVector3& position)
-    : tbActor(env, nullptr), m_state(this), m_combat(this), m_baseOffset(kOffset) {
+    : tbActor(env, nullptr), m_state(this), m_combat(this), m_baseOffset(kReriruVovadeFallOffset) {
     SetPosition(position);
     SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-    m_pAnim = PickupUtil::AddSprite(this, path ? path : kBundle, kOffset);
+    m_pAnim = PickupUtil::AddSprite(this, path ? path : kBundle, kReriruVovadeFallOffset);
     m_pAnim->PlaySequence("fall", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 3.0f, 0,
@@ -36,7 +36,7 @@ ReriruVovadeFall::ReriruVovadeFall(tbEnv* env, const tbVector3& position)
     }
     if (m_pBody) {
         m_pBody->SetFriction(1.0f);
-        m_pBody->SetCollisionFilter(kCategory, kMask);
+        m_pBody->SetCollisionFilter(kReriruVovadeFallCategory, kReriruVovadeFallMask);
         AttachPhysicsComponent(m_pBody, true);
     } else {
         tbLog("ReriruVovadeFall: no body (the bundle lacks \"world_collision\"); the figure does not move\n");
@@ -98,7 +98,7 @@ void ReriruVovadeFall::OnEnterState() {
             SetVelocityY(-30.0f);
             break;
         case kState_Slow: SetVelocityY(-10.0f); break;
-        case kState_Land: PickupUtil::PlaySound(m_sound, kSound_Land); break;
+        case kState_Land: PickupUtil::PlaySound(m_sound, kReriruVovadeFallSound_Land); break;
         default: break;
     }
 }

@@ -32,22 +32,22 @@ const AttackDef ReriruVovadeGiga::kGigaAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}
 
 namespace {
 
-using G = ReriruVovadeGiga;
+using ReriruVovadeGigaG = ReriruVovadeGiga;
 
-const tbVector3 kOffset(0.0f, 0.0f, 1.5f);
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysCategory_Level;
+const tbVector3 kReriruVovadeGigaOffset(0.0f, 0.0f, 1.5f);
+constexpr uint32 kReriruVovadeGigaCategory = kPhysCategory_Enemy, kReriruVovadeGigaMask = kPhysCategory_Level;
 constexpr uint32 kReadyLight = 0xFF0038FCu;
-constexpr f32 kGravity = -64.0f;
-constexpr f32 kRunSpeed = 11.0f;
+constexpr f32 kReriruVovadeGigaGravity = -64.0f;
+constexpr f32 kReriruVovadeGigaRunSpeed = 11.0f;
 constexpr int32 kAttack_Downward = 4;
-constexpr int32 kPlayerTypeKey = 1;
-constexpr uint32 kHit_Clank = 2, kHit_Bounce = 0x42, kHit_ThrowLeft = 0x800, kHit_ThrowRight = 0x1000;
-enum Sound : int32 {
-    kSound_Held = 155,
-    kSound_Land = 156,
-    kSound_Jump = 219,
-    kSound_Clank = 380,
-    kSound_Shield = 381,
+constexpr int32 kReriruVovadeGigaPlayerTypeKey = 1;
+constexpr uint32 kReriruVovadeGigaHit_Clank = 2, kReriruVovadeGigaHit_Bounce = 0x42, kReriruVovadeGigaHit_ThrowLeft = 0x800, kReriruVovadeGigaHit_ThrowRight = 0x1000;
+enum ReriruVovadeGigaSound : int32 {
+    kReriruVovadeGigaSound_Held = 155,
+    kReriruVovadeGigaSound_Land = 156,
+    kReriruVovadeGigaSound_Jump = 219,
+    kReriruVovadeGigaSound_Clank = 380,
+    kReriruVovadeGigaSound_Shield = 381,
 };
 
 
@@ -76,7 +76,7 @@ ReriruVovadeGiga* ReriruVovadeGiga::Create(const tbVector3& position, bool light
 }
 
 ReriruVovadeGiga::ReriruVovadeGiga(tbEnv* env, const tbVector3& position)
-    : tbActor(env, nullptr), m_baseOffset(kOffset), m_state(this), m_combat(this) {
+    : tbActor(env, nullptr), m_baseOffset(kReriruVovadeGigaOffset), m_state(this), m_combat(this) {
     g_activeReriruVovadeGiga = this;
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
@@ -85,7 +85,7 @@ ReriruVovadeGiga::ReriruVovadeGiga(tbEnv* env, const tbVector3& position)
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-    m_anim = PickupUtil::AddSprite(this, path ? path : kBundle, kOffset);
+    m_anim = PickupUtil::AddSprite(this, path ? path : kBundle, kReriruVovadeGigaOffset);
     m_anim->PlaySequence("fall", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 3.0f, 0,
@@ -93,7 +93,7 @@ ReriruVovadeGiga::ReriruVovadeGiga(tbEnv* env, const tbVector3& position)
     }
     if (m_body) {
         m_body->SetFriction(1.0f);
-        m_body->SetCollisionFilter(kCategory, kMask);
+        m_body->SetCollisionFilter(kReriruVovadeGigaCategory, kReriruVovadeGigaMask);
         AttachPhysicsComponent(m_body, true);
     } else {
         tbLog("ReriruVovadeGiga: no body (her bundle lacks \"world_collision\"); she does not move\n");
@@ -332,7 +332,7 @@ void ReriruVovadeGiga::Launch(const tbVector3& aim, f32 gravity, f32 minUp) {
 
 void ReriruVovadeGiga::TakeRider(const AttackData& attack) {
     tbActor* attacker = attack.GetAttacker();
-    if (!attacker || attacker->GetTypeKey() != kPlayerTypeKey) return;
+    if (!attacker || attacker->GetTypeKey() != kReriruVovadeGigaPlayerTypeKey) return;
     auto* player = dynamic_cast<gkEnvPlayer*>(attacker);
     const int32 index = player ? player->GetPlayerIndex() : attack.GetPlayerIndex();
     if (index >= 0 && index < 8) m_riders[index].Set(attacker);
@@ -343,19 +343,19 @@ uint32 ReriruVovadeGiga::GetHitFlags(const AttackData& attack) {
     const bool flat = state >= kState_PlatformJump && state <= kState_PlatformFall;
     const bool raised = state >= kState_BlockJump && state <= kState_BlockFall;
     if (!flat && !raised) return 0;
-    if (attack.GetType() != kAttack_Downward) return kHit_Clank;
+    if (attack.GetType() != kAttack_Downward) return kReriruVovadeGigaHit_Clank;
     BounceFlag();
     if (m_anim) m_anim->SetOffset(m_baseOffset);
     if (flat) {
         StartTremble(30.0f, 0.15f);
         if (m_bounceExtension <= 0.0f) m_bounceExtension = std::min(m_state.GetTimeInState() + 0.9f, 2.0f);
         TakeRider(attack);
-        return kHit_Bounce;
+        return kReriruVovadeGigaHit_Bounce;
     }
     m_bounceExtension = 1.5f;
     StartTremble(50.0f, 0.15f);
     TakeRider(attack);
-    return kHit_Bounce | (IsFacingLeft() ? kHit_ThrowLeft : kHit_ThrowRight);
+    return kReriruVovadeGigaHit_Bounce | (IsFacingLeft() ? kReriruVovadeGigaHit_ThrowLeft : kReriruVovadeGigaHit_ThrowRight);
 }
 
 void ReriruVovadeGiga::OnAttackLanded(CombatCore* target, uint32 flags) {
@@ -367,8 +367,8 @@ void ReriruVovadeGiga::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (state == kState_BlockHover || state == kState_PlatformHold) {
         SetVelocityY(0.0f);
         SetGravity(0.0f);
-        if (m_sound && !m_sound->IsPlaying(kSound_Clank)) {
-            PickupUtil::PlaySound(m_sound, kSound_Clank, m_escortMode ? 0.2f : -1.0f);
+        if (m_sound && !m_sound->IsPlaying(kReriruVovadeGigaSound_Clank)) {
+            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Clank, m_escortMode ? 0.2f : -1.0f);
         }
     }
 }
@@ -411,19 +411,19 @@ void ReriruVovadeGiga::OnEnterState() {
             break;
         case kState_SlowFall: SetVelocityY(-10.0f); break;
         case kState_Held:
-            PickupUtil::PlaySound(m_sound, kSound_Held);
+            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Held);
             SetVelocity(tbVector3());
             if (m_body) m_body->m_acceleration = tbVector3();
             break;
         case kState_Landed:
             if (m_anim) m_anim->PlaySequence("fallLand", 1, 1.0f, true);
-            PickupUtil::PlaySound(m_sound, kSound_Land);
+            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Land);
             break;
         case kState_Ready: {
             Play("idle", false);
             SetVisible(true);
             SetVelocityX(0.0f);
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeGigaGravity);
             const f32 half = m_body ? m_body->GetHalfExtents().y : 0.0f;
             SetPosition(tbVector3(p.x, m_floorY + half, p.z));
             break;
@@ -431,26 +431,26 @@ void ReriruVovadeGiga::OnEnterState() {
         case kState_Decide:
             Play("idle", false);
             SetVelocityX(0.0f);
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeGigaGravity);
             m_combat.SetDefenseMask(0);
             break;
         case kState_Run:
             Play("run", false);
             FaceTowardX(m_target.x);
-            SetVelocityX(ApplyFacing(kRunSpeed));
-            SetGravity(kGravity);
+            SetVelocityX(ApplyFacing(kReriruVovadeGigaRunSpeed));
+            SetGravity(kReriruVovadeGigaGravity);
             break;
         case kState_Jump:
             Play("jumpRise");
             FaceTowardX(m_target.x);
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeGigaGravity);
             Launch(m_target, -70.0f, 18.0f);
             m_combat.SetDefenseMask(0);
-            PickupUtil::PlaySound(m_sound, kSound_Jump);
+            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Jump);
             break;
         case kState_JumpFall:
             Play("jumpFall");
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeGigaGravity);
             break;
         case kState_BlockJump: {
             if (const GigaHesmalinBoss* giant = GetHesmalin()) FaceTowardX(giant->GetPosition().x);
@@ -462,8 +462,8 @@ void ReriruVovadeGiga::OnEnterState() {
             SetGravity(-50.0f);
             Launch(aim, -50.0f, 20.0f);
             m_combat.SetDefenseMask(2);
-            PickupUtil::PlaySound(m_sound, kSound_Shield);
-            PickupUtil::PlaySound(m_sound, kSound_Jump);
+            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Shield);
+            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Jump);
             break;
         }
         case kState_BlockHover:
@@ -476,7 +476,7 @@ void ReriruVovadeGiga::OnEnterState() {
             SetGravity(-92.0f);
             Launch(aim, -92.0f, 20.0f);
             m_combat.SetDefenseMask(2);
-            PickupUtil::PlaySound(m_sound, kSound_Shield);
+            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Shield);
             break;
         }
         case kState_PlatformHold:
@@ -484,7 +484,7 @@ void ReriruVovadeGiga::OnEnterState() {
             SetGravity(0.0f);
             break;
         case kState_PlatformFall:
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeGigaGravity);
             Play("jumpFallDizadiPlatform");
             break;
         default: break;
@@ -599,11 +599,11 @@ void ReriruVovadeGiga::UpdateState() {
             }
             break;
         case kState_BlockJump:
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeGigaGravity);
             if (GetVelocity().y <= 0.0f) m_state.SetState(kState_BlockHover);
             break;
         case kState_BlockHover: {
-            if (m_hoverTime <= 0.0f) SetGravity(kGravity);
+            if (m_hoverTime <= 0.0f) SetGravity(kReriruVovadeGigaGravity);
             if (GetVelocity().y < -0.5f) SetVelocityY(-0.5f);
             if (m_escortMode) {
                 if (const GigaHesmalinBoss* giant = GetHesmalin()) FaceTowardX(giant->GetPosition().x);
@@ -622,7 +622,7 @@ void ReriruVovadeGiga::UpdateState() {
             break;
         }
         case kState_BlockFall:
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeGigaGravity);
             if (IsOnGround() && t > 0.0f) m_state.SetState(kState_Decide);
             break;
         case kState_PlatformJump:
@@ -641,7 +641,7 @@ void ReriruVovadeGiga::UpdateState() {
             if (t > m_bounceExtension + 1.75f) m_state.SetState(kState_PlatformFall);
             break;
         case kState_PlatformFall:
-            SetGravity(kGravity);
+            SetGravity(kReriruVovadeGigaGravity);
             if (goalX >= 0.0f) {
                 m_goal.x = goalX;
                 GoTo();

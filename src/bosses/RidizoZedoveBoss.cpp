@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32 kFollowPositionScale =
+constexpr uint32 kRidizoZedoveBossFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 constexpr int32 kStagePalette = 110, kGlassPalette = 111, kPlainPalette = 109;
 constexpr const char* kStageLayers[] = {"stainedGlass", "BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
@@ -28,7 +28,7 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetCullMode(kCull_Never);
     SetPosition(position);
     m_pAnim = new tbAnimComponent(&passWorld);
-    m_pAnim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+    m_pAnim->SetFollowTarget(&GetTransform(), kRidizoZedoveBossFollowPositionScale);
     m_pAnim->SetVisible(false);
     AddComponent(m_pAnim, true);
 }

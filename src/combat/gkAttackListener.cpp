@@ -20,7 +20,7 @@ constexpr int32 kType_Default = 2;
 constexpr int32 kType_Bounce = 4;
 constexpr int32 kType_BurstA = 5;
 constexpr int32 kType_BurstB = 26;
-constexpr int32 kType_Thrust = 27;
+constexpr int32 kgkAttackListenerType_Thrust = 27;
 constexpr int32 kType_NoDamageSpark = 44;
 constexpr int32 kSub_Thrust = 3;
 constexpr int32 kSub_Bounce = 4;
@@ -44,7 +44,7 @@ constexpr f32 kSpread = 0.3f;
 int32 s_slashSparkCounter = 0;
 gkAttackListener::SparkMaker s_sparkMaker = nullptr;
 
-f32 SignOf(f32 x) { return x < 0.0f ? -1.0f : 1.0f; }
+f32 gkAttackListenerSignOf(f32 x) { return x < 0.0f ? -1.0f : 1.0f; }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void gkAttackListener::OnHit(uint32 flags, const AttackData& attack) {
     const tbVector3 animPosition = m_pAnim->GetPosition();
     const tbVector3& origin = attack.GetOrigin();
     const tbVector3& knockback = attack.GetKnockbackDir();
-    const f32 side = SignOf(knockback.x);
+    const f32 side = gkAttackListenerSignOf(knockback.x);
     const int32 type = attack.GetType(), sub = attack.GetSubKind();
     const f32 damage = attack.GetDamage();
     const f32 animFacing = m_pAnim->GetScale().x;
@@ -109,7 +109,7 @@ void gkAttackListener::OnHit(uint32 flags, const AttackData& attack) {
         sub != kSub_BounceTyped) {
         Spark(animPosition, knockback.x, kSpark_Burst, 0.0f, false, false, false);
     }
-    if (type == kType_Thrust && sub == kSub_Thrust && !(flags & kHitFlag_Special)) {
+    if (type == kgkAttackListenerType_Thrust && sub == kSub_Thrust && !(flags & kHitFlag_Special)) {
         const tbVector3 at = origin + tbVector3(knockback.x * 3.3f, knockback.y * 2.4f + 1.4f, 0.0f);
         const int32 row = (flags & kHitFlag_ReflectedSpark) ? kSpark_Reflected : kSpark_Burst;
         Spark(at, knockback.x, row, 0.0f, false, knockback.y < 0.0f, false);

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kTitleAlign = 12;
+constexpr const char* kAchievementPageFont = "fonts/pressStart_8.fnt";
+constexpr uint32 kAchievementPageTitleAlign = 12;
 constexpr f32 kLeftOut = -55.2f;
 constexpr f32 kRightOut = 20.0f;
 constexpr f32 kTopOut = 20.64f;
@@ -89,7 +89,7 @@ AchievementPage::AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 scr
     const char* title = kind == int32(kBattleKind) ? strings.GetString("battle_achivement_title")
                                                    : SpeakerName(kHeroSpeakers[kind >= 1 && kind <= 3 ? kind : 0]);
     m_title = new tbTextComponent();
-    m_title->Init(&passScreenOverlay, kFont, title ? title : "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, kTitleAlign,
+    m_title->Init(&passScreenOverlay, kAchievementPageFont, title ? title : "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, kAchievementPageTitleAlign,
                   1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_title->SetDepth(-1.0f);
     m_titleOffset = tbVector3(0.0f, Game::IsCjkLanguage() ? 8.16f : 8.32f, -2.0f) - m_first;

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kAchievementRowFont = "fonts/pressStart_8.fnt";
 constexpr int32 kJapaneseIconAchievement = 24;
 constexpr uint32 kNameAlign = 17;
 constexpr uint32 kDescriptionAlign = 81;
 
-bool OneOf(int32 language, std::initializer_list<int32> list) {
+bool AchievementRowOneOf(int32 language, std::initializer_list<int32> list) {
     for (int32 l : list)
         if (l == language) return true;
     return false;
@@ -36,12 +36,12 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     const bool unlocked = AchievementDefines::IsUnlocked(index);
     const AchievementDef& def = AchievementDefines::kAchievementTable[index];
-    const bool cjk = OneOf(language, {9, 10, 11});
+    const bool cjk = AchievementRowOneOf(language, {9, 10, 11});
 
     m_icon = new tbAnimComponent(&passScreenOverlay);
     m_icon->SetAnimResource(def.iconBundle);
     const char* sequence = unlocked ? def.iconSequence : "empty";
-    if (unlocked && index == kJapaneseIconAchievement && OneOf(language, {5, 6})) sequence = "JPN";
+    if (unlocked && index == kJapaneseIconAchievement && AchievementRowOneOf(language, {5, 6})) sequence = "JPN";
     m_icon->PlaySequence(sequence, -1, 0.0f, true);
     m_icon->SetFrame(int32(def.iconFrame));
     m_icon->SetOffset(tbVector3(-0.6f, -1.275f, 0.0f));
@@ -49,7 +49,7 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
     AddComponent(m_icon, true);
 
     m_name = new tbTextComponent();
-    m_name->Init(&passScreenOverlay, kFont, Text(strings, "achievement_name_%i", index + 1),
+    m_name->Init(&passScreenOverlay, kAchievementRowFont, Text(strings, "achievement_name_%i", index + 1),
                  unlocked ? kNameUnlocked : kNameLocked, false, 0.0f, 0.0f, nullptr, kNameAlign, 1.0f, 1.0f, 1.0f, 0,
                  0, false, 0);
     m_name->SetOffset(tbVector3(1.6f, 0.0f, 0.0f));
@@ -57,12 +57,12 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
     AddComponent(m_name, true);
 
     m_description = new tbTextComponent();
-    m_description->Init(&passScreenOverlay, kFont, Text(strings, "achievement_description_%i", index + 1),
+    m_description->Init(&passScreenOverlay, kAchievementRowFont, Text(strings, "achievement_description_%i", index + 1),
                         unlocked ? kTextUnlocked : kTextLocked, true, 40.0f * (cjk ? 0.82f : 0.8f), 0.0f, nullptr,
                         kDescriptionAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    tbVector3 descriptionAt(1.6f, OneOf(language, {5, 9, 10, 11}) ? -1.3f : -0.95f, 0.0f);
+    tbVector3 descriptionAt(1.6f, AchievementRowOneOf(language, {5, 9, 10, 11}) ? -1.3f : -0.95f, 0.0f);
     if (cjk) descriptionAt.y -= 0.1f;
-    m_description->SetSpacing(OneOf(language, {5, 9}) ? 0.1f : OneOf(language, {10, 11}) ? 0.0f : 0.2f);
+    m_description->SetSpacing(AchievementRowOneOf(language, {5, 9}) ? 0.1f : AchievementRowOneOf(language, {10, 11}) ? 0.0f : 0.2f);
     m_description->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     AddComponent(m_description, true);
     if (language == 5) {

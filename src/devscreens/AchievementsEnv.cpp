@@ -32,15 +32,15 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kAchievementsEnvFont = "fonts/pressStart_8.fnt";
 constexpr const char* kMenuStrings = "loctext/menus.stb";
-constexpr uint32 kTitleColour = 0xff0000ffu;
+constexpr uint32 kAchievementsEnvTitleColour = 0xff0000ffu;
 constexpr int32 kBackFadeOut = 6;
 constexpr int32 kBackFadeIn = 5;
-constexpr tbRenderPass* kHiddenPasses[] = {&passBackground, &passHud,          &passWorld, &passWorldBlend,
+constexpr tbRenderPass* kAchievementsEnvHiddenPasses[] = {&passBackground, &passHud,          &passWorld, &passWorldBlend,
                                           &passWorldBlend2, &passEffects,      &passSaving};
 
-bool IsCjk(int32 language) { return language >= 9 && language <= 11; }
+bool AchievementsEnvIsCjk(int32 language) { return language >= 9 && language <= 11; }
 
 bool KindPresent(int32 kind) {
     switch (kind) {
@@ -52,7 +52,7 @@ bool KindPresent(int32 kind) {
     }
 }
 
-bool Held(const tbController& pad, const char* a, const char* b) {
+bool AchievementsEnvHeld(const tbController& pad, const char* a, const char* b) {
     return pad.ActionHeldTime(a) > 0.0f || pad.ActionPressed(a) != 0.0f || pad.ActionHeldTime(b) > 0.0f ||
            pad.ActionPressed(b) != 0.0f;
 }
@@ -92,7 +92,7 @@ const char* AchievementsEnv::String(const char* key) const {
 
 tbTextComponent* AchievementsEnv::MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passScreenOverlay, kFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
+    label->Init(&passScreenOverlay, kAchievementsEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
                 false, 0);
     label->SetPosition(at);
     AddComponent(label, true);
@@ -101,9 +101,9 @@ tbTextComponent* AchievementsEnv::MakeText(const char* text, uint32 colour, uint
 
 AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0) {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    m_rowsPerPage = IsCjk(language) ? 3 : 4;
+    m_rowsPerPage = AchievementsEnvIsCjk(language) ? 3 : 4;
     DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
-    for (tbRenderPass* pass : kHiddenPasses) pass->SetEnabled(false);
+    for (tbRenderPass* pass : kAchievementsEnvHiddenPasses) pass->SetEnabled(false);
     if (m_fromPause) {
         m_savedSessionWord = g_sessionManager.GetLevelState().m_returnMenu;
         g_sessionManager.GetLevelState().m_returnMenu = 1;
@@ -115,10 +115,10 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
     AddComponent(&m_sound, false);
 
     m_strings.Load(kMenuStrings, language);
-    m_title = MakeText(String("achievements_checklist_title"), kTitleColour, 12, tbVector3(0.0f, 9.44f, -2.0f));
+    m_title = MakeText(String("achievements_checklist_title"), kAchievementsEnvTitleColour, 12, tbVector3(0.0f, 9.44f, -2.0f));
     m_title->SetDepth(-2.0f);
     m_status = MakeText(String("steam_sync_start"), kWhite, 10,
-                        tbVector3(language == 0 ? 19.2f : 19.84f, IsCjk(language) ? -8.2f : -8.8f, -4.0f));
+                        tbVector3(language == 0 ? 19.2f : 19.84f, AchievementsEnvIsCjk(language) ? -8.2f : -8.8f, -4.0f));
 
     for (int32 kind = 0; kind < kMaxTabs; ++kind)
         if (KindPresent(kind)) m_tabKind[m_tabCount++] = kind;
@@ -159,8 +159,8 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
         FormatCounts(text, sizeof(text), String("achievements_checklist_subtitletotal"), m_editionUnlocked,
                      m_editionTotal, percent);
         m_totalText = MakeText(text, kWhite, 18, tbVector3());
-        m_subtitle->SetPosition(tbVector3(20.0f, IsCjk(language) ? -8.96f : -9.6f, -2.0f));
-        m_totalText->SetPosition(tbVector3(20.0f, IsCjk(language) ? -10.4f : -10.72f, -2.0f));
+        m_subtitle->SetPosition(tbVector3(20.0f, AchievementsEnvIsCjk(language) ? -8.96f : -9.6f, -2.0f));
+        m_totalText->SetPosition(tbVector3(20.0f, AchievementsEnvIsCjk(language) ? -10.4f : -10.72f, -2.0f));
     }
 
     if (m_fromPause && g_saveSlot.uPlayerType >= 1 && g_saveSlot.uPlayerType <= 3) {
@@ -182,7 +182,7 @@ AchievementsEnv::~AchievementsEnv() {
         tbSoundManager& sound = tbSoundManager::GetInstance();
         if (sound.IsInitialised() && sound.GetSceneCount() > kMusicScene) sound.GetScene(kMusicScene)->StopAll(true);
     }
-    for (tbRenderPass* pass : kHiddenPasses) pass->SetEnabled(true);
+    for (tbRenderPass* pass : kAchievementsEnvHiddenPasses) pass->SetEnabled(true);
     tbRenderPass::SetScreenClearColor(m_savedClear);
     m_sound.StopAll(false);
     RemoveComponent(&m_sound);
@@ -260,10 +260,10 @@ void AchievementsEnv::Update(float dt) {
     if (pad && !tbGameFlow::HasTransition() && !m_exiting) {
         const bool back = Game::IsConfirmPressed(pad, false, false, false) || Game::IsCancelPressed(pad, false, false);
         const bool quick = Game::IsRelicQuickSelect();
-        const bool heldLeft = Held(*pad, "leftMenu", "left") || (quick && pad->ActionHeldTime("buttonL") > 0.0f);
-        const bool heldRight = Held(*pad, "rightMenu", "right") || (quick && pad->ActionHeldTime("buttonR") > 0.0f);
-        const bool up = ApplyRepeat(kUp, Held(*pad, "upMenu", "up"), dt);
-        const bool down = ApplyRepeat(kDown, Held(*pad, "downMenu", "down"), dt);
+        const bool heldLeft = AchievementsEnvHeld(*pad, "leftMenu", "left") || (quick && pad->ActionHeldTime("buttonL") > 0.0f);
+        const bool heldRight = AchievementsEnvHeld(*pad, "rightMenu", "right") || (quick && pad->ActionHeldTime("buttonR") > 0.0f);
+        const bool up = ApplyRepeat(kUp, AchievementsEnvHeld(*pad, "upMenu", "up"), dt);
+        const bool down = ApplyRepeat(kDown, AchievementsEnvHeld(*pad, "downMenu", "down"), dt);
         const bool left = ApplyRepeat(kLeft, heldLeft, dt) && m_tabCount > 1;
         const bool right = ApplyRepeat(kRight, heldRight, dt) && m_tabCount > 1;
         const bool settled = m_page && !m_page->IsSliding();

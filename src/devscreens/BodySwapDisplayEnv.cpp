@@ -25,10 +25,10 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kFont = "fonts/04b_03_10.fnt";
+constexpr const char* kBodySwapDisplayEnvFont = "fonts/04b_03_10.fnt";
 constexpr f32 kHelpBox = 18.0f;
 constexpr uint32 kHelpAlign = 97;
-constexpr int32 kReloadFade = 2;
+constexpr int32 kBodySwapDisplayEnvReloadFade = 2;
 constexpr const char* kRebuildTool = "tool_sampledata";
 /// The pad buttons that widen and narrow the spread, and those that switch the background.
 constexpr uint32 kButton_WiderX = 8;
@@ -38,17 +38,17 @@ constexpr uint32 kButton_NarrowerX = 11;
 constexpr uint32 kButton_ShorterY = 12;
 constexpr uint32 kButton_BackgroundAlt = 13;
 
-constexpr const char* kHelpTexts[] = {
+constexpr const char* kBodySwapDisplayEnvHelpTexts[] = {
     "Select switch controls\nL3 switch BG Color\nL1/L2/R1/R2 zoom in/out\nUp/Down Switch Anim\n"
     "Left/Right switch sequence\nF3 Rebuilds\nF4 Reloads",
     "Select switch controls\nL3 switch BG Color\nL1/L2/R1/R2 zoom in/out\nUp/Down Move Anims\n"
     "Left/Right Move Anims\nF3 Rebuilds\nF4 Reloads",
 };
 
-bool Pressed(const tbController* pad, const char* action) { return pad && pad->ActionPressed(action) != 0.0f; }
-bool Held(const tbController* pad, const char* action) { return pad && pad->ActionHeldTime(action) != 0.0f; }
+bool BodySwapDisplayEnvPressed(const tbController* pad, const char* action) { return pad && pad->ActionPressed(action) != 0.0f; }
+bool BodySwapDisplayEnvHeld(const tbController* pad, const char* action) { return pad && pad->ActionHeldTime(action) != 0.0f; }
 
-int32 Wrap(int32 value, int32 count) { return count > 0 ? ((value % count) + count) % count : 0; }
+int32 BodySwapDisplayEnvWrap(int32 value, int32 count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
 tbVector3 StartPlace(int32 i) { return tbVector3(f32(i % 2) * 16.0f - 8.0f, f32(i / 2) * -9.6f + 3.2f, 0.0f); }
 
@@ -59,7 +59,7 @@ BodySwapDisplayEnv::View BodySwapDisplayEnv::s_view;
 BodySwapDisplayEnv::BodySwapDisplayEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
     m_pHelpText = new tbTextComponent();
-    m_pHelpText->Init(&passWorld, kFont, kHelpTexts[kMode_Switch], 0xFFFFFFFFu, true, kHelpBox, 0.0f, nullptr, kHelpAlign,
+    m_pHelpText->Init(&passWorld, kBodySwapDisplayEnvFont, kBodySwapDisplayEnvHelpTexts[kMode_Switch], 0xFFFFFFFFu, true, kHelpBox, 0.0f, nullptr, kHelpAlign,
                       1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_pHelpText->SetPosition(tbVector3(-20.0f, -12.0f, 0.0f));
     AddComponent(m_pHelpText, true);
@@ -76,7 +76,7 @@ BodySwapDisplayEnv::~BodySwapDisplayEnv() {
 }
 
 void BodySwapDisplayEnv::RefreshAnims() {
-    s_view.anim = Wrap(s_view.anim, kAnimCount);
+    s_view.anim = BodySwapDisplayEnvWrap(s_view.anim, kAnimCount);
     for (int32 i = 0; i < kVariantCount; ++i) {
         // A file the data lacks counts as none: the slot stays hidden.
         const char* file = BodySwap::GetPathOrBase(s_view.anim, i);
@@ -105,7 +105,7 @@ void BodySwapDisplayEnv::RefreshAnims() {
 }
 
 void BodySwapDisplayEnv::StepAnim(int32 delta) {
-    s_view.anim = Wrap(s_view.anim + delta, kAnimCount);
+    s_view.anim = BodySwapDisplayEnvWrap(s_view.anim + delta, kAnimCount);
     RefreshAnims();
 }
 
@@ -113,7 +113,7 @@ void BodySwapDisplayEnv::StepSequence(int32 delta) {
     // A first variant without sequences has nothing to step through.
     const int32 count = m_pAnims[0] ? m_pAnims[0]->GetSequenceCount() : 0;
     if (count <= 0) return;
-    s_view.sequence = Wrap(s_view.sequence + delta, count);
+    s_view.sequence = BodySwapDisplayEnvWrap(s_view.sequence + delta, count);
     RefreshAnims();
 }
 
@@ -148,10 +148,10 @@ void BodySwapDisplayEnv::Update(float dt) {
     tbController* pad = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
     DialogueManager::GetInstance().Update(dt);
 
-    if (Pressed(pad, "reloadEnv") || (pad && pad->GetKeyDown(kKey_Reload) != 0.0f))
-        tbGameFlow::ChangeState(tbGameFlow::GetState(), kReloadFade, kReloadFade);
+    if (BodySwapDisplayEnvPressed(pad, "reloadEnv") || (pad && pad->GetKeyDown(kKey_Reload) != 0.0f))
+        tbGameFlow::ChangeState(tbGameFlow::GetState(), kBodySwapDisplayEnvReloadFade, kBodySwapDisplayEnvReloadFade);
     if (pad && pad->GetKeyDown(kKey_Rebuild) != 0.0f) Rebuild();
-    if (Pressed(pad, "select")) s_view.mode = (s_view.mode + 1) % 2;
+    if (BodySwapDisplayEnvPressed(pad, "select")) s_view.mode = (s_view.mode + 1) % 2;
 
     if (s_view.mode == kMode_Switch) {
         struct Direction {
@@ -162,10 +162,10 @@ void BodySwapDisplayEnv::Update(float dt) {
         constexpr Direction kDirections[] = {{"up", true, -1}, {"down", true, 1}, {"left", false, -1}, {"right", false, 1}};
         for (const Direction& d : kDirections) {
             bool step = false;
-            if (Pressed(pad, d.action)) {
+            if (BodySwapDisplayEnvPressed(pad, d.action)) {
                 step = true;
                 m_repeatTime = kFirstRepeat;
-            } else if (Held(pad, d.action)) {
+            } else if (BodySwapDisplayEnvHeld(pad, d.action)) {
                 m_repeatTime -= dt;
                 if (m_repeatTime <= 0.0f) {
                     step = true;
@@ -180,10 +180,10 @@ void BodySwapDisplayEnv::Update(float dt) {
             }
         }
     } else {
-        if (Held(pad, "right") || Pressed(pad, "right")) s_view.offset.x += kMoveRate * dt;
-        if (Held(pad, "left") || Pressed(pad, "left")) s_view.offset.x -= kMoveRate * dt;
-        if (Held(pad, "down") || Pressed(pad, "down")) s_view.offset.y -= kMoveRate * dt;
-        if (Held(pad, "up") || Pressed(pad, "up")) s_view.offset.y += kMoveRate * dt;
+        if (BodySwapDisplayEnvHeld(pad, "right") || BodySwapDisplayEnvPressed(pad, "right")) s_view.offset.x += kMoveRate * dt;
+        if (BodySwapDisplayEnvHeld(pad, "left") || BodySwapDisplayEnvPressed(pad, "left")) s_view.offset.x -= kMoveRate * dt;
+        if (BodySwapDisplayEnvHeld(pad, "down") || BodySwapDisplayEnvPressed(pad, "down")) s_view.offset.y -= kMoveRate * dt;
+        if (BodySwapDisplayEnvHeld(pad, "up") || BodySwapDisplayEnvPressed(pad, "up")) s_view.offset.y += kMoveRate * dt;
     }
 
     if (pad) {
@@ -195,7 +195,7 @@ void BodySwapDisplayEnv::Update(float dt) {
             s_view.background = (s_view.background + 1) % 2;
     }
 
-    m_pHelpText->SetText(kHelpTexts[s_view.mode == kMode_Move ? kMode_Move : kMode_Switch]);
+    m_pHelpText->SetText(kBodySwapDisplayEnvHelpTexts[s_view.mode == kMode_Move ? kMode_Move : kMode_Switch]);
     const uint32 clear = s_view.background == 0 ? kGrey : kBlack;
     tbRenderPass::SetScreenClearColor(clear);
     m_pHelpText->SetColor((~clear & 0x00FFFFFFu) | 0xFF000000u);

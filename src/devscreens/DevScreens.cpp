@@ -16,7 +16,7 @@
 
 namespace {
 
-tbWorld* CreateDevMenuWorld(const char* levelPath, int32 screenMode) {
+tbWorld* DevScreensCreateDevMenuWorld(const char* levelPath, int32 screenMode) {
     (void)levelPath;
     (void)screenMode;
     tbWorld* world = new tbWorld();
@@ -42,5 +42,5 @@ tbEnv* DevScreens::CreateMenuScreen(int32 state) {
 
 void DevScreens::Register() {
     MenuWorld::SetScreenBuilder(&CreateMenuScreen);
-    GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, &CreateDevMenuWorld);
+    GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, &DevScreensCreateDevMenuWorld);
 }

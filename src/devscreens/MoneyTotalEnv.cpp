@@ -26,22 +26,22 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kMoneyTotalEnvFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kHeaderColour = 0xff404040u;
 constexpr uint32 kTotalColour = 0xff808080u;
 constexpr uint32 kRowColours[] = {0xffffffffu, 0xfffcc038u, 0xff2800acu, 0xff8c0094u,
                                   0xff0038fcu, 0xfffc7800u, 0xff9cf858u, 0xff48a0fcu};
 constexpr int32 kSplashState = GAMESTATE_MENU_SPLASH;
-constexpr int32 kLeaveFadeOut = 4;
-constexpr int32 kLeaveFadeIn = 3;
+constexpr int32 kMoneyTotalEnvLeaveFadeOut = 4;
+constexpr int32 kMoneyTotalEnvLeaveFadeIn = 3;
 constexpr const char* kLeaveActions[] = {"buttonA", "start", "buttonB", "buttonC", "pause"};
 
 // Entity types the columns count.
 constexpr uint32 kType_Checkpoint = 25;
-constexpr uint32 kType_Chest = 20;
-constexpr uint32 kType_SongScroll = 72;
-constexpr uint32 kType_FishingPoint = 104;
-constexpr uint32 kType_DevoveCoin = 196;
+constexpr uint32 kMoneyTotalEnvType_Chest = 20;
+constexpr uint32 kMoneyTotalEnvType_SongScroll = 72;
+constexpr uint32 kMoneyTotalEnvType_FishingPoint = 104;
+constexpr uint32 kMoneyTotalEnvType_DevoveCoin = 196;
 constexpr uint32 kType_Skull = 242;
 constexpr uint32 kType_ZovaCoin = 269;
 constexpr uint32 kType_BonusWarp = 323;
@@ -197,12 +197,12 @@ bool MoneyTotalEnv::ReadLevel(const char* path, int32 campaign, LevelTotals* out
                 out->value[kColumn_Money] += value;
             }
         }
-        if ((type == kType_Chest || type == kType_SongScroll || type == kType_FishingPoint) && point.HasProperty("SONG")) {
+        if ((type == kMoneyTotalEnvType_Chest || type == kMoneyTotalEnvType_SongScroll || type == kMoneyTotalEnvType_FishingPoint) && point.HasProperty("SONG")) {
             out->songs.push_back(uint32(point.GetPropertyInt("SONG", 0)));
             ++out->value[kColumn_Songs];
         }
-        if (type == kType_DevoveCoin) ++out->value[kColumn_Coins];
-        if (type == kType_FishingPoint) {
+        if (type == kMoneyTotalEnvType_DevoveCoin) ++out->value[kColumn_Coins];
+        if (type == kMoneyTotalEnvType_FishingPoint) {
             const char* fish = point.GetProperty("FISH");
             if (fish && std::strcmp(fish, "devoveCoin") == 0) ++out->value[kColumn_Coins];
         }
@@ -290,7 +290,7 @@ MoneyTotalEnv::~MoneyTotalEnv() = default;
 
 tbTextComponent* MoneyTotalEnv::AddText(const char* text, f32 x, f32 y, uint32 colour, bool rightAligned) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kFont, text, colour, false, 0.0f, 0.0f, nullptr,
+    label->Init(&passHud, kMoneyTotalEnvFont, text, colour, false, 0.0f, 0.0f, nullptr,
                 rightAligned ? tbRenderObjectFont::kAlign_Right : tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f,
                 0, 0, false, 0);
     label->SetPosition(tbVector3(x, y, 0.0f));
@@ -394,7 +394,7 @@ void MoneyTotalEnv::Update(float dt) {
     if (!pad) return;
     for (const char* action : kLeaveActions) {
         if (pad->ActionPressed(action) != 0.0f) {
-            tbGameFlow::ChangeState(kSplashState, kLeaveFadeIn, kLeaveFadeOut);
+            tbGameFlow::ChangeState(kSplashState, kMoneyTotalEnvLeaveFadeIn, kMoneyTotalEnvLeaveFadeOut);
             return;
         }
     }

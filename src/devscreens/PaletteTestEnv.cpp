@@ -16,18 +16,18 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kPaletteTestEnvFont = "fonts/pressStart_8.fnt";
 constexpr const char* kHelpText =
     "Up/Down: Shift Palette\nLeft/Right: Change Palette\nQ/E: Change Sequence\nF3: Rebuilds\nF4: Reloads";
-constexpr uint32 kLabelAlign = 97;
-constexpr int32 kReloadFade = 2;
+constexpr uint32 kPaletteTestEnvLabelAlign = 97;
+constexpr int32 kPaletteTestEnvReloadFade = 2;
 // The names are the body-swap variant table's spelling: bundle names are hashed case by case.
 constexpr const char* kHeroBundles[] = {"player/GorvinRuzeze.anb", "playerDevove/ridizoZedove.anb",
                                         "playerDevedid/daveravEruzar.anb", "playerZova/doroDoduzu.anb"};
 
 tbTextComponent* MakeText(const char* text, f32 width, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kFont, text, 0xFFFFFFFFu, true, width, 0.0f, nullptr, kLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0,
+    label->Init(&passHud, kPaletteTestEnvFont, text, 0xFFFFFFFFu, true, width, 0.0f, nullptr, kPaletteTestEnvLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0,
                 false, 0);
     label->SetPosition(position);
     return label;
@@ -133,7 +133,7 @@ void PaletteTestEnv::Update(float dt) {
             StepSequence(-1);
         const tbKeyboard* keys = tbKeyboard::Exists() ? tbKeyboard::GetInstance() : nullptr;
         if (pad->ActionPressed("reloadEnv") != 0.0f || (keys && keys->GetKeyDown(kKeyReloadScreen) != 0.0f))
-            tbGameFlow::ChangeState(tbGameFlow::GetState(), kReloadFade, kReloadFade);
+            tbGameFlow::ChangeState(tbGameFlow::GetState(), kPaletteTestEnvReloadFade, kPaletteTestEnvReloadFade);
         if (keys && keys->GetKeyDown(kKeyReloadPalettes) != 0.0f && PaletteManager::Exists())
             PaletteManager::GetInstance()->ReloadAll();
         m_shiftLabel->SetTextF("Shift: %.02f\n", double(m_hero->GetRenderObject().m_paletteCyclePhase));

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/04b_03_10.fnt";
+constexpr const char* kRivalUtilEnvFont = "fonts/04b_03_10.fnt";
 constexpr uint32 kKindColours[] = {0xffff0000u, 0xffffff00u, 0xffff00ffu};
 constexpr uint32 kFarPosition = 0xff00ffffu;
 constexpr uint32 kBonusColour = 0xff00ff00u;
@@ -25,7 +25,7 @@ uint32 KindColour(int32 kind) { return (kind >= 0 && kind < 3) ? kKindColours[ki
 
 tbTextComponent* MakeText(const tbVector3& position) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passHud, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f,
+    text->Init(&passHud, kRivalUtilEnvFont, "", kWhite, false, 0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f,
                1.0f, 0, 0, false, 0);
     text->SetPosition(position);
     return text;

@@ -27,25 +27,25 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/04b_03_10.fnt";
+constexpr const char* kgkDevMenuFont = "fonts/04b_03_10.fnt";
 constexpr const char* kFileHelp = "[]: File, del: Delete\nHome: Delete all";
 constexpr const char* kBattleHelp = "#: Fwd        =# AI\nShift#: Back  -# Team\nCtrl#: Clear   /# Color";
 constexpr const char* kKeyMultiplayer = "m_multiplayer";
 constexpr const char* kKeyDisplay = "c_display";
 constexpr const char* kKeySetup = "b_setup";
 constexpr const char* kKeyMode = "b_mode";
-constexpr int32 kSlotCount = 20;
-constexpr int32 kHeroAlchemist = 1;
+constexpr int32 kgkDevMenuSlotCount = 20;
+constexpr int32 kgkDevMenuHeroAlchemist = 1;
 constexpr int32 kVersusStates[] = {341, 342};
 constexpr f32 kRowPixels = 12.0f;
 constexpr f32 kOptionGap = 2.8f;
 constexpr f32 kBattleX[] = {13.0f, 15.2f, 17.4f, 19.6f};
 constexpr f32 kBattleY = -6.7f;
 
-int32 Key(int32 keycode) { return tbKeyboard::FindKeyForKeycode(keycode); }
+int32 gkDevMenuKey(int32 keycode) { return tbKeyboard::FindKeyForKeycode(keycode); }
 
 bool Pressed(const tbController& pad, int32 keycode) {
-    const int32 key = Key(keycode);
+    const int32 key = gkDevMenuKey(keycode);
     return key >= 0 && pad.GetKeyDown(key) != 0.0f;
 }
 
@@ -68,7 +68,7 @@ gkDevMenu::gkDevMenu() {
         if (type >= 1 && type <= 3 && g_saveSlot.m_rPlayerName[0] == '\0') {
             g_saveSlot.uPlayerType = type;
             g_sessionManager.SetPlayersHero();
-            if (g_saveManager.HasActiveSlot() && type == uint32(kHeroAlchemist))
+            if (g_saveManager.HasActiveSlot() && type == uint32(kgkDevMenuHeroAlchemist))
                 HeroTypeDefs::GiveAlchemistStartItemsTo(int32(g_saveManager.GetActiveSlotIndex()));
             const f32* info = GetGameInfo();
             for (int32 i = 0; i < kGameInfoWords; ++i)
@@ -183,7 +183,7 @@ bool gkDevMenu::IsInputActive() const { return !(GetSearch() && GetSearch()->IsV
 
 tbTextComponent* gkDevMenu::AddText(const char* text, uint32 colour, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(&passHud, kgkDevMenuFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     label->SetPosition(position);
     AddComponent(label, true);
     return label;
@@ -224,7 +224,7 @@ void gkDevMenu::BuildTexts() {
     m_language = new gkDevMenuOption(tbVector3(optionX, optionY, 0.0f), "<>: Language", "---");
     m_language->SetOwner(this);
     m_language->SetKind(gkDevMenuOption::kKind_Language);
-    m_language->SetKeys(Key(SDLK_PERIOD), Key(SDLK_COMMA));
+    m_language->SetKeys(gkDevMenuKey(SDLK_PERIOD), gkDevMenuKey(SDLK_COMMA));
     m_language->SetButtons(4, gkDevMenuOption::kNoButton);
     m_language->ShowValue(tbPlatform::GetInstance().GetLanguage());
     AddComponent(m_language, true);
@@ -232,7 +232,7 @@ void gkDevMenu::BuildTexts() {
     m_hero = new gkDevMenuOption(tbVector3(optionX, optionY, 0.0f), "T: Character", "---");
     m_hero->SetOwner(this);
     m_hero->SetKind(gkDevMenuOption::kKind_Hero);
-    m_hero->SetKeys(Key(SDLK_t), gkDevMenuOption::kNoKey);
+    m_hero->SetKeys(gkDevMenuKey(SDLK_t), gkDevMenuOption::kNoKey);
     m_hero->SetButtons(15, gkDevMenuOption::kNoButton);
     m_hero->ShowValue(int32(g_saveSlot.uPlayerType < 4 ? g_saveSlot.uPlayerType : 0));
     AddComponent(m_hero, true);
@@ -240,7 +240,7 @@ void gkDevMenu::BuildTexts() {
     m_companion = new gkDevMenuOption(tbVector3(optionX, optionY, 0.0f), "F: Companion", "---");
     m_companion->SetOwner(this);
     m_companion->SetKind(gkDevMenuOption::kKind_Companion);
-    m_companion->SetKeys(Key(SDLK_f), gkDevMenuOption::kNoKey);
+    m_companion->SetKeys(gkDevMenuKey(SDLK_f), gkDevMenuOption::kNoKey);
     m_companion->ShowValue(g_sessionManager.GetCompanionCampaign());
     AddComponent(m_companion, true);
     optionY -= kOptionGap;
@@ -252,7 +252,7 @@ void gkDevMenu::BuildTexts() {
     m_battleMode = new gkDevMenuOption(tbVector3(optionX, helpY, 0.0f), "[]: Battle Mode", "---");
     m_battleMode->SetOwner(this);
     m_battleMode->SetKind(gkDevMenuOption::kKind_BattleMode);
-    m_battleMode->SetKeys(Key(SDLK_RIGHTBRACKET), Key(SDLK_LEFTBRACKET));
+    m_battleMode->SetKeys(gkDevMenuKey(SDLK_RIGHTBRACKET), gkDevMenuKey(SDLK_LEFTBRACKET));
     m_battleMode->ShowValue(BattleSettings::GetMode());
     AddComponent(m_battleMode, true);
     for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
@@ -303,7 +303,7 @@ void gkDevMenu::ShowPage(int32 page) {
 void gkDevMenu::StepSlot(int32 direction) {
     const uint32 hero = g_saveSlot.uPlayerType;
     int32 index = g_saveManager.HasActiveSlot() ? int32(g_saveManager.GetActiveSlotIndex()) : kNoSlot;
-    index = ((index + direction) % (kSlotCount + 1) + kSlotCount + 1) % (kSlotCount + 1);
+    index = ((index + direction) % (kgkDevMenuSlotCount + 1) + kgkDevMenuSlotCount + 1) % (kgkDevMenuSlotCount + 1);
     if (index == kNoSlot)
         g_saveManager.ClearActiveSlot();
     else
@@ -315,7 +315,7 @@ void gkDevMenu::StepSlot(int32 direction) {
 }
 
 void gkDevMenu::GiveStartingEquipment() {
-    if (g_saveSlot.uPlayerType == uint32(kHeroAlchemist)) HeroTypeDefs::GiveAlchemistStartItems(&g_saveSlot);
+    if (g_saveSlot.uPlayerType == uint32(kgkDevMenuHeroAlchemist)) HeroTypeDefs::GiveAlchemistStartItems(&g_saveSlot);
 }
 
 void gkDevMenu::KeepInputSetup() {

@@ -15,7 +15,7 @@
 
 namespace {
 
-int32 Key(int32 keycode) { return tbKeyboard::FindKeyForKeycode(keycode); }
+int32 gkDevMenuBattleCharacterKey(int32 keycode) { return tbKeyboard::FindKeyForKeycode(keycode); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ gkDevMenuBattleCharacter::gkDevMenuBattleCharacter(const tbVector3& position, co
                       0, false, 0);
     m_levelText->SetPosition(position - tbVector3(0.0f, 2.0f * kValueDrop, 0.0f));
     AddComponent(m_levelText, true);
-    SetKeys(Key(SDLK_1 + slot), kNoKey, Key(SDLK_LSHIFT), Key(SDLK_LCTRL));
+    SetKeys(gkDevMenuBattleCharacterKey(SDLK_1 + slot), kNoKey, gkDevMenuBattleCharacterKey(SDLK_LSHIFT), gkDevMenuBattleCharacterKey(SDLK_LCTRL));
     Refresh();
 }
 
@@ -40,11 +40,11 @@ int32 gkDevMenuBattleCharacter::ReadInput(const tbController& pad, int32 value) 
     if (!KeyPressed(pad, m_incrementKey)) return gkDevMenuOption::ReadInput(pad, value);
     BattleSettings::Slot* slot = BattleSettings::GetSlot(m_slot);
     if (!slot) return value;
-    if (KeyHeld(pad, Key(SDLK_EQUALS))) {
+    if (KeyHeld(pad, gkDevMenuBattleCharacterKey(SDLK_EQUALS))) {
         int32 level = slot->computerLevel;
-        if (KeyHeld(pad, Key(SDLK_RSHIFT)))
+        if (KeyHeld(pad, gkDevMenuBattleCharacterKey(SDLK_RSHIFT)))
             level = level >= BattleSettings::kMaxComputerLevel ? 0 : level + 1;
-        else if (KeyHeld(pad, Key(SDLK_LSHIFT)))
+        else if (KeyHeld(pad, gkDevMenuBattleCharacterKey(SDLK_LSHIFT)))
             return gkDevMenuOption::ReadInput(pad, value);
         else
             level = level == 0 ? BattleSettings::kMaxComputerLevel : 0;
@@ -52,18 +52,18 @@ int32 gkDevMenuBattleCharacter::ReadInput(const tbController& pad, int32 value) 
         Refresh();
         return value;
     }
-    if (KeyHeld(pad, Key(SDLK_MINUS))) {
+    if (KeyHeld(pad, gkDevMenuBattleCharacterKey(SDLK_MINUS))) {
         BattleSettings::SetSlotTeam(m_slot, slot->team + 1);
         BattleSettings::ApplyTeams();
         Refresh();
         return value;
     }
-    if (KeyHeld(pad, Key(SDLK_SLASH))) {
+    if (KeyHeld(pad, gkDevMenuBattleCharacterKey(SDLK_SLASH))) {
         BattleSettings::NextColor(m_slot);
         Refresh();
         return value;
     }
-    if (KeyHeld(pad, Key(SDLK_QUOTE))) {
+    if (KeyHeld(pad, gkDevMenuBattleCharacterKey(SDLK_QUOTE))) {
         BattleSettings::StepSlot(m_slot);
         SetValue(BattleSettings::GetSlot(m_slot)->character);
         return value;
@@ -74,7 +74,7 @@ int32 gkDevMenuBattleCharacter::ReadInput(const tbController& pad, int32 value) 
 void gkDevMenuBattleCharacter::Update(float dt) {
     const tbController* pad = tbInput::Exists() && IsActive() ? tbInput::GetControllerForPlayer(0) : nullptr;
     if (pad) {
-        if (KeyHeld(*pad, Key(SDLK_MINUS)) && KeyPressed(*pad, Key(SDLK_c))) {
+        if (KeyHeld(*pad, gkDevMenuBattleCharacterKey(SDLK_MINUS)) && KeyPressed(*pad, gkDevMenuBattleCharacterKey(SDLK_c))) {
             BattleSettings::SetSlotTeam(m_slot, 0);
             BattleSettings::ApplyTeams();
             Refresh();

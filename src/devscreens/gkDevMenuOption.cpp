@@ -22,7 +22,7 @@ int32 Wrap(int32 value, int32 first, int32 last) {
     return first + (((value - first) % count) + count) % count;
 }
 
-tbTextComponent* MakeText(const char* text, uint32 colour, const tbVector3& position) {
+tbTextComponent* gkDevMenuOptionMakeText(const char* text, uint32 colour, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
     label->Init(&passHud, gkDevMenuOption::kFont, text, colour, false, 0.0f, 0.0f, nullptr,
                 gkDevMenuOption::kLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
@@ -33,8 +33,8 @@ tbTextComponent* MakeText(const char* text, uint32 colour, const tbVector3& posi
 }  // namespace
 
 gkDevMenuOption::gkDevMenuOption(const tbVector3& position, const char* label, const char* value)
-    : m_label(MakeText(label, kLabelColour, position)),
-      m_valueText(MakeText(value, kValueColour, position - tbVector3(0.0f, kValueDrop, 0.0f))) {
+    : m_label(gkDevMenuOptionMakeText(label, kLabelColour, position)),
+      m_valueText(gkDevMenuOptionMakeText(value, kValueColour, position - tbVector3(0.0f, kValueDrop, 0.0f))) {
     AddComponent(m_label, true);
     AddComponent(m_valueText, true);
 }

@@ -27,17 +27,17 @@ int32 AnimEffect::s_lastType = AnimEffect::kType_Bundle;
 
 namespace {
 
-constexpr uint32 kFollowAll = 15;
-constexpr uint32 kFollowPosition = 1;
+constexpr uint32 kAnimEffectFollowAll = 15;
+constexpr uint32 kAnimEffectFollowPosition = 1;
 constexpr uint32 kFollowScale = 4;
 constexpr f32 kBundleDepth = -1.0f;
 
 // The splash that sits on a hero: the heroes' collision category and the box it looks in.
-constexpr uint32 kHeroCategory = kPhysCategory_Water;
+constexpr uint32 kAnimEffectHeroCategory = kPhysCategory_Water;
 constexpr f32 kHeroBoxHalfX = 0.2f, kHeroBoxHalfY = 1.0f, kHeroBoxHalfZ = 0.5f;
 
-constexpr f32 kRiseSpeed = 3.0f;
-constexpr f32 kSinkSpeed = 2.0f;
+constexpr f32 kAnimEffectRiseSpeed = 3.0f;
+constexpr f32 kAnimEffectSinkSpeed = 2.0f;
 constexpr f32 kFastSpeed = 2.0f;
 constexpr f32 kFlameRiseMin = 0.05f, kFlameRiseRange = 4.95f;
 
@@ -48,9 +48,9 @@ constexpr uint32 kCreaturePriority = 0;
 constexpr uint32 kCreatureMask = kPhysMask_Solid;
 constexpr f32 kCreatureLaunch = 10.0f;
 
-constexpr f32 kRingSpeed = 1.5f;
+constexpr f32 kAnimEffectRingSpeed = 1.5f;
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* AnimEffectPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -60,7 +60,7 @@ void SetAnimPalette(tbAnimComponent* anim, const tbTexture* palette) {
     anim->GetRenderObject().m_palette = palette;
 }
 
-tbPhysicsWorldComponent* PhysicsOf(tbEnv* env) {
+tbPhysicsWorldComponent* AnimEffectPhysicsOf(tbEnv* env) {
     return env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
                : nullptr;
 }
@@ -109,13 +109,13 @@ AnimEffect::AnimEffect(tbEnv* screen, const tbVector3& position, int32 type, boo
         return;
     }
     const bool loaded = LoadBundle(m_anim, row->bundle);
-    m_anim->SetFollowTarget(&GetTransform(), kFollowAll);
+    m_anim->SetFollowTarget(&GetTransform(), kAnimEffectFollowAll);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, row->depth));
     PlayOrEnd(m_anim, loaded, row->sequence, row->loops);
     AddComponent(m_anim, true);
 
     if (type == AnimEffectTable::kType_FallingCreature) {
-        tbPhysicsWorldComponent* world = PhysicsOf(screen);
+        tbPhysicsWorldComponent* world = AnimEffectPhysicsOf(screen);
         // A bundle without the rectangle leaves the creature without a body; it still plays.
         if (world && m_anim->HasNode(kCreatureShape)) {
             m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr,
@@ -130,7 +130,7 @@ AnimEffect::AnimEffect(tbEnv* screen, const tbVector3& position, int32 type, boo
                   kCreatureShape);
         }
     }
-    if (row->palette >= 0) SetAnimPalette(m_anim, Palette(row->palette));
+    if (row->palette >= 0) SetAnimPalette(m_anim, AnimEffectPalette(row->palette));
     if (type == AnimEffectTable::kType_FastPoof) m_anim->SetSpeed(kFastSpeed);
     if (type == AnimEffectTable::kType_RisingFlames) {
         m_riseSpeed = kFlameRiseMin + tbRandom::UnitF() * kFlameRiseRange;
@@ -146,7 +146,7 @@ AnimEffect::AnimEffect(tbEnv* screen, const tbVector3& position, const char* bun
     s_lastType = kType_Bundle;
     const bool loaded = LoadBundle(m_anim, bundle, frameSetOption != 0);
     PlayOrEnd(m_anim, loaded, sequence, 1);
-    m_anim->SetFollowTarget(&GetTransform(), kFollowAll);
+    m_anim->SetFollowTarget(&GetTransform(), kAnimEffectFollowAll);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kBundleDepth));
     AddComponent(m_anim, true);
     if (faceLeft) ApplyFaceLeft();
@@ -182,7 +182,7 @@ void AnimEffect::FollowTransform(tbActor* target) {
     }
     m_followed.Set(target);
     m_followingOther = true;
-    m_anim->SetFollowTarget(&target->GetTransform(), kFollowAll);
+    m_anim->SetFollowTarget(&target->GetTransform(), kAnimEffectFollowAll);
 }
 
 void AnimEffect::ReturnToOwnTransform() {
@@ -194,7 +194,7 @@ void AnimEffect::ReturnToOwnTransform() {
     }
     m_followingOther = false;
     m_followed.Set(nullptr);
-    m_anim->SetFollowTarget(&GetTransform(), kFollowAll);
+    m_anim->SetFollowTarget(&GetTransform(), kAnimEffectFollowAll);
 }
 
 void AnimEffect::AddLightningFlash() {
@@ -206,15 +206,15 @@ void AnimEffect::AddLightningFlash() {
 void AnimEffect::UseWaterPalette() {
     const gkEnv* screen = (g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == GetEnv()) ? g_currentEnv : nullptr;
     const int32 index = screen ? screen->GetWaterPalette() : gkEnv::kDefaultWaterPalette;
-    SetAnimPalette(m_anim, Palette(index));
+    SetAnimPalette(m_anim, AnimEffectPalette(index));
 }
 
 void AnimEffect::StickToHero() {
-    tbPhysicsWorldComponent* world = PhysicsOf(GetEnv());
+    tbPhysicsWorldComponent* world = AnimEffectPhysicsOf(GetEnv());
     if (!world) return;
     const tbVector3 at = GetPosition();
-    tbShapeQuery query(kHeroCategory);
-    world->QueryShapeInto(query, tbShape(at, kHeroBoxHalfX, kHeroBoxHalfY, kHeroBoxHalfZ), kHeroCategory, false,
+    tbShapeQuery query(kAnimEffectHeroCategory);
+    world->QueryShapeInto(query, tbShape(at, kHeroBoxHalfX, kHeroBoxHalfY, kHeroBoxHalfZ), kAnimEffectHeroCategory, false,
                           false, 0);
     tbPhysicsComponentBox2D* body = query.m_count > 0 ? query.m_found[0] : query.m_lastFound;
     if (!body) return;
@@ -229,7 +229,7 @@ void AnimEffect::UpdateType(float dt) {
         case AnimEffectTable::kType_RisingPoof:
         case AnimEffectTable::kType_SinkingPoof: {
             tbVector3 offset = m_anim->GetOffset();
-            offset.y += (m_type == AnimEffectTable::kType_RisingPoof ? kRiseSpeed : -kSinkSpeed) * dt;
+            offset.y += (m_type == AnimEffectTable::kType_RisingPoof ? kAnimEffectRiseSpeed : -kAnimEffectSinkSpeed) * dt;
             m_anim->SetOffset(offset);
             break;
         }
@@ -290,8 +290,8 @@ void AnimEffect::SpawnRing(tbEnv* screen, const tbVector3& centre, f32 radius, i
         auto* effect = new AnimEffect(screen, centre, even ? evenBundle : oddBundle, even ? evenSequence : oddSequence,
                                       0, false);
         tbAnimComponent* anim = effect->GetAnim();
-        anim->SetSpeed(kRingSpeed);
-        anim->SetFollowTarget(&effect->GetTransform(), kFollowPosition);
+        anim->SetSpeed(kAnimEffectRingSpeed);
+        anim->SetFollowTarget(&effect->GetTransform(), kAnimEffectFollowPosition);
         const f32 theta = f32(i) * 2.0f * kPi / f32(count);
         const tbVector3& offset = anim->GetOffset();
         anim->SetOffset(tbVector3(-2.0f * radius * std::sin(theta), 2.0f * radius * std::cos(theta), offset.z));

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr AnimEffectRow kRows[] = {
+constexpr AnimEffectRow kAnimEffectTableRows[] = {
     /*  0 */ {"effects/poofs.anb", "omniPoof", -1.0f, 1, -1},
     /*  1 */ {"effects/splash.anb", "splash", 0.9f, 1, -1},
     /*  2 */ {"objects/buriedPlatform.anb", "uncover", -1.0f, 1, -1},
@@ -50,10 +50,10 @@ constexpr AnimEffectRow kRows[] = {
     /* 42 */ {"battle/gigaOrb.anb", "fireBallToBallContactMinimal", -8.0f, 1, -1},
     /* 43 */ {"effects/waterBattle.anb", "splash", 0.9f, 1, -1},
 };
-static_assert(TB_ARRAY_SIZE(kRows) == AnimEffectTable::kRowCount, "a row per effect type");
+static_assert(TB_ARRAY_SIZE(kAnimEffectTableRows) == AnimEffectTable::kRowCount, "a row per effect type");
 
 }  // namespace
 
 const AnimEffectRow* AnimEffectTable::GetRow(int32 type) {
-    return (type >= 0 && type < kRowCount) ? &kRows[type] : nullptr;
+    return (type >= 0 && type < kRowCount) ? &kAnimEffectTableRows[type] : nullptr;
 }

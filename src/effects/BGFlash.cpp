@@ -18,15 +18,15 @@
 
 namespace {
 
-constexpr int32 kTriangles = 2;
+constexpr int32 kBGFlashTriangles = 2;
 constexpr f32 kCover = 0.6f;
 /// With this screen-effect bit the lights still change but no fill is drawn.
-constexpr uint32 kReducedFlashing = 1u;
+constexpr uint32 kBGFlashReducedFlashing = 1u;
 
 }  // namespace
 
 BGFlash::BGFlash() {
-    m_drawer = new tbShapeDraw(&passWorld, kTriangles, 0);
+    m_drawer = new tbShapeDraw(&passWorld, kBGFlashTriangles, 0);
     m_drawer->SetUseStencil(true);
     m_drawer->SetPosition(tbVector3());
 }
@@ -71,7 +71,7 @@ void BGFlash::Update(float dt) {
         }
         ControllerLight::SetColorAll(m_color, kLightPriority);
     }
-    if ((g_saveRecord.uScreenEffectType & kReducedFlashing) == 0) {
+    if ((g_saveRecord.uScreenEffectType & kBGFlashReducedFlashing) == 0) {
         if (tbGameCamera* camera = g_currentEnv ? g_currentEnv->GetGameCamera() : nullptr) {
             const tbVector3& c = camera->GetPosition();
             m_drawer->AddRect(tbShape(tbVector3(c.x, c.y, 0.0f), kCover * camera->GetViewWidth(),

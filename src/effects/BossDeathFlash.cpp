@@ -38,11 +38,11 @@ constexpr int32 kKingTriangles = 96;
 constexpr int32 kPlainTriangles = 12;
 constexpr f32 kStepInterval = 0.12f;
 constexpr f32 kKingStepInterval = 0.2f;
-constexpr f32 kMainDepth = 4.0f, kSecondDepth = 4.1f;
+constexpr f32 kBossDeathFlashMainDepth = 4.0f, kBossDeathFlashSecondDepth = 4.1f;
 /// The fill reaches this far past the view on every side.
 constexpr f32 kFillMargin = 1.6f;
 /// The king's bars grow in whole tiles.
-constexpr f32 kTile = 1.6f;
+constexpr f32 kBossDeathFlashTile = 1.6f;
 /// How far the king's bars reach past the screen edge they grow from.
 constexpr f32 kBarOverhang = 10.0f;
 constexpr f32 kBackgroundDepth = 10.0f;
@@ -50,9 +50,9 @@ constexpr int32 kRevealTypeKey = 46;
 constexpr uint32 kRevealMax = 128;
 constexpr uint32 kScreenEffectOneColour = 1u;
 constexpr int32 kPulseFrames = 18;
-constexpr f32 kHealth = 1.0f, kKingHealth = 2.0f;
+constexpr f32 kBossDeathFlashHealth = 1.0f, kBossDeathFlashKingHealth = 2.0f;
 
-bool IsKingCampaign() { return g_saveSlot.uPlayerType == uint32(kPlayerType_Zova); }
+bool BossDeathFlashIsKingCampaign() { return g_saveSlot.uPlayerType == uint32(kPlayerType_Zova); }
 
 tbLayerManager* LayersOf(tbActor* owner) {
     tbEnv* env = owner ? owner->GetEnv() : nullptr;
@@ -78,7 +78,7 @@ void AddBox(tbShapeDraw* drawer, f32 x0, f32 y0, f32 x1, f32 y1, f32 z, uint32 c
 }  // namespace
 
 BossDeathFlash::BossDeathFlash() {
-    if (IsKingCampaign()) {
+    if (BossDeathFlashIsKingCampaign()) {
         m_mainDrawer = new tbShapeDraw(&passWorld, kKingTriangles, 0);
         m_secondDrawer = new tbShapeDraw(&passWorld, kKingTriangles, 0);
     } else {
@@ -118,8 +118,8 @@ void BossDeathFlash::Start() {
     m_colorChosen = false;
     m_stepInterval = kStepInterval;
     const f32 z = m_owner ? m_owner->GetPosition().z : 0.0f;
-    if (m_mainDrawer) m_mainDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kMainDepth));
-    if (m_secondDrawer) m_secondDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kSecondDepth));
+    if (m_mainDrawer) m_mainDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kBossDeathFlashMainDepth));
+    if (m_secondDrawer) m_secondDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kBossDeathFlashSecondDepth));
     m_stepCount = 0;
     if (m_style == kStyle_Reaper) {
         g_bossDeathSilhouettes = true;
@@ -225,7 +225,7 @@ void BossDeathFlash::UpdateFill(float dt) {
         }
     }
     const f32 z = m_owner->GetPosition().z;
-    if (m_mainDrawer) m_mainDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kMainDepth));
+    if (m_mainDrawer) m_mainDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kBossDeathFlashMainDepth));
     if (tbGameCamera* camera = CameraOf(m_owner)) {
         const tbVector3& c = camera->GetPosition();
         const f32 hw = camera->GetViewWidth() * 0.5f + kFillMargin;
@@ -250,11 +250,11 @@ void BossDeathFlash::UpdateKing(float dt) {
     }
     const f32 z = m_owner->GetPosition().z;
     if (m_mainDrawer) {
-        m_mainDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kMainDepth));
+        m_mainDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kBossDeathFlashMainDepth));
         m_mainDrawer->SetDrawValue(kMainDrawValue);
     }
     if (m_secondDrawer) {
-        m_secondDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kSecondDepth));
+        m_secondDrawer->SetPosition(tbVector3(0.0f, 0.0f, z + kBossDeathFlashSecondDepth));
         m_secondDrawer->SetDrawValue(kSecondDrawValue);
     }
     int32 width = 0, height = 0;
@@ -263,13 +263,13 @@ void BossDeathFlash::UpdateKing(float dt) {
     const f32 hh = f32(height / 2) * kPixelsToUnits;
     const uint32 bar = GetStepColor(m_stepCount);
     const bool across = (m_stepCount % 2) != 0;
-    const f32 span = across ? 2.5f * hw + kTile : 2.5f * hh + kTile;
+    const f32 span = across ? 2.5f * hw + kBossDeathFlashTile : 2.5f * hh + kBossDeathFlashTile;
     for (tbTween& tween : m_bars) tween.Update(dt);
 
     tbGameCamera* camera = CameraOf(m_owner);
     const tbVector3 c = camera ? camera->GetPosition() : tbVector3();
     for (int32 i = 0; i < kBarCount; ++i) {
-        const f32 d = std::trunc(m_bars[i].m_value * span / kTile) * kTile;
+        const f32 d = std::trunc(m_bars[i].m_value * span / kBossDeathFlashTile) * kBossDeathFlashTile;
         if (across) {
             const f32 b = 0.35f * hh;
             const f32 thick = 0.4f * b;
@@ -301,7 +301,7 @@ void BossDeathFlash::RevivePlayers() {
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
         if (!player || player->GetCombatHealth() > 0.0f) continue;
-        player->SetCombatHealth(IsKingCampaign() ? kKingHealth : kHealth);
+        player->SetCombatHealth(BossDeathFlashIsKingCampaign() ? kBossDeathFlashKingHealth : kBossDeathFlashHealth);
         if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
     }
 }

@@ -32,17 +32,17 @@ namespace {
 
 
 /// Position plus offset, and scale: the sprite mirrors with the piece but keeps its own angle.
-constexpr uint32 kFollowFlags =
+constexpr uint32 kDebrisEffectFollowFlags =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 constexpr f32 kDefaultZOffset = -1.0f;
-constexpr f32 kSpinPeriod = 0.1f;
+constexpr f32 kDebrisEffectSpinPeriod = 0.1f;
 /// Gravity is a change of speed per 1/60 s, applied in two halves around the move.
 constexpr f32 kGravityRate = 60.0f;
-constexpr f32 kShakeReach = 10.0f;
+constexpr f32 kDebrisEffectShakeReach = 10.0f;
 constexpr f32 kMagnetDecay = 0.5f, kHornDecay = 0.25f;
 
-constexpr f32 kBlinkFast = 1.0f / 15.0f;
-constexpr f32 kBlinkPeriod = 0.05f;
+constexpr f32 kDebrisEffectBlinkFast = 1.0f / 15.0f;
+constexpr f32 kDebrisEffectBlinkPeriod = 0.05f;
 constexpr f32 kBlinkDot = 1.0f / 60.0f;
 /// The depth of the bursts that take a depth add sits this far in front of the add.
 constexpr f32 kBurstDepth = -1.5f;
@@ -51,8 +51,8 @@ constexpr f32 kBurstDepth = -1.5f;
 constexpr int32 kPalette_Flash = 144;
 
 uint32 Rand() { return tbRandom::Next(); }
-f32 R() { return tbRandom::UnitF(); }
-f32 Range(f32 a, f32 b) { return a + (b - a) * R(); }
+f32 DebrisEffectR() { return tbRandom::UnitF(); }
+f32 Range(f32 a, f32 b) { return a + (b - a) * DebrisEffectR(); }
 bool Odd() { return (Rand() & 1u) != 0; }
 tbVector3 Direction(f32 angle) { return tbVector3(std::sin(angle), std::cos(angle), 0.0f); }
 tbVector3 UnitDirection() {
@@ -61,7 +61,7 @@ tbVector3 UnitDirection() {
     return u;
 }
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* DebrisEffectPalette(int32 index) {
     if (index < 0 || !PaletteManager::Exists()) return nullptr;
     return PaletteManager::GetInstance()->GetPalette(index, true);
 }
@@ -83,7 +83,7 @@ void ShowFrame(tbAnimComponent* sprite, int32 frame) {
 }
 
 /// The fields a preset sets on each of its pieces, applied in one order after construction.
-struct Look {
+struct DebrisEffectLook {
     enum : uint32 {
         kSet_Life = 0x1,
         kSet_Gravity = 0x2,
@@ -99,25 +99,25 @@ struct Look {
         kSet_Frame = 0x800,
     };
 
-    Look& Life(f32 v) { life = v; set |= kSet_Life; return *this; }
-    Look& Gravity(f32 v) { gravity = v; set |= kSet_Gravity; return *this; }
-    Look& Blink(f32 v) { blink = v; set |= kSet_Blink; return *this; }
-    Look& BlinkPeriod(f32 v) { blinkPeriod = v; set |= kSet_BlinkPeriod; return *this; }
+    DebrisEffectLook& Life(f32 v) { life = v; set |= kSet_Life; return *this; }
+    DebrisEffectLook& Gravity(f32 v) { gravity = v; set |= kSet_Gravity; return *this; }
+    DebrisEffectLook& Blink(f32 v) { blink = v; set |= kSet_Blink; return *this; }
+    DebrisEffectLook& BlinkPeriod(f32 v) { blinkPeriod = v; set |= kSet_BlinkPeriod; return *this; }
     /// The z offset set to `v` (the default -1 otherwise) and then `add` added.
-    Look& ZOffset(f32 v) { zoff = v; set |= kSet_ZOffset; return *this; }
-    Look& ZOffsetAdd(f32 add) { zoffAdd = add; return *this; }
-    Look& Depth(f32 v) { depth = v; set |= kSet_Depth; return *this; }
-    Look& Playback(f32 v) { playback = v; set |= kSet_Playback; return *this; }
-    Look& Hold(f32 v) { hold = v; set |= kSet_Hold; return *this; }
-    Look& Delay(f32 v) { delay = v; set |= kSet_Delay; return *this; }
+    DebrisEffectLook& ZOffset(f32 v) { zoff = v; set |= kSet_ZOffset; return *this; }
+    DebrisEffectLook& ZOffsetAdd(f32 add) { zoffAdd = add; return *this; }
+    DebrisEffectLook& Depth(f32 v) { depth = v; set |= kSet_Depth; return *this; }
+    DebrisEffectLook& Playback(f32 v) { playback = v; set |= kSet_Playback; return *this; }
+    DebrisEffectLook& Hold(f32 v) { hold = v; set |= kSet_Hold; return *this; }
+    DebrisEffectLook& Delay(f32 v) { delay = v; set |= kSet_Delay; return *this; }
     /// Set on the sprite after loading; null clears it.
-    Look& WithPalette(const tbTexture* p) { palette = p; set |= kSet_Palette; return *this; }
-    Look& Colour(uint32 c) { colour = c; set |= kSet_Colour; return *this; }
-    Look& Frame(int32 f) { frame = f; set |= kSet_Frame; return *this; }
-    Look& Pass(tbRenderPass* p) { pass = p; return *this; }
-    Look& Front() { front = true; return *this; }
-    Look& NoCull() { cull0 = true; return *this; }
-    Look& Unscaled(bool on) { noTimeScale = on; return *this; }
+    DebrisEffectLook& WithPalette(const tbTexture* p) { palette = p; set |= kSet_Palette; return *this; }
+    DebrisEffectLook& Colour(uint32 c) { colour = c; set |= kSet_Colour; return *this; }
+    DebrisEffectLook& Frame(int32 f) { frame = f; set |= kSet_Frame; return *this; }
+    DebrisEffectLook& Pass(tbRenderPass* p) { pass = p; return *this; }
+    DebrisEffectLook& Front() { front = true; return *this; }
+    DebrisEffectLook& NoCull() { cull0 = true; return *this; }
+    DebrisEffectLook& Unscaled(bool on) { noTimeScale = on; return *this; }
 
     uint32 set = 0;
     f32 life = 0.0f, gravity = 0.0f, blink = 0.0f, blinkPeriod = 0.0f;
@@ -130,27 +130,27 @@ struct Look {
 };
 
 /// Builds one piece, applies the preset's fields, and adds it to the screen.
-DebrisEffect* Throw(tbEnv* env, const tbVector3& at, const tbVector3& speed, int32 anim, const Look& look,
+DebrisEffect* Throw(tbEnv* env, const tbVector3& at, const tbVector3& speed, int32 anim, const DebrisEffectLook& look,
                     bool faceLeft = false, const tbTexture* loadPalette = nullptr) {
     if (!env) return nullptr;
     auto* piece = new DebrisEffect(env, at, speed, anim, loadPalette);
     tbAnimComponent* sprite = piece->GetAnim();
-    if (look.set & Look::kSet_Blink) piece->m_blinkTimer = look.blink;
-    if (look.set & Look::kSet_BlinkPeriod) piece->m_blinkPeriod = look.blinkPeriod;
-    if (look.set & Look::kSet_Gravity) piece->m_gravity = look.gravity;
-    if (look.set & Look::kSet_Life) piece->m_life = look.life;
-    if (look.set & Look::kSet_Hold) piece->m_holdTime = look.hold;
-    if (look.set & Look::kSet_Delay) piece->m_appearDelay = look.delay;
-    if ((look.set & Look::kSet_ZOffset) || look.zoffAdd != 0.0f) {
-        const f32 base = (look.set & Look::kSet_ZOffset) ? look.zoff : piece->GetZOffset();
+    if (look.set & DebrisEffectLook::kSet_Blink) piece->m_blinkTimer = look.blink;
+    if (look.set & DebrisEffectLook::kSet_BlinkPeriod) piece->m_blinkPeriod = look.blinkPeriod;
+    if (look.set & DebrisEffectLook::kSet_Gravity) piece->m_gravity = look.gravity;
+    if (look.set & DebrisEffectLook::kSet_Life) piece->m_life = look.life;
+    if (look.set & DebrisEffectLook::kSet_Hold) piece->m_holdTime = look.hold;
+    if (look.set & DebrisEffectLook::kSet_Delay) piece->m_appearDelay = look.delay;
+    if ((look.set & DebrisEffectLook::kSet_ZOffset) || look.zoffAdd != 0.0f) {
+        const f32 base = (look.set & DebrisEffectLook::kSet_ZOffset) ? look.zoff : piece->GetZOffset();
         piece->SetZOffset(base + look.zoffAdd);
     }
-    if (look.set & Look::kSet_Depth) piece->SetDepthBias(look.depth);
-    if (look.set & Look::kSet_Playback) sprite->SetSpeed(look.playback);
-    if (look.set & Look::kSet_Frame) ShowFrame(sprite, look.frame);
+    if (look.set & DebrisEffectLook::kSet_Depth) piece->SetDepthBias(look.depth);
+    if (look.set & DebrisEffectLook::kSet_Playback) sprite->SetSpeed(look.playback);
+    if (look.set & DebrisEffectLook::kSet_Frame) ShowFrame(sprite, look.frame);
     if (look.pass) sprite->SetRenderPass(look.pass);
-    if (look.set & Look::kSet_Palette) piece->SetPalette(look.palette);
-    if (look.set & Look::kSet_Colour) piece->SetColour(look.colour);
+    if (look.set & DebrisEffectLook::kSet_Palette) piece->SetPalette(look.palette);
+    if (look.set & DebrisEffectLook::kSet_Colour) piece->SetColour(look.colour);
     if (look.cull0) piece->SetCullMode(tbActor::kCull_Never);
     if (faceLeft) piece->FaceLeft();
     if (look.noTimeScale) piece->SetFlag(tbActor::kFlag_UnscaledTime);
@@ -169,7 +169,7 @@ struct PatternPiece {
 constexpr int16 kAnimByPalette = -1;
 
 template <size_t N>
-void ThrowPattern(tbEnv* env, const tbVector3& at, const PatternPiece (&rows)[N], const Look& look, int32 byPalette,
+void ThrowPattern(tbEnv* env, const tbVector3& at, const PatternPiece (&rows)[N], const DebrisEffectLook& look, int32 byPalette,
                   f32 directionX = 1.0f) {
     for (const PatternPiece& row : rows) {
         const int32 anim = row.anim == kAnimByPalette ? byPalette : row.anim;
@@ -245,7 +245,7 @@ constexpr PatternPiece kOverlayBurstPieces[] = {
 
 /// The four small-burst pieces: two of each checkpoint frame, rotated by one variant draw.
 template <size_t N>
-void ThrowSmallBurst(tbEnv* env, const tbVector3& at, const PatternPiece (&rows)[N], const Look& look) {
+void ThrowSmallBurst(tbEnv* env, const tbVector3& at, const PatternPiece (&rows)[N], const DebrisEffectLook& look) {
     const uint32 variant = Rand() % 4;
     for (size_t i = 0; i < N; ++i) {
         const uint32 slot = (variant + uint32(i)) % 4;
@@ -274,14 +274,14 @@ DebrisEffect::DebrisEffect(tbEnv* env, const tbVector3& position, const tbVector
         // at its first update.
         tbLog("DebrisEffect: anim index %d is not in the debris table\n", animIndex);
         m_animIndex = animIndex;
-        m_anim->SetFollowTarget(&GetTransform(), kFollowFlags);
+        m_anim->SetFollowTarget(&GetTransform(), kDebrisEffectFollowFlags);
         AddComponent(m_anim, true);
         SetPosition(position);
         return;
     }
     const DebrisAnimRule* rule = DebrisAnimTable::GetRule(animIndex);
     const uint32 flags = rule ? rule->flags : 0;
-    const tbTexture* loadPalette = (rule && rule->palette >= 0) ? Palette(rule->palette) : palette;
+    const tbTexture* loadPalette = (rule && rule->palette >= 0) ? DebrisEffectPalette(rule->palette) : palette;
     const char* path = row->bundle;
     if (flags & DebrisAnimRule::kFlag_SpeakerPath) path = BodySwap::GetVariantPathByName(path, 0);
 
@@ -291,7 +291,7 @@ DebrisEffect::DebrisEffect(tbEnv* env, const tbVector3& position, const tbVector
         loops = -1;
         speed = 1.0f;
     }
-    if (flags & DebrisAnimRule::kFlag_RandomSpeed) speed = 1.0f + R();
+    if (flags & DebrisAnimRule::kFlag_RandomSpeed) speed = 1.0f + DebrisEffectR();
     if (path && tbFileReader::IsAvailable(path)) {
         m_anim->SetAnimResource(path, loadPalette);
         if (m_anim->HasSequence(row->sequence)) {
@@ -304,7 +304,7 @@ DebrisEffect::DebrisEffect(tbEnv* env, const tbVector3& position, const tbVector
     }
     m_animIndex = animIndex;
     // The sprite follows the piece from here on, so the facing draws below reach it.
-    m_anim->SetFollowTarget(&GetTransform(), kFollowFlags);
+    m_anim->SetFollowTarget(&GetTransform(), kDebrisEffectFollowFlags);
     ApplyConstructionRule(rule, palette);
 
     const tbVector3 offset = m_anim->GetOffset();
@@ -328,15 +328,15 @@ void DebrisEffect::ApplyConstructionRule(const DebrisAnimRule* rule, const tbTex
             if (Odd()) FlipFacing();
         }
     };
-    if (rule->paletteAfter >= 0) SetPalette(Palette(rule->paletteAfter));
+    if (rule->paletteAfter >= 0) SetPalette(DebrisEffectPalette(rule->paletteAfter));
     if (flags & DebrisAnimRule::kFlag_GivenPaletteUnlessOwn) {
-        if (givenPalette != Palette(rule->palette)) SetPalette(givenPalette);
+        if (givenPalette != DebrisEffectPalette(rule->palette)) SetPalette(givenPalette);
     }
     if (flags & DebrisAnimRule::kFlag_FacingFirst) facing();
     if (rule->frameModulo > 0) m_anim->SetFrame(int32(Rand() % uint32(rule->frameModulo)));
     if (rule->frame >= 0) m_anim->SetFrame(rule->frame);
     if (flags & DebrisAnimRule::kFlag_Spin) {
-        m_spinTimer = kSpinPeriod;
+        m_spinTimer = kDebrisEffectSpinPeriod;
         m_anim->SetAngle(f32(Rand() % 4) * kHalfPi);
     }
     if ((flags & DebrisAnimRule::kFlag_GivenPaletteAgain) && givenPalette) SetPalette(givenPalette);
@@ -364,7 +364,7 @@ void DebrisEffect::Update(float dt) {
     if (m_followsActor && !m_followed.Get()) {
         // The actor the sprite rode on has gone: so does the piece, without reading its transform.
         m_followsActor = false;
-        m_anim->SetFollowTarget(&GetTransform(), kFollowFlags);
+        m_anim->SetFollowTarget(&GetTransform(), kDebrisEffectFollowFlags);
         m_anim->SetVisible(false);
         SetFlag(kFlag_DestroyPending);
         return;
@@ -393,7 +393,7 @@ void DebrisEffect::Update(float dt) {
             m_spinTimer -= dt;
             if (m_spinTimer <= 0.0f) {
                 m_anim->SetAngle(m_anim->GetAngle() - kHalfPi);
-                m_spinTimer = kSpinPeriod;
+                m_spinTimer = kDebrisEffectSpinPeriod;
             }
         }
         m_life -= dt;
@@ -440,7 +440,7 @@ void DebrisEffect::UpdateLife() {
 void DebrisEffect::Move(tbVector3* position, float dt, float lastStep) {
     if (m_shakeTime > 0.0f) {
         m_shakeTime -= dt;
-        const f32 a = kShakeReach * lastStep;
+        const f32 a = kDebrisEffectShakeReach * lastStep;
         position->x += Range(-a, a);
         position->y += Range(-a, a);
         return;
@@ -482,8 +482,8 @@ uint32 DebrisEffect::GetColour() const { return m_anim->GetRenderObject().m_tint
 
 void DebrisEffect::SpawnBurst(tbEnv* env, const tbVector3& position, f32 zoffAdd, f32 depthAdd,
                               const tbTexture* palette, bool fast, bool noTimeScale) {
-    Look look;
-    look.Blink(kBlinkFast).Gravity(0.0f).Life(0.4f).ZOffsetAdd(zoffAdd).Depth(depthAdd + kBurstDepth);
+    DebrisEffectLook look;
+    look.Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(0.4f).ZOffsetAdd(zoffAdd).Depth(depthAdd + kBurstDepth);
     if (fast) look.Playback(2.0f).Life(4.0f / 15.0f);
     if (palette) look.WithPalette(palette);
     look.Unscaled(noTimeScale);
@@ -492,8 +492,8 @@ void DebrisEffect::SpawnBurst(tbEnv* env, const tbVector3& position, f32 zoffAdd
 
 void DebrisEffect::SpawnSparkleLine(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
                                     const tbTexture* palette, bool noTimeScale) {
-    Look look;
-    look.Blink(kBlinkFast).Gravity(0.0f).Life(0.4f).ZOffsetAdd(zoffAdd).Depth(depthAdd + kBurstDepth);
+    DebrisEffectLook look;
+    look.Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(0.4f).ZOffsetAdd(zoffAdd).Depth(depthAdd + kBurstDepth);
     if (palette) look.WithPalette(palette);
     look.Unscaled(noTimeScale);
     // The column stands still in x; only the speeds follow the direction.
@@ -505,9 +505,9 @@ void DebrisEffect::SpawnSparkleLine(tbEnv* env, const tbVector3& position, f32 d
 
 void DebrisEffect::SpawnDigBurst(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd,
                                  f32 depthAdd, bool blink) {
-    Look look;
+    DebrisEffectLook look;
     if (blink) {
-        look.Blink(kBlinkFast);
+        look.Blink(kDebrisEffectBlinkFast);
     } else {
         look.Playback(1.0f);
     }
@@ -516,38 +516,38 @@ void DebrisEffect::SpawnDigBurst(tbEnv* env, const tbVector3& position, const tb
 }
 
 void DebrisEffect::SpawnDigBurst(tbEnv* env, const tbVector3& position, int32 paletteNumber) {
-    SpawnDigBurst(env, position, Palette(paletteNumber));
+    SpawnDigBurst(env, position, DebrisEffectPalette(paletteNumber));
 }
 
 void DebrisEffect::SpawnSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd,
                                 f32 depthAdd) {
     Throw(env, position, tbVector3(), kAnim_SparklePalette,
-          Look().Life(0.2f).Gravity(0.0f).WithPalette(palette).ZOffsetAdd(zoffAdd).Depth(depthAdd));
+          DebrisEffectLook().Life(0.2f).Gravity(0.0f).WithPalette(palette).ZOffsetAdd(zoffAdd).Depth(depthAdd));
 }
 
 void DebrisEffect::SpawnSparkleDrop(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd,
                                     f32 depthAdd) {
     Throw(env, position, tbVector3(0.0f, -3.0f, 0.0f), kAnim_SparklePalette,
-          Look().Life(0.2f).Gravity(-2.0f).WithPalette(palette).ZOffsetAdd(zoffAdd).Depth(depthAdd));
+          DebrisEffectLook().Life(0.2f).Gravity(-2.0f).WithPalette(palette).ZOffsetAdd(zoffAdd).Depth(depthAdd));
 }
 
 void DebrisEffect::SpawnSparkleRise(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 zoffAdd,
                                     f32 depthAdd) {
     Throw(env, position, tbVector3(0.0f, 1.5f, 0.0f), kAnim_SparklePalette,
-          Look().Life(0.2f).Gravity(0.0f).WithPalette(palette).ZOffsetAdd(zoffAdd).Depth(depthAdd));
+          DebrisEffectLook().Life(0.2f).Gravity(0.0f).WithPalette(palette).ZOffsetAdd(zoffAdd).Depth(depthAdd));
 }
 
 void DebrisEffect::SpawnSparkleFlash(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 life) {
     Throw(env, position, tbVector3(), kAnim_SparklePalette,
-          Look().Playback(2.0f).Life(life).Gravity(0.0f).Blink(kBlinkFast).WithPalette(palette));
+          DebrisEffectLook().Playback(2.0f).Life(life).Gravity(0.0f).Blink(kDebrisEffectBlinkFast).WithPalette(palette));
 }
 
 void DebrisEffect::SpawnRandomPiece(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
                                     f32 life, bool stencil, tbRenderPass* pass) {
-    const tbVector3 offset(0.8f * R() * direction, 1.6f * R(), 0.0f);
-    const tbVector3 speed(2.0f * direction, 1.0f + R(), 0.0f);
-    Look look;
-    look.Blink(kBlinkPeriod).Gravity(-0.2f).Life(life).Depth(depthAdd).Playback(1.0f);
+    const tbVector3 offset(0.8f * DebrisEffectR() * direction, 1.6f * DebrisEffectR(), 0.0f);
+    const tbVector3 speed(2.0f * direction, 1.0f + DebrisEffectR(), 0.0f);
+    DebrisEffectLook look;
+    look.Blink(kDebrisEffectBlinkPeriod).Gravity(-0.2f).Life(life).Depth(depthAdd).Playback(1.0f);
     // A piece drawn in a pass of its own sits on that pass's plane.
     if (pass) {
         look.ZOffset(0.0f).Pass(pass);
@@ -559,18 +559,18 @@ void DebrisEffect::SpawnRandomPiece(tbEnv* env, const tbVector3& position, f32 d
 }
 
 void DebrisEffect::SpawnColouredSparkle(tbEnv* env, const tbVector3& position, f32 direction, uint32 colour) {
-    const tbVector3 offset(0.8f * R() * direction, 1.6f * R(), 0.0f);
-    const tbVector3 speed(2.0f * direction, 1.0f + R(), 0.0f);
+    const tbVector3 offset(0.8f * DebrisEffectR() * direction, 1.6f * DebrisEffectR(), 0.0f);
+    const tbVector3 speed(2.0f * direction, 1.0f + DebrisEffectR(), 0.0f);
     Throw(env, position + offset, speed, kAnim_Sparkle,
-          Look().Blink(kBlinkPeriod).Gravity(-0.2f).Life(1.0f / 3.0f).ZOffset(-4.6f).Playback(1.0f).Colour(colour));
+          DebrisEffectLook().Blink(kDebrisEffectBlinkPeriod).Gravity(-0.2f).Life(1.0f / 3.0f).ZOffset(-4.6f).Playback(1.0f).Colour(colour));
 }
 
 void DebrisEffect::SpawnSparkleDrift(tbEnv* env, const tbVector3& position, f32 direction, f32 zoffAdd, f32 depthAdd,
                                      int32 paletteNumber, bool noTimeScale) {
     const tbVector3 speed(-direction, 1.6f + 0.2f * f32(Rand() % 11), 0.0f);
-    Look look;
+    DebrisEffectLook look;
     look.Playback(0.75f).Life(0.5f).Gravity(0.0f).ZOffsetAdd(zoffAdd).Depth(depthAdd).Unscaled(noTimeScale);
-    if (paletteNumber >= 0) look.WithPalette(Palette(paletteNumber));
+    if (paletteNumber >= 0) look.WithPalette(DebrisEffectPalette(paletteNumber));
     Throw(env, position, speed, kAnim_Sparkle, look);
 }
 
@@ -579,8 +579,8 @@ void DebrisEffect::SpawnAngledSparkle(tbEnv* env, const tbVector3& position, f32
     const tbVector3 d = Direction(angle);
     // The trail sits on one plane in front of its fighter, whatever depth it was asked at.
     const tbVector3 start(position.x + (distance + 1.0f) * d.x, position.y + (distance + 1.0f) * d.y, 4.0f);
-    Throw(env, start, d * (3.5f + 3.0f * R()), kAnim_Sparkle,
-          Look().Blink(kBlinkPeriod).Gravity(-0.2f).Life(13.0f / 30.0f).ZOffsetAdd(zoffAdd).Depth(depthAdd)
+    Throw(env, start, d * (3.5f + 3.0f * DebrisEffectR()), kAnim_Sparkle,
+          DebrisEffectLook().Blink(kDebrisEffectBlinkPeriod).Gravity(-0.2f).Life(13.0f / 30.0f).ZOffsetAdd(zoffAdd).Depth(depthAdd)
               .Playback(1.0f).Colour(colour));
 }
 
@@ -588,8 +588,8 @@ void DebrisEffect::SpawnCardOrb(tbEnv* env, const tbVector3& position, const tbV
                                 f32 depthAdd) {
     const tbVector3 d = Direction(angle);
     const tbVector3 start(position.x + (scale.x + 1.0f) * d.x, position.y + (scale.y + 1.0f) * d.y, position.z);
-    Throw(env, start, d * (3.5f + 3.0f * R()), kAnim_CardOrb,
-          Look().Blink(kBlinkPeriod).Gravity(-0.2f).Life(1.0f / 3.0f).ZOffset(0.0f).Depth(depthAdd).Playback(1.0f)
+    Throw(env, start, d * (3.5f + 3.0f * DebrisEffectR()), kAnim_CardOrb,
+          DebrisEffectLook().Blink(kDebrisEffectBlinkPeriod).Gravity(-0.2f).Life(1.0f / 3.0f).ZOffset(0.0f).Depth(depthAdd).Playback(1.0f)
               .Pass(&passEffects));
 }
 
@@ -604,48 +604,48 @@ void DebrisEffect::SpawnSparkleGrid(tbEnv* env, const tbVector3& position, f32 d
             const f32 length = std::sqrt(offset.x * offset.x + offset.y * offset.y);
             const tbVector3 speed = length > 0.0f ? offset * (2.0f / length) : tbVector3();
             Throw(env, position + offset, speed, kAnim_Sparkle,
-                  Look().Blink(kBlinkFast).Gravity(0.0f).Life(1.0f).ZOffset(0.0f).Depth(depthBase + kBurstDepth)
+                  DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(1.0f).ZOffset(0.0f).Depth(depthBase + kBurstDepth)
                       .Pass(&passEffects).Playback(Range(0.4f, 0.8f)));
         }
     }
 }
 
 void DebrisEffect::SpawnHighBurst(tbEnv* env, const tbVector3& position) {
-    ThrowPattern(env, position, kHighBurstPieces, Look(), kAnim_BurstA);
+    ThrowPattern(env, position, kHighBurstPieces, DebrisEffectLook(), kAnim_BurstA);
 }
 
 void DebrisEffect::SpawnSmallBurst(tbEnv* env, const tbVector3& position, bool noTimeScale) {
-    ThrowSmallBurst(env, position, kSmallBurstPieces, Look().Gravity(-2.0f).Life(7.0f / 30.0f).Unscaled(noTimeScale));
+    ThrowSmallBurst(env, position, kSmallBurstPieces, DebrisEffectLook().Gravity(-2.0f).Life(7.0f / 30.0f).Unscaled(noTimeScale));
 }
 
 void DebrisEffect::SpawnPotionBurst(tbEnv* env, const tbVector3& position, bool noTimeScale) {
-    ThrowSmallBurst(env, position, kPotionBurstPieces, Look().Gravity(-2.01f).Life(0.2f).Unscaled(noTimeScale));
+    ThrowSmallBurst(env, position, kPotionBurstPieces, DebrisEffectLook().Gravity(-2.01f).Life(0.2f).Unscaled(noTimeScale));
 }
 
 void DebrisEffect::SpawnShardBurst(tbEnv* env, const tbVector3& position, f32 delay) {
-    ThrowPattern(env, position, kShardBurstPieces, Look().Delay(delay), kAnim_Shard);
+    ThrowPattern(env, position, kShardBurstPieces, DebrisEffectLook().Delay(delay), kAnim_Shard);
 }
 
 void DebrisEffect::SpawnSweatDrop(tbEnv* env, const tbVector3& position, f32 direction, bool noTimeScale) {
-    const tbVector3 offset(Range(-0.6f, 0.6f), 0.2f * R(), 0.0f);
-    const tbVector3 speed((4.0f + 2.5f * R()) * direction, 6.0f + 3.0f * R(), 0.0f);
-    Throw(env, position + offset, speed, kAnim_SweatDrop, Look().Life(0.3f).Gravity(-0.4f).Unscaled(noTimeScale));
+    const tbVector3 offset(Range(-0.6f, 0.6f), 0.2f * DebrisEffectR(), 0.0f);
+    const tbVector3 speed((4.0f + 2.5f * DebrisEffectR()) * direction, 6.0f + 3.0f * DebrisEffectR(), 0.0f);
+    Throw(env, position + offset, speed, kAnim_SweatDrop, DebrisEffectLook().Life(0.3f).Gravity(-0.4f).Unscaled(noTimeScale));
 }
 
 void DebrisEffect::SpawnSweatSplash(tbEnv* env, const tbVector3& position, f32 direction) {
     const uint32 count = Rand() % 2 + 1;
     for (uint32 i = 0; i < count; ++i) {
-        const f32 y = 18.0f + 4.0f * R();
-        const tbVector3 speed(-12.0f * direction, y, R() - 2.0f);
-        Throw(env, position, speed, kAnim_SweatDrop, Look().Life(0.4f).Depth(-2.0f));
+        const f32 y = 18.0f + 4.0f * DebrisEffectR();
+        const tbVector3 speed(-12.0f * direction, y, DebrisEffectR() - 2.0f);
+        Throw(env, position, speed, kAnim_SweatDrop, DebrisEffectLook().Life(0.4f).Depth(-2.0f));
     }
 }
 
 void DebrisEffect::SpawnSweatPair(tbEnv* env, const tbVector3& position, f32 zoffAdd, f32 depthBase) {
     for (int32 i = 0; i < 2; ++i) {
-        const f32 y = 16.0f + 4.0f * R();
-        const tbVector3 speed(i == 0 ? 6.0f : -6.0f, y, R() - 2.0f);
-        Throw(env, position, speed, kAnim_SweatDrop, Look().ZOffsetAdd(zoffAdd).Life(0.4f).Depth(depthBase - 2.0f));
+        const f32 y = 16.0f + 4.0f * DebrisEffectR();
+        const tbVector3 speed(i == 0 ? 6.0f : -6.0f, y, DebrisEffectR() - 2.0f);
+        Throw(env, position, speed, kAnim_SweatDrop, DebrisEffectLook().ZOffsetAdd(zoffAdd).Life(0.4f).Depth(depthBase - 2.0f));
     }
 }
 
@@ -654,19 +654,19 @@ void DebrisEffect::SpawnAnvilStars(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < kCount; ++i) {
         const f32 ox = Range(-2.0f, 2.0f);
         const tbVector3 offset(ox, Range(-1.0f, 1.0f), 0.0f);
-        const tbVector3 speed(0.4f * f32(i) / f32(kCount) - 0.2f, 0.5f * R(), 0.0f);
+        const tbVector3 speed(0.4f * f32(i) / f32(kCount) - 0.2f, 0.5f * DebrisEffectR(), 0.0f);
         Throw(env, position + offset, speed, kAnim_Stars,
-              Look().Depth(-2.0f).ZOffset(-4.7f).Life(0.5f).Gravity(0.0f).Front());
+              DebrisEffectLook().Depth(-2.0f).ZOffset(-4.7f).Life(0.5f).Gravity(0.0f).Front());
     }
 }
 
 DebrisEffect* DebrisEffect::SpawnRisingPiece(tbEnv* env, const tbVector3& position, f32 depth) {
     return Throw(env, position, tbVector3(0.0f, 4.0f, 0.0f), kAnim_Heart,
-                 Look().Blink(kBlinkFast).Gravity(0.0f).Life(2.0f / 3.0f).Depth(depth));
+                 DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(0.0f).Life(2.0f / 3.0f).Depth(depth));
 }
 
 void DebrisEffect::SpawnDotBurst(tbEnv* env, const tbVector3& position) {
-    const Look base = Look().Life(7.0f / 30.0f).Gravity(0.0f).Hold(0.15f).BlinkPeriod(kBlinkDot);
+    const DebrisEffectLook base = DebrisEffectLook().Life(7.0f / 30.0f).Gravity(0.0f).Hold(0.15f).BlinkPeriod(kBlinkDot);
     // Along the axes, near and far, each way; the dots that fly right sit a hair higher.
     constexpr f32 kSteps[] = {1.0f, 2.0f, -1.0f, -2.0f};
     for (int32 axis = 0; axis < 2; ++axis) {
@@ -675,7 +675,7 @@ void DebrisEffect::SpawnDotBurst(tbEnv* env, const tbVector3& position) {
             tbVector3 start = position + along * (0.4f * q);
             const tbVector3 speed = along * (24.0f * q);
             if (speed.x > 0.0f) start.y += 0.05f;
-            Look look = base;
+            DebrisEffectLook look = base;
             look.Blink(0.016f);
             Throw(env, start, speed, kAnim_Dot, look);
         }
@@ -685,7 +685,7 @@ void DebrisEffect::SpawnDotBurst(tbEnv* env, const tbVector3& position) {
         for (int32 j = 0; j < 4; ++j) {
             const tbVector3 d = Direction(f32(j) * kHalfPi + kPi * 0.25f);
             const tbVector3 start = position + d * (0.4f * f32(k) + 1.0f);
-            Look look = base;
+            DebrisEffectLook look = base;
             look.Blink(0.032f);
             DebrisEffect* piece = Throw(env, start, d * (10.0f * f32(3 * k + 1)), kAnim_Dot, look);
             if (piece) piece->GetAnim()->SetVisible(false);
@@ -695,22 +695,22 @@ void DebrisEffect::SpawnDotBurst(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnOrbSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette,
                                    tbRenderPass* pass) {
-    const f32 reach = 10.0f + 5.0f * R();
+    const f32 reach = 10.0f + 5.0f * DebrisEffectR();
     const tbVector3 speed = UnitDirection() * reach;
     Throw(env, position, speed, kAnim_OrbSparkle,
-          Look().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).WithPalette(palette).Pass(pass));
+          DebrisEffectLook().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).WithPalette(palette).Pass(pass));
 }
 
 void DebrisEffect::SpawnEssenceSparkle(tbEnv* env, const tbVector3& position, const tbTexture* palette, bool outward) {
     const tbVector3 u = UnitDirection();
-    tbVector3 speed = u * (2.0f + R());
+    tbVector3 speed = u * (2.0f + DebrisEffectR());
     tbVector3 start = position + u * 1.2f;
     if (!outward) {
         speed = speed * -1.0f;
         start = position + u * 2.4f;
     }
     Throw(env, start, speed, kAnim_EssenceSparkle,
-          Look().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Pass(&passEffects)
+          DebrisEffectLook().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Pass(&passEffects)
               .WithPalette(palette));
 }
 
@@ -719,25 +719,25 @@ void DebrisEffect::SpawnEssenceCluster(tbEnv* env, const tbVector3& position, co
     for (uint32 i = 0; i < count; ++i) {
         const tbVector3 start = position + UnitDirection() * 0.3f;
         Throw(env, start, tbVector3(), kAnim_EssenceSparkle,
-              Look().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Pass(&passEffects)
+              DebrisEffectLook().Life(0.4f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Pass(&passEffects)
                   .WithPalette(palette));
     }
 }
 
 void DebrisEffect::SpawnCardPoof(tbEnv* env, const tbVector3& position, f32 distance) {
     Throw(env, position + UnitDirection() * distance, tbVector3(), kAnim_TinyPoof,
-          Look().Life(0.4f).Gravity(0.0f).Playback(1.0f).Pass(&passEffects));
+          DebrisEffectLook().Life(0.4f).Gravity(0.0f).Playback(1.0f).Pass(&passEffects));
 }
 
 void DebrisEffect::SpawnHudBurst(tbEnv* env, const tbVector3& position) {
     ThrowPattern(env, position, kHudBurstPieces,
-                 Look().Pass(&passMenu).Blink(kBlinkFast).Gravity(0.0f).ZOffset(-5.0f).NoCull().Life(13.0f / 30.0f),
+                 DebrisEffectLook().Pass(&passMenu).Blink(kDebrisEffectBlinkFast).Gravity(0.0f).ZOffset(-5.0f).NoCull().Life(13.0f / 30.0f),
                  kAnim_Sparkle);
 }
 
 void DebrisEffect::SpawnOverlayBurst(tbEnv* env, const tbVector3& position) {
     ThrowPattern(env, position, kOverlayBurstPieces,
-                 Look().Pass(&passTop).Blink(kBlinkFast).Gravity(0.0f).ZOffset(-5.0f).NoCull().Life(13.0f / 30.0f),
+                 DebrisEffectLook().Pass(&passTop).Blink(kDebrisEffectBlinkFast).Gravity(0.0f).ZOffset(-5.0f).NoCull().Life(13.0f / 30.0f),
                  kAnim_Sparkle);
 }
 
@@ -746,11 +746,11 @@ void DebrisEffect::SpawnHudSparkles(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < kCount; ++i) {
         const f32 ox = 0.75f * f32(i) / 5.0f + Range(-0.05f, 0.05f);
         const f32 oy = -0.1f + Range(-0.05f, 0.05f) + (i > 5 ? 0.3f : 0.0f);
-        f32 vx = 2.0f + 3.0f * R();
+        f32 vx = 2.0f + 3.0f * DebrisEffectR();
         if (i % 2 == 0) vx = -vx;
-        const tbVector3 speed(vx, 5.0f + 2.0f * R(), 0.0f);
+        const tbVector3 speed(vx, 5.0f + 2.0f * DebrisEffectR(), 0.0f);
         Throw(env, position + tbVector3(ox, oy, 0.0f), speed, kAnim_SparklePalette,
-              Look().Pass(&passMenu).Blink(kBlinkPeriod + R() / 30.0f).Gravity(-0.4f).ZOffset(0.0f).NoCull()
+              DebrisEffectLook().Pass(&passMenu).Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f).Gravity(-0.4f).ZOffset(0.0f).NoCull()
                   .Life(7.0f / 12.0f));
     }
 }
@@ -761,14 +761,14 @@ void DebrisEffect::SpawnResearchBurst(tbEnv* env, const tbVector3& position, tbR
     for (int32 i = 0; i < kCount; ++i) {
         const tbVector3 d = Direction(f32(i) * kPi * 0.25f + base);
         tbVector3 offset = d * 0.4f;
-        const f32 vx = 1.0f + 4.0f * R();
-        tbVector3 speed(vx, 9.0f * R() - 1.0f, -1.5f);
+        const f32 vx = 1.0f + 4.0f * DebrisEffectR();
+        tbVector3 speed(vx, 9.0f * DebrisEffectR() - 1.0f, -1.5f);
         if (i > 12) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
         Throw(env, position + offset, speed, kAnim_Research,
-              Look().ZOffset(-5.0f).Depth(-1.0f).NoCull().Blink(kBlinkPeriod + R() / 30.0f).Gravity(-0.2f).Life(1.0f)
+              DebrisEffectLook().ZOffset(-5.0f).Depth(-1.0f).NoCull().Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f).Gravity(-0.2f).Life(1.0f)
                   .Pass(pass));
     }
 }
@@ -779,7 +779,7 @@ void DebrisEffect::SpawnResearchRing(tbEnv* env, const tbVector3& position, tbRe
     for (int32 i = 0; i < kCount; ++i) {
         const tbVector3 d = Direction(f32(i) * kPi * 0.25f + base);
         Throw(env, position + d * 0.4f, tbVector3(d.x, d.y, -1.5f), kAnim_Research,
-              Look().ZOffset(-5.0f).Depth(-1.0f).NoCull().Blink(kBlinkPeriod + R() / 30.0f).Gravity(0.0f).Life(2.4f)
+              DebrisEffectLook().ZOffset(-5.0f).Depth(-1.0f).NoCull().Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f).Gravity(0.0f).Life(2.4f)
                   .Pass(pass));
     }
 }
@@ -790,21 +790,21 @@ void DebrisEffect::SpawnResearchFlash(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < kCount; ++i) {
         const tbVector3 d = Direction(f32(i) * kPi * 0.25f + base);
         Throw(env, position + d * 0.4f, d * 3.0f, kAnim_Research,
-              Look().ZOffset(-5.0f).NoCull().Blink(kBlinkPeriod + R() / 30.0f).Gravity(0.0f).Life(0.25f));
+              DebrisEffectLook().ZOffset(-5.0f).NoCull().Blink(kDebrisEffectBlinkPeriod + DebrisEffectR() / 30.0f).Gravity(0.0f).Life(0.25f));
     }
     Throw(env, position, tbVector3(), kAnim_SparklePalette,
-          Look().Life(0.2f).Gravity(0.0f).WithPalette(Palette(kPalette_Flash)));
+          DebrisEffectLook().Life(0.2f).Gravity(0.0f).WithPalette(DebrisEffectPalette(kPalette_Flash)));
 }
 
 void DebrisEffect::SpawnPaletteSparkles(tbEnv* env, const tbVector3& position, tbRenderPass* pass) {
     constexpr int32 kCount = 4;
     for (int32 i = 0; i < kCount; ++i) {
-        const f32 near = 0.2f * R();
+        const f32 near = 0.2f * DebrisEffectR();
         const tbVector3 offset = UnitDirection() * near;
-        const f32 reach = 10.0f + 2.0f * R();
+        const f32 reach = 10.0f + 2.0f * DebrisEffectR();
         const tbVector3 speed = UnitDirection() * reach;
         Throw(env, position + offset, speed, kAnim_SparklePalette,
-              Look().Life(7.0f / 30.0f).Gravity(0.0f).WithPalette(Palette(kPalette_Flash)).ZOffset(-5.0f).Depth(-2.0f)
+              DebrisEffectLook().Life(7.0f / 30.0f).Gravity(0.0f).WithPalette(DebrisEffectPalette(kPalette_Flash)).ZOffset(-5.0f).Depth(-2.0f)
                   .Pass(pass));
     }
 }
@@ -815,11 +815,11 @@ namespace {
 void FinishWarningSpark(tbEnv* env, const tbVector3& at, const tbVector3& speed, tbRenderPass* pass) {
     const bool flip = Odd();
     const bool flipVertical = Odd();
-    const f32 life = 0.25f + 0.25f * R();
+    const f32 life = 0.25f + 0.25f * DebrisEffectR();
     const f32 blink = f32(Rand() % 2 + 1) / 60.0f;
     const int32 frame = Odd() ? 1 : 0;
     auto* piece = Throw(env, at, speed, DebrisEffect::kAnim_WarningSpark,
-                        Look().Gravity(0.0f).Depth(-2.0f).Life(life).Blink(blink).BlinkPeriod(kBlinkDot).Frame(frame)
+                        DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(life).Blink(blink).BlinkPeriod(kBlinkDot).Frame(frame)
                             .Playback(0.25f).Pass(pass));
     if (!piece) return;
     if (flip) piece->FlipFacing();
@@ -829,17 +829,17 @@ void FinishWarningSpark(tbEnv* env, const tbVector3& at, const tbVector3& speed,
 }  // namespace
 
 void DebrisEffect::SpawnWarningSpark(tbEnv* env, const tbVector3& position) {
-    const tbVector3 offset(1.6f * R() - 0.8f, 2.6f * R() - 0.8f, 0.0f);
+    const tbVector3 offset(1.6f * DebrisEffectR() - 0.8f, 2.6f * DebrisEffectR() - 0.8f, 0.0f);
     const f32 vx = Odd() ? 8.0f : -8.0f;
-    const f32 vy = Rand() % 12 != 0 ? 19.0f : 13.0f + 2.0f * R();
+    const f32 vy = Rand() % 12 != 0 ? 19.0f : 13.0f + 2.0f * DebrisEffectR();
     FinishWarningSpark(env, position + offset, tbVector3(vx, vy, 0.0f), nullptr);
 }
 
 void DebrisEffect::SpawnCardWarningSpark(tbEnv* env, const tbVector3& position) {
     const f32 vx = Odd() ? 4.0f : -4.0f;
-    const f32 vy = 10.0f * R() - 5.0f;
-    const f32 ox = 1.6f * R() - 0.8f;
-    f32 oy = 0.2f + 0.4f * R();
+    const f32 vy = 10.0f * DebrisEffectR() - 5.0f;
+    const f32 ox = 1.6f * DebrisEffectR() - 0.8f;
+    f32 oy = 0.2f + 0.4f * DebrisEffectR();
     if (vy < 0.0f) oy = -oy;
     FinishWarningSpark(env, position + tbVector3(ox, oy, 0.0f), tbVector3(vx, vy, 0.0f), &passEffects);
 }
@@ -848,7 +848,7 @@ void DebrisEffect::SpawnCardTrail(tbEnv* env, const tbVector3& position, f32 dir
     constexpr int32 kCount = 3;
     for (int32 i = 0; i < kCount; ++i) {
         tbVector3 at = position - tbVector3(1.4f * f32(i) * direction, 0.0f, 0.0f);
-        Look look;
+        DebrisEffectLook look;
         look.Depth(-2.0f).Gravity(0.0f).Front();
         if (i == 1) at.y += 0.4f;
         if (i == 2) {
@@ -862,20 +862,20 @@ void DebrisEffect::SpawnCardTrail(tbEnv* env, const tbVector3& position, f32 dir
 
 void DebrisEffect::SpawnCrowdCard(tbEnv* env, const tbVector3& position, f32 direction) {
     if (Rand() % 2 != 1) return;
-    const tbVector3 offset(0.8f * R() - 0.4f, 0.8f * R() - 0.4f, 0.0f);
-    const f32 vx = (2.0f + 4.0f * R()) * direction;
-    const tbVector3 speed(vx, 12.0f + 12.0f * R(), 0.0f);
-    Throw(env, position + offset, speed, kAnim_CardParticle, Look().Depth(-2.0f).Gravity(-1.5f).Front());
+    const tbVector3 offset(0.8f * DebrisEffectR() - 0.4f, 0.8f * DebrisEffectR() - 0.4f, 0.0f);
+    const f32 vx = (2.0f + 4.0f * DebrisEffectR()) * direction;
+    const tbVector3 speed(vx, 12.0f + 12.0f * DebrisEffectR(), 0.0f);
+    Throw(env, position + offset, speed, kAnim_CardParticle, DebrisEffectLook().Depth(-2.0f).Gravity(-1.5f).Front());
 }
 
 void DebrisEffect::SpawnHaloParticle(tbEnv* env, const tbVector3& position) {
     Throw(env, position, tbVector3(0.0f, 3.0f, 0.0f), kAnim_Halo,
-          Look().Depth(-2.0f).Gravity(0.0f).Life(2.0f / 3.0f).ZOffset(4.0f).Front());
+          DebrisEffectLook().Depth(-2.0f).Gravity(0.0f).Life(2.0f / 3.0f).ZOffset(4.0f).Front());
 }
 
 void DebrisEffect::SpawnThrownCard(tbEnv* env, const tbVector3& position) {
     Throw(env, position, tbVector3(-10.0f, 10.0f, 0.0f), kAnim_Card,
-          Look().Depth(-2.0f).Gravity(-1.5f).Life(1.0f / 3.0f).ZOffset(-4.0f).Front());
+          DebrisEffectLook().Depth(-2.0f).Gravity(-1.5f).Life(1.0f / 3.0f).ZOffset(-4.0f).Front());
 }
 
 // --- World debris presets --------------------------------------------------------------------
@@ -903,13 +903,13 @@ void AddFlash(DebrisEffect* piece) {
     piece->AddComponent(flash, true);
 }
 
-f32 ScatterLife() { return kPieceScatterLife + kPieceScatterLifeRange * R(); }
-f32 GlassLife() { return kGlassLife + kGlassLifeRange * R(); }
+f32 ScatterLife() { return kPieceScatterLife + kPieceScatterLifeRange * DebrisEffectR(); }
+f32 GlassLife() { return kGlassLife + kGlassLifeRange * DebrisEffectR(); }
 
 /// The dirt fans: speeds x spread evenly over `width` from `base`, speed y from 2 x minY up to
 /// minY + maxY.
 void ThrowFan(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY, f32 base,
-              f32 width, f32 half, int32 anim, const Look& look) {
+              f32 width, f32 half, int32 anim, const DebrisEffectLook& look) {
     if (count == 0) return;
     const f32 step = width / f32(count);
     for (int32 i = 0; i < int32(count); ++i) {
@@ -924,21 +924,21 @@ void ThrowBoxScatter(tbEnv* env, const tbVector3& position, const tbVector3& ext
                      int32 anim) {
     for (int32 i = 0; i < count; ++i) {
         const tbVector3 offset(Range(-extent.x, extent.x), Range(-extent.y, extent.y), 0.0f);
-        const tbVector3 speed((3.0f + 11.0f * R()) * direction, 8.0f + 14.0f * R(), 0.0f);
-        Throw(env, position + offset, speed, anim, Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+        const tbVector3 speed((3.0f + 11.0f * DebrisEffectR()) * direction, 8.0f + 14.0f * DebrisEffectR(), 0.0f);
+        Throw(env, position + offset, speed, anim, DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
     }
 }
 
 /// Four drips of a lantern or a blob, every other one to the left.
 void ThrowDrips(tbEnv* env, const tbVector3& position, int32 anim, const tbTexture* palette, bool setPalette) {
     for (int32 i = 0; i < 4; ++i) {
-        tbVector3 offset(0.1f + 0.4f * R(), 0.5f * R() - 1.0f, 0.0f);
-        tbVector3 speed(0.5f + 5.5f * R(), 20.0f * R() - 4.0f, R() - 4.0f);
+        tbVector3 offset(0.1f + 0.4f * DebrisEffectR(), 0.5f * DebrisEffectR() - 1.0f, 0.0f);
+        tbVector3 speed(0.5f + 5.5f * DebrisEffectR(), 20.0f * DebrisEffectR() - 4.0f, DebrisEffectR() - 4.0f);
         if (i % 2 == 1) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Look look = Look().Gravity(-1.1f).Depth(-2.0f);
+        DebrisEffectLook look = DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f);
         if (setPalette) look.WithPalette(palette);
         Throw(env, position + offset, speed, anim, look);
     }
@@ -948,13 +948,13 @@ void ThrowDrips(tbEnv* env, const tbVector3& position, int32 anim, const tbTextu
 void ThrowPair(tbEnv* env, const tbVector3& position, int32 anim, f32 ox0, f32 oxr, f32 oy0, f32 oyr, f32 vx0, f32 vxr,
                f32 vy0, f32 vyr, f32 vz0, f32 depth, int32 count = 2, f32 zoff = 0.0f) {
     for (int32 i = 0; i < count; ++i) {
-        tbVector3 offset(ox0 + oxr * R(), oy0 + oyr * R(), 0.0f);
-        tbVector3 speed(vx0 + vxr * R(), vy0 + vyr * R(), R() + vz0);
+        tbVector3 offset(ox0 + oxr * DebrisEffectR(), oy0 + oyr * DebrisEffectR(), 0.0f);
+        tbVector3 speed(vx0 + vxr * DebrisEffectR(), vy0 + vyr * DebrisEffectR(), DebrisEffectR() + vz0);
         if (i == 1) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Look look = Look().Depth(depth);
+        DebrisEffectLook look = DebrisEffectLook().Depth(depth);
         if (zoff != 0.0f) look.ZOffset(zoff);
         Throw(env, position + offset, speed, anim, look);
     }
@@ -964,13 +964,13 @@ void ThrowPair(tbEnv* env, const tbVector3& position, int32 anim, f32 ox0, f32 o
 void ThrowShower(tbEnv* env, const tbVector3& position, int32 anim, f32 vx0, f32 vxr, f32 vy0, f32 vyr, f32 vz0,
                  f32 depth) {
     for (int32 i = 0; i < 30; ++i) {
-        tbVector3 offset(0.16f + 1.92f * R(), 4.0f * R() - 2.4f, 0.0f);
-        tbVector3 speed(vx0 + vxr * R(), vy0 + vyr * R(), R() + vz0);
+        tbVector3 offset(0.16f + 1.92f * DebrisEffectR(), 4.0f * DebrisEffectR() - 2.4f, 0.0f);
+        tbVector3 speed(vx0 + vxr * DebrisEffectR(), vy0 + vyr * DebrisEffectR(), DebrisEffectR() + vz0);
         if (i % 2 == 0) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Throw(env, position + offset, speed, anim, Look().Depth(depth));
+        Throw(env, position + offset, speed, anim, DebrisEffectLook().Depth(depth));
     }
 }
 
@@ -978,24 +978,24 @@ void ThrowShower(tbEnv* env, const tbVector3& position, int32 anim, f32 vx0, f32
 void ThrowChunks(tbEnv* env, const tbVector3& position, int32 anim, int32 count, int32 mirrorAbove, f32 offsetReach,
                  f32 gravity, tbRenderPass* pass) {
     for (int32 i = 0; i < count; ++i) {
-        tbVector3 offset(0.1f + offsetReach * R(), 0.1f + offsetReach * R(), 0.0f);
-        tbVector3 speed(2.0f + 6.0f * R(), 12.0f + 4.0f * R(), 0.0f);
+        tbVector3 offset(0.1f + offsetReach * DebrisEffectR(), 0.1f + offsetReach * DebrisEffectR(), 0.0f);
+        tbVector3 speed(2.0f + 6.0f * DebrisEffectR(), 12.0f + 4.0f * DebrisEffectR(), 0.0f);
         const bool left = i > mirrorAbove;
         if (left) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
         DebrisEffect* piece =
-            Throw(env, position + offset, speed, anim, Look().Pass(pass).Gravity(gravity).Depth(-2.0f).Frame(i % 3));
+            Throw(env, position + offset, speed, anim, DebrisEffectLook().Pass(pass).Gravity(gravity).Depth(-2.0f).Frame(i % 3));
         if (left) Mirror(piece);
     }
 }
 
 /// Glass offsets: odd pieces on the left, all below the point.
 tbVector3 GlassSprayOffset(int32 i) {
-    f32 x = 6.4f * R() - 3.2f;
+    f32 x = 6.4f * DebrisEffectR() - 3.2f;
     if (i % 2 == 1) x = -x;
-    return tbVector3(x, 9.6f * R() - 9.6f, 0.0f);
+    return tbVector3(x, 9.6f * DebrisEffectR() - 9.6f, 0.0f);
 }
 
 /// Where each armour piece sat on its wearer: x, y and its depth.
@@ -1012,13 +1012,13 @@ constexpr f32 kArmorSpread = 3.6f, kArmorMiddleSpeed = 1.5f, kArmorRise = 25.0f,
 
 void DebrisEffect::SpawnShortSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
                                     f32 maxY) {
-    ThrowFan(env, position, direction, count, minY, maxY, 8.0f, 4.0f, 2.0f, 0, Look().Depth(-2.0f));
+    ThrowFan(env, position, direction, count, minY, maxY, 8.0f, 4.0f, 2.0f, 0, DebrisEffectLook().Depth(-2.0f));
 }
 
 void DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY,
                                f32 life) {
     ++s_spawnCounts[kPattern_Spread];
-    Look look = Look().Depth(-2.0f);
+    DebrisEffectLook look = DebrisEffectLook().Depth(-2.0f);
     if (life > 0.0f) look.Life(life);
     ThrowFan(env, position, direction, count, minY, maxY, 8.0f, 12.0f, 6.0f, 0, look);
 }
@@ -1029,9 +1029,9 @@ void DebrisEffect::SpawnDigPileSpray(tbEnv* env, const tbVector3& position, f32 
     for (int32 i = 0; i < 12; ++i) {
         const f32 vx = direction != 0.0f ? (8.0f + step * f32(i)) * direction : step * f32(i) - 20.0f;
         const f32 vy = Range(24.0f, 42.0f);
-        if (i % 2 == 0) Throw(env, position, tbVector3(vx, vy, 0.0f), 0, Look().Depth(-2.0f));
+        if (i % 2 == 0) Throw(env, position, tbVector3(vx, vy, 0.0f), 0, DebrisEffectLook().Depth(-2.0f));
         const f32 sweatX = vx + Range(-3.0f, 3.0f);
-        Throw(env, position, tbVector3(sweatX, Range(24.0f, 42.0f), 0.0f), kAnim_SweatDrop, Look().Depth(-2.0f));
+        Throw(env, position, tbVector3(sweatX, Range(24.0f, 42.0f), 0.0f), kAnim_SweatDrop, DebrisEffectLook().Depth(-2.0f));
     }
 }
 
@@ -1041,22 +1041,22 @@ void DebrisEffect::SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int
         const tbVector3 offset(3.2f * f32(i) / f32(kCount) - 1.2f, 0.0f, 0.0f);
         const tbVector3 speed(6.4f * f32(i) / f32(kCount) - 3.2f, 42.0f + 1.5f * f32(i % 2), 0.0f);
         Throw(env, position + offset, speed, 137,
-              Look().WithPalette(Palette(paletteNumber)).Depth(-2.0f).ZOffset(-2.0f).Life(0.75f).Hold(1.0f / 30.0f)
+              DebrisEffectLook().WithPalette(DebrisEffectPalette(paletteNumber)).Depth(-2.0f).ZOffset(-2.0f).Life(0.75f).Hold(1.0f / 30.0f)
                   .Unscaled(noTimeScale).Front(),
-              false, Palette(paletteNumber));
+              false, DebrisEffectPalette(paletteNumber));
     }
 }
 
 void DebrisEffect::SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
                                        f32 maxY, f32 life, int32 paletteNumber, bool noTimeScale) {
-    Look look = Look().WithPalette(Palette(paletteNumber)).Depth(-2.0f).Unscaled(noTimeScale);
+    DebrisEffectLook look = DebrisEffectLook().WithPalette(DebrisEffectPalette(paletteNumber)).Depth(-2.0f).Unscaled(noTimeScale);
     if (life > 0.0f) look.Life(life);
     if (count == 0) return;
     const f32 step = 12.0f / f32(count);
     for (int32 i = 0; i < int32(count); ++i) {
         const f32 vx = direction != 0.0f ? (8.0f + step * f32(i)) * direction : step * f32(i) - 6.0f;
         const f32 vy = minY + Range(minY, maxY);
-        Throw(env, position, tbVector3(vx, vy, 0.0f), 137, look, false, Palette(paletteNumber));
+        Throw(env, position, tbVector3(vx, vy, 0.0f), 137, look, false, DebrisEffectPalette(paletteNumber));
     }
 }
 
@@ -1064,7 +1064,7 @@ void DebrisEffect::SpawnGraveBones(tbEnv* env, const tbVector3& position, f32 di
     uint32 budget = Rand() % 4 + 1;
     for (int32 i = 0; i < 6; ++i) {
         const f32 vx = direction != 0.0f ? (8.0f + 2.0f * f32(i)) * direction : 2.0f * f32(i) - 6.0f;
-        f32 vy = 19.0f + 2.0f * R();
+        f32 vy = 19.0f + 2.0f * DebrisEffectR();
         int32 anim = 1;
         f32 depth = -2.0f;
         if (budget > 0 && Rand() % 10 >= 6) {
@@ -1073,26 +1073,26 @@ void DebrisEffect::SpawnGraveBones(tbEnv* env, const tbVector3& position, f32 di
             depth = 0.0f;
             --budget;
         }
-        Throw(env, position, tbVector3(vx, vy, 0.0f), anim, Look().Depth(depth));
+        Throw(env, position, tbVector3(vx, vy, 0.0f), anim, DebrisEffectLook().Depth(depth));
     }
 }
 
 void DebrisEffect::SpawnDigClodHalves(tbEnv* env, const tbVector3& position, f32 direction) {
     for (int32 anim : {3, 4}) {
-        Throw(env, position, tbVector3(), anim, Look().Blink(0.016f).Life(0.7f).Gravity(0.0f), direction < 0.0f);
+        Throw(env, position, tbVector3(), anim, DebrisEffectLook().Blink(0.016f).Life(0.7f).Gravity(0.0f), direction < 0.0f);
     }
 }
 
 void DebrisEffect::SpawnPlatterPieces(tbEnv* env, const tbVector3& position, bool second, bool big) {
     const tbVector3 plate = big ? tbVector3(-22.5f, 37.5f, 0.0f) : tbVector3(-9.0f, 25.0f, 0.0f);
     AddFlash(Throw(env, position, tbVector3(plate.x, plate.y, Range(-6.0f, -3.0f)), second ? 8 : 7,
-                   Look().Depth(-0.5f)));
+                   DebrisEffectLook().Depth(-0.5f)));
     AddFlash(Throw(env, position, tbVector3(-plate.x, plate.y, Range(-6.0f, -3.0f)), second ? 6 : 5,
-                   Look().Depth(-0.5f)));
+                   DebrisEffectLook().Depth(-0.5f)));
 }
 
 void DebrisEffect::SpawnChestLock(tbEnv* env, const tbVector3& position, f32 direction, int32 animIndex) {
-    Throw(env, position, tbVector3((8.0f + 2.0f * R()) * direction, 20.0f, -2.0f), animIndex, Look().Depth(-1.0f));
+    Throw(env, position, tbVector3((8.0f + 2.0f * DebrisEffectR()) * direction, 20.0f, -2.0f), animIndex, DebrisEffectLook().Depth(-1.0f));
 }
 
 void DebrisEffect::SpawnOilSplash(tbEnv* env, const tbVector3& position) {
@@ -1110,9 +1110,9 @@ void DebrisEffect::SpawnScatter(tbEnv* env, const tbVector3& position, f32 zoff)
 
 void DebrisEffect::SpawnMagmaSideSplash(tbEnv* env, const tbVector3& position, f32 direction, f32 zoff) {
     for (int32 i = 0; i < 4; ++i) {
-        const tbVector3 offset((0.4f + 0.8f * R()) * -direction, 0.5f * f32(i) - 1.0f, 0.0f);
-        const tbVector3 speed((4.0f + 6.0f * R()) * direction, f32(i) + 3.0f + 12.0f * R(), R() - 2.0f);
-        Look look = Look().Depth(-1.0f);
+        const tbVector3 offset((0.4f + 0.8f * DebrisEffectR()) * -direction, 0.5f * f32(i) - 1.0f, 0.0f);
+        const tbVector3 speed((4.0f + 6.0f * DebrisEffectR()) * direction, f32(i) + 3.0f + 12.0f * DebrisEffectR(), DebrisEffectR() - 2.0f);
+        DebrisEffectLook look = DebrisEffectLook().Depth(-1.0f);
         if (zoff != 0.0f) look.ZOffset(zoff);
         Throw(env, position + offset, speed, 16, look);
     }
@@ -1129,9 +1129,9 @@ void DebrisEffect::SpawnMagmaShower(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnMagmaHop(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 4; ++i) {
-        const tbVector3 offset(0.2f * f32(i) - 0.5f, R() - 0.6f, 0.0f);
-        const tbVector3 speed(offset.x < 0.0f ? -6.0f : 6.0f, 18.0f + 2.0f * f32(i % 2), R() - 2.0f);
-        Throw(env, position + offset, speed, 16, Look().Life(0.3f).Depth(-1.0f));
+        const tbVector3 offset(0.2f * f32(i) - 0.5f, DebrisEffectR() - 0.6f, 0.0f);
+        const tbVector3 speed(offset.x < 0.0f ? -6.0f : 6.0f, 18.0f + 2.0f * f32(i % 2), DebrisEffectR() - 2.0f);
+        Throw(env, position + offset, speed, 16, DebrisEffectLook().Life(0.3f).Depth(-1.0f));
     }
 }
 
@@ -1142,12 +1142,12 @@ void DebrisEffect::SpawnBarrelCovers(tbEnv* env, f32 x, f32 y, f32 z) {
         {49, -0.2f, -0.2f, -10.0f, 16.0f, -4.0f, false},
         {47, -0.2f, 0.2f, -10.0f, 32.0f, -4.0f, false},
     };
-    ThrowPattern(env, tbVector3(x, y, z), kCovers, Look().Depth(-2.0f).ZOffset(-5.0f), 0);
+    ThrowPattern(env, tbVector3(x, y, z), kCovers, DebrisEffectLook().Depth(-2.0f).ZOffset(-5.0f), 0);
 }
 
 void DebrisEffect::SpawnBarrelCover(tbEnv* env, f32 x, f32 y, f32 z) {
     const f32 vx = 4.0f - f32(Rand() % 8);
-    Throw(env, tbVector3(x, y, z), tbVector3(vx, 30.0f, 0.0f), 49, Look().Depth(-2.0f).ZOffset(-5.0f));
+    Throw(env, tbVector3(x, y, z), tbVector3(vx, 30.0f, 0.0f), 49, DebrisEffectLook().Depth(-2.0f).ZOffset(-5.0f));
 }
 
 void DebrisEffect::SpawnSnowBurst(tbEnv* env, const tbVector3& position) {
@@ -1162,64 +1162,64 @@ void DebrisEffect::SpawnSnowCrumble(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnSidePiece(tbEnv* env, const tbVector3& position, int32 animIndex, f32 direction,
                                   bool noTimeScale, const tbTexture* palette) {
-    Look look = Look().Blink(kBlinkFast).Gravity(-0.3f).Life(2.0f / 3.0f).Unscaled(noTimeScale);
+    DebrisEffectLook look = DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(-0.3f).Life(2.0f / 3.0f).Unscaled(noTimeScale);
     if (palette) look.WithPalette(palette);
     Throw(env, position, tbVector3(3.0f * direction, 8.0f, 0.0f), animIndex, look, direction < 0.0f,
-          Palette(kPalette_SidePiece));
+          DebrisEffectPalette(kPalette_SidePiece));
 }
 
 void DebrisEffect::SpawnSkullPieces(tbEnv* env, const tbVector3& position, uint32 colour, bool alternate,
                                     const tbTexture* palette) {
     for (int32 i = 0; i < 3; ++i) {
-        tbVector3 offset(0.1f + 0.3f * R(), 0.5f * R() - 0.7f, 0.0f);
+        tbVector3 offset(0.1f + 0.3f * DebrisEffectR(), 0.5f * DebrisEffectR() - 0.7f, 0.0f);
         const f32 vx = 3.0f + f32(Rand() % 4);
         const f32 vy = 17.0f + f32(Rand() % 4);
-        tbVector3 speed(vx, vy, 3.0f * R() - 6.0f);
+        tbVector3 speed(vx, vy, 3.0f * DebrisEffectR() - 6.0f);
         if (i == 1) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Throw(env, position + offset, speed, alternate ? 82 : 33, Look().Colour(colour).Depth(-0.5f), false, palette);
+        Throw(env, position + offset, speed, alternate ? 82 : 33, DebrisEffectLook().Colour(colour).Depth(-0.5f), false, palette);
     }
 }
 
 void DebrisEffect::SpawnSkiffParts(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 10; ++i) {
-        const tbVector3 offset(9.6f * R() - 4.8f, 4.8f * R() - 2.4f, 0.0f);
-        const tbVector3 speed(36.0f * R() - 18.0f, 24.0f * R() - 2.0f, 0.0f);
-        Throw(env, position + offset, speed, 38, Look().Gravity(-2.0f).Life(0.75f).Frame(i % 7));
+        const tbVector3 offset(9.6f * DebrisEffectR() - 4.8f, 4.8f * DebrisEffectR() - 2.4f, 0.0f);
+        const tbVector3 speed(36.0f * DebrisEffectR() - 18.0f, 24.0f * DebrisEffectR() - 2.0f, 0.0f);
+        Throw(env, position + offset, speed, 38, DebrisEffectLook().Gravity(-2.0f).Life(0.75f).Frame(i % 7));
     }
 }
 
 void DebrisEffect::SpawnBikeWreck(tbEnv* env, const tbVector3& position, const tbVector3& speed) {
-    Look look;
+    DebrisEffectLook look;
     if (speed == tbVector3()) look.Gravity(0.0f);
     Throw(env, position, speed, kAnim_BikeWreck, look);
 }
 
 void DebrisEffect::SpawnEnemyBikeWreck(tbEnv* env, const tbVector3& position, const tbVector3& speed) {
-    Throw(env, position, speed, 42, Look());
+    Throw(env, position, speed, 42, DebrisEffectLook());
 }
 
 void DebrisEffect::SpawnBikePost(tbEnv* env, const tbVector3& position, const tbVector3& speed) {
-    Throw(env, position, speed, 43, Look().Gravity(-1.0f));
+    Throw(env, position, speed, 43, DebrisEffectLook().Gravity(-1.0f));
 }
 
 void DebrisEffect::SpawnBarrelSmoke(tbEnv* env, const tbVector3& position) {
     ++s_spawnCounts[kPattern_BarrelSmoke];
     const f32 side = Range(-1.0f, 1.0f);
-    const tbVector3 offset(side, 2.5f * R() - 1.0f, 0.0f);
-    const f32 drift = 3.0f * R();
-    const tbVector3 speed(side < 0.0f ? -drift : drift, 1.0f + 4.0f * R(), 0.0f);
-    DebrisEffect* piece = Throw(env, position + offset, speed, 44, Look().Life(0.9f).Gravity(0.0f).Playback(1.0f));
+    const tbVector3 offset(side, 2.5f * DebrisEffectR() - 1.0f, 0.0f);
+    const f32 drift = 3.0f * DebrisEffectR();
+    const tbVector3 speed(side < 0.0f ? -drift : drift, 1.0f + 4.0f * DebrisEffectR(), 0.0f);
+    DebrisEffect* piece = Throw(env, position + offset, speed, 44, DebrisEffectLook().Life(0.9f).Gravity(0.0f).Playback(1.0f));
     if (side < 0.0f) Mirror(piece);
 }
 
 void DebrisEffect::SpawnFramePieces(tbEnv* env, const tbVector3& position, bool light) {
     auto piece = [&](int32 anim) {
-        const tbVector3 offset(3.0f * R() - 1.5f, 2.0f * R() - 1.0f, 0.0f);
-        const tbVector3 speed(14.0f * R() - 7.0f, 32.0f * R() - 2.0f, 0.0f);
-        Throw(env, position + offset, speed, anim, Look().Gravity(-2.0f).Life(1.5f));
+        const tbVector3 offset(3.0f * DebrisEffectR() - 1.5f, 2.0f * DebrisEffectR() - 1.0f, 0.0f);
+        const tbVector3 speed(14.0f * DebrisEffectR() - 7.0f, 32.0f * DebrisEffectR() - 2.0f, 0.0f);
+        Throw(env, position + offset, speed, anim, DebrisEffectLook().Gravity(-2.0f).Life(1.5f));
     };
     for (int32 i = 0; i < 6; ++i) piece(light ? 50 : 52);
     for (int32 i = 0; i < 2; ++i) piece(light ? 51 : 53);
@@ -1227,38 +1227,38 @@ void DebrisEffect::SpawnFramePieces(tbEnv* env, const tbVector3& position, bool 
 
 void DebrisEffect::SpawnStillPiece(tbEnv* env, const tbVector3& position, const tbVector3& speed, int32 animIndex) {
     DebrisEffect* piece =
-        Throw(env, position, speed, animIndex, Look().Gravity(0.0f).Life(11.0f / 30.0f).Playback(1.0f));
+        Throw(env, position, speed, animIndex, DebrisEffectLook().Gravity(0.0f).Life(11.0f / 30.0f).Playback(1.0f));
     if (piece) piece->GetAnim()->SetOffset(tbVector3());
 }
 
 void DebrisEffect::SpawnSlimeSpray(tbEnv* env, const tbVector3& position, bool left) {
     for (int32 i = 0; i < 5; ++i) {
-        const f32 reach = 0.5f + R();
+        const f32 reach = 0.5f + DebrisEffectR();
         const tbVector3 offset = UnitDirection() * reach;
-        tbVector3 speed(2.0f + 3.0f * R(), 7.0f * R() - 2.0f, 0.0f);
+        tbVector3 speed(2.0f + 3.0f * DebrisEffectR(), 7.0f * DebrisEffectR() - 2.0f, 0.0f);
         if (left) speed.x = -speed.x;
-        Throw(env, position + offset, speed, 59, Look().Life(0.8f).Gravity(-0.3f), left);
+        Throw(env, position + offset, speed, 59, DebrisEffectLook().Life(0.8f).Gravity(-0.3f), left);
     }
 }
 
 void DebrisEffect::SpawnSlimeSplash(tbEnv* env, const tbVector3& position, const tbVector3& surface) {
-    const Look look = surface.y == 0.0f ? Look().Gravity(-0.2f).Life(0.3f) : Look().Gravity(-0.4f).Life(0.5f);
+    const DebrisEffectLook look = surface.y == 0.0f ? DebrisEffectLook().Gravity(-0.2f).Life(0.3f) : DebrisEffectLook().Gravity(-0.4f).Life(0.5f);
     for (int32 i = 0; i < 4; ++i) {
         tbVector3 speed, offset;
         if (surface.y > 0.0f) {
-            speed.y = 7.0f + 2.0f * R();
-            offset.y = 0.8f * R() - 1.2f;
+            speed.y = 7.0f + 2.0f * DebrisEffectR();
+            offset.y = 0.8f * DebrisEffectR() - 1.2f;
             if (i < 2) {
-                speed.x = 4.0f * R() - 7.0f;
-                offset.x = 1.6f * R() - 1.6f;
+                speed.x = 4.0f * DebrisEffectR() - 7.0f;
+                offset.x = 1.6f * DebrisEffectR() - 1.6f;
             } else {
-                speed.x = 3.0f + 4.0f * R();
-                offset.x = 1.6f * R();
+                speed.x = 3.0f + 4.0f * DebrisEffectR();
+                offset.x = 1.6f * DebrisEffectR();
             }
         } else {
-            const f32 g = 1.7f * R();
-            speed = tbVector3(4.0f + 2.0f * R() + 8.0f * (1.0f - g / 1.7f), 4.0f + g / 1.7f, 0.0f);
-            offset = tbVector3(0.6f * R() - 0.8f, g, 0.0f);
+            const f32 g = 1.7f * DebrisEffectR();
+            speed = tbVector3(4.0f + 2.0f * DebrisEffectR() + 8.0f * (1.0f - g / 1.7f), 4.0f + g / 1.7f, 0.0f);
+            offset = tbVector3(0.6f * DebrisEffectR() - 0.8f, g, 0.0f);
             if (surface.x < 0.0f) {
                 speed.x = -speed.x;
                 offset.x = -offset.x;
@@ -1269,29 +1269,29 @@ void DebrisEffect::SpawnSlimeSplash(tbEnv* env, const tbVector3& position, const
             }
             offset.y += 0.2f;
         }
-        Throw(env, position + offset, speed, 59, Look(look).WithPalette(Palette(kPalette_Slime)), speed.x < 0.0f,
-              Palette(kPalette_Slime));
+        Throw(env, position + offset, speed, 59, DebrisEffectLook(look).WithPalette(DebrisEffectPalette(kPalette_Slime)), speed.x < 0.0f,
+              DebrisEffectPalette(kPalette_Slime));
     }
 }
 
 void DebrisEffect::SpawnSlimePair(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 2; ++i) {
         const f32 side = i == 0 ? -1.0f : 1.0f;
-        const tbVector3 offset(0.2f * side, 0.75f * R() - 0.25f, 0.0f);
-        const tbVector3 speed((3.0f + 3.0f * R()) * side, 5.0f + R(), 0.0f);
+        const tbVector3 offset(0.2f * side, 0.75f * DebrisEffectR() - 0.25f, 0.0f);
+        const tbVector3 speed((3.0f + 3.0f * DebrisEffectR()) * side, 5.0f + DebrisEffectR(), 0.0f);
         Throw(env, position + offset, speed, 59,
-              Look().WithPalette(Palette(kPalette_Slime)).Life(0.6f).Gravity(-0.4f), speed.x < 0.0f,
-              Palette(kPalette_Slime));
+              DebrisEffectLook().WithPalette(DebrisEffectPalette(kPalette_Slime)).Life(0.6f).Gravity(-0.4f), speed.x < 0.0f,
+              DebrisEffectPalette(kPalette_Slime));
     }
 }
 
 void DebrisEffect::SpawnGooDissipate(tbEnv* env, const tbVector3& position) {
-    Throw(env, position, tbVector3(), 60, Look().Life(0.4f).Gravity(0.0f));
+    Throw(env, position, tbVector3(), 60, DebrisEffectLook().Life(0.4f).Gravity(0.0f));
 }
 
 void DebrisEffect::SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 direction, bool flash, f32 speedX) {
     const f32 vx = direction < 0.0f ? -speedX : speedX;
-    DebrisEffect* piece = Throw(env, position, tbVector3(vx, 0.0f, 0.0f), 62, Look().Life(4.0f).Gravity(-0.4f));
+    DebrisEffect* piece = Throw(env, position, tbVector3(vx, 0.0f, 0.0f), 62, DebrisEffectLook().Life(4.0f).Gravity(-0.4f));
     if (direction < 0.0f) Mirror(piece);
     if (flash) AddFlash(piece);
 }
@@ -1299,7 +1299,7 @@ void DebrisEffect::SpawnFallingRat(tbEnv* env, const tbVector3& position, f32 di
 void DebrisEffect::SpawnHealingSkull(tbEnv* env, const tbVector3& position, f32 direction, f32 facing,
                                      const tbTexture* palette, bool held) {
     DebrisEffect* piece = Throw(env, position, tbVector3(10.0f * direction, 8.0f, 0.0f), held ? 64 : 63,
-                                Look().WithPalette(palette).Life(4.0f).Gravity(-1.0f), false, palette);
+                                DebrisEffectLook().WithPalette(palette).Life(4.0f).Gravity(-1.0f), false, palette);
     if (piece && facing < 0.0f) piece->FlipFacing();
     AddFlash(piece);
 }
@@ -1317,10 +1317,10 @@ void DebrisEffect::SpawnGlassShower(tbEnv* env, const tbVector3& position, f32 d
     } groups[] = {{69, 1.2f, 0.4f, 5.0f, 25.0f}, {70, 1.6f, 0.8f, 5.0f, 15.0f}, {71, 1.6f, 0.8f, 5.0f, 15.0f}};
     for (const auto& g : groups) {
         for (int32 i = 0; i < 4; ++i) {
-            tbVector3 offset(g.ox + g.oxr * R(), -3.2f, 0.0f);
-            const tbVector3 speed((g.vx + g.vxr * R()) * direction, 32.0f * R() - 8.0f, 0.0f);
+            tbVector3 offset(g.ox + g.oxr * DebrisEffectR(), -3.2f, 0.0f);
+            const tbVector3 speed((g.vx + g.vxr * DebrisEffectR()) * direction, 32.0f * DebrisEffectR() - 8.0f, 0.0f);
             if (i % 2 == 1) offset.x = -offset.x;
-            Throw(env, position + offset, speed, g.anim, Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+            Throw(env, position + offset, speed, g.anim, DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
         }
     }
 }
@@ -1328,8 +1328,8 @@ void DebrisEffect::SpawnGlassShower(tbEnv* env, const tbVector3& position, f32 d
 void DebrisEffect::SpawnGlassSpray(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 8; ++i) {
         const tbVector3 offset = GlassSprayOffset(i < 6 ? i : i - 6);
-        const tbVector3 speed(-(5.0f + 3.0f * R()), 24.0f * R() - 8.0f, 0.0f);
-        Throw(env, position + offset, speed, i < 6 ? 86 : 87, Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+        const tbVector3 speed(-(5.0f + 3.0f * DebrisEffectR()), 24.0f * DebrisEffectR() - 8.0f, 0.0f);
+        Throw(env, position + offset, speed, i < 6 ? 86 : 87, DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
     }
 }
 
@@ -1337,8 +1337,8 @@ void DebrisEffect::SpawnGlassBurst(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 16; ++i) {
         const bool small = i < 8;
         const tbVector3 offset = GlassSprayOffset(i % 8);
-        const tbVector3 speed(-(5.0f + (small ? 25.0f : 15.0f) * R()), 32.0f * R() - 8.0f, 0.0f);
-        Throw(env, position + offset, speed, small ? 86 : 87, Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+        const tbVector3 speed(-(5.0f + (small ? 25.0f : 15.0f) * DebrisEffectR()), 32.0f * DebrisEffectR() - 8.0f, 0.0f);
+        Throw(env, position + offset, speed, small ? 86 : 87, DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
     }
 }
 
@@ -1348,41 +1348,41 @@ void DebrisEffect::SpawnArmorPieces(tbEnv* env, const tbVector3& position, f32 d
         const tbVector3 offset(direction * a.x, a.y, 0.0f);
         const f32 vx = a.x == 0.0f ? direction * kArmorMiddleSpeed : direction * a.x * kArmorSpread;
         Throw(env, position + offset, tbVector3(vx, kArmorRise, 0.0f), 72,
-              Look().Frame(k).Playback(0.0f).ZOffset(a.z + kArmorZ).Gravity(-2.4f).Depth(-0.5f), direction < 0.0f);
+              DebrisEffectLook().Frame(k).Playback(0.0f).ZOffset(a.z + kArmorZ).Gravity(-2.4f).Depth(-0.5f), direction < 0.0f);
         ++k;
     }
 }
 
 void DebrisEffect::SpawnHoleDebris(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 15; ++i) {
-        f32 ox = 4.48f * R() - 2.24f;
+        f32 ox = 4.48f * DebrisEffectR() - 2.24f;
         if (i % 2 == 1) ox = -ox;
-        const tbVector3 offset(ox, -1.12f - 1.44f * R(), 0.0f);
-        const tbVector3 speed(-(5.0f + 25.0f * R()), 40.0f * R(), 0.0f);
-        Throw(env, position + offset, speed, 73, Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+        const tbVector3 offset(ox, -1.12f - 1.44f * DebrisEffectR(), 0.0f);
+        const tbVector3 speed(-(5.0f + 25.0f * DebrisEffectR()), 40.0f * DebrisEffectR(), 0.0f);
+        Throw(env, position + offset, speed, 73, DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
     }
 }
 
 void DebrisEffect::SpawnDoorPieces(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 15; ++i) {
-        f32 ox = 1.28f * R() - 1.28f;
+        f32 ox = 1.28f * DebrisEffectR() - 1.28f;
         if (i > 7) ox = -ox;
         ox -= 1.0f;
-        f32 oy = 6.4f * R();
+        f32 oy = 6.4f * DebrisEffectR();
         if (i % 2 == 1) oy = -oy;
-        const tbVector3 speed(-(5.0f + 25.0f * R()), 25.0f * R() - 5.0f, 0.0f);
+        const tbVector3 speed(-(5.0f + 25.0f * DebrisEffectR()), 25.0f * DebrisEffectR() - 5.0f, 0.0f);
         Throw(env, position + tbVector3(ox, oy, 0.0f), speed, 111,
-              Look().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
+              DebrisEffectLook().Gravity(-1.1f).Depth(-2.0f).Life(GlassLife()));
     }
 }
 
 void DebrisEffect::SpawnPillarPieces(tbEnv* env, const tbVector3& position, const tbVector3& scale) {
     for (int32 anim : {74, 75, 76, 77}) {
-        const tbVector3 speed(6.0f * R() - 3.0f, 4.0f + 8.0f * R(), 0.0f);
+        const tbVector3 speed(6.0f * DebrisEffectR() - 3.0f, 4.0f + 8.0f * DebrisEffectR(), 0.0f);
         DebrisEffect* piece = Throw(env, position, speed, anim,
-                                    Look().Gravity(-0.6f).Depth(-2.0f).NoCull().Life(15.2f + 0.3f * R()));
+                                    DebrisEffectLook().Gravity(-0.6f).Depth(-2.0f).NoCull().Life(15.2f + 0.3f * DebrisEffectR()));
         SetActorScale(piece, scale);
-        if (piece) piece->m_shakeTime = 0.4f + 0.4f * R();
+        if (piece) piece->m_shakeTime = 0.4f + 0.4f * DebrisEffectR();
     }
 }
 
@@ -1390,50 +1390,50 @@ void DebrisEffect::SpawnCeilingDebris(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 10; ++i) {
         f32 ox = 6.4f * f32(i) - 32.0f;
         if (i % 2 == 1) ox = -ox;
-        const tbVector3 offset(ox, 84.0f + 4.8f * R(), 0.0f);
-        const tbVector3 speed(3.0f - 6.0f * R(), 4.0f * R() - 2.0f, 0.0f);
+        const tbVector3 offset(ox, 84.0f + 4.8f * DebrisEffectR(), 0.0f);
+        const tbVector3 speed(3.0f - 6.0f * DebrisEffectR(), 4.0f * DebrisEffectR() - 2.0f, 0.0f);
         Throw(env, position + offset, speed, 78,
-              Look().Gravity(-0.5f).Depth(-2.0f).NoCull().Life(21.2f + 0.3f * R()));
+              DebrisEffectLook().Gravity(-0.5f).Depth(-2.0f).NoCull().Life(21.2f + 0.3f * DebrisEffectR()));
     }
 }
 
 void DebrisEffect::SpawnChestParticles(tbEnv* env, const tbVector3& position, f32 direction) {
     for (int32 i = 0; i < 6; ++i) {
-        f32 ox = 3.2f * R() - 1.6f;
+        f32 ox = 3.2f * DebrisEffectR() - 1.6f;
         if (i % 2 == 1) ox = -ox;
-        const tbVector3 offset(ox, 0.4f + 1.2f * R(), 0.0f);
-        const tbVector3 speed((3.0f + 11.0f * R()) * direction, 8.0f + 14.0f * R(), 0.0f);
-        Throw(env, position + offset, speed, 79, Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+        const tbVector3 offset(ox, 0.4f + 1.2f * DebrisEffectR(), 0.0f);
+        const tbVector3 speed((3.0f + 11.0f * DebrisEffectR()) * direction, 8.0f + 14.0f * DebrisEffectR(), 0.0f);
+        Throw(env, position + offset, speed, 79, DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
     }
 }
 
 void DebrisEffect::SpawnTipJarBurst(tbEnv* env, f32 x, f32 y, f32 z) {
     for (int32 i = 0; i < 10; ++i) {
-        const tbVector3 offset(3.2f * R() - 1.6f, 0.4f + 1.2f * R(), 0.0f);
-        const tbVector3 speed(28.0f * R() - 14.0f, 8.0f + 14.0f * R(), 0.0f);
-        Throw(env, tbVector3(x, y, z) + offset, speed, 84, Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+        const tbVector3 offset(3.2f * DebrisEffectR() - 1.6f, 0.4f + 1.2f * DebrisEffectR(), 0.0f);
+        const tbVector3 speed(28.0f * DebrisEffectR() - 14.0f, 8.0f + 14.0f * DebrisEffectR(), 0.0f);
+        Throw(env, tbVector3(x, y, z) + offset, speed, 84, DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
     }
 }
 
 void DebrisEffect::SpawnTipJarCap(tbEnv* env, f32 x, f32 y, f32 z) {
     Throw(env, tbVector3(x, y, z), tbVector3(6.0f, 12.0f, 0.0f), 85,
-          Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+          DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
 }
 
 void DebrisEffect::SpawnGoopPoofs(tbEnv* env, f32 x, f32 y, f32 z) {
     for (int32 i = 0; i < 15; ++i) {
-        const tbVector3 offset(3.68f * R() - 1.84f, 4.64f * R() - 1.84f, 0.0f);
+        const tbVector3 offset(3.68f * DebrisEffectR() - 1.84f, 4.64f * DebrisEffectR() - 1.84f, 0.0f);
         Throw(env, tbVector3(x, y, z) + offset, tbVector3(), 88,
-              Look().Gravity(0.0f).Depth(-2.0f).Delay(0.05f * f32(i)).Life(0.5f + 0.5f * R()));
+              DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Delay(0.05f * f32(i)).Life(0.5f + 0.5f * DebrisEffectR()));
     }
 }
 
 void DebrisEffect::SpawnGoopSpray(tbEnv* env, f32 x, f32 y, f32 z) {
     for (int32 i = 0; i < 20; ++i) {
-        const tbVector3 offset(2.4f * R() - 1.2f, 3.68f * R() - 1.28f, 0.0f);
-        const tbVector3 speed(12.0f * R() - 6.0f, 2.0f + 8.0f * R(), 0.0f);
+        const tbVector3 offset(2.4f * DebrisEffectR() - 1.2f, 3.68f * DebrisEffectR() - 1.28f, 0.0f);
+        const tbVector3 speed(12.0f * DebrisEffectR() - 6.0f, 2.0f + 8.0f * DebrisEffectR(), 0.0f);
         Throw(env, tbVector3(x, y, z) + offset, speed, 88,
-              Look().Gravity(0.0f).Depth(-2.0f).Delay(0.025f * f32(i)).Life(0.5f + 0.5f * R()));
+              DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Delay(0.025f * f32(i)).Life(0.5f + 0.5f * DebrisEffectR()));
     }
 }
 
@@ -1452,27 +1452,27 @@ void DebrisEffect::SpawnGraveDust(tbEnv* env, const tbVector3& position, f32 dir
         const tbVector3 offset(0.0f, 0.15f * f32(i), 0.0f);
         const f32 vy = 7.0f + f32(Rand() % 3) + 0.5f * f32(i);
         const tbVector3 speed(6.0f * direction + 0.25f * f32(i), vy, 0.0f);
-        Throw(env, position + offset, speed, 1, Look().ZOffset(0.9f).Gravity(-0.4f).Life(0.5f));
+        Throw(env, position + offset, speed, 1, DebrisEffectLook().ZOffset(0.9f).Gravity(-0.4f).Life(0.5f));
     }
 }
 
 void DebrisEffect::SpawnKnifeBottom(tbEnv* env, const tbVector3& position) {
-    Throw(env, position, tbVector3(8.0f * R() - 4.0f, 12.0f * R(), 0.0f), 90,
-          Look().ZOffset(10.0f).Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+    Throw(env, position, tbVector3(8.0f * DebrisEffectR() - 4.0f, 12.0f * DebrisEffectR(), 0.0f), 90,
+          DebrisEffectLook().ZOffset(10.0f).Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
 }
 
 void DebrisEffect::SpawnGooDrip(tbEnv* env, const tbVector3& position) {
-    Throw(env, position, tbVector3(), 92, Look().Life(0.4f).Gravity(0.0f));
+    Throw(env, position, tbVector3(), 92, DebrisEffectLook().Life(0.4f).Gravity(0.0f));
 }
 
 void DebrisEffect::SpawnFlashingPiece(tbEnv* env, const tbVector3& position, int32 animIndex, bool front) {
-    Look look = Look().Life(0.3f).Gravity(0.0f);
+    DebrisEffectLook look = DebrisEffectLook().Life(0.3f).Gravity(0.0f);
     if (front) look.Front();
     AddFlash(Throw(env, position, tbVector3(), animIndex, look));
 }
 
 void DebrisEffect::SpawnGooBlob(tbEnv* env, const tbVector3& position, const tbTexture* palette) {
-    Throw(env, position, tbVector3(), 96, Look().WithPalette(palette).Life(0.4f).Gravity(0.0f));
+    Throw(env, position, tbVector3(), 96, DebrisEffectLook().WithPalette(palette).Life(0.4f).Gravity(0.0f));
 }
 
 void DebrisEffect::SpawnGooDrips(tbEnv* env, const tbVector3& position, const tbTexture* palette) {
@@ -1485,32 +1485,32 @@ void DebrisEffect::SpawnGooDripsB(tbEnv* env, const tbVector3& position, const t
 void DebrisEffect::SpawnMudSplash(tbEnv* env, const tbVector3& position, f32 direction) {
     const uint32 count = direction == 0.0f ? 4u : Rand() % 2 + 1;
     for (uint32 i = 0; i < count; ++i) {
-        tbVector3 offset(0.2f + 0.4f * R(), 0.75f * R() - 0.5f, 0.0f);
-        tbVector3 speed(4.0f + 2.0f * R(), 15.0f + 4.0f * R(), R() - 2.0f);
+        tbVector3 offset(0.2f + 0.4f * DebrisEffectR(), 0.75f * DebrisEffectR() - 0.5f, 0.0f);
+        tbVector3 speed(4.0f + 2.0f * DebrisEffectR(), 15.0f + 4.0f * DebrisEffectR(), DebrisEffectR() - 2.0f);
         if (direction != 0.0f) {
-            speed.x = (4.0f + 2.0f * R()) * direction;
-            offset.x = (0.2f + 0.6f * R()) * direction;
+            speed.x = (4.0f + 2.0f * DebrisEffectR()) * direction;
+            offset.x = (0.2f + 0.6f * DebrisEffectR()) * direction;
             offset.y += 0.4f;
         } else if (i == 1) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Throw(env, position + offset, speed, 100, Look().Life(0.4f).Gravity(-1.6f).Depth(-1.0f));
+        Throw(env, position + offset, speed, 100, DebrisEffectLook().Life(0.4f).Gravity(-1.6f).Depth(-1.0f));
     }
 }
 
 void DebrisEffect::SpawnLanternBreak(tbEnv* env, const tbVector3& position) {
-    const Look base = Look().Gravity(-1.0f);
-    Throw(env, position, tbVector3(6.0f * R() - 3.0f, 4.0f + 6.0f * R(), 0.0f), 98,
-          Look(base).Frame(0).Life(ScatterLife()));
-    Throw(env, position, tbVector3(6.0f * R() - 3.0f, 6.0f * R() - 2.0f, 0.0f), 98,
-          Look(base).Frame(2).Life(ScatterLife()));
+    const DebrisEffectLook base = DebrisEffectLook().Gravity(-1.0f);
+    Throw(env, position, tbVector3(6.0f * DebrisEffectR() - 3.0f, 4.0f + 6.0f * DebrisEffectR(), 0.0f), 98,
+          DebrisEffectLook(base).Frame(0).Life(ScatterLife()));
+    Throw(env, position, tbVector3(6.0f * DebrisEffectR() - 3.0f, 6.0f * DebrisEffectR() - 2.0f, 0.0f), 98,
+          DebrisEffectLook(base).Frame(2).Life(ScatterLife()));
     for (int32 k = 0; k < 2; ++k) {
-        f32 vx = 3.0f * R();
+        f32 vx = 3.0f * DebrisEffectR();
         if (k == 0) vx = -vx;
-        const tbVector3 speed(vx, 4.0f + 2.0f * R(), 0.0f);
+        const tbVector3 speed(vx, 4.0f + 2.0f * DebrisEffectR(), 0.0f);
         DebrisEffect* bar =
-            Throw(env, position + tbVector3(1.6f * f32(k) - 0.8f, 0.0f, 0.0f), speed, 98, Look(base).Life(ScatterLife()));
+            Throw(env, position + tbVector3(1.6f * f32(k) - 0.8f, 0.0f, 0.0f), speed, 98, DebrisEffectLook(base).Life(ScatterLife()));
         if (bar && bar->GetAnim()->HasSequence("bar")) {
             bar->GetAnim()->PlaySequence("bar", -1, k == 0 ? -1.0f : 1.0f, true);
         }
@@ -1519,44 +1519,44 @@ void DebrisEffect::SpawnLanternBreak(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnStoneBurst(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 10; ++i) {
-        tbVector3 offset(3.2f * R() - 1.6f, 0.8f * R(), 0.0f);
-        tbVector3 speed(5.0f + 7.0f * R(), 8.0f + 14.0f * R(), 0.0f);
+        tbVector3 offset(3.2f * DebrisEffectR() - 1.6f, 0.8f * DebrisEffectR(), 0.0f);
+        tbVector3 speed(5.0f + 7.0f * DebrisEffectR(), 8.0f + 14.0f * DebrisEffectR(), 0.0f);
         if (i % 2 == 1) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
         Throw(env, position + offset, speed, 103,
-              Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()).Delay(0.05f * f32(i)));
+              DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()).Delay(0.05f * f32(i)));
     }
 }
 
 void DebrisEffect::SpawnSplashDrops(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 5; ++i) {
-        Throw(env, position, tbVector3(1.6f * f32(i) - 4.0f, 28.0f + 8.0f * R(), 0.0f), 106, Look().Depth(-2.0f));
+        Throw(env, position, tbVector3(1.6f * f32(i) - 4.0f, 28.0f + 8.0f * DebrisEffectR(), 0.0f), 106, DebrisEffectLook().Depth(-2.0f));
     }
 }
 
 void DebrisEffect::SpawnDoorShower(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 count) {
     for (int32 i = 0; i < count; ++i) {
         tbVector3 offset(Range(0.0f, extent.x), Range(-extent.y, extent.y), 0.0f);
-        tbVector3 speed(3.0f + 11.0f * R(), 8.0f + 14.0f * R(), 0.0f);
+        tbVector3 speed(3.0f + 11.0f * DebrisEffectR(), 8.0f + 14.0f * DebrisEffectR(), 0.0f);
         if (i > count / 2) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Throw(env, position + offset, speed, 110, Look().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
+        Throw(env, position + offset, speed, 110, DebrisEffectLook().Gravity(-1.5f).Depth(-2.0f).Life(ScatterLife()));
     }
 }
 
 void DebrisEffect::SpawnPickupPieces(tbEnv* env, const tbVector3& position, int32 count, int32 animIndex) {
     for (int32 i = 0; i < count; ++i) {
-        tbVector3 offset(R(), 2.0f * R() - 1.0f, 0.0f);
-        tbVector3 speed(3.0f + 11.0f * R(), 8.0f + 14.0f * R(), 0.0f);
+        tbVector3 offset(DebrisEffectR(), 2.0f * DebrisEffectR() - 1.0f, 0.0f);
+        tbVector3 speed(3.0f + 11.0f * DebrisEffectR(), 8.0f + 14.0f * DebrisEffectR(), 0.0f);
         if (i % 2 == 1) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Throw(env, position + offset, speed, animIndex, Look().Gravity(-1.5f).ZOffset(-2.0f).Depth(-2.0f));
+        Throw(env, position + offset, speed, animIndex, DebrisEffectLook().Gravity(-1.5f).ZOffset(-2.0f).Depth(-2.0f));
     }
 }
 
@@ -1566,7 +1566,7 @@ void DebrisEffect::SpawnMirrorPieces(tbEnv* env, const tbVector3& position, int3
 
 void DebrisEffect::SpawnHeadPieces(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 19; ++i) {
-        DebrisEffect* piece = Throw(env, position, tbVector3(), 112, Look().Gravity(-1.5f).ZOffset(-6.0f).Depth(-2.0f));
+        DebrisEffect* piece = Throw(env, position, tbVector3(), 112, DebrisEffectLook().Gravity(-1.5f).ZOffset(-6.0f).Depth(-2.0f));
         if (!piece) continue;
         tbAnimComponent* sprite = piece->GetAnim();
         ShowFrame(sprite, i);
@@ -1578,9 +1578,9 @@ void DebrisEffect::SpawnHeadPieces(tbEnv* env, const tbVector3& position) {
 void DebrisEffect::SpawnCrownPieces(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 5; ++i) {
         const f32 fromMiddle = f32(2 - i);
-        const tbVector3 speed(-8.0f * fromMiddle, 11.0f + 2.0f * R() + (i == 2 ? 4.0f : 0.0f), -2.0f);
+        const tbVector3 speed(-8.0f * fromMiddle, 11.0f + 2.0f * DebrisEffectR() + (i == 2 ? 4.0f : 0.0f), -2.0f);
         Throw(env, position, speed, kAnim_CrownParticles,
-              Look().Frame(i).ZOffset(0.2f * std::fabs(fromMiddle) - 5.0f).Depth(0.0f).Gravity(-1.5f).Delay(1.6f));
+              DebrisEffectLook().Frame(i).ZOffset(0.2f * std::fabs(fromMiddle) - 5.0f).Depth(0.0f).Gravity(-1.5f).Delay(1.6f));
     }
 }
 
@@ -1591,13 +1591,13 @@ void DebrisEffect::SpawnGemParticles(tbEnv* env, const tbVector3& position, cons
         tbVector3 offset(Range(-0.2f, 0.2f) + 0.4f * f32(i) - 0.8f, Range(-0.2f, 0.2f), 0.0f);
         tbVector3 v = speed;
         if (burst) {
-            v = tbVector3(3.0f * f32(i) - 6.0f, 12.0f + 10.0f * R(), 0.0f);
+            v = tbVector3(3.0f * f32(i) - 6.0f, 12.0f + 10.0f * DebrisEffectR(), 0.0f);
             if (Odd()) {
                 v.z = -1.6f;
                 offset.z = 0.5f;
             }
         }
-        Throw(env, position + offset, v, 114, Look().Depth(-2.0f));
+        Throw(env, position + offset, v, 114, DebrisEffectLook().Depth(-2.0f));
     }
 }
 
@@ -1611,8 +1611,8 @@ void DebrisEffect::SpawnRockPieces(tbEnv* env, const tbVector3& position) {
 
 void DebrisEffect::SpawnWallPieces(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 4; ++i) {
-        tbVector3 offset(0.3f + 0.4f * R(), 0.3f + 0.4f * R(), 0.0f);
-        tbVector3 speed(3.0f + 6.0f * R(), 11.0f + 4.0f * R(), 0.0f);
+        tbVector3 offset(0.3f + 0.4f * DebrisEffectR(), 0.3f + 0.4f * DebrisEffectR(), 0.0f);
+        tbVector3 speed(3.0f + 6.0f * DebrisEffectR(), 11.0f + 4.0f * DebrisEffectR(), 0.0f);
         if (i % 2 == 0) {
             offset.y += 1.2f;
             speed.y += 3.0f;
@@ -1623,7 +1623,7 @@ void DebrisEffect::SpawnWallPieces(tbEnv* env, const tbVector3& position) {
             speed.x = -speed.x;
         }
         DebrisEffect* piece =
-            Throw(env, position + offset, speed, 120, Look().Pass(&passWorld).Gravity(-0.8f).Depth(-1.0f));
+            Throw(env, position + offset, speed, 120, DebrisEffectLook().Pass(&passWorld).Gravity(-0.8f).Depth(-1.0f));
         if (left) Mirror(piece);
     }
 }
@@ -1644,31 +1644,31 @@ void DebrisEffect::SpawnWallRain(tbEnv* env, bool few) {
         const f32 x = few ? left + kBlock * f32(Rand() % 24 + 1) + 1.0f
                           : left + kBlock * (f32(i) * f32(Rand() % 3 + 1) + 1.5f);
         const f32 y = top + kBlock * f32(Rand() % 3 + 2);
-        const tbVector3 offset(0.1f + 2.9f * R(), 0.1f + 2.9f * R(), 0.0f);
+        const tbVector3 offset(0.1f + 2.9f * DebrisEffectR(), 0.1f + 2.9f * DebrisEffectR(), 0.0f);
         const bool mirror = Odd();
         DebrisEffect* piece = Throw(env, tbVector3(x, y, 0.0f) + offset, tbVector3(0.0f, -4.0f, 0.0f), 120,
-                                    Look().Pass(&passWorld).Gravity(-1.0f).Depth(-2.0f));
+                                    DebrisEffectLook().Pass(&passWorld).Gravity(-1.0f).Depth(-2.0f));
         if (mirror) Mirror(piece);
     }
 }
 
 void DebrisEffect::SpawnFairySkull(tbEnv* env, const tbVector3& position) {
-    AddFlash(Throw(env, position, tbVector3(6.0f * R() - 3.0f, 10.0f, 0.0f), 122,
-                   Look().Depth(-2.0f).Gravity(-0.5f).Life(3.0f).ZOffset(-1.0f).Front()));
+    AddFlash(Throw(env, position, tbVector3(6.0f * DebrisEffectR() - 3.0f, 10.0f, 0.0f), 122,
+                   DebrisEffectLook().Depth(-2.0f).Gravity(-0.5f).Life(3.0f).ZOffset(-1.0f).Front()));
 }
 
 void DebrisEffect::SpawnPropellerPack(tbEnv* env, const tbVector3& position, const tbVector3& second) {
     const f32 s = Odd() ? 1.0f : -1.0f;
-    const Look look = Look().Pass(&passWorld).Gravity(-0.5f).Blink(kBlinkFast).Depth(-2.0f);
-    Throw(env, second, tbVector3((5.0f + 3.0f * R()) * s, 14.0f + 6.0f * R(), 0.0f), 132, look);
-    Throw(env, position, tbVector3((5.0f + 3.0f * R()) * -s, 14.0f + 6.0f * R(), 0.0f), 133, look);
+    const DebrisEffectLook look = DebrisEffectLook().Pass(&passWorld).Gravity(-0.5f).Blink(kDebrisEffectBlinkFast).Depth(-2.0f);
+    Throw(env, second, tbVector3((5.0f + 3.0f * DebrisEffectR()) * s, 14.0f + 6.0f * DebrisEffectR(), 0.0f), 132, look);
+    Throw(env, position, tbVector3((5.0f + 3.0f * DebrisEffectR()) * -s, 14.0f + 6.0f * DebrisEffectR(), 0.0f), 133, look);
 }
 
 void DebrisEffect::SpawnThrownBook(tbEnv* env, const tbVector3& position, f32 direction, int32 paletteNumber,
                                    bool noTimeScale) {
-    const tbVector3 speed((8.0f + 2.0f * R()) * direction, 28.0f + 4.0f * R(), 0.0f);
+    const tbVector3 speed((8.0f + 2.0f * DebrisEffectR()) * direction, 28.0f + 4.0f * DebrisEffectR(), 0.0f);
     DebrisEffect* piece = Throw(env, position, speed, 139,
-                                Look().WithPalette(Palette(paletteNumber)).Life(3.0f).Gravity(-1.25f)
+                                DebrisEffectLook().WithPalette(DebrisEffectPalette(paletteNumber)).Life(3.0f).Gravity(-1.25f)
                                     .Unscaled(noTimeScale).Front());
     if (!piece) return;
     tbAnimComponent* sprite = piece->GetAnim();
@@ -1677,41 +1677,41 @@ void DebrisEffect::SpawnThrownBook(tbEnv* env, const tbVector3& position, f32 di
 }
 
 void DebrisEffect::SpawnThrownLocket(tbEnv* env, const tbVector3& position, f32 direction, bool noTimeScale) {
-    const tbVector3 speed((6.0f + R()) * direction, 12.0f + 2.0f * R(), 0.0f);
+    const tbVector3 speed((6.0f + DebrisEffectR()) * direction, 12.0f + 2.0f * DebrisEffectR(), 0.0f);
     DebrisEffect* piece =
-        Throw(env, position, speed, 144, Look().Life(5.0f).Gravity(-0.9f).Unscaled(noTimeScale).Front());
+        Throw(env, position, speed, 144, DebrisEffectLook().Life(5.0f).Gravity(-0.9f).Unscaled(noTimeScale).Front());
     if (piece) piece->GetAnim()->SetSpeed(direction < 0.0f ? -1.0f : 1.0f);
 }
 
 void DebrisEffect::SpawnEyeParticles(tbEnv* env, f32 x, f32 y, f32 z) {
     for (int32 i = 0; i < 20; ++i) {
-        tbVector3 offset(6.0f * R() - 3.0f, 6.0f * R() - 3.0f, 0.0f);
-        tbVector3 speed(2.0f + 18.0f * R(), 60.0f * R() - 20.0f, 0.0f);
+        tbVector3 offset(6.0f * DebrisEffectR() - 3.0f, 6.0f * DebrisEffectR() - 3.0f, 0.0f);
+        tbVector3 speed(2.0f + 18.0f * DebrisEffectR(), 60.0f * DebrisEffectR() - 20.0f, 0.0f);
         if (i > 9) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
         DebrisEffect* piece =
-            Throw(env, tbVector3(x, y, z) + offset, speed, 141, Look().Gravity(-0.8f).Depth(-2.0f).Frame(i % 4));
+            Throw(env, tbVector3(x, y, z) + offset, speed, 141, DebrisEffectLook().Gravity(-0.8f).Depth(-2.0f).Frame(i % 4));
         if (i > 4) Mirror(piece);
     }
 }
 
 void DebrisEffect::SpawnBottle(tbEnv* env, f32 x, f32 y, f32 z) {
     DebrisEffect* piece = Throw(env, tbVector3(x, y, z), tbVector3(6.0f, 12.0f, 0.0f), 143,
-                                Look().Gravity(-0.8f).Life(0.65f).ZOffset(8.0f).Depth(-2.0f));
+                                DebrisEffectLook().Gravity(-0.8f).Life(0.65f).ZOffset(8.0f).Depth(-2.0f));
     if (piece) piece->GetAnim()->Update(0.0f);
 }
 
 void DebrisEffect::SpawnWoodChips(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 10; ++i) {
-        tbVector3 offset(R(), 2.0f * R() - 1.0f, 0.0f);
-        tbVector3 speed(3.0f + 11.0f * R(), 8.0f + 14.0f * R(), 0.0f);
+        tbVector3 offset(DebrisEffectR(), 2.0f * DebrisEffectR() - 1.0f, 0.0f);
+        tbVector3 speed(3.0f + 11.0f * DebrisEffectR(), 8.0f + 14.0f * DebrisEffectR(), 0.0f);
         if (i % 2 == 1) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Look look = Look().Gravity(-1.5f).ZOffset(-2.0f).Depth(-2.0f);
+        DebrisEffectLook look = DebrisEffectLook().Gravity(-1.5f).ZOffset(-2.0f).Depth(-2.0f);
         if (i > 5) look.Hold(0.1f * f32(i + 1));
         Throw(env, position + offset, speed, 145, look);
     }
@@ -1750,7 +1750,7 @@ void ThrowImplode(tbEnv* env, const tbVector3& position, const ImplodeLook& impl
     if (!env) return;
     uint32 k = Rand() % 24;
     for (int32 i = 0; i < kImplodeCount; ++i) {
-        Look base = Look().Blink(i % 2 == 0 ? 0.016f : 0.064f).BlinkPeriod(implode.blinkPeriod).Life(implode.life)
+        DebrisEffectLook base = DebrisEffectLook().Blink(i % 2 == 0 ? 0.016f : 0.064f).BlinkPeriod(implode.blinkPeriod).Life(implode.life)
                         .Gravity(0.0f);
         look(i, base);
         DebrisEffect* piece = Throw(env, position + tbVector3(0.1f, 0.1f, 0.0f), tbVector3(), implode.anim, base);
@@ -1772,12 +1772,12 @@ void ThrowImplode(tbEnv* env, const tbVector3& position, const ImplodeLook& impl
 void DebrisEffect::FollowActor(tbActor* actor) {
     m_followed.Set(actor);
     m_followsActor = actor != nullptr;
-    m_anim->SetFollowTarget(actor ? &actor->GetTransform() : &GetTransform(), kFollowFlags);
+    m_anim->SetFollowTarget(actor ? &actor->GetTransform() : &GetTransform(), kDebrisEffectFollowFlags);
 }
 
 void DebrisEffect::SpawnMagmaImplode(tbEnv* env, const tbVector3& position) {
     ThrowImplode(
-        env, position, {kAnim_MagmaSmall, 1.0f / 30.0f, 0.45f, 4.0f}, [](int32, Look&) {},
+        env, position, {kAnim_MagmaSmall, 1.0f / 30.0f, 0.45f, 4.0f}, [](int32, DebrisEffectLook&) {},
         [](int32, DebrisOrbitComponent* orbit) {
             orbit->m_angularSpeed = 0.0f;
             orbit->m_shrinkRate = 9.0f + f32(Rand() % 2);
@@ -1787,7 +1787,7 @@ void DebrisEffect::SpawnMagmaImplode(tbEnv* env, const tbVector3& position) {
 void DebrisEffect::SpawnSparkleImplode(tbEnv* env, const tbVector3& position, const tbTexture* palette, f32 radius) {
     ThrowImplode(
         env, position, {kAnim_SparklePalette, 1.0f / 30.0f, 0.75f, radius},
-        [&](int32 i, Look& look) {
+        [&](int32 i, DebrisEffectLook& look) {
             look.Playback(1.0f);
             if (palette && i <= kImplodeRing) look.WithPalette(palette);
         },
@@ -1801,7 +1801,7 @@ void DebrisEffect::SpawnColouredImplode(tbEnv* env, const tbVector3& position, u
                                         bool noTimeScale) {
     ThrowImplode(
         env, position, {kAnim_Sparkle, 0.05f, 1.0f, radius},
-        [&](int32, Look& look) { look.Colour(colour).Playback(0.75f).Unscaled(noTimeScale); },
+        [&](int32, DebrisEffectLook& look) { look.Colour(colour).Playback(0.75f).Unscaled(noTimeScale); },
         [](int32 i, DebrisOrbitComponent* orbit) {
             if (i <= kImplodeRing) {
                 orbit->m_angularSpeed = 0.0f;
@@ -1821,7 +1821,7 @@ void DebrisEffect::SpawnSixPieces(tbEnv* env, const tbVector3& position, const t
         if (i % 2 == 0) start.y += 0.1f;
         if (i > 1) start.x -= 0.2f;
         tbVector3 speed(i > 1 ? -5.0f : 5.0f, i % 2 == 0 ? 6.0f : 10.0f, 0.0f);
-        Look look = Look().Gravity(-0.4f).Life(life).Playback(0.0f).Frame(i % 3);
+        DebrisEffectLook look = DebrisEffectLook().Gravity(-0.4f).Life(life).Playback(0.0f).Frame(i % 3);
         if (palette) look.WithPalette(palette);
         DebrisEffect* piece = Throw(env, start, speed, kAnim_SparklePalette, look);
         const f32 angle = f32(i % 3) * 3.0f * kPi / 20.0f + (i > 2 ? kPi : 0.0f);
@@ -1858,7 +1858,7 @@ DebrisEffect* ThrowGlide(tbEnv* env, const tbVector3& position, f32 extentX, f32
                          const tbTexture* palette, bool noTimeScale) {
     if (!env) return nullptr;
     const tbVector3 start = position + tbVector3(Range(-extentX, extentX), Range(-extentY, extentY), 0.0f);
-    Look look = Look().Life(0.5f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Unscaled(noTimeScale);
+    DebrisEffectLook look = DebrisEffectLook().Life(0.5f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Unscaled(noTimeScale);
     if (palette) look.WithPalette(palette);
     DebrisEffect* piece = Throw(env, start, start, anim, look);
     piece->m_glideTween.Start(kTweenCurve_Linear, 0.3f);
@@ -1901,7 +1901,7 @@ void DebrisEffect::SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVecto
         tbVector3 start = b;
         tbVector3 speed;
         if (c > kChainShortCount) {
-            speed = tbVector3(Range(-4.0f, 4.0f), 12.0f + 2.0f * R(), 0.0f);
+            speed = tbVector3(Range(-4.0f, 4.0f), 12.0f + 2.0f * DebrisEffectR(), 0.0f);
             if (alongX) {
                 start.x += (a.x - b.x) * f32(i) / f32(n) + Range(-0.1f, 0.1f);
                 start.y += 2.2f;
@@ -1921,9 +1921,9 @@ void DebrisEffect::SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVecto
             speed.z = Range(-6.0f, -3.0f);
             start.z -= 2.5f;
         } else {
-            speed.z = 1.0f + R();
+            speed.z = 1.0f + DebrisEffectR();
         }
-        Look look = Look().Blink(kBlinkFast).Life(life > 0.0f ? life : 2.25f).Gravity(-10.0f);
+        DebrisEffectLook look = DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Life(life > 0.0f ? life : 2.25f).Gravity(-10.0f);
         if (zoff != 0.0f) look.ZOffset(zoff);
         Throw(env, start, speed, anim, look);
     }
@@ -1932,7 +1932,7 @@ void DebrisEffect::SpawnChainLinks(tbEnv* env, const tbVector3& a, const tbVecto
 DebrisEffect* DebrisEffect::SpawnSpinningSkull(tbEnv* env, const tbVector3& position, f32 speedX, f32 speedY,
                                                f32 facing, f32 zOffset, f32 thresholdX) {
     DebrisEffect* piece = Throw(env, position, tbVector3(speedX, speedY, 0.0f), kAnim_SpinningSkull,
-                                Look().Life(1.0f).Gravity(-0.5f));
+                                DebrisEffectLook().Life(1.0f).Gravity(-0.5f));
     if (!piece) return nullptr;
     if (facing < 0.0f) piece->FlipFacing();
     piece->AddComponent(new DebrisDepthSwitchComponent(piece, zOffset, thresholdX), true);
@@ -1941,7 +1941,7 @@ DebrisEffect* DebrisEffect::SpawnSpinningSkull(tbEnv* env, const tbVector3& posi
 
 DebrisEffect* DebrisEffect::SpawnFallingSkull(tbEnv* env, const tbVector3& position) {
     DebrisEffect* piece = Throw(env, position, tbVector3(0.0f, -10.0f, 0.0f), kAnim_SpinningSkull,
-                                Look().Life(4.0f).Gravity(0.0f).Depth(-4.0f));
+                                DebrisEffectLook().Life(4.0f).Gravity(0.0f).Depth(-4.0f));
     if (!piece) return nullptr;
     if (Odd()) piece->FlipFacing();
     tbAnimComponent* sprite = piece->GetAnim();
@@ -1960,7 +1960,7 @@ DebrisEffect* DebrisEffect::SpawnFallingSkull(tbEnv* env, const tbVector3& posit
 DebrisEffect* DebrisEffect::SpawnBoostPulse(tbEnv* env, const tbVector3& position, bool noTimeScale,
                                             int32 playerIndex) {
     DebrisEffect* piece = Throw(env, position, tbVector3(), kAnim_BoostPulse,
-                                Look().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).Life(0.2f).Unscaled(noTimeScale));
+                                DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).Life(0.2f).Unscaled(noTimeScale));
     if (!piece) return nullptr;
     piece->m_ownerPlayer = playerIndex;
     if (g_currentEnv) g_currentEnv->GetRegistry(gkEnv::kRegistry_Debris).PushBack(&piece->GetTrackerNode());
@@ -1970,7 +1970,7 @@ DebrisEffect* DebrisEffect::SpawnBoostPulse(tbEnv* env, const tbVector3& positio
 DebrisEffect* DebrisEffect::SpawnGemPulse(tbEnv* env, const tbVector3& position, const tbTexture* palette,
                                           int32 playerIndex, int32 value) {
     DebrisEffect* piece = Throw(env, position, tbVector3(), kAnim_GemPulse,
-                                Look().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).WithPalette(palette).Life(1.5f));
+                                DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).ZOffset(-4.6f).WithPalette(palette).Life(1.5f));
     if (!piece) return nullptr;
     piece->m_ownerPlayer = playerIndex;
     piece->AddComponent(new DebrisGemWatcherComponent(piece, value), true);
@@ -1984,10 +1984,10 @@ void DebrisEffect::SpawnSparkleRing(tbEnv* env, const tbVector3& position) {
     for (int32 k = 0; k < kCount; ++k) {
         const f32 angle = f32(k) * 2.0f * kPi / f32(kCount);
         const tbVector3 d(std::sin(angle), std::cos(angle), 0.0f);
-        const tbVector3 speed = d * (3.0f + 2.0f * R());
-        const tbVector3 offset = d * (1.0f + 3.0f * R());
+        const tbVector3 speed = d * (3.0f + 2.0f * DebrisEffectR());
+        const tbVector3 offset = d * (1.0f + 3.0f * DebrisEffectR());
         Throw(env, position + offset, tbVector3(speed.x, speed.y, -1.5f), kAnim_Sparkle,
-              Look().ZOffset(-5.0f).Depth(-1.0f).Blink(0.05f + R() / 30.0f).Gravity(0.0f).Life(1.0f).Unscaled(true)
+              DebrisEffectLook().ZOffset(-5.0f).Depth(-1.0f).Blink(0.05f + DebrisEffectR() / 30.0f).Gravity(0.0f).Life(1.0f).Unscaled(true)
                   .NoCull());
     }
 }
@@ -2002,7 +2002,7 @@ void DebrisEffect::SpawnHornPulses(tbEnv* env, const tbVector3& position) {
         tbVector3 d(side, 1.3f * lift, 0.0f);
         d = d * (25.0f / std::sqrt(d.x * d.x + d.y * d.y));
         DebrisEffect* piece =
-            Throw(env, position + offset, d, kAnim_HornPulse, Look().Gravity(0.0f).Depth(-2.0f).Life(0.2f));
+            Throw(env, position + offset, d, kAnim_HornPulse, DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(0.2f));
         if (!piece) return;
         if (a == 0) {
             SetActorScale(piece, tbVector3(left ? -1.0f : 1.0f, -1.0f, 1.0f));
@@ -2024,7 +2024,7 @@ void DebrisEffect::SpawnMagnetPulses(tbEnv* env, const tbVector3& position, tbAc
         const f32 ox = odd ? offsetX : -offsetX;
         DebrisEffect* piece = Throw(env, position + tbVector3(ox, 0.0f, 0.0f), tbVector3(odd ? 19.0f : -19.0f, 0.0f, 0.0f),
                                     kAnim_MagnetPulse,
-                                    Look().Gravity(0.0f).Depth(-2.0f).Life(0.3f).Unscaled(noTimeScale));
+                                    DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(0.3f).Unscaled(noTimeScale));
         tbAnimComponent* sprite = piece->GetAnim();
         if (!odd) sprite->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
         if (i >= 2) {
@@ -2044,12 +2044,12 @@ void DebrisEffect::SpawnMagnetPulses(tbEnv* env, const tbVector3& position, tbAc
 
 void DebrisEffect::SpawnRisingParticles(tbEnv* env, const tbVector3& position) {
     for (int32 i = 0; i < 30; ++i) {
-        f32 ox = 9.6f * R() - 4.8f;
+        f32 ox = 9.6f * DebrisEffectR() - 4.8f;
         if (i % 2 == 1) ox = -ox;
-        const tbVector3 offset(ox, 1.2f * R() - 2.8f, 0.0f);
+        const tbVector3 offset(ox, 1.2f * DebrisEffectR() - 2.8f, 0.0f);
         DebrisEffect* piece =
-            Throw(env, position + offset, tbVector3(0.0f, 8.0f + 14.0f * R(), 0.0f), kAnim_RisingParticle,
-                  Look().Gravity(0.0f).Depth(-2.0f).Life(0.5f + 0.3f * R()).Delay(0.1f * f32(i)));
+            Throw(env, position + offset, tbVector3(0.0f, 8.0f + 14.0f * DebrisEffectR(), 0.0f), kAnim_RisingParticle,
+                  DebrisEffectLook().Gravity(0.0f).Depth(-2.0f).Life(0.5f + 0.3f * DebrisEffectR()).Delay(0.1f * f32(i)));
         if (piece) piece->m_endSequence = "dissipate";
     }
 }
@@ -2061,7 +2061,7 @@ void ThrowRipples(tbEnv* env, const tbVector3& at, int32 count, f32 reachX, f32 
     for (int32 i = 0; i < count; ++i) {
         const tbVector3 offset(Range(-reachX, reachX), Range(lowY, highY), -0.1f);
         const bool left = Odd();
-        Look look = Look().Gravity(0.0f).Delay(f32(i) / f32(count) * spread + 0.01f).Life(0.01f);
+        DebrisEffectLook look = DebrisEffectLook().Gravity(0.0f).Delay(f32(i) / f32(count) * spread + 0.01f).Life(0.01f);
         if (high) look.ZOffset(kRippleZOffset);
         DebrisEffect* piece = Throw(env, at + offset, tbVector3(), kAnim_EyeRipple, look, left);
         if (piece) piece->m_endSequence = "rippleEffect";
@@ -2079,8 +2079,8 @@ void DebrisEffect::SpawnRippleTrio(tbEnv* env, f32 x, f32 y, f32 z, bool high) {
 }
 
 DebrisEffect* DebrisEffect::SpawnFrog(tbEnv* env, const tbVector3& position, f32 direction, tbActor* floorMirror) {
-    const tbVector3 speed((6.0f + 4.0f * R()) * direction, 5.0f + 11.0f * R(), 0.0f);
-    DebrisEffect* piece = Throw(env, position, speed, kAnim_Frog, Look().Life(1.0f).Gravity(-1.0f).Front());
+    const tbVector3 speed((6.0f + 4.0f * DebrisEffectR()) * direction, 5.0f + 11.0f * DebrisEffectR(), 0.0f);
+    DebrisEffect* piece = Throw(env, position, speed, kAnim_Frog, DebrisEffectLook().Life(1.0f).Gravity(-1.0f).Front());
     if (!piece) return nullptr;
     tbAnimComponent* sprite = piece->GetAnim();
     if (sprite->HasSequence("frog")) sprite->PlaySequence("frog", -1, 1.0f, true);
@@ -2099,7 +2099,7 @@ DebrisEffect* DebrisEffect::SpawnFrog(tbEnv* env, const tbVector3& position, f32
 DebrisEffect* DebrisEffect::SpawnTractorChain(tbEnv* env, tbActor* follow, f32 x, f32 y, bool forward) {
     if (!env || !follow) return nullptr;
     const tbVector3 at = follow->GetPosition();
-    DebrisEffect* piece = Throw(env, at, tbVector3(), kAnim_TractorChain, Look().Life(0.4f).Gravity(0.0f));
+    DebrisEffect* piece = Throw(env, at, tbVector3(), kAnim_TractorChain, DebrisEffectLook().Life(0.4f).Gravity(0.0f));
     piece->FollowActor(follow);
     tbAnimComponent* sprite = piece->GetAnim();
     const tbVector3 offset = sprite->GetOffset();
@@ -2118,8 +2118,8 @@ DebrisEffect* DebrisEffect::SpawnTractorChain(tbEnv* env, tbActor* follow, f32 x
 DebrisEffect* DebrisEffect::SpawnPipePiece(tbEnv* env, f32 x, f32 y, f32 z, const char* sequence, int32 frame,
                                            f32 zoffAdd, f32 direction, f32 scaleX) {
     if (!env) return nullptr;
-    const f32 vx = direction == 0.0f ? Range(-10.0f, 10.0f) : (3.0f + 9.0f * R()) * direction;
-    const tbVector3 speed(vx, 22.0f * R() - 2.0f, 0.0f);
+    const f32 vx = direction == 0.0f ? Range(-10.0f, 10.0f) : (3.0f + 9.0f * DebrisEffectR()) * direction;
+    const tbVector3 speed(vx, 22.0f * DebrisEffectR() - 2.0f, 0.0f);
     auto* piece = new DebrisEffect(env, tbVector3(x, y, z), speed, kAnim_PipePiece, nullptr);
     tbAnimComponent* sprite = piece->GetAnim();
     if (sequence && sprite->HasSequence(sequence)) sprite->PlaySequence(sequence, -1, 0.0f, true);

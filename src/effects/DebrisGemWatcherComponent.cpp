@@ -8,7 +8,7 @@
 #include "framework/gkEnvPlayer.h"
 
 namespace {
-constexpr int32 kSlotCount = 8;
+constexpr int32 kDebrisGemWatcherComponentSlotCount = 8;
 constexpr int32 kSwellFrame = 29;
 constexpr f32 kBehindSpeed = 0.3f;
 }  // namespace
@@ -20,7 +20,7 @@ bool DebrisGemWatcherComponent::IsActive() const {
     if (!battle || !battle->IsShowingResult()) return false;
     // The owner's slot indexes the result table: a piece without one is never rewarded.
     const int32 slot = m_piece->m_ownerPlayer;
-    if (slot < 0 || slot >= kSlotCount) return false;
+    if (slot < 0 || slot >= kDebrisGemWatcherComponentSlotCount) return false;
     return battle->GetSlotResult(slot) > 0;
 }
 

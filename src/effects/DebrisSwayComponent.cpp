@@ -3,14 +3,14 @@
 #include "scene/tbActor.h"
 
 namespace {
-constexpr f32 kReach = 4.0f;
+constexpr f32 kDebrisSwayComponentReach = 4.0f;
 /// The first leg starts from the middle of nothing and is quicker than the swings after it.
 constexpr f32 kFirstLeg = 0.7f, kLeg = 1.0f;
 }  // namespace
 
 DebrisSwayComponent::DebrisSwayComponent(tbActor* target) : m_target(target) {
     if (m_target) m_start = m_target->GetPosition();
-    m_end = m_start + tbVector3(kReach, 0.0f, 0.0f);
+    m_end = m_start + tbVector3(kDebrisSwayComponentReach, 0.0f, 0.0f);
     m_tween.Start(kTweenCurve_InOutQuad, kFirstLeg);
 }
 

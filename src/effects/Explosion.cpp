@@ -30,7 +30,7 @@ const AttackDef Explosion::kExplosionAttackChain = {1.0f, 24.0f, {0.6f, 1.28f, 0
 
 namespace {
 
-constexpr ExplosionRow kRows[] = {
+constexpr ExplosionRow kExplosionRows[] = {
     /*  0 */ {"effects/explosionSmall.anb", "Default"},
     /*  1 */ {"effects/explosionSmall.anb", "Default"},
     /*  2 */ {"effects/battleBombExplosion.anb", "Default"},
@@ -67,7 +67,7 @@ constexpr ExplosionRow kRows[] = {
     /* 33 */ {"battle/btVudiClusterExplosion.anb", "Default"},
     /* 34 */ {"playerDevove/component.anb", "component3"},
 };
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == Explosion::kTypeCount, "a row per explosion type");
+static_assert(sizeof(kExplosionRows) / sizeof(kExplosionRows[0]) == Explosion::kTypeCount, "a row per explosion type");
 
 /// The types that spare enemies, and those that spare heroes and reach dig piles.
 constexpr int32 kMask13Types[] = {4, 7};
@@ -75,12 +75,12 @@ constexpr int32 kMask30Types[] = {8, 9, 11, 12, 13, 16, 19, 20, 21, 32, 33};
 /// Types drawn in front of the gameplay sprites.
 constexpr int32 kFrontTypes[] = {6, 21, 30};
 
-constexpr f32 kFrame = 1.0f / 60.0f;
-constexpr f32 kDegrees = 3.14159265f / 180.0f;
-constexpr f32 kAnimZ = -1.0f;
+constexpr f32 kExplosionFrame = 1.0f / 60.0f;
+constexpr f32 kExplosionDegrees = 3.14159265f / 180.0f;
+constexpr f32 kExplosionAnimZ = -1.0f;
 constexpr f32 kFrontAnimZ = 0.9f;
-constexpr uint32 kFollowAll = 15;
-constexpr int32 kSoundScene = 0;
+constexpr uint32 kExplosionFollowAll = 15;
+constexpr int32 kExplosionSoundScene = 0;
 
 constexpr int32 kPaletteType15 = 287;
 constexpr int32 kType_Purple = 15;
@@ -102,7 +102,7 @@ const tbVector3 kBattleKnockback(1.0f, 2.75f, 0.0f);
 constexpr f32 kBattleForce = 24.0f;
 
 // The render passes by number, as the spawn operations name them.
-tbRenderPass* const kPasses[] = {&passBackBuffer, &passBackground, &passHud, &passWorld, &passWorldBlend,
+tbRenderPass* const kExplosionPasses[] = {&passBackBuffer, &passBackground, &passHud, &passWorld, &passWorldBlend,
                                  &passWorldBlend2, &passEffects, &passMenu, &passSaving, &passScreenOverlay,
                                  &passTop, &passUnsorted, &passTransition, &passSystem, &passScreen,
                                  &passSpare1, &passSpare2, &passSpare3, &passSpare4};
@@ -117,12 +117,12 @@ bool Contains(const int32 (&list)[N], int32 value) {
 }
 
 
-gkEnv* GameplayScreen(tbEnv* env) {
+gkEnv* ExplosionGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
 }
 
 bool IsBattle(tbEnv* env) {
-    const gkEnv* screen = GameplayScreen(env);
+    const gkEnv* screen = ExplosionGameplayScreen(env);
     return screen && screen->IsModeBattle();
 }
 
@@ -130,7 +130,7 @@ bool ModifierSet(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
 }  // namespace
 
-const ExplosionRow* Explosion::GetRow(int32 type) { return type >= 0 && type < kTypeCount ? &kRows[type] : nullptr; }
+const ExplosionRow* Explosion::GetRow(int32 type) { return type >= 0 && type < kTypeCount ? &kExplosionRows[type] : nullptr; }
 
 uint32 Explosion::GetBaseMask(int32 type) {
     if (Contains(kMask13Types, type)) return 13;
@@ -157,8 +157,8 @@ Explosion::Explosion(tbEnv* env, const tbVector3& position, int32 type, bool has
     }
     m_pAnim = new tbAnimComponent(&passWorld);
     const bool loaded = AnimEffect::LoadBundle(m_pAnim, row->bundle);
-    m_pAnim->SetFollowTarget(&GetTransform(), kFollowAll);
-    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, Contains(kFrontTypes, type) ? kFrontAnimZ : kAnimZ));
+    m_pAnim->SetFollowTarget(&GetTransform(), kExplosionFollowAll);
+    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, Contains(kFrontTypes, type) ? kFrontAnimZ : kExplosionAnimZ));
     m_pAnim->SetPosition(position);
     if (loaded && m_pAnim->HasSequence(row->sequence)) {
         m_pAnim->PlaySequence(row->sequence, 1, 1.0f, false);
@@ -241,9 +241,9 @@ void Explosion::ApplyVersusOutline(tbEnv* env, tbAnimComponent* anim, const Comb
 void Explosion::PlayEvent(tbSoundComponent& sound, int32 event) {
     if (event < 0) return;
     tbSoundManager& manager = tbSoundManager::GetInstance();
-    if (!manager.IsInitialised() || manager.GetSceneCount() <= kSoundScene) return;
+    if (!manager.IsInitialised() || manager.GetSceneCount() <= kExplosionSoundScene) return;
     tbSoundHandle handle;
-    sound.Play(handle, event, kSoundScene);
+    sound.Play(handle, event, kExplosionSoundScene);
     handle.Release();
 }
 
@@ -451,10 +451,10 @@ struct Offset {
     f32 x, y, delay;
 };
 
-constexpr Offset kStaggered[] = {{2.0f, -2.0f, 2.0f * kFrame},
-                                 {2.0f, 2.0f, 4.0f * kFrame},
-                                 {-2.0f, -2.0f, 6.0f * kFrame},
-                                 {-2.0f, 2.0f, 8.0f * kFrame},
+constexpr Offset kStaggered[] = {{2.0f, -2.0f, 2.0f * kExplosionFrame},
+                                 {2.0f, 2.0f, 4.0f * kExplosionFrame},
+                                 {-2.0f, -2.0f, 6.0f * kExplosionFrame},
+                                 {-2.0f, 2.0f, 8.0f * kExplosionFrame},
                                  {0.0f, 0.0f, 0.0f}};
 
 constexpr f32 kRingRadius = 2.56f;
@@ -469,10 +469,10 @@ constexpr f32 kRingInvulnerable = 1.0f / 12.0f;
 f32 RadiusOf(int32 type) { return (type == 8 || type == 9) ? kSmallRadius : kRingRadius; }
 
 tbVector3 OnCircle(const tbVector3& centre, f32 degrees, f32 rx, f32 ry) {
-    return centre + tbVector3(std::cos(degrees * kDegrees) * rx, std::sin(degrees * kDegrees) * ry, 0.0f);
+    return centre + tbVector3(std::cos(degrees * kExplosionDegrees) * rx, std::sin(degrees * kExplosionDegrees) * ry, 0.0f);
 }
 
-f32 RingDelay(int32 k) { return f32(k % 3) * 4.0f * kFrame + 2.0f * kFrame; }
+f32 RingDelay(int32 k) { return f32(k % 3) * 4.0f * kExplosionFrame + 2.0f * kExplosionFrame; }
 
 }  // namespace
 
@@ -540,7 +540,7 @@ void Explosion::SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, c
                 at.x += tbRandom::RangeF(-kJitter, kJitter);
                 at.y += tbRandom::RangeF(-kJitter, kJitter);
                 const f32 step = pass == 0 ? f32(ring) * 0.07f : 0.42f;
-                const f32 delay = tbRandom::RangeF(0.0f, 0.19f) + 0.01f + f32(k % 3) * 2.0f * kFrame + kFrame + step;
+                const f32 delay = tbRandom::RangeF(0.0f, 0.19f) + 0.01f + f32(k % 3) * 2.0f * kExplosionFrame + kExplosionFrame + step;
                 Explosion* e = Add(env, at, type, true, delay, false, -1);
                 if (!e) return;
                 if (e->m_hasAttack) setUp(e);
@@ -553,7 +553,7 @@ void Explosion::SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, c
 
 void Explosion::SpawnPlus(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
                           f32 zOffset, f32 depthBias, uint32 hitFlags, int32 playerIndex, int32 maskOverride) {
-    static constexpr f32 kDelays[] = {14.0f * kFrame, 2.0f * kFrame, 10.0f * kFrame, 6.0f * kFrame};
+    static constexpr f32 kDelays[] = {14.0f * kExplosionFrame, 2.0f * kExplosionFrame, 10.0f * kExplosionFrame, 6.0f * kExplosionFrame};
     const f32 radius = type == kType_Fairy ? kFairyRadius : RadiusOf(type);
     int32 id = 0;
     for (int32 k = 0; k <= 4; ++k) {
@@ -579,7 +579,7 @@ void Explosion::SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, boo
     for (int32 k = 0; k <= 3; ++k) {
         const bool column = k < 3;
         const tbVector3 at = column ? centre + tbVector3(0.0f, r * f32(k), 0.0f) : centre;
-        Explosion* e = Add(env, at, type, hasAttack, column ? f32(k) * 4.0f * kFrame : 0.0f, true, playerIndex);
+        Explosion* e = Add(env, at, type, hasAttack, column ? f32(k) * 4.0f * kExplosionFrame : 0.0f, true, playerIndex);
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + depthBias);
         e->AddZOffset(zOffset);
@@ -600,11 +600,11 @@ void Explosion::SpawnPillar(tbEnv* env, const tbVector3& centre, int32 type, f32
                             bool usePlayerPalette, bool symmetric) {
     const f32 r = RadiusOf(type);
     static constexpr f32 kSymmetricY[] = {0.0f, 1.0f, -1.0f};
-    static constexpr f32 kSymmetricDelay[] = {0.0f, 8.0f * kFrame, 8.0f * kFrame};
+    static constexpr f32 kSymmetricDelay[] = {0.0f, 8.0f * kExplosionFrame, 8.0f * kExplosionFrame};
     int32 id = 0;
     for (int32 k = 0; k < 3; ++k) {
         const f32 y = symmetric ? kSymmetricY[k] * r : f32(k) * r;
-        const f32 delay = symmetric ? kSymmetricDelay[k] : f32(k) * 4.0f * kFrame;
+        const f32 delay = symmetric ? kSymmetricDelay[k] : f32(k) * 4.0f * kExplosionFrame;
         Explosion* e = Add(env, centre + tbVector3(0.0f, y, 0.0f), type, true, delay, true, playerIndex);
         if (!e) return;
         e->m_isThreat = true;
@@ -634,8 +634,8 @@ void Explosion::SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bo
                                   : centre;
         Explosion* e = Add(env, at, type, hasAttack, ring ? RingDelay(k) : 0.0f, false, playerIndex);
         if (!e) return;
-        if (renderPass >= 0 && renderPass < int32(sizeof(kPasses) / sizeof(kPasses[0])) && e->m_pAnim) {
-            e->m_pAnim->SetRenderPass(kPasses[renderPass]);
+        if (renderPass >= 0 && renderPass < int32(sizeof(kExplosionPasses) / sizeof(kExplosionPasses[0])) && e->m_pAnim) {
+            e->m_pAnim->SetRenderPass(kExplosionPasses[renderPass]);
         }
         if (ring) e->SetBlinking(true);
         e->SetDepthBias(e->GetDepthBias() + depthBias);
@@ -653,7 +653,7 @@ void Explosion::SpawnEllipse(tbEnv* env, const tbVector3& centre, int32 type, in
     static constexpr int32 kChainType = 34;
     for (int32 k = 0; k < 8; ++k) {
         const tbVector3 at = OnCircle(centre, 90.0f + f32(k) * 45.0f, kRadiusX, kRadiusY);
-        Explosion* e = Add(env, at, type, hasAttack, f32(k % 4) * 2.0f * kFrame + 2.0f * kFrame, false, playerIndex);
+        Explosion* e = Add(env, at, type, hasAttack, f32(k % 4) * 2.0f * kExplosionFrame + 2.0f * kExplosionFrame, false, playerIndex);
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + depthBias);
         e->AddZOffset(zOffset);
@@ -674,7 +674,7 @@ void Explosion::SpawnSeries(tbEnv* env, const tbVector3& centre, int32 type, boo
                             bool hitsObjects, bool hitsHeroes, f32 knockbackX, f32 zOffset, f32 depthBias,
                             int32 playerIndex, bool setOrigin, int32 tiers, int32 maskOverride) {
     static constexpr f32 kSeriesRadius = 1.95f;
-    static constexpr f32 kPointDelay[] = {4.0f * kFrame, 0.0f, 2.0f * kFrame, 4.0f * kFrame, 0.0f, 2.0f * kFrame};
+    static constexpr f32 kPointDelay[] = {4.0f * kExplosionFrame, 0.0f, 2.0f * kExplosionFrame, 4.0f * kExplosionFrame, 0.0f, 2.0f * kExplosionFrame};
     static constexpr f32 kTierDelay[] = {0.0f, 0.25f, 0.5f};
     if (tiers > 3) tiers = 3;
     if (tiers < 0) tiers = 0;
@@ -712,8 +712,8 @@ void Explosion::SpawnSeries(tbEnv* env, const tbVector3& centre, int32 type, boo
         for (int32 k = 0; k < 6; ++k) {
             const f32 angle = f32(k) * 60.0f + (t == 1 ? 30.0f : 0.0f);
             f32 delay = kPointDelay[k];
-            if (t == 1 && (k == 2 || k == 5)) delay = 4.0f * kFrame;
-            else if (t == 1 && (k == 0 || k == 3)) delay = 2.0f * kFrame;
+            if (t == 1 && (k == 2 || k == 5)) delay = 4.0f * kExplosionFrame;
+            else if (t == 1 && (k == 0 || k == 3)) delay = 2.0f * kExplosionFrame;
             delay += kTierDelay[t];
             Explosion* e = Add(env, OnCircle(centre, angle, kSeriesRadius, kSeriesRadius), type, hasAttack, delay, false,
                                playerIndex);
@@ -735,10 +735,10 @@ constexpr int32 kMapSoundLast = 200;
 void MapPattern(tbEnv* env, const tbVector3& centre, int32 type, f32 offset, f32 depthBias) {
     for (int32 k = 0; k < 8; ++k) {
         tbVector3 at = centre;
-        f32 delay = 56.0f * kFrame;
+        f32 delay = 56.0f * kExplosionFrame;
         if (k < 7) {
             at += tbVector3((k & 2) ? -offset : offset, (k % 2 == 0) ? -offset : offset, 0.0f);
-            delay = 8.0f * f32(k) * kFrame + 2.0f * kFrame;
+            delay = 8.0f * f32(k) * kExplosionFrame + 2.0f * kExplosionFrame;
         }
         Explosion* e = new Explosion(env, at, type, false, delay, false, -1);
         e->SetSoundEvent(k == 4 ? kMapSoundLast : kMapSound);
@@ -751,10 +751,10 @@ void MapPattern(tbEnv* env, const tbVector3& centre, int32 type, f32 offset, f32
 
 void Explosion::SpawnMapBurst(tbEnv* env, const tbVector3& centre) {
     if (!env) return;
-    static constexpr Offset kPoints[] = {{1.28f, -1.28f, 14.0f * kFrame},
-                                         {1.28f, 1.28f, 28.0f * kFrame},
-                                         {-1.28f, -1.28f, 42.0f * kFrame},
-                                         {-1.28f, 1.28f, 56.0f * kFrame},
+    static constexpr Offset kPoints[] = {{1.28f, -1.28f, 14.0f * kExplosionFrame},
+                                         {1.28f, 1.28f, 28.0f * kExplosionFrame},
+                                         {-1.28f, -1.28f, 42.0f * kExplosionFrame},
+                                         {-1.28f, 1.28f, 56.0f * kExplosionFrame},
                                          {0.0f, 0.0f, 0.0f}};
     for (int32 k = 0; k < 5; ++k) {
         Explosion* e = Add(env, centre + tbVector3(kPoints[k].x, kPoints[k].y, 0.0f), 0, false, kPoints[k].delay, false,
@@ -797,7 +797,7 @@ void Explosion::SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, bool
         for (int32 l = 0; l < armLength; ++l) {
             const f32 distance = 2.0f * f32(l + 1);
             const tbVector3 at = centre + tbVector3(arm[0] * distance, arm[1] * distance, 0.0f);
-            Explosion* e = Add(env, at, type, hasAttack, f32(2 * l + 2) * kFrame, true, playerIndex);
+            Explosion* e = Add(env, at, type, hasAttack, f32(2 * l + 2) * kExplosionFrame, true, playerIndex);
             if (!e) return;
             setUp(e, at);
         }
@@ -822,8 +822,8 @@ void Explosion::SpawnCardGrid(tbEnv* env, const tbVector3& centre, f32 halfWidth
                                           2.0f * h / 3.0f - f32(r) * 2.0f * h / 3.0f, 0.0f);
         at.x += tbRandom::RangeF(-w / 3.0f, w / 3.0f);
         at.y += tbRandom::RangeF(-h / 3.0f, h / 3.0f);
-        Explosion* e = Add(env, at, 25, false, f32(order[cell]) * 2.0f * kFrame, false, -1);
-        if (e->m_pAnim) e->m_pAnim->SetRenderPass(kPasses[kCardPass]);
+        Explosion* e = Add(env, at, 25, false, f32(order[cell]) * 2.0f * kExplosionFrame, false, -1);
+        if (e->m_pAnim) e->m_pAnim->SetRenderPass(kExplosionPasses[kCardPass]);
     }
 }
 
@@ -842,7 +842,7 @@ void Explosion::SpawnCardRow(tbEnv* env, const tbVector3& centre, f32 halfWidth,
         }
         Explosion* e = Add(env, at, 20, false, 0.0f, false, -1);
         if (!e->m_pAnim) continue;
-        e->m_pAnim->SetRenderPass(kPasses[kCardPass]);
+        e->m_pAnim->SetRenderPass(kExplosionPasses[kCardPass]);
         e->SetZOffset(0.0f);
         if (e->m_pAnim->GetFrameCount() > 3) e->m_pAnim->SetFrame(3);
         e->m_pAnim->Update(0.0f);
@@ -870,14 +870,14 @@ void Explosion::SpawnSquare(tbEnv* env, const tbVector3& centre, int32 type, f32
 void Explosion::SpawnSeries(tbEnv* env, const tbVector3& start, int32 type, f32 direction, int32 playerIndex) {
     const f32 step = direction < 0.0f ? -kSeriesSpacing : kSeriesSpacing;
     for (int32 k = 0; k < kSeriesCount; ++k) {
-        AddToScreen(env, start + tbVector3(step * f32(k), 0.0f, 0.0f), type, f32(k) * 4.0f * kFrame, playerIndex);
+        AddToScreen(env, start + tbVector3(step * f32(k), 0.0f, 0.0f), type, f32(k) * 4.0f * kExplosionFrame, playerIndex);
     }
 }
 
 void Explosion::SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, f32 radius, int32 playerIndex) {
     for (int32 k = 0; k < kRingCount; ++k) {
         const tbVector3 at = OnCircle(centre, f32(k) * 360.0f / f32(kRingCount), radius, radius);
-        AddToScreen(env, at, type, f32(k + 1) * 2.0f * kFrame, playerIndex);
+        AddToScreen(env, at, type, f32(k + 1) * 2.0f * kExplosionFrame, playerIndex);
     }
 }
 
@@ -888,14 +888,14 @@ void Explosion::SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, int3
         const f32 distance = kCrossSpacing * f32(k + 1);
         for (const auto& arm : kArms) {
             AddToScreen(env, centre + tbVector3(arm[0] * distance, arm[1] * distance, 0.0f), type,
-                        f32(2 * k + 2) * kFrame, playerIndex);
+                        f32(2 * k + 2) * kExplosionFrame, playerIndex);
         }
     }
 }
 
 void Explosion::SpawnColumn(tbEnv* env, const tbVector3& base, int32 type, int32 playerIndex) {
     for (int32 k = 0; k < kColumnCount; ++k) {
-        AddToScreen(env, base + tbVector3(0.0f, kColumnSpacing * f32(k), 0.0f), type, f32(k) * 4.0f * kFrame,
+        AddToScreen(env, base + tbVector3(0.0f, kColumnSpacing * f32(k), 0.0f), type, f32(k) * 4.0f * kExplosionFrame,
                     playerIndex);
     }
 }

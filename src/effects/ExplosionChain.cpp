@@ -22,39 +22,39 @@ std::vector<tbVector3> ExplosionChain::s_recent;
 
 namespace {
 
-constexpr const char* kBundle = "playerDevove/component.anb";
+constexpr const char* kExplosionChainBundle = "playerDevove/component.anb";
 constexpr const char* kChainNode = "chain";
 constexpr const char* kStage1 = "component1";
 constexpr const char* kStage2 = "component2";
-constexpr const char* kShrink = "componentShrink";
+constexpr const char* kExplosionChainShrink = "componentShrink";
 constexpr const char* kCore = "component3core";
-constexpr uint32 kFollowAll = 15;
-constexpr uint32 kAttackMask = 30;
+constexpr uint32 kExplosionChainFollowAll = 15;
+constexpr uint32 kExplosionChainAttackMask = 30;
 
 constexpr int32 kSound_Stage = 561;
 constexpr int32 kSound_Core = 560;
 constexpr int32 kSound_WindowClosed = 562;
 
-constexpr f32 kReach = 1.6f;
+constexpr f32 kExplosionChainReach = 1.6f;
 constexpr f32 kReachStage2 = 2.8f;
 constexpr f32 kSelfAdvanceStep = 1.0f / 12.0f;
 constexpr f32 kCoreLinger = 0.25f;
 constexpr uint32 kCoreHitFlag = 0x400;
 constexpr int32 kSearch = 5;
 
-struct Shake {
+struct ExplosionChainShake {
     f32 magnitude, seconds;
 };
-constexpr Shake kShakeStage1 = {2.0f, 14.0f / 60.0f};
-constexpr Shake kShakeStage2 = {3.0f, 14.0f / 60.0f};
-constexpr Shake kShakeCore = {5.5f, 0.3f};
+constexpr ExplosionChainShake kShakeStage1 = {2.0f, 14.0f / 60.0f};
+constexpr ExplosionChainShake kShakeStage2 = {3.0f, 14.0f / 60.0f};
+constexpr ExplosionChainShake kShakeCore = {5.5f, 0.3f};
 
 // The core blast's projectiles: one per axis direction, the up and down ones turned.
 struct Shot {
     f32 x, y, rotation;
 };
 constexpr Shot kShots[] = {{1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 1.5707963f}, {0.0f, -1.0f, -1.5707963f}};
-constexpr f32 kShotSpeed = 27.0f;
+constexpr f32 kExplosionChainShotSpeed = 27.0f;
 constexpr f32 kShotRaise = 0.1f;
 constexpr uint32 kShotMask = 6;
 constexpr f32 kShotLife = 0.6f;
@@ -72,17 +72,17 @@ ExplosionChain::ExplosionChain(tbEnv* env, const tbVector3& position, int32 play
     if (s_recent.size() >= kRecentCount) s_recent.erase(s_recent.begin());
     s_recent.push_back(position);
     m_pAnim = new tbAnimComponent(&passWorld);
-    const bool loaded = AnimEffect::LoadBundle(m_pAnim, kBundle);
+    const bool loaded = AnimEffect::LoadBundle(m_pAnim, kExplosionChainBundle);
     if (loaded && m_pAnim->HasSequence(kStage1)) {
         m_pAnim->PlaySequence(kStage1, 1, 1.0f, false);
     } else {
         m_pAnim->SetLoopCount(0);
     }
-    m_pAnim->SetFollowTarget(&GetTransform(), kFollowAll);
+    m_pAnim->SetFollowTarget(&GetTransform(), kExplosionChainFollowAll);
     m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, m_baseZOffset));
     m_pAnim->SetPosition(position);
     AddComponent(m_pAnim, true);
-    m_combat.Init(env, m_pAnim, 0.0f, 0, kAttackMask);
+    m_combat.Init(env, m_pAnim, 0.0f, 0, kExplosionChainAttackMask);
     m_combat.SetAttack(m_battle ? kChainAttackBattle : kChainAttack);
     m_combat.GetAttackData().SetPlayerIndex(playerIndex);
     m_combat.GetAttackData().SetAttacker(this);
@@ -127,14 +127,14 @@ void ExplosionChain::Advance() {
         FreshAttack();
         Shake(kShakeStage2.magnitude, kShakeStage2.seconds);
     } else if (m_stage == kCoreStage) {
-        m_pAnim->PlaySequence(kShrink, 1, 1.0f, true);
+        m_pAnim->PlaySequence(kExplosionChainShrink, 1, 1.0f, true);
         FreshAttack();
     }
 }
 
 bool ExplosionChain::IsInChainRange(const tbVector3& point) const {
     if (!m_pAnim || !m_pAnim->HasNode(kChainNode)) return false;
-    const f32 reach = m_stage == 2 ? kReachStage2 : kReach;
+    const f32 reach = m_stage == 2 ? kReachStage2 : kExplosionChainReach;
     const tbVector3 d = point - GetPosition();
     return d.x * d.x + d.y * d.y + d.z * d.z < reach * reach;
 }
@@ -192,7 +192,7 @@ void ExplosionChain::Update(float dt) {
         PlaySound(kSound_WindowClosed);
     }
     if (m_pAnim->GetLoopsRemaining() == 0) {
-        if (m_pAnim->IsPlaying(kShrink)) {
+        if (m_pAnim->IsPlaying(kExplosionChainShrink)) {
             FireCore();
         } else if (m_linger > 0.0f) {
             m_pAnim->SetVisible(false);
@@ -247,7 +247,7 @@ void ExplosionChain::FireProjectiles() {
         const tbVector3 direction(shot.x, shot.y, 0.0f);
         const tbVector3 start = GetPosition() + tbVector3(0.0f, kShotRaise, 0.0f) + direction;
         tbActor* projectile =
-            hooks.spawnChainProjectile(GetEnv(), start, direction * kShotSpeed, mask, versus ? kShotLifeBattle : kShotLife,
+            hooks.spawnChainProjectile(GetEnv(), start, direction * kExplosionChainShotSpeed, mask, versus ? kShotLifeBattle : kShotLife,
                                        attack, own.GetId(), own.GetPlayerIndex(), zOffset, depthBias, shot.rotation);
         if (projectile && tracker) tracker->Add(projectile);
     }

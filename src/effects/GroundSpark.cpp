@@ -18,13 +18,13 @@ const AttackDef GroundSpark::kAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0
 
 namespace {
 
-constexpr const char* kBundle = "effects/slideSpark.anb";
-constexpr const char* kIdle = "idle";
-constexpr uint32 kFollowPositionScale = 5;
-const tbVector3 kHalfSize(0.2f, 0.2f, 1.0f);
-constexpr f32 kDensity = 2.0f;
-constexpr uint32 kPriority = 5;
-constexpr uint32 kBodyMask = kPhysMask_SolidNoGoo;
+constexpr const char* kGroundSparkBundle = "effects/slideSpark.anb";
+constexpr const char* kGroundSparkIdle = "idle";
+constexpr uint32 kGroundSparkFollowPositionScale = 5;
+const tbVector3 kGroundSparkHalfSize(0.2f, 0.2f, 1.0f);
+constexpr f32 kGroundSparkDensity = 2.0f;
+constexpr uint32 kGroundSparkPriority = 5;
+constexpr uint32 kGroundSparkBodyMask = kPhysMask_SolidNoGoo;
 constexpr uint32 kEmbedCategories = kPhysMask_Firm;
 constexpr f32 kEmbedRaise = 0.1f;
 constexpr f32 kFreeTime = 0.1f;
@@ -33,10 +33,10 @@ constexpr int32 kStruckByType = 6;
 
 constexpr int32 kState_Run = 0;
 constexpr int32 kState_End = 1;
-constexpr int32 kSound_Run = 330;
+constexpr int32 kGroundSparkSound_Run = 330;
 constexpr int32 kSound_Landed = 323;
 
-tbPhysicsWorldComponent* PhysicsOf(tbEnv* env) {
+tbPhysicsWorldComponent* GroundSparkPhysicsOf(tbEnv* env) {
     return env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
                : nullptr;
 }
@@ -53,17 +53,17 @@ GroundSpark::GroundSpark(tbEnv* env, const tbVector3& position, f32 facing, int3
     SetTypeKey(kTypeKey);
 
     m_anim = new tbAnimComponent(&passWorld);
-    AnimEffect::LoadBundle(m_anim, kBundle);
+    AnimEffect::LoadBundle(m_anim, kGroundSparkBundle);
     m_anim->SetOffset(tbVector3(0.6f, -0.2f, 0.7f));
-    m_anim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+    m_anim->SetFollowTarget(&GetTransform(), kGroundSparkFollowPositionScale);
     AddComponent(m_anim, true);
 
     SetPosition(position);
-    tbPhysicsWorldComponent* world = PhysicsOf(env);
+    tbPhysicsWorldComponent* world = GroundSparkPhysicsOf(env);
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, kDensity, kPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, kGroundSparkHalfSize, world, this, kGroundSparkDensity, kGroundSparkPriority, false);
         if (m_body) {
-            m_body->SetCollisionFilter(0, kBodyMask);
+            m_body->SetCollisionFilter(0, kGroundSparkBodyMask);
             AttachPhysicsComponent(m_body, true);
         }
     } else {
@@ -101,8 +101,8 @@ void GroundSpark::OnAttackLanded(CombatCore*, uint32) {
 
 void GroundSpark::OnEnterState() {
     if (m_state.GetState() != kState_Run) return;
-    if (m_anim->HasSequence(kIdle)) m_anim->PlaySequence(kIdle, -1, 1.0f, false);
-    Explosion::PlayEvent(m_sound, kSound_Run);
+    if (m_anim->HasSequence(kGroundSparkIdle)) m_anim->PlaySequence(kGroundSparkIdle, -1, 1.0f, false);
+    Explosion::PlayEvent(m_sound, kGroundSparkSound_Run);
 }
 
 void GroundSpark::UpdateState() {
@@ -120,8 +120,8 @@ void GroundSpark::UpdateState() {
             SetFlag(kFlag_DestroyPending);
             return;
         }
-        tbPhysicsWorldComponent* world = PhysicsOf(GetEnv());
-        const tbShape box(GetPosition() + tbVector3(0.0f, kEmbedRaise, 0.0f), kHalfSize.x, kHalfSize.y, kHalfSize.z);
+        tbPhysicsWorldComponent* world = GroundSparkPhysicsOf(GetEnv());
+        const tbShape box(GetPosition() + tbVector3(0.0f, kEmbedRaise, 0.0f), kGroundSparkHalfSize.x, kGroundSparkHalfSize.y, kGroundSparkHalfSize.z);
         if (world && !world->QueryShape(box, kEmbedCategories, 0, true, 0)) m_embedCheck = false;
     }
     if ((!m_body->IsOnGround() || m_body->IsTouchingAnyWall()) && time >= kFreeTime) m_state.SetState(kState_End);

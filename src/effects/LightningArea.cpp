@@ -19,9 +19,9 @@ tbList* LightningArea::s_areaList = nullptr;
 
 namespace {
 
-constexpr f32 kPixelsToHalfUnits = 0.05f;
+constexpr f32 kLightningAreaPixelsToHalfUnits = 0.05f;
 constexpr f32 kDisabledFlicker = 0.05f;
-constexpr f32 kFlickerStep = 0.05f;
+constexpr f32 kLightningAreaFlickerStep = 0.05f;
 constexpr f32 kLongFlicker = 0.3f;
 constexpr f32 kStrikeFlicker = 0.01f;
 constexpr f32 kDarkWaitMin = 1.3f, kDarkWaitMax = 1.8f;
@@ -33,8 +33,8 @@ constexpr f32 kOffScreenGrace = 0.4f;
 constexpr uint32 kSeriesMax = 3;
 
 constexpr uint32 kWhiteAdd = 0x00ffffffu;
-constexpr uint32 kReducedFlashing = 1u;
-constexpr int32 kSoundScene = 0;
+constexpr uint32 kLightningAreaReducedFlashing = 1u;
+constexpr int32 kLightningAreaSoundScene = 0;
 
 }  // namespace
 
@@ -42,8 +42,8 @@ LightningArea::LightningArea(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVect
     : tbActor(env, spawnRecord), m_state(this), m_areaNode(this) {
     SetTypeKey(kEntityType);
     AddComponent(&m_state, false);
-    m_shape = tbShape(position, std::fabs(size.x) * kPixelsToHalfUnits, std::fabs(size.y) * kPixelsToHalfUnits,
-                      std::fabs(size.z) * kPixelsToHalfUnits);
+    m_shape = tbShape(position, std::fabs(size.x) * kLightningAreaPixelsToHalfUnits, std::fabs(size.y) * kLightningAreaPixelsToHalfUnits,
+                      std::fabs(size.z) * kLightningAreaPixelsToHalfUnits);
     AddComponent(&m_sound, false);
     SetPosition(position);
     SetCullMode(kCull_OnAreaChange);
@@ -138,12 +138,12 @@ void LightningArea::SetFlash(bool on) {
 
 void LightningArea::Flicker() {
     const f32 dt = GetDeltaTime();
-    if (g_saveRecord.uScreenEffectType & kReducedFlashing) {
+    if (g_saveRecord.uScreenEffectType & kLightningAreaReducedFlashing) {
         // Reduced flashing: the strike stays lit.
         m_dark = 0;
         SetDark(false);
         if (m_flickerTimer <= 0.0f) {
-            m_flickerTimer = kFlickerStep;
+            m_flickerTimer = kLightningAreaFlickerStep;
         } else {
             m_flickerTimer -= dt;
         }
@@ -152,16 +152,16 @@ void LightningArea::Flicker() {
     if (m_flickerTimer > 0.0f) m_flickerTimer -= dt;
     if (m_flickerTimer <= 0.0f) {
         m_dark = m_dark ? 0 : 1;
-        m_flickerTimer = (m_longFlash && !m_dark) ? kLongFlicker : kFlickerStep;
+        m_flickerTimer = (m_longFlash && !m_dark) ? kLongFlicker : kLightningAreaFlickerStep;
         SetDark(m_dark != 0);
     }
 }
 
 void LightningArea::PlayThunder() {
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (!sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return;
+    if (!sound.IsInitialised() || sound.GetSceneCount() <= kLightningAreaSoundScene) return;
     tbSoundHandle handle;
-    m_sound.Play(handle, kThunderSound, kSoundScene);
+    m_sound.Play(handle, kThunderSound, kLightningAreaSoundScene);
     handle.Release();
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32 kFollowPositionScale = 5;
+constexpr uint32 kMusicNoteEffectFollowPositionScale = 5;
 constexpr f32 kShortLife = 0.4f, kLife = 1.2f;
 /// One swing of the wave every two of these seconds of remaining life.
 constexpr f32 kHalfSwing = 0.33334f;
@@ -29,7 +29,7 @@ MusicNoteEffect::MusicNoteEffect(tbEnv* screen, const tbVector3& position, const
     m_anim = new tbAnimComponent(&passWorld);
     AnimEffect::LoadBundle(m_anim, kBundle);
     m_anim->PlaySequence("Default", -1, 1.0f);
-    m_anim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+    m_anim->SetFollowTarget(&GetTransform(), kMusicNoteEffectFollowPositionScale);
     m_anim->SetOffset(tbVector3(0.0f, -0.2f, 0.75f));
     if (palette != 0 && PaletteManager::Exists()) {
         if (const tbTexture* texture = PaletteManager::GetInstance()->GetPalette(palette, true)) {

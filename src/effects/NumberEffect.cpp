@@ -24,23 +24,23 @@ struct NumberStyle {
     bool minus;
     bool clock;
 };
-constexpr NumberStyle kStyles[] = {
+constexpr NumberStyle kNumberEffectStyles[] = {
     {"effects/moneyNums.anb", "Default", 0.5f, true, false},
     {"objects/Checkpoint.anb", "nums", 0.4f, false, false},
     {"effects/moneyNums.anb", "Default", 0.5f, true, true},
     {"effects/moneyNums.anb", "Default", 0.5f, true, false},
     {"effects/moneyNums.anb", "Default", 0.5f, false, false},
 };
-static_assert(TB_ARRAY_SIZE(kStyles) == NumberEffect::kStyleCount, "a row per number style");
+static_assert(TB_ARRAY_SIZE(kNumberEffectStyles) == NumberEffect::kStyleCount, "a row per number style");
 
 constexpr const char* kClockBundle = "HUD/timeClockHUD.anb";
-constexpr uint32 kFollowPositionScale = 5;
+constexpr uint32 kNumberEffectFollowPositionScale = 5;
 constexpr f32 kDigitY = -0.2f;
-constexpr f32 kFixedDepth = 2.9f, kDepth = -3.5f;
+constexpr f32 kNumberEffectFixedDepth = 2.9f, kNumberEffectDepth = -3.5f;
 constexpr f32 kClockY = -0.5f, kClockGap = 0.6f;
 constexpr f32 kMultiplierLife = 0.75f, kMultiplierX = -0.5f;
 constexpr f32 kCollectHold = 0.15f;
-constexpr f32 kRiseSpeed = 2.5f;
+constexpr f32 kNumberEffectRiseSpeed = 2.5f;
 constexpr f32 kEaseEnd = 0.25f, kEaseRate = 12.0f;
 constexpr f32 kCentreShift = 0.3f, kCentreStep = 0.25f, kCentreNudge = 0.01f;
 constexpr f32 kTargetPracticeTopMargin = 2.4f;
@@ -52,7 +52,7 @@ tbAnimComponent* MakeGlyph(tbActor* owner, const char* bundle, const char* seque
     auto* anim = new tbAnimComponent(&passWorld);
     AnimEffect::LoadBundle(anim, bundle);
     anim->PlaySequence(sequence, -1, 0.0f);
-    anim->SetFollowTarget(&owner->GetTransform(), kFollowPositionScale);
+    anim->SetFollowTarget(&owner->GetTransform(), kNumberEffectFollowPositionScale);
     anim->SetOffset(offset);
     owner->AddComponent(anim, true);
     return anim;
@@ -70,7 +70,7 @@ NumberEffect::NumberEffect(tbEnv* env, const tbVector3& position, int32 value, i
         tbLog("NumberEffect: style %d is not a number style; the plain style is used\n", style);
         m_style = kStyle_Money;
     }
-    const NumberStyle& row = kStyles[m_style];
+    const NumberStyle& row = kNumberEffectStyles[m_style];
 
     tbVector3 at(SnapToTenths(position.x), SnapToTenths(position.y), position.z);
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
@@ -98,7 +98,7 @@ NumberEffect::NumberEffect(tbEnv* env, const tbVector3& position, int32 value, i
     AddValue(0);
 }
 
-f32 NumberEffect::DigitDepth() const { return m_kind == kKind_Fixed ? kFixedDepth : kDepth; }
+f32 NumberEffect::DigitDepth() const { return m_kind == kKind_Fixed ? kNumberEffectFixedDepth : kNumberEffectDepth; }
 
 void NumberEffect::AddValue(int32 delta) {
     if (m_kind == kKind_Rising && delta > 0) m_kind = kKind_Collecting;
@@ -110,7 +110,7 @@ void NumberEffect::AddValue(int32 delta) {
 }
 
 void NumberEffect::Layout() {
-    const NumberStyle& row = kStyles[m_style];
+    const NumberStyle& row = kNumberEffectStyles[m_style];
     // Eight digits cannot show more: a larger number shows all nines, not its low digits.
     int64_t shown = m_value < 0 ? -int64_t(m_value) : int64_t(m_value);
     if (shown > kMaxShown) shown = kMaxShown;
@@ -161,7 +161,7 @@ void NumberEffect::Update(float dt) {
             SetPosition(tbVector3(SnapToTenths(at.x), SnapToTenths(at.y), at.z));
         }
     } else if (m_kind == kKind_Rising) {
-        f32 speed = kRiseSpeed;
+        f32 speed = kNumberEffectRiseSpeed;
         if (m_style == kStyle_Multiplier) speed = m_life > kEaseEnd ? (m_life - kEaseEnd) * kEaseRate : 0.0f;
         SetPosition(GetPosition() + tbVector3(0.0f, speed * dt, 0.0f));
         m_life -= dt;

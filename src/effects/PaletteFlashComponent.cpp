@@ -73,7 +73,7 @@ static_assert(sizeof(kPresets) / sizeof(kPresets[0]) == PaletteFlashComponent::k
 /// The synced flash's clock period: every such flash of a screen shows the same colour.
 constexpr f32 kSyncedStep = 0.8f;
 /// The palette width used when the size palette cannot be found.
-constexpr int32 kDefaultWidth = 128;
+constexpr int32 kPaletteFlashComponentDefaultWidth = 128;
 
 bool IsBlack(uint32 colour) { return (colour & 0x00FFFFFFu) == 0; }
 
@@ -126,7 +126,7 @@ void PaletteFlashComponent::BuildPalettes() {
     }
     // As wide as the palette whose colours they copy, so that no entry of a wide palette is lost.
     const tbTexture* size = GetManagedPalette(m_sizePalette);
-    const int32 width = (size && size->GetWidth() > 0) ? size->GetWidth() : kDefaultWidth;
+    const int32 width = (size && size->GetWidth() > 0) ? size->GetWidth() : kPaletteFlashComponentDefaultWidth;
     const std::vector<uint32> zeros(size_t(width), 0u);
     for (int32 i = 0; i < m_paletteCount; ++i) {
         m_palettes[i] = new tbTexture();

@@ -26,7 +26,7 @@ enum ChannelFlags : uint32 {
     kChannels_Mirrored = kChannels_Seeded | kParticleProp_Flip,
 };
 
-constexpr const char* kSparkleBundle = "effects/pickupSparkleParticle.anb";
+constexpr const char* kParticlePresetsSparkleBundle = "effects/pickupSparkleParticle.anb";
 constexpr const char* kDreamStarsBundle = "levels/tilesets/dream_sequence/animatedTiles/stars.anb";
 constexpr const char* kJewelBundle = "enemies/hesmalinJewelFragments.anb";
 // The lightning warning mirrors each axis at random: -1 when a draw exceeds one half.
@@ -34,7 +34,7 @@ constexpr f32 kWarningMirrorKeep = 0.5f;
 // Where the star setters remove their particles, above the screen.
 constexpr f32 kStarKillY = 24.0f;
 
-struct Look {
+struct ParticlePresetsLook {
     const char* bundle;
     const char* sequence;
     uint32 frameMode;
@@ -66,7 +66,7 @@ struct PresetSpec {
     bool local = true;
     bool mirror = false;
     int32 cameraSlot = -1;
-    Look look{};
+    ParticlePresetsLook look{};
 };
 
 /// Descriptor records that live until CreateEffect has copied them.
@@ -230,7 +230,7 @@ PresetSpec SparkleBurstSpec(uint32 max, f32 count, const tbVector3& extents, f32
     s.velocity = tbVector3(-speed, -speed, 0.0f);
     s.velocityRange = tbVector3(2.0f * speed, 2.0f * speed, 0.0f);
     Accelerate(s, tbVector3());
-    s.look = {kSparkleBundle, "sparkle", tbParticleAnimRenderer::kFrameMode_RateHeld, 6.0f, false, 0.0f};
+    s.look = {kParticlePresetsSparkleBundle, "sparkle", tbParticleAnimRenderer::kFrameMode_RateHeld, 6.0f, false, 0.0f};
     return s;
 }
 
@@ -275,7 +275,7 @@ PresetSpec BoxSparkles(uint32 max, f32 rate, f32 w, f32 h, f32 fps) {
     PresetSpec s = Rate(max, rate);
     s.extents = tbVector3(w, h, 0.0f);
     DriftLater(s);
-    s.look = {kSparkleBundle, "sparkle", tbParticleAnimRenderer::kFrameMode_RateHeld, fps, false, -1.5f};
+    s.look = {kParticlePresetsSparkleBundle, "sparkle", tbParticleAnimRenderer::kFrameMode_RateHeld, fps, false, -1.5f};
     return s;
 }
 
@@ -395,7 +395,7 @@ tbParticleEffectComponent* ParticlePresets::PickupSparkles(tbEnv* env, uint32 co
     s.velocityRange = tbVector3(0.0f, 2.0f, 0.0f);
     Accelerate(s, tbVector3());
     Life(s, 0.3f);
-    s.look = {kSparkleBundle, "sparkle", tbParticleAnimRenderer::kFrameMode_RateHeld, 6.0f, false, 0.0f};
+    s.look = {kParticlePresetsSparkleBundle, "sparkle", tbParticleAnimRenderer::kFrameMode_RateHeld, 6.0f, false, 0.0f};
     return Build(env, s, "PickupSparkles");
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32 kSoundScene = 0;
+constexpr int32 kScreenFreezeEffectSoundScene = 0;
 /// The manager's own inactive flag, not a slot's.
 constexpr int32 kManagerSlot = -1;
 constexpr f32 kBiasMin = -3.0f, kBiasMax = -1.0f;
@@ -45,9 +45,9 @@ bool ScreenFreezeEffect::HasEnded() const {
 
 void ScreenFreezeEffect::PlaySound(int32 event) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (!sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return;
+    if (!sound.IsInitialised() || sound.GetSceneCount() <= kScreenFreezeEffectSoundScene) return;
     tbSoundHandle handle;
-    m_sound.Play(handle, event, kSoundScene);
+    m_sound.Play(handle, event, kScreenFreezeEffectSoundScene);
     handle.Release();
 }
 

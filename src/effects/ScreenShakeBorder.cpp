@@ -15,19 +15,19 @@
 
 namespace {
 
-constexpr int32 kTriangles = 2;
+constexpr int32 kScreenShakeBorderTriangles = 2;
 constexpr int32 kPlacedKind = 4;
 /// With this screen-effect bit the camera does not shake, so no border is needed.
 constexpr uint32 kNoShake = 2u;
 
 /// Half extents are a share of the view (`share` non-zero) or a fixed size.
-struct BorderRow {
+struct ScreenShakeBorderBorderRow {
     f32 x, y, z;
     f32 halfX, shareOfWidth;
     f32 halfY, shareOfHeight;
 };
 constexpr f32 kZ = -4.0f;
-constexpr BorderRow kBorders[ScreenShakeBorder::kKindCount] = {
+constexpr ScreenShakeBorderBorderRow kScreenShakeBorderBorders[ScreenShakeBorder::kKindCount] = {
     {0.0f, 9.4f, kZ, 0.0f, 0.6f, 0.8f, 0.0f},     // 0 top
     {0.0f, -13.0f, kZ, 0.0f, 0.6f, 1.1f, 0.0f},   // 1 bottom
     {-20.75f, 0.0f, kZ, 0.8f, 0.0f, 0.0f, 0.6f},  // 2 left
@@ -55,7 +55,7 @@ ScreenShakeBorder::ScreenShakeBorder(tbEnv* env, tbSpawnPoint* spawnRecord, cons
             }
         }
     }
-    m_pDrawer = new tbShapeDraw(&passWorld, kTriangles, 0);
+    m_pDrawer = new tbShapeDraw(&passWorld, kScreenShakeBorderTriangles, 0);
     m_pDrawer->SetUseStencil(true);
     AddComponent(m_pDrawer, true);
     if (GetKind() == kPlacedKind) {
@@ -79,7 +79,7 @@ void ScreenShakeBorder::PostTransformUpdate(f32 dt) {
                       (g_saveRecord.uScreenEffectType & kNoShake) == 0 &&
                       !(g_bossDeathFlashActive && g_activeBossDeathFlash);
     if (show) {
-        const BorderRow& row = kBorders[GetKind()];
+        const ScreenShakeBorderBorderRow& row = kScreenShakeBorderBorders[GetKind()];
         m_pDrawer->SetPosition(tbVector3(row.x, row.y, row.z));
         const f32 hx = row.shareOfWidth != 0.0f ? row.shareOfWidth * camera->GetViewWidth() : row.halfX;
         const f32 hy = row.shareOfHeight != 0.0f ? row.shareOfHeight * camera->GetViewHeight() : row.halfY;

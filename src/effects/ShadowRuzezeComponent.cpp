@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr f32 kHealth = 256.0f;
+constexpr f32 kShadowRuzezeComponentHealth = 256.0f;
 /// The session modifier that doubles the heroes' size (the shadow grows with its hero).
 constexpr int32 kSession_BigHeroes = 176;
 /// The low word of hit flags every mirrored attack carries.
@@ -73,7 +73,7 @@ void ShadowRuzezeComponent::Init(const char* bundle) {
     if (bundle) m_anim->SetAnimResource(bundle);
     if (m_source) m_anim->SetPosition(m_source->GetPosition());
     m_anim->SetVisible(false);
-    m_combat.Init(m_env, m_anim, kHealth, 0, 0);
+    m_combat.Init(m_env, m_anim, kShadowRuzezeComponentHealth, 0, 0);
     m_offset = tbVector3(kOffsetX, 0.0f, 0.0f);
     m_flickerPalettes[0] = m_flickerPalettes[1] = 0;
     m_nodeRule = (m_player && m_player->GetCharacterType() == kCharacter_FirstHero) ? 0 : 1;

@@ -10,19 +10,19 @@
 
 namespace {
 
-constexpr const char* kBundle = "playerDevove/smokeBombPoof.anb";
+constexpr const char* kSmokeExplosionBundle = "playerDevove/smokeBombPoof.anb";
 constexpr const char* kIntro = "intro";
-constexpr const char* kIdle = "idle";
+constexpr const char* kSmokeExplosionIdle = "idle";
 constexpr const char* kOutro = "outro";
-constexpr uint32 kFollowPosition = 1;
-constexpr f32 kLower = 0.8f;
-constexpr f32 kAnimZ = 3.2f;
+constexpr uint32 kSmokeExplosionFollowPosition = 1;
+constexpr f32 kSmokeExplosionLower = 0.8f;
+constexpr f32 kSmokeExplosionAnimZ = 3.2f;
 constexpr f32 kStationaryZ = 4.0f;
 constexpr f32 kStationarySpeed = 1.5f;
 constexpr f32 kStationaryOutroSpeed = 1.25f;
 constexpr f32 kStationaryTurn = 1.0f / 15.0f;
 constexpr int32 kSound = 577;
-constexpr int32 kSoundScene = 0;
+constexpr int32 kSmokeExplosionSoundScene = 0;
 
 }  // namespace
 
@@ -30,11 +30,11 @@ SmokeExplosion::SmokeExplosion(tbEnv* env, const tbVector3& position, const tbVe
     : tbActor(env, nullptr), m_area(position, kHalfSize, kHalfSize, 0.0f) {
     if (direction.x < 0.0f) FaceLeft();
     else FaceRight();
-    SetPosition(position - tbVector3(0.0f, kLower, 0.0f));
+    SetPosition(position - tbVector3(0.0f, kSmokeExplosionLower, 0.0f));
     m_anim = new tbAnimComponent(&passWorld);
-    AnimEffect::LoadBundle(m_anim, kBundle);
-    m_anim->SetFollowTarget(&GetTransform(), kFollowPosition);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kAnimZ));
+    AnimEffect::LoadBundle(m_anim, kSmokeExplosionBundle);
+    m_anim->SetFollowTarget(&GetTransform(), kSmokeExplosionFollowPosition);
+    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kSmokeExplosionAnimZ));
     AddComponent(m_anim, true);
     Play(kIntro, 1, 1.0f);
     SetCullMode(kCull_OnAreaChange);
@@ -70,8 +70,8 @@ void SmokeExplosion::Update(float dt) {
     if (m_time >= kSoundTime && !m_soundPlayed) {
         m_soundPlayed = true;
         tbSoundManager& sound = tbSoundManager::GetInstance();
-        if (sound.IsInitialised() && sound.GetSceneCount() > kSoundScene) {
-            sound.Play(kSound, sound.GetScene(kSoundScene));
+        if (sound.IsInitialised() && sound.GetSceneCount() > kSmokeExplosionSoundScene) {
+            sound.Play(kSound, sound.GetScene(kSmokeExplosionSoundScene));
         }
     }
     if (m_time >= kLifetime) {
@@ -82,7 +82,7 @@ void SmokeExplosion::Update(float dt) {
         }
         return;
     }
-    if (m_anim->IsPlaying(kIntro) && m_anim->GetLoopsRemaining() == 0) Play(kIdle, -1, 1.0f);
+    if (m_anim->IsPlaying(kIntro) && m_anim->GetLoopsRemaining() == 0) Play(kSmokeExplosionIdle, -1, 1.0f);
     EffectHooks& hooks = EffectHooks::Get();
     if (!hooks.refreshSmokeCover) {
         static bool s_told = false;

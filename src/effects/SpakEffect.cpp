@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr uint32 kFollowPositionScale = 5;
-constexpr f32 kDepth = -1.0f;
+constexpr uint32 kSpakEffectFollowPositionScale = 5;
+constexpr f32 kSpakEffectDepth = -1.0f;
 constexpr f32 kLargeRedDepth = -1.5f;
 constexpr f32 kRailTopSpeed = 1.5f;
 constexpr f32 kLethalSpeed = 0.3f;
-constexpr f32 kQuarterTurn = 1.5707963f;
+constexpr f32 kSpakEffectQuarterTurn = 1.5707963f;
 /// The battle state in which a decided round plays in slow motion.
 constexpr int32 kSlowMotionState = 6;
 
@@ -41,11 +41,11 @@ SpakEffect::SpakEffect(tbEnv* screen, const tbVector3& position, f32 direction, 
         return;
     }
     AnimEffect::PlayOrEnd(m_anim, AnimEffect::LoadBundle(m_anim, row->bundle), row->sequence, 1);
-    m_anim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kind == SpakEffectTable::kKind_LargeRed ? kLargeRedDepth : kDepth));
+    m_anim->SetFollowTarget(&GetTransform(), kSpakEffectFollowPositionScale);
+    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kind == SpakEffectTable::kKind_LargeRed ? kLargeRedDepth : kSpakEffectDepth));
     AddComponent(m_anim, true);
     if (kind == SpakEffectTable::kKind_TurnedThrust) {
-        m_anim->SetAngle(direction >= 0.0f ? kQuarterTurn : -kQuarterTurn);
+        m_anim->SetAngle(direction >= 0.0f ? kSpakEffectQuarterTurn : -kSpakEffectQuarterTurn);
     } else if (direction < 0.0f) {
         FaceLeft();
     }

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr SpakEffectRow kRows[] = {
+constexpr SpakEffectRow kSpakEffectTableRows[] = {
     /*  0 */ {"effects/flipSpak.anb", "flip"},
     /*  1 */ {"effects/downThrustSpak.anb", "downThrust"},
     /*  2 */ {"objects/lightningBall.anb", "lightningBallExplosion"},
@@ -27,10 +27,10 @@ constexpr SpakEffectRow kRows[] = {
     /* 21 */ {"battle/btTospel.anb", "arrowSpakAngle"},
     /* 22 */ {"battle/btDoderUvedir.anb", "darkWaveBallContact"},
 };
-static_assert(TB_ARRAY_SIZE(kRows) == SpakEffectTable::kRowCount, "a row per spark kind");
+static_assert(TB_ARRAY_SIZE(kSpakEffectTableRows) == SpakEffectTable::kRowCount, "a row per spark kind");
 
 }  // namespace
 
 const SpakEffectRow* SpakEffectTable::GetRow(int32 kind) {
-    return (kind >= 0 && kind < kRowCount) ? &kRows[kind] : nullptr;
+    return (kind >= 0 && kind < kRowCount) ? &kSpakEffectTableRows[kind] : nullptr;
 }

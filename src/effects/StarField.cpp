@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr const char* kBundle = "effects/pickupSparklePal.anb";
+constexpr const char* kStarFieldBundle = "effects/pickupSparklePal.anb";
 constexpr int32 kLowStars = 65;  // the rest sit in the upper band
-constexpr f32 kAppearTime = 0.8f;
+constexpr f32 kStarFieldAppearTime = 0.8f;
 constexpr f32 kVanishTime = 2.0f;
 constexpr f32 kFullyOnAfterPhase = 1.0f / 3.0f;
 constexpr f32 kWrapMargin = 5.0f;
@@ -75,8 +75,8 @@ void StarField::Populate() {
     m_origin = centre;
     m_transform.SetPosition(m_origin);
     m_populated = 1;
-    const bool haveBundle = tbFileReader::IsAvailable(kBundle);
-    if (!haveBundle) tbLog("StarField: no animation bundle \"%s\"; the stars are not drawn\n", kBundle);
+    const bool haveBundle = tbFileReader::IsAvailable(kStarFieldBundle);
+    if (!haveBundle) tbLog("StarField: no animation bundle \"%s\"; the stars are not drawn\n", kStarFieldBundle);
     for (int32 i = 0; i < kStarCount; ++i) {
         ViewOf(centre, hx, hy);
         const f32 r = hx > hy ? hx : hy;
@@ -86,7 +86,7 @@ void StarField::Populate() {
         const f32 z = 12.0f * t + 5.0f;
         f32 bias = 28.0f * t + 8.0f;
         tbAnimComponent* star = new tbAnimComponent(&passWorld);
-        if (haveBundle) star->SetAnimResource(kBundle);
+        if (haveBundle) star->SetAnimResource(kStarFieldBundle);
         const char* sequence = "sparkle";
         if (y >= 4.0f) {
             sequence = "small";
@@ -117,10 +117,10 @@ void StarField::UpdateState() {
     switch (m_state.GetState()) {
     case kState_Appearing:
         Scroll(dt);
-        if (time > kAppearTime) m_state.SetState(kState_Shown);
+        if (time > kStarFieldAppearTime) m_state.SetState(kState_Shown);
         if (!m_populated) break;
         for (int32 i = 0; i < kStarCount; ++i) {
-            if (time >= kAppearTime || m_phases[i] + kFullyOnAfterPhase <= time)
+            if (time >= kStarFieldAppearTime || m_phases[i] + kFullyOnAfterPhase <= time)
                 m_stars[i]->SetVisible(true);
             else if (m_phases[i] <= time)
                 m_stars[i]->ToggleVisible();

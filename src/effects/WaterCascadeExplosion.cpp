@@ -19,16 +19,16 @@
 
 namespace {
 
-const tbVector3 kHalfSize(0.6f, 0.6f, 0.0f);
-constexpr uint32 kBodyMask = kPhysMask_Firm;
-constexpr f32 kGravity = -128.0f;
-constexpr uint32 kLevelCategory = kPhysCategory_Level;
+const tbVector3 kWaterCascadeExplosionHalfSize(0.6f, 0.6f, 0.0f);
+constexpr uint32 kWaterCascadeExplosionBodyMask = kPhysMask_Firm;
+constexpr f32 kWaterCascadeExplosionGravity = -128.0f;
+constexpr uint32 kWaterCascadeExplosionLevelCategory = kPhysCategory_Level;
 constexpr f32 kGrace = 1.0f / 60.0f;
-constexpr f32 kStuckLimit = 0.25f;
+constexpr f32 kWaterCascadeExplosionStuckLimit = 0.25f;
 
 // Looking behind on landing: open at head height, solid at foot height.
 constexpr f32 kBehind = 0.8f;
-constexpr f32 kLook = 0.2f;
+constexpr f32 kWaterCascadeExplosionLook = 0.2f;
 const tbVector3 kHeadBox(0.6f, 0.4f, 0.6f);
 const tbVector3 kFootBox(0.6f, 0.6f, 0.6f);
 const tbVector3 kBeltBox(0.6f, 0.6f, 0.4f);
@@ -40,16 +40,16 @@ constexpr int32 kType_Falling = 3;
 constexpr int32 kType_FallingLab = 29;
 constexpr f32 kBlastDrop = 0.8f;
 constexpr uint32 kBlastFlags = 0x2000400;
-constexpr f32 kBlastTimeout = 1.0f / 3.0f;
+constexpr f32 kWaterCascadeExplosionBlastTimeout = 1.0f / 3.0f;
 constexpr uint32 kHeroesOnly = 1;
 constexpr f32 kRunningZ = 4.0f, kRunningZLab = 6.0f, kFallingZ = -1.0f;
 
-tbPhysicsWorldComponent* PhysicsOf(tbEnv* env) {
+tbPhysicsWorldComponent* WaterCascadeExplosionPhysicsOf(tbEnv* env) {
     return env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
                : nullptr;
 }
 
-f32 Sign(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
+f32 WaterCascadeExplosionSign(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
 
 }  // namespace
 
@@ -59,19 +59,19 @@ WaterCascadeExplosion::WaterCascadeExplosion(tbEnv* env, const tbVector3& positi
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_OutsideView);
     SetPosition(position);
-    tbPhysicsWorldComponent* world = PhysicsOf(env);
+    tbPhysicsWorldComponent* world = WaterCascadeExplosionPhysicsOf(env);
     if (!world) {
         tbLog("WaterCascadeExplosion: a runner was made on a screen without physics; it leaves at once\n");
         SetFlag(kFlag_DestroyPending);
         return;
     }
-    m_body = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, 0.0f, 0, false);
+    m_body = tbPhysicsUtils::CreateCharacterBody(position, kWaterCascadeExplosionHalfSize, world, this, 0.0f, 0, false);
     if (!m_body) {
         SetFlag(kFlag_DestroyPending);
         return;
     }
-    m_body->SetCollisionFilter(0, kBodyMask);
-    m_body->m_acceleration = tbVector3(0.0f, kGravity, 0.0f);
+    m_body->SetCollisionFilter(0, kWaterCascadeExplosionBodyMask);
+    m_body->m_acceleration = tbVector3(0.0f, kWaterCascadeExplosionGravity, 0.0f);
     AttachPhysicsComponent(m_body, true);
     SetPosition(position);
     m_body->SetVelocity(tbVector3(m_speed, 0.0f, 0.0f));
@@ -82,8 +82,8 @@ void WaterCascadeExplosion::GetVelocity(tbVector3* out) const {
 }
 
 bool WaterCascadeExplosion::IsSolid(const tbVector3& centre, const tbVector3& half) const {
-    tbPhysicsWorldComponent* world = PhysicsOf(GetEnv());
-    return world && world->QueryShape(tbShape(centre, half.x, half.y, half.z), kLevelCategory, 0, false, 0);
+    tbPhysicsWorldComponent* world = WaterCascadeExplosionPhysicsOf(GetEnv());
+    return world && world->QueryShape(tbShape(centre, half.x, half.y, half.z), kWaterCascadeExplosionLevelCategory, 0, false, 0);
 }
 
 void WaterCascadeExplosion::OnConveyor(int32 direction) {
@@ -126,10 +126,10 @@ void WaterCascadeExplosion::Update(float dt) {
         }
     } else {
         if (!m_body->WasOnGround() && m_started) {
-            const f32 s = Sign(m_speed);
+            const f32 s = WaterCascadeExplosionSign(m_speed);
             const tbVector3 p = GetPosition();
             if (m_alchemyLab) {
-                tbPhysicsWorldComponent* world = PhysicsOf(GetEnv());
+                tbPhysicsWorldComponent* world = WaterCascadeExplosionPhysicsOf(GetEnv());
                 EffectHooks& hooks = EffectHooks::Get();
                 tbShapeQuery query(~0u, 0, true);
                 if (world && hooks.getConveyorSpeed) {
@@ -139,7 +139,7 @@ void WaterCascadeExplosion::Update(float dt) {
                     const auto* owner = reinterpret_cast<const tbActor*>(query.m_found[i]->GetUserIndex());
                     f32 surface = 0.0f;
                     if (!owner || !hooks.getConveyorSpeed(owner, &surface)) continue;
-                    if (Sign(surface) != s) {
+                    if (WaterCascadeExplosionSign(surface) != s) {
                         GetEnv()->AddActor(new WaterCascadeExplosion(GetEnv(), p, tbVector3(-s, 0.0f, 0.0f)));
                         SetFlag(kFlag_DestroyPending);
                     }
@@ -147,8 +147,8 @@ void WaterCascadeExplosion::Update(float dt) {
                 }
             } else {
                 const tbVector3 behind = p + tbVector3(-kBehind * s, 0.0f, 0.0f);
-                if (!IsSolid(behind + tbVector3(0.0f, kLook, 0.0f), kHeadBox) &&
-                    IsSolid(behind - tbVector3(0.0f, kLook, 0.0f), kFootBox)) {
+                if (!IsSolid(behind + tbVector3(0.0f, kWaterCascadeExplosionLook, 0.0f), kHeadBox) &&
+                    IsSolid(behind - tbVector3(0.0f, kWaterCascadeExplosionLook, 0.0f), kFootBox)) {
                     GetEnv()->AddActor(new WaterCascadeExplosion(GetEnv(), behind, tbVector3(-s, 0.0f, 0.0f)));
                 }
             }
@@ -164,7 +164,7 @@ void WaterCascadeExplosion::Update(float dt) {
     const tbVector3 p = GetPosition();
     if (p.x == m_lastPos.x && p.y == m_lastPos.y && p.z == m_lastPos.z) {
         m_stuckTime += GetDeltaTime();
-        if (m_stuckTime > kStuckLimit) SetFlag(kFlag_DestroyPending);
+        if (m_stuckTime > kWaterCascadeExplosionStuckLimit) SetFlag(kFlag_DestroyPending);
     }
     m_lastPos = p;
 }
@@ -178,7 +178,7 @@ void WaterCascadeExplosion::SpawnExplosion() {
     else attack.SetId(m_attackId);
     attack.AddFlags(kBlastFlags);
     attack.SetDamage(1.0f);
-    attack.SetTimeout(kBlastTimeout);
+    attack.SetTimeout(kWaterCascadeExplosionBlastTimeout);
     e->GetCombat().SetAttackMask(kHeroesOnly);
     e->SetThreat(true);
     e->SetZOffset(running ? (m_alchemyLab ? kRunningZLab : kRunningZ) : kFallingZ);

@@ -17,18 +17,18 @@ const char* const AmphibianEnemy::kJumpAnims[kAnimCount][2] = {{"jumpRise", "jum
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.7f, 1.1f, 1.0f);
-constexpr f32 kGravityFactor = 2.0f;
-constexpr uint32 kPriority = 3;
+constexpr tbVector3 kAmphibianEnemyHalfSize(0.7f, 1.1f, 1.0f);
+constexpr f32 kAmphibianEnemyGravityFactor = 2.0f;
+constexpr uint32 kAmphibianEnemyPriority = 3;
 constexpr int32 kRollCount = 30, kHopAwayRolls = 14;
 constexpr f32 kHopAwayRange = 12.0f, kChargeRange = 10.0f;
 constexpr int32 kHopSpeedBase = 6, kHopSpeedSpread = 6;
-constexpr f32 kFallSpeed = 1.0f;
-constexpr f32 kChargeTime = 0.25f;
-constexpr f32 kKnockSpeedX = 10.0f, kKnockSpeedY = 18.0f, kKnockSettle = 0.1f;
+constexpr f32 kAmphibianEnemyFallSpeed = 1.0f;
+constexpr f32 kAmphibianEnemyChargeTime = 0.25f;
+constexpr f32 kAmphibianEnemyKnockSpeedX = 10.0f, kAmphibianEnemyKnockSpeedY = 18.0f, kAmphibianEnemyKnockSettle = 0.1f;
 /// Glowing frames: 3 of every 7 sixtieths of a second.
 constexpr int32 kGlowPeriod = 7, kGlowFrames = 3;
-enum Sound : int32 { kSound_Shock = 207 };
+enum AmphibianEnemySound : int32 { kAmphibianEnemySound_Shock = 207 };
 
 
 }  // namespace
@@ -36,9 +36,9 @@ enum Sound : int32 { kSound_Shock = 207 };
 AmphibianEnemy::AmphibianEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale)
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -(kHalfSize.y + 0.1f), 2.0f));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -(kAmphibianEnemyHalfSize.y + 0.1f), 2.0f));
     SetPalette(kPaletteIndex);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kHalfSize, kGravityFactor, kPriority)) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kAmphibianEnemyHalfSize, kAmphibianEnemyGravityFactor, kAmphibianEnemyPriority)) {
         // Heroes standing on it ride along.
         body->m_pusher = 1;
     }
@@ -66,7 +66,7 @@ uint32 AmphibianEnemy::GetHitFlags(const AttackData& attack) {
 void AmphibianEnemy::OnDamaged(const AttackData& attack) {
     EnemyEntity::OnDamaged(attack);
     const bool fromRight = attack.HasFlags(0x2) ? attack.GetOrigin().x > GetPosition().x : attack.GetKnockbackDir().x < 0.0f;
-    SetVelocity(tbVector3(fromRight ? -kKnockSpeedX : kKnockSpeedX, kKnockSpeedY, 0.0f));
+    SetVelocity(tbVector3(fromRight ? -kAmphibianEnemyKnockSpeedX : kAmphibianEnemyKnockSpeedX, kAmphibianEnemyKnockSpeedY, 0.0f));
     m_state.SetState(kAmphibian_KnockBack);
 }
 
@@ -130,7 +130,7 @@ void AmphibianEnemy::UpdateHop() {
     tbVector3 v = GetVelocity();
     if (IsPastScreenEdge(v.x, 0.0f)) SetVelocityX(v.x = 0.0f);
     if (IsJumpPlaying(kAnim_Rise)) {
-        if (v.y <= kFallSpeed) {
+        if (v.y <= kAmphibianEnemyFallSpeed) {
             PlayJump(kAnim_RiseToFall, 1);
         } else if (m_pBody && m_pBody->IsTouchingCeiling()) {
             PlayJump(kAnim_RiseToFall, 1);
@@ -159,7 +159,7 @@ void AmphibianEnemy::OnEnterState() {
         case kAmphibian_ShockCharge:
             FaceTarget(0.0f);
             PlayJump(kAnim_Land, -1);
-            if (!gkWorld::Exists() || !gkWorld::GetInstance()->IsDialogueBusy()) PlaySound(kSound_Shock);
+            if (!gkWorld::Exists() || !gkWorld::GetInstance()->IsDialogueBusy()) PlaySound(kAmphibianEnemySound_Shock);
             break;
         case kAmphibian_KnockBack:
             m_pAnim->PlaySequence("knockBack", -1, 1.0f, true);
@@ -184,10 +184,10 @@ void AmphibianEnemy::UpdateState() {
         case kAmphibian_HopAway: UpdateHop(); break;
         case kAmphibian_ShockCharge:
             UpdateGlow();
-            if (m_state.GetTimeInState() > kChargeTime) m_state.SetState(kAmphibian_ShockLeap);
+            if (m_state.GetTimeInState() > kAmphibianEnemyChargeTime) m_state.SetState(kAmphibian_ShockLeap);
             break;
         case kAmphibian_KnockBack:
-            if (IsOnGround() && m_state.GetTimeInState() > kKnockSettle) {
+            if (IsOnGround() && m_state.GetTimeInState() > kAmphibianEnemyKnockSettle) {
                 SetVelocityX(0.0f);
                 m_state.SetState(kAmphibian_Idle);
             }

@@ -29,39 +29,39 @@
 
 namespace {
 
-constexpr AnglerFish::Campaign kCampaigns[] = {
+constexpr AnglerFish::Campaign kAnglerFishCampaigns[] = {
     {AnglerFish::kBundle, AnglerFish::kPalette, true, 2.0f, 0.25f},       // hero types 0 and 1
     {AnglerFish::kBundle, AnglerFish::kPalette, false, 3.0f, 0.1f},       // the reaper
     {AnglerFish::kKingBundle, AnglerFish::kKingPalette, false, 3.0f, 0.1f},  // the king
 };
 
-enum Sound : int32 {
-    kSound_Kids = 88,
-    kSound_Pain = 89,
-    kSound_Rush = 90,
-    kSound_Die = 91,
-    kSound_ChestImpact = 142,
-    kSound_DoorLock = 196,
-    kSound_ExplodeMedium = 200,
-    kSound_Roar = 225,
-    kSound_PotionRoar = 358,
-    kSound_WallSlam = 421,
-    kSound_Missile = 424,
-    kSound_RumbleEnd = 435,
-    kSound_RumbleLoop = 436,
+enum AnglerFishSound : int32 {
+    kAnglerFishSound_Kids = 88,
+    kAnglerFishSound_Pain = 89,
+    kAnglerFishSound_Rush = 90,
+    kAnglerFishSound_Die = 91,
+    kAnglerFishSound_ChestImpact = 142,
+    kAnglerFishSound_DoorLock = 196,
+    kAnglerFishSound_ExplodeMedium = 200,
+    kAnglerFishSound_Roar = 225,
+    kAnglerFishSound_PotionRoar = 358,
+    kAnglerFishSound_WallSlam = 421,
+    kAnglerFishSound_Missile = 424,
+    kAnglerFishSound_RumbleEnd = 435,
+    kAnglerFishSound_RumbleLoop = 436,
 };
 constexpr int32 kMusic_Narwhal = 4, kMusic_Rirozudo = 57;
 
-constexpr f32 kHealth = 12.0f;
-constexpr uint32 kEnemyFlags = 0xC01C;
+constexpr f32 kAnglerFishHealth = 12.0f;
+constexpr uint32 kAnglerFishEnemyFlags = 0xC01C;
 constexpr uint32 kKingDeathEffects = 9;
 constexpr int32 kBreakBlockKey = 165, kClearedOnChaseKey = 356, kKingRingAttackerKey = 110;
 constexpr int32 kCapDeath = 16, kCapLevel = 128;
 constexpr uint32 kHit_Counts = 0x1, kHit_Bounces = 0x2, kHit_FrontSpin = 65;
-constexpr int32 kType_Stomp = 4, kType_Plunge = 7, kType_Spin = 27, kType_Pierce = 40;
+constexpr int32 kAnglerFishType_Stomp = 4, kAnglerFishType_Plunge = 7, kAnglerFishType_Spin = 27, kAnglerFishType_Pierce = 40;
 constexpr uint32 kFlag_RingBreaker = 0x400;
-constexpr f32 kSpriteDepth = 2.0f, kPoofDepth = -1.0f;
-constexpr f32 kLureMargin = 1.6f, kOffViewMargin = 20.0f;
+constexpr f32 kAnglerFishSpriteDepth = 2.0f, kAnglerFishPoofDepth = -1.0f;
+constexpr f32 kAnglerFishLureMargin = 1.6f, kAnglerFishOffViewMargin = 20.0f;
 constexpr f32 kChaseSpitTime = 1.5f, kHoverTime = 0.7f, kStillScroll = 0.002f;
 constexpr uint8 kTonguesPerLunge = 3;
 constexpr f32 kBurstNoHitTime = 0.5f, kBurstBoundsTime = 2.0f, kBurstRemoveLureTime = 0.01f;
@@ -71,10 +71,10 @@ constexpr f32 kWallHeight = 500.0f;
 constexpr uint32 kWallData = 65537;
 constexpr f32 kScriptedSpitTimes[] = {0.7333f, 1.0667f, 1.4f};
 
-tbGameCamera* CameraOf(const tbActor* actor) { return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr; }
+tbGameCamera* AnglerFishCameraOf(const tbActor* actor) { return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr; }
 
-void Shake(const tbActor* actor, f32 magnitude, f32 seconds) {
-    if (tbGameCamera* camera = CameraOf(actor)) camera->AddShake(magnitude, seconds);
+void AnglerFishShake(const tbActor* actor, f32 magnitude, f32 seconds) {
+    if (tbGameCamera* camera = AnglerFishCameraOf(actor)) camera->AddShake(magnitude, seconds);
 }
 
 f32 ViewHeight(const tbGameCamera* camera) {
@@ -97,13 +97,13 @@ void SetSpeed(tbAnimComponent* anim, f32 speed) {
     if (anim) anim->SetSpeed(speed);
 }
 
-void Show(tbAnimComponent* anim, bool visible) {
+void AnglerFishShow(tbAnimComponent* anim, bool visible) {
     if (anim) anim->SetVisible(visible);
 }
 
 bool Ended(const tbAnimComponent* anim, const char* sequence) { return !anim || anim->HasFinished(sequence); }
 
-void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+void AnglerFishStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
@@ -112,9 +112,9 @@ void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
 }  // namespace
 
 const AnglerFish::Campaign& AnglerFish::GetCampaign(uint32 heroType) {
-    if (heroType == kPlayerType_Devedid) return kCampaigns[1];
-    if (heroType == kPlayerType_Zova) return kCampaigns[2];
-    return kCampaigns[0];
+    if (heroType == kPlayerType_Devedid) return kAnglerFishCampaigns[1];
+    if (heroType == kPlayerType_Zova) return kAnglerFishCampaigns[2];
+    return kAnglerFishCampaigns[0];
 }
 
 f32 AnglerFish::ScrollFactor(f32 slowTime, f32 slowest) {
@@ -148,11 +148,11 @@ AnglerFish::AnglerFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetCullMode(kCull_Never);
     SetPalette(kPalette);
 
-    const tbVector3 spriteOffset(0.0f, 0.0f, kSpriteDepth);
+    const tbVector3 spriteOffset(0.0f, 0.0f, kAnglerFishSpriteDepth);
     tbAnimComponent* body = MakeSprite(campaign.bundle, spriteOffset);
     m_chestAnim = PickupUtil::AddSprite(this, campaign.bundle, spriteOffset);
     m_noseAnim = PickupUtil::AddSprite(this, campaign.bundle, spriteOffset);
-    m_poofAnim = PickupUtil::AddSprite(this, kPoofBundle, tbVector3(0.0f, 0.0f, kPoofDepth));
+    m_poofAnim = PickupUtil::AddSprite(this, kPoofBundle, tbVector3(0.0f, 0.0f, kAnglerFishPoofDepth));
     Play(body, "idle");
     Play(m_noseAnim, "noseUp");
     if (m_poofAnim) {
@@ -160,16 +160,16 @@ AnglerFish::AnglerFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_poofAnim->SetVisible(false);
     }
 
-    m_combat.Init(env, body, kHealth, 2, 1);
+    m_combat.Init(env, body, kAnglerFishHealth, 2, 1);
     SetTouchAttack(false);
     m_combat.SetAttackShapeCount(2);
     if (m_king) {
         m_combat.SetDefenseMask(0);
-        m_chestCore.Init(env, m_chestAnim, kHealth, 2, 0);
+        m_chestCore.Init(env, m_chestAnim, kAnglerFishHealth, 2, 0);
         AddComponent(&m_chestCore, false);
         SetPalette(kKingPalette);
     }
-    SetEnemyFlags(GetEnemyFlags() | kEnemyFlags);
+    SetEnemyFlags(GetEnemyFlags() | kAnglerFishEnemyFlags);
     InitPhysics();
     if (extent.x < 0.0f) FaceLeft();
 
@@ -221,8 +221,8 @@ uint32 AnglerFish::GetDeathEffectFlags() const { return m_king ? kKingDeathEffec
 bool AnglerFish::IsLurePointOnScreen() {
     tbVector3 lure;
     GetLurePoint(nullptr, &lure);
-    const tbGameCamera* camera = CameraOf(this);
-    return camera && camera->IsPointOnScreen(lure.x, lure.y, lure.z, kLureMargin, false);
+    const tbGameCamera* camera = AnglerFishCameraOf(this);
+    return camera && camera->IsPointOnScreen(lure.x, lure.y, lure.z, kAnglerFishLureMargin, false);
 }
 
 uint32 AnglerFish::GetHitFlags(const AttackData& attack) {
@@ -234,18 +234,18 @@ uint32 AnglerFish::GetHitFlags(const AttackData& attack) {
     if (m_invulnerable) {
         flags = (flags & ~kHit_Counts) | kHit_Bounces;
     } else {
-        if (type == kType_Spin) {
+        if (type == kAnglerFishType_Spin) {
             const f32 knock = attack.GetKnockbackDir().x;
             const bool along = IsFacingLeft() ? knock < 0.0f : knock > 0.0f;
             return along ? kHit_Bounces : kHit_FrontSpin;
         }
     }
     const bool ringTurning = m_king && GetAnim() && GetAnim()->IsPlaying("idleRingSwitchFrame");
-    if (ringTurning || type == kType_Pierce) return flags;
+    if (ringTurning || type == kAnglerFishType_Pierce) return flags;
     const bool ringUp = m_king && !m_ringSide;
-    if (type == kType_Stomp) return ringUp ? flags : (flags & ~kHit_Counts) | kHit_Bounces;
+    if (type == kAnglerFishType_Stomp) return ringUp ? flags : (flags & ~kHit_Counts) | kHit_Bounces;
     if (!ringUp) return flags;
-    if (attack.GetKnockbackDir().y <= -0.1f || type == kType_Plunge || attack.HasFlags(kFlag_RingBreaker)) return flags;
+    if (attack.GetKnockbackDir().y <= -0.1f || type == kAnglerFishType_Plunge || attack.HasFlags(kFlag_RingBreaker)) return flags;
     if (!m_scripted) return (flags & ~kHit_Counts) | kHit_Bounces;
     const tbActor* attacker = attack.GetAttacker();
     if (attacker && attacker->GetTypeKey() == kKingRingAttackerKey) return 0;
@@ -253,7 +253,7 @@ uint32 AnglerFish::GetHitFlags(const AttackData& attack) {
 }
 
 void AnglerFish::OnDamaged(const AttackData& attack) {
-    PlaySound(kSound_Pain);
+    PlaySound(kAnglerFishSound_Pain);
     EnemyEntity::OnDamaged(attack);
     if (!m_king) return;
     if (!m_scripted) {
@@ -263,13 +263,13 @@ void AnglerFish::OnDamaged(const AttackData& attack) {
     const int32 taken = int32(m_chestCore.GetMaxHealth() - m_chestCore.GetHealth());
     if (taken == 3) {
         Play(m_chestAnim, "chestClampDown", 1, 1.0f, true);
-        Shake(this, 4.0f, 0.8f);
+        AnglerFishShake(this, 4.0f, 0.8f);
     } else if (taken == 2) {
         Play(m_chestAnim, "idleStalk");
         tbVector3 lure;
         GetLurePoint(nullptr, &lure);
         Explosion::SpawnStaggered(GetEnv(), lure - tbVector3(0.0f, 3.2f, 0.0f), 0, false, false, -1, false, false, false);
-        Shake(this, 7.0f, 1.2f);
+        AnglerFishShake(this, 7.0f, 1.2f);
     }
 }
 
@@ -296,25 +296,25 @@ void AnglerFish::UpdateWobble() {
     if (m_tweenX.IsDone()) {
         m_from.x = m_to.x;
         if (m_scripted) {
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 2.0f);
+            AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.0f);
             const f32 far = 0.8f * m_wobbleRangeX;
             m_to.x = m_to.x == far ? 0.0f : far;
         } else {
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 1.5f + RandomUnit());
+            AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.5f + RandomUnit());
             m_to.x = -m_wobbleRangeX + 2.0f * m_wobbleRangeX * RandomUnit();
         }
     }
     if (m_tweenY.IsDone()) {
         m_from.y = m_to.y;
         if (m_scripted) {
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
+            AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
             if (m_to.y == m_wobbleRangeY) {
                 m_to.y = 0.2f * m_wobbleRangeY;
             } else {
                 m_to.y = m_chestCore.GetHealthFraction() < 1.0f ? 0.0f : m_wobbleRangeY;
             }
         } else {
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f + RandomUnit());
+            AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f + RandomUnit());
             m_to.y = m_wobbleRangeY * RandomUnit();
         }
     }
@@ -330,12 +330,12 @@ void AnglerFish::UpdateSinkWobble() {
     m_offset.y = m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value;
     if (m_tweenX.IsDone()) {
         m_from.x = m_to.x;
-        StartTween(m_tweenX, kTweenCurve_InOutQuad, 1.5f + RandomUnit());
+        AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.5f + RandomUnit());
         m_to.x = -m_wobbleRangeX + 2.0f * m_wobbleRangeX * RandomUnit();
     }
     if (m_tweenY.IsDone()) {
         m_from.y = m_to.y;
-        StartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f + RandomUnit());
+        AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.5f + RandomUnit());
         m_to.y = m_wobbleRangeY * RandomUnit();
     }
 }
@@ -394,9 +394,9 @@ void AnglerFish::SpitYoungFish(bool launched, const tbVector3* at) {
     auto* young = new MiniAnglerFish(GetEnv(), nullptr, from, ApplyFacing(1.0f), launched, false);
     if (GetEnv()) GetEnv()->AddActor(young);
     ++m_spitCount;
-    PlaySound(kSound_Kids);
+    PlaySound(kAnglerFishSound_Kids);
     const int32 state = m_state.GetState();
-    if (state == kAngler_ChaseSpit) PlaySound(kSound_Missile);
+    if (state == kAngler_ChaseSpit) PlaySound(kAnglerFishSound_Missile);
 }
 
 void AnglerFish::FindLevelActors() {
@@ -416,7 +416,7 @@ void AnglerFish::FindLevelActors() {
 }
 
 void AnglerFish::StretchRoom(bool down, bool ahead) {
-    tbGameCamera* camera = CameraOf(this);
+    tbGameCamera* camera = AnglerFishCameraOf(this);
     if (!camera) return;
     const tbVector3 at = ahead ? GetPosition() : camera->GetPosition();
     tbShape room;
@@ -522,7 +522,7 @@ void AnglerFish::OnEnterState() {
             m_invulnerable = false;
             break;
         case kState_Death: {
-            Shake(this, 8.0f, 2.5f);
+            AnglerFishShake(this, 8.0f, 2.5f);
             if (m_autoScroll && hooks.haltScroll) hooks.haltScroll(m_autoScroll.Get());
             m_combat.ClearAttackMask();
             StartHurtFlash(2.5f);
@@ -541,8 +541,8 @@ void AnglerFish::OnEnterState() {
                 }
                 AddComponent(death, true);
             }
-            PlaySound(kSound_Die);
-            PlaySound(kSound_Roar);
+            PlaySound(kAnglerFishSound_Die);
+            PlaySound(kAnglerFishSound_Roar);
             if (m_ropeName && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Narwhal);
             break;
         }
@@ -557,9 +557,9 @@ void AnglerFish::OnEnterState() {
         case kAngler_RopeRide: {
             Play(body, "idleDown");
             Play(m_noseAnim, "noseDown", 1);
-            Show(m_chestAnim, false);
-            PlaySound(kSound_RumbleLoop);
-            PlaySound(kSound_WallSlam);
+            AnglerFishShow(m_chestAnim, false);
+            PlaySound(kAnglerFishSound_RumbleLoop);
+            PlaySound(kAnglerFishSound_WallSlam);
             m_released = false;
             static constexpr const char* kDiveMarkers[kDiveCount] = {"dive1", "dive2", "dive3"};
             const tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
@@ -572,18 +572,18 @@ void AnglerFish::OnEnterState() {
         case kAngler_ChestBurst: {
             Play(body, "idle");
             Play(m_chestAnim, "idleChestClosed");
-            Shake(this, 8.0f, 3.0f);
+            AnglerFishShake(this, 8.0f, 3.0f);
             m_from = m_startPosition + tbVector3(0.2f, -9.0f, 0.0f);
             m_to = m_startPosition;
-            StartTween(m_moveTween, kTweenCurve_InQuad, 3.0f);
+            AnglerFishStartTween(m_moveTween, kTweenCurve_InQuad, 3.0f);
             m_shake.SetMagnitude(20.0f);
             m_shake.SetDuration(3.0f);
             if (m_poofAnim) {
-                m_poofAnim->SetOffset(m_startPosition - GetPosition() + tbVector3(0.0f, -6.0f, kPoofDepth));
+                m_poofAnim->SetOffset(m_startPosition - GetPosition() + tbVector3(0.0f, -6.0f, kAnglerFishPoofDepth));
                 m_poofAnim->SetVisible(true);
             }
-            PlaySound(kSound_RumbleLoop);
-            PlaySound(kSound_WallSlam);
+            PlaySound(kAnglerFishSound_RumbleLoop);
+            PlaySound(kAnglerFishSound_WallSlam);
             break;
         }
         case kAngler_Chase:
@@ -608,8 +608,8 @@ void AnglerFish::OnEnterState() {
             SetSpeed(body, 5.0f);
             SetSpeed(m_noseAnim, 5.0f);
             if (state == kAngler_DiveWindup) {
-                StartTween(m_tweenX, kTweenCurve_InOutQuad, 0.9f);
-                StartTween(m_tweenY, kTweenCurve_InOutQuad, 0.9f);
+                AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 0.9f);
+                AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 0.9f);
                 m_from = m_offset;
                 m_to = tbVector3(0.0f, -1.5f, 0.0f);
             }
@@ -619,15 +619,15 @@ void AnglerFish::OnEnterState() {
             SetSpeed(m_noseAnim, 6.0f);
             m_acceleration = tbVector3(0.0f, -50.0f, 0.0f);
             m_velocity = tbVector3(0.0f, -5.0f, 0.0f);
-            PlaySound(kSound_Rush);
+            PlaySound(kAnglerFishSound_Rush);
             ++m_diveCount;
             break;
         case kAngler_DiveReturn:
             SetSpeed(body, 1.0f);
             SetSpeed(m_noseAnim, 1.0f);
             m_anchor = m_trackPoint;
-            StartTween(m_tweenX, kTweenCurve_OutQuad, 1.7f);
-            StartTween(m_tweenY, kTweenCurve_OutQuad, 1.7f);
+            AnglerFishStartTween(m_tweenX, kTweenCurve_OutQuad, 1.7f);
+            AnglerFishStartTween(m_tweenY, kTweenCurve_OutQuad, 1.7f);
             m_from = tbVector3(0.0f, 8.0f, 0.0f);
             m_to = tbVector3();
             m_scrollSlowTimer = 0.0f;
@@ -641,17 +641,17 @@ void AnglerFish::OnEnterState() {
             Play(body, "idle");
             if (!m_king) Play(m_chestAnim, "idleChest");
             SetSpeed(body, 5.0f);
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 2.0f);
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 2.0f);
+            AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.0f);
+            AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.0f);
             m_from = m_offset;
             m_to = tbVector3(0.0f, -2.0f, 0.0f);
-            PlaySoundPitched(kSound_Roar, -1.0f, -0.05f);
+            PlaySoundPitched(kAnglerFishSound_Roar, -1.0f, -0.05f);
             break;
         case kAngler_Lunge:
             SetSpeed(body, 6.0f);
             m_velocity = tbVector3(ApplyFacing(5.0f), 0.0f, 0.0f);
             m_acceleration = tbVector3(ApplyFacing(70.0f), 0.0f, 0.0f);
-            PlaySound(kSound_Rush);
+            PlaySound(kAnglerFishSound_Rush);
             break;
         case kAngler_Return: {
             Play(body, "idle");
@@ -661,7 +661,7 @@ void AnglerFish::OnEnterState() {
             FlipFacing();
             m_from = GetPosition();
             m_to = CameraPosition() + tbVector3(ApplyFacing(m_cameraOffset.x), m_cameraOffset.y, m_cameraOffset.z);
-            StartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
+            AnglerFishStartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
             break;
         }
         case kAngler_WallsOnly:
@@ -669,22 +669,22 @@ void AnglerFish::OnEnterState() {
             break;
         case kAngler_ClearBelow:
             ShatterBlocks(9.6f, 0.0f, kCapLevel, false, false);
-            Shake(this, 6.0f, 0.4f);
+            AnglerFishShake(this, 6.0f, 0.4f);
             SetCullMode(kCull_OnAreaChange);
             StretchRoom(true, false);
             break;
         case kAngler_ScriptedIdle: {
-            Show(body, true);
+            AnglerFishShow(body, true);
             Play(body, "idle");
             m_invulnerable = false;
             const int32 taken = int32(m_chestCore.GetMaxHealth() - m_chestCore.GetHealth());
             Play(m_chestAnim, taken >= 3 ? "idleChest" : taken == 2 ? "idleStalk" : "idleRingSide");
-            Show(m_chestAnim, true);
+            AnglerFishShow(m_chestAnim, true);
             m_cameraOffset = tbVector3(-8.0f, 0.0f, 0.0f);
             m_offset = tbVector3();
             m_anchor = GetPosition();
-            StartTween(m_tweenX, kTweenCurve_InOutQuad, 0.9f);
-            StartTween(m_tweenY, kTweenCurve_InOutQuad, 0.9f);
+            AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 0.9f);
+            AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 0.9f);
             m_from = m_offset;
             m_to = tbVector3(0.0f, -1.5f, 0.0f);
             break;
@@ -698,12 +698,12 @@ void AnglerFish::OnEnterState() {
             m_from = GetPosition();
             m_to = m_from - tbVector3(0.0f, 4.8f, 0.0f);
             if (state == kAngler_ScriptedLeave) {
-                StartTween(m_moveTween, kTweenCurve_OutQuad, 0.4f);
+                AnglerFishStartTween(m_moveTween, kTweenCurve_OutQuad, 0.4f);
                 Play(m_chestAnim, "idleChest");
                 m_shake.SetMagnitude(5.0f);
                 m_shake.SetDuration(0.2f);
             } else {
-                StartTween(m_moveTween, kTweenCurve_Linear, 2.0f);
+                AnglerFishStartTween(m_moveTween, kTweenCurve_Linear, 2.0f);
                 m_shake.SetMagnitude(20.0f);
                 m_shake.SetDuration(3.0f);
                 if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + tbVector3(1.6f, 3.6f, 0.0f),
@@ -749,16 +749,16 @@ void AnglerFish::UpdateDeath() {
             const tbVector3 velocity = tbPhysicsUtils::ComputeLaunchVelocity(lure, target, gravity, 0.0f, false);
             if (hooks.launchChest) hooks.launchChest(chest, velocity);
         }
-        PlaySound(kSound_ChestImpact);
+        PlaySound(kAnglerFishSound_ChestImpact);
     }
-    tbGameCamera* camera = CameraOf(this);
+    tbGameCamera* camera = AnglerFishCameraOf(this);
     if (m_ropeName && camera) {
         tbShape room;
         camera->GetBoundsAtPoint(room, camera->GetPosition(), true);
         room.SetMax(tbVector3(room.GetMax().x, room.GetMin().y + ViewHeight(camera), room.GetMax().z));
         camera->SetBoundsOverride(room);
-        Shake(this, 11.0f, 0.6f);
-        PlaySound(kSound_ExplodeMedium);
+        AnglerFishShake(this, 11.0f, 0.6f);
+        PlaySound(kAnglerFishSound_ExplodeMedium);
         ShatterBlocks(0.0f, 0.0f, kCapDeath, false, false);
     } else if (m_hasSavedRoom && camera) {
         tbShape saved = m_savedRoom;
@@ -824,19 +824,19 @@ void AnglerFish::UpdateState() {
                 const f32 before = m_moveTween.m_value;
                 m_moveTween.Update(dt);
                 if (before < 0.1f && m_moveTween.m_value >= 0.1f && m_released && m_poofAnim && m_poofAnim->IsVisible()) {
-                    PlaySound(kSound_PotionRoar);
-                    PlaySound(kSound_Roar);
+                    PlaySound(kAnglerFishSound_PotionRoar);
+                    PlaySound(kAnglerFishSound_Roar);
                     if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Rirozudo);
                 }
                 SetPosition(LerpMove() + m_shake.GetOffset());
                 if (m_released && m_moveTween.IsDone()) {
                     StopSoundsFaded();
-                    PlaySound(kSound_RumbleEnd);
+                    PlaySound(kAnglerFishSound_RumbleEnd);
                     if (m_poofAnim && m_poofAnim->IsVisible()) {
                         m_poofAnim->SetVisible(false);
                         m_from = GetPosition();
                         m_to = m_from - tbVector3(0.0f, 2.4f, 0.0f);
-                        StartTween(m_moveTween, kTweenCurve_Linear, 2.0f);
+                        AnglerFishStartTween(m_moveTween, kTweenCurve_Linear, 2.0f);
                         m_anchor = m_trackPoint = GetPosition();
                     } else {
                         m_from = m_to = tbVector3();
@@ -850,13 +850,13 @@ void AnglerFish::UpdateState() {
                 m_released = true;
                 m_from = GetPosition();
                 m_to = m_from - tbVector3(0.0f, 10.0f, 0.0f);
-                StartTween(m_moveTween, kTweenCurve_OutQuad, 1.0f);
+                AnglerFishStartTween(m_moveTween, kTweenCurve_OutQuad, 1.0f);
                 if (m_poofAnim) {
                     m_poofAnim->SetOffset(tbVector3(0.0f, CameraPosition().y + 8.0f - GetPosition().y, -2.0f));
                     m_poofAnim->SetVisible(true);
                 }
                 ShatterBlocks(32.0f, 0.0f, kCapLevel, true, false);
-                Shake(this, 10.0f, 0.6f);
+                AnglerFishShake(this, 10.0f, 0.6f);
                 Play(m_noseAnim, "noseFlick", 1);
                 if (hooks.releaseRope) hooks.releaseRope(rope);
                 m_ropeActor.Set(nullptr);
@@ -887,11 +887,11 @@ void AnglerFish::UpdateState() {
             m_moveTween.Update(dt);
             SetPosition(LerpMove() + tbVector3(m_shake.GetOffset().x, 0.0f, 0.0f));
             if (m_moveTween.IsDone()) {
-                Show(m_poofAnim, false);
+                AnglerFishShow(m_poofAnim, false);
                 m_from = m_to = tbVector3();
                 m_anchor = m_trackPoint = GetPosition();
                 StopSoundsFaded();
-                PlaySound(kSound_RumbleEnd);
+                PlaySound(kAnglerFishSound_RumbleEnd);
                 m_state.SetState(kAngler_Chase);
             }
             break;
@@ -904,7 +904,7 @@ void AnglerFish::UpdateState() {
             Carry(true, false);
             Place();
             if (configuredX <= kStillScroll) {
-                PlaySound(kSound_DoorLock);
+                PlaySound(kAnglerFishSound_DoorLock);
                 m_state.SetState(kAngler_Hover);
             } else if (state == kAngler_Chase && t > kChaseSpitTime) {
                 m_state.SetState(kAngler_ChaseSpit);
@@ -952,8 +952,8 @@ void AnglerFish::UpdateState() {
             Integrate(0.0f, 100.0f);
             Place();
             const tbVector3 p = GetPosition();
-            const tbGameCamera* camera = CameraOf(this);
-            if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kOffViewMargin, false)) {
+            const tbGameCamera* camera = AnglerFishCameraOf(this);
+            if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kAnglerFishOffViewMargin, false)) {
                 m_state.SetState(kAngler_DiveReturn);
             }
             break;
@@ -973,14 +973,14 @@ void AnglerFish::UpdateState() {
                 m_ringSide = true;
                 Play(m_chestAnim, "idleRingSide");
                 Play(body, "idle");
-                Show(m_noseAnim, false);
-                Show(m_chestAnim, true);
+                AnglerFishShow(m_noseAnim, false);
+                AnglerFishShow(m_chestAnim, true);
                 FaceLeft();
                 SetPosition(CameraPosition() + tbVector3(-32.0f, -1.6f, 0.0f));
                 m_cameraOffset = tbVector3(-12.0f, 0.0f, 0.0f);
                 m_state.SetState(kAngler_Return);
-                Shake(this, 12.0f, 0.4f);
-                PlaySound(kSound_WallSlam);
+                AnglerFishShake(this, 12.0f, 0.4f);
+                PlaySound(kAnglerFishSound_WallSlam);
                 ShatterBlocks(0.0f, 18.08f, kCapLevel, false, false);
             }
             break;
@@ -1003,8 +1003,8 @@ void AnglerFish::UpdateState() {
             Integrate(200.0f, 0.0f);
             Place();
             const tbVector3 p = GetPosition();
-            const tbGameCamera* camera = CameraOf(this);
-            if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kOffViewMargin, false)) m_state.SetState(kAngler_Return);
+            const tbGameCamera* camera = AnglerFishCameraOf(this);
+            if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kAnglerFishOffViewMargin, false)) m_state.SetState(kAngler_Return);
             break;
         }
         case kAngler_Return:
@@ -1042,7 +1042,7 @@ void AnglerFish::UpdateState() {
             m_moveTween.Update(dt);
             SetPosition(LerpMove() + tbVector3(m_shake.GetOffset().x, 0.0f, 0.0f));
             if (state == kAngler_ScriptedLeave) {
-                const tbGameCamera* camera = CameraOf(this);
+                const tbGameCamera* camera = AnglerFishCameraOf(this);
                 tbShape view;
                 if (camera) camera->GetViewBounds(view);
                 if (camera && view.GetMin().y >= GetPosition().y) m_state.SetState(kAngler_ScriptedVanish);
@@ -1050,8 +1050,8 @@ void AnglerFish::UpdateState() {
                 m_vanished = true;
                 tbVector3 lure;
                 GetLurePoint(nullptr, &lure);
-                Show(body, false);
-                Show(m_chestAnim, false);
+                AnglerFishShow(body, false);
+                AnglerFishShow(m_chestAnim, false);
                 if (hooks.makeChest) {
                     hooks.makeChest(GetEnv(), lure + tbVector3(0.2f, -0.1f, 0.0f),
                                     tbVector3(-GetTransform().GetScale().x, 1.0f, 1.0f));

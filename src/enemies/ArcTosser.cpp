@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.7f, 1.2f, 0.0f);
-constexpr uint32 kPriority = 0;
-constexpr f32 kHealth = 3.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_Knockback | EnemyEntity::kEnemyFlag_DoublePuff |
+constexpr tbVector3 kArcTosserHalfSize(0.7f, 1.2f, 0.0f);
+constexpr uint32 kArcTosserPriority = 0;
+constexpr f32 kArcTosserHealth = 3.0f;
+constexpr uint32 kArcTosserDefenseMask = 2, kArcTosserAttackMask = 1;
+constexpr uint32 kArcTosserFlags = EnemyEntity::kEnemyFlag_Knockback | EnemyEntity::kEnemyFlag_DoublePuff |
                           EnemyEntity::kEnemyFlag_StrongKnockback;
 
 }  // namespace
@@ -26,10 +26,10 @@ ArcTosser::ArcTosser(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     FairyObjectLists::Set(kFairySlot, this);
     m_state.SetState(kTosserState_Hop);
     SetPalette(kPaletteIndex);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kHalfSize.y, 2.0f));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kArcTosserHalfSize.y, 2.0f));
     anim->PlaySequence("hop", -1, 0.0f);
-    MakeCharacter(position, &kHalfSize, 1.0f, kPriority);
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    MakeCharacter(position, &kArcTosserHalfSize, 1.0f, kArcTosserPriority);
+    m_combat.Init(env, anim, kArcTosserHealth, kArcTosserDefenseMask, kArcTosserAttackMask);
     SetTouchAttack(false);
     if (scale.x > 0.0f) FaceLeft();
     if (spawnPoint) {
@@ -40,7 +40,7 @@ ArcTosser::ArcTosser(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         }
         m_credits = spawnPoint->HasProperty("credits");
     }
-    SetEnemyFlags(kFlags);
+    SetEnemyFlags(kArcTosserFlags);
     m_knockback.SetTargets(env, m_pBody);
     AddComponent(&m_knockback, false);
     m_tossTimer = kFirstToss;

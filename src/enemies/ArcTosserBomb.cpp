@@ -17,14 +17,14 @@ const AttackDef ArcTosserBomb::kBombAttack = {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0,
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.4f, 0.4f, 0.0f);
-constexpr f32 kDepth = 0.75f;
-constexpr uint32 kPriority = 5;
-constexpr uint32 kMask = kPhysMask_Solid;
-constexpr f32 kWindFactor = 0.4f;
-constexpr uint32 kDefenseMask = 4, kAttackMask = 1;
+constexpr tbVector3 kArcTosserBombHalfSize(0.4f, 0.4f, 0.0f);
+constexpr f32 kArcTosserBombDepth = 0.75f;
+constexpr uint32 kArcTosserBombPriority = 5;
+constexpr uint32 kArcTosserBombMask = kPhysMask_Solid;
+constexpr f32 kArcTosserBombWindFactor = 0.4f;
+constexpr uint32 kArcTosserBombDefenseMask = 4, kArcTosserBombAttackMask = 1;
 constexpr f32 kExplosionRise = 0.5f;
-enum Sound : int32 { kSound_Explode = 128 };
+enum ArcTosserBombSound : int32 { kArcTosserBombSound_Explode = 128 };
 
 }  // namespace
 
@@ -32,27 +32,27 @@ ArcTosserBomb::ArcTosserBomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     : tbActor(env, spawnPoint), m_combat(this) {
     (void)flag;
     SetPosition(position);
-    m_pAnim = PickupUtil::AddSprite(this, ArcTosser::kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim = PickupUtil::AddSprite(this, ArcTosser::kBundle, tbVector3(0.0f, 0.0f, kArcTosserBombDepth));
     if (PaletteManager::Exists()) {
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(ArcTosser::kPaletteIndex, true));
     }
     m_pAnim->PlaySequence("bomb", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, 1.0f, kPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kArcTosserBombHalfSize, world, this, 1.0f, kArcTosserBombPriority, true);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
-        m_pBody->SetCollisionFilter(0, kMask);
+        m_pBody->SetCollisionFilter(0, kArcTosserBombMask);
         m_pBody->m_acceleration.y = kGravity;
         m_pBody->SetTargetTransform(&GetTransform());
         AttachPhysicsComponent(m_pBody, true);
     } else {
         tbLog("ArcTosserBomb: no physics world; the bomb cannot fly\n");
     }
-    m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_wind.SetTarget(m_pBody, kArcTosserBombWindFactor, kArcTosserBombWindFactor, 1.0f);
     m_wind.SetActive(true);
     AddComponent(&m_wind, false);
-    m_combat.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_pAnim, 1.0f, kArcTosserBombDefenseMask, kArcTosserBombAttackMask);
     m_combat.SetOwnerEntity(this);
     AttackDef attack = kBombAttack;
     attack.m_pAttacker = this;
@@ -86,7 +86,7 @@ void ArcTosserBomb::Update(float dt) {
 void ArcTosserBomb::Explode(bool withAttack) {
     if (IsDestroyPending()) return;
     m_wind.SetActive(false);
-    PickupUtil::PlaySound(m_sound, kSound_Explode);
+    PickupUtil::PlaySound(m_sound, kArcTosserBombSound_Explode);
     if (tbEnv* env = GetEnv()) {
         env->AddActor(new Explosion(env, GetPosition() + tbVector3(0.0f, kExplosionRise, 0.0f), kExplosionType,
                                     withAttack, 0.0f, true, -1));

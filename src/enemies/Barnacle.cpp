@@ -16,15 +16,15 @@
 
 namespace {
 
-constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, 2.0f);
-constexpr uint32 kWaterCategory = kPhysCategory_Water;
-constexpr f32 kWaterProbe = 0.5f;
+constexpr tbVector3 kBarnacleSpriteOffset(0.0f, 0.0f, 2.0f);
+constexpr uint32 kBarnacleWaterCategory = kPhysCategory_Water;
+constexpr f32 kBarnacleWaterProbe = 0.5f;
 /// A hanging barnacle sits this far above its placed point beyond its body's half height.
 constexpr f32 kCeilingLift = 2.54f;
 constexpr f32 kMouthRaise = 0.2f, kHangingMouthDrop = 0.4f;
 constexpr f32 kHangingWaterFactor = -0.08f, kHangingDryFactor = -0.48f;
 constexpr f32 kCentreSpread = 0.5f;
-enum Sound : int32 { kSound_Throw = 197 };
+enum BarnacleSound : int32 { kBarnacleSound_Throw = 197 };
 
 /// The "SHOTDIR" texts: the start index and whether it stays there.
 struct ShotDirRow {
@@ -38,7 +38,7 @@ constexpr ShotDirRow kShotDirs[] = {
     {"START_THREE", Barnacle::kDir_Centre, false},
 };
 
-f32 ReadFloat(const tbSpawnPoint* point, const char* key, f32 value) {
+f32 BarnacleReadFloat(const tbSpawnPoint* point, const char* key, f32 value) {
     const char* text = point->GetProperty(key);
     return text ? f32(std::atof(text)) : value;
 }
@@ -59,15 +59,15 @@ Barnacle::Barnacle(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         }
         m_inOrder = spawnPoint->HasProperty("IN_ORDER");
         m_reverse = spawnPoint->HasProperty("REVERSE");
-        m_shotTime = ReadFloat(spawnPoint, "TIME", m_shotTime);
-        m_timeOffset = ReadFloat(spawnPoint, "TIME_OFFSET", m_timeOffset);
-        m_triggerRangeX = ReadFloat(spawnPoint, "TRIGGER_RANGE_X", m_triggerRangeX);
-        m_shotVelX = ReadFloat(spawnPoint, "VEL_X", m_shotVelX);
-        m_shotVelY = ReadFloat(spawnPoint, "VEL_Y", m_shotVelY);
+        m_shotTime = BarnacleReadFloat(spawnPoint, "TIME", m_shotTime);
+        m_timeOffset = BarnacleReadFloat(spawnPoint, "TIME_OFFSET", m_timeOffset);
+        m_triggerRangeX = BarnacleReadFloat(spawnPoint, "TRIGGER_RANGE_X", m_triggerRangeX);
+        m_shotVelX = BarnacleReadFloat(spawnPoint, "VEL_X", m_shotVelX);
+        m_shotVelY = BarnacleReadFloat(spawnPoint, "VEL_Y", m_shotVelY);
     }
     m_state.SetState(kBarnacle_Closed);
     SetPalette(kPaletteIndex);
-    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(kBundle, kBarnacleSpriteOffset);
     anim->PlaySequence("idle", -1, 1.0f, true);
     MakeCharacter(position, nullptr, 0.0f, 0, 0);
     m_combat.Init(env, anim, 2.0f, 2, 1);
@@ -77,10 +77,10 @@ Barnacle::Barnacle(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         FlipVertical();
         const f32 halfHeight = m_pBody ? m_pBody->GetHalfExtents().y : 0.0f;
         SetPosition(GetPosition() + tbVector3(0.0f, halfHeight + kCeilingLift, 0.0f));
-        anim->SetOffset(tbVector3(0.0f, halfHeight, kSpriteOffset.z));
+        anim->SetOffset(tbVector3(0.0f, halfHeight, kBarnacleSpriteOffset.z));
     }
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_inWater = world->QueryShape(tbShape(GetPosition(), kWaterProbe, kWaterProbe, kWaterProbe), kWaterCategory, 0,
+        m_inWater = world->QueryShape(tbShape(GetPosition(), kBarnacleWaterProbe, kBarnacleWaterProbe, kBarnacleWaterProbe), kBarnacleWaterCategory, 0,
                                       false, 0);
     }
 }
@@ -118,7 +118,7 @@ void Barnacle::Shoot() {
     tbVector3 at = GetPosition() + tbVector3(0.0f, kMouthRaise, 0.0f);
     if (IsUpsideDown()) at.y -= kHangingMouthDrop;
     const tbVector3 velocity = ShotVelocity(TakeShotDir());
-    PlaySound(kSound_Throw);
+    PlaySound(kBarnacleSound_Throw);
     if (tbEnv* env = GetEnv()) env->AddActor(new BarnacleProjectile(env, at, velocity, m_inWater));
 }
 

@@ -17,20 +17,20 @@ const AttackDef BarnacleProjectile::kShotAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0
 
 namespace {
 
-constexpr f32 kDepth = -0.6f;
-constexpr int32 kCullMode = 2;
-constexpr uint32 kWaterCategory = 0x100;
-constexpr f32 kWaterProbe = 0.15f;
+constexpr f32 kBarnacleProjectileDepth = -0.6f;
+constexpr int32 kBarnacleProjectileCullMode = 2;
+constexpr uint32 kBarnacleProjectileWaterCategory = 0x100;
+constexpr f32 kBarnacleProjectileWaterProbe = 0.15f;
 constexpr f32 kEntrySlow = 0.5f, kEntrySinkSpeed = -2.0f;
-constexpr f32 kWobbleRate = 6.0f, kWobbleSize = 0.2f;
+constexpr f32 kBarnacleProjectileWobbleRate = 6.0f, kBarnacleProjectileWobbleSize = 0.2f;
 constexpr f32 kWaterRiseDrag = 45.0f, kWaterSink = 10.0f, kWaterDrag = 0.6f;
 constexpr f32 kAirGravity = 50.0f;
-constexpr f32 kBelowViewMargin = 3.0f;
+constexpr f32 kBarnacleProjectileBelowViewMargin = 3.0f;
 constexpr f32 kReflectSpeedY = 20.0f;
 constexpr f32 kLaunchScaleX = 4.0f, kLaunchSpeedYWater = 31.0f, kLaunchSpeedY = 28.0f;
 constexpr uint32 kBatFlag = 0x80000;
-enum AttackType : int32 { kType_Deflect = 5, kType_Launch = 26, kType_Clear = 27 };
-enum Sound : int32 { kSound_Bounce = 310 };
+enum BarnacleProjectileAttackType : int32 { kBarnacleProjectileType_Deflect = 5, kBarnacleProjectileType_Launch = 26, kBarnacleProjectileType_Clear = 27 };
+enum BarnacleProjectileSound : int32 { kBarnacleProjectileSound_Bounce = 310 };
 
 }  // namespace
 
@@ -38,7 +38,7 @@ BarnacleProjectile::BarnacleProjectile(tbEnv* env, const tbVector3& position, co
     : EnemyShot(env, nullptr), m_startVelocity(velocity), m_state(this) {
     AddComponent(&m_state, false);
     m_state.SetState(kBarnacleShot_Fly);
-    m_pAnim = PickupUtil::AddSprite(this, Barnacle::kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim = PickupUtil::AddSprite(this, Barnacle::kBundle, tbVector3(0.0f, 0.0f, kBarnacleProjectileDepth));
     if (PaletteManager::Exists()) {
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(Barnacle::kPaletteIndex, true));
     }
@@ -50,7 +50,7 @@ BarnacleProjectile::BarnacleProjectile(tbEnv* env, const tbVector3& position, co
     AddComponent(&m_combat, false);
     AddSound();
     SetPosition(position);
-    SetCullMode(kCullMode);
+    SetCullMode(kBarnacleProjectileCullMode);
     m_combat.SetFollowFacing(false);
     m_velocity = velocity;
     m_inWater = inWater;
@@ -67,19 +67,19 @@ uint32 BarnacleProjectile::GetHitFlags(const AttackData& attack) {
         case 34:
         case 35:
         case 40: return 0;
-        case kType_Clear: return 1;
+        case kBarnacleProjectileType_Clear: return 1;
         default: return 0x101;
     }
 }
 
 void BarnacleProjectile::OnKilled(const AttackData& attack) {
     const int32 type = attack.GetType();
-    if (type == kType_Clear) {
+    if (type == kBarnacleProjectileType_Clear) {
         m_state.SetState(kBarnacleShot_Gone);
         return;
     }
-    if ((type != kType_Deflect && type != kType_Launch) || m_state.GetTimeInState() <= kBatDelay) return;
-    if (type == kType_Launch) {
+    if ((type != kBarnacleProjectileType_Deflect && type != kBarnacleProjectileType_Launch) || m_state.GetTimeInState() <= kBatDelay) return;
+    if (type == kBarnacleProjectileType_Launch) {
         m_velocity.x = attack.GetKnockbackDir().x < 0.0f ? -1.0f : 1.0f;
         m_state.SetState(kBarnacleShot_Launched);
     } else {
@@ -87,7 +87,7 @@ void BarnacleProjectile::OnKilled(const AttackData& attack) {
     }
     m_combat.GetAttackData().AddFlags(kBatFlag);
     m_combat.SetHealth(1.0f);
-    PickupUtil::PlaySound(m_sound, kSound_Bounce);
+    PickupUtil::PlaySound(m_sound, kBarnacleProjectileSound_Bounce);
 }
 
 void BarnacleProjectile::OnAttackLanded(CombatCore* target, uint32 flags) {
@@ -120,7 +120,7 @@ void BarnacleProjectile::OnEnterState() {
 
 bool BarnacleProjectile::QueryWater() const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
-    return world && world->QueryShape(tbShape(GetPosition(), kWaterProbe, kWaterProbe, kWaterProbe), kWaterCategory, 0,
+    return world && world->QueryShape(tbShape(GetPosition(), kBarnacleProjectileWaterProbe, kBarnacleProjectileWaterProbe, kBarnacleProjectileWaterProbe), kBarnacleProjectileWaterCategory, 0,
                                       false, 0);
 }
 
@@ -136,7 +136,7 @@ void BarnacleProjectile::UpdateState() {
     }
     m_inWater = inWater;
     if (m_inWater) {
-        m_wobble = std::sin(m_wobblePhase * kWobbleRate) * kWobbleSize;
+        m_wobble = std::sin(m_wobblePhase * kBarnacleProjectileWobbleRate) * kBarnacleProjectileWobbleSize;
         m_velocity.y -= (m_velocity.y > 0.0f ? kWaterRiseDrag : kWaterSink) * dt;
         m_velocity.x -= kWaterDrag * m_velocity.x * dt;
         if (m_velocity.y <= 0.0f) m_wobblePhase += dt;
@@ -146,7 +146,7 @@ void BarnacleProjectile::UpdateState() {
     SetPosition(at + m_velocity * dt + tbVector3(m_wobble, 0.0f, 0.0f));
     if (m_state.GetState() == kBarnacleShot_Fly) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        if (camera && camera->IsBelowView(GetPosition().y, kBelowViewMargin, 1.0f, false)) SetFlag(kFlag_DestroyPending);
+        if (camera && camera->IsBelowView(GetPosition().y, kBarnacleProjectileBelowViewMargin, 1.0f, false)) SetFlag(kFlag_DestroyPending);
     } else if (m_state.GetTimeInState() > kBattedLife) {
         SetFlag(kFlag_DestroyPending);
     }

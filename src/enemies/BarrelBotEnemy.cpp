@@ -12,22 +12,22 @@
 
 namespace {
 
-constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy;
-constexpr int32 kPlayerTypeKey = 1;
-constexpr uint32 kHit_Damage = 0x1, kHit_Deflect = 34;
-constexpr int32 kType_Down = 4, kType_KingDown = 40;
-constexpr f32 kTile = 1.6f;
+constexpr uint32 kBarrelBotEnemyPriority = 5, kBarrelBotEnemyCategory = kPhysCategory_Enemy;
+constexpr int32 kBarrelBotEnemyPlayerTypeKey = 1;
+constexpr uint32 kBarrelBotEnemyHit_Damage = 0x1, kBarrelBotEnemyHit_Deflect = 34;
+constexpr int32 kBarrelBotEnemyType_Down = 4, kBarrelBotEnemyType_KingDown = 40;
+constexpr f32 kBarrelBotEnemyTile = 1.6f;
 constexpr f32 kChargeRise = 20.0f, kChargeBackOff = 4.0f, kChargeRushFrom = 0.2f;
-constexpr f32 kRushAnimSpeed = 2.0f, kBackOffAnimSpeed = -1.0f;
+constexpr f32 kBarrelBotEnemyRushAnimSpeed = 2.0f, kBarrelBotEnemyBackOffAnimSpeed = -1.0f;
 constexpr f32 kTurnAfter = 1.3f, kTurnTargetDistance = 8.0f;
 constexpr f32 kEngageMin = 1.6f, kEngageMax = 12.8f, kEngageHeight = 3.2f;
 constexpr uint32 kChargeCurve = 16, kKnockCurve = 17;
-constexpr f32 kChargeTime = 0.5f, kKnockTime = 0.3667f, kKnockPush = 33.0f;
+constexpr f32 kBarrelBotEnemyChargeTime = 0.5f, kBarrelBotEnemyKnockTime = 0.3667f, kBarrelBotEnemyKnockPush = 33.0f;
 constexpr f32 kKnockCooldown = 0.25f;
-constexpr f32 kTurnPause = 0.1167f, kChargeTurnPause = 0.2333f, kTurnBrake = 75.0f;
-constexpr f32 kLedgeDepth = 0.3f, kKnockLedgeOffset = 0.2f;
+constexpr f32 kBarrelBotEnemyTurnPause = 0.1167f, kBarrelBotEnemyChargeTurnPause = 0.2333f, kBarrelBotEnemyTurnBrake = 75.0f;
+constexpr f32 kBarrelBotEnemyLedgeDepth = 0.3f, kBarrelBotEnemyKnockLedgeOffset = 0.2f;
 constexpr f32 kWakeHeight = 4.8f;
-enum Sound : int32 { kSound_Zap = 447 };
+enum BarrelBotEnemySound : int32 { kBarrelBotEnemySound_Zap = 447 };
 
 }  // namespace
 
@@ -35,7 +35,7 @@ BarrelBotEnemy::BarrelBotEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     : EnemyEntity(env, spawnPoint, position) {
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, 2.0f));
     anim->PlaySequence("move", -1, 1.0f, true);
-    MakeCharacter(position, nullptr, 1.0f, kPriority, kCategory);
+    MakeCharacter(position, nullptr, 1.0f, kBarrelBotEnemyPriority, kBarrelBotEnemyCategory);
     m_combat.Init(env, anim, 3.0f, 2, 1);
     m_combat.SetRoundUpDamage(true);
     SetTouchAttack(false);
@@ -54,7 +54,7 @@ BarrelBotEnemy::BarrelBotEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         m_edge = spawnPoint->HasProperty("EDGE");
         m_wakeTime = spawnPoint->GetPropertyFloat("WAKE_TIME", 0.0f);
         m_wakeRange = spawnPoint->GetPropertyFloat("WAKE_RANGE_X", 0.0f);
-        m_patrolRange = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kTile;
+        m_patrolRange = spawnPoint->GetPropertyFloat("PATROL_X", 0.0f) * kBarrelBotEnemyTile;
         m_patrolOffset = spawnPoint->GetPropertyFloat("PATROL_OFFSET_X", 0.0f);
         if (spawnPoint->HasProperty("NO_ENGAGE")) m_engage = false;
         sleep = spawnPoint->HasProperty("SLEEP");
@@ -64,7 +64,7 @@ BarrelBotEnemy::BarrelBotEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 
 bool BarrelBotEnemy::IsKingBlow(const AttackData& attack) const {
     const tbActor* attacker = attack.GetAttacker();
-    if (!attacker || attacker->GetTypeKey() != kPlayerTypeKey) return false;
+    if (!attacker || attacker->GetTypeKey() != kBarrelBotEnemyPlayerTypeKey) return false;
     const gkEnvPlayer* player = PickupUtil::FindPlayerOf(attacker);
     return player && player->GetCharacterType() == kKingHeroType && player->GetPlayerState() == kKingBlowState &&
            attacker->GetPosition().y <= GetPosition().y + kKingBlowHeight;
@@ -74,14 +74,14 @@ uint32 BarrelBotEnemy::GetHitFlags(const AttackData& attack) {
     if (m_state.GetState() == kState_Death) return EnemyEntity::GetHitFlags(attack);
     const int32 type = attack.GetType();
     // Ordinary blows still knock it back and set it charging; PrepareHit takes their damage.
-    if (type != kType_Down && type != kType_KingDown) return kHit_Damage;
-    return IsKingBlow(attack) ? EnemyEntity::GetHitFlags(attack) : kHit_Deflect;
+    if (type != kBarrelBotEnemyType_Down && type != kBarrelBotEnemyType_KingDown) return kBarrelBotEnemyHit_Damage;
+    return IsKingBlow(attack) ? EnemyEntity::GetHitFlags(attack) : kBarrelBotEnemyHit_Deflect;
 }
 
 void BarrelBotEnemy::PrepareHit(AttackData& attack) {
     EnemyEntity::PrepareHit(attack);
     const int32 type = attack.GetType();
-    if (!((type == kType_Down || type == kType_KingDown) && IsKingBlow(attack))) attack.SetDamage(0.0f);
+    if (!((type == kBarrelBotEnemyType_Down || type == kBarrelBotEnemyType_KingDown) && IsKingBlow(attack))) attack.SetDamage(0.0f);
 }
 
 void BarrelBotEnemy::OnDamaged(const AttackData& attack) {
@@ -100,7 +100,7 @@ void BarrelBotEnemy::OnInvulnerabilityHit(const AttackData& attack) {
 
 bool BarrelBotEnemy::IsTurnDue() const {
     if (!IsOnGround()) return false;
-    return (m_edge && TestCollisionAhead(kLedgeDepth, 0.0f)) || IsTouchingWallAhead() ||
+    return (m_edge && TestCollisionAhead(kBarrelBotEnemyLedgeDepth, 0.0f)) || IsTouchingWallAhead() ||
            IsLeavingCameraBounds(ApplyFacing(1.0f));
 }
 
@@ -122,10 +122,10 @@ void BarrelBotEnemy::OnEnterState() {
             } else if (!m_pAnim->IsPlaying("turnOn")) {
                 m_pAnim->PlaySequence("idle", -1, 1.0f);
             }
-            m_knockTween.Start(kKnockCurve, kKnockTime);
+            m_knockTween.Start(kKnockCurve, kBarrelBotEnemyKnockTime);
             m_knockStopped = false;
             if (m_engage) {
-                if (!m_charging) PlaySound(kSound_Zap);
+                if (!m_charging) PlaySound(kBarrelBotEnemySound_Zap);
                 m_engageCooldown = kKnockCooldown;
                 m_charging = true;
             }
@@ -135,7 +135,7 @@ void BarrelBotEnemy::OnEnterState() {
             if (!m_charging) SetVelocityX(0.0f);
             break;
         case kBarrel_SwitchOn:
-            PlaySound(kSound_Zap);
+            PlaySound(kBarrelBotEnemySound_Zap);
             m_pAnim->PlaySequence("turnOn", 1, 1.0f, true);
             if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = 0.0f;
             break;
@@ -153,7 +153,7 @@ void BarrelBotEnemy::UpdateState() {
                 m_chargeTween.Update(dt);
                 const f32 rise = m_chargeTween.IsDone() ? 1.0f : m_chargeTween.m_value;
                 SetVelocityX(ApplyFacing(rise * kChargeRise - kChargeBackOff));
-                const f32 speed = rise > kChargeRushFrom ? kRushAnimSpeed : kBackOffAnimSpeed;
+                const f32 speed = rise > kChargeRushFrom ? kBarrelBotEnemyRushAnimSpeed : kBarrelBotEnemyBackOffAnimSpeed;
                 if ((speed > 0.0f) != (m_lastAnimSpeed > 0.0f)) m_pAnim->SetFrameElapsed(0.0f);
                 m_pAnim->SetSpeed(speed);
                 m_lastAnimSpeed = speed;
@@ -176,12 +176,12 @@ void BarrelBotEnemy::UpdateState() {
             if (!m_charging && m_engage && m_chargeTween.IsDone() && GetTarget() && dx >= kEngageMin &&
                 dx <= kEngageMax && IsFacingTarget() && std::fabs(fromTarget.y) <= kEngageHeight &&
                 m_engageCooldown <= 0.0f) {
-                PlaySound(kSound_Zap);
+                PlaySound(kBarrelBotEnemySound_Zap);
                 m_charging = true;
-                m_chargeTween.Start(kChargeCurve, kChargeTime);
+                m_chargeTween.Start(kChargeCurve, kBarrelBotEnemyChargeTime);
             }
             const tbVector3 p = GetPosition();
-            if (m_patrolRange > 0.0f && !m_charging && p.y >= m_home.y - kTile) {
+            if (m_patrolRange > 0.0f && !m_charging && p.y >= m_home.y - kBarrelBotEnemyTile) {
                 const f32 centre = m_home.x + m_patrolOffset * m_patrolRange;
                 if (std::fabs(p.x - centre) >= m_patrolRange && !IsFacingX(centre)) StartTurn();
             }
@@ -191,23 +191,23 @@ void BarrelBotEnemy::UpdateState() {
             if (m_knockStopped) SetVelocityX(0.0f);
             if (!IsOnGround() || GetVelocity().y > 0.0f) break;
             const f32 vx = GetVelocity().x;
-            if (m_knockStopped || TestCollisionAt(kLedgeDepth, ApplyFacing(-kKnockLedgeOffset)) ||
+            if (m_knockStopped || TestCollisionAt(kBarrelBotEnemyLedgeDepth, ApplyFacing(-kBarrelBotEnemyKnockLedgeOffset)) ||
                 (m_pBody && m_pBody->IsBlockedHorizontally(vx))) {
                 SetVelocityX(0.0f);
                 m_knockStopped = true;
             } else {
                 m_knockTween.Update(dt);
-                SetVelocityX(ApplyFacing(-(1.0f - m_knockTween.m_value) * kKnockPush));
+                SetVelocityX(ApplyFacing(-(1.0f - m_knockTween.m_value) * kBarrelBotEnemyKnockPush));
             }
-            if (t > kKnockTime) m_state.SetState(kBarrel_Patrol);
+            if (t > kBarrelBotEnemyKnockTime) m_state.SetState(kBarrel_Patrol);
             break;
         }
         case kBarrel_Turn: {
-            const f32 pause = m_charging ? kChargeTurnPause : kTurnPause;
+            const f32 pause = m_charging ? kBarrelBotEnemyChargeTurnPause : kBarrelBotEnemyTurnPause;
             if (m_charging) {
-                const f32 vx = GetVelocity().x + ApplyFacing(-kTurnBrake * dt);
+                const f32 vx = GetVelocity().x + ApplyFacing(-kBarrelBotEnemyTurnBrake * dt);
                 const bool against = !IsFacingDirection(vx) && vx != 0.0f;
-                const bool blocked = (m_edge && TestCollisionAhead(kLedgeDepth, 0.0f)) || IsLeavingCameraBounds(ApplyFacing(1.0f));
+                const bool blocked = (m_edge && TestCollisionAhead(kBarrelBotEnemyLedgeDepth, 0.0f)) || IsLeavingCameraBounds(ApplyFacing(1.0f));
                 SetVelocityX((against || blocked) ? 0.0f : vx);
             }
             if (t > pause) m_state.SetState(kBarrel_Patrol);

@@ -18,20 +18,20 @@
 
 namespace {
 
-constexpr f32 kTile = 1.6f;
-constexpr f32 kGravity = -64.0f;
-constexpr uint32 kPriority = 5;
-constexpr f32 kSpriteDepth = 2.0f;
+constexpr f32 kBeetleHopperTile = 1.6f;
+constexpr f32 kBeetleHopperGravity = -64.0f;
+constexpr uint32 kBeetleHopperPriority = 5;
+constexpr f32 kBeetleHopperSpriteDepth = 2.0f;
 constexpr f32 kSpeedSpread = 2.0f, kJumpSpread = 3.0f;
-constexpr f32 kTurnProbe = 2.0f, kLedgeDepth = 2.0f, kLedgeAhead = 1.5f;
+constexpr f32 kBeetleHopperTurnProbe = 2.0f, kBeetleHopperLedgeDepth = 2.0f, kBeetleHopperLedgeAhead = 1.5f;
 constexpr f32 kTurnCooldown = 0.25f;
 constexpr int32 kTurnsPerCooldown = 2;
-constexpr f32 kSeenMargin = -2.0f;
+constexpr f32 kBeetleHopperSeenMargin = -2.0f;
 constexpr f32 kOffscreenMargin = 1.6f;
 constexpr f32 kPauseMin = 0.02f, kPauseMax = 0.04f;
 constexpr f32 kLeapRayDepth = 25.6f;
 constexpr uint32 kLeapRayMask = kPhysCategory_Level | kPhysCategory_Soft | kPhysCategory_Platform;
-enum Sound : int32 { kSound_Leap = 245 };
+enum BeetleHopperSound : int32 { kBeetleHopperSound_Leap = 245 };
 
 }  // namespace
 
@@ -39,10 +39,10 @@ BeetleHopper::BeetleHopper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     : EnemyEntity(env, spawnPoint, position) {
     SetCullModeFromSpawn();
     m_state.SetState(kState_Hop);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kBeetleHopperSpriteDepth));
     // Frozen on the first frame so that its rectangle gives the body.
     anim->PlaySequence("hop", 1, 0.0f, false);
-    MakeCharacter(position, nullptr, 1.0f, kPriority);
+    MakeCharacter(position, nullptr, 1.0f, kBeetleHopperPriority);
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
     m_combat.Init(env, anim, 1.0f, 2, 1);
@@ -58,8 +58,8 @@ BeetleHopper::~BeetleHopper() { RemoveComponent(&m_lightningFlash); }
 
 void BeetleHopper::ReadKeys(const tbSpawnPoint& point) {
     if (point.GetProperty("WAIT_OFFSCREEN")) m_state.SetState(kState_WaitOffscreen);
-    if (point.GetProperty("RANGE_X")) m_leapRange = point.GetPropertyFloat("RANGE_X", 0.0f) * kTile;
-    if (point.GetProperty("JUMP_Y")) m_leapMinUpSpeed = point.GetPropertyFloat("JUMP_Y", 0.0f) * kTile;
+    if (point.GetProperty("RANGE_X")) m_leapRange = point.GetPropertyFloat("RANGE_X", 0.0f) * kBeetleHopperTile;
+    if (point.GetProperty("JUMP_Y")) m_leapMinUpSpeed = point.GetPropertyFloat("JUMP_Y", 0.0f) * kBeetleHopperTile;
     m_playerTimer = m_playerTimerReset = point.GetPropertyFloat("PLAYER_TIMER", m_playerTimer);
     if (point.GetProperty("SPEED_MIN")) {
         m_speedMin = point.GetPropertyFloat("SPEED_MIN", 0.0f);
@@ -78,7 +78,7 @@ void BeetleHopper::ReadKeys(const tbSpawnPoint& point) {
         SetCullMode(kCull_OnAreaChange);
     }
     if (point.GetProperty("JUMP")) {
-        m_leapDistance = point.GetPropertyFloat("JUMP", 0.0f) * kTile;
+        m_leapDistance = point.GetPropertyFloat("JUMP", 0.0f) * kBeetleHopperTile;
         m_state.SetState(kState_LeapWait);
         ComputeLeapTarget();
     }
@@ -91,14 +91,14 @@ void BeetleHopper::ComputeLeapTarget() {
     if (!world) return;
     const tbRayCastResult hit = world->RayCast(tbVector3(m_leapTarget.x, p.y, 0.0f),
                                                tbVector3(m_leapTarget.x, p.y - kLeapRayDepth, 0.0f), kLeapRayMask);
-    if (hit.m_hit) m_leapTarget.y = tbTruncateToStep(p.y - kLeapRayDepth * hit.m_fraction + 0.8f, kTile);
+    if (hit.m_hit) m_leapTarget.y = tbTruncateToStep(p.y - kLeapRayDepth * hit.m_fraction + 0.8f, kBeetleHopperTile);
 }
 
 uint32 BeetleHopper::GetHitFlags(const AttackData& attack) { return EnemyEntity::GetHitFlags(attack); }
 
-bool BeetleHopper::IsBoundTurnDue() const { return IsLeavingCameraBounds(ApplyFacing(kTurnProbe)); }
+bool BeetleHopper::IsBoundTurnDue() const { return IsLeavingCameraBounds(ApplyFacing(kBeetleHopperTurnProbe)); }
 
-bool BeetleHopper::IsLedgeTurnDue() const { return !m_ignoreEdge && TestCollisionAhead(kLedgeDepth, kLedgeAhead); }
+bool BeetleHopper::IsLedgeTurnDue() const { return !m_ignoreEdge && TestCollisionAhead(kBeetleHopperLedgeDepth, kBeetleHopperLedgeAhead); }
 
 void BeetleHopper::CountHopTurn() {
     ++m_turnCount;
@@ -117,7 +117,7 @@ void BeetleHopper::OnEnterState() {
     m_pAnim->SetVisible(true);
     switch (m_state.GetState()) {
         case kState_Hop:
-            SetGravity(kGravity);
+            SetGravity(kBeetleHopperGravity);
             m_pAnim->PlaySequence("hop", -1, 1.0f);
             m_speed = tbRandom::Range(m_speedMin, m_speedMax);
             m_jumpSpeed = tbRandom::Range(m_jumpMin, m_jumpMax);
@@ -130,7 +130,7 @@ void BeetleHopper::OnEnterState() {
             break;
         case kState_Land: {
             SetVelocity(GetVelocity() * 0.5f);
-            SetGravity(kGravity);
+            SetGravity(kBeetleHopperGravity);
             m_speed = std::fabs(GetVelocity().x);
             m_pAnim->PlaySequence("idle", -1, 1.0f);
             m_pauseTime = tbRandom::Range(kPauseMin, kPauseMax);
@@ -139,9 +139,9 @@ void BeetleHopper::OnEnterState() {
         case kState_LeapWait: m_pAnim->PlaySequence("idle", -1, 1.0f); break;
         case kState_Leap:
             m_pAnim->PlaySequence("hop", -1, 1.0f);
-            SetGravity(kGravity);
-            PlaySound(kSound_Leap);
-            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_leapTarget, kGravity, m_leapMinUpSpeed, true));
+            SetGravity(kBeetleHopperGravity);
+            PlaySound(kBeetleHopperSound_Leap);
+            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_leapTarget, kBeetleHopperGravity, m_leapMinUpSpeed, true));
             break;
         default: EnemyEntity::OnEnterState(); break;
     }
@@ -157,7 +157,7 @@ void BeetleHopper::UpdateState() {
     const tbVector3 p = GetPosition();
     switch (m_state.GetState()) {
         case kState_Hop:
-            if (!m_seenOnScreen && camera && camera->IsPointOnScreen(p.x, p.y, p.z, kSeenMargin, false)) {
+            if (!m_seenOnScreen && camera && camera->IsPointOnScreen(p.x, p.y, p.z, kBeetleHopperSeenMargin, false)) {
                 m_seenOnScreen = true;
                 if (m_cullOnScreen) SetCullMode(kCull_OutsideActive);
             }

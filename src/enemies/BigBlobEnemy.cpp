@@ -21,26 +21,26 @@
 
 namespace {
 
-constexpr f32 kHealth = 4.0f;
+constexpr f32 kBigBlobEnemyHealth = 4.0f;
 constexpr uint32 kFlagNoSplit = 0x200, kFlagAnySide = 0x400, kFlagOriginSide = 0x2;
 constexpr uint32 kHitFlagBigBlob = 0x800000;
 constexpr uint32 kEnemyHit = 65;
-constexpr int32 kAttack_Thrust = 4, kAttack_KingSide = 34, kAttack_KingSideAlt = 35,
-                kAttack_KingDown = 40;
+constexpr int32 kBigBlobEnemyAttack_Thrust = 4, kBigBlobEnemyAttack_KingSide = 34, kBigBlobEnemyAttack_KingSideAlt = 35,
+                kBigBlobEnemyAttack_KingDown = 40;
 /// Blows that land within this reach of the centre on the armoured side still hurt.
 constexpr f32 kFrontReach = 0.8f;
-constexpr f32 kFirstHopBase = 6.0f, kFirstHopSpread = 4.0f, kSecondHopBase = 12.0f, kSecondHopSpread = 8.0f,
-              kSecondHopSpeed = 8.0f;
-constexpr f32 kApproachBehind = 1.6f;
-constexpr f32 kIdleSpeed = 0.5f, kWalkSpeed = 1.0f, kRushSpeed = 1.5f;
+constexpr f32 kBigBlobEnemyFirstHopBase = 6.0f, kBigBlobEnemyFirstHopSpread = 4.0f, kBigBlobEnemySecondHopBase = 12.0f, kBigBlobEnemySecondHopSpread = 8.0f,
+              kBigBlobEnemySecondHopSpeed = 8.0f;
+constexpr f32 kBigBlobEnemyApproachBehind = 1.6f;
+constexpr f32 kBigBlobEnemyIdleSpeed = 0.5f, kBigBlobEnemyWalkSpeed = 1.0f, kBigBlobEnemyRushSpeed = 1.5f;
 constexpr f32 kShuffleMove = 3.0f, kRushMove = 6.0f, kApproachMove = 1.0f;
 constexpr f32 kDrillShake = 20.0f, kDrillFlash = 0.8f, kDrillPieceTime = 0.4f, kShakeShare = 0.2f;
-constexpr f32 kSprayReach = 3.0f, kSprayHigh = 1.4f, kPieceDrop = 1.4f;
+constexpr f32 kBigBlobEnemySprayReach = 3.0f, kBigBlobEnemySprayHigh = 1.4f, kBigBlobEnemyPieceDrop = 1.4f;
 constexpr uint32 kBurstMask = kPhysMask_Solid;
 constexpr f32 kBurstSpeed = 10.0f, kBurstSpread = 5.0f, kBurstRise = 8.0f, kBurstNoHit = 1.0f / 6.0f;
-enum Sound : int32 { kSound_Hop = 303, kSound_Drill = 141 };
+enum BigBlobEnemySound : int32 { kBigBlobEnemySound_Hop = 303, kBigBlobEnemySound_Drill = 141 };
 
-BlobBase::Look MakeLook() {
+BlobBase::Look BigBlobEnemyMakeLook() {
     BlobBase::Look look{};
     look.normalPalette = BigBlobEnemy::kPaletteNormal;
     look.flamePalette = BigBlobEnemy::kPaletteFlame;
@@ -55,7 +55,7 @@ BlobBase::Look MakeLook() {
     look.registry = gkEnv::kRegistry_BigBlobs;
     return look;
 }
-const BlobBase::Look kLook = MakeLook();
+const BlobBase::Look kBigBlobEnemyLook = BigBlobEnemyMakeLook();
 
 /// The blow comes from the right: by its origin when it carries the origin flag, else against
 /// its knock-back.
@@ -68,7 +68,7 @@ bool IsFromRight(const AttackData& attack, f32 x) {
 
 BigBlobEnemy::BigBlobEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extent,
                            int32 variant)
-    : BlobBase(env, spawnPoint, position, kBlobType_Normal, kLook) {
+    : BlobBase(env, spawnPoint, position, kBlobType_Normal, kBigBlobEnemyLook) {
     (void)variant;
     SetTypeKey(kTypeKey);
     if (spawnPoint) ReadBlobKeys(*spawnPoint);
@@ -78,7 +78,7 @@ BigBlobEnemy::BigBlobEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     ApplyPalette();
     const tbVector3 half(kHalfX, kHalfY, 1.0f);
     MakeCharacter(position + tbVector3(0.0f, 0.01f, 0.0f), &half, 1.0f, kBlobPriority, kBlobCategory);
-    m_combat.Init(env, anim, kHealth, kBlobDefenseMask, kBlobAttackMask);
+    m_combat.Init(env, anim, kBigBlobEnemyHealth, kBlobDefenseMask, kBlobAttackMask);
     SetTouchAttack(false);
     // Faces the other way from most enemies: a positive placed x is left.
     if (extent.x > 0.0f) FaceLeft();
@@ -99,7 +99,7 @@ bool BigBlobEnemy::IsFromFront(const AttackData& attack) const {
 
 uint32 BigBlobEnemy::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
-    if (type == kAttack_Thrust || type == kAttack_KingDown) return IsFlame() ? 0 : kEnemyHit;
+    if (type == kBigBlobEnemyAttack_Thrust || type == kBigBlobEnemyAttack_KingDown) return IsFlame() ? 0 : kEnemyHit;
     if (IsBodyTouch(attack)) {
         // Another body's touch: no harm, though lava sets a normal blob alight (only its idle
         // turns to the burning one).
@@ -114,8 +114,8 @@ void BigBlobEnemy::OnInvulnerabilityHit(const AttackData& attack) {
     const tbVector3 p = GetPosition();
     const f32 side = IsFromRight(attack, p.x) ? 1.0f : -1.0f;
     const int32 palette = GetKindPalette();
-    DebrisEffect::SpawnDigBurst(GetEnv(), tbVector3(p.x + side * kSprayReach, p.y + kSprayHigh, p.z), palette);
-    DebrisEffect::SpawnDigBurst(GetEnv(), tbVector3(p.x + side * kSprayReach, p.y, p.z), palette);
+    DebrisEffect::SpawnDigBurst(GetEnv(), tbVector3(p.x + side * kBigBlobEnemySprayReach, p.y + kBigBlobEnemySprayHigh, p.z), palette);
+    DebrisEffect::SpawnDigBurst(GetEnv(), tbVector3(p.x + side * kBigBlobEnemySprayReach, p.y, p.z), palette);
     if (m_pAnim) m_pAnim->PlaySequence(m_blobType == kBlobType_Flame ? "hitFlame" : "hit", 1, 1.0f, true);
 }
 
@@ -123,16 +123,16 @@ void BigBlobEnemy::OnKilled(const AttackData& attack) {
     if (attack.HasFlags(kFlagNoSplit)) m_canSplit = false;
     EnemyEntity::OnKilled(attack);
     const int32 type = attack.GetType();
-    if (GetState() != kBigBlob_Drill && (type == kAttack_Thrust || type == kAttack_KingDown)) {
+    if (GetState() != kBigBlob_Drill && (type == kBigBlobEnemyAttack_Thrust || type == kBigBlobEnemyAttack_KingDown)) {
         m_killer.Set(nullptr);
         if (attack.IsFromPlayer()) {
             if (gkEnvPlayer* player = PlayerUtil::GetPlayer(attack.GetPlayerIndex())) m_killer.Set(player->GetActor());
         }
         const tbVector3 o = attack.GetOrigin();
-        DebrisEffect::SpawnPiece(GetEnv(), tbVector3(o.x, o.y - kPieceDrop, o.z), 0, 1.0f, 1.0f, 0.0f, 0.0f);
+        DebrisEffect::SpawnPiece(GetEnv(), tbVector3(o.x, o.y - kBigBlobEnemyPieceDrop, o.z), 0, 1.0f, 1.0f, 0.0f, 0.0f);
         m_state.SetState(kBigBlob_Drill);
     }
-    if (type == kAttack_KingSide || type == kAttack_KingSideAlt) {
+    if (type == kBigBlobEnemyAttack_KingSide || type == kBigBlobEnemyAttack_KingSideAlt) {
         m_deathDirection = IsFromRight(attack, GetPosition().x) ? -1.0f : 1.0f;
     }
 }
@@ -187,22 +187,22 @@ void BigBlobEnemy::StartHop() {
             TurnThen(kBigBlob_Hop);
             return;
         }
-        SetVelocity(tbVector3(ApplyFacing(m_lastHopFactor * kSecondHopSpread + kSecondHopBase), kSecondHopSpeed, 0.0f));
+        SetVelocity(tbVector3(ApplyFacing(m_lastHopFactor * kBigBlobEnemySecondHopSpread + kBigBlobEnemySecondHopBase), kBigBlobEnemySecondHopSpeed, 0.0f));
     } else {
         m_lastHopFactor = tbRandom::Range(0.0f, 1.0f);
-        SetVelocity(tbVector3(0.0f, m_lastHopFactor * kFirstHopSpread + kFirstHopBase, 0.0f));
+        SetVelocity(tbVector3(0.0f, m_lastHopFactor * kBigBlobEnemyFirstHopSpread + kBigBlobEnemyFirstHopBase, 0.0f));
     }
-    PlaySound(kSound_Hop);
+    PlaySound(kBigBlobEnemySound_Hop);
     LaunchFromLilypad();
 }
 
 void BigBlobEnemy::OnEnterState() {
     switch (m_state.GetState()) {
-        case kBigBlob_Idle: PlayIdle(kIdleSpeed); break;
+        case kBigBlob_Idle: PlayIdle(kBigBlobEnemyIdleSpeed); break;
         case kBigBlob_Hop: StartHop(); break;
         case kBigBlob_Shuffle:
-        case kBigBlob_Approach: PlayIdle(kWalkSpeed); break;
-        case kBigBlob_Rush: PlayIdle(kRushSpeed); break;
+        case kBigBlob_Approach: PlayIdle(kBigBlobEnemyWalkSpeed); break;
+        case kBigBlob_Rush: PlayIdle(kBigBlobEnemyRushSpeed); break;
         case kBigBlob_Grow:
             if (m_pAnim) m_pAnim->PlaySequence("grow", 1, 1.0f, true);
             break;
@@ -216,7 +216,7 @@ void BigBlobEnemy::OnEnterState() {
             const tbVector3 v = GetVelocity();
             SetVelocity(tbVector3(0.0f, v.y > 0.0f ? 0.0f : v.y, 0.0f));
             m_debrisTimer = 0.0f;
-            PlaySound(kSound_Drill);
+            PlaySound(kBigBlobEnemySound_Drill);
             break;
         }
         case kBigBlob_Turn:
@@ -286,7 +286,7 @@ void BigBlobEnemy::UpdateState() {
             const tbVector3 fromTarget = GetVectorFromTarget();
             if (std::fabs(fromTarget.x) >= kReactRange) {
                 m_state.SetState(kBigBlob_Idle);
-            } else if (ApplyFacing(fromTarget.x) > kApproachBehind) {
+            } else if (ApplyFacing(fromTarget.x) > kBigBlobEnemyApproachBehind) {
                 TurnThen(kBigBlob_Approach);
             } else if (!ChooseMove() && m_pBody) {
                 m_pBody->AddMovementX(ApplyFacing(kApproachMove));

@@ -27,16 +27,16 @@ namespace {
 constexpr uint32 kHit_Ordinary = 65;
 constexpr uint32 kCategory_Body = kPhysCategory_Platform, kMask_Body = kPhysCategory_Level;
 constexpr uint32 kCategory_Player = kPhysCategory_Player, kCategory_Level = kPhysCategory_Level;
-constexpr int32 kPlayerTypeKey = 1;
+constexpr int32 kBigBugPlayerTypeKey = 1;
 constexpr f32 kGooShiftX = 0.6f, kGooLift = 0.05f, kAltGooOffsetY = 1.6f;
 constexpr uint8 kSquishSteps = 6;
 constexpr f32 kSquishInterval = 0.05f;
 constexpr f32 kRouteHeight = 9.6f;
-constexpr f32 kRunAnimSpeed = 2.0f, kFallAnimSpeed = 4.0f;
+constexpr f32 kBigBugRunAnimSpeed = 2.0f, kBigBugFallAnimSpeed = 4.0f;
 constexpr f32 kIdleGroundGrace = 0.2f;
 
 /// A marker's named number; a missing one reads as 0.
-f32 MarkerFloat(const tbSpawnMarker& marker, const char* name) {
+f32 BigBugMarkerFloat(const tbSpawnMarker& marker, const char* name) {
     const tbProperty* p = tbPropertyList::Find(marker.m_properties, marker.m_propertyCount, tbHash::HashString(name));
     return (p && p->m_text) ? f32(std::strtod(p->m_text, nullptr)) : 0.0f;
 }
@@ -137,7 +137,7 @@ void BigBug::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f); }
 
 bool BigBug::GooContactFilter(tbPhysicsComponentBox2D*, tbPhysicsComponentBox2D* other, const tbVector3&) {
     const auto* owner = other ? reinterpret_cast<const tbActor*>(other->GetUserIndex()) : nullptr;
-    return !(owner && owner->GetTypeKey() == kPlayerTypeKey);
+    return !(owner && owner->GetTypeKey() == kBigBugPlayerTypeKey);
 }
 
 void BigBug::SetMarkers(const tbSpawnMarker* markers, uint32 count) {
@@ -170,14 +170,14 @@ tbVector3 BigBug::FindNearestMarker(const tbVector3& position, f32 direction) {
     for (uint32 i = 0; i < count; ++i) {
         if (m_markerUsed[i]) continue;
         const tbSpawnMarker& marker = markers[i];
-        const f32 dir = MarkerFloat(marker, "Dir");
+        const f32 dir = BigBugMarkerFloat(marker, "Dir");
         if (dir != 0.0f && dir != direction) continue;
         const f32 d = std::fabs(marker.m_position.x - position.x);
         const bool onSide = direction > 0.0f   ? marker.m_position.x > position.x
                             : direction < 0.0f ? marker.m_position.x < position.x
                                                : true;
         if (d < best && onSide) {
-            m_nextSpeed = MarkerFloat(marker, "Speed");
+            m_nextSpeed = BigBugMarkerFloat(marker, "Speed");
             best = d;
             result = marker.m_position;
             bestIndex = int32(i);
@@ -192,7 +192,7 @@ tbVector3 BigBug::FindGroupMarker(int32 index) {
     const tbSpawnMarker* markers = Markers(&count);
     for (uint32 i = 0; i < count; ++i) {
         if (MarkerInt(markers[i], "Group") == m_markerGroup && MarkerInt(markers[i], "Index") == index) {
-            m_nextSpeed = MarkerFloat(markers[i], "Speed");
+            m_nextSpeed = BigBugMarkerFloat(markers[i], "Speed");
             return markers[i].m_position;
         }
     }
@@ -253,7 +253,7 @@ void BigBug::OnEnterState() {
                                           : FindNearestMarker(GetPosition(), m_speed >= 0.0f ? 1.0f : -1.0f);
             break;
         case kBug_Fall:
-            m_pAnim->PlaySequence("walk", -1, kFallAnimSpeed, true);
+            m_pAnim->PlaySequence("walk", -1, kBigBugFallAnimSpeed, true);
             if (m_goo) m_goo->RemoveMaskBits(kGooMask);
             break;
         case kState_Death:
@@ -278,14 +278,14 @@ void BigBug::Walk() {
         if (m_nextSpeed != 0.0f) {
             m_speed = m_nextSpeed;
             m_nextSpeed = 0.0f;
-            f32 animSpeed = std::fabs(m_speed) > m_walkSpeed ? kRunAnimSpeed : 1.0f;
+            f32 animSpeed = std::fabs(m_speed) > m_walkSpeed ? kBigBugRunAnimSpeed : 1.0f;
             // It never turns round: against its facing it walks backwards.
             if ((IsFacingRight() && m_speed < 0.0f) || (IsFacingLeft() && m_speed > 0.0f)) animSpeed = -animSpeed;
             m_pAnim->SetSpeed(animSpeed);
         } else {
             m_running = !m_running;
             m_speed = (m_speed >= 0.0f ? 1.0f : -1.0f) * (m_running ? m_runSpeed : m_walkSpeed);
-            m_pAnim->SetSpeed(m_running ? kRunAnimSpeed : 1.0f);
+            m_pAnim->SetSpeed(m_running ? kBigBugRunAnimSpeed : 1.0f);
         }
         tbVector3 next;
         if (route) {

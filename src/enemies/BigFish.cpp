@@ -25,38 +25,38 @@
 
 namespace {
 
-constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, 2.0f);
+constexpr tbVector3 kBigFishSpriteOffset(0.0f, 0.0f, 2.0f);
 constexpr f32 kPassThroughDepth = -0.5f;
-constexpr uint32 kCategory = kPhysCategory_Enemy, kLevelMask = kPhysCategory_Level;
-constexpr f32 kHealth = 6.0f, kTouchDamage = 4.0f, kKingTouchDamage = 2.0f;
+constexpr uint32 kBigFishCategory = kPhysCategory_Enemy, kBigFishLevelMask = kPhysCategory_Level;
+constexpr f32 kBigFishHealth = 6.0f, kBigFishTouchDamage = 4.0f, kBigFishKingTouchDamage = 2.0f;
 constexpr uint32 kFishFlags = 0x8418;
-constexpr tbVector3 kListenerHalf(0.1f, 0.1f, 1.0f);
-constexpr tbVector3 kBoundsProbe(0.09f, 0.09f, 0.1f);
+constexpr tbVector3 kBigFishListenerHalf(0.1f, 0.1f, 1.0f);
+constexpr tbVector3 kBigFishBoundsProbe(0.09f, 0.09f, 0.1f);
 constexpr tbVector3 kSurfaceProbe(1.35f, 1.35f, 1.5f);
 constexpr f32 kLevelWithTarget = 1.0f;
-constexpr f32 kViewMargin = 1.6f;
-constexpr f32 kEdgeProbe = 0.1f, kEdgeMargin = 8.0f;
+constexpr f32 kBigFishViewMargin = 1.6f;
+constexpr f32 kBigFishEdgeProbe = 0.1f, kBigFishEdgeMargin = 8.0f;
 constexpr f32 kBoundsLead = 2.0f;
 constexpr f32 kLeapKeep = 0.6f, kLeapBase = 16.0f, kLeapSpreadMin = 2.0f, kLeapSpreadMax = 6.0f;
-constexpr f32 kSplashVolume = 0.7f;
+constexpr f32 kBigFishSplashVolume = 0.7f;
 constexpr f32 kFlopSpeedX = 8.0f, kFlopSpeedYMin = 5.0f, kFlopSpeedYMax = 25.0f;
-constexpr f32 kAimSpeedMin = 10.0f, kAimSpeedMax = 12.0f;
-constexpr f32 kAimTime = 0.5f, kAimResetBelow = -0.5f;
+constexpr f32 kBigFishAimSpeedMin = 10.0f, kBigFishAimSpeedMax = 12.0f;
+constexpr f32 kBigFishAimTime = 0.5f, kBigFishAimResetBelow = -0.5f;
 constexpr f32 kFlopWaitMin = 0.05f, kFlopWaitMax = 0.2f;
-constexpr f32 kKnockSettle = 0.1f;
-constexpr f32 kDeathFlash = 1.8f, kDeathHalfWidth = 3.0f, kDeathHalfHeight = 2.0f, kDeathBursts = 5.0f,
-              kDeathInterval = 1.0f;
-constexpr int32 kDeathDrop = -2;
+constexpr f32 kBigFishKnockSettle = 0.1f;
+constexpr f32 kBigFishDeathFlash = 1.8f, kBigFishDeathHalfWidth = 3.0f, kBigFishDeathHalfHeight = 2.0f, kBigFishDeathBursts = 5.0f,
+              kBigFishDeathInterval = 1.0f;
+constexpr int32 kBigFishDeathDrop = -2;
 constexpr f32 kPuffSpacing = 1.6f, kPuffRaise = 0.8f;
-constexpr int32 kPuffEffect = 0;
+constexpr int32 kBigFishPuffEffect = 0;
 constexpr f32 kSpinKnockSpeed = 25.0f;
-enum Sound : int32 {
-    kSound_Die = 91,
-    kSound_Scratch = 222,
-    kSound_Roar = 225,
-    kSound_Swipe = 248,
-    kSound_SplashIn = 437,
-    kSound_SplashOut = 438,
+enum BigFishSound : int32 {
+    kBigFishSound_Die = 91,
+    kBigFishSound_Scratch = 222,
+    kBigFishSound_Roar = 225,
+    kBigFishSound_Swipe = 248,
+    kBigFishSound_SplashIn = 437,
+    kBigFishSound_SplashOut = 438,
 };
 
 /// Each of the three is set to 0 when it points the way `sign` names (0 counts on both sides).
@@ -77,19 +77,19 @@ BigFish::BigFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_turnDelay = 0.0f;
     m_state.SetState(kFish_Swim);
     SetPalette(kPaletteIndex);
-    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteOffset);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 0.0f, 0, kCategory)) {
-        body->SetCollisionFilter(kCategory, kLevelMask);
+    tbAnimComponent* anim = MakeSprite(kBundle, kBigFishSpriteOffset);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 0.0f, 0, kBigFishCategory)) {
+        body->SetCollisionFilter(kBigFishCategory, kBigFishLevelMask);
     }
     m_wind.SetTarget(m_pBody, 0.9f, 0.9f, 1.0f);
     AddComponent(&m_wind, false);
-    m_combat.Init(env, anim, kHealth, 2, 1);
+    m_combat.Init(env, anim, kBigFishHealth, 2, 1);
     SetTouchAttack(false);
-    m_combat.GetAttackData().SetDamage(g_saveSlot.uPlayerType == kPlayerType_Zova ? kKingTouchDamage : kTouchDamage);
+    m_combat.GetAttackData().SetDamage(g_saveSlot.uPlayerType == kPlayerType_Zova ? kBigFishKingTouchDamage : kBigFishTouchDamage);
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kListenerHalf, false, true, false);
+        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kBigFishListenerHalf, false, true, false);
         if (m_waterListener) AddComponent(m_waterListener, true);
     }
     SetCullModeFromSpawn();
@@ -101,8 +101,8 @@ BigFish::BigFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     InitPhysics();
     if (spawnPoint && spawnPoint->HasProperty("USE_COLLISION")) m_passThrough = false;
     if (m_passThrough) {
-        if (m_pBody) m_pBody->SetCollisionFilter(kCategory, 0);
-        anim->SetOffset(tbVector3(kSpriteOffset.x, kSpriteOffset.y, kPassThroughDepth));
+        if (m_pBody) m_pBody->SetCollisionFilter(kBigFishCategory, 0);
+        anim->SetOffset(tbVector3(kBigFishSpriteOffset.x, kBigFishSpriteOffset.y, kPassThroughDepth));
     }
 }
 
@@ -162,7 +162,7 @@ bool BigFish::ApplyLimits(f32 dt) {
         if (camera) m_floorY = camera->GetBoundsOverride().GetMin().y + half.y;
     }
     if (m_trackWater) {
-        if (tbPhysicsComponentBox2D* water = FindWater(kBoundsProbe)) {
+        if (tbPhysicsComponentBox2D* water = FindWater(kBigFishBoundsProbe)) {
             const tbVector3 centre = water->GetPosition(), extent = water->GetHalfExtents();
             m_maxX = centre.x + extent.x - half.x;
             m_minX = centre.x - extent.x + half.x;
@@ -226,12 +226,12 @@ void BigFish::UpdateSwim(f32 dt, bool held) {
     // Turning: in this state the delay runs down at twice the rate.
     m_turnDelay -= dt;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (camera && (camera->IsLeftOfView(at.x, kViewMargin, 1.0f, false) || camera->IsRightOfView(at.x, kViewMargin, 1.0f, false))) {
+    if (camera && (camera->IsLeftOfView(at.x, kBigFishViewMargin, 1.0f, false) || camera->IsRightOfView(at.x, kBigFishViewMargin, 1.0f, false))) {
         FaceScreenCenter();
     } else if (m_turnDelay <= 0.0f) {
         const bool wall = body->IsTouchingAnyWall() || held;
         const bool edge = camera && !IsFacingX(GetCameraPosition().x) &&
-                          IsPastScreenEdge(body->m_acceleration.x > 0.0f ? kEdgeProbe : -kEdgeProbe, kEdgeMargin);
+                          IsPastScreenEdge(body->m_acceleration.x > 0.0f ? kBigFishEdgeProbe : -kBigFishEdgeProbe, kBigFishEdgeMargin);
         if (wall || edge) {
             if (wall) {
                 body->m_acceleration.x = 0.0f;
@@ -255,7 +255,7 @@ void BigFish::UpdateSwim(f32 dt, bool held) {
         m_biteCooldown = kBiteCooldown;
         m_biteTime = kBiteTime;
         m_pAnim->PlaySequence("bite", -1, 1.0f, false);
-        PlaySound(kSound_Swipe);
+        PlaySound(kBigFishSound_Swipe);
     }
     body->m_acceleration.x = ApplyFacing(kThrust);
     tbVector3 v = body->GetVelocity();
@@ -271,7 +271,7 @@ void BigFish::UpdateLeap() {
     const bool inWater = m_waterListener && m_waterListener->IsInWater();
     if (inWater && body->GetVelocity().y <= 0.0f) {
         m_leapCooldown = kLeapCooldown;
-        PlaySound(kSound_SplashIn, kSplashVolume);
+        PlaySound(kBigFishSound_SplashIn, kBigFishSplashVolume);
         m_state.SetState(kFish_Swim);
     } else if (!inWater && body->IsOnGround()) {
         m_state.SetState(kFish_Flop);
@@ -294,10 +294,10 @@ void BigFish::UpdateFlop(f32 dt) {
         FlipFacing();
         // Without a target an aimed flop keeps its random speed.
         if (m_aimTimer > 0.0f && GetTarget()) {
-            const f32 speed = std::fabs(tbRandom::Range(kAimSpeedMin, kAimSpeedMax));
+            const f32 speed = std::fabs(tbRandom::Range(kBigFishAimSpeedMin, kBigFishAimSpeedMax));
             vx = GetTargetPosition().x < GetPosition().x ? -speed : speed;
         }
-        if (m_aimTimer < kAimResetBelow) m_aimTimer = kAimTime;
+        if (m_aimTimer < kBigFishAimResetBelow) m_aimTimer = kBigFishAimTime;
         body->SetVelocity(tbVector3(vx, vy, 0.0f));
         m_flopTimer = tbRandom::Range(kFlopWaitMin, kFlopWaitMax);
     }
@@ -319,7 +319,7 @@ void BigFish::UpdateDeath() {
         for (int32 row = -1; row <= 1; ++row) {
             for (int32 column = -1; column <= 1; ++column) {
                 const tbVector3 at = centre + tbVector3(f32(column) * kPuffSpacing, f32(row) * kPuffSpacing, 0.0f);
-                env->AddActor(new AnimEffect(env, at, kPuffEffect, false));
+                env->AddActor(new AnimEffect(env, at, kBigFishPuffEffect, false));
             }
         }
     }
@@ -343,8 +343,8 @@ void BigFish::OnEnterState() {
                 body->SetVelocity(v);
                 body->m_acceleration.y = kLeapGravity;
             }
-            PlaySound(kSound_SplashOut, kSplashVolume);
-            PlaySound(kSound_Scratch);
+            PlaySound(kBigFishSound_SplashOut, kBigFishSplashVolume);
+            PlaySound(kBigFishSound_Scratch);
             break;
         case kFish_Flop:
             m_pAnim->PlaySequence("jump", -1, 1.0f, false);
@@ -353,7 +353,7 @@ void BigFish::OnEnterState() {
                 body->SetVelocity(tbVector3());
             }
             m_flopTimer = 0.0f;
-            m_aimTimer = kAimTime;
+            m_aimTimer = kBigFishAimTime;
             break;
         case kFish_Drop:
             m_pAnim->PlaySequence("jump", -1, 0.0f, true);
@@ -365,10 +365,10 @@ void BigFish::OnEnterState() {
                 body->m_acceleration = tbVector3();
                 body->SetVelocity(tbVector3());
             }
-            StartExplodingDeath(kDeathFlash, 0.0f, kDeathDrop, kDeathHalfWidth, kDeathHalfHeight, kDeathBursts,
-                                kDeathInterval);
-            PlaySound(kSound_Die);
-            PlaySound(kSound_Roar);
+            StartExplodingDeath(kBigFishDeathFlash, 0.0f, kBigFishDeathDrop, kBigFishDeathHalfWidth, kBigFishDeathHalfHeight, kBigFishDeathBursts,
+                                kBigFishDeathInterval);
+            PlaySound(kBigFishSound_Die);
+            PlaySound(kBigFishSound_Roar);
             break;
         default: EnemyEntity::OnEnterState(); break;
     }
@@ -385,7 +385,7 @@ void BigFish::UpdateState() {
             if (IsOnGround() && GetVelocity().y <= 0.0f) m_state.SetState(kState_Death);
             break;
         case kState_Stunned:
-            if (IsBelowCameraBounds() || (IsOnGround() && m_state.GetTimeInState() > kKnockSettle)) {
+            if (IsBelowCameraBounds() || (IsOnGround() && m_state.GetTimeInState() > kBigFishKnockSettle)) {
                 m_state.SetState(kState_Death);
             }
             break;

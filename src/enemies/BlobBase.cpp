@@ -26,17 +26,17 @@ constexpr MoveRow kMoves[] = {
     {22, BlobBase::kState_Dash, 2.25f, 2.75f, 2.5f},
     {31, -1, 0.75f, 2.75f, 1.75f},
 };
-constexpr uint32 kRolls = 32;
-static_assert(kMoves[TB_ARRAY_SIZE(kMoves) - 1].lastRoll == int32(kRolls) - 1, "every roll picks a row");
+constexpr uint32 kBlobBaseRolls = 32;
+static_assert(kMoves[TB_ARRAY_SIZE(kMoves) - 1].lastRoll == int32(kBlobBaseRolls) - 1, "every roll picks a row");
 /// Shapes of this mask bit are bodies, whose touch a blob turns aside.
 constexpr uint32 kSolidShapeBit = 0x1;
 constexpr uint32 kFlagGetsThrough = 0x20;
-constexpr int32 kAttack_Explosion = 7;
+constexpr int32 kBlobBaseAttack_Explosion = 7;
 /// A target's defence mask bit that marks it watery.
 constexpr uint32 kWateryDefense = 0x400;
 constexpr int32 kPatternStride = 8;
 constexpr f32 kReactPause = 2.5f, kHopMuchPause = 1.0f;
-enum Sound : int32 { kSound_Hiss = 221, kSound_Ignite = 459 };
+enum BlobBaseSound : int32 { kBlobBaseSound_Hiss = 221, kBlobBaseSound_Ignite = 459 };
 
 }  // namespace
 
@@ -78,13 +78,13 @@ void BlobBase::ApplyKind(int32 type, int32 pairs) {
 
 void BlobBase::Ignite() {
     if (IsFlame()) return;
-    PlaySound(kSound_Ignite);
+    PlaySound(kBlobBaseSound_Ignite);
     ApplyKind(kBlobType_Flame, m_look.pairCount);
 }
 
 void BlobBase::Extinguish() {
     if (!IsFlame()) return;
-    PlaySound(kSound_Hiss);
+    PlaySound(kBlobBaseSound_Hiss);
     ApplyKind(kBlobType_Normal, m_look.pairCount);
 }
 
@@ -94,14 +94,14 @@ f32 BlobBase::Roll() { return tbRandom::UnitF(); }
 
 bool BlobBase::IsBodyTouch(const AttackData& attack) {
     const AttackShape* source = attack.GetSourceShape();
-    return source && (source->GetMask() & kSolidShapeBit) != 0 && attack.GetType() != kAttack_Explosion &&
+    return source && (source->GetMask() & kSolidShapeBit) != 0 && attack.GetType() != kBlobBaseAttack_Explosion &&
            !attack.HasFlags(kFlagGetsThrough);
 }
 
 void BlobBase::CatchLava(const AttackData& attack, int32 pairs) {
     const tbActor* attacker = attack.GetAttacker();
     if (!attacker || attacker->GetTypeKey() != kLavaDropTypeKey || IsFlame()) return;
-    PlaySound(kSound_Ignite);
+    PlaySound(kBlobBaseSound_Ignite);
     ApplyKind(kBlobType_Flame, pairs);
 }
 
@@ -143,9 +143,9 @@ bool BlobBase::TouchedGoo() const { return m_pBody && (m_pBody->GetContactFlags(
 bool BlobBase::ChooseMove() {
     if (m_moveTimer != 0.0f) return false;
     // The random number is drawn in the fixed cycle too, so the stream stays the same.
-    uint32 roll = tbRandom::Next() % kRolls;
+    uint32 roll = tbRandom::Next() % kBlobBaseRolls;
     if (m_patternMode) {
-        roll = uint32(m_patternStep) % kRolls;
+        roll = uint32(m_patternStep) % kBlobBaseRolls;
         m_patternStep += kPatternStride;
     }
     const MoveRow* row = MoveTable::Pick(kMoves, roll);

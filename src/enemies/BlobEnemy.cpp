@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr f32 kHealth = 2.0f;
-constexpr int32 kAttack_Thrust = 4, kAttack_Explosion = 7, kAttack_Reaper = 28, kAttack_KingDown = 40;
+constexpr f32 kBlobEnemyHealth = 2.0f;
+constexpr int32 kBlobEnemyAttack_Thrust = 4, kBlobEnemyAttack_Explosion = 7, kBlobEnemyAttack_Reaper = 28, kBlobEnemyAttack_KingDown = 40;
 /// A king's downward attack from this high above a burning blob does not land.
 constexpr f32 kHighAbove = 0.4f;
-constexpr f32 kFirstHopBase = 6.0f, kSecondHopSpeed = 8.0f, kSecondHopBase = 5.0f, kSecondHopSpread = 4.0f;
-constexpr f32 kApproachBehind = 1.6f;
-constexpr f32 kIdleSpeed = 0.5f, kWalkSpeed = 1.0f, kDashSpeed = 1.5f;
+constexpr f32 kBlobEnemyFirstHopBase = 6.0f, kBlobEnemySecondHopSpeed = 8.0f, kBlobEnemySecondHopBase = 5.0f, kBlobEnemySecondHopSpread = 4.0f;
+constexpr f32 kBlobEnemyApproachBehind = 1.6f;
+constexpr f32 kBlobEnemyIdleSpeed = 0.5f, kBlobEnemyWalkSpeed = 1.0f, kBlobEnemyDashSpeed = 1.5f;
 constexpr f32 kWanderMove = 1.0f, kDashMove = 2.0f, kDashRest = 1.0f;
-enum Sound : int32 { kSound_Hop = 303 };
+enum BlobEnemySound : int32 { kBlobEnemySound_Hop = 303 };
 
-BlobBase::Look MakeLook() {
+BlobBase::Look BlobEnemyMakeLook() {
     BlobBase::Look look{};
     look.normalPalette = BlobEnemy::kPaletteNormal;
     look.flamePalette = BlobEnemy::kPaletteFlame;
@@ -34,12 +34,12 @@ BlobBase::Look MakeLook() {
     look.registry = gkEnv::kRegistry_Blobs;
     return look;
 }
-const BlobBase::Look kLook = MakeLook();
+const BlobBase::Look kBlobEnemyLook = BlobEnemyMakeLook();
 
 }  // namespace
 
 BlobEnemy::BlobEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale, int32 type)
-    : BlobBase(env, spawnPoint, position, type, kLook) {
+    : BlobBase(env, spawnPoint, position, type, kBlobEnemyLook) {
     SetTypeKey(kTypeKey);
     bool carrier = tbGameFlow::GetState() == GAMESTATE_ZVK_WORLD2_CINDERCITADEL_2;
     if (spawnPoint) {
@@ -63,7 +63,7 @@ BlobEnemy::BlobEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         // Characters standing on it ride along.
         if (carrier) body->m_pusher = 1;
     }
-    m_combat.Init(env, anim, kHealth, kBlobDefenseMask, kBlobAttackMask);
+    m_combat.Init(env, anim, kBlobEnemyHealth, kBlobDefenseMask, kBlobAttackMask);
     SetTouchAttack(false);
     if (scale.x > 0.0f) FaceLeft();
     AddEnemyFlags(kEnemyFlag_Jolts);
@@ -78,10 +78,10 @@ uint32 BlobEnemy::GetHitFlags(const AttackData& attack) {
     if (m_noHitTime > 0.0f || GetState() == kState_Death || m_combat.IsDead()) return 0;
     const int32 type = attack.GetType();
     if (IsFlame()) {
-        if (type == kAttack_KingDown && attack.GetOrigin().y > GetPosition().y + kHighAbove) return 0;
-        if (type == kAttack_Thrust || type == kAttack_Reaper) return 0;
+        if (type == kBlobEnemyAttack_KingDown && attack.GetOrigin().y > GetPosition().y + kHighAbove) return 0;
+        if (type == kBlobEnemyAttack_Thrust || type == kBlobEnemyAttack_Reaper) return 0;
     }
-    if (type == kAttack_Explosion && m_noExplosion && !attack.IsFromPlayer()) return 0;
+    if (type == kBlobEnemyAttack_Explosion && m_noExplosion && !attack.IsFromPlayer()) return 0;
     if (!IsBodyTouch(attack)) return EnemyEntity::GetHitFlags(attack);
     // Another body's touch: no harm, though lava sets a normal blob alight.
     CatchLava(attack, 1);
@@ -90,22 +90,22 @@ uint32 BlobEnemy::GetHitFlags(const AttackData& attack) {
 
 void BlobEnemy::OnEnterState() {
     switch (m_state.GetState()) {
-        case kState_Idle: PlayIdle(kIdleSpeed); break;
+        case kState_Idle: PlayIdle(kBlobEnemyIdleSpeed); break;
         case kState_Hop: {
             if (m_state.GetPreviousState() == kState_Hop) {
                 FaceTarget(0.0f);
-                SetVelocity(tbVector3(ApplyFacing(kSecondHopSpread * m_hopStrength + kSecondHopBase), kSecondHopSpeed, 0.0f));
+                SetVelocity(tbVector3(ApplyFacing(kBlobEnemySecondHopSpread * m_hopStrength + kBlobEnemySecondHopBase), kBlobEnemySecondHopSpeed, 0.0f));
             } else {
                 m_hopStrength = tbRandom::Range(0.0f, 1.0f);
-                SetVelocity(tbVector3(0.0f, m_hopStrength + kFirstHopBase, 0.0f));
+                SetVelocity(tbVector3(0.0f, m_hopStrength + kBlobEnemyFirstHopBase, 0.0f));
             }
-            PlaySound(kSound_Hop);
+            PlaySound(kBlobEnemySound_Hop);
             LaunchFromLilypad();
             break;
         }
         case kState_Wander:
-        case kState_Approach: PlayIdle(kWalkSpeed); break;
-        case kState_Dash: PlayIdle(kDashSpeed); break;
+        case kState_Approach: PlayIdle(kBlobEnemyWalkSpeed); break;
+        case kState_Dash: PlayIdle(kBlobEnemyDashSpeed); break;
         case kState_Grow:
             if (m_pAnim) m_pAnim->PlaySequence("grow", 1, 1.0f, true);
             break;
@@ -158,7 +158,7 @@ void BlobEnemy::UpdateState() {
                 break;
             }
             // The target lies behind when it is on the side away from the facing.
-            if (ApplyFacing(fromTarget.x) > kApproachBehind) FaceTarget(0.0f);
+            if (ApplyFacing(fromTarget.x) > kBlobEnemyApproachBehind) FaceTarget(0.0f);
             if (!ChooseMove() && m_pBody) m_pBody->AddMovementX(ApplyFacing(kWanderMove));
             break;
         }

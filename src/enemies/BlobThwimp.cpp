@@ -14,23 +14,23 @@
 
 namespace {
 
-constexpr f32 kTile = 1.6f;
-constexpr f32 kSpriteDepth = 2.0f;
+constexpr f32 kBlobThwimpTile = 1.6f;
+constexpr f32 kBlobThwimpSpriteDepth = 2.0f;
 constexpr f32 kBodyRaise = 0.4f;
-constexpr uint32 kCategory = kPhysCategory_GooRider, kPriority = 0;
-constexpr f32 kHealth = 5.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
+constexpr uint32 kBlobThwimpCategory = kPhysCategory_GooRider, kBlobThwimpPriority = 0;
+constexpr f32 kBlobThwimpHealth = 5.0f;
+constexpr uint32 kBlobThwimpDefenseMask = 2, kBlobThwimpAttackMask = 1;
 /// A spawn angle of about a quarter turn puts the geode on a wall.
 constexpr f32 kSidewaysMin = 1.4f, kSidewaysMax = 1.6f;
-constexpr f32 kOnScreenMargin = 3.0f, kJumpPitch = -0.02f;
+constexpr f32 kBlobThwimpOnScreenMargin = 3.0f, kBlobThwimpJumpPitch = -0.02f;
 constexpr f32 kBumpDistance = 1.6f, kBumpTime = 0.5f, kBumpUpright = 0.6f;
-constexpr int32 kAttack_Reaper = 27, kAttack_KingSide = 34;
-constexpr uint32 kHitRecoil = 9, kHitRecoilHanging = 0x40009, kHitDefault = 0x49;
+constexpr int32 kBlobThwimpAttack_Reaper = 27, kBlobThwimpAttack_KingSide = 34;
+constexpr uint32 kBlobThwimpHitRecoil = 9, kBlobThwimpHitRecoilHanging = 0x40009, kBlobThwimpHitDefault = 0x49;
 /// The kept value of the spawn point that holds the geode's stored time.
 constexpr uint32 kStoredTimeSlot = 0;
-enum Sound : int32 { kSound_Land = 349, kSound_Jump = 363 };
+enum BlobThwimpSound : int32 { kBlobThwimpSound_Land = 349, kBlobThwimpSound_Jump = 363 };
 
-tbVector3 Turned(const tbVector3& v, f32 angle) {
+tbVector3 BlobThwimpTurned(const tbVector3& v, f32 angle) {
     const f32 c = std::cos(angle), s = std::sin(angle);
     return tbVector3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
 }
@@ -41,26 +41,26 @@ BlobThwimp::BlobThwimp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
     m_state.SetState(kState_GeodeWait);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kBlobThwimpSpriteDepth));
     anim->PlaySequence("idle", -1, 1.0f);
     anim->SetAngle(angle);
     SetPalette(kPaletteIndex);
     if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
-    const tbVector3 at = position + Turned(tbVector3(0.0f, kBodyRaise, 0.0f), angle);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(at, nullptr, 1.0f, kPriority, kCategory)) {
+    const tbVector3 at = position + BlobThwimpTurned(tbVector3(0.0f, kBodyRaise, 0.0f), angle);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(at, nullptr, 1.0f, kBlobThwimpPriority, kBlobThwimpCategory)) {
         // It flies its path: no gravity.
         body->m_acceleration = tbVector3();
     }
     SetPosition(at);
     m_home = GetPosition();
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kBlobThwimpHealth, kBlobThwimpDefenseMask, kBlobThwimpAttackMask);
     m_combat.SetShapesRotate(true);
     SetTouchAttack(false);
     m_spawnedFacingLeft = scale.x < 0.0f;
     if (m_spawnedFacingLeft) FaceLeft();
 
-    m_sideOne = m_sideTwo = 5.0f * kTile;
-    m_aboveOne = m_aboveTwo = 6.5f * kTile;
+    m_sideOne = m_sideTwo = 5.0f * kBlobThwimpTile;
+    m_aboveOne = m_aboveTwo = 6.5f * kBlobThwimpTile;
     if (spawnPoint) ReadKeys(*spawnPoint);
     const f32 outward = std::fabs(m_sideOne + m_aboveOne);
     const f32 total = std::fabs(m_sideOne + m_aboveOne + m_sideTwo + m_aboveTwo);
@@ -84,8 +84,8 @@ BlobThwimp::BlobThwimp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_legs[3] = tbVector3(-m_sideOne * s.x, -m_aboveOne * s.y, 0.0f);
     const f32 size = std::fabs(angle);
     m_sideways = size > kSidewaysMin && size < kSidewaysMax;
-    m_legSign = Turned(m_legSign, angle);
-    for (tbVector3& leg : m_legs) leg = Turned(leg, angle);
+    m_legSign = BlobThwimpTurned(m_legSign, angle);
+    for (tbVector3& leg : m_legs) leg = BlobThwimpTurned(leg, angle);
     InitPhysics();
     const gkEnv* screen = GetScreen();
     PlaceFromClock(screen ? screen->GetTime() : 0.0f);
@@ -94,10 +94,10 @@ BlobThwimp::BlobThwimp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
 BlobThwimp::~BlobThwimp() = default;
 
 void BlobThwimp::ReadKeys(const tbSpawnPoint& point) {
-    m_sideOne = m_sideTwo = point.GetPropertyFloat("DIST_SIDE", 5.0f) * kTile;
-    m_aboveOne = m_aboveTwo = point.GetPropertyFloat("DIST_ABOVE", 6.5f) * kTile;
-    if (point.GetProperty("DIST_SIDE2")) m_sideTwo = point.GetPropertyFloat("DIST_SIDE2", 0.0f) * kTile;
-    if (point.GetProperty("DIST_ABOVE2")) m_aboveTwo = point.GetPropertyFloat("DIST_ABOVE2", 0.0f) * kTile;
+    m_sideOne = m_sideTwo = point.GetPropertyFloat("DIST_SIDE", 5.0f) * kBlobThwimpTile;
+    m_aboveOne = m_aboveTwo = point.GetPropertyFloat("DIST_ABOVE", 6.5f) * kBlobThwimpTile;
+    if (point.GetProperty("DIST_SIDE2")) m_sideTwo = point.GetPropertyFloat("DIST_SIDE2", 0.0f) * kBlobThwimpTile;
+    if (point.GetProperty("DIST_ABOVE2")) m_aboveTwo = point.GetPropertyFloat("DIST_ABOVE2", 0.0f) * kBlobThwimpTile;
     m_waitOne = point.GetPropertyFloat("TIME_WAIT_ONE", m_waitOne);
     m_waitTwo = point.GetPropertyFloat("TIME_WAIT_TWO", m_waitTwo);
     m_moveTime = m_moveTimeTwo = point.GetPropertyFloat("MOVE_TIME", m_moveTime);
@@ -173,14 +173,14 @@ void BlobThwimp::FollowTweens() {
 
 uint32 BlobThwimp::GetHitFlags(const AttackData& attack) {
     if (GetState() == kState_Death || m_combat.IsDead()) return 0;
-    if (attack.GetType() == kAttack_Reaper) {
-        return (GetState() == kState_GeodeWait && m_legSign.y > -0.5f) ? kHitRecoil : kHitRecoilHanging;
+    if (attack.GetType() == kBlobThwimpAttack_Reaper) {
+        return (GetState() == kState_GeodeWait && m_legSign.y > -0.5f) ? kBlobThwimpHitRecoil : kBlobThwimpHitRecoilHanging;
     }
-    return kHitDefault;
+    return kBlobThwimpHitDefault;
 }
 
 void BlobThwimp::OnInvulnerabilityHit(const AttackData& attack) {
-    if (attack.GetType() != kAttack_KingSide || GetState() != kState_GeodeWait) return;
+    if (attack.GetType() != kBlobThwimpAttack_KingSide || GetState() != kState_GeodeWait) return;
     // Only an upright geode can be shoved along its floor.
     if (std::fabs(m_legSign.x) >= kBumpUpright) return;
     m_bumpDirX = attack.GetKnockbackDir().x;
@@ -191,14 +191,14 @@ void BlobThwimp::OnInvulnerabilityHit(const AttackData& attack) {
 void BlobThwimp::OnEnterState() {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const tbVector3 p = GetPosition();
-    const bool onScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, kOnScreenMargin, false);
+    const bool onScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, kBlobThwimpOnScreenMargin, false);
     switch (m_state.GetState()) {
         case kState_GeodeWait:
             m_nextWaitIsFirst = !m_nextWaitIsFirst;
             m_pAnim->PlaySequence("idle", -1, 1.0f);
             if (m_state.GetPreviousState() == kState_GeodeLeg) {
                 m_pAnim->PlaySequence("land", 1, 1.0f, true);
-                if (onScreen) PlaySound(kSound_Land);
+                if (onScreen) PlaySound(kBlobThwimpSound_Land);
             }
             if (m_timeCarry > 0.0f) {
                 m_state.SetTimeInState(m_timeCarry);
@@ -224,7 +224,7 @@ void BlobThwimp::OnEnterState() {
                 FollowTweens();
                 m_timeCarry = 0.0f;
             }
-            if (rising && onScreen) PlaySoundPitched(kSound_Jump, -1.0f, kJumpPitch);
+            if (rising && onScreen) PlaySoundPitched(kBlobThwimpSound_Jump, -1.0f, kBlobThwimpJumpPitch);
             break;
         }
         case kState_GeodeBump:

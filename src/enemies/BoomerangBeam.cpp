@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr f32 kDepth = -5.0f;
-constexpr tbVector3 kHalfSize{1.2f, 1.2f, 1.0f};
-constexpr uint32 kPriority = 5, kStoryMask = kPhysCategory_Level;
-constexpr uint32 kDefenseMask = 4, kAttackMask = 1, kBattleAttackMask = 4;
+constexpr f32 kBoomerangBeamDepth = -5.0f;
+constexpr tbVector3 kBoomerangBeamHalfSize{1.2f, 1.2f, 1.0f};
+constexpr uint32 kBoomerangBeamPriority = 5, kBoomerangBeamStoryMask = kPhysCategory_Level;
+constexpr uint32 kBoomerangBeamDefenseMask = 4, kBoomerangBeamAttackMask = 1, kBoomerangBeamBattleAttackMask = 4;
 constexpr f32 kFadeSpeed = 0.5f;
-constexpr int32 kPuffEffect = 0;
-constexpr uint32 kActorFlag_IgnoreTimeScale = 1;
+constexpr int32 kBoomerangBeamPuffEffect = 0;
+constexpr uint32 kBoomerangBeamActorFlag_IgnoreTimeScale = 1;
 
 }  // namespace
 
@@ -31,14 +31,14 @@ BoomerangBeam::BoomerangBeam(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     SetTypeKey(kTypeKey);
     SetPosition(position);
     const char* bundle = battle ? kBattleBundle : BodySwap::GetVariantPath(kStoryBundleRecord, 0);
-    m_anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kBoomerangBeamDepth));
     m_anim->PlaySequence("wallProjectile", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, 0.0f, kPriority, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, kBoomerangBeamHalfSize, world, this, 0.0f, kBoomerangBeamPriority, true);
     }
     if (m_body) {
         m_body->SetUnitMass();
-        m_body->SetCollisionFilter(0, battle ? 0 : kStoryMask);
+        m_body->SetCollisionFilter(0, battle ? 0 : kBoomerangBeamStoryMask);
         m_body->SetVelocity(m_velocity);
         m_body->m_acceleration.y = 0.0f;
         // Crawling needs the speed it meets a surface with.
@@ -51,7 +51,7 @@ BoomerangBeam::BoomerangBeam(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
         m_anim->SetAngle(-kPi / 2.0f);
     }
     if (velocity.y > 0.0f) FlipVertical();
-    m_combat.Init(env, m_anim, 1.0f, kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_anim, 1.0f, kBoomerangBeamDefenseMask, kBoomerangBeamAttackMask);
     m_combat.SetOwnerEntity(this);
     AttackDef attack = battle ? kBattleAttack : kStoryAttack;
     attack.m_pAttacker = this;
@@ -59,7 +59,7 @@ BoomerangBeam::BoomerangBeam(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_combat.SetShapesRotate(true);
     AddComponent(&m_combat, false);
     if (battle) {
-        m_combat.SetMasks(0, kBattleAttackMask);
+        m_combat.SetMasks(0, kBoomerangBeamBattleAttackMask);
         m_life = kBattleLife;
     }
 }
@@ -78,8 +78,8 @@ void BoomerangBeam::GetVelocity(tbVector3* out) const {
 void BoomerangBeam::OnBattleOver() {
     gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
     if (!screen || !PickupUtil::IsBattleScreen(GetEnv())) return;
-    auto* puff = new AnimEffect(GetEnv(), GetPosition(), kPuffEffect, false);
-    puff->SetFlag(kActorFlag_IgnoreTimeScale);
+    auto* puff = new AnimEffect(GetEnv(), GetPosition(), kBoomerangBeamPuffEffect, false);
+    puff->SetFlag(kBoomerangBeamActorFlag_IgnoreTimeScale);
     GetEnv()->AddActor(puff);
     SetFlag(kFlag_DestroyPending);
 }

@@ -18,26 +18,26 @@
 
 namespace {
 
-constexpr f32 kHalfX = 6.4f, kHalfY = 3.8f;
+constexpr f32 kBubbleDragonHalfX = 6.4f, kBubbleDragonHalfY = 3.8f;
 constexpr f32 kBodyBack = 5.0f;
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid;
-constexpr f32 kHealth = 7.0f, kFrogHealth = 8.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kFlags = 0x409C;
+constexpr uint32 kBubbleDragonCategory = kPhysCategory_Enemy, kBubbleDragonMask = kPhysMask_Solid;
+constexpr f32 kBubbleDragonHealth = 7.0f, kBubbleDragonFrogHealth = 8.0f;
+constexpr uint32 kBubbleDragonDefenseMask = 2, kBubbleDragonAttackMask = 1;
+constexpr uint32 kBubbleDragonFlags = 0x409C;
 constexpr int32 kFrogsAlive = 2;
-constexpr f32 kShotPause = 0.2f, kShotWindow = 0.8f, kShotDrop = 0.3f, kOutroAfter = 1.0f;
-constexpr f32 kShotSpeed = 20.0f, kShotSpeedOdd = 4.5f;
-constexpr f32 kStepSpeed = 5.4f, kStepSound = 0.3f, kAheadMargin = 8.0f, kBehindMargin = 0.8f;
-constexpr f32 kDeathFlash = 1.8f;
+constexpr f32 kBubbleDragonShotPause = 0.2f, kBubbleDragonShotWindow = 0.8f, kBubbleDragonShotDrop = 0.3f, kBubbleDragonOutroAfter = 1.0f;
+constexpr f32 kBubbleDragonShotSpeed = 20.0f, kBubbleDragonShotSpeedOdd = 4.5f;
+constexpr f32 kBubbleDragonStepSpeed = 5.4f, kBubbleDragonStepSound = 0.3f, kBubbleDragonAheadMargin = 8.0f, kBubbleDragonBehindMargin = 0.8f;
+constexpr f32 kBubbleDragonDeathFlash = 1.8f;
 // Its exploding death, 0.8 below it: item 1 and a box 6.4 x 3.4 either way of 5 bursts.
-constexpr f32 kDeathDrop = 0.8f;
+constexpr f32 kBubbleDragonDeathDrop = 0.8f;
 constexpr int32 kDeathItem = 1;
-constexpr f32 kDeathHalfWidth = 6.4f, kDeathHalfHeight = 3.4f;
-constexpr f32 kDeathBursts = 5.0f, kDeathInterval = 1.0f;
+constexpr f32 kBubbleDragonDeathHalfWidth = 6.4f, kBubbleDragonDeathHalfHeight = 3.4f;
+constexpr f32 kBubbleDragonDeathBursts = 5.0f, kBubbleDragonDeathInterval = 1.0f;
 constexpr f32 kHeartAhead = 5.0f, kHeartBelow = -5.0f;
-constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40;
+constexpr int32 kBubbleDragonAttack_Thrust = 4, kBubbleDragonAttack_KingDown = 40;
 constexpr uint32 kHitArmoured = 10;
-enum Sound : int32 { kSound_Shoot = 139, kSound_Die = 141, kSound_Scoot = 140, kSound_DieJapanese = 224 };
+enum BubbleDragonSound : int32 { kBubbleDragonSound_Shoot = 139, kBubbleDragonSound_Die = 141, kBubbleDragonSound_Scoot = 140, kBubbleDragonSound_DieJapanese = 224 };
 
 }  // namespace
 
@@ -47,11 +47,11 @@ BubbleDragon::BubbleDragon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     SetCullModeFromSpawn();
     m_state.SetState(kDragonState_Start);
     SetPalette(kPaletteIndex);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kHalfY, 2.0f));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kBubbleDragonHalfY, 2.0f));
     anim->PlaySequence("idle", 1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         const tbVector3 centre(position.x - kBodyBack * scale.x, position.y, position.z);
-        m_pBody = tbPhysicsUtils::CreateBoxBody(centre, tbVector3(kHalfX, kHalfY, 1.0f), world, this, 1.0f, kCategory, kMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(centre, tbVector3(kBubbleDragonHalfX, kBubbleDragonHalfY, 1.0f), world, this, 1.0f, kBubbleDragonCategory, kBubbleDragonMask, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetContactListener(this);
@@ -60,9 +60,9 @@ BubbleDragon::BubbleDragon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     m_combat.SetAttackShapeCount(2);
     m_combat.SetDefenseShapeCount(2);
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kBubbleDragonHealth, kBubbleDragonDefenseMask, kBubbleDragonAttackMask);
     SetTouchAttack(false);
-    AddEnemyFlags(kFlags);
+    AddEnemyFlags(kBubbleDragonFlags);
     InitPhysics();
     if (spawnPoint) {
         if (spawnPoint->HasProperty("MOVE")) m_canRetreat = m_canAdvance = false;
@@ -71,7 +71,7 @@ BubbleDragon::BubbleDragon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             SetPalette(kFrogPaletteIndex);
             if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kFrogPaletteIndex, true));
             m_maxFrogs = kFrogsAlive;
-            m_combat.SetHealthAndMax(kFrogHealth);
+            m_combat.SetHealthAndMax(kBubbleDragonFrogHealth);
         }
         if (const char* pause = spawnPoint->GetProperty("SHOTTIME")) m_volleyPause = std::strtof(pause, nullptr);
     }
@@ -99,7 +99,7 @@ uint32 BubbleDragon::GetHitFlags(const AttackData& attack) {
 void BubbleDragon::OnDamaged(const AttackData& attack) {
     const int32 type = attack.GetType();
     const int32 state = m_state.GetState();
-    if (type == kAttack_Thrust || type == kAttack_KingDown) {
+    if (type == kBubbleDragonAttack_Thrust || type == kBubbleDragonAttack_KingDown) {
         if (m_canAdvance && state != kDragonState_Retreat) m_state.SetState(kDragonState_Advance);
     } else if (m_canRetreat && state != kDragonState_Advance) {
         m_state.SetState(kDragonState_Retreat);
@@ -115,7 +115,7 @@ void BubbleDragon::SetSpeedX(f32 x) {
 }
 
 void BubbleDragon::ChooseNextMove() {
-    if (m_volleysSinceStep > 0 && !IsPastScreenEdge(ApplyFacing(1.0f), kAheadMargin) && m_canAdvance) {
+    if (m_volleysSinceStep > 0 && !IsPastScreenEdge(ApplyFacing(1.0f), kBubbleDragonAheadMargin) && m_canAdvance) {
         m_state.SetState(kDragonState_Advance);
     } else {
         m_state.SetState(kDragonState_Volley);
@@ -141,14 +141,14 @@ void BubbleDragon::CountFrogs() {
 }
 
 void BubbleDragon::ShootBubbles(f32 dt) {
-    if (!m_pAnim->IsPlaying("mouthOpen") || m_state.GetTimeInState() > kShotWindow) return;
+    if (!m_pAnim->IsPlaying("mouthOpen") || m_state.GetTimeInState() > kBubbleDragonShotWindow) return;
     m_shotTimer -= dt;
     if (m_shotTimer > 0.0f || m_shots >= kShotsPerVolley) return;
-    m_shotTimer = kShotPause;
+    m_shotTimer = kBubbleDragonShotPause;
     tbVector3 offset = m_pAnim->GetOffset() + m_pAnim->GetNodePosition("bubbles");
-    offset.y -= kShotDrop * f32(m_shots);
+    offset.y -= kBubbleDragonShotDrop * f32(m_shots);
     const tbVector3 start = GetPosition() + offset;
-    const tbVector3 velocity(ApplyFacing(kShotSpeed + kShotSpeedOdd * f32(m_shots % 2)), 0.0f, 0.0f);
+    const tbVector3 velocity(ApplyFacing(kBubbleDragonShotSpeed + kBubbleDragonShotSpeedOdd * f32(m_shots % 2)), 0.0f, 0.0f);
     tbEnv* env = GetEnv();
     if (m_frogCount < m_maxFrogs && m_shots == m_frogIndex) {
         auto* frog = new BubbleFrog(env, nullptr, start, GetTransform().GetScale());
@@ -169,12 +169,12 @@ void BubbleDragon::UpdateVolley() {
         if (m_pAnim->IsPlaying("mouthOpenOutro")) {
             m_state.SetState(kDragonState_Rest);
         } else if (!m_pAnim->IsPlaying("mouthOpen")) {
-            PlaySound(kSound_Shoot);
+            PlaySound(kBubbleDragonSound_Shoot);
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f, true);
         }
     }
     ShootBubbles(m_state.GetDeltaTime());
-    if (m_state.GetTimeInState() >= kOutroAfter && m_pAnim->IsPlaying("mouthOpen")) {
+    if (m_state.GetTimeInState() >= kBubbleDragonOutroAfter && m_pAnim->IsPlaying("mouthOpen")) {
         m_pAnim->PlaySequence("mouthOpenOutro", 1, 1.0f, true);
     }
 }
@@ -203,14 +203,14 @@ void BubbleDragon::OnEnterState() {
         case kDragonState_Retreat:
             m_pAnim->PlaySequence("stepBackward", 1, 1.0f, true);
             m_volleysSinceStep = 0;
-            PlaySound(kSound_Scoot);
+            PlaySound(kBubbleDragonSound_Scoot);
             if (m_stepsForward > 0 && --m_stepsForward == 0) m_canAdvance = true;
             break;
         case kState_Death:
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f);
-            StartExplodingDeath(kDeathFlash, kDeathDrop, kDeathItem, kDeathHalfWidth, kDeathHalfHeight, kDeathBursts,
-                                kDeathInterval);
-            PlaySound(g_sessionManager.IsJapanese() ? kSound_DieJapanese : kSound_Die);
+            StartExplodingDeath(kBubbleDragonDeathFlash, kBubbleDragonDeathDrop, kDeathItem, kBubbleDragonDeathHalfWidth, kBubbleDragonDeathHalfHeight, kBubbleDragonDeathBursts,
+                                kBubbleDragonDeathInterval);
+            PlaySound(g_sessionManager.IsJapanese() ? kBubbleDragonSound_DieJapanese : kBubbleDragonSound_Die);
             SetSpeedX(0.0f);
             break;
         default: EnemyEntity::OnEnterState(); break;
@@ -224,14 +224,14 @@ void BubbleDragon::UpdateState() {
         case kDragonState_Rest: UpdateWait(m_volleyPause); break;
         case kDragonState_Volley: UpdateVolley(); break;
         case kDragonState_Advance:
-            if (m_state.PassedTime(kStepSound)) PlaySound(kSound_Scoot);
-            SetSpeedX(m_pAnim->GetFrame() != 0 ? ApplyFacing(kStepSpeed) : 0.0f);
+            if (m_state.PassedTime(kBubbleDragonStepSound)) PlaySound(kBubbleDragonSound_Scoot);
+            SetSpeedX(m_pAnim->GetFrame() != 0 ? ApplyFacing(kBubbleDragonStepSpeed) : 0.0f);
             if (m_pAnim->HasFinished("stepForward")) m_state.SetState(kDragonState_Volley);
             break;
         case kDragonState_Retreat: {
             const bool moving = m_pAnim->GetFrame() < m_pAnim->GetFrameCount() - 1 &&
-                                !IsPastScreenEdge(ApplyFacing(-1.0f), kBehindMargin);
-            SetSpeedX(moving ? ApplyFacing(-kStepSpeed) : 0.0f);
+                                !IsPastScreenEdge(ApplyFacing(-1.0f), kBubbleDragonBehindMargin);
+            SetSpeedX(moving ? ApplyFacing(-kBubbleDragonStepSpeed) : 0.0f);
             if (m_pAnim->HasFinished("stepBackward")) m_state.SetState(kDragonState_Volley);
             break;
         }

@@ -18,19 +18,19 @@
 
 namespace {
 
-constexpr f32 kHalf = 0.8f;
+constexpr f32 kBubbleEnemyHalf = 0.8f;
 /// A level bubble stops this far above its spawn point (placed by its feet unless flagged).
 constexpr f32 kTopAbovePoint = 1.4f, kPointFeet = 0.8f;
 /// A bubble built by code has no ceiling to speak of.
 constexpr f32 kNoTop = 1000.0f;
-constexpr f32 kHealth = 1.0f, kCoopHealth = 2.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kFlags = 0xCC;
-constexpr f32 kSwayRate = 1.5f, kSwayReach = 0.4f;
+constexpr f32 kBubbleEnemyHealth = 1.0f, kBubbleEnemyCoopHealth = 2.0f;
+constexpr uint32 kBubbleEnemyDefenseMask = 2, kBubbleEnemyAttackMask = 1;
+constexpr uint32 kBubbleEnemyFlags = 0xCC;
+constexpr f32 kBubbleEnemySwayRate = 1.5f, kBubbleEnemySwayReach = 0.4f;
 constexpr f32 kHurtAnimSpeed = 4.0f, kRegainRate = 12.0f, kPushDown = -4.0f;
 constexpr f32 kLaunchTime = 0.5f;
-constexpr int32 kAttack_Reaper = 27;
-constexpr uint32 kHitReaper = 0x40001, kHitDefault = 65;
+constexpr int32 kBubbleEnemyAttack_Reaper = 27;
+constexpr uint32 kBubbleEnemyHitReaper = 0x40001, kBubbleEnemyHitDefault = 65;
 
 }  // namespace
 
@@ -43,31 +43,31 @@ BubbleEnemy::BubbleEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_homeX = position.x;
     m_topLimit = position.y + kNoTop;
     SetTypeKey(kTypeKey);
-    f32 health = kHealth;
+    f32 health = kBubbleEnemyHealth;
     if (spawnPoint) {
         if (!spawnPoint->HasProperty("NOLIMIT")) {
             m_topLimit = spawnPoint->GetPosition().y - (spawnPoint->GetFlag() ? 0.0f : kPointFeet) + kTopAbovePoint;
-            if (PlayerUtil::IsCoop()) health = kCoopHealth;
+            if (PlayerUtil::IsCoop()) health = kBubbleEnemyCoopHealth;
         }
         const f32 speed = spawnPoint->GetPropertyFloat("SPEED", 0.0f);
         if (speed > 0.0f) m_riseSpeed = std::min(speed, kMaxRiseSpeed);
     }
     m_state.SetState(m_held ? kBubbleState_Held : kBubbleState_Rise);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kHalf, -0.5f));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kBubbleEnemyHalf, -0.5f));
     anim->PlaySequence("largeIdle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         // It touches nothing of the level: it floats through.
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalf, kHalf, 1.0f), world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kBubbleEnemyHalf, kBubbleEnemyHalf, 1.0f), world, this, 1.0f, 0, 0, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetGravityScale(0.0f);
             AttachPhysicsComponent(m_pBody, true);
         }
     }
-    m_combat.Init(env, anim, health, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, health, kBubbleEnemyDefenseMask, kBubbleEnemyAttackMask);
     m_combat.SetRoundUpDamage(true);
     SetTouchAttack(true);
-    AddEnemyFlags(kFlags);
+    AddEnemyFlags(kBubbleEnemyFlags);
     InitPhysics();
     m_swayPhase = tbRandom::UnitF() * kPi;
 }
@@ -92,7 +92,7 @@ void BubbleEnemy::Launch(const tbVector3& velocity) {
 
 uint32 BubbleEnemy::GetHitFlags(const AttackData& attack) {
     if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
-    return attack.GetType() == kAttack_Reaper ? kHitReaper : kHitDefault;
+    return attack.GetType() == kBubbleEnemyAttack_Reaper ? kBubbleEnemyHitReaper : kBubbleEnemyHitDefault;
 }
 
 void BubbleEnemy::OnDamaged(const AttackData& attack) {
@@ -127,8 +127,8 @@ void BubbleEnemy::OnEnterState() {
 
 void BubbleEnemy::UpdateRise() {
     tbVector3 p = m_pBody ? m_pBody->GetPosition() : GetPosition();
-    const f32 angle = (m_state.GetTimeInState() + m_swayPhase) * kSwayRate;
-    p.x = m_homeX + std::sin(angle) * kSwayReach;
+    const f32 angle = (m_state.GetTimeInState() + m_swayPhase) * kBubbleEnemySwayRate;
+    p.x = m_homeX + std::sin(angle) * kBubbleEnemySwayReach;
     tbVector3 v = GetBodyVelocity();
     if (p.y > m_topLimit) {
         v.y = 0.0f;

@@ -18,32 +18,32 @@
 
 namespace {
 
-constexpr f32 kHalfX = 0.7f, kHalfY = 1.1f;
-constexpr f32 kMainDepth = 1.8f, kPopDepth = 1.9f, kFrontMain = -0.5f, kFrontPop = -0.4f;
-constexpr f32 kGravity = -64.0f;
-constexpr uint32 kPriority = 3;
-constexpr f32 kHealth = 2.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kFollowFlags = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+constexpr f32 kBubbleFrogHalfX = 0.7f, kBubbleFrogHalfY = 1.1f;
+constexpr f32 kBubbleFrogMainDepth = 1.8f, kBubbleFrogPopDepth = 1.9f, kBubbleFrogFrontMain = -0.5f, kBubbleFrogFrontPop = -0.4f;
+constexpr f32 kBubbleFrogGravity = -64.0f;
+constexpr uint32 kBubbleFrogPriority = 3;
+constexpr f32 kBubbleFrogHealth = 2.0f;
+constexpr uint32 kBubbleFrogDefenseMask = 2, kBubbleFrogAttackMask = 1;
+constexpr uint32 kBubbleFrogFollowFlags = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 constexpr f32 kThinkMin = 0.05f, kThinkSpread = 0.25f;
 constexpr f32 kHopSpeedY = 34.0f, kSmallHopY = 10.0f, kDropX = 3.0f, kDropY = -6.0f, kLongHop = 1.5f;
 constexpr uint32 kHopSpread = 6, kHopBase = 6;
-constexpr uint32 kRolls = 30;
+constexpr uint32 kBubbleFrogRolls = 30;
 constexpr int32 kIdleRolls = 10, kLeapRolls = 14;
 constexpr f32 kLeapRange = 12.0f;
-constexpr f32 kKnockX = 10.0f, kKnockY = 18.0f, kKnockSettle = 0.1f;
+constexpr f32 kBubbleFrogKnockX = 10.0f, kBubbleFrogKnockY = 18.0f, kBubbleFrogKnockSettle = 0.1f;
 constexpr f32 kBlowLift = 11.0f;
-constexpr f32 kRiseMin = 6.5f, kRiseMax = 11.5f, kRiseThroughSpeed = 2.0f, kFloatSpeed = 3.0f, kFloatStart = 4.0f;
+constexpr f32 kBubbleFrogRiseMin = 6.5f, kBubbleFrogRiseMax = 11.5f, kBubbleFrogRiseThroughSpeed = 2.0f, kBubbleFrogFloatSpeed = 3.0f, kBubbleFrogFloatStart = 4.0f;
 constexpr f32 kBobY = 0.3f, kBobRateY = 3.5f, kBobRateX = 3.0f;
-constexpr f32 kTopMargin = -2.4f, kFaceTime = 1.0f, kDriftRamp = 3.0f, kDriftSpeed = 5.0f, kTurnPause = 0.1f;
+constexpr f32 kBubbleFrogTopMargin = -2.4f, kBubbleFrogFaceTime = 1.0f, kBubbleFrogDriftRamp = 3.0f, kBubbleFrogDriftSpeed = 5.0f, kBubbleFrogTurnPause = 0.1f;
 constexpr f32 kDropRange = 3.2f, kDropAfter = 1.0f;
-constexpr f32 kFlickerTime = 0.6f, kBlinkPeriod = 1.0f / 30.0f;
+constexpr f32 kBubbleFrogFlickerTime = 0.6f, kBubbleFrogBlinkPeriod = 1.0f / 30.0f;
 constexpr f32 kLaunchGuard = 0.05f, kLaunchFlight = 0.5f;
 constexpr f32 kPopDrop = 0.8f;
-constexpr int32 kAttack_KingSide = 34, kAttack_KingSideAlt = 35;
+constexpr int32 kBubbleFrogAttack_KingSide = 34, kBubbleFrogAttack_KingSideAlt = 35;
 constexpr uint32 kHitFlagOriginSide = 0x2;
-constexpr uint32 kHitBubble = 1, kHitDefault = 65;
-enum Sound : int32 { kSound_Shoot = 139, kSound_Blow = 174, kSound_Pop = 679 };
+constexpr uint32 kBubbleFrogHitBubble = 1, kBubbleFrogHitDefault = 65;
+enum BubbleFrogSound : int32 { kBubbleFrogSound_Shoot = 139, kBubbleFrogSound_Blow = 174, kBubbleFrogSound_Pop = 679 };
 
 
 }  // namespace
@@ -53,18 +53,18 @@ BubbleFrog::BubbleFrog(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetTypeKey(kTypeKey);
     SetPalette(kPaletteIndex);
     if (spawnPoint) ReadMode(*spawnPoint);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -(kHalfY + 0.1f), kMainDepth));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -(kBubbleFrogHalfY + 0.1f), kBubbleFrogMainDepth));
     anim->PlaySequence("idle", -1, 1.0f);
     if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
-    m_popAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, -(kHalfY + 0.1f), kPopDepth));
+    m_popAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, -(kBubbleFrogHalfY + 0.1f), kBubbleFrogPopDepth));
     m_popAnim->PlaySequence("bubble", -1, 1.0f);
     m_popAnim->SetVisible(false);
-    const tbVector3 half(kHalfX, kHalfY, 1.0f);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &half, 2.0f, kPriority, 0)) {
+    const tbVector3 half(kBubbleFrogHalfX, kBubbleFrogHalfY, 1.0f);
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &half, 2.0f, kBubbleFrogPriority, 0)) {
         // Heroes standing on it ride along.
         body->m_pusher = 1;
     }
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kBubbleFrogHealth, kBubbleFrogDefenseMask, kBubbleFrogAttackMask);
     SetTouchAttack(false);
     m_lightning.SetTargets(this, anim);
     AddComponent(&m_lightning, false);
@@ -109,8 +109,8 @@ uint32 BubbleFrog::GetHitFlags(const AttackData& attack) {
     if (m_state.GetState() == kState_FrogLaunched && m_state.GetTimeInState() <= kLaunchGuard) return 0;
     if (GetState() == kState_Death || m_combat.IsDead()) return 0;
     const int32 type = attack.GetType();
-    if ((type == kAttack_KingSide || type == kAttack_KingSideAlt) && IsInBubble()) return kHitBubble;
-    return kHitDefault;
+    if ((type == kBubbleFrogAttack_KingSide || type == kBubbleFrogAttack_KingSideAlt) && IsInBubble()) return kBubbleFrogHitBubble;
+    return kBubbleFrogHitDefault;
 }
 
 void BubbleFrog::PrepareHit(AttackData& attack) {
@@ -120,7 +120,7 @@ void BubbleFrog::PrepareHit(AttackData& attack) {
 void BubbleFrog::OnDamaged(const AttackData& attack) {
     if (IsInBubble()) {
         // The bubble bursts: no hurt, a low hop away.
-        m_flickerTime = kFlickerTime;
+        m_flickerTime = kBubbleFrogFlickerTime;
         m_state.SetState(kState_FrogHopBack);
         m_smallHop = true;
         return;
@@ -128,13 +128,13 @@ void BubbleFrog::OnDamaged(const AttackData& attack) {
     EnemyEntity::OnDamaged(attack);
     const bool fromRight = attack.HasFlags(kHitFlagOriginSide) ? attack.GetOrigin().x > GetPosition().x
                                                                : attack.GetKnockbackDir().x < 0.0f;
-    SetVelocity(tbVector3(fromRight ? -kKnockX : kKnockX, kKnockY, 0.0f));
+    SetVelocity(tbVector3(fromRight ? -kBubbleFrogKnockX : kBubbleFrogKnockX, kBubbleFrogKnockY, 0.0f));
     m_state.SetState(kState_FrogKnockback, true);
 }
 
 bool BubbleFrog::ChooseMove() {
     if (m_thinkTimer != 0.0f) return false;
-    const int32 roll = int32(tbRandom::Next() % kRolls);
+    const int32 roll = int32(tbRandom::Next() % kBubbleFrogRolls);
     m_thinkTimer = kThinkMin + kThinkSpread * tbRandom::UnitF();
     if (!m_extraIdle && roll <= kIdleRolls) {
         m_extraIdle = true;
@@ -174,8 +174,8 @@ void BubbleFrog::StartHop(int32 state) {
 }
 
 void BubbleFrog::OnEnterState() {
-    SetGravity(kGravity);
-    SetDepths(kMainDepth, kPopDepth);
+    SetGravity(kBubbleFrogGravity);
+    SetDepths(kBubbleFrogMainDepth, kBubbleFrogPopDepth);
     if (m_pBody) m_pBody->SetCollisionFilter(0, kWalkerMask);
     m_uEnemyFlags &= ~uint32(kEnemyFlag_HazardProof);
     switch (m_state.GetState()) {
@@ -192,21 +192,21 @@ void BubbleFrog::OnEnterState() {
             m_hopCount = 0;
             SetGravity(0.0f);
             AddEnemyFlags(kEnemyFlag_HazardProof);
-            PlaySound(kSound_Blow);
+            PlaySound(kBubbleFrogSound_Blow);
             break;
         case kState_FrogBubble:
             m_pAnim->PlaySequence("frogBubble", -1, 1.0f);
             SetGravity(0.0f);
-            m_riseSpeed = tbRandom::Range(kRiseMin, kRiseMax);
+            m_riseSpeed = tbRandom::Range(kBubbleFrogRiseMin, kBubbleFrogRiseMax);
             AddEnemyFlags(kEnemyFlag_HazardProof);
             if (m_mode == kFrogMode_Rise) m_riseThrough = true;
             if (m_mode == kFrogMode_Float) {
                 FaceTarget(0.0f);
-                SetVelocityX(ApplyFacing(kFloatSpeed));
-                m_state.SetTimeInState(kFloatStart);
+                SetVelocityX(ApplyFacing(kBubbleFrogFloatSpeed));
+                m_state.SetTimeInState(kBubbleFrogFloatStart);
             }
             if (m_riseThrough) {
-                SetDepths(kFrontMain, kFrontPop);
+                SetDepths(kBubbleFrogFrontMain, kBubbleFrogFrontPop);
                 if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
             }
             break;
@@ -251,18 +251,18 @@ void BubbleFrog::UpdateBubble() {
         v.y = kBobY * std::sin(kBobRateY * t);
         v.x = kBobY * std::sin(kBobRateX * t);
     } else if (m_riseThrough) {
-        v.y = kRiseThroughSpeed;
+        v.y = kBubbleFrogRiseThroughSpeed;
         v.x = kBobY * std::sin(kBobRateX * t);
     } else {
         const f32 k = std::min(std::max(0.5f * t, 0.0f), 1.0f);
         v.y = m_riseSpeed * (1.0f - k) + kBobY * std::sin(kBobRateX * t);
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        if (camera && camera->IsAboveView(GetPosition().y, kTopMargin, 1.0f, false)) m_riseSpeed = 0.0f;
-        if (m_state.PassedTime(kFaceTime)) FaceTarget(0.0f);
-        const f32 h = std::min(std::max((t - kFaceTime) / kDriftRamp, 0.0f), 1.0f);
-        if (h < 1.0f) v.x = ApplyFacing(kDriftSpeed * h);
+        if (camera && camera->IsAboveView(GetPosition().y, kBubbleFrogTopMargin, 1.0f, false)) m_riseSpeed = 0.0f;
+        if (m_state.PassedTime(kBubbleFrogFaceTime)) FaceTarget(0.0f);
+        const f32 h = std::min(std::max((t - kBubbleFrogFaceTime) / kBubbleFrogDriftRamp, 0.0f), 1.0f);
+        if (h < 1.0f) v.x = ApplyFacing(kBubbleFrogDriftSpeed * h);
         if (m_turnTime <= 0.0f && ((m_pBody && m_pBody->IsBlockedHorizontally(v.x)) || IsPastScreenEdge(v.x, 0.0f))) {
-            m_turnTime = kTurnPause;
+            m_turnTime = kBubbleFrogTurnPause;
             FlipFacing();
             v.x = -v.x;
         }
@@ -282,12 +282,12 @@ void BubbleFrog::UpdateState() {
         m_flickerTime -= dt;
         m_blinkTime -= dt;
         if (m_flickerTime <= 0.0f) {
-            m_combat.SetAttackMask(kAttackMask);
+            m_combat.SetAttackMask(kBubbleFrogAttackMask);
             m_pAnim->SetVisible(true);
             m_blinkTime = 0.0f;
         } else if (m_blinkTime <= 0.0f) {
             m_pAnim->ToggleVisible();
-            m_blinkTime = kBlinkPeriod;
+            m_blinkTime = kBubbleFrogBlinkPeriod;
         }
     }
     if (m_popAnim->IsVisible() && m_popAnim->HasFinished("bubblePop")) m_popAnim->SetVisible(false);
@@ -300,7 +300,7 @@ void BubbleFrog::UpdateState() {
         case kState_FrogLeap:
         case kState_FrogHopBack: UpdateHop(); break;
         case kState_FrogKnockback:
-            if (IsOnGround() && m_state.GetTimeInState() > kKnockSettle) {
+            if (IsOnGround() && m_state.GetTimeInState() > kBubbleFrogKnockSettle) {
                 SetVelocityX(0.0f);
                 m_state.SetState(kState_FrogIdle);
             }
@@ -308,7 +308,7 @@ void BubbleFrog::UpdateState() {
         case kState_FrogBlow:
             if (m_pAnim->GetFrame() > 1) SetVelocityY(kBlowLift);
             if (m_pAnim->GetLoopsRemaining() == 0) {
-                PlaySound(kSound_Shoot);
+                PlaySound(kBubbleFrogSound_Shoot);
                 m_state.SetState(kState_FrogBubble);
             }
             break;
@@ -326,9 +326,9 @@ void BubbleFrog::OnExitState() {
         m_popAnim->SetVisible(true);
         m_popAnim->PlaySequence("bubblePop", 1, 1.0f, true);
         // The burst stays where the bubble was.
-        m_popAnim->SetFollowTarget(nullptr, kFollowFlags);
+        m_popAnim->SetFollowTarget(nullptr, kBubbleFrogFollowFlags);
         m_popAnim->SetPosition(GetPosition() - tbVector3(0.0f, kPopDrop, 0.0f));
-        PlaySound(kSound_Pop);
+        PlaySound(kBubbleFrogSound_Pop);
     }
     EnemyEntity::OnExitState();
 }

@@ -23,22 +23,22 @@
 
 namespace {
 
-constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, 2.0f);
-constexpr tbVector3 kBodyHalf(2.0f, 0.4f, 1.0f);
-constexpr tbVector3 kListenerHalf(0.1f, 0.1f, 1.0f);
-constexpr tbVector3 kProbeHalf(1.0f, 0.5f, 0.5f);
+constexpr tbVector3 kCatfishEnemySpriteOffset(0.0f, 0.0f, 2.0f);
+constexpr tbVector3 kCatfishEnemyBodyHalf(2.0f, 0.4f, 1.0f);
+constexpr tbVector3 kCatfishEnemyListenerHalf(0.1f, 0.1f, 1.0f);
+constexpr tbVector3 kCatfishEnemyProbeHalf(1.0f, 0.5f, 0.5f);
 constexpr tbVector3 kInsideProbe(0.01f, 0.01f, 0.1f);
 constexpr tbVector3 kLayerProbe(3.0f, 0.6f, 1.5f);
 constexpr uint32 kSwimCategory = kPhysCategory_Enemy, kSwimMask = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block | kPhysCategory_NoClimb;
 constexpr uint32 kFlopMask = kPhysMask_Solid;
 constexpr uint32 kCollisionFlag = 0x200;
 constexpr f32 kFlopGravity = 3.0f, kFlopDrop = 2.0f;
-constexpr f32 kHopSpeedX = 10.0f, kHopSpeedYMin = 5.0f, kHopSpeedYMax = 25.0f;
-constexpr f32 kAimSpeedMin = 15.0f, kAimSpeedMax = 20.0f;
-constexpr f32 kAimTime = 0.5f, kAimResetBelow = -0.5f;
-constexpr f32 kHopWaitMin = 0.05f, kHopWaitMax = 0.2f;
+constexpr f32 kCatfishEnemyHopSpeedX = 10.0f, kCatfishEnemyHopSpeedYMin = 5.0f, kCatfishEnemyHopSpeedYMax = 25.0f;
+constexpr f32 kCatfishEnemyAimSpeedMin = 15.0f, kCatfishEnemyAimSpeedMax = 20.0f;
+constexpr f32 kCatfishEnemyAimTime = 0.5f, kCatfishEnemyAimResetBelow = -0.5f;
+constexpr f32 kCatfishEnemyHopWaitMin = 0.05f, kCatfishEnemyHopWaitMax = 0.2f;
 constexpr f32 kFaceRange = 1.0f;
-enum Sound : int32 { kSound_Appear = 171 };
+enum CatfishEnemySound : int32 { kCatfishEnemySound_Appear = 171 };
 
 }  // namespace
 
@@ -56,7 +56,7 @@ CatfishEnemy::CatfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     m_state.SetState(first);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kBodyHalf.y, 0.0f), kBodyHalf, world, this, 1.0f,
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kCatfishEnemyBodyHalf.y, 0.0f), kCatfishEnemyBodyHalf, world, this, 1.0f,
                                                 0, 0, false);
     }
     if (m_pBody) {
@@ -69,12 +69,12 @@ CatfishEnemy::CatfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         AttachPhysicsComponent(m_pBody, true);
     }
     SetPalette(kPaletteIndex);
-    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(kBundle, kCatfishEnemySpriteOffset);
     anim->PlaySequence("swim", -1, 1.0f, true);
     m_combat.Init(env, anim, 2.0f, 2, 1);
     SetTouchAttack(true);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kListenerHalf, false, false, false);
+        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kCatfishEnemyListenerHalf, false, false, false);
         if (m_waterListener) AddComponent(m_waterListener, true);
     }
     FaceTarget(0.0f);
@@ -136,8 +136,8 @@ void CatfishEnemy::UpdateSwim(f32 dt) {
     v.y = std::min(std::max(v.y, kMinSpeedY), kMaxSpeedY);
 
     const tbVector3 at = GetPosition();
-    const bool exitX = !HasWaterAt(at + tbVector3(2.0f * v.x * dt, 0.0f, 0.0f), kProbeHalf);
-    const bool exitY = !HasWaterAt(at + tbVector3(0.0f, 2.0f * v.y * dt, 0.0f), kProbeHalf);
+    const bool exitX = !HasWaterAt(at + tbVector3(2.0f * v.x * dt, 0.0f, 0.0f), kCatfishEnemyProbeHalf);
+    const bool exitY = !HasWaterAt(at + tbVector3(0.0f, 2.0f * v.y * dt, 0.0f), kCatfishEnemyProbeHalf);
 
     if (m_outOfWaterTime > 0.0f || !HasWaterAt(at, kInsideProbe)) {
         tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
@@ -174,15 +174,15 @@ void CatfishEnemy::UpdateHop(f32 dt) {
     m_hopTimer -= dt;
     m_aimTimer -= dt;
     if (m_hopTimer <= 0.0f && m_pBody && m_pBody->IsOnGround()) {
-        f32 vx = tbRandom::Range(-kHopSpeedX, kHopSpeedX);
-        const f32 vy = tbRandom::Range(kHopSpeedYMin, kHopSpeedYMax);
+        f32 vx = tbRandom::Range(-kCatfishEnemyHopSpeedX, kCatfishEnemyHopSpeedX);
+        const f32 vy = tbRandom::Range(kCatfishEnemyHopSpeedYMin, kCatfishEnemyHopSpeedYMax);
         if (m_aimTimer > 0.0f) {
-            const f32 speed = std::fabs(tbRandom::Range(kAimSpeedMin, kAimSpeedMax));
+            const f32 speed = std::fabs(tbRandom::Range(kCatfishEnemyAimSpeedMin, kCatfishEnemyAimSpeedMax));
             vx = GetTargetPosition().x - GetPosition().x >= 0.0f ? speed : -speed;
         }
-        if (m_aimTimer < kAimResetBelow) m_aimTimer = kAimTime;
+        if (m_aimTimer < kCatfishEnemyAimResetBelow) m_aimTimer = kCatfishEnemyAimTime;
         m_pBody->SetLinearVelocity(tbVector3(vx, vy, 0.0f));
-        m_hopTimer = tbRandom::Range(kHopWaitMin, kHopWaitMax);
+        m_hopTimer = tbRandom::Range(kCatfishEnemyHopWaitMin, kCatfishEnemyHopWaitMax);
         if (vx > 0.0f) {
             FaceRight();
         } else if (vx < 0.0f) {
@@ -206,7 +206,7 @@ void CatfishEnemy::OnEnterState() {
             FaceTarget(0.0f);
             m_pAnim->SetVisible(false);
             m_combat.SetAttackEnabled(false);
-            PlaySound(kSound_Appear);
+            PlaySound(kCatfishEnemySound_Appear);
             m_flickerTimer = 0.0f;
             SetFilter(kSwimCategory, kSwimMask);
             break;
@@ -227,7 +227,7 @@ void CatfishEnemy::OnEnterState() {
                 if (v.y >= 0.0f) m_pBody->SetVelocityY(v.y - kFlopDrop);
             }
             m_hopTimer = 0.0f;
-            m_aimTimer = kAimTime;
+            m_aimTimer = kCatfishEnemyAimTime;
             if (m_waterListener) m_waterListener->SetSplashes(true);
             break;
         default: EnemyEntity::OnEnterState(); break;

@@ -27,21 +27,21 @@
 
 namespace {
 
-constexpr f32 kDegrees = 0.017453292f;
-constexpr f32 kTile = 1.6f;
-constexpr f32 kMinLength = 2.0f, kMaxLength = 6.0f, kMaxSwingSpeed = 10.0f;
+constexpr f32 kChainMaceDegrees = 0.017453292f;
+constexpr f32 kChainMaceTile = 1.6f;
+constexpr f32 kChainMaceMinLength = 2.0f, kChainMaceMaxLength = 6.0f, kChainMaceMaxSwingSpeed = 10.0f;
 constexpr f32 kBallDepth = -4.0f;
-constexpr int32 kPlatformPalette = 599, kBattlePalette = 967;
+constexpr int32 kChainMacePlatformPalette = 599, kChainMaceBattlePalette = 967;
 constexpr int32 kBattleFlashPreset = 31;
-constexpr uint16 kPersistGone = 1, kPersistPlatform = 11;
+constexpr uint16 kChainMacePersistGone = 1, kChainMacePersistPlatform = 11;
 constexpr f32 kPlatformSearchTime = 1.0f;
 constexpr f32 kRecoveryRate = 0.3f;
 constexpr f32 kScatterGravity = 32.0f;
-constexpr uint32 kFollowPosition = tbTransformFollowerComponent::kFollow_Position;
+constexpr uint32 kChainMaceFollowPosition = tbTransformFollowerComponent::kFollow_Position;
 
-enum AttackType : int32 { kType_Down = 4, kType_Unblockable = 6, kType_Pass = 28, kType_King34 = 34, kType_King35 = 35,
-                          kType_KingDown = 40, kType_46 = 46, kType_47 = 47, kType_48 = 48 };
-constexpr uint32 kAnswer_Bounce = 6, kAnswer_DownKing = 66, kAnswer_Down = 34;
+enum ChainMaceAttackType : int32 { kChainMaceType_Down = 4, kChainMaceType_Unblockable = 6, kChainMaceType_Pass = 28, kChainMaceType_King34 = 34, kChainMaceType_King35 = 35,
+                          kChainMaceType_KingDown = 40, kChainMaceType_46 = 46, kChainMaceType_47 = 47, kChainMaceType_48 = 48 };
+constexpr uint32 kChainMaceAnswer_Bounce = 6, kChainMaceAnswer_DownKing = 66, kChainMaceAnswer_Down = 34;
 
 AttackDef MakeMaceAttack() {
     AttackDef def;
@@ -56,9 +56,9 @@ AttackDef MakeMaceAttack() {
 }
 
 
-bool IsKingCampaign() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
+bool ChainMaceIsKingCampaign() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* ChainMacePalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -80,7 +80,7 @@ ChainMace::ChainMace(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     if (const gkEnv* screen = PickupUtil::GetGameplayScreen(env)) {
         const gkEnvBattle* battle = screen->GetBattleManager();
         if (screen->IsModeBattle() && battle && battle->IsNoHazards()) {
-            if (spawnPoint) spawnPoint->SetPersistMode(kPersistGone);
+            if (spawnPoint) spawnPoint->SetPersistMode(kChainMacePersistGone);
             SetFlag(kFlag_DestroyPending);
         }
     }
@@ -89,14 +89,14 @@ ChainMace::ChainMace(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         const char* dir = spawnPoint->GetProperty("swingDir");
         if (dir && tbHash::HashString(dir) == tbHash::HashString("back")) m_swingDir = -1.0f;
         const f32 angle = spawnPoint->GetPropertyFloat("swingAngle", 0.0f);
-        if (angle != 0.0f) m_angle = -angle * kDegrees;
+        if (angle != 0.0f) m_angle = -angle * kChainMaceDegrees;
         if (spawnPoint->HasProperty("hawfel")) m_variant = kVariant_Platform;
         const f32 speed = spawnPoint->GetPropertyFloat("swingSpeed", 0.0f);
-        if (speed != 0.0f) m_swingSpeed = std::clamp(speed, -kMaxSwingSpeed, kMaxSwingSpeed);
+        if (speed != 0.0f) m_swingSpeed = std::clamp(speed, -kChainMaceMaxSwingSpeed, kChainMaceMaxSwingSpeed);
         if (spawnPoint->HasProperty("noHit")) m_noReverse = true;
         if (spawnPoint->HasProperty("noSpike")) SetUnspiked();
         const f32 length = spawnPoint->GetPropertyFloat("length", 0.0f);
-        if (length != 0.0f) m_length = std::clamp(length, kMinLength, kMaxLength) * kTile;
+        if (length != 0.0f) m_length = std::clamp(length, kChainMaceMinLength, kChainMaceMaxLength) * kChainMaceTile;
         const f32 depth = spawnPoint->GetPropertyFloat("zpos", 0.0f);
         if (depth != 0.0f) m_linkDepth = depth;
         if (const char* name = spawnPoint->GetProperty("PLATFORM")) {
@@ -127,21 +127,21 @@ void ChainMace::Init(int32 palette) {
     const char* bundle = m_variant == kVariant_Herder ? kHerderBundle
                          : m_variant == kVariant_Platform ? kPlatformBundle
                                                           : kMaceBundle;
-    if (m_variant == kVariant_Platform) palette = kPlatformPalette;
+    if (m_variant == kVariant_Platform) palette = kChainMacePlatformPalette;
     if (battle) {
         bundle = kBattleBundle;
-        palette = kBattlePalette;
+        palette = kChainMaceBattlePalette;
     }
-    const tbTexture* look = palette != 0 ? Palette(palette) : nullptr;
+    const tbTexture* look = palette != 0 ? ChainMacePalette(palette) : nullptr;
     m_pBallAnim = new tbAnimComponent(&passWorld);
     m_pBallAnim->SetAnimResource(bundle);
     m_pBallAnim->PlaySequence(m_spiked ? "ball" : "ballBash", -1, 1.0f);
     if (look) m_pBallAnim->SetOverridePalette(look);
     m_pBallAnim->SetOffset(tbVector3(0.0f, 0.0f, kBallDepth));
-    m_pBallAnim->SetFollowTarget(m_pPivot, kFollowPosition);
+    m_pBallAnim->SetFollowTarget(m_pPivot, kChainMaceFollowPosition);
     AddComponent(m_pBallAnim, true);
     if (battle) {
-        auto* flash = new PaletteFlashComponent(m_pBallAnim, kBattlePalette, kBattlePalette, 4);
+        auto* flash = new PaletteFlashComponent(m_pBallAnim, kChainMaceBattlePalette, kChainMaceBattlePalette, 4);
         flash->PlayPreset(kBattleFlashPreset, false, -1.0f);
         AddComponent(flash, true);
     }
@@ -163,7 +163,7 @@ void ChainMace::Init(int32 palette) {
         link->SetAnimResource(bundle);
         link->PlaySequence(m_spiked ? "chain" : "chainBash", -1, 1.0f);
         if (look) link->SetOverridePalette(look);
-        link->SetFollowTarget(m_pPivot, kFollowPosition);
+        link->SetFollowTarget(m_pPivot, kChainMaceFollowPosition);
         link->SetOffset(tbVector3(0.0f, 0.0f, m_linkDepth));
         auto* flash = new LightningFlashComponent(this);
         flash->SetTargets(this, link);
@@ -188,7 +188,7 @@ void ChainMace::Init(int32 palette) {
         tbSpawnPoint* point = m_lentSpawn ? m_lentSpawn : GetSpawnPoint();
         EnemyEntity* platform = s_platformHooks->make(GetEnv(), point, m_ballPosition, GetTransform().GetScale());
         if (!platform) return;
-        if (m_variant == kVariant_Platform && GetSpawnPoint()) GetSpawnPoint()->SetPersistMode(kPersistPlatform);
+        if (m_variant == kVariant_Platform && GetSpawnPoint()) GetSpawnPoint()->SetPersistMode(kChainMacePersistPlatform);
         s_platformHooks->hold(platform, this);
         platform->SetCullMode(tbActor::kCull_Never);
         platform->ClearSpawnPoint();
@@ -205,7 +205,7 @@ void ChainMace::FollowOwnTransform() {
     const tbVector3 shift = m_pPivot ? m_pPivot->GetPosition() - own->GetPosition() : tbVector3();
     m_pPivot = own;
     auto refollow = [&](tbAnimComponent* anim) {
-        anim->SetFollowTarget(own, kFollowPosition);
+        anim->SetFollowTarget(own, kChainMaceFollowPosition);
         anim->SetOffset(anim->GetOffset() + tbVector3(shift.x, shift.y, 0.0f));
     };
     if (m_pBallAnim) refollow(m_pBallAnim);
@@ -226,8 +226,8 @@ void ChainMace::FindNamedPlatform() {
         m_platformFound = true;
         m_platformActor.Set(found);
         m_pPivot = &found->GetTransform();
-        m_pBallAnim->SetFollowTarget(m_pPivot, kFollowPosition);
-        for (uint32 i = 0; i < m_linkCount; ++i) m_ppLinks[i]->SetFollowTarget(m_pPivot, kFollowPosition);
+        m_pBallAnim->SetFollowTarget(m_pPivot, kChainMaceFollowPosition);
+        for (uint32 i = 0; i < m_linkCount; ++i) m_ppLinks[i]->SetFollowTarget(m_pPivot, kChainMaceFollowPosition);
         return;
     }
     if (m_stateMachine.GetTimeInState() >= kPlatformSearchTime) {
@@ -385,12 +385,12 @@ void ChainMace::OnEnterState() {
 uint32 ChainMace::GetHitFlags(const AttackData& attack) {
     if (GetPlatform()) return 0;
     const int32 type = attack.GetType();
-    if (m_spiked && (IsKingCampaign() || type == kType_King34 || type == kType_King35)) return 0;
-    if (type == kType_Pass || type == kType_Unblockable || type == kType_46 || type == kType_47 || type == kType_48) {
+    if (m_spiked && (ChainMaceIsKingCampaign() || type == kChainMaceType_King34 || type == kChainMaceType_King35)) return 0;
+    if (type == kChainMaceType_Pass || type == kChainMaceType_Unblockable || type == kChainMaceType_46 || type == kChainMaceType_47 || type == kChainMaceType_48) {
         return 0;
     }
-    if (type == kType_Down || type == kType_KingDown) return IsKingCampaign() ? kAnswer_DownKing : kAnswer_Down;
-    return kAnswer_Bounce;
+    if (type == kChainMaceType_Down || type == kChainMaceType_KingDown) return ChainMaceIsKingCampaign() ? kChainMaceAnswer_DownKing : kChainMaceAnswer_Down;
+    return kChainMaceAnswer_Bounce;
 }
 
 void ChainMace::OnInvulnerabilityHit(const AttackData& /*attack*/) {

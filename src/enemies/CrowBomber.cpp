@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr tbVector3 kExtents(0.8f, 0.4f, 1.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, -0.4f, -0.5f);
-constexpr f32 kHealth = 1.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
-enum Sound : int32 { kSound_Drop = 460 };
+constexpr tbVector3 kCrowBomberExtents(0.8f, 0.4f, 1.0f);
+constexpr tbVector3 kCrowBomberSpriteOffset(0.0f, -0.4f, -0.5f);
+constexpr f32 kCrowBomberHealth = 1.0f;
+constexpr uint32 kCrowBomberDefenseMask = 2, kCrowBomberAttackMask = 1;
+constexpr uint32 kCrowBomberFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
+enum CrowBomberSound : int32 { kCrowBomberSound_Drop = 460 };
 
 }  // namespace
 
@@ -28,9 +28,9 @@ CrowBomber::CrowBomber(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetTypeKey(kTypeKey);
     SetCullModeFromSpawn();
     m_state.SetState(kCrowState_Fly);
-    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(kBundle, kCrowBomberSpriteOffset);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kExtents, world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kCrowBomberExtents, world, this, 1.0f, 0, 0, false);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -38,10 +38,10 @@ CrowBomber::CrowBomber(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_pBody->SetContactListener(this);
         AttachPhysicsComponent(m_pBody, true);
     }
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kCrowBomberHealth, kCrowBomberDefenseMask, kCrowBomberAttackMask);
     SetTouchAttack(true);
     if (scale.x < 0.0f) FaceLeft();
-    SetEnemyFlags(kFlags);
+    SetEnemyFlags(kCrowBomberFlags);
     // A crow of a later hub's dream waves is built without a point, and has no key to read.
     const f32 drop = spawnPoint ? spawnPoint->GetPropertyFloat("DROP_X", 0.0f) : 0.0f;
     if (drop > 0.0f) m_dropRange = drop * kTile;
@@ -117,7 +117,7 @@ void CrowBomber::UpdateState() {
                 potion->SetPosition(GetPosition() + m_pAnim->GetNodePosition("potion_point"));
                 if (NearestPlayerDistanceX() <= m_dropRange) {
                     m_armed = false;
-                    PlaySound(kSound_Drop);
+                    PlaySound(kCrowBomberSound_Drop);
                     DropPotion();
                 }
             } else if (m_armed && NearestPlayerDistanceX() <= kDiveRange) {

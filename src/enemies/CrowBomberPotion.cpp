@@ -23,33 +23,33 @@ const AttackDef CrowBomberPotion::kPotionAttack = {0.0f, 0.0f, {0.0f, 0.0f, 0.0f
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.8f, 0.8f, 1.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, -0.4f, -0.4f);
-constexpr uint32 kPriority = 5;
-constexpr uint32 kMask = 0x82C7;
-constexpr f32 kWindFactor = 0.8f;
-constexpr uint32 kDefenseMask = 4, kAttackMask = 1, kEnemyAttackBit = 2, kHeroAttackBit = 1;
-constexpr int32 kLaunchedCullMode = 4;
-constexpr f32 kOnScreenMargin = 1.0f;
+constexpr tbVector3 kCrowBomberPotionHalfSize(0.8f, 0.8f, 1.0f);
+constexpr tbVector3 kCrowBomberPotionSpriteOffset(0.0f, -0.4f, -0.4f);
+constexpr uint32 kCrowBomberPotionPriority = 5;
+constexpr uint32 kCrowBomberPotionMask = 0x82C7;
+constexpr f32 kCrowBomberPotionWindFactor = 0.8f;
+constexpr uint32 kCrowBomberPotionDefenseMask = 4, kCrowBomberPotionAttackMask = 1, kCrowBomberPotionEnemyAttackBit = 2, kCrowBomberPotionHeroAttackBit = 1;
+constexpr int32 kCrowBomberPotionLaunchedCullMode = 4;
+constexpr f32 kCrowBomberPotionOnScreenMargin = 1.0f;
 constexpr f32 kAboveViewRise = 1.6f;
-constexpr uint32 kLevelMask = 1;
+constexpr uint32 kCrowBomberPotionLevelMask = 1;
 /// The belt probe under the bottle, and the ground probe beside it on the stop side.
 constexpr f32 kBeltProbeX = 0.3f, kBeltProbeY = 2.0f;
-constexpr tbVector3 kGroundProbe(0.6f, 0.6f, 0.4f);
-constexpr f32 kGroundProbeSide = 1.6f, kGroundProbeDrop = 0.4f;
+constexpr tbVector3 kCrowBomberPotionGroundProbe(0.6f, 0.6f, 0.4f);
+constexpr f32 kCrowBomberPotionGroundProbeSide = 1.6f, kCrowBomberPotionGroundProbeDrop = 0.4f;
 constexpr f32 kCascadeVolume = 0.7f;
 /// A cascade keeps to the room of a bottle that does, unless the bottle never culls.
 constexpr int32 kRoomCullMode = 2, kKeepCullMode = 6;
-enum AttackType : int32 {
-    kAttack_Batting = 5,
-    kAttack_ReaperBat = 26,
-    kAttack_Reaper27 = 27,
-    kAttack_Reaper32 = 32,
-    kAttack_Ignored46 = 46,
-    kAttack_Ignored47 = 47,
+enum CrowBomberPotionAttackType : int32 {
+    kCrowBomberPotionAttack_Batting = 5,
+    kCrowBomberPotionAttack_ReaperBat = 26,
+    kCrowBomberPotionAttack_Reaper27 = 27,
+    kCrowBomberPotionAttack_Reaper32 = 32,
+    kCrowBomberPotionAttack_Ignored46 = 46,
+    kCrowBomberPotionAttack_Ignored47 = 47,
 };
 constexpr uint32 kAnswer_Hurt = 1, kAnswer_Bat = 0x102;
-enum Sound : int32 { kSound_Explode = 128, kSound_CascadeRise = 143, kSound_Throw = 197 };
+enum CrowBomberPotionSound : int32 { kCrowBomberPotionSound_Explode = 128, kCrowBomberPotionSound_CascadeRise = 143, kCrowBomberPotionSound_Throw = 197 };
 
 }  // namespace
 
@@ -59,14 +59,14 @@ CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetPosition(position);
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, kCrowBomberPotionSpriteOffset);
     m_pAnim->PlaySequence("potion", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, 1.0f, kPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kCrowBomberPotionHalfSize, world, this, 1.0f, kCrowBomberPotionPriority, true);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
-        m_pBody->SetCollisionFilter(0, kMask);
+        m_pBody->SetCollisionFilter(0, kCrowBomberPotionMask);
         m_pBody->m_acceleration.y = 0.0f;
         AttachPhysicsComponent(m_pBody, true);
     } else {
@@ -76,13 +76,13 @@ CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     const uint32 hero = g_saveSlot.uPlayerType;
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if ((hero == kPlayerType_Devedid || hero == kPlayerType_Zova) && spawnPoint && camera &&
-        camera->IsPointOnScreen(position.x, position.y, position.z, kOnScreenMargin, false)) {
-        PickupUtil::PlaySound(m_sound, kSound_Throw);
+        camera->IsPointOnScreen(position.x, position.y, position.z, kCrowBomberPotionOnScreenMargin, false)) {
+        PickupUtil::PlaySound(m_sound, kCrowBomberPotionSound_Throw);
     }
-    m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_wind.SetTarget(m_pBody, kCrowBomberPotionWindFactor, kCrowBomberPotionWindFactor, 1.0f);
     m_wind.SetActive(false);
     AddComponent(&m_wind, false);
-    SetUpCombat(env, kDefenseMask, kAttackMask, &kPotionAttack);
+    SetUpCombat(env, kCrowBomberPotionDefenseMask, kCrowBomberPotionAttackMask, &kPotionAttack);
     m_juggleMode = tbGameFlow::GetState() == kJuggleState;
     m_fuse = 0.0f;
     if (scale.x < 0.0f) FaceLeft();
@@ -101,28 +101,28 @@ void CrowBomberPotion::SetVelocity(const tbVector3& velocity) {
 void CrowBomberPotion::Launch(f32 vx, f32 vy, f32 vz) {
     m_launched = true;
     SetVelocity(tbVector3(vx, vy, vz));
-    SetCullMode(kLaunchedCullMode);
+    SetCullMode(kCrowBomberPotionLaunchedCullMode);
     if (m_pBody) m_pBody->m_acceleration.y = kGravity;
     m_wind.SetActive(true);
 }
 
 uint32 CrowBomberPotion::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
-    if (type == kAttack_Ignored46 || type == kAttack_Ignored47) return 0;
+    if (type == kCrowBomberPotionAttack_Ignored46 || type == kCrowBomberPotionAttack_Ignored47) return 0;
     if (m_juggleMode) return kAnswer_Hurt;
-    if (type == kAttack_Batting || type == kAttack_ReaperBat) return kAnswer_Bat;
-    if (type == kAttack_Reaper27 || type == kAttack_Reaper32) return kAnswer_Hurt;
+    if (type == kCrowBomberPotionAttack_Batting || type == kCrowBomberPotionAttack_ReaperBat) return kAnswer_Bat;
+    if (type == kCrowBomberPotionAttack_Reaper27 || type == kCrowBomberPotionAttack_Reaper32) return kAnswer_Hurt;
     return 0;
 }
 
 void CrowBomberPotion::OnInvulnerabilityHit(const AttackData& attack) {
-    if (attack.GetType() == kAttack_Batting) {
-        m_combat.AddAttackMask(kEnemyAttackBit);
+    if (attack.GetType() == kCrowBomberPotionAttack_Batting) {
+        m_combat.AddAttackMask(kCrowBomberPotionEnemyAttackBit);
         SetVelocity(tbVector3(0.0f, kBatSpeed, 0.0f));
         m_age = 0.0f;
-    } else if (attack.GetType() == kAttack_ReaperBat) {
+    } else if (attack.GetType() == kCrowBomberPotionAttack_ReaperBat) {
         m_fuse = kFuseBatTime;
-        m_combat.AddAttackMask(kEnemyAttackBit);
+        m_combat.AddAttackMask(kCrowBomberPotionEnemyAttackBit);
         SetVelocity(tbVector3(0.0f, kFuseBatSpeed, 0.0f));
         m_age = 0.0f;
     }
@@ -143,14 +143,14 @@ void CrowBomberPotion::AddExplosion(int32 type, bool harmful) {
     tbEnv* env = GetEnv();
     if (!env) return;
     auto* explosion = new Explosion(env, GetPosition(), type, true, 0.0f, false, -1);
-    if (!harmful) explosion->GetRequest().attackMaskRemove |= kHeroAttackBit;
+    if (!harmful) explosion->GetRequest().attackMaskRemove |= kCrowBomberPotionHeroAttackBit;
     env->AddActor(explosion);
 }
 
 void CrowBomberPotion::Burst(bool harmful) {
     if (IsDestroyPending()) return;
     m_combat.GetAttackData().AddFlags(kBattedFlag);
-    PickupUtil::PlaySound(m_sound, kSound_Explode);
+    PickupUtil::PlaySound(m_sound, kCrowBomberPotionSound_Explode);
     AddExplosion(kExplosionType, harmful);
     m_wind.SetActive(false);
     m_pAnim->SetVisible(false);
@@ -161,7 +161,7 @@ void CrowBomberPotion::Burst(bool harmful) {
 
 void CrowBomberPotion::Explode() {
     m_wind.SetActive(false);
-    PickupUtil::PlaySound(m_sound, kSound_Explode);
+    PickupUtil::PlaySound(m_sound, kCrowBomberPotionSound_Explode);
     AddExplosion(m_juggleMode ? kJuggleExplosionType : kExplosionType, true);
     SetFlag(kFlag_DestroyPending);
 }
@@ -193,8 +193,8 @@ void CrowBomberPotion::Update(float dt) {
 int32 CrowBomberPotion::BeltDirectionBelow() const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
     if (!world) return 0;
-    tbShapeQuery query(kLevelMask, 0, true);
-    world->QueryShapeInto(query, tbShape(GetPosition(), kBeltProbeX, kBeltProbeY, 0.0f), kLevelMask, true, false, 0);
+    tbShapeQuery query(kCrowBomberPotionLevelMask, 0, true);
+    world->QueryShapeInto(query, tbShape(GetPosition(), kBeltProbeX, kBeltProbeY, 0.0f), kCrowBomberPotionLevelMask, true, false, 0);
     for (int32 i = 0; i < query.m_count && i < tbShapeQuery::kMaxFound; ++i) {
         tbActor* owner = PickupUtil::OwnerOf(query.m_found[i]);
         if (!owner || owner->GetTypeKey() != kConveyorTypeKey) continue;
@@ -206,7 +206,7 @@ int32 CrowBomberPotion::BeltDirectionBelow() const {
 
 bool CrowBomberPotion::IsGroundAt(const tbVector3& centre) const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
-    return world && world->QueryShape(tbShape(centre, kGroundProbe.x, kGroundProbe.y, kGroundProbe.z), kLevelMask, 0,
+    return world && world->QueryShape(tbShape(centre, kCrowBomberPotionGroundProbe.x, kCrowBomberPotionGroundProbe.y, kCrowBomberPotionGroundProbe.z), kCrowBomberPotionLevelMask, 0,
                                       false, 0);
 }
 
@@ -218,8 +218,8 @@ void CrowBomberPotion::Shatter(int32 stopSide) {
     m_combat.SetDefenseMask(0);
     const tbVector3 at = GetPosition();
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kOnScreenMargin, false)) {
-        PickupUtil::PlaySound(m_sound, kSound_Explode);
+    if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kCrowBomberPotionOnScreenMargin, false)) {
+        PickupUtil::PlaySound(m_sound, kCrowBomberPotionSound_Explode);
     }
     AddExplosion(m_juggleMode ? kJuggleExplosionType : kExplosionType, true);
     // In the juggling level the water does not run back against the belt it falls on.
@@ -227,10 +227,10 @@ void CrowBomberPotion::Shatter(int32 stopSide) {
     for (const int32 d : {1, -1}) {
         if (beltDirection != 0 && beltDirection == d) continue;
         if (d == stopSide &&
-            !IsGroundAt(at + tbVector3(kGroundProbeSide * f32(d), -kGroundProbeDrop, 0.0f))) {
+            !IsGroundAt(at + tbVector3(kCrowBomberPotionGroundProbeSide * f32(d), -kCrowBomberPotionGroundProbeDrop, 0.0f))) {
             continue;
         }
-        if (!m_sound->IsPlaying(kSound_CascadeRise)) PickupUtil::PlaySound(m_sound, kSound_CascadeRise, kCascadeVolume);
+        if (!m_sound->IsPlaying(kCrowBomberPotionSound_CascadeRise)) PickupUtil::PlaySound(m_sound, kCrowBomberPotionSound_CascadeRise, kCascadeVolume);
         AddCascade(f32(d));
     }
     SetFlag(kFlag_DestroyPending);

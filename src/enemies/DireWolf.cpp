@@ -17,23 +17,23 @@
 
 namespace {
 
-constexpr uint32 kPriority = 5;
-constexpr f32 kGravityFactor = 1.5f;
-constexpr f32 kWindFactor = 0.9f;
+constexpr uint32 kDireWolfPriority = 5;
+constexpr f32 kDireWolfGravityFactor = 1.5f;
+constexpr f32 kDireWolfWindFactor = 0.9f;
 constexpr f32 kFireRangeX = 12.8f;
 constexpr f32 kTurnDistance = 1.6f;
 constexpr f32 kTurnSpeed = -25.125f;
 constexpr f32 kHowlMargin = 3.0f, kHowlVolume = 0.4f, kHowlPitch = -0.03f;
 constexpr f32 kHowlFirst = 1.0f, kHowlFirstSpread = 9.0f, kHowlBase = 5.0f, kHowlSpread = 7.0f;
-constexpr f32 kLedgeDepth = 2.0f;
+constexpr f32 kDireWolfLedgeDepth = 2.0f;
 constexpr f32 kSlowLook = 2.5f, kMidLook = 4.0f, kFastLook = 7.0f, kSlowSpeed = 8.375f, kMidSpeed = 11.725f;
 constexpr f32 kShootTime = 1.0f;
 constexpr f32 kPointReach = 0.8f;
 constexpr f32 kHowlTime = 2.0f, kWaitTime = 2.0f, kWaitRange = 8.0f;
 constexpr f32 kTurnBoostAnimSpeed = 1.5f;
 constexpr f32 kPoofOffset = 0.8f;
-constexpr f32 kFrontDepth = 2.1f, kBackDepth = -0.5f, kDepthSplit = 2.0f;
-enum Sound : int32 { kSound_Howl = 454 };
+constexpr f32 kDireWolfFrontDepth = 2.1f, kDireWolfBackDepth = -0.5f, kDireWolfDepthSplit = 2.0f;
+enum DireWolfSound : int32 { kDireWolfSound_Howl = 454 };
 
 
 }  // namespace
@@ -67,8 +67,8 @@ DireWolf::DireWolf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         SetPalette(kFirePaletteIndex);
         if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kFirePaletteIndex, true));
     }
-    tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, kGravityFactor, kPriority);
-    m_wind.SetTarget(body, kWindFactor, kWindFactor, 1.0f);
+    tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, kDireWolfGravityFactor, kDireWolfPriority);
+    m_wind.SetTarget(body, kDireWolfWindFactor, kDireWolfWindFactor, 1.0f);
     AddComponent(&m_wind, false);
     m_combat.Init(env, anim, 2.0f, 2, 1);
     SetTouchAttack(false);
@@ -227,7 +227,7 @@ void DireWolf::UpdateState() {
     if (camera && camera->IsPointOnScreen(p.x, p.y, p.z, kHowlMargin, false)) {
         m_howlTimer -= dt;
         if (m_howlTimer <= 0.0f) {
-            if (!m_sound->IsPlaying(kSound_Howl)) PlaySoundPitched(kSound_Howl, kHowlVolume, kHowlPitch);
+            if (!m_sound->IsPlaying(kDireWolfSound_Howl)) PlaySoundPitched(kDireWolfSound_Howl, kHowlVolume, kHowlPitch);
             m_howlTimer = kHowlBase + kHowlSpread * HowlStream().Float(1.0f);
         }
     }
@@ -251,13 +251,13 @@ void DireWolf::UpdateState() {
             if (m_followBoss && !m_depthSwapped && movingLeft == IsFacingLeft()) {
                 m_depthSwapped = true;
                 tbVector3 offset = m_pAnim->GetOffset();
-                offset.z = offset.z < kDepthSplit ? kFrontDepth : kBackDepth;
+                offset.z = offset.z < kDireWolfDepthSplit ? kDireWolfFrontDepth : kDireWolfBackDepth;
                 m_pAnim->SetOffset(offset);
             }
             if (m_edgeProbe) {
                 const f32 s = IsFacingDirection(vx) ? std::fabs(vx) : 0.0f;
                 const f32 look = s <= kSlowSpeed ? kSlowLook : (s <= kMidSpeed ? kMidLook : kFastLook);
-                if (TestCollisionAhead(kLedgeDepth, look)) {
+                if (TestCollisionAhead(kDireWolfLedgeDepth, look)) {
                     m_boostTime = kBoostTime;
                     m_state.SetState(kWolfState_Turn);
                 }
@@ -304,7 +304,7 @@ void DireWolf::UpdateState() {
         case kWolfState_Howl:
             if (m_pAnim->IsPlaying("shootIntro") && m_pAnim->HasFinished("shootIntro")) {
                 m_pAnim->PlaySequence("shoot", -1, 1.0f);
-                PlaySound(kSound_Howl);
+                PlaySound(kDireWolfSound_Howl);
             }
             if (m_state.PassedTime(kHowlTime)) m_state.SetState(kWolfState_Run);
             break;

@@ -18,14 +18,14 @@ const AttackDef DireWolfProj::kWolfFireballAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0
 
 namespace {
 
-constexpr int32 kCullMode = 4;
-constexpr f32 kDepth = 0.7f;
-constexpr uint32 kPriority = 5;
+constexpr int32 kDireWolfProjCullMode = 4;
+constexpr f32 kDireWolfProjDepth = 0.7f;
+constexpr uint32 kDireWolfProjPriority = 5;
 constexpr uint32 kWalkerMask = 0x82C7;
-constexpr f32 kGravity = -30.0f;
-constexpr f32 kIgniteMargin = 1.0f, kIgniteVolume = 0.8f;
-constexpr f32 kWindFactor = 0.8f;
-enum Sound : int32 { kSound_Ignite = 455 };
+constexpr f32 kDireWolfProjGravity = -30.0f;
+constexpr f32 kDireWolfProjIgniteMargin = 1.0f, kDireWolfProjIgniteVolume = 0.8f;
+constexpr f32 kDireWolfProjWindFactor = 0.8f;
+enum DireWolfProjSound : int32 { kDireWolfProjSound_Ignite = 455 };
 
 }  // namespace
 
@@ -33,13 +33,13 @@ DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                            const tbVector3& velocity)
     : EnemyShot(env, spawnPoint) {
     SetTypeKey(kTypeKey);
-    SetCullMode(kCullMode);
+    SetCullMode(kDireWolfProjCullMode);
     GetTransform().SetScale(scale);
     SetPosition(position);
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDireWolfProjDepth));
     m_pAnim->PlaySequence("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, kPriority,
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, kDireWolfProjPriority,
                                                                "world_collision");
     }
     if (m_pBody) {
@@ -56,16 +56,16 @@ DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     AddSound();
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     const tbVector3 at = GetPosition();
-    if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kIgniteMargin, false)) {
-        PickupUtil::PlaySound(m_sound, kSound_Ignite, kIgniteVolume);
+    if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kDireWolfProjIgniteMargin, false)) {
+        PickupUtil::PlaySound(m_sound, kDireWolfProjSound_Ignite, kDireWolfProjIgniteVolume);
     }
-    m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_wind.SetTarget(m_pBody, kDireWolfProjWindFactor, kDireWolfProjWindFactor, 1.0f);
     m_wind.SetActive(false);
     AddComponent(&m_wind, false);
     SetUpCombat(env, 4, 1, &kWolfFireballAttack);
     if (m_pBody) {
         m_pBody->SetVelocity(velocity);
-        m_pBody->m_acceleration.y = kGravity;
+        m_pBody->m_acceleration.y = kDireWolfProjGravity;
     }
     m_wind.SetActive(true);
     if (scale.x < 0.0f) FaceLeft();

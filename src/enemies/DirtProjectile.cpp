@@ -32,32 +32,32 @@ const DirtProjectile::KindRow DirtProjectile::kKinds[kKindCount] = {
 
 namespace {
 
-constexpr f32 kDepth = -5.0f, kCarriedDepth = -5.05f, kSpreadDepth = 0.01f;
-constexpr uint32 kPriority = 5;
-constexpr f32 kWindFactor = 0.4f;
-constexpr uint32 kDefenseMask = 4, kAttackMask = 1;
+constexpr f32 kDirtProjectileDepth = -5.0f, kDirtProjectileCarriedDepth = -5.05f, kDirtProjectileSpreadDepth = 0.01f;
+constexpr uint32 kDirtProjectilePriority = 5;
+constexpr f32 kDirtProjectileWindFactor = 0.4f;
+constexpr uint32 kDirtProjectileDefenseMask = 4, kDirtProjectileAttackMask = 1;
 constexpr f32 kArriveDistance = 0.4f, kSnapDistance = 0.2f, kApproachSpeed = 36.0f, kApproachTime = 1.0f / 3.0f;
 constexpr f32 kCarryPhase = 0.025f, kCarryPeriod = 0.4f, kCarrySwing = 2.5f, kCarryAhead = 0.8f, kCarryDrop = -1.6f;
-constexpr f32 kBelowViewMargin = 1.6f;
+constexpr f32 kDirtProjectileBelowViewMargin = 1.6f;
 constexpr f32 kStruckLifetime = 1.5f;
 constexpr f32 kBattleStruckX = 6.75f, kBattleStruckY = 32.0f;
-constexpr f32 kPopUpSpeed = 34.0f;
-constexpr int32 kPuffEffect = 0;
+constexpr f32 kDirtProjectilePopUpSpeed = 34.0f;
+constexpr int32 kDirtProjectilePuffEffect = 0;
 constexpr int32 kSparkRow_DownThrust = 1;
 
-constexpr int32 kAttack_Touch = 1, kAttack_Default = 2, kAttack_Thrust = 4, kAttack_Bat = 5, kAttack_King1 = 34,
-                kAttack_King2 = 35;
+constexpr int32 kDirtProjectileAttack_Touch = 1, kDirtProjectileAttack_Default = 2, kDirtProjectileAttack_Thrust = 4, kDirtProjectileAttack_Bat = 5, kDirtProjectileAttack_King1 = 34,
+                kDirtProjectileAttack_King2 = 35;
 constexpr int32 kSubKind_Caught = 18;
-constexpr uint32 kHit_Protection = 0x2, kHit_Bounce = 0x41, kHit_Bat = 0x102, kHit_Special = 0x400;
+constexpr uint32 kDirtProjectileHit_Protection = 0x2, kDirtProjectileHit_Bounce = 0x41, kDirtProjectileHit_Bat = 0x102, kDirtProjectileHit_Special = 0x400;
 constexpr uint32 kLanded_Burst = 0x4000, kLanded_Protection = 0x2, kLanded_Reflected = 0x80000;
 /// The bits of its attack mask that point it at one side.
 constexpr uint32 kSide_Heroes = 0x1, kSide_Enemies = 0x2;
 /// The carrier's parameter flags that would end it on a hit or keep it to its team.
 constexpr uint32 kCarrierDropFlags = 0x0001 | 0x2000 | 0x8000;
-constexpr uint32 kActorFlag_IgnoreTimeScale = 1;
-enum Sound : int32 { kSound_Arrive = 293, kSound_Caught = 101, kSound_Bounce = 310 };
+constexpr uint32 kDirtProjectileActorFlag_IgnoreTimeScale = 1;
+enum DirtProjectileSound : int32 { kDirtProjectileSound_Arrive = 293, kDirtProjectileSound_Caught = 101, kDirtProjectileSound_Bounce = 310 };
 
-f32 SignOf(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
+f32 DirtProjectileSignOf(f32 x) { return x >= 0.0f ? 1.0f : -1.0f; }
 
 }  // namespace
 
@@ -75,12 +75,12 @@ DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     const KindRow& row = kKinds[m_kind];
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    m_pAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(row.bundleRecord, 0), tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim = PickupUtil::AddSprite(this, BodySwap::GetVariantPath(row.bundleRecord, 0), tbVector3(0.0f, 0.0f, kDirtProjectileDepth));
     m_pAnim->PlaySequence(row.sequence, -1, 1.0f, true);
     AddComponent(&m_windReceiver, false);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_pBody = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kHalfSize, kHalfSize, 1.0f), world, this, 1.0f,
-                                                      kPriority, true);
+                                                      kDirtProjectilePriority, true);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -88,8 +88,8 @@ DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         m_pBody->m_acceleration.y = row.gravity;
         AttachPhysicsComponent(m_pBody, true);
     }
-    m_windReceiver.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
-    SetUpCombat(env, kDefenseMask, kAttackMask, m_kind == kKind_BattleDirt ? &kBattleDirtAttack : &kDirtAttack);
+    m_windReceiver.SetTarget(m_pBody, kDirtProjectileWindFactor, kDirtProjectileWindFactor, 1.0f);
+    SetUpCombat(env, kDirtProjectileDefenseMask, kDirtProjectileAttackMask, m_kind == kKind_BattleDirt ? &kBattleDirtAttack : &kDirtAttack);
     AddSound();
 }
 
@@ -120,7 +120,7 @@ void DirtProjectile::GetBattleAIThrowParams(int32 kind, f32 first[2], f32 second
 
 void DirtProjectile::Launch(const tbVector3& velocity) {
     SetVelocity(velocity);
-    m_combat.GetAttackData().SetKnockbackDirX(SignOf(velocity.x) * std::fabs(AttackDefs::kDefault.m_knockbackDir.x));
+    m_combat.GetAttackData().SetKnockbackDirX(DirtProjectileSignOf(velocity.x) * std::fabs(AttackDefs::kDefault.m_knockbackDir.x));
     m_combat.SetFollowFacing(false);
     m_holder.Set(nullptr);
     m_arrived = false;
@@ -136,7 +136,7 @@ void DirtProjectile::AttachTo(tbActor* holder, f32 spread) {
         m_holdOffset.x = -spread + tbRandom::UnitF() * half;
     }
     m_holdOffset.y = -spread + 2.0f * spread * tbRandom::UnitF();
-    m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kDepth - spread * kSpreadDepth));
+    m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kDirtProjectileDepth - spread * kDirtProjectileSpreadDepth));
     m_approachTween.m_begin = 0.0f;
     m_approachTween.m_change = 1.0f;
     m_approachTween.Start(kTweenCurve_InCirc, kApproachTime);
@@ -145,8 +145,8 @@ void DirtProjectile::AttachTo(tbActor* holder, f32 spread) {
 void DirtProjectile::Puff(const tbVector3& offset, bool ignoreTimeScale) {
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* puff = new AnimEffect(env, GetPosition() + offset, kPuffEffect, false);
-    if (ignoreTimeScale) puff->SetFlag(kActorFlag_IgnoreTimeScale);
+    auto* puff = new AnimEffect(env, GetPosition() + offset, kDirtProjectilePuffEffect, false);
+    if (ignoreTimeScale) puff->SetFlag(kDirtProjectileActorFlag_IgnoreTimeScale);
     env->AddActor(puff);
 }
 
@@ -163,7 +163,7 @@ void DirtProjectile::UpdateCarried(float dt) {
     m_time += dt;
     const f32 angle = (m_time - kCarryPhase) / kCarryPeriod * kPi * kCarrySwing;
     const tbVector3 offset = holder->MakeFacingVector(kCarryAhead, kCarryDrop * std::sin(angle));
-    m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kCarriedDepth));
+    m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kDirtProjectileCarriedDepth));
     if (m_time > kCarryTime) SetFlag(kFlag_DestroyPending);
     SetPosition(holder->GetPosition() + offset);
 }
@@ -183,7 +183,7 @@ void DirtProjectile::UpdateFlyingToHolder(float dt) {
         m_arrived = true;
         m_holdOffset = target - holder->GetPosition();
         SetVelocity(tbVector3());
-        PickupUtil::PlaySound(m_sound, kSound_Arrive);
+        PickupUtil::PlaySound(m_sound, kDirtProjectileSound_Arrive);
         return;
     }
     const tbVector3 direction = to * (1.0f / to.Length());
@@ -208,7 +208,7 @@ void DirtProjectile::UpdateFree(float dt) {
         if (m_lifetime <= 0.0f) {
             // A carried clod whose carrier went ends quietly: the carry already showed it.
             if (!(m_kind == kKind_BattleDirt && m_time > 0.0f) && GetEnv()) {
-                auto* puff = new AnimEffect(GetEnv(), GetPosition(), kPuffEffect, false);
+                auto* puff = new AnimEffect(GetEnv(), GetPosition(), kDirtProjectilePuffEffect, false);
                 SetActorVisibleRecursive(puff, false);
                 GetEnv()->AddActor(puff);
             }
@@ -217,7 +217,7 @@ void DirtProjectile::UpdateFree(float dt) {
     }
     if (m_kind == kKind_BattleDirt) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        if (camera && camera->IsBelowView(GetPosition().y + kBelowViewMargin, 0.0f, 1.0f, false)) {
+        if (camera && camera->IsBelowView(GetPosition().y + kDirtProjectileBelowViewMargin, 0.0f, 1.0f, false)) {
             SetFlag(kFlag_DestroyPending);
         }
         if (m_pBody && m_pBody->GetVelocity().y <= -kMaxFallSpeed) {
@@ -249,22 +249,22 @@ void DirtProjectile::Update(float dt) {
 uint32 DirtProjectile::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
     if (m_kind != kKind_BattleDirt) {
-        if (type == kAttack_Bat) return kHit_Bat;
-        return type == kAttack_Default ? kHit_Protection : 0;
+        if (type == kDirtProjectileAttack_Bat) return kDirtProjectileHit_Bat;
+        return type == kDirtProjectileAttack_Default ? kDirtProjectileHit_Protection : 0;
     }
-    if (IsHeld() && type != kAttack_Thrust) return 0;
+    if (IsHeld() && type != kDirtProjectileAttack_Thrust) return 0;
     if (attack.HasFlags(kAttackFlag_Probe)) return 0;
-    if (AttackTypeMatches(m_combat.GetDefenseMask(), attack) && type == kAttack_Default) {
+    if (AttackTypeMatches(m_combat.GetDefenseMask(), attack) && type == kDirtProjectileAttack_Default) {
         const bool own = attack.GetPlayerIndex() == m_combat.GetAttackPlayerIndex();
-        return (own && attack.GetSubKind() == kSubKind_Caught) ? kHit_Special : 0;
+        return (own && attack.GetSubKind() == kSubKind_Caught) ? kDirtProjectileHit_Special : 0;
     }
     switch (type) {
-        case kAttack_Bat: return kHit_Bat;
-        case kAttack_Thrust: return kHit_Bounce;
-        case kAttack_Touch:
-        case kAttack_Default:
-        case kAttack_King1:
-        case kAttack_King2: return 1;
+        case kDirtProjectileAttack_Bat: return kDirtProjectileHit_Bat;
+        case kDirtProjectileAttack_Thrust: return kDirtProjectileHit_Bounce;
+        case kDirtProjectileAttack_Touch:
+        case kDirtProjectileAttack_Default:
+        case kDirtProjectileAttack_King1:
+        case kDirtProjectileAttack_King2: return 1;
         default: return 0;
     }
 }
@@ -284,18 +284,18 @@ void DirtProjectile::OnInvulnerabilityHit(const AttackData& attack) {
         if (m_lifetime > 0.0f && m_lifetime < kStruckLifetime) m_lifetime = kStruckLifetime;
         TakeStrikerSide(attack.GetPlayerIndex());
         m_combat.GetAttackData().AddFlags(kAttackFlag_ReflectedProjectile);
-        SetVelocity(tbVector3(kBattleStruckX * SignOf(attack.GetKnockbackDir().x), kBattleStruckY, v.z));
+        SetVelocity(tbVector3(kBattleStruckX * DirtProjectileSignOf(attack.GetKnockbackDir().x), kBattleStruckY, v.z));
         return;
     }
-    if (attack.GetType() != kAttack_Bat) return;
+    if (attack.GetType() != kDirtProjectileAttack_Bat) return;
     if (!m_reflectable) {
-        SetVelocity(tbVector3(0.0f, kPopUpSpeed, 0.0f));
+        SetVelocity(tbVector3(0.0f, kDirtProjectilePopUpSpeed, 0.0f));
         return;
     }
     if (m_lifetime > 0.0f && m_lifetime < kStruckLifetime) m_lifetime = kStruckLifetime;
     m_combat.GetAttackData().AddFlags(kAttackFlag_ReflectedProjectile);
     v.x = -v.x;
-    v.x += SignOf(v.x);
+    v.x += DirtProjectileSignOf(v.x);
     v.y = -v.y;
     SetVelocity(v);
     const uint32 mask = m_combat.GetAttackMask();
@@ -328,7 +328,7 @@ void DirtProjectile::OnSpecialHit(const AttackData& attack) {
     m_combat.GetAttackData().SetId(carrier->GetCombat().GetAttackData().GetId());
     carrier->ClearFlags(kCarrierDropFlags);
     if (carrier->IsFacingLeft()) FaceLeft();
-    PickupUtil::PlaySound(m_sound, kSound_Caught);
+    PickupUtil::PlaySound(m_sound, kDirtProjectileSound_Caught);
 }
 
 void DirtProjectile::OnKilled(const AttackData& attack) {
@@ -353,7 +353,7 @@ void DirtProjectile::OnAttackLanded(CombatCore* target, uint32 flags) {
             GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition() + tbVector3(0.0f, 0.6f, 0.0f), 1.0f,
                                               kSparkRow_DownThrust, 0.0f));
         }
-        PickupUtil::PlaySound(m_sound, kSound_Bounce);
+        PickupUtil::PlaySound(m_sound, kDirtProjectileSound_Bounce);
     }
 }
 

@@ -25,31 +25,31 @@ const DragonWhelp::ElementRow DragonWhelp::kElements[kElementCount] = {
 
 namespace {
 
-constexpr f32 kHealth = 2.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr f32 kDepth = -0.5f;
+constexpr f32 kDragonWhelpHealth = 2.0f;
+constexpr uint32 kDragonWhelpDefenseMask = 2, kDragonWhelpAttackMask = 1;
+constexpr f32 kDragonWhelpDepth = -0.5f;
 constexpr f32 kSwoopNear = 6.4f, kSwoopRange = 17.6f;
 constexpr f32 kFireTime = 0.6f, kRappelFireTime = 0.01f, kRappelPredict = -1.6f;
 constexpr f32 kHorizontalWindowY = 6.4f;
 constexpr f32 kEasedFireTime = 0.3f;
-constexpr f32 kHorizontalY = 0.1f;
+constexpr f32 kDragonWhelpHorizontalY = 0.1f;
 constexpr f32 kFarMargin = 1.6f;
 constexpr f32 kSwoopDrop = 2.4f, kSwoopFireRise = 4.0f, kSwoopAhead = 30.0f, kFireSwoopCeiling = 1.6f;
 constexpr f32 kSwoopLeadFactor = 0.85f, kSwoopArrive = 1.5f;
 constexpr f32 kForwardRise = 2.0f, kForwardFacing = 1.25f, kForwardAway = 0.3f;
 constexpr f32 kUpX = 16.0f * 0.707f, kUpY = 11.312f, kUpYHorizontal = 5.656f, kUpTime = 0.5f, kUpTimeHorizontal = 0.3f;
-constexpr f32 kTopMargin = -3.2f, kRappelTopMargin = -9.6f, kRappelSideMargin = -4.8f;
-constexpr f32 kHoverRise = 3.0f, kHoverBack = 4.0f, kHoverChase = 8.0f, kHoverFall = -10.0f, kHoverSink = -3.0f;
+constexpr f32 kDragonWhelpTopMargin = -3.2f, kDragonWhelpRappelTopMargin = -9.6f, kDragonWhelpRappelSideMargin = -4.8f;
+constexpr f32 kDragonWhelpHoverRise = 3.0f, kDragonWhelpHoverBack = 4.0f, kDragonWhelpHoverChase = 8.0f, kDragonWhelpHoverFall = -10.0f, kDragonWhelpHoverSink = -3.0f;
 constexpr f32 kHoverLong = 0.75f, kHoverInY = 9.6f, kRappelInY = 12.8f, kFireNearFactor = 1.5f;
 constexpr f32 kFireHold = 0.4f, kFireEasedSpeed = 1.5f;
 constexpr f32 kFacingReach = 2.4f;
 constexpr f32 kHoverStartGrace = 1.0f / 30.0f;
-constexpr f32 kIgniteVolume = 0.75f;
+constexpr f32 kDragonWhelpIgniteVolume = 0.75f;
 constexpr f32 kIceThrustHeight = 0.4f;
-constexpr int32 kAttack_Thrust = 4, kAttack_Reaper27 = 27, kAttack_KingDown = 40;
-constexpr uint32 kHit_Damage = 0x1, kHit_Bounce = 0x6, kHit_Reaper = 0x40000, kHit_IceReaper = 0x4a,
-                 kHit_Swooping = 0x8000;
-enum Sound : int32 { kSound_Swoop = 385, kSound_Ignite = 455 };
+constexpr int32 kDragonWhelpAttack_Thrust = 4, kDragonWhelpAttack_Reaper27 = 27, kDragonWhelpAttack_KingDown = 40;
+constexpr uint32 kDragonWhelpHit_Damage = 0x1, kDragonWhelpHit_Bounce = 0x6, kDragonWhelpHit_Reaper = 0x40000, kDragonWhelpHit_IceReaper = 0x4a,
+                 kDragonWhelpHit_Swooping = 0x8000;
+enum DragonWhelpSound : int32 { kDragonWhelpSound_Swoop = 385, kDragonWhelpSound_Ignite = 455 };
 
 /// Each sequence and its shot form.
 struct ShotForm {
@@ -94,9 +94,9 @@ DragonWhelp::DragonWhelp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     if (sp && sp->HasProperty("COOP_KILL") && g_sessionManager.IsCoop()) SetFlag(kFlag_DestroyPending);
     const ElementRow& row = kElements[m_element];
     SetPalette(row.palette);
-    tbAnimComponent* anim = MakeSprite(row.bundle, tbVector3(0.0f, 0.0f, kDepth));
+    tbAnimComponent* anim = MakeSprite(row.bundle, tbVector3(0.0f, 0.0f, kDragonWhelpDepth));
     anim->PlaySequence(Sequence("fly"), -1, 1.0f, true);
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kDragonWhelpHealth, kDragonWhelpDefenseMask, kDragonWhelpAttackMask);
     SetTouchAttack(false);
     InitPhysics();
     if (scale.x < 0.0f) FaceLeft();
@@ -198,7 +198,7 @@ const char* DragonWhelp::Sequence(const char* name) const {
     return name;
 }
 
-bool DragonWhelp::IsHorizontalFire() const { return std::fabs(m_fireDir.y) <= kHorizontalY; }
+bool DragonWhelp::IsHorizontalFire() const { return std::fabs(m_fireDir.y) <= kDragonWhelpHorizontalY; }
 
 bool DragonWhelp::OffScreen(f32 margin) const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
@@ -219,17 +219,17 @@ uint32 DragonWhelp::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
     if (m_element == kElement_Ice) {
         const bool fromAbove = attack.GetOrigin().y > GetPosition().y + kIceThrustHeight;
-        if (type == kAttack_Thrust || (type == kAttack_KingDown && fromAbove)) flags = (flags & ~kHit_Damage) | kHit_Bounce;
+        if (type == kDragonWhelpAttack_Thrust || (type == kDragonWhelpAttack_KingDown && fromAbove)) flags = (flags & ~kDragonWhelpHit_Damage) | kDragonWhelpHit_Bounce;
     }
-    if (type == kAttack_Reaper27) {
-        flags |= kHit_Reaper;
+    if (type == kDragonWhelpAttack_Reaper27) {
+        flags |= kDragonWhelpHit_Reaper;
         if (m_element == kElement_Ice && attack.GetKnockbackDir().y < 0.0f) {
-            flags = (flags & ~(kHit_Reaper | kHit_Damage)) | kHit_IceReaper;
+            flags = (flags & ~(kDragonWhelpHit_Reaper | kDragonWhelpHit_Damage)) | kDragonWhelpHit_IceReaper;
         }
     }
     const int32 state = m_state.GetState();
-    if ((type == kAttack_Thrust || type == kAttack_KingDown) && (state == kState_SwoopForward || state == kState_SwoopUp)) {
-        flags |= kHit_Swooping;
+    if ((type == kDragonWhelpAttack_Thrust || type == kDragonWhelpAttack_KingDown) && (state == kState_SwoopForward || state == kState_SwoopUp)) {
+        flags |= kDragonWhelpHit_Swooping;
     }
     return flags;
 }
@@ -274,7 +274,7 @@ void DragonWhelp::FireShot() {
     gkEnv* screen = GetScreen();
     const bool transition = screen && screen->IsTransitionFrame();
     if (camera && camera->IsPointOnScreen(start.x, start.y, start.z, 0.0f, false) && !transition) {
-        PlaySound(kSound_Ignite, kIgniteVolume);
+        PlaySound(kDragonWhelpSound_Ignite, kDragonWhelpIgniteVolume);
     }
     GetEnv()->AddActor(fireball);
 }
@@ -343,7 +343,7 @@ bool DragonWhelp::RappelChecks(bool hover) {
     }
     (void)hover;
     // No rappel manager runs outside the guest section: only the whelp's height lets it join.
-    const bool inBand = AboveView(kRappelTopMargin) && !AboveView(kTopMargin);
+    const bool inBand = AboveView(kDragonWhelpRappelTopMargin) && !AboveView(kDragonWhelpTopMargin);
     if (inBand) {
         m_rappelActive = false;
         if (m_cameraBound) m_cameraBound->Activate();
@@ -404,10 +404,10 @@ void DragonWhelp::UpdateHover() {
     const f32 dt = m_state.GetDeltaTime();
     const bool near = IsTargetInRangeX(m_swoopNear * (IsFire() ? kFireNearFactor : 1.0f), false);
     const bool far = !IsTargetInRangeX(m_swoopRange, false);
-    if (near) m_velocity.x = -Facing() * kHoverBack;
-    if (far) m_velocity.x = Facing() * kHoverBack;
+    if (near) m_velocity.x = -Facing() * kDragonWhelpHoverBack;
+    if (far) m_velocity.x = Facing() * kDragonWhelpHoverBack;
     if (m_behavior != kBehavior_Patrol && OffScreen(0.0f)) {
-        m_velocity.x = Facing() * kHoverChase;
+        m_velocity.x = Facing() * kDragonWhelpHoverChase;
         if (OffScreen(kFarMargin) && dt != 0.0f) {
             const f32 cameraSpeed = (GetCameraPosition().x - m_lastCameraPos.x) / dt;
             if (cameraSpeed * Facing() > 0.0f) m_velocity.x += cameraSpeed;
@@ -415,28 +415,28 @@ void DragonWhelp::UpdateHover() {
     }
     const bool rappel = m_behavior == kBehavior_RappelSwoop;
     const bool inY = IsTargetInRangeY(rappel ? kRappelInY : kHoverInY);
-    const bool above = AboveView(kTopMargin);
+    const bool above = AboveView(kDragonWhelpTopMargin);
     const bool longer = m_state.GetTimeInState() > kHoverLong;
     bool swoop = false;
     if (rappel) {
         const tbGameCamera* camera = GetEnv()->GetGameCamera();
         const f32 x = GetPosition().x;
-        if (camera && (camera->IsLeftOfView(x, kRappelSideMargin, 1.0f, false) ||
-                       camera->IsRightOfView(x, kRappelSideMargin, 1.0f, false))) {
-            m_velocity.x = Facing() * kHoverBack;
+        if (camera && (camera->IsLeftOfView(x, kDragonWhelpRappelSideMargin, 1.0f, false) ||
+                       camera->IsRightOfView(x, kDragonWhelpRappelSideMargin, 1.0f, false))) {
+            m_velocity.x = Facing() * kDragonWhelpHoverBack;
         }
         if (above && m_rappelCounter == 1) swoop = true;
     }
     if (longer || above) {
         if (inY && !above) {
-            if (m_velocity.y < 0.0f) m_velocity.y = kHoverRise;
+            if (m_velocity.y < 0.0f) m_velocity.y = kDragonWhelpHoverRise;
         } else {
-            m_acceleration.y = above ? 0.0f : kHoverFall;
+            m_acceleration.y = above ? 0.0f : kDragonWhelpHoverFall;
             if (m_velocity.y <= 0.0f) {
                 m_velocity.y = 0.0f;
                 m_acceleration.y = 0.0f;
             }
-            if (above) m_velocity.y = kHoverSink;
+            if (above) m_velocity.y = kDragonWhelpHoverSink;
         }
         if (!far && !near && longer) swoop = true;
     }
@@ -456,7 +456,7 @@ void DragonWhelp::EnterSwoopDown() {
     FaceTarget(0.0f);
     m_pAnim->PlaySequence("swoopDown", -1, 1.0f, true);
     if (m_shooting) PlayShotForm();
-    PlaySound(kSound_Swoop);
+    PlaySound(kDragonWhelpSound_Swoop);
     m_swoopTarget = GetTargetPosition();
     // C's remainder keeps the counter's sign, so a wrapped (negative) count changes nothing.
     switch (SwoopCounter() % 4) {
@@ -506,12 +506,12 @@ void DragonWhelp::OnEnterState() {
         case kState_SwoopUp:
             m_pAnim->PlaySequence("swoopUp", -1, 1.0f, true);
             if (m_shooting) PlayShotForm();
-            PlaySound(kSound_Swoop);
+            PlaySound(kDragonWhelpSound_Swoop);
             break;
         case kState_Hover:
             m_pAnim->PlaySequence(Sequence("fly"), -1, 1.0f, true);
             if (m_shooting) PlayShotForm();
-            m_velocity = tbVector3(0.0f, kHoverRise, 0.0f);
+            m_velocity = tbVector3(0.0f, kDragonWhelpHoverRise, 0.0f);
             break;
         case kState_SpawnDelay:
             m_pAnim->SetVisible(false);
@@ -570,7 +570,7 @@ void DragonWhelp::UpdateState() {
             UpdateSwoopShot();
             const bool flat = IsFire() && IsHorizontalFire();
             m_velocity = tbVector3(Facing() * kUpX, flat ? kUpYHorizontal : kUpY, 0.0f);
-            if (farOff || t > (flat ? kUpTimeHorizontal : kUpTime) || AboveView(kTopMargin)) m_state.SetState(kState_Hover);
+            if (farOff || t > (flat ? kUpTimeHorizontal : kUpTime) || AboveView(kDragonWhelpTopMargin)) m_state.SetState(kState_Hover);
             break;
         }
         case kState_Hover: UpdateHover(); break;

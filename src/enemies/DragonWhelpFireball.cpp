@@ -15,23 +15,23 @@
 
 namespace {
 
-constexpr f32 kDepth = -0.75f;
-constexpr int32 kCullMode = 2;
-constexpr f32 kHorizontalY = 0.1f;
-constexpr int32 kAttack_Thrust = 4, kAttack_Bat = 5, kAttack_Reaper = 28, kAttack_King1 = 34, kAttack_King2 = 35,
-                kAttack_KingDown = 40;
+constexpr f32 kDragonWhelpFireballDepth = -0.75f;
+constexpr int32 kDragonWhelpFireballCullMode = 2;
+constexpr f32 kDragonWhelpFireballHorizontalY = 0.1f;
+constexpr int32 kDragonWhelpFireballAttack_Thrust = 4, kDragonWhelpFireballAttack_Bat = 5, kDragonWhelpFireballAttack_Reaper = 28, kDragonWhelpFireballAttack_King1 = 34, kDragonWhelpFireballAttack_King2 = 35,
+                kDragonWhelpFireballAttack_KingDown = 40;
 constexpr uint32 kHeroes = 1, kEnemies = 2, kHeroAttacks = 4;
-constexpr int32 kSparkRow = 0;
+constexpr int32 kDragonWhelpFireballSparkRow = 0;
 
 }  // namespace
 
 DragonWhelpFireball::DragonWhelpFireball(tbEnv* env, const tbVector3& position, const tbVector3& velocity)
     : EnemyShot(env, nullptr), m_state(this), m_velocity(velocity) {
-    m_horizontal = std::fabs(velocity.y) <= kHorizontalY;
+    m_horizontal = std::fabs(velocity.y) <= kDragonWhelpFireballHorizontalY;
     AddComponent(&m_state, false);
     m_state.SetState(kState_Flying);
     SetPosition(position);
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDragonWhelpFireballDepth));
     m_pAnim->PlaySequence(m_horizontal ? "horizontal" : "idle", -1, 1.0f, true);
     AddSound();
     m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
@@ -46,7 +46,7 @@ DragonWhelpFireball::DragonWhelpFireball(tbEnv* env, const tbVector3& position, 
         if (length > 0.0f) unit = unit * (1.0f / length);
         m_pAnim->SetAngle(std::atan2(unit.y, unit.x) + kPi / 4.0f);
     }
-    SetCullMode(kCullMode);
+    SetCullMode(kDragonWhelpFireballCullMode);
     // A shot that starts inside the level bursts only once it enters geometry from outside.
     m_inSolid = OverlapsSolid();
 }
@@ -77,11 +77,11 @@ void DragonWhelpFireball::Face() {
 uint32 DragonWhelpFireball::GetHitFlags(const AttackData& attack) {
     if (m_state.GetState() == kState_Burst) return 0;
     switch (attack.GetType()) {
-        case kAttack_Thrust:
-        case kAttack_KingDown:
-        case kAttack_Reaper:
-        case kAttack_King1:
-        case kAttack_King2: return 0;
+        case kDragonWhelpFireballAttack_Thrust:
+        case kDragonWhelpFireballAttack_KingDown:
+        case kDragonWhelpFireballAttack_Reaper:
+        case kDragonWhelpFireballAttack_King1:
+        case kDragonWhelpFireballAttack_King2: return 0;
         default: return 1;
     }
 }
@@ -89,10 +89,10 @@ uint32 DragonWhelpFireball::GetHitFlags(const AttackData& attack) {
 void DragonWhelpFireball::OnDamaged(const AttackData& attack) { OnKilled(attack); }
 
 void DragonWhelpFireball::OnKilled(const AttackData& attack) {
-    if (attack.GetType() != kAttack_Bat || m_state.GetState() == kState_Burst) return;
+    if (attack.GetType() != kDragonWhelpFireballAttack_Bat || m_state.GetState() == kState_Burst) return;
     if (m_state.GetTimeInState() <= kBatDelay) return;
     if (GetEnv()) {
-        GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition(), m_pAnim->GetScale().x, kSparkRow, 0.0f));
+        GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition(), m_pAnim->GetScale().x, kDragonWhelpFireballSparkRow, 0.0f));
     }
     const f32 knock = attack.GetKnockbackDir().x;
     f32 x = m_velocity.x;

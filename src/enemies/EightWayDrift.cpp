@@ -4,9 +4,9 @@
 
 namespace {
 
-f32 Sign(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
+f32 EightWayDriftSign(f32 v) { return v < 0.0f ? -1.0f : 1.0f; }
 
-bool IsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f; }
+bool EightWayDriftIsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f; }
 
 }  // namespace
 
@@ -22,11 +22,11 @@ tbVector3 EightWayDrift::Quantise(const tbVector3& direction, const Rules& rules
     if (rules.xAlwaysSigned) {
         q.x = direction.x >= 0.0f ? 1.0f : -1.0f;
     } else {
-        q.x = std::fabs(direction.x) < rules.xDeadZone ? 0.0f : Sign(direction.x);
+        q.x = std::fabs(direction.x) < rules.xDeadZone ? 0.0f : EightWayDriftSign(direction.x);
     }
     const f32 y = std::fabs(direction.y);
     const bool still = rules.yInclusive ? y <= rules.yDeadZone : y < rules.yDeadZone;
-    q.y = still ? 0.0f : Sign(direction.y);
+    q.y = still ? 0.0f : EightWayDriftSign(direction.y);
     return q;
 }
 
@@ -34,7 +34,7 @@ void EightWayDrift::Step(const tbVector3& toTarget, f32 dt, const Rules& rules) 
     const tbVector3 q = Quantise(toTarget, rules);
     if (q.x != m_direction.x || q.y != m_direction.y) {
         m_turnTimer += dt;
-        if (m_turnTimer > rules.turnDelay || IsZero(m_direction)) {
+        if (m_turnTimer > rules.turnDelay || EightWayDriftIsZero(m_direction)) {
             m_direction = q;
             m_turnTimer = 0.0f;
         }

@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr f32 kSpriteZ = -4.5f;
+constexpr f32 kEncroacherSpriteZ = -4.5f;
 constexpr f32 kSpawnDrop = 0.5f;
-constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
-constexpr uint32 kDefenseMask = 2;
+constexpr uint32 kEncroacherFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
+constexpr uint32 kEncroacherDefenseMask = 2;
 /// The horn-jump entrance: armed within this of the view's left edge, shown this far inside it.
 constexpr f32 kArmInside = 12.8f, kAppearInside = 16.0f;
-constexpr f32 kBlinkPeriod = 1.0f / 30.0f, kAppearTime = 1.0f;
-constexpr f32 kSpinStart = 0.1f, kSpinRate = 0.75f, kShakeReach = 0.2f;
+constexpr f32 kEncroacherBlinkPeriod = 1.0f / 30.0f, kEncroacherAppearTime = 1.0f;
+constexpr f32 kEncroacherSpinStart = 0.1f, kEncroacherSpinRate = 0.75f, kEncroacherShakeReach = 0.2f;
 constexpr f32 kChargeVolume = 0.8f, kChargePitch = -0.05f;
 constexpr f32 kBurstRaise = 0.3f;
 
@@ -35,17 +35,17 @@ Encroacher::Encroacher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetTypeKey(kTypeKey);
     const char* type = spawnPoint ? spawnPoint->GetProperty("TYPE") : nullptr;
     m_dark = type && std::strcmp(type, "DARK") == 0;
-    tbAnimComponent* anim = MakeSprite(m_dark ? kDarkBundle : kBundle, tbVector3(0.0f, 0.0f, kSpriteZ));
+    tbAnimComponent* anim = MakeSprite(m_dark ? kDarkBundle : kBundle, tbVector3(0.0f, 0.0f, kEncroacherSpriteZ));
     if (m_dark && PaletteManager::Exists()) {
         anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kDarkPalette, true));
     }
-    m_combat.Init(env, anim, 1.0f, kDefenseMask, 1);
+    m_combat.Init(env, anim, 1.0f, kEncroacherDefenseMask, 1);
     SetTouchAttack(true);
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
     SetPosition(position - tbVector3(0.0f, kSpawnDrop, 0.0f));
     FaceTarget(0.0f);
-    AddEnemyFlags(kFlags);
+    AddEnemyFlags(kEncroacherFlags);
     InitPhysics();
     m_entranceArmed = false;
     if (spawnPoint && spawnPoint->HasProperty("HORNJUMP")) m_state.SetState(kEncroacherState_Hidden);
@@ -99,7 +99,7 @@ void Encroacher::OnEnterState() {
             m_pAnim->SetVisible(true);
             m_combat.SetAttackEnabled(false);
             m_combat.SetDefenseMask(0);
-            m_blinkTimer = kBlinkPeriod;
+            m_blinkTimer = kEncroacherBlinkPeriod;
             break;
         case kEncroacherState_Charge:
             m_pAnim->PlaySequence("explodeReady", -1, 1.0f);
@@ -158,21 +158,21 @@ void Encroacher::UpdateState() {
         case kEncroacherState_Appear:
             m_blinkTimer -= m_state.GetDeltaTime();
             if (m_blinkTimer <= 0.0f) {
-                m_blinkTimer = kBlinkPeriod;
+                m_blinkTimer = kEncroacherBlinkPeriod;
                 m_pAnim->ToggleVisible();
             }
-            if (t > kAppearTime) {
+            if (t > kEncroacherAppearTime) {
                 m_pAnim->SetVisible(true);
                 m_combat.SetAttackEnabled(true);
-                m_combat.SetDefenseMask(kDefenseMask);
+                m_combat.SetDefenseMask(kEncroacherDefenseMask);
                 m_state.SetState(kEncroacherState_Drift);
             }
             break;
         case kEncroacherState_Charge: {
-            if (t > kSpinStart) m_pAnim->SetAngle(kSpinRate * t);
+            if (t > kEncroacherSpinStart) m_pAnim->SetAngle(kEncroacherSpinRate * t);
             if (m_state.GetUpdateCount() % 2 == 0) {
                 tbVector3 offset = m_pAnim->GetOffset();
-                const f32 swing = m_state.GetProgress(1.0f, kSpinStart) * kShakeReach;
+                const f32 swing = m_state.GetProgress(1.0f, kEncroacherSpinStart) * kEncroacherShakeReach;
                 offset.x = offset.x > 0.0f ? -swing : swing;
                 m_pAnim->SetOffset(offset);
             }

@@ -55,7 +55,7 @@ namespace {
 
 /// (screen, spawn point, position, extents): the extents' x carries the placed facing.
 template <typename T>
-tbActor* MakeSized(const EntityCreateArgs& args) {
+tbActor* EnemyClassesMakeSized(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
 }
 
@@ -101,7 +101,7 @@ tbActor* MakeHampuf(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position).
 template <typename T>
-tbActor* MakePlaced(const EntityCreateArgs& args) {
+tbActor* EnemyClassesMakePlaced(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
@@ -115,51 +115,51 @@ struct EnemyClassRow {
     EntityFactory::CreateFn create;
 };
 constexpr EnemyClassRow kEnemyClasses[] = {
-    {"RuzezeEnemy", &MakeSized<RuzezeEnemy>},        // 18
+    {"RuzezeEnemy", &EnemyClassesMakeSized<RuzezeEnemy>},        // 18
     {"BubbleEnemy", &MakeBubble},                    // 23
     {"FlyingRat", &MakeFlyingRat},                   // 33
-    {"Jouster", &MakeSized<Jouster>},                // 35
-    {"GryphonEnemy", &MakeSized<GryphonEnemy>},      // 38
+    {"Jouster", &EnemyClassesMakeSized<Jouster>},                // 35
+    {"GryphonEnemy", &EnemyClassesMakeSized<GryphonEnemy>},      // 38
     {"Hampuf", &MakeHampuf},                         // 48
     {"BlobEnemy", &MakeSizedKind<BlobEnemy>},        // 57
-    {"HorseHopper", &MakeSized<HorseHopper>},        // 60
-    {"ArcTosser", &MakeSized<ArcTosser>},            // 91
-    {"CrowBomber", &MakeSized<CrowBomber>},          // 96
+    {"HorseHopper", &EnemyClassesMakeSized<HorseHopper>},        // 60
+    {"ArcTosser", &EnemyClassesMakeSized<ArcTosser>},            // 91
+    {"CrowBomber", &EnemyClassesMakeSized<CrowBomber>},          // 96
     {"HermitCrabEnemy", &MakeHermitCrab},            // 108
-    {"MawlemMage", &MakeSized<MawlemMage>},          // 115
-    {"Wakub", &MakeSized<Wakub>},                    // 120
-    {"AmphibianEnemy", &MakeSized<AmphibianEnemy>},  // 131
-    {"DireWolf", &MakeSized<DireWolf>},              // 142
+    {"MawlemMage", &EnemyClassesMakeSized<MawlemMage>},          // 115
+    {"Wakub", &EnemyClassesMakeSized<Wakub>},                    // 120
+    {"AmphibianEnemy", &EnemyClassesMakeSized<AmphibianEnemy>},  // 131
+    {"DireWolf", &EnemyClassesMakeSized<DireWolf>},              // 142
     {"DragonWhelp", &MakeSizedKind<DragonWhelp>},    // 147
     {"Tospel", &MakeTospel},                         // 156
-    {"BubbleDragon", &MakeSized<BubbleDragon>},      // 161
+    {"BubbleDragon", &EnemyClassesMakeSized<BubbleDragon>},      // 161
     {"GuardEnemy", &MakeSizedKind<GuardEnemy>},      // 201, 202, 203
     {"BlobThwimp", &MakeGeode},                      // 240
-    {"RuzezeMaceEnemy", &MakeSized<RuzezeMaceEnemy>},  // 241, 261
-    {"ChainMace", &MakeSized<ChainMace>},            // 252
-    {"BeetleHopper", &MakeSized<BeetleHopper>},      // 258
-    {"CrowBomberPotion", &MakeSized<CrowBomberPotion>},  // 288
-    {"FlyingRatZova", &MakeSized<FlyingRatZova>},    // 322
+    {"RuzezeMaceEnemy", &EnemyClassesMakeSized<RuzezeMaceEnemy>},  // 241, 261
+    {"ChainMace", &EnemyClassesMakeSized<ChainMace>},            // 252
+    {"BeetleHopper", &EnemyClassesMakeSized<BeetleHopper>},      // 258
+    {"CrowBomberPotion", &EnemyClassesMakeSized<CrowBomberPotion>},  // 288
+    {"FlyingRatZova", &EnemyClassesMakeSized<FlyingRatZova>},    // 322
     {"BigBlobEnemy", &MakeSizedKind<BigBlobEnemy>},  // 348
-    {"BubbleFrog", &MakeSized<BubbleFrog>},          // 350
-    {"LizardManEnemy", &MakeSized<LizardManEnemy>},  // 374
-    {"BarrelBotEnemy", &MakeSized<BarrelBotEnemy>},  // 384
-    {"HoverFatty", &MakeSized<HoverFatty>},          // 393
-    {"JellyfishEnemy", &MakeSized<JellyfishEnemy>},  // 39
-    {"LavaFish", &MakeSized<LavaFish>},              // 59
-    {"CatfishEnemy", &MakeSized<CatfishEnemy>},      // 83
-    {"Barnacle", &MakeSized<Barnacle>},              // 86
-    {"BigFish", &MakeSized<BigFish>},                // 266
-    {"FlyingStomper", &MakeSized<FlyingStomper>},    // 55
-    {"BigBug", &MakeSized<BigBug>},                  // 76
-    {"EnemyTotem", &MakePlaced<EnemyTotem>},         // 345
-    {"AnglerFish", &MakeSized<AnglerFish>},          // 107
-    {"AnglerFishDestroyZone", &MakeSized<AnglerFishZone>},  // 395
-    {"Encroacher", &MakePlaced<Encroacher>},         // 119
+    {"BubbleFrog", &EnemyClassesMakeSized<BubbleFrog>},          // 350
+    {"LizardManEnemy", &EnemyClassesMakeSized<LizardManEnemy>},  // 374
+    {"BarrelBotEnemy", &EnemyClassesMakeSized<BarrelBotEnemy>},  // 384
+    {"HoverFatty", &EnemyClassesMakeSized<HoverFatty>},          // 393
+    {"JellyfishEnemy", &EnemyClassesMakeSized<JellyfishEnemy>},  // 39
+    {"LavaFish", &EnemyClassesMakeSized<LavaFish>},              // 59
+    {"CatfishEnemy", &EnemyClassesMakeSized<CatfishEnemy>},      // 83
+    {"Barnacle", &EnemyClassesMakeSized<Barnacle>},              // 86
+    {"BigFish", &EnemyClassesMakeSized<BigFish>},                // 266
+    {"FlyingStomper", &EnemyClassesMakeSized<FlyingStomper>},    // 55
+    {"BigBug", &EnemyClassesMakeSized<BigBug>},                  // 76
+    {"EnemyTotem", &EnemyClassesMakePlaced<EnemyTotem>},         // 345
+    {"AnglerFish", &EnemyClassesMakeSized<AnglerFish>},          // 107
+    {"AnglerFishDestroyZone", &EnemyClassesMakeSized<AnglerFishZone>},  // 395
+    {"Encroacher", &EnemyClassesMakePlaced<Encroacher>},         // 119
     {"GhostEncroacher", &MakeGhost},                 // 136, 334
-    {"LadderClimber", &MakeSized<LadderClimber>},    // 148
-    {"FryFall", &MakePlaced<FryFall>},               // 236
-    {"GhostOrbChain", &MakeSized<GhostOrbChain>},    // 401
+    {"LadderClimber", &EnemyClassesMakeSized<LadderClimber>},    // 148
+    {"FryFall", &EnemyClassesMakePlaced<FryFall>},               // 236
+    {"GhostOrbChain", &EnemyClassesMakeSized<GhostOrbChain>},    // 401
 };
 
 }  // namespace

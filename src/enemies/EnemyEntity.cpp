@@ -43,8 +43,8 @@
 
 namespace {
 
-constexpr int32 kPlayerTypeKey = 1;
-constexpr f32 kHitStopShake = 0.2f;
+constexpr int32 kEnemyEntityPlayerTypeKey = 1;
+constexpr f32 kEnemyEntityHitStopShake = 0.2f;
 constexpr f32 kKnockbackSpeed = 30.0f, kStrongKnockbackSpeed = 50.0f;
 constexpr f32 kKnockbackActive = 1.0f / 6.0f, kKnockbackDeceleration = 200.0f;
 constexpr f32 kStunnedTime = 3.0f;
@@ -52,7 +52,7 @@ constexpr f32 kDefaultLock = 0.5f, kNoTargetLock = 0.1f, kAttackerLock = 2.0f;
 constexpr f32 kKingThreshold = 3.0f;
 constexpr uint32 kHazardCategory = kPhysCategory_Kill, kLavaCategory = kPhysCategory_Hazard;
 /// A contact whose normal points up at least this much is one the body stands on.
-constexpr f32 kStandNormal = 0.5f;
+constexpr f32 kEnemyEntityStandNormal = 0.5f;
 constexpr f32 kProbeInset = 0.2f, kProbeDefaultOffset = 1.0f, kBodylessHalfWidth = 0.4f;
 /// The screen-edge tests answer true this far before the edge.
 constexpr f32 kScreenEdgeLead = -1.0f;
@@ -79,7 +79,7 @@ constexpr int32 kFlag_FastEnemies = 187;
 constexpr int32 kFlag_OneHealth = 78;
 constexpr int32 kFlag_OneHealthAll = 80;
 constexpr int32 kFlag_HalfHealth = 79;
-constexpr int32 kFlag_DoubleSize = 191;
+constexpr int32 kEnemyEntityFlag_DoubleSize = 191;
 constexpr int32 kFlag_QuadSize = 192;
 constexpr int32 kFlag_SureItems = 106;
 constexpr int32 kFlag_NoItems = 266;
@@ -90,7 +90,7 @@ constexpr int32 kFlag_DoubleOrbs = 178;
 bool IsAltCampaign(uint32 hero) { return hero == kPlayerType_Devedid || hero == kPlayerType_Zova; }
 
 /// Every gkEnvPlayer is a Player; the target queries need the player's own movement answers.
-Player* AsPlayer(gkEnvPlayer* player) { return static_cast<Player*>(player); }
+Player* EnemyEntityAsPlayer(gkEnvPlayer* player) { return static_cast<Player*>(player); }
 
 /// The player whose combat core was struck: named by the core's owner entity, or, for a core
 /// that names none, the player that holds it.
@@ -98,16 +98,16 @@ Player* StruckPlayer(CombatCore* core) {
     if (!core) return nullptr;
     if (const tbActor* owner = core->GetOwnerEntity()) {
         gkEnvPlayer* player = PickupUtil::FindPlayerOf(owner);
-        return player ? AsPlayer(player) : nullptr;
+        return player ? EnemyEntityAsPlayer(player) : nullptr;
     }
     for (int32 i = 0; i < PlayerUtil::GetPlayerCount(); ++i) {
         gkEnvPlayer* player = PlayerUtil::GetPlayer(i);
-        if (player && &AsPlayer(player)->GetCombat() == core) return AsPlayer(player);
+        if (player && &EnemyEntityAsPlayer(player)->GetCombat() == core) return EnemyEntityAsPlayer(player);
     }
     return nullptr;
 }
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* EnemyEntityPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -237,8 +237,8 @@ void EnemyEntity::UpdateHitStop(f32 dt) {
     m_fHitStopTime -= dt;
     if (m_fHitStopTime > 0.0f) {
         if (m_pAnim) {
-            m_pAnim->SetOffset(m_vSavedAnimOffset + tbVector3(tbRandom::Range(-kHitStopShake, kHitStopShake),
-                                                              tbRandom::Range(-kHitStopShake, kHitStopShake), 0.0f));
+            m_pAnim->SetOffset(m_vSavedAnimOffset + tbVector3(tbRandom::Range(-kEnemyEntityHitStopShake, kEnemyEntityHitStopShake),
+                                                              tbRandom::Range(-kEnemyEntityHitStopShake, kEnemyEntityHitStopShake), 0.0f));
         }
         return;
     }
@@ -260,7 +260,7 @@ void EnemyEntity::StartHurtFlash(f32 seconds, int32 palette) {
     m_fHurtFlashTime = seconds > 0.0f ? seconds : kDefaultFlashTime;
     if (m_uPalette == kNoPalette) return;
     m_shownPalette = palette >= 0 ? palette : kHurtPalette;
-    if (m_pAnim) m_pAnim->SetOverridePalette(Palette(m_shownPalette));
+    if (m_pAnim) m_pAnim->SetOverridePalette(EnemyEntityPalette(m_shownPalette));
 }
 
 void EnemyEntity::UpdateHurtFlash(f32 dt) {
@@ -276,7 +276,7 @@ void EnemyEntity::EndHurtFlash() {
     if (!hitStopHolds) m_combat.SetAttackEnabled(m_bSavedAttackEnabled);
     if (m_uPalette == kNoPalette) return;
     m_shownPalette = m_uPalette;
-    if (m_pAnim) m_pAnim->SetOverridePalette(Palette(m_uPalette));
+    if (m_pAnim) m_pAnim->SetOverridePalette(EnemyEntityPalette(m_uPalette));
 }
 
 void EnemyEntity::Jolt(f32 strength, f32 seconds) {
@@ -303,7 +303,7 @@ bool EnemyEntity::HasPersistentSpawn() const {
 bool EnemyEntity::ApplySizeCheat() {
     if (m_pAltAnim && m_pAltAnim->IsVisible()) return false;
     f32 factor = 0.0f;
-    if (g_sessionManager.IsFlagSet(kFlag_DoubleSize)) {
+    if (g_sessionManager.IsFlagSet(kEnemyEntityFlag_DoubleSize)) {
         factor = 2.0f;
     } else if (g_sessionManager.IsFlagSet(kFlag_QuadSize)) {
         factor = 4.0f;
@@ -316,7 +316,7 @@ bool EnemyEntity::ApplySizeCheat() {
 void EnemyEntity::UndoSizeCheat(bool applied) {
     if (!applied) return;
     f32 factor = 1.0f;
-    if (g_sessionManager.IsFlagSet(kFlag_DoubleSize)) {
+    if (g_sessionManager.IsFlagSet(kEnemyEntityFlag_DoubleSize)) {
         factor = 0.5f;
     } else if (g_sessionManager.IsFlagSet(kFlag_QuadSize)) {
         factor = 0.25f;
@@ -427,7 +427,7 @@ void EnemyEntity::ApplyDifficulty() {
 
 void EnemyEntity::TargetAttacker(const AttackData& attack) {
     tbActor* attacker = attack.GetAttacker();
-    if (!attacker || attacker->GetTypeKey() != kPlayerTypeKey) return;
+    if (!attacker || attacker->GetTypeKey() != kEnemyEntityPlayerTypeKey) return;
     SetTarget(PickupUtil::FindPlayerOf(attacker));
     if (m_iTargetIndex >= 0) m_fTargetLockTime = kAttackerLock;
 }
@@ -521,7 +521,7 @@ bool EnemyEntity::IsTargetNearSpawn(f32 range, bool isSigned) {
 f32 EnemyEntity::GetTargetMoveX() {
     gkEnvPlayer* target = GetTarget();
     if (!target) return 0.0f;
-    const f32 move = AsPlayer(target)->GetBodyLastMove().x;
+    const f32 move = EnemyEntityAsPlayer(target)->GetBodyLastMove().x;
     const f32 away = GetPosition().x - GetTargetPosition().x;
     return (move > 0.0f && away > 0.0f) || (move < 0.0f && away < 0.0f) ? move : 0.0f;
 }
@@ -534,12 +534,12 @@ bool EnemyEntity::IsOnSideOfTarget(f32 direction) {
 
 bool EnemyEntity::IsTargetFalling() {
     gkEnvPlayer* target = GetTarget();
-    return target && AsPlayer(target)->GetBodyVelocity().y < kTargetFallingSpeed;
+    return target && EnemyEntityAsPlayer(target)->GetBodyVelocity().y < kTargetFallingSpeed;
 }
 
 bool EnemyEntity::IsTargetMovingVertically() {
     gkEnvPlayer* target = GetTarget();
-    return target && std::fabs(AsPlayer(target)->GetBodyVelocity().y) > kTargetStillSpeed;
+    return target && std::fabs(EnemyEntityAsPlayer(target)->GetBodyVelocity().y) > kTargetStillSpeed;
 }
 
 bool EnemyEntity::IsTargetOnGround() {
@@ -549,12 +549,12 @@ bool EnemyEntity::IsTargetOnGround() {
 
 bool EnemyEntity::IsTargetJumpStarting() {
     gkEnvPlayer* target = GetTarget();
-    return target && AsPlayer(target)->IsJumpStarting();
+    return target && EnemyEntityAsPlayer(target)->IsJumpStarting();
 }
 
 bool EnemyEntity::IsTargetAttackStarting() {
     gkEnvPlayer* target = GetTarget();
-    return target && AsPlayer(target)->IsAttackStarting();
+    return target && EnemyEntityAsPlayer(target)->IsAttackStarting();
 }
 
 void EnemyEntity::StunAllPlayers() { PlayerUtil::ScriptedHitAllActive(false); }
@@ -619,7 +619,7 @@ bool EnemyEntity::IsOnScreen(f32 margin) const {
 void EnemyEntity::OnCollision(const tbCollisionContact& contact) {
     if (m_combat.IsDead() || m_state.GetState() == kState_Death) return;
     const uint32 category = contact.otherShape.GetCategoryBits();
-    if (contact.self == m_pBody && m_pBody && contact.normal.y > kStandNormal && contact.other) {
+    if (contact.self == m_pBody && m_pBody && contact.normal.y > kEnemyEntityStandNormal && contact.other) {
         m_standingOn.Set(dynamic_cast<tbActor*>(contact.other->GetOwner()));
     }
     if ((category & kHazardCategory) && !(m_uEnemyFlags & kEnemyFlag_HazardProof)) {

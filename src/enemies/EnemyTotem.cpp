@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr uint32 kMask_Level = kPhysMask_Solid;
-constexpr uint32 kPriority = 5;
-constexpr f32 kWindFactor = 0.8f;
+constexpr uint32 kEnemyTotemMask_Level = kPhysMask_Solid;
+constexpr uint32 kEnemyTotemPriority = 5;
+constexpr f32 kEnemyTotemWindFactor = 0.8f;
 constexpr f32 kOwnerLift = 0.01f;
 constexpr f32 kWarningTime = 0.75f;
 constexpr f32 kFaceTimeMin = 3.0f, kFaceTimeSpread = 2.0f;
-constexpr f32 kLedgeDepth = 0.3f;
+constexpr f32 kEnemyTotemLedgeDepth = 0.3f;
 constexpr f32 kBoxShrink = 0.002f;
 constexpr f32 kSinkBlock = -0.8f, kLiftBlock = 0.8f, kLiftCrushed = 0.9f;
 constexpr int32 kDefaultSize = 3;
@@ -77,11 +77,11 @@ EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     const f32 bodyHalf = h > 0.0f ? h : kBlockHeight * 0.5f;
     tbPhysicsCharacterBox2D* body =
         world ? tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kHalfWidth, bodyHalf, 0.0f), world, this, 1.0f,
-                                                    kPriority, true)
+                                                    kEnemyTotemPriority, true)
               : nullptr;
     if (body) {
         body->SetTargetTransform(&GetTransform());
-        body->SetCollisionFilter(0, kMask_Level);
+        body->SetCollisionFilter(0, kEnemyTotemMask_Level);
         body->SetContactListener(this);
         body->m_pusher = 1;
         AttachPhysicsComponent(body, true);
@@ -94,7 +94,7 @@ EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     // A stack squeezed by anything at all, not only by a pushing solid, is crushed.
     if (m_pCrushDetector) m_pCrushDetector->m_forced = true;
     m_wind = new WindReceiver();
-    m_wind->SetTarget(body, kWindFactor, kWindFactor, 1.0f);
+    m_wind->SetTarget(body, kEnemyTotemWindFactor, kEnemyTotemWindFactor, 1.0f);
     m_wind->SetActive(false);
     AddComponent(m_wind, true);
     if (wall && body) {
@@ -221,7 +221,7 @@ void EnemyTotem::Walk() {
     tbVector3 v = body->GetVelocity();
     v.x = ApplyFacing(kWalkSpeed);
     body->SetVelocity(v);
-    if (TestCollisionAhead(kLedgeDepth, 0.0f) || IsLeavingCameraBounds(ApplyFacing(1.0f)) || IsTouchingWallAhead()) {
+    if (TestCollisionAhead(kEnemyTotemLedgeDepth, 0.0f) || IsLeavingCameraBounds(ApplyFacing(1.0f)) || IsTouchingWallAhead()) {
         FlipFacing();
     }
 }

@@ -19,22 +19,22 @@
 
 namespace {
 
-constexpr uint32 kMask_Level = kPhysMask_Solid;
-constexpr uint32 kPriority = 5;
-constexpr int32 kPlayerTypeKey = 1;
-constexpr int32 kType_Thrust = 7, kType_KingBlow = 34;
-constexpr uint32 kAttackFlag_FromOrigin = 0x2;
-constexpr f32 kWindFactor = 0.8f;
-constexpr f32 kHalf = 0.8f;
+constexpr uint32 kEnemyTotemPieceMask_Level = kPhysMask_Solid;
+constexpr uint32 kEnemyTotemPiecePriority = 5;
+constexpr int32 kEnemyTotemPiecePlayerTypeKey = 1;
+constexpr int32 kEnemyTotemPieceType_Thrust = 7, kEnemyTotemPieceType_KingBlow = 34;
+constexpr uint32 kEnemyTotemPieceAttackFlag_FromOrigin = 0x2;
+constexpr f32 kEnemyTotemPieceWindFactor = 0.8f;
+constexpr f32 kEnemyTotemPieceHalf = 0.8f;
 constexpr f32 kSlotTime = 0.4f, kMoveTime = 0.8f;
 constexpr f32 kShiftJiggle = 0.2f, kFaceJiggle = 0.1f, kJiggleMagnitude = 20.0f, kJiggleTime = 0.5f;
-constexpr f32 kSwayLean = 0.2f, kSwayReach = 0.2f, kSwayRate = 3.0f;
-constexpr f32 kHopGravity = -96.0f, kKnockGravity = -64.0f, kKnockRise = 5.0f, kKnockSlideTime = 0.6f;
+constexpr f32 kEnemyTotemPieceSwayLean = 0.2f, kEnemyTotemPieceSwayReach = 0.2f, kEnemyTotemPieceSwayRate = 3.0f;
+constexpr f32 kEnemyTotemPieceHopGravity = -96.0f, kEnemyTotemPieceKnockGravity = -64.0f, kEnemyTotemPieceKnockRise = 5.0f, kEnemyTotemPieceKnockSlideTime = 0.6f;
 constexpr f32 kHopFar = 15.0f, kHopNear = 8.0f, kHopHigh = 22.0f, kHopLow = 10.0f;
 constexpr int32 kHopFrame = 2, kStackFrames = 4;
 constexpr f32 kLooseZ = 2.0f;
 
-bool IsPlayer(const tbActor* actor) { return actor && actor->GetTypeKey() == kPlayerTypeKey; }
+bool IsPlayer(const tbActor* actor) { return actor && actor->GetTypeKey() == kEnemyTotemPiecePlayerTypeKey; }
 
 }  // namespace
 
@@ -43,11 +43,11 @@ EnemyTotemPiece::EnemyTotemPiece(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetTypeKey(kTypeKey);
     m_state.SetState(kState_PieceStacked);
     SetPalette(EnemyTotem::kPaletteIndex);
-    tbAnimComponent* anim = MakeSprite(EnemyTotem::kBundle, tbVector3(0.0f, -kHalf, 2.1f));
+    tbAnimComponent* anim = MakeSprite(EnemyTotem::kBundle, tbVector3(0.0f, -kEnemyTotemPieceHalf, 2.1f));
     anim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kHalf, kHalf, 0.0f), world, this, 1.0f, kPriority, true);
+            tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kEnemyTotemPieceHalf, kEnemyTotemPieceHalf, 0.0f), world, this, 1.0f, kEnemyTotemPiecePriority, true);
         if (body) {
             body->SetTargetTransform(&GetTransform());
             body->SetCollisionFilter(0, 0);
@@ -63,7 +63,7 @@ EnemyTotemPiece::EnemyTotemPiece(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     // A stack squeezed by anything at all, not only by a pushing solid, is crushed.
     if (m_pCrushDetector) m_pCrushDetector->m_forced = true;
     m_wind = new WindReceiver();
-    m_wind->SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_wind->SetTarget(m_pBody, kEnemyTotemPieceWindFactor, kEnemyTotemPieceWindFactor, 1.0f);
     m_wind->SetActive(false);
     AddComponent(m_wind, true);
     m_animOffset = anim->GetOffset();
@@ -124,7 +124,7 @@ uint32 EnemyTotemPiece::GetHitFlags(const AttackData& attack) {
     const tbVector3 knock = attack.GetKnockbackDir();
     if (knock.y < 0.0f) return kHit_Hurt;
     const f32 originX = attack.GetOrigin().x, x = GetPosition().x;
-    const bool thrust = attack.GetType() == kType_Thrust;
+    const bool thrust = attack.GetType() == kEnemyTotemPieceType_Thrust;
     if (IsFacingRight() && originX > x && (knock.x < 0.0f || thrust)) return kHit_Hurt;
     if (IsFacingLeft() && originX < x && (knock.x > 0.0f || thrust)) return kHit_Hurt;
     return kHit_TurnedAside;
@@ -142,10 +142,10 @@ void EnemyTotemPiece::OnDamaged(const AttackData& attack) {
     if (m_state.GetState() != kState_PieceStacked && m_state.GetState() != kState_Death) {
         m_state.SetState(kState_PieceKnockback);
     }
-    const bool fromOrigin = attack.HasFlags(kAttackFlag_FromOrigin);
+    const bool fromOrigin = attack.HasFlags(kEnemyTotemPieceAttackFlag_FromOrigin);
     const bool pushRight = fromOrigin ? attack.GetOrigin().x < GetPosition().x : attack.GetKnockbackDir().x > 0.0f;
     m_knockDir = pushRight ? 1.0f : -1.0f;
-    m_knockStrength = attack.GetType() == kType_KingBlow ? kStrongKnockStrength : kKnockStrength;
+    m_knockStrength = attack.GetType() == kEnemyTotemPieceType_KingBlow ? kStrongKnockStrength : kKnockStrength;
 }
 
 void EnemyTotemPiece::SetSpriteZ(f32 z) {
@@ -185,9 +185,9 @@ void EnemyTotemPiece::OnEnterState() {
             m_pAnim->PlaySequence("hop", -1, 1.0f, true);
             m_lastFrame = m_pAnim->GetFrame();
             if (body) {
-                body->SetCollisionFilter(0, kMask_Level);
+                body->SetCollisionFilter(0, kEnemyTotemPieceMask_Level);
                 body->m_pusher = 1;
-                body->m_acceleration.y = kHopGravity;
+                body->m_acceleration.y = kEnemyTotemPieceHopGravity;
             }
             FaceTarget(0.0f);
             SetSpriteZ(kLooseZ);
@@ -203,7 +203,7 @@ void EnemyTotemPiece::OnEnterState() {
                     const tbVector3 half = body->GetHalfExtents();
                     const tbShape box(body->GetPosition(), half.x, half.y, 1.0f);
                     // Knocked out inside the level, it leaves from the stack's line instead.
-                    if (world->QueryShape(box, kMask_Level, 0, false, 0)) {
+                    if (world->QueryShape(box, kEnemyTotemPieceMask_Level, 0, false, 0)) {
                         tbVector3 p = GetPosition();
                         p.x = m_fallbackX;
                         SetPosition(p);
@@ -211,10 +211,10 @@ void EnemyTotemPiece::OnEnterState() {
                 }
             }
             if (body) {
-                body->SetVelocity(tbVector3(m_knockDir * kKnockSpeed * m_knockStrength, kKnockRise, 0.0f));
+                body->SetVelocity(tbVector3(m_knockDir * kKnockSpeed * m_knockStrength, kEnemyTotemPieceKnockRise, 0.0f));
                 body->m_acceleration.x = -m_knockDir * kKnockBrake * m_knockStrength;
-                body->m_acceleration.y = kKnockGravity;
-                body->SetCollisionFilter(0, kMask_Level);
+                body->m_acceleration.y = kEnemyTotemPieceKnockGravity;
+                body->SetCollisionFilter(0, kEnemyTotemPieceMask_Level);
                 body->m_pusher = 1;
             }
             SetSpriteZ(kLooseZ);
@@ -239,7 +239,7 @@ void EnemyTotemPiece::OnEnterState() {
 
 void EnemyTotemPiece::Sway() {
     const f32 t = m_state.GetTimeInState();
-    m_slot.x = ApplyFacing(kSwayLean) + kSwayReach * std::sin(kSwayRate * m_swaySpeed * (t + m_swayPhase));
+    m_slot.x = ApplyFacing(kEnemyTotemPieceSwayLean) + kEnemyTotemPieceSwayReach * std::sin(kEnemyTotemPieceSwayRate * m_swaySpeed * (t + m_swayPhase));
 }
 
 void EnemyTotemPiece::UpdateState() {
@@ -284,7 +284,7 @@ void EnemyTotemPiece::UpdateState() {
             return;
         }
         case kState_PieceKnockback:
-            if (body && m_state.GetTimeInState() > kKnockSlideTime) {
+            if (body && m_state.GetTimeInState() > kEnemyTotemPieceKnockSlideTime) {
                 body->m_acceleration.x = 0.0f;
                 body->SetVelocity(tbVector3(0.0f, body->GetVelocity().y, 0.0f));
             }

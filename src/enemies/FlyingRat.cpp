@@ -31,35 +31,35 @@ int32 g_ratJuggleCount = 0;
 
 namespace {
 
-constexpr f32 kHealth = 1.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kOwnFlags = 0xf8;
-const tbVector3 kBodyHalf(0.8f, 0.4f, 1.0f);
-const tbVector3 kSpriteOffset(0.0f, -0.4f, -0.5f);
-constexpr f32 kTossedDepth = -4.5f, kSpriteDepth = -0.5f, kTossTime = 0.4f, kTossGravity = 2.0f;
-constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40, kAttack_Bash = 34;
-constexpr uint32 kHit_Damage = 0x1, kHit_Bounce = 0x41;
-enum Sound : int32 { kSound_Die = 204, kSound_Kick = 602, kSound_Bounce = 238 };
-constexpr uint32 kFallCategory = kPhysCategory_Enemy, kFallMask = kPhysMask_Solid;
+constexpr f32 kFlyingRatHealth = 1.0f;
+constexpr uint32 kFlyingRatDefenseMask = 2, kFlyingRatAttackMask = 1;
+constexpr uint32 kFlyingRatOwnFlags = 0xf8;
+const tbVector3 kFlyingRatBodyHalf(0.8f, 0.4f, 1.0f);
+const tbVector3 kFlyingRatSpriteOffset(0.0f, -0.4f, -0.5f);
+constexpr f32 kFlyingRatTossedDepth = -4.5f, kFlyingRatSpriteDepth = -0.5f, kFlyingRatTossTime = 0.4f, kFlyingRatTossGravity = 2.0f;
+constexpr int32 kFlyingRatAttack_Thrust = 4, kFlyingRatAttack_KingDown = 40, kFlyingRatAttack_Bash = 34;
+constexpr uint32 kFlyingRatHit_Damage = 0x1, kFlyingRatHit_Bounce = 0x41;
+enum FlyingRatSound : int32 { kFlyingRatSound_Die = 204, kFlyingRatSound_Kick = 602, kFlyingRatSound_Bounce = 238 };
+constexpr uint32 kFlyingRatFallCategory = kPhysCategory_Enemy, kFlyingRatFallMask = kPhysMask_Solid;
 constexpr f32 kChaseSpeed = 5.0f, kSwerveReach = 11.2f, kSwerveSpan = 12.8f, kSweepSpeed = 9.0f;
 constexpr f32 kChaseTop = -9.6f, kChaseBottom = 4.8f, kSweepTop = -3.2f;
 constexpr f32 kCutReach = 1.6f, kCutLead = 0.5f, kSnipHold = 0.6f, kSnipStep = 0.01f, kCutDamage = 100000.0f;
 constexpr f32 kStopDrag = 0.25f;
-constexpr f32 kGemRise = 0.3f, kGemSpread = 0.5f, kGemDelay = 0.05f;
+constexpr f32 kFlyingRatGemRise = 0.3f, kFlyingRatGemSpread = 0.5f, kFlyingRatGemDelay = 0.05f;
 constexpr int32 kGemTier = 4;
 
 /// The juggle hits' gem amounts by the hits before (rows end with 0).
 constexpr uint8 kJuggleGems[][4] = {{5, 0, 0, 0}, {10, 0, 0, 0}, {10, 10, 0, 0}, {10, 10, 10, 0}, {20, 20, 20, 0}, {0, 0, 0, 0}};
 constexpr int32 kJuggleRichFrom = 4, kJuggleEndsAt = 30;
 
-f32 UnitRandom() { return g_randomStream.Unit(); }
+f32 FlyingRatUnitRandom() { return g_randomStream.Unit(); }
 
-tbVector3 Rotated(const tbVector3& v, f32 degrees) {
+tbVector3 FlyingRatRotated(const tbVector3& v, f32 degrees) {
     const f32 a = degrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
     return tbVector3(v.x * c - v.y * s, v.x * s + v.y * c, 0.0f);
 }
 
-tbVector3 Normalised(const tbVector3& v) {
+tbVector3 FlyingRatNormalised(const tbVector3& v) {
     const f32 l = std::sqrt(v.x * v.x + v.y * v.y);
     return l > 0.0f ? tbVector3(v.x / l, v.y / l, 0.0f) : tbVector3();
 }
@@ -84,7 +84,7 @@ FlyingRat::FlyingRat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     m_state.SetState(kRatState_Hover);
     m_scissors = scissors != 0;
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kBodyHalf, world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kFlyingRatBodyHalf, world, this, 1.0f, 0, 0, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetCollisionFilter(0, 0);
@@ -92,7 +92,7 @@ FlyingRat::FlyingRat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
             AttachPhysicsComponent(m_pBody, true);
         }
     }
-    tbAnimComponent* anim = MakeSprite(Bundle(m_scissors), kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(Bundle(m_scissors), kFlyingRatSpriteOffset);
     anim->PlaySequence("idle", -1, 1.0f, true);
     if (tbGameFlow::GetState() == GAMESTATE_CHALLENGE_FIGLINK_20) {
         if (auto* flash = new (std::nothrow) LightningFlashComponent()) {
@@ -100,10 +100,10 @@ FlyingRat::FlyingRat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
             AddComponent(flash, true);
         }
     }
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kFlyingRatHealth, kFlyingRatDefenseMask, kFlyingRatAttackMask);
     SetTouchAttack(true);
     FaceTarget(0.0f);
-    AddEnemyFlags(kOwnFlags);
+    AddEnemyFlags(kFlyingRatOwnFlags);
     m_juggleHits = 0;
     InitPhysics();
 }
@@ -126,40 +126,40 @@ void FlyingRat::Launch(bool faceRight) {
     m_state.SetState(kRatState_Tossed);
     if (faceRight) FaceRight(); else FaceLeft();
     if (!m_pBody) return;
-    m_pBody->SetVelocityX(ApplyFacing(15.0f + 5.0f * UnitRandom()));
-    m_pBody->SetVelocityY(18.0f + 2.0f * UnitRandom());
+    m_pBody->SetVelocityX(ApplyFacing(15.0f + 5.0f * FlyingRatUnitRandom()));
+    m_pBody->SetVelocityY(18.0f + 2.0f * FlyingRatUnitRandom());
     m_pBody->EnableGravity(true);
-    m_pBody->SetGravityScale(kTossGravity);
+    m_pBody->SetGravityScale(kFlyingRatTossGravity);
 }
 
 uint32 FlyingRat::GetHitFlags(const AttackData& attack) {
-    if (m_scissors && m_state.GetState() == kState_Death) return kHit_Damage;
+    if (m_scissors && m_state.GetState() == kState_Death) return kFlyingRatHit_Damage;
     const uint32 base = EnemyEntity::GetHitFlags(attack);
     if (base == 0) return 0;
     const int32 type = attack.GetType();
-    if (type == kAttack_Thrust || type == kAttack_KingDown) return kHit_Bounce;
+    if (type == kFlyingRatAttack_Thrust || type == kFlyingRatAttack_KingDown) return kFlyingRatHit_Bounce;
     if (attack.GetSubKind() == 5 || attack.GetSubKind() == 6) return base;
-    return kHit_Damage;
+    return kFlyingRatHit_Damage;
 }
 
 void FlyingRat::OnKilled(const AttackData& attack) {
     EnemyEntity::OnKilled(attack);
-    PlaySound(m_scissors ? kSound_Kick : kSound_Die);
+    PlaySound(m_scissors ? kFlyingRatSound_Kick : kFlyingRatSound_Die);
     ReleaseSpawner();
     tbVector3 v(3.0f, 5.0f, 0.0f);
-    if (attack.GetType() == kAttack_Bash) v.x = 18.0f + 4.0f * UnitRandom();
-    if (m_scissors) v = tbVector3(25.0f + (16.0f * UnitRandom() - 8.0f), 20.0f, 0.0f);
+    if (attack.GetType() == kFlyingRatAttack_Bash) v.x = 18.0f + 4.0f * FlyingRatUnitRandom();
+    if (m_scissors) v = tbVector3(25.0f + (16.0f * FlyingRatUnitRandom() - 8.0f), 20.0f, 0.0f);
     const f32 knockX = attack.GetKnockbackDir().x;
     if (knockX < 0.0f || (knockX == 0.0f && IsFacingLeft())) v.x = -v.x;
     if (m_scissors) {
         m_deathDrag = -v.x;
         m_lastVelocityX = v.x;
         if (g_ratJuggleCount <= kJuggleCap) {
-            const tbVector3 at = GetPosition() + tbVector3(0.0f, kGemRise, 0.0f);
+            const tbVector3 at = GetPosition() + tbVector3(0.0f, kFlyingRatGemRise, 0.0f);
             const uint8* gems = JuggleGems(m_juggleHits);
             for (int32 i = 0; i < 4 && gems[i] != 0; ++i) {
-                RirozudoPickup::DropRandomGem(GetEnv(), at, gems[i], tbRandom::Range(-kGemSpread, kGemSpread), 0, kGemTier,
-                                              kGemDelay);
+                RirozudoPickup::DropRandomGem(GetEnv(), at, gems[i], tbRandom::Range(-kFlyingRatGemSpread, kFlyingRatGemSpread), 0, kGemTier,
+                                              kFlyingRatGemDelay);
             }
         }
         ++m_juggleHits;
@@ -193,8 +193,8 @@ void FlyingRat::OnEnterState() {
                 if (m_pBody) m_pBody->EnableGravity(true);
                 if (m_scissors) {
                     if (CameraBoundComponent* bound = FindComponent<CameraBoundComponent>()) bound->SetFollow(false);
-                    if (m_pBody) m_pBody->SetCollisionFilter(kFallCategory, kFallMask);
-                    m_combat.SetDefenseMask(kDefenseMask);
+                    if (m_pBody) m_pBody->SetCollisionFilter(kFlyingRatFallCategory, kFlyingRatFallMask);
+                    m_combat.SetDefenseMask(kFlyingRatDefenseMask);
                 }
             }
             const f32 vx = m_pBody ? m_pBody->GetLinearVelocity().x : 0.0f;
@@ -209,8 +209,8 @@ void FlyingRat::OnEnterState() {
             m_baseY = GetPosition().y;
             break;
         case kRatState_Dive: {
-            const tbVector3 toTarget = Normalised(GetTargetPosition() - GetPosition());
-            const tbVector3 d = Normalised(Rotated(toTarget, tbRandom::Range(-kDiveSpread, kDiveSpread)));
+            const tbVector3 toTarget = FlyingRatNormalised(GetTargetPosition() - GetPosition());
+            const tbVector3 d = FlyingRatNormalised(FlyingRatRotated(toTarget, tbRandom::Range(-kDiveSpread, kDiveSpread)));
             const tbVector3 v(kDiveSpeed * d.x, kDiveSpeed * d.y, 0.0f);
             if (m_pBody) m_pBody->SetLinearVelocity(v);
             if (v.x < 0.0f) FaceLeft(); else if (v.x > 0.0f) FaceRight();
@@ -244,7 +244,7 @@ void FlyingRat::OnEnterState() {
         case kRatState_Tossed:
             if (anim) {
                 anim->PlaySequence("deathRat");
-                anim->SetOffset(tbVector3(kSpriteOffset.x, kSpriteOffset.y, kTossedDepth));
+                anim->SetOffset(tbVector3(kFlyingRatSpriteOffset.x, kFlyingRatSpriteOffset.y, kFlyingRatTossedDepth));
             }
             FlipFacing();
             break;
@@ -269,7 +269,7 @@ void FlyingRat::StepChase(f32 dt) {
             m_swerveTween.Start(kTweenCurve_InOutQuad, 0.5f);
             m_swerveSide = side;
         }
-        direction = Normalised(tbVector3(d.x, aimY, 0.0f));
+        direction = FlyingRatNormalised(tbVector3(d.x, aimY, 0.0f));
     }
     const tbVector3 v = direction * (kChaseSpeed * m_speedTween.m_value);
     if (m_pBody) m_pBody->SetLinearVelocity(tbVector3(v.x, v.y, 0.0f));
@@ -335,7 +335,7 @@ void FlyingRat::UpdateState() {
                 vx = -m_lastVelocityX;
                 m_pBody->SetVelocityX(vx);
                 m_deathDrag = -vx;
-                PlaySound(kSound_Bounce);
+                PlaySound(kFlyingRatSound_Bounce);
             }
             m_lastVelocityX = m_pBody->GetLinearVelocity().x;
             break;
@@ -367,8 +367,8 @@ void FlyingRat::UpdateState() {
         case kRatState_Hold:
         case kRatState_Snip: break;
         case kRatState_Tossed:
-            if (t > kTossTime) {
-                if (m_pAnim) m_pAnim->SetOffset(tbVector3(kSpriteOffset.x, kSpriteOffset.y, kSpriteDepth));
+            if (t > kFlyingRatTossTime) {
+                if (m_pAnim) m_pAnim->SetOffset(tbVector3(kFlyingRatSpriteOffset.x, kFlyingRatSpriteOffset.y, kFlyingRatSpriteDepth));
                 if (m_pBody) {
                     m_pBody->SetLinearVelocity(tbVector3());
                     m_pBody->SetGravityScale(0.0f);

@@ -9,20 +9,20 @@
 #include "anim/tbAnimRenderObject.h"
 
 namespace {
-constexpr uint32 kKingHeroType = 3;
-constexpr f32 kAnimDepth = -0.49f;
+constexpr uint32 kFlyingRatPropellorKingHeroType = 3;
+constexpr f32 kFlyingRatPropellorAnimDepth = -0.49f;
 }  // namespace
 
 const char* FlyingRatPropellor::Bundle() {
     if (g_wingedRats != 0) return "enemies/flyingRatWings.anb";
-    if (g_saveSlot.uPlayerType == kKingHeroType) return "enemies/flyingRatWPal.anb";
+    if (g_saveSlot.uPlayerType == kFlyingRatPropellorKingHeroType) return "enemies/flyingRatWPal.anb";
     return "enemies/flyingRat.anb";
 }
 
 FlyingRatPropellor::FlyingRatPropellor(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool flag)
     : tbActor(env, spawnPoint) {
     SetPosition(position);
-    m_anim = PickupUtil::AddSprite(this, Bundle(), tbVector3(0.0f, 0.0f, kAnimDepth));
+    m_anim = PickupUtil::AddSprite(this, Bundle(), tbVector3(0.0f, 0.0f, kFlyingRatPropellorAnimDepth));
     m_anim->PlaySequence("deathPropeller", -1, 1.0f, true);
     m_anim->GetRenderObject().m_drawDepth = kDepth;
     m_velocity = tbVector3(flag ? -kSpeedX : kSpeedX, kSpeedY, 0.0f);

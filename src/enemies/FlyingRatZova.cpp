@@ -24,29 +24,29 @@ int32 FlyingRatZova::s_devoveRatsAsked = 0;
 
 namespace {
 
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kOwnFlags = 0xc8;
-constexpr f32 kLower = 0.5f;
-const tbVector3 kSpriteOffset(0.0f, 0.0f, -4.5f);
-constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40, kAttack_Bash = 34;
-constexpr uint32 kHit_Damage = 0x1, kHit_Bounce = 0x41, kHit_FromOrigin = 0x2;
-enum Sound : int32 { kSound_Die = 204 };
-constexpr f32 kBobAmplitude = 0.25f, kSingleSpeed = 5.0f, kStill = 0.2f;
+constexpr uint32 kFlyingRatZovaDefenseMask = 2, kFlyingRatZovaAttackMask = 1;
+constexpr uint32 kFlyingRatZovaOwnFlags = 0xc8;
+constexpr f32 kFlyingRatZovaLower = 0.5f;
+const tbVector3 kFlyingRatZovaSpriteOffset(0.0f, 0.0f, -4.5f);
+constexpr int32 kFlyingRatZovaAttack_Thrust = 4, kFlyingRatZovaAttack_KingDown = 40, kFlyingRatZovaAttack_Bash = 34;
+constexpr uint32 kFlyingRatZovaHit_Damage = 0x1, kFlyingRatZovaHit_Bounce = 0x41, kFlyingRatZovaHit_FromOrigin = 0x2;
+enum FlyingRatZovaSound : int32 { kFlyingRatZovaSound_Die = 204 };
+constexpr f32 kFlyingRatZovaBobAmplitude = 0.25f, kFlyingRatZovaSingleSpeed = 5.0f, kFlyingRatZovaStill = 0.2f;
 /// The debris animation of a dead flying rat.
 constexpr int32 kRatPiece = 62;
 constexpr f32 kPieceLife = 3.0f;
 
-f32 UnitRandom() { return g_randomStream.Unit(); }
+f32 FlyingRatZovaUnitRandom() { return g_randomStream.Unit(); }
 
 const char* StackBundle() { return g_wingedRats != 0 ? "enemies/ratZovaWings.anb" : "enemies/ratZova.anb"; }
 const char* SingleBundle() { return g_wingedRats != 0 ? "enemies/flyingRatWings.anb" : "enemies/flyingRatWPal.anb"; }
 
-tbVector3 Rotated(const tbVector3& v, f32 degrees) {
+tbVector3 FlyingRatZovaRotated(const tbVector3& v, f32 degrees) {
     const f32 a = degrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
     return tbVector3(v.x * c - v.y * s, v.x * s + v.y * c, 0.0f);
 }
 
-tbVector3 Normalised(const tbVector3& v) {
+tbVector3 FlyingRatZovaNormalised(const tbVector3& v) {
     const f32 l = std::sqrt(v.x * v.x + v.y * v.y);
     return l > 0.0f ? tbVector3(v.x / l, v.y / l, 0.0f) : tbVector3();
 }
@@ -66,7 +66,7 @@ FlyingRatZova::FlyingRatZova(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     SetCullMode(kCull_OnAreaChange);
     m_state.SetState(kRatZovaState_Hover);
     SetPalette(kPalette);
-    tbAnimComponent* anim = MakeSprite(StackBundle(), kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(StackBundle(), kFlyingRatZovaSpriteOffset);
     f32 health = kMaxRats;
     if (spawnPoint) {
         health = spawnPoint->GetPropertyFloat("HEALTH", health);
@@ -79,13 +79,13 @@ FlyingRatZova::FlyingRatZova(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     if (PaletteManager::Exists()) {
         anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_devove ? kDevovePalette : kPalette, true));
     }
-    m_combat.Init(env, anim, kMaxRats, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kMaxRats, kFlyingRatZovaDefenseMask, kFlyingRatZovaAttackMask);
     SetTouchAttack(true);
     m_combat.SetHealth(health);
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
-    SetPosition(position - tbVector3(0.0f, kLower, 0.0f));
-    AddEnemyFlags(kOwnFlags);
+    SetPosition(position - tbVector3(0.0f, kFlyingRatZovaLower, 0.0f));
+    AddEnemyFlags(kFlyingRatZovaOwnFlags);
     InitPhysics();
     if (scale.x < 0.0f) FlipFacing();
 }
@@ -97,7 +97,7 @@ int32 FlyingRatZova::Rats() const { return int32(m_combat.GetHealth()); }
 uint32 FlyingRatZova::GetHitFlags(const AttackData& attack) {
     if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
     const int32 type = attack.GetType();
-    return (type == kAttack_Thrust || type == kAttack_KingDown) ? kHit_Bounce : kHit_Damage;
+    return (type == kFlyingRatZovaAttack_Thrust || type == kFlyingRatZovaAttack_KingDown) ? kFlyingRatZovaHit_Bounce : kFlyingRatZovaHit_Damage;
 }
 
 void FlyingRatZova::PlayIdle() {
@@ -148,12 +148,12 @@ void FlyingRatZova::AskDevoveRat(const tbVector3& at, const tbVector3& velocity)
 }
 
 void FlyingRatZova::ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFactor) {
-    const f32 a = spreadY * UnitRandom() - spreadY * 0.5f;
-    const f32 b = spreadX * UnitRandom() - spreadX * 0.5f;
+    const f32 a = spreadY * FlyingRatZovaUnitRandom() - spreadY * 0.5f;
+    const f32 b = spreadX * FlyingRatZovaUnitRandom() - spreadX * 0.5f;
     const tbVector3 spot = GetPosition() + tbVector3(b, a, 0.0f);
     ++s_thrownRats;
     if (m_devove) {
-        AskDevoveRat(spot, tbVector3(m_knockDirection * speed * speedFactor, 6.0f * UnitRandom() + 2.0f, 0.0f));
+        AskDevoveRat(spot, tbVector3(m_knockDirection * speed * speedFactor, 6.0f * FlyingRatZovaUnitRandom() + 2.0f, 0.0f));
         return;
     }
     DebrisEffect::SpawnPiece(GetEnv(), spot, kRatPiece, 1.0f, m_knockDirection < 0.0f ? -1.0f : 1.0f, 0.0f, kPieceLife);
@@ -161,14 +161,14 @@ void FlyingRatZova::ThrowRat(f32 speed, f32 spreadX, f32 spreadY, f32 speedFacto
 
 void FlyingRatZova::OnDamaged(const AttackData& attack) {
     const int32 type = attack.GetType();
-    if (type != kAttack_Thrust) m_lastBasher = -1;
+    if (type != kFlyingRatZovaAttack_Thrust) m_lastBasher = -1;
     if (m_lastBasher < 0) {
         const bool fromRight = attack.GetOrigin().x > GetPosition().x;
-        const bool left = (attack.GetFlags() & kHit_FromOrigin) ? fromRight : attack.GetKnockbackDir().x < 0.0f;
+        const bool left = (attack.GetFlags() & kFlyingRatZovaHit_FromOrigin) ? fromRight : attack.GetKnockbackDir().x < 0.0f;
         m_knockDirection = left ? -1.0f : 1.0f;
     }
     m_lastAttackType = type;
-    if (attack.IsFromPlayer() && type == kAttack_Bash) m_lastBasher = attack.GetPlayerIndex();
+    if (attack.IsFromPlayer() && type == kFlyingRatZovaAttack_Bash) m_lastBasher = attack.GetPlayerIndex();
     m_state.SetState(kRatZovaState_Knocked, true);
     EnemyEntity::OnDamaged(attack);
     m_ratsToDrop = int32(attack.GetDamageDealt());
@@ -177,9 +177,9 @@ void FlyingRatZova::OnDamaged(const AttackData& attack) {
 void FlyingRatZova::OnKilled(const AttackData& attack) {
     EnemyEntity::OnKilled(attack);
     m_ratsToDrop = int32(attack.GetDamageDealt());
-    PlaySound(kSound_Die);
+    PlaySound(kFlyingRatZovaSound_Die);
     m_lastAttackType = attack.GetType();
-    f32 speed = m_lastAttackType == kAttack_Bash ? 18.0f + 4.0f * UnitRandom() : 3.0f;
+    f32 speed = m_lastAttackType == kFlyingRatZovaAttack_Bash ? 18.0f + 4.0f * FlyingRatZovaUnitRandom() : 3.0f;
     const f32 knockX = attack.GetKnockbackDir().x;
     if (knockX < 0.0f || (knockX == 0.0f && IsFacingLeft())) speed = -speed;
     m_velocity = tbVector3(speed, 5.0f, 0.0f);
@@ -192,7 +192,7 @@ void FlyingRatZova::OnEnterState() {
         case kState_Death: {
             EnemyEntity::OnEnterState();
             for (; m_ratsToDrop > 1; --m_ratsToDrop) {
-                ThrowRat(m_lastAttackType == kAttack_Bash ? 18.0f + 4.0f * UnitRandom() : 2.0f, 4.0f, 3.0f, 1.0f);
+                ThrowRat(m_lastAttackType == kFlyingRatZovaAttack_Bash ? 18.0f + 4.0f * FlyingRatZovaUnitRandom() : 2.0f, 4.0f, 3.0f, 1.0f);
             }
             PlayIdle();
             if (GetDeathFlags() & kDeath_BonusMoney) {
@@ -224,10 +224,10 @@ void FlyingRatZova::OnEnterState() {
             break;
         case kRatZovaState_Dive: {
             const f32 spread = DiveSpread(h);
-            const tbVector3 toTarget = Normalised(GetTargetPosition() - GetPosition());
-            m_diveDirection = Normalised(Rotated(toTarget, tbRandom::Range(-spread, spread)));
+            const tbVector3 toTarget = FlyingRatZovaNormalised(GetTargetPosition() - GetPosition());
+            m_diveDirection = FlyingRatZovaNormalised(FlyingRatZovaRotated(toTarget, tbRandom::Range(-spread, spread)));
             if (h <= 1) {
-                m_velocity = m_diveDirection * kSingleSpeed;
+                m_velocity = m_diveDirection * kFlyingRatZovaSingleSpeed;
                 m_acceleration = tbVector3();
             } else {
                 m_acceleration = m_diveDirection * DiveAcceleration(h);
@@ -236,9 +236,9 @@ void FlyingRatZova::OnEnterState() {
             break;
         }
         case kRatZovaState_Knocked: {
-            PlaySound(kSound_Die);
+            PlaySound(kFlyingRatZovaSound_Die);
             for (; m_ratsToDrop > 0; --m_ratsToDrop) {
-                ThrowRat(m_lastAttackType == kAttack_Bash ? 18.0f + 4.0f * UnitRandom() : 2.0f, 0.6f, 0.6f, 0.5f);
+                ThrowRat(m_lastAttackType == kFlyingRatZovaAttack_Bash ? 18.0f + 4.0f * FlyingRatZovaUnitRandom() : 2.0f, 0.6f, 0.6f, 0.5f);
             }
             const f32 d = m_knockDirection * tbRandom::Range(3.2f, 7.2f);
             m_velocity.x = (d < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(d));
@@ -278,7 +278,7 @@ void FlyingRatZova::UpdateState() {
                 ApplyDrag(f32(5 - h), f32(5 - h));
                 ClampSpeed();
             }
-            m_bobOffset = kBobAmplitude * std::sin(2.0f * kPi * t / BobPeriod(h));
+            m_bobOffset = kFlyingRatZovaBobAmplitude * std::sin(2.0f * kPi * t / BobPeriod(h));
             p.y += m_bobOffset;
             SetPosition(p);
             if (t >= HoverTime(h)) m_state.SetState(kRatZovaState_Dive);
@@ -290,10 +290,10 @@ void FlyingRatZova::UpdateState() {
             break;
         case kRatZovaState_Knocked: {
             SetPosition(p);
-            if (std::fabs(m_velocity.y) <= kStill) m_velocity.y = 0.0f;
+            if (std::fabs(m_velocity.y) <= kFlyingRatZovaStill) m_velocity.y = 0.0f;
             // The knock goes on while the deceleration still works against the motion.
             const bool braking = (m_velocity.x < 0.0f) != (m_acceleration.x < 0.0f);
-            if (!(std::fabs(m_velocity.x) > kStill && braking)) {
+            if (!(std::fabs(m_velocity.x) > kFlyingRatZovaStill && braking)) {
                 m_velocity = m_acceleration = tbVector3();
                 m_state.SetState(kRatZovaState_Dive);
             }

@@ -19,17 +19,17 @@
 
 namespace {
 
-constexpr f32 kGravity = 3.0f;
-constexpr uint32 kMask_Level = kPhysMask_Solid;
+constexpr f32 kFlyingStomperGravity = 3.0f;
+constexpr uint32 kFlyingStomperMask_Level = kPhysMask_Solid;
 constexpr f32 kLurkRaise = 24.0f, kLurkTime = 1.25f;
 constexpr f32 kDropSpeed = -2.0f, kIntroDropTime = 0.4f;
-constexpr f32 kRiseTime = 2.0f, kRiseRampTime = 0.75f, kRiseTop = 6.8f, kAltRiseTop = 1.5f;
+constexpr f32 kFlyingStomperRiseTime = 2.0f, kFlyingStomperRiseRampTime = 0.75f, kFlyingStomperRiseTop = 6.8f, kFlyingStomperAltRiseTop = 1.5f;
 constexpr f32 kRiseAcceleration = 85.0f, kAltRiseAcceleration = 225.0f;
 constexpr f32 kLiftOffTime = 1.8f, kLiftOffSpeedX = 6.5f, kLiftOffSpeedY = 4.0f, kAltLevelOffTime = 1.1f;
 constexpr f32 kFallSpeedX = 4.0f, kStompTime = 2.5f;
-constexpr f32 kStrainSpeed = 2.0f, kFallAnimSpeed = 0.5f, kDeathAnimSpeed = 4.0f;
-constexpr f32 kShakeMagnitude = 6.0f, kShakeTime = 0.533334f;
-constexpr f32 kDeathTime = 1.8f;
+constexpr f32 kFlyingStomperStrainSpeed = 2.0f, kFlyingStomperFallAnimSpeed = 0.5f, kFlyingStomperDeathAnimSpeed = 4.0f;
+constexpr f32 kFlyingStomperShakeMagnitude = 6.0f, kFlyingStomperShakeTime = 0.533334f;
+constexpr f32 kFlyingStomperDeathTime = 1.8f;
 constexpr f32 kDeathCry1 = 0.2f, kDeathCry2 = 0.5f, kDeathCry3 = 0.8f;
 constexpr f32 kSweatDepth = -1.5f, kSweatLeftShift = 1.2f, kSweatZ = 0.0001f;
 constexpr const char* kSweatNodes[FlyingStomper::kSweatCount] = {"sweatEmitter", "sweatEmitter2", "sweatEmitter3"};
@@ -40,14 +40,14 @@ constexpr int32 kType_ReaperSpin = 27;
 constexpr int32 kDropItem = 1;
 constexpr uint32 kDropFlag_Second = 0x40, kDropFlag_Loot = 0x10;
 constexpr f32 kBurstHalfWidth = 5.5f, kBurstHalfHeight = 4.5f, kBurstCount = 5.0f, kBurstInterval = 1.0f;
-enum Sound : int32 {
-    kSound_Drop = 245,
-    kSound_Intro = 206,
-    kSound_SpinUp = 205,
-    kSound_Land = 246,
-    kSound_LargeLand = 193,
-    kSound_Cry = 276,
-    kSound_Explode = 201,
+enum FlyingStomperSound : int32 {
+    kFlyingStomperSound_Drop = 245,
+    kFlyingStomperSound_Intro = 206,
+    kFlyingStomperSound_SpinUp = 205,
+    kFlyingStomperSound_Land = 246,
+    kFlyingStomperSound_LargeLand = 193,
+    kFlyingStomperSound_Cry = 276,
+    kFlyingStomperSound_Explode = 201,
 };
 
 }  // namespace
@@ -60,7 +60,7 @@ FlyingStomper::FlyingStomper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kHalfHeight, 2.0f));
     anim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfWidth, kHalfHeight, 1.0f), world, this, kGravity,
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfWidth, kHalfHeight, 1.0f), world, this, kFlyingStomperGravity,
                                                 0, 0, false);
         if (m_pBody) {
             m_pBody->SetContactListener(this);
@@ -163,11 +163,11 @@ void FlyingStomper::ThrowBomb(const tbVector3& at, f32 vx, f32 vy, bool setWord)
 }
 
 void FlyingStomper::Stomp() {
-    PlaySound(kSound_Land);
-    PlaySound(kSound_LargeLand);
-    m_pAnim->SetSpeed(kFallAnimSpeed);
+    PlaySound(kFlyingStomperSound_Land);
+    PlaySound(kFlyingStomperSound_LargeLand);
+    m_pAnim->SetSpeed(kFlyingStomperFallAnimSpeed);
     SetBodyVelocity(0.0f, 0.0f);
-    if (tbGameCamera* camera = GetEnv()->GetGameCamera()) camera->AddShake(kShakeMagnitude, kShakeTime);
+    if (tbGameCamera* camera = GetEnv()->GetGameCamera()) camera->AddShake(kFlyingStomperShakeMagnitude, kFlyingStomperShakeTime);
     QuakePlayers();
     const tbVector3 p = GetPosition();
     const f32 cameraX = GetCameraPosition().x;
@@ -192,39 +192,39 @@ void FlyingStomper::OnEnterState() {
             SetGravityScale(0.0f);
             break;
         case kStomperState_Drop:
-            SetGravityScale(kGravity);
+            SetGravityScale(kFlyingStomperGravity);
             SetBodyVelocity(GetBodyVelocity().x, kDropSpeed);
             m_pAnim->PlaySequence("idle", -1, 1.0f, true);
             if (gkEnv* screen = GetScreen()) screen->AddScreenWallsAt(kWallSides, 0.0f, 0.0f, 1.6f, 0);
-            PlaySound(kSound_Drop);
+            PlaySound(kFlyingStomperSound_Drop);
             break;
         case kStomperState_Rise:
-            m_pAnim->SetSpeed(kStrainSpeed);
+            m_pAnim->SetSpeed(kFlyingStomperStrainSpeed);
             SetGravityScale(0.0f);
-            if (m_pBody) m_pBody->SetCollisionFilter(0, kMask_Level);
-            PlaySound(kSound_Intro);
+            if (m_pBody) m_pBody->SetCollisionFilter(0, kFlyingStomperMask_Level);
+            PlaySound(kFlyingStomperSound_Intro);
             break;
         case kStomperState_LiftOff:
-            m_pAnim->SetSpeed(kStrainSpeed);
+            m_pAnim->SetSpeed(kFlyingStomperStrainSpeed);
             SetGravityScale(0.0f);
             SetSweat(true);
-            PlaySound(kSound_SpinUp);
+            PlaySound(kFlyingStomperSound_SpinUp);
             break;
         case kStomperState_Fall:
-            m_pAnim->SetSpeed(kFallAnimSpeed);
-            SetGravityScale(kGravity);
+            m_pAnim->SetSpeed(kFlyingStomperFallAnimSpeed);
+            SetGravityScale(kFlyingStomperGravity);
             break;
         case kStomperState_Stomp: Stomp(); break;
         case kState_Death: {
-            m_pAnim->SetSpeed(kDeathAnimSpeed);
+            m_pAnim->SetSpeed(kFlyingStomperDeathAnimSpeed);
             m_combat.ClearAttackMask();
-            StartHurtFlash(kDeathTime, -1);
+            StartHurtFlash(kFlyingStomperDeathTime, -1);
             SetBodyVelocity(0.0f, 0.0f);
             SetGravityScale(0.0f);
             RecordKill();
             const tbVector3 p = GetPosition();
             const int32 money = TakeMoneyValue();
-            auto* death = new ExplodingDeath(GetEnv(), p.x, p.y, p.z, kDeathTime, kDropItem, uint32(money > 0 ? money : 0),
+            auto* death = new ExplodingDeath(GetEnv(), p.x, p.y, p.z, kFlyingStomperDeathTime, kDropItem, uint32(money > 0 ? money : 0),
                                              0.0f, 0.0f, 0.0f, kBurstHalfWidth, kBurstHalfHeight, kBurstCount,
                                              kBurstInterval);
             if (GetEnemyFlags() & kDropFlag_Second) {
@@ -254,17 +254,17 @@ void FlyingStomper::UpdateState() {
             }
             break;
         case kStomperState_Rise: {
-            const f32 top = m_altCampaign ? kAltRiseTop : kRiseTop;
+            const f32 top = m_altCampaign ? kFlyingStomperAltRiseTop : kFlyingStomperRiseTop;
             f32 vy = GetBodyVelocity().y;
-            if (t <= kRiseRampTime) {
+            if (t <= kFlyingStomperRiseRampTime) {
                 vy += m_state.GetDeltaTime() * (m_altCampaign ? kAltRiseAcceleration : kRiseAcceleration);
                 if (vy > top) vy = top;
             } else {
                 SetSweat(true);
-                vy = (1.0f - (t - kRiseRampTime) / (kRiseTime - kRiseRampTime)) * top;
+                vy = (1.0f - (t - kFlyingStomperRiseRampTime) / (kFlyingStomperRiseTime - kFlyingStomperRiseRampTime)) * top;
             }
             SetBodyVelocity(GetBodyVelocity().x, vy);
-            if (t > kRiseTime) m_state.SetState(kStomperState_Drop);
+            if (t > kFlyingStomperRiseTime) m_state.SetState(kStomperState_Drop);
             break;
         }
         case kStomperState_LiftOff: {
@@ -285,9 +285,9 @@ void FlyingStomper::UpdateState() {
             break;
         case kState_Death:
             if (m_state.PassedTime(kDeathCry1) || m_state.PassedTime(kDeathCry2) || m_state.PassedTime(kDeathCry3)) {
-                PlaySound(kSound_Cry);
+                PlaySound(kFlyingStomperSound_Cry);
             }
-            if (m_state.PassedTime(kDeathCry3)) PlaySound(kSound_Explode);
+            if (m_state.PassedTime(kDeathCry3)) PlaySound(kFlyingStomperSound_Explode);
             if (GetHurtFlashTime() <= 0.0f) SetFlag(0);
             break;
         default: EnemyEntity::UpdateState(); break;

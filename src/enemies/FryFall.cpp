@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr f32 kTile = 1.6f;
-constexpr f32 kSpriteZ = -4.5f;
-constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
-constexpr f32 kDefaultStartOffset = 3.2f, kPathLift = 0.8f, kDefaultWidth = 5.6f;
+constexpr f32 kFryFallTile = 1.6f;
+constexpr f32 kFryFallSpriteZ = -4.5f;
+constexpr uint32 kFryFallFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
+constexpr f32 kFryFallDefaultStartOffset = 3.2f, kFryFallPathLift = 0.8f, kFryFallDefaultWidth = 5.6f;
 constexpr f32 kScreenMargin = 0.7f, kLeaveMargin = 4.0f;
 
 }  // namespace
@@ -23,26 +23,26 @@ FryFall::FryFall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_state.SetState(kFryState_Active);
     SetCullMode(kCull_OnAreaChange);
     SetTypeKey(kTypeKey);
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kSpriteZ));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kFryFallSpriteZ));
     anim->PlaySequence("twirl", -1, 1.0f);
     m_combat.Init(env, anim, 1.0f, 2, 1);
     SetTouchAttack(true);
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
     FaceTarget(0.0f);
-    AddEnemyFlags(kFlags);
+    AddEnemyFlags(kFryFallFlags);
     InitPhysics();
-    m_swingWidth = kDefaultWidth;
+    m_swingWidth = kFryFallDefaultWidth;
     if (spawnPoint) {
-        m_startOffsetY = spawnPoint->GetPropertyFloat("SPAWNOFFSET_Y", kDefaultStartOffset / kTile) * kTile;
-        m_swingWidth = spawnPoint->GetPropertyFloat("DISTANCE_X", kDefaultWidth / kTile) * kTile;
+        m_startOffsetY = spawnPoint->GetPropertyFloat("SPAWNOFFSET_Y", kFryFallDefaultStartOffset / kFryFallTile) * kFryFallTile;
+        m_swingWidth = spawnPoint->GetPropertyFloat("DISTANCE_X", kFryFallDefaultWidth / kFryFallTile) * kFryFallTile;
         m_speedX = spawnPoint->GetPropertyFloat("SPEED_X", 0.0f);
         m_speedY = spawnPoint->GetPropertyFloat("SPEED_Y", 1.0f);
         m_screenWrap = spawnPoint->HasProperty("SCREENWRAP_Y");
         m_autoRespawn = spawnPoint->HasProperty("AUTORESPAWN");
         m_startSide = spawnPoint->GetPropertyFloat("SPAWNOFFSET_X", 0.0f);
     }
-    const tbVector3 start = position + tbVector3(0.0f, m_startOffsetY + kPathLift, 0.0f);
+    const tbVector3 start = position + tbVector3(0.0f, m_startOffsetY + kFryFallPathLift, 0.0f);
     m_pathStart = start;
     m_pathEnd = start;
     f32 w = m_swingWidth;

@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr f32 kTile = 1.6f;
-constexpr f32 kSpriteZ = -0.5f, kSpawnRaise = 2.2f;
-constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
-constexpr int32 kPathTurnsAround = 2;
+constexpr f32 kGhostEncroacherTile = 1.6f;
+constexpr f32 kGhostEncroacherSpriteZ = -0.5f, kGhostEncroacherSpawnRaise = 2.2f;
+constexpr uint32 kGhostEncroacherFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
+constexpr int32 kGhostEncroacherPathTurnsAround = 2;
 constexpr int32 kKingCampaign = 3, kAlchemistCampaign = 1;
 constexpr uint32 kAlchemistGhostRooms = 0x1FF;
-constexpr uint64 kFirstFiveProgressBits = 0x1F;
+constexpr uint64 kGhostEncroacherFirstFiveProgressBits = 0x1F;
 /// The spawn point's kept value that says its ghost was beaten in the hall.
 constexpr uint32 kKeptDefeated = 0;
 
@@ -37,11 +37,11 @@ constexpr uint32 kHitFlag_Lethal = 0x200, kHitFlag_Ghostly = 0x8000, kHitFlag_Sp
 constexpr int32 kAttack_Quiet = 42;
 constexpr f32 kKingFadeWindow = 1.0f / 12.0f;
 
-constexpr f32 kDriftSpeedX = 2.4f, kDriftSpeedY = 2.5f, kDriftRamp = 2.0f;
+constexpr f32 kGhostEncroacherDriftSpeedX = 2.4f, kGhostEncroacherDriftSpeedY = 2.5f, kGhostEncroacherDriftRamp = 2.0f;
 constexpr f32 kFaceMin = 0.001f;
-constexpr f32 kBlinkFast = 1.0f / 60.0f, kBlinkSlow = 1.0f / 30.0f, kBlinkSwarm = 0.05f;
+constexpr f32 kGhostEncroacherBlinkFast = 1.0f / 60.0f, kGhostEncroacherBlinkSlow = 1.0f / 30.0f, kGhostEncroacherBlinkSwarm = 0.05f;
 constexpr f32 kPhaseInDelay = 0.2f;
-constexpr f32 kFadeOutTime = 0.4f, kFadeBackTime = 0.3f, kPushTime = 0.25f;
+constexpr f32 kGhostEncroacherFadeOutTime = 0.4f, kGhostEncroacherFadeBackTime = 0.3f, kGhostEncroacherPushTime = 0.25f;
 constexpr f32 kFadeDepth = -5.0f, kFadeOffset = -6.0f;
 constexpr f32 kFlyInTime = 1.0f;
 constexpr f32 kCircleRadius = 1.5f, kCircleRamp = 0.01f, kCircleSpeed = 8.0f, kCircleSpeedUp = 0.01f;
@@ -50,7 +50,7 @@ constexpr f32 kSwarmRadius = 4.5f, kSwarmWideRadius = 15.5f, kSwarmRamp = 0.01f,
 constexpr f32 kSwarmBlinkTime = 1.0f, kSwarmReturnTime = 2.1f, kPulsePeriod = 3.0f;
 constexpr f32 kPulseGrowth = 16.0f, kPulseTurnBack = 0.65f;
 constexpr f32 kDismissTime = 1.0f;
-constexpr f32 kDeathTime = 0.6f, kShiver = 0.2f;
+constexpr f32 kGhostEncroacherDeathTime = 0.6f, kGhostEncroacherShiver = 0.2f;
 
 void SetDrawDepth(tbAnimComponent* anim, f32 depth) {
     if (anim) anim->GetRenderObject().m_drawDepth = depth;
@@ -73,8 +73,8 @@ GhostEncroacher::GhostEncroacher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
     SetCullModeFromSpawn();
     if (spawnPoint) {
-        m_tileRange = spawnPoint->GetPropertyFloat("tileRange", 0.0f) * kTile;
-        m_tileRangeY = spawnPoint->GetPropertyFloat("tileRangeY", 0.0f) * kTile;
+        m_tileRange = spawnPoint->GetPropertyFloat("tileRange", 0.0f) * kGhostEncroacherTile;
+        m_tileRangeY = spawnPoint->GetPropertyFloat("tileRangeY", 0.0f) * kGhostEncroacherTile;
         m_onExitRange = spawnPoint->GetPropertyBool("onExitRange");
         m_stationary = spawnPoint->HasProperty("stationary");
         m_state.SetState(m_tileRange > 0.0f ? kGhostState_Wait : kGhostState_Drift);
@@ -82,21 +82,21 @@ GhostEncroacher::GhostEncroacher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     } else {
         m_state.SetState(kGhostState_PhaseIn);
     }
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kSpriteZ));
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, kGhostEncroacherSpriteZ));
     anim->PlaySequence("idle", -1, 1.0f);
     m_combat.Init(env, anim, 1.0f, 2, 1);
     SetTouchAttack(true);
-    SetPosition(position + tbVector3(0.0f, kSpawnRaise, 0.0f));
+    SetPosition(position + tbVector3(0.0f, kGhostEncroacherSpawnRaise, 0.0f));
     if (m_stationary) {
         if (spawnPoint->GetCreationVector().x < 0.0f) FaceLeft();
     } else {
         FaceTarget(0.0f);
     }
-    AddEnemyFlags(kFlags);
+    AddEnemyFlags(kGhostEncroacherFlags);
     InitPhysics();
     if (spawnPoint) {
         EntitySplineParams params;
-        params.m_loopMode = kPathTurnsAround;
+        params.m_loopMode = kGhostEncroacherPathTurnsAround;
         m_path = new (std::nothrow) EntitySplineComponent(this, params);
         if (m_path) AddComponent(m_path, true);
     }
@@ -109,7 +109,7 @@ bool GhostEncroacher::IsAbsentFromHall(const tbSpawnPoint* spawnPoint) const {
     const SaveData& slot = SaveManager::GetSaveSlot();
     const bool complete = slot.uPlayerType == kAlchemistCampaign
                               ? (slot.uGhostRoomsCleared & kAlchemistGhostRooms) == kAlchemistGhostRooms
-                              : (slot.uProgressFlags & kFirstFiveProgressBits) == kFirstFiveProgressBits;
+                              : (slot.uProgressFlags & kGhostEncroacherFirstFiveProgressBits) == kGhostEncroacherFirstFiveProgressBits;
     return complete || (spawnPoint && spawnPoint->GetKeptValue(kKeptDefeated) == 1.0f);
 }
 
@@ -212,7 +212,7 @@ void GhostEncroacher::OnEnterState() {
             PlaySound(kSound_Disappear);
             m_tween.m_begin = 0.0f;
             m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_OutQuad, kFadeOutTime);
+            m_tween.Start(kTweenCurve_OutQuad, kGhostEncroacherFadeOutTime);
             m_fadingOut = true;
             break;
         case kGhostState_Wait:
@@ -303,15 +303,15 @@ void GhostEncroacher::UpdateFade(f32 dt) {
     const f32 v = m_fadingOut ? m_tween.m_value : 1.0f - m_tween.m_value;
     SetDrawDepth(m_pAnim, kFadeDepth * v);
     tbVector3 offset = m_pAnim->GetOffset();
-    offset.z = kSpriteZ + kFadeOffset * v;
+    offset.z = kGhostEncroacherSpriteZ + kFadeOffset * v;
     m_pAnim->SetOffset(offset);
 }
 
 void GhostEncroacher::UpdateDeath() {
     tbVector3 offset = m_pAnim->GetOffset();
-    offset.x = tbRandom::Range(-kShiver, kShiver);
+    offset.x = tbRandom::Range(-kGhostEncroacherShiver, kGhostEncroacherShiver);
     m_pAnim->SetOffset(offset);
-    if (m_state.GetTimeInState() <= kDeathTime || IsDestroyPending()) return;
+    if (m_state.GetTimeInState() <= kGhostEncroacherDeathTime || IsDestroyPending()) return;
     RecordKill();
     DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
     SpawnDeathEffect();
@@ -368,8 +368,8 @@ void GhostEncroacher::UpdateState() {
                          kDriftRules);
             {
                 const tbVector3& d = m_drift.GetDirection();
-                const f32 ramp = m_state.GetProgress(kDriftRamp, 0.0f);
-                m_velocity = tbVector3(kDriftSpeedX * d.x * ramp, kDriftSpeedY * d.y * ramp, 0.0f);
+                const f32 ramp = m_state.GetProgress(kGhostEncroacherDriftRamp, 0.0f);
+                m_velocity = tbVector3(kGhostEncroacherDriftSpeedX * d.x * ramp, kGhostEncroacherDriftSpeedY * d.y * ramp, 0.0f);
                 if (m_velocity.x < 0.0f) {
                     FaceLeft();
                 } else if (m_velocity.x > 0.0f) {
@@ -378,7 +378,7 @@ void GhostEncroacher::UpdateState() {
             }
             break;
         case kGhostState_PhaseIn:
-            Blink(kBlinkFast);
+            Blink(kGhostEncroacherBlinkFast);
             if (m_pAnim->HasFinished("phaseOutro")) {
                 m_state.SetState(kGhostState_Drift);
                 m_pAnim->SetVisible(true);
@@ -392,14 +392,14 @@ void GhostEncroacher::UpdateState() {
                 FaceByMovement(kFaceMin);
             } else if (fromSwarm) {
                 PulseSwarm(dt);
-            } else if (t < kPushTime) {
+            } else if (t < kGhostEncroacherPushTime) {
                 // The push fades from the full knock to nothing; it never moves the ghost in depth.
-                const f32 keep = 1.0f - m_state.GetProgress(kPushTime, 0.0f);
+                const f32 keep = 1.0f - m_state.GetProgress(kGhostEncroacherPushTime, 0.0f);
                 m_velocity = tbVector3(m_knock.x * keep, m_knock.y * keep, 0.0f);
             } else {
                 m_velocity = tbVector3();
             }
-            Blink(kBlinkFast);
+            Blink(kGhostEncroacherBlinkFast);
             if (m_pAnim->HasFinished("phaseIntro")) {
                 m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
             } else if (m_pAnim->HasFinished("phaseOutro")) {
@@ -413,7 +413,7 @@ void GhostEncroacher::UpdateState() {
                     m_fadingOut = false;
                     m_tween.m_begin = 0.0f;
                     m_tween.m_change = 1.0f;
-                    m_tween.Start(kTweenCurve_OutQuad, kFadeBackTime);
+                    m_tween.Start(kTweenCurve_OutQuad, kGhostEncroacherFadeBackTime);
                 }
             }
             break;
@@ -443,12 +443,12 @@ void GhostEncroacher::UpdateState() {
             break;
         case kGhostState_Circle:
             FaceTarget(0.0f);
-            Blink(kBlinkSlow);
+            Blink(kGhostEncroacherBlinkSlow);
             m_orbitSpeed += kCircleSpeedUp * dt;
             break;
         case kGhostState_Swarm:
             if (t < kSwarmBlinkTime) {
-                Blink(kBlinkSwarm);
+                Blink(kGhostEncroacherBlinkSwarm);
             } else {
                 PulseSwarm(dt);
                 m_pAnim->SetVisible(true);
@@ -457,7 +457,7 @@ void GhostEncroacher::UpdateState() {
             FaceTarget(0.0f);
             break;
         case kGhostState_Dismiss:
-            Blink(kBlinkSlow);
+            Blink(kGhostEncroacherBlinkSlow);
             if (t > kDismissTime) SetFlag(kFlag_DestroyPending);
             break;
         case kGhostState_Burst:

@@ -21,23 +21,23 @@
 namespace {
 
 constexpr f32 kHang = 1.5f * kPi;
-constexpr f32 kTile = 1.6f, kHalfTile = 0.8f, kLinkSpacing = 0.6f;
-constexpr f32 kDefaultHeight = 3.0f, kDefaultWidth = 5.0f, kWidthScale = 0.8f;
+constexpr f32 kGhostOrbChainTile = 1.6f, kGhostOrbChainHalfTile = 0.8f, kGhostOrbChainLinkSpacing = 0.6f;
+constexpr f32 kGhostOrbChainDefaultHeight = 3.0f, kGhostOrbChainDefaultWidth = 5.0f, kGhostOrbChainWidthScale = 0.8f;
 constexpr f32 kRestMargin = 0.35f * kPi;
-constexpr f32 kSpriteZ = 3.0f, kLinkDepth = 3.1f, kBaseFront = -0.5f;
-constexpr int32 kPathTurnsAround = 2;
-constexpr f32 kPhasedOutTime = 1.0f, kBlinkPeriod = 1.0f / 60.0f;
+constexpr f32 kGhostOrbChainSpriteZ = 3.0f, kGhostOrbChainLinkDepth = 3.1f, kGhostOrbChainBaseFront = -0.5f;
+constexpr int32 kGhostOrbChainPathTurnsAround = 2;
+constexpr f32 kGhostOrbChainPhasedOutTime = 1.0f, kGhostOrbChainBlinkPeriod = 1.0f / 60.0f;
 constexpr f32 kBounceKeep = -0.6f, kStopSpeed = 0.1f, kRestSpeed = 0.001f, kLimitSpeed = 20.0f;
 constexpr f32 kMinFactor = 0.3f;
 constexpr int32 kMaxBounces = 5;
-constexpr f32 kShake = 3.5f, kShakeTime = 0.4f;
-constexpr f32 kWaveSpeed = 27.0f, kWaveStart = 0.6f;
-constexpr uint64 kHitFlag_FromOrigin = 0x2;
+constexpr f32 kGhostOrbChainShake = 3.5f, kGhostOrbChainShakeTime = 0.4f;
+constexpr f32 kGhostOrbChainWaveSpeed = 27.0f, kGhostOrbChainWaveStart = 0.6f;
+constexpr uint64 kGhostOrbChainHitFlag_FromOrigin = 0x2;
 
 /// Attack types that knock the orb; type 1 only from a player.
 constexpr int32 kKnockTypes[] = {5, 19, 20, 26, 27, 33};
-constexpr int32 kAttack_Sword = 1, kAttack_ChargeA = 34, kAttack_ChargeB = 35, kAttack_Thrust = 4,
-                kAttack_KingThrust = 40;
+constexpr int32 kGhostOrbChainAttack_Sword = 1, kGhostOrbChainAttack_ChargeA = 34, kGhostOrbChainAttack_ChargeB = 35, kGhostOrbChainAttack_Thrust = 4,
+                kGhostOrbChainAttack_KingThrust = 40;
 
 ProjectileParams WaveParams() {
     ProjectileParams p;
@@ -59,7 +59,7 @@ ProjectileParams WaveParams() {
 }  // namespace
 
 int32 GhostOrbChain::LinkCountFor(f32 height) {
-    const int32 count = int32(std::trunc((height * kTile - kTile) / kLinkSpacing)) + 1;
+    const int32 count = int32(std::trunc((height * kGhostOrbChainTile - kGhostOrbChainTile) / kGhostOrbChainLinkSpacing)) + 1;
     return std::clamp(count, 0, kMaxLinks - 1);
 }
 
@@ -69,31 +69,31 @@ GhostOrbChain::GhostOrbChain(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_state.SetState(kOrbState_Hanging);
     SetCullMode(kCull_OnAreaChange);
     m_swingMargin = kRestMargin;
-    f32 height = kDefaultHeight, width = kDefaultWidth;
+    f32 height = kGhostOrbChainDefaultHeight, width = kGhostOrbChainDefaultWidth;
     if (spawnPoint) {
         m_bossPath = spawnPoint->HasProperty("BOSS");
-        height = spawnPoint->GetPropertyFloat("HEIGHT", kDefaultHeight);
-        width = spawnPoint->GetPropertyFloat("WIDTH", kDefaultWidth);
+        height = spawnPoint->GetPropertyFloat("HEIGHT", kGhostOrbChainDefaultHeight);
+        width = spawnPoint->GetPropertyFloat("WIDTH", kGhostOrbChainDefaultWidth);
         m_halfTile = spawnPoint->HasProperty("HALFTILE");
         m_chainBack = spawnPoint->HasProperty("CHAIN_BACK");
     }
-    m_anim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kSpriteZ));
+    m_anim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kGhostOrbChainSpriteZ));
     m_anim->PlaySequence("idleTethered", -1, 1.0f);
     m_combat.Init(env, m_anim, 1.0f, 4, 0x400);
     m_combat.SetOwnerEntity(this);
-    SetPosition(position + tbVector3(0.0f, kTile, 0.0f));
+    SetPosition(position + tbVector3(0.0f, kGhostOrbChainTile, 0.0f));
     tbVector3 pathOffset;
-    if (m_halfTile) pathOffset.x += kHalfTile;
-    if (m_anim->HasNode("half_x")) pathOffset.x -= kHalfTile;
+    if (m_halfTile) pathOffset.x += kGhostOrbChainHalfTile;
+    if (m_anim->HasNode("half_x")) pathOffset.x -= kGhostOrbChainHalfTile;
     if (scale.x < 0.0f) FaceLeft();
     AddComponent(&m_state, false);
     AddComponent(&m_combat, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
 
-    m_chainLength = height * kTile;
-    m_swingWidth = width * kWidthScale;
-    const int32 unclamped = int32(std::trunc((m_chainLength - kTile) / kLinkSpacing)) + 1;
+    m_chainLength = height * kGhostOrbChainTile;
+    m_swingWidth = width * kGhostOrbChainWidthScale;
+    const int32 unclamped = int32(std::trunc((m_chainLength - kGhostOrbChainTile) / kGhostOrbChainLinkSpacing)) + 1;
     m_linkCount = LinkCountFor(height);
     if (m_linkCount != unclamped) {
         // Beyond these heights the chain would need more links than the orb holds, or fewer than none.
@@ -107,7 +107,7 @@ GhostOrbChain::GhostOrbChain(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     }
     if (spawnPoint) {
         EntitySplineParams params;
-        params.m_loopMode = kPathTurnsAround;
+        params.m_loopMode = kGhostOrbChainPathTurnsAround;
         params.m_offset = pathOffset;
         m_path = new (std::nothrow) EntitySplineComponent(this, params);
         if (m_path && m_bossPath && HasPath()) {
@@ -154,9 +154,9 @@ uint32 GhostOrbChain::GetHitFlags(const AttackData& attack) {
     for (int32 knock : kKnockTypes) {
         if (type == knock) return kAnswer_Knock;
     }
-    if (type == kAttack_Sword && attack.IsFromPlayer()) return kAnswer_Knock;
-    if (type == kAttack_ChargeA || type == kAttack_ChargeB) return kAnswer_Charge;
-    if (type == kAttack_Thrust || type == kAttack_KingThrust) return kAnswer_Thrust;
+    if (type == kGhostOrbChainAttack_Sword && attack.IsFromPlayer()) return kAnswer_Knock;
+    if (type == kGhostOrbChainAttack_ChargeA || type == kGhostOrbChainAttack_ChargeB) return kAnswer_Charge;
+    if (type == kGhostOrbChainAttack_Thrust || type == kGhostOrbChainAttack_KingThrust) return kAnswer_Thrust;
     return 0;
 }
 
@@ -164,10 +164,10 @@ void GhostOrbChain::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f); }
 
 void GhostOrbChain::OnDamaged(const AttackData& attack) {
     m_hitPlayer = attack.GetPlayerIndex();
-    const bool fromOrigin = attack.HasFlags(uint32(kHitFlag_FromOrigin));
+    const bool fromOrigin = attack.HasFlags(uint32(kGhostOrbChainHitFlag_FromOrigin));
     const bool left = fromOrigin ? attack.GetOrigin().x < GetPosition().x : attack.GetKnockbackDir().x > 0.0f;
     m_swingDir = left ? -1.0f : 1.0f;
-    m_swingSpeed = attack.GetType() == kAttack_ChargeA ? kChargeHitSpeed : kHitSpeed;
+    m_swingSpeed = attack.GetType() == kGhostOrbChainAttack_ChargeA ? kChargeHitSpeed : kHitSpeed;
     m_swingMargin = kPi * 0.5f;
     m_bounces = 0;
     m_swingFactor = 0.0f;
@@ -175,7 +175,7 @@ void GhostOrbChain::OnDamaged(const AttackData& attack) {
 }
 
 void GhostOrbChain::Burst() {
-    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(kShake, kShakeTime);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(kGhostOrbChainShake, kGhostOrbChainShakeTime);
     PickupUtil::PlaySound(m_sound, kSound_Burst, -1.0f);
     if (!GetEnv()) return;
     struct Ray {
@@ -185,7 +185,7 @@ void GhostOrbChain::Burst() {
     const ProjectileParams params = WaveParams();
     for (const Ray& ray : rays) {
         const tbVector3 dir(ray.x, ray.y, 0.0f);
-        auto* wave = new Projectile(GetEnv(), GetPosition() + dir * kWaveStart, dir * kWaveSpeed, params);
+        auto* wave = new Projectile(GetEnv(), GetPosition() + dir * kGhostOrbChainWaveStart, dir * kGhostOrbChainWaveSpeed, params);
         wave->GetCombat().SetAttackPlayerIndex(m_hitPlayer);
         if (ray.angle != 0.0f) wave->SetRotation(ray.angle);
         GetEnv()->AddActor(wave);
@@ -215,13 +215,13 @@ void GhostOrbChain::UpdateState() {
     } else {
         m_blinkTime -= dt;
         if (m_blinkTime <= 0.0f) {
-            m_blinkTime = kBlinkPeriod;
+            m_blinkTime = kGhostOrbChainBlinkPeriod;
             m_anim->ToggleVisible();
             const bool links = !m_anim->IsVisible();
             for (int32 i = 0; i <= m_linkCount; ++i) m_links[i]->SetVisible(links);
         }
         if (m_anim->HasFinished("phaseOutIntro")) m_anim->PlaySequence("phaseOutIdle", -1, 1.0f);
-        if (m_state.GetTimeInState() > kPhasedOutTime) {
+        if (m_state.GetTimeInState() > kGhostOrbChainPhasedOutTime) {
             ShowAll(true);
             m_state.SetState(kOrbState_Hanging);
         }
@@ -269,10 +269,10 @@ void GhostOrbChain::PlaceChain() {
     for (int32 i = 0; i < m_linkCount; ++i) {
         const f32 along = m_linkCount > 1 ? f32(i) / f32(m_linkCount - 1) : 0.0f;
         tbVector3 p = a + (m_anchor - a) * along;
-        p.z = kLinkDepth;
+        p.z = kGhostOrbChainLinkDepth;
         m_links[i]->SetPosition(p);
     }
     tbVector3 base = m_anchor;
-    base.z = m_chainBack ? m_anchor.z + kLinkDepth : m_anchor.z + kBaseFront;
+    base.z = m_chainBack ? m_anchor.z + kGhostOrbChainLinkDepth : m_anchor.z + kGhostOrbChainBaseFront;
     m_links[m_linkCount]->SetPosition(base);
 }

@@ -21,35 +21,35 @@
 
 namespace {
 
-constexpr tbVector3 kHalfSize{0.8f, 0.8f, 1.0f};
-constexpr uint32 kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid;
-constexpr f32 kHealth = 8.0f, kKingHealth = 5.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kFlags = 0x401C;
-constexpr f32 kTile = 1.6f;
+constexpr tbVector3 kGryphonEnemyHalfSize{0.8f, 0.8f, 1.0f};
+constexpr uint32 kGryphonEnemyCategory = kPhysCategory_Enemy, kGryphonEnemyMask = kPhysMask_Solid;
+constexpr f32 kGryphonEnemyHealth = 8.0f, kGryphonEnemyKingHealth = 5.0f;
+constexpr uint32 kGryphonEnemyDefenseMask = 2, kGryphonEnemyAttackMask = 1;
+constexpr uint32 kGryphonEnemyFlags = 0x401C;
+constexpr f32 kGryphonEnemyTile = 1.6f;
 constexpr f32 kDefaultWindCap = 20.0f, kDefaultWindPower = 100.0f;
 /// How far behind itself the wind box starts.
 constexpr f32 kWindBack = 4.0f;
-constexpr f32 kDeathFlash = 1.8f;
+constexpr f32 kGryphonEnemyDeathFlash = 1.8f;
 // Its exploding death: item type 3 at the end and a box 3 x 2 either way of 5 bursts.
-constexpr int32 kDeathDrop = 3;
-constexpr f32 kDeathHalfWidth = 3.0f, kDeathHalfHeight = 2.0f;
-constexpr f32 kDeathBursts = 5.0f, kDeathInterval = 1.0f;
+constexpr int32 kGryphonEnemyDeathDrop = 3;
+constexpr f32 kGryphonEnemyDeathHalfWidth = 3.0f, kGryphonEnemyDeathHalfHeight = 2.0f;
+constexpr f32 kGryphonEnemyDeathBursts = 5.0f, kGryphonEnemyDeathInterval = 1.0f;
 constexpr f32 kHeartThrow = 0.5f;
 constexpr f32 kScratchTime = 0.8f;
 constexpr f32 kTimerTolerance = 1e-5f;
 constexpr int32 kFlapLoops = 4;
 constexpr int32 kDirection_Right = 1, kDirection_Left = 3;
-constexpr int32 kAttack_Thrust = 4, kAttack_King1 = 34, kAttack_KingDown = 40;
+constexpr int32 kGryphonEnemyAttack_Thrust = 4, kGryphonEnemyAttack_King1 = 34, kGryphonEnemyAttack_KingDown = 40;
 constexpr uint32 kAttackFlag_Special = 0x400;
-constexpr uint32 kHit_Bounce = 6, kHit_Armoured = 0x80000A, kHit_KingMark = 0x800000;
-enum Sound : int32 {
-    kSound_Fireball = 223,
-    kSound_Roar = 225,
-    kSound_Scratch = 222,
-    kSound_Die = 224,
-    kSound_DieJapanese = 141,
-    kSound_Flap = 797,
+constexpr uint32 kGryphonEnemyHit_Bounce = 6, kGryphonEnemyHit_Armoured = 0x80000A, kGryphonEnemyHit_KingMark = 0x800000;
+enum GryphonEnemySound : int32 {
+    kGryphonEnemySound_Fireball = 223,
+    kGryphonEnemySound_Roar = 225,
+    kGryphonEnemySound_Scratch = 222,
+    kGryphonEnemySound_Die = 224,
+    kGryphonEnemySound_DieJapanese = 141,
+    kGryphonEnemySound_Flap = 797,
 };
 
 }  // namespace
@@ -69,23 +69,23 @@ GryphonEnemy::GryphonEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     const uint32 hero = g_saveSlot.uPlayerType;
     m_altCampaign = hero == kPlayerType_Devedid || hero == kPlayerType_Zova;
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kHalfSize, world, this, 1.0f, kCategory, kMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kGryphonEnemyHalfSize, world, this, 1.0f, kGryphonEnemyCategory, kGryphonEnemyMask, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetContactListener(this);
             AttachPhysicsComponent(m_pBody, true);
         }
     }
-    m_combat.Init(env, anim, hero == kPlayerType_Zova ? kKingHealth : kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, hero == kPlayerType_Zova ? kGryphonEnemyKingHealth : kGryphonEnemyHealth, kGryphonEnemyDefenseMask, kGryphonEnemyAttackMask);
     SetTouchAttack(false);
-    SetEnemyFlags(kFlags);
+    SetEnemyFlags(kGryphonEnemyFlags);
     InitPhysics();
     if (m_altCampaign) {
         if (spawnPoint) {
             m_wind.m_velocityCap = spawnPoint->GetPropertyFloat("WIND_VELCAP", kDefaultWindCap);
             m_wind.m_strength = spawnPoint->GetPropertyFloat("WIND_POWER", kDefaultWindPower);
             if (spawnPoint->HasProperty("WIND_DISTANCE")) {
-                m_windDistance = spawnPoint->GetPropertyFloat("WIND_DISTANCE", 0.0f) * kTile;
+                m_windDistance = spawnPoint->GetPropertyFloat("WIND_DISTANCE", 0.0f) * kGryphonEnemyTile;
             }
         } else {
             m_wind.m_velocityCap = kDefaultWindCap;
@@ -132,16 +132,16 @@ uint32 GryphonEnemy::GetHitFlags(const AttackData& attack) {
     if (m_combat.IsDead()) return 0;
     const int32 type = attack.GetType();
     const bool special = attack.HasFlags(kAttackFlag_Special);
-    if ((type == kAttack_Thrust || type == kAttack_KingDown) && !special) return kHit_Bounce;
+    if ((type == kGryphonEnemyAttack_Thrust || type == kGryphonEnemyAttack_KingDown) && !special) return kGryphonEnemyHit_Bounce;
     const tbVector3 origin = attack.GetOrigin(), p = GetPosition();
     // From above it is open only behind: its beak and claws guard the side it faces.
     const bool behind = IsFacingRight() ? origin.x <= p.x : origin.x >= p.x;
     if ((origin.y >= p.y + kAboveHeight && behind) || special) {
         uint32 flags = EnemyEntity::GetHitFlags(attack);
-        if (type == kAttack_King1) flags |= kHit_KingMark;
+        if (type == kGryphonEnemyAttack_King1) flags |= kGryphonEnemyHit_KingMark;
         return flags;
     }
-    return kHit_Armoured;
+    return kGryphonEnemyHit_Armoured;
 }
 
 void GryphonEnemy::ChooseNextMove() {
@@ -166,7 +166,7 @@ void GryphonEnemy::UpdateFire(f32 dt) {
     // the next fireball to a fifth.
     if (m_fireTimer > kTimerTolerance) return;
     m_fireTimer = kFireInterval;
-    if (m_fireballCount == 0 || m_fireballCount == 5) PlaySound(kSound_Fireball);
+    if (m_fireballCount == 0 || m_fireballCount == 5) PlaySound(kGryphonEnemySound_Fireball);
     ++m_fireballCount;
     const tbVector3 at = GetPosition() + m_pAnim->GetNodePosition("fireball_point");
     const int32 mode = m_altCampaign ? GryphonProjectile::kMode_WaveUp : GryphonProjectile::kMode_WaveDown;
@@ -174,7 +174,7 @@ void GryphonEnemy::UpdateFire(f32 dt) {
 }
 
 void GryphonEnemy::UpdateFlap() {
-    if (m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("sound", false)) PlaySound(kSound_Flap);
+    if (m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("sound", false)) PlaySound(kGryphonEnemySound_Flap);
     if (m_pAnim->GetLoopsRemaining() != 0) return;
     if (m_pAnim->IsPlaying("flap")) {
         m_pAnim->PlaySequence("flapEnd", 1, 1.0f, true);
@@ -190,7 +190,7 @@ void GryphonEnemy::OnEnterState() {
             m_pAnim->PlaySequence("idle", (m_altCampaign && m_lastAttack == kGryphonState_Fire) ? 1 : 2, 1.0f, true);
             break;
         case kGryphonState_Fire:
-            PlaySound(kSound_Roar);
+            PlaySound(kGryphonEnemySound_Roar);
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f, true);
             m_lastAttack = kGryphonState_Fire;
             m_fireTimer = 0.0f;
@@ -206,7 +206,7 @@ void GryphonEnemy::OnEnterState() {
             const tbShape area = GetWindArea();
             m_wind.SetArea(area);
             m_wind.SetActive(true);
-            PlaySound(kSound_Flap);
+            PlaySound(kGryphonEnemySound_Flap);
             if (m_windEffect) {
                 const tbVector3 centre = area.GetMin() * 0.5f + area.GetMax() * 0.5f;
                 const f32 quarter = area.GetSize().x * 0.25f;
@@ -221,9 +221,9 @@ void GryphonEnemy::OnEnterState() {
         }
         case kState_Death:
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f);
-            StartExplodingDeath(kDeathFlash, 0.0f, kDeathDrop, kDeathHalfWidth, kDeathHalfHeight, kDeathBursts,
-                                kDeathInterval);
-            PlaySound(g_sessionManager.IsJapanese() ? kSound_DieJapanese : kSound_Die);
+            StartExplodingDeath(kGryphonEnemyDeathFlash, 0.0f, kGryphonEnemyDeathDrop, kGryphonEnemyDeathHalfWidth, kGryphonEnemyDeathHalfHeight, kGryphonEnemyDeathBursts,
+                                kGryphonEnemyDeathInterval);
+            PlaySound(g_sessionManager.IsJapanese() ? kGryphonEnemySound_DieJapanese : kGryphonEnemySound_Die);
             break;
         default: EnemyEntity::OnEnterState(); break;
     }
@@ -240,7 +240,7 @@ void GryphonEnemy::UpdateState() {
             if (m_state.GetTimeInState() >= kFireTime) m_state.SetState(kGryphonState_Idle);
             break;
         case kGryphonState_Swipe:
-            if (m_state.PassedTime(kScratchTime)) PlaySound(kSound_Scratch);
+            if (m_state.PassedTime(kScratchTime)) PlaySound(kGryphonEnemySound_Scratch);
             if (m_pAnim->HasFinished("swipe")) m_state.SetState(kGryphonState_Idle);
             break;
         case kGryphonState_Flap: UpdateFlap(); break;

@@ -25,15 +25,15 @@ const AttackDef GryphonProjectile::kFireballAttack = {2.0f, 10.0f, {1.0f, 0.0f, 
 
 namespace {
 
-constexpr f32 kDepth = -5.0f;
+constexpr f32 kGryphonProjectileDepth = -5.0f;
 constexpr tbVector3 kLobHalfSize{0.6f, 0.6f, 0.0f};
 constexpr uint32 kLobPriority = 5, kLobMask = 0x82C7;
-constexpr uint32 kDefenseMask = 0, kAttackMask = 1;
+constexpr uint32 kGryphonProjectileDefenseMask = 0, kGryphonProjectileAttackMask = 1;
 /// What was struck: something that breaks fireballs into debris.
 constexpr uint32 kStruck_Breaks = 0x4000;
 constexpr int32 kExplosion_EarthRazer = 22;
-constexpr f32 kExplosionDrop = -0.8f;
-enum Sound : int32 { kSound_BombExplode = 128 };
+constexpr f32 kGryphonProjectileExplosionDrop = -0.8f;
+enum GryphonProjectileSound : int32 { kGryphonProjectileSound_BombExplode = 128 };
 
 }  // namespace
 
@@ -52,9 +52,9 @@ GryphonProjectile::GryphonProjectile(tbEnv* env, const tbVector3& position, cons
             AttachPhysicsComponent(m_body, true);
         }
     }
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kGryphonProjectileDepth));
     m_pAnim->PlaySequence("idle", -1, 1.0f, true);
-    SetUpCombat(env, kDefenseMask, kAttackMask, &kFireballAttack);
+    SetUpCombat(env, kGryphonProjectileDefenseMask, kGryphonProjectileAttackMask, &kFireballAttack);
     AddSound();
     SetPosition(position);
     m_start = position;
@@ -90,10 +90,10 @@ void GryphonProjectile::UpdateLob(float dt) {
             m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kLobLandDepth));
             m_landTime += dt;
             if (GetEnv()) {
-                GetEnv()->AddActor(new Explosion(GetEnv(), GetPosition() + tbVector3(0.0f, kExplosionDrop, 0.0f),
+                GetEnv()->AddActor(new Explosion(GetEnv(), GetPosition() + tbVector3(0.0f, kGryphonProjectileExplosionDrop, 0.0f),
                                                  kExplosion_EarthRazer, true, 0.0f, true, -1));
             }
-            PickupUtil::PlaySound(m_sound, kSound_BombExplode);
+            PickupUtil::PlaySound(m_sound, kGryphonProjectileSound_BombExplode);
         } else if ((v.x >= 0.0f) == (a >= 0.0f)) {
             // The drift has run out: the ball drops straight.
             v.x = a = 0.0f;

@@ -41,13 +41,13 @@
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
+constexpr tbVector3 kGuardEnemyHalfSize(0.78f, 1.4f, 1.0f);
+constexpr tbVector3 kGuardEnemySpriteOffset(0.0f, -1.4f, 2.0f);
 constexpr f32 kHiddenDepth = -0.5f, kDeathDepth = -7.5f, kDeathDrawDepth = -2.0f;
-constexpr f32 kGravity = -96.0f, kHopGravity = -76.8f, kGravityFactor = 3.0f;
-constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid, kBattleMask = kPhysCategory_Level;
-constexpr uint32 kEnemyFlags = 0x103;
-constexpr f32 kTile = 1.6f;
+constexpr f32 kGuardEnemyGravity = -96.0f, kGuardEnemyHopGravity = -76.8f, kGuardEnemyGravityFactor = 3.0f;
+constexpr uint32 kGuardEnemyPriority = 5, kGuardEnemyCategory = kPhysCategory_Enemy, kGuardEnemyMask = kPhysMask_Solid, kGuardEnemyBattleMask = kPhysCategory_Level;
+constexpr uint32 kGuardEnemyEnemyFlags = 0x103;
+constexpr f32 kGuardEnemyTile = 1.6f;
 
 // Ranges of the decisions.
 constexpr f32 kDodgeRange = 4.0f, kDodgeAgainRange = 3.2f, kHopRange = 10.4f, kHighJumpRange = 12.8f;
@@ -57,30 +57,30 @@ constexpr f32 kSwingReach = 3.8f, kPlungeAbove = 4.0f, kPlungeSide = 1.6f, kDash
 constexpr f32 kTrailFadeTime = 0.1333333f;
 constexpr f32 kJumpDrive = 15.0f, kFallLimit = -34.0f, kWaterFallLimit = -10.0f;
 
-enum Sound : int32 {
-    kSound_Die = 192, kSound_LargeJump = 198, kSound_Pose = 247, kSound_Land = 246, kSound_Dash = 243,
-    kSound_Swipe = 248, kSound_DownThrust = 109,
+enum GuardEnemySound : int32 {
+    kGuardEnemySound_Die = 192, kGuardEnemySound_LargeJump = 198, kGuardEnemySound_Pose = 247, kGuardEnemySound_Land = 246, kGuardEnemySound_Dash = 243,
+    kGuardEnemySound_Swipe = 248, kGuardEnemySound_DownThrust = 109,
 };
 constexpr int32 kMusic_ArmoryBattle = 533;
 
 // Hit answers and attack types.
-constexpr uint32 kAnswer_Ignore = 0, kAnswer_Deflect = 2, kAnswer_Hazard = 10;
+constexpr uint32 kGuardEnemyAnswer_Ignore = 0, kGuardEnemyAnswer_Deflect = 2, kGuardEnemyAnswer_Hazard = 10;
 constexpr int32 kType_HazardProof = 11;
-constexpr uint64 kHitFlag_FromOrigin = 0x2;
+constexpr uint64 kGuardEnemyHitFlag_FromOrigin = 0x2;
 
-constexpr int32 kBattlePalette = 974;     // "palettes/guardEnemyBattle.png"
+constexpr int32 kGuardEnemyBattlePalette = 974;     // "palettes/guardEnemyBattle.png"
 constexpr int32 kFlashPreset = 31;
 constexpr int32 kDebris_Dirt = 0, kDebris_Sword = 36;
-constexpr int32 kHeroAlchemist = 1;
-constexpr uint64 kFirstFiveProgressBits = 0x1F;
+constexpr int32 kGuardEnemyHeroAlchemist = 1;
+constexpr uint64 kGuardEnemyFirstFiveProgressBits = 0x1F;
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* GuardEnemyPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
 f32 DrawCheckTimer() { return tbRandom::UnitF() + 0.25f; }
 
-bool Is(const char* text, const char* word) { return text && std::strcmp(text, word) == 0; }
+bool GuardEnemyIs(const char* text, const char* word) { return text && std::strcmp(text, word) == 0; }
 
 int32 GameState() { return tbGameFlow::GetState(); }
 
@@ -90,7 +90,7 @@ const GuardEnemy::VariantRow GuardEnemy::kVariants[kGuardVariantCount] = {
     {"normal", 2.0f, 204, kGuardAbility_Hop, 0.0f},                                                // guardEnemy
     {"red", 3.0f, 208, kGuardAbility_HighJump, 0.0f},                                              // guardEnemyAlt4
     {"gold", 5.0f, 209, kGuardAbility_Hop | kGuardAbility_HighJump | kGuardAbility_SpinDash, 3.0f},  // guardEnemyAlt5
-    {"battleVillage", 1.0f, kBattlePalette, kGuardAbility_Hop | kGuardAbility_HighJump | kGuardAbility_SpinDash,
+    {"battleVillage", 1.0f, kGuardEnemyBattlePalette, kGuardAbility_Hop | kGuardAbility_HighJump | kGuardAbility_SpinDash,
      10.0f},
 };
 
@@ -105,7 +105,7 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     if (spawnPoint) {
         const char* type = spawnPoint->GetProperty("type");
         for (int32 i = 0; i < kGuardVariantCount; ++i) {
-            if (Is(type, kVariants[i].name)) {
+            if (GuardEnemyIs(type, kVariants[i].name)) {
                 m_variant = i;
                 break;
             }
@@ -121,35 +121,35 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     if (village && g_battleHazards == 0) SetFlag(kFlag_DestroyPending);
     m_state.SetState(kGuardState_Ready);
 
-    tbAnimComponent* anim = MakeSprite(village ? kBattleBundle : kBundle, kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(village ? kBattleBundle : kBundle, kGuardEnemySpriteOffset);
     anim->PlaySequence("idle", -1, 1.0f, true);
     SetPalette(uint16(m_paletteIndex));
-    if (const tbTexture* palette = Palette(m_paletteIndex)) anim->SetOverridePalette(palette);
+    if (const tbTexture* palette = GuardEnemyPalette(m_paletteIndex)) anim->SetOverridePalette(palette);
     if (HasAbility(kGuardAbility_SpinDash)) {
         m_trail = new AnimTrailComponent(anim, village ? kBattleBundle : kBundle, "jumpAttackRise");
         m_trail->SetEnabled(false);
         AddComponent(m_trail, true);
     }
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kHalfSize, kGravityFactor, kPriority, kCategory)) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kGuardEnemyHalfSize, kGuardEnemyGravityFactor, kGuardEnemyPriority, kGuardEnemyCategory)) {
         body->SetFriction(1.0f);
         body->m_pusher = 1;
-        if (village) body->SetCollisionFilter(kCategory, kBattleMask);
+        if (village) body->SetCollisionFilter(kGuardEnemyCategory, kGuardEnemyBattleMask);
     }
-    SetGravity(kGravity);
+    SetGravity(kGuardEnemyGravity);
     m_combat.Init(env, anim, row.health, 2, 1);
     SetTouchAttack(false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, kHalfSize, true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, kGuardEnemyHalfSize, true, true, false);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
-    SetEnemyFlags(kEnemyFlags);
+    SetEnemyFlags(kGuardEnemyEnemyFlags);
     m_celebrateCheckTimer = DrawCheckTimer();
     if (spawnPoint) {
         const char* enter = spawnPoint->GetProperty("enter");
         if (enter && *enter) {
-            m_enterRange = spawnPoint->GetPropertyFloat("enterXRange", 0.0f) * kTile;
+            m_enterRange = spawnPoint->GetPropertyFloat("enterXRange", 0.0f) * kGuardEnemyTile;
             const bool enteredBefore =
                 spawnPoint->HasProperty("enterOnce") && spawnPoint->GetPersistMode() == kPersist_Entered;
             if (!enteredBefore) {
@@ -159,13 +159,13 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
                 m_homePosition = home;
                 tbVector3 start = home;
                 bool known = true;
-                if (Is(enter, "right")) {
+                if (GuardEnemyIs(enter, "right")) {
                     start += tbVector3(9.6f, 9.6f, 0.0f);
-                } else if (Is(enter, "left")) {
+                } else if (GuardEnemyIs(enter, "left")) {
                     start += tbVector3(-9.6f, 9.6f, 0.0f);
-                } else if (Is(enter, "bottom")) {
+                } else if (GuardEnemyIs(enter, "bottom")) {
                     start = tbVector3(home.x + tbRandom::Range(-2.0f, 2.0f), home.y - 9.6f, home.z);
-                } else if (Is(enter, "top")) {
+                } else if (GuardEnemyIs(enter, "top")) {
                     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
                     f32 top = home.y + 9.6f;
                     if (camera) {
@@ -193,7 +193,7 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     // The entity type the factory built it for, whatever "type" made of it.
     SetTypeKey(kTypeNormal + ((variant >= 0 && variant < kGuardVariant_BattleVillage) ? variant : 0));
     if (village) {
-        m_paletteFlash = new PaletteFlashComponent(anim, kBattlePalette, kBattlePalette, 4);
+        m_paletteFlash = new PaletteFlashComponent(anim, kGuardEnemyBattlePalette, kGuardEnemyBattlePalette, 4);
         m_paletteFlash->PlayPreset(kFlashPreset, false, -1.0f);
         AddComponent(m_paletteFlash, true);
         AddEnemyFlags(kEnemyFlag_HazardProof);
@@ -208,15 +208,15 @@ bool GuardEnemy::IsTrailOn() const { return m_trail && m_trail->IsEnabled(); }
 
 bool GuardEnemy::IsAbsentFromHall(const tbSpawnPoint* spawnPoint) {
     const SaveData& slot = SaveManager::GetSaveSlot();
-    const bool complete = slot.uPlayerType == kHeroAlchemist
+    const bool complete = slot.uPlayerType == kGuardEnemyHeroAlchemist
                               ? slot.FirstMissingProgressBit() >= 64
-                              : (slot.uProgressFlags & kFirstFiveProgressBits) == kFirstFiveProgressBits;
+                              : (slot.uProgressFlags & kGuardEnemyFirstFiveProgressBits) == kGuardEnemyFirstFiveProgressBits;
     if (complete) return true;
     if (!spawnPoint) return false;
     if (spawnPoint->GetPersistMode() == kPersist_Defeated) return true;
     const char* appearOn = spawnPoint->GetProperty("appearOn");
-    if (Is(appearOn, "museumClear") && g_museumStageCounter <= 2) return true;
-    if (Is(appearOn, "museumHauntedNoBigGhost") && g_museumStageCounter >= 3) return true;
+    if (GuardEnemyIs(appearOn, "museumClear") && g_museumStageCounter <= 2) return true;
+    if (GuardEnemyIs(appearOn, "museumHauntedNoBigGhost") && g_museumStageCounter >= 3) return true;
     return false;
 }
 
@@ -347,7 +347,7 @@ bool GuardEnemy::IsFightOn() const {
 
 void GuardEnemy::KnockFrom(const AttackData& attack, f32 factor) {
     const f32 x = GetPosition().x, originX = attack.GetOrigin().x;
-    const bool right = attack.HasFlags(uint32(kHitFlag_FromOrigin)) ? originX < x : attack.GetKnockbackDir().x > 0.0f;
+    const bool right = attack.HasFlags(uint32(kGuardEnemyHitFlag_FromOrigin)) ? originX < x : attack.GetKnockbackDir().x > 0.0f;
     SetVelocity(tbVector3((right ? 14.0f : -14.0f) * factor, 28.0f * factor, 0.0f));
     FaceTowardX(originX);
 }
@@ -356,12 +356,12 @@ void GuardEnemy::KnockFrom(const AttackData& attack, f32 factor) {
 
 uint32 GuardEnemy::GetHitFlags(const AttackData& attack) {
     if (m_variant == kGuardVariant_BattleVillage) {
-        return attack.GetType() == kType_HazardProof ? kAnswer_Ignore : kAnswer_Hazard;
+        return attack.GetType() == kType_HazardProof ? kGuardEnemyAnswer_Ignore : kGuardEnemyAnswer_Hazard;
     }
-    if (m_dialogueKey && !DialogueManager::GetInstance().IsFinished()) return kAnswer_Ignore;
+    if (m_dialogueKey && !DialogueManager::GetInstance().IsFinished()) return kGuardEnemyAnswer_Ignore;
     const int32 state = m_state.GetState();
-    if (state == kGuardState_SpinWindup || state == kGuardState_SpinDash) return kAnswer_Deflect;
-    if (state == kGuardState_Dodge) return kAnswer_Ignore;
+    if (state == kGuardState_SpinWindup || state == kGuardState_SpinDash) return kGuardEnemyAnswer_Deflect;
+    if (state == kGuardState_Dodge) return kGuardEnemyAnswer_Ignore;
     return EnemyEntity::GetHitFlags(attack);
 }
 
@@ -406,9 +406,9 @@ void GuardEnemy::OnEnterState() {
             anim->PlaySequence("jumpAttackRise", -1, 1.0f, true);
             SetVelocityY(m_wallBump == 2 ? 32.0f : 20.8f);
             if (m_wallBump == 2) m_wallBump = 0;
-            PlaySound(kSound_LargeJump);
+            PlaySound(kGuardEnemySound_LargeJump);
             FaceTarget(0.0f);
-            SetGravity(kHopGravity);
+            SetGravity(kGuardEnemyHopGravity);
             m_jumpDirection = ApplyFacing(1.0f);
             m_airAttackArmed = true;
             break;
@@ -419,21 +419,21 @@ void GuardEnemy::OnEnterState() {
             StartScriptedMove(0.4f, tbVector3(ApplyFacing(-0.3f), -0.3f, 0.0f));
             m_airAttackArmed = false;
             m_jumpDirection = 0.0f;
-            PlaySound(kSound_Pose);
+            PlaySound(kGuardEnemySound_Pose);
             break;
         case kGuardState_HighJump: EnterHighJump(); break;
         case kGuardState_EnterWait:
             anim->SetVisible(false);
             SetVelocity(tbVector3());
             SetGravity(0.0f);
-            anim->SetOffset(tbVector3(kSpriteOffset.x, kSpriteOffset.y, kHiddenDepth));
+            anim->SetOffset(tbVector3(kGuardEnemySpriteOffset.x, kGuardEnemySpriteOffset.y, kHiddenDepth));
             break;
         case kGuardState_EnterLeap: {
             anim->SetVisible(true);
             if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-            SetGravity(kGravity);
+            SetGravity(kGuardEnemyGravity);
             anim->PlaySequence("jumpAttackRise", -1, 1.0f, true);
-            const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_homePosition, kGravity, 10.0f, true);
+            const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_homePosition, kGuardEnemyGravity, 10.0f, true);
             SetVelocity(v);
             FaceDirection(v.x);
             break;
@@ -479,7 +479,7 @@ void GuardEnemy::OnEnterState() {
         case kGuardState_Plunge:
             anim->PlaySequence("jumpAttackSwingHold", 1, 1.0f, false);
             SetVelocity(tbVector3(0.0f, -34.0f, 0.0f));
-            PlaySound(kSound_DownThrust);
+            PlaySound(kGuardEnemySound_DownThrust);
             break;
         case kGuardState_SpinWindup:
             FaceTarget(0.0f);
@@ -491,12 +491,12 @@ void GuardEnemy::OnEnterState() {
             StartScriptedMove(IsCinemaEnding() ? 2.25f : 0.7f, tbVector3(ApplyFacing(-1.2f), 0.0f, 0.0f));
             m_jumpDirection = 0.0f;
             m_airAttackArmed = false;
-            PlaySound(kSound_Pose);
+            PlaySound(kGuardEnemySound_Pose);
             break;
         case kGuardState_SpinDash:
             m_airAttackArmed = false;
             anim->PlaySequence("jumpAttackRise", -1, 2.0f, false);
-            PlaySound(kSound_Dash);
+            PlaySound(kGuardEnemySound_Dash);
             if (village) m_combat.SetAttackEnabled(true);
             if (m_trail) {
                 m_trail->SetEnabled(true);
@@ -540,7 +540,7 @@ void GuardEnemy::EnterHighJump() {
     }
     m_pAnim->PlaySequence("jumpAttackRise", -1, 1.0f, true);
     SetVelocityY(42.0f);
-    PlaySound(kSound_LargeJump);
+    PlaySound(kGuardEnemySound_LargeJump);
     FaceTarget(0.0f);
     if (village) {
         SetVelocityY(28.0f);
@@ -553,7 +553,7 @@ void GuardEnemy::EnterHighJump() {
 void GuardEnemy::EnterDodge() {
     m_pAnim->PlaySequence("dodge", -1, 1.0f, true);
     SetVelocityY((m_dodgeWallState == 2 || m_dodgeWallState == 3) ? 36.0f : 22.0f);
-    PlaySound(kSound_LargeJump);
+    PlaySound(kGuardEnemySound_LargeJump);
     m_combat.SetAttackEnabled(false);
     if (m_variant == kGuardVariant_BattleVillage) {
         if (GetSpawnPoint()) FaceTowardX(GetSpawnPoint()->GetPosition().x + 1.6f);
@@ -573,12 +573,12 @@ void GuardEnemy::EnterDodge() {
 }
 
 void GuardEnemy::EnterDeath() {
-    if (!(m_uEnemyFlags & kEnemyFlag_Silent)) PlaySound(kSound_Die);
+    if (!(m_uEnemyFlags & kEnemyFlag_Silent)) PlaySound(kGuardEnemySound_Die);
     OnDefeated(m_fDeathDirection, false);
     m_combat.ClearAttackMask();
     m_bSavedAttackEnabled = false;
     if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-    m_pAnim->SetOffset(tbVector3(kSpriteOffset.x, kSpriteOffset.y, kDeathDepth));
+    m_pAnim->SetOffset(tbVector3(kGuardEnemySpriteOffset.x, kGuardEnemySpriteOffset.y, kDeathDepth));
     m_pAnim->GetRenderObject().m_drawDepth = kDeathDrawDepth;
     m_pAnim->PlaySequence("death", -1, 1.0f, true);
     if (m_waterListener && m_waterListener->IsInWater()) m_waterListener->SpawnBubbles(6);
@@ -586,7 +586,7 @@ void GuardEnemy::EnterDeath() {
     tbEnv* env = GetEnv();
     if (!env) return;
     const tbVector3 velocity(IsFacingLeft() ? 4.0f : -4.0f, 34.0f, 0.0f);
-    auto* sword = new DebrisEffect(env, GetPosition(), velocity, kDebris_Sword, Palette(m_paletteIndex));
+    auto* sword = new DebrisEffect(env, GetPosition(), velocity, kDebris_Sword, GuardEnemyPalette(m_paletteIndex));
     if (IsFacingLeft()) sword->FaceLeft();
     sword->SetDepthBias(-1.0f);
     env->AddActor(sword);
@@ -677,7 +677,7 @@ void GuardEnemy::UpdateState() {
         case kGuardState_Plunge:
             if (!IsOnGround() || !m_pAnim) break;
             if (!m_pAnim->IsPlaying("jumpAttackSwingHold2")) {
-                PlaySound(kSound_Land);
+                PlaySound(kGuardEnemySound_Land);
                 if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
                     if (village) camera->AddShake(3.0f, 0.2f); else camera->AddShake(7.0f, 0.5f);
                 }
@@ -808,7 +808,7 @@ void GuardEnemy::UpdateDodge() {
         dx = 0.0f;
     } else if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv())) {
         const tbVector3 centre = GetPosition() + ApplyFacingToVector(tbVector3(-0.2f, -0.2f, -0.2f));
-        const tbShape box(centre, kHalfSize.x, kHalfSize.y, kHalfSize.z);
+        const tbShape box(centre, kGuardEnemyHalfSize.x, kGuardEnemyHalfSize.y, kGuardEnemyHalfSize.z);
         if (world->QueryShape(box, kPhysCategory_Ladder, 0, false, 0)) dx = 0.0f;
     }
     if (m_pBody) m_pBody->AddMovementX(dx);
@@ -946,15 +946,15 @@ void GuardEnemy::UpdateSpinDash() {
         !m_pAnim->IsPlaying("jumpAttackSwing")) {
         if (m_trail) m_trail->PlayAnim("jumpAttackSwing");
         m_pAnim->PlaySequence("jumpAttackSwing", 1, 1.0f, false);
-        PlaySound(kSound_Swipe);
+        PlaySound(kGuardEnemySound_Swipe);
     }
     if (time >= 0.7f - k) m_state.SetState(kGuardState_Fall);
 }
 
 void GuardEnemy::UpdateEnterLand() {
     const tbVector3 at = GetPosition();
-    if (std::fabs(m_homePosition.x - at.x) < kTile && std::fabs(m_homePosition.y - at.y) < kTile && m_pBody) {
-        m_pBody->SetCollisionFilter(kCategory, kMask);
+    if (std::fabs(m_homePosition.x - at.x) < kGuardEnemyTile && std::fabs(m_homePosition.y - at.y) < kGuardEnemyTile && m_pBody) {
+        m_pBody->SetCollisionFilter(kGuardEnemyCategory, kGuardEnemyMask);
     }
     bool landed = false;
     if (!m_dialogueKey) {
@@ -988,7 +988,7 @@ void GuardEnemy::OnExitState() {
     const bool village = m_variant == kGuardVariant_BattleVillage;
     switch (left) {
         case kGuardState_EnterLand:
-            if (m_pAnim) m_pAnim->SetOffset(kSpriteOffset);
+            if (m_pAnim) m_pAnim->SetOffset(kGuardEnemySpriteOffset);
             break;
         case kGuardState_Dodge: m_combat.SetAttackEnabled(true); break;
         case kGuardState_Ready:
@@ -996,12 +996,12 @@ void GuardEnemy::OnExitState() {
             break;
         case kGuardState_Hop:
         case kGuardState_Crouch:
-        case kGuardState_PlungeRise: SetGravity(kGravity); break;
+        case kGuardState_PlungeRise: SetGravity(kGuardEnemyGravity); break;
         case kGuardState_SpinWindup:
         case kGuardState_SpinDash:
             if (left == kGuardState_SpinWindup && next == kGuardState_SpinDash) break;
             SetSpin(0.0f);
-            SetGravity(kGravity);
+            SetGravity(kGuardEnemyGravity);
             if (village) m_combat.SetAttackEnabled(true);
             m_spinDashCooldown = village ? 10.0f : 5.0f;
             if (m_trail) m_trail->SetEnabled(false);

@@ -28,18 +28,18 @@ const WindBlower::AreaTable Hampuf::kAreas = {
 
 namespace {
 
-constexpr const char* kBundle = "enemies/hampuf.anb";
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr f32 kTouchDamage = 2.0f;
-constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40;
-constexpr uint32 kHit_Damage = 0x1, kHit_Bounce = 0x41;
-constexpr int32 kSound_Blow = 385;
-constexpr f32 kSwoopHeight = 15.0f, kViewSideMargin = 2.0f, kRetreatAbove = 5.0f, kRetreatSide = 16.0f,
-              kRetreatBelow = 10.0f;
-constexpr f32 kSpring = 1.5f, kFollow = 6.0f, kCoast = 4.8f, kSpringTime = 1.5f, kOffsetPeriod = 2.75f;
-const tbVector3 kSpriteOffset(0.0f, -0.4f, -0.95f);
+constexpr const char* kHampufBundle = "enemies/hampuf.anb";
+constexpr uint32 kHampufDefenseMask = 2, kHampufAttackMask = 1;
+constexpr f32 kHampufTouchDamage = 2.0f;
+constexpr int32 kHampufAttack_Thrust = 4, kHampufAttack_KingDown = 40;
+constexpr uint32 kHampufHit_Damage = 0x1, kHampufHit_Bounce = 0x41;
+constexpr int32 kHampufSound_Blow = 385;
+constexpr f32 kHampufSwoopHeight = 15.0f, kHampufViewSideMargin = 2.0f, kHampufRetreatAbove = 5.0f, kHampufRetreatSide = 16.0f,
+              kHampufRetreatBelow = 10.0f;
+constexpr f32 kHampufSpring = 1.5f, kHampufFollow = 6.0f, kHampufCoast = 4.8f, kHampufSpringTime = 1.5f, kHampufOffsetPeriod = 2.75f;
+const tbVector3 kHampufSpriteOffset(0.0f, -0.4f, -0.95f);
 const tbVector3 kSmallBlow(1.2f, 0.4f, 0.0f);
-const tbVector3 kPoofLow(0.0f, -1.2f, 0.0f), kPoofHigh(0.0f, 0.4f, 0.0f);
+const tbVector3 kHampufPoofLow(0.0f, -1.2f, 0.0f), kHampufPoofHigh(0.0f, 0.4f, 0.0f);
 
 bool ViewBounds(const tbEnv* env, tbShape* out) {
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
@@ -57,12 +57,12 @@ Hampuf::Hampuf(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     SetTypeKey(kTypeKey);
     m_state.SetState(kMeanieState_Lurk);
     SetPalette(kPalette);
-    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(kHampufBundle, kHampufSpriteOffset);
     anim->PlaySequence("swoopDown", -1, 1.0f, true);
     anim->SetVisible(false);
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kHealth, kHampufDefenseMask, kHampufAttackMask);
     SetTouchAttack(false);
-    m_combat.GetAttackData().SetDamage(kTouchDamage);
+    m_combat.GetAttackData().SetDamage(kHampufTouchDamage);
     m_rappel = rappel;
 
     const tbSpawnPoint* sp = spawnPoint;
@@ -139,7 +139,7 @@ Hampuf::~Hampuf() {
 uint32 Hampuf::GetHitFlags(const AttackData& attack) {
     if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
     const int32 type = attack.GetType();
-    return (type == kAttack_Thrust || type == kAttack_KingDown) ? kHit_Bounce : kHit_Damage;
+    return (type == kHampufAttack_Thrust || type == kHampufAttack_KingDown) ? kHampufHit_Bounce : kHampufHit_Damage;
 }
 
 bool Hampuf::IsTargetInTrigger() {
@@ -163,13 +163,13 @@ void Hampuf::UpdateHoverMovement() {
     const bool held = m_behavior == kBehavior_Track && m_state.GetState() == kMeanieState_Blow && !m_moveDuringWind;
     if (!onPath && !held) {
         if (m_behavior == kBehavior_Track) {
-            if (m_hoverOffsetTimer < kSpringTime) {
+            if (m_hoverOffsetTimer < kHampufSpringTime) {
                 const tbVector3 d = GetTargetPosition() + m_hoverOffset - GetPosition();
-                m_velocity -= (m_velocity - d * kSpring) * (kFollow * dt);
+                m_velocity -= (m_velocity - d * kHampufSpring) * (kHampufFollow * dt);
             } else {
-                m_velocity -= m_velocity * (kCoast * dt);
+                m_velocity -= m_velocity * (kHampufCoast * dt);
             }
-            if (m_hoverOffsetTimer > kOffsetPeriod) DrawHoverOffset();
+            if (m_hoverOffsetTimer > kHampufOffsetPeriod) DrawHoverOffset();
             SetPosition(GetPosition() + m_velocity * dt);
             m_hoverOffsetTimer += dt;
         } else {
@@ -195,7 +195,7 @@ void Hampuf::OnEnterState() {
         case kState_Death: {
             if (anim) anim->SetSpeed(0.0f);
             if (m_blower.Effect()) m_blower.StopBlow();
-            for (const tbVector3& at : {kPoofLow, kPoofHigh}) {
+            for (const tbVector3& at : {kHampufPoofLow, kHampufPoofHigh}) {
                 if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false)) GetEnv()->AddActor(poof);
             }
             EnemyEntity::OnEnterState();
@@ -211,7 +211,7 @@ void Hampuf::OnEnterState() {
                 m_rappelBlowDir = -1;
                 m_behavior = kBehavior_None;
             }
-            if (!IsDestroyPending()) PlaySound(kSound_Blow);
+            if (!IsDestroyPending()) PlaySound(kHampufSound_Blow);
             // The hampuf blows out behind itself.
             m_blower.ShowBlow(this, anim, true, GetEnv());
             break;
@@ -224,13 +224,13 @@ void Hampuf::OnEnterState() {
                 anim->PlaySequence("swoopDown");
                 anim->SetVisible(true);
             }
-            m_combat.SetAttackMask(kAttackMask);
-            m_combat.SetDefenseMask(kDefenseMask);
-            m_swoopStart = m_home + tbVector3(0.0f, kSwoopHeight, 0.0f);
-            m_swoopStart.x = camera.x + (m_spawnedFacingRight ? 1.0f : -1.0f) * (viewW * 0.5f + kViewSideMargin);
+            m_combat.SetAttackMask(kHampufAttackMask);
+            m_combat.SetDefenseMask(kHampufDefenseMask);
+            m_swoopStart = m_home + tbVector3(0.0f, kHampufSwoopHeight, 0.0f);
+            m_swoopStart.x = camera.x + (m_spawnedFacingRight ? 1.0f : -1.0f) * (viewW * 0.5f + kHampufViewSideMargin);
             if (m_fromBottom) {
                 m_swoopStart.x = m_home.x;
-                m_swoopStart.y = m_home.y + kSwoopHeight - viewH;
+                m_swoopStart.y = m_home.y + kHampufSwoopHeight - viewH;
             }
             SetPosition(m_swoopStart);
             m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
@@ -241,14 +241,14 @@ void Hampuf::OnEnterState() {
             GetTransform().SetScale(tbVector3(s.x, 1.0f, s.z));
             m_blower.StopBlow();
             m_swoopStart = m_home;
-            m_swoopStart.y = camera.y + viewH * 0.5f + kRetreatAbove;
+            m_swoopStart.y = camera.y + viewH * 0.5f + kHampufRetreatAbove;
             if (m_spawnedFacingRight) FaceLeft(); else FaceRight();
             const f32 x = GetPosition().x;
             if (m_fromBottom) {
-                m_swoopStart.y -= viewH + kRetreatBelow;
+                m_swoopStart.y -= viewH + kHampufRetreatBelow;
                 m_swoopStart.x = x;
             } else {
-                m_swoopStart.x = x + (m_spawnedFacingRight ? kRetreatSide : -kRetreatSide);
+                m_swoopStart.x = x + (m_spawnedFacingRight ? kHampufRetreatSide : -kHampufRetreatSide);
             }
             m_blower.StartMove(kTweenCurve_OutQuad, kRetreatTime, kTweenCurve_Linear, kRetreatTime, tbVector3());
             break;

@@ -20,32 +20,32 @@ const AttackDef HermitCrabEnemy::kShellAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.66f, 0.66f, 1.0f);
-constexpr uint32 kPriority = 6;
-constexpr f32 kGravity = -64.0f;
-constexpr uint32 kLevelMask = kPhysMask_Solid;
+constexpr tbVector3 kHermitCrabEnemyHalfSize(0.66f, 0.66f, 1.0f);
+constexpr uint32 kHermitCrabEnemyPriority = 6;
+constexpr f32 kHermitCrabEnemyGravity = -64.0f;
+constexpr uint32 kHermitCrabEnemyLevelMask = kPhysMask_Solid;
 constexpr uint32 kKickedBodyBit = 0x8000;
 constexpr uint32 kEnemyFlag_Kicked = 0x80;
 constexpr f32 kPlaceShift = 0.1f, kTileHalf = 0.8f;
 constexpr f32 kSupportDrop = 0.4f, kSupportAhead = 0.1f;
-constexpr f32 kProbeDrop = 0.2f, kProbeAhead = 0.7f, kProbeHalf = 0.1f;
+constexpr f32 kHermitCrabEnemyProbeDrop = 0.2f, kHermitCrabEnemyProbeAhead = 0.7f, kHermitCrabEnemyProbeHalf = 0.1f;
 constexpr f32 kOuterGrow = 0.64f, kInnerShrink = 1.0f;
 constexpr f32 kStepLift = 0.75f;
-constexpr f32 kSettleTime = 0.1f, kFallCheckFrom = 1.0f / 15.0f;
+constexpr f32 kHermitCrabEnemySettleTime = 0.1f, kHermitCrabEnemyFallCheckFrom = 1.0f / 15.0f;
 constexpr f32 kMoving = 0.01f;
 constexpr f32 kReviveWait = 1.0f;
 constexpr int32 kReviveLoops = 3;
 constexpr f32 kKickFullTime = 1.0f, kKickFadeSpeed = 30.0f, kKickFadeTime = 0.8f;
 constexpr uint32 kKickFadeCurve = 17;
-constexpr f32 kSpinPeriod = 1.0f / 6.0f, kRestSpinPeriod = 7.0f / 30.0f;
+constexpr f32 kHermitCrabEnemySpinPeriod = 1.0f / 6.0f, kHermitCrabEnemyRestSpinPeriod = 7.0f / 30.0f;
 constexpr f32 kFlipSpeedX = 4.0f, kFlipSpeedY = 12.0f;
 constexpr f32 kDeathPitch = -0.05f;
-enum Sound : int32 {
-    kSound_Bounce = 310,
-    kSound_Death = 99,
-    kSound_ShellBounce = 321,
-    kSound_Land = 193,
-    kSound_Flip = 93,
+enum HermitCrabEnemySound : int32 {
+    kHermitCrabEnemySound_Bounce = 310,
+    kHermitCrabEnemySound_Death = 99,
+    kHermitCrabEnemySound_ShellBounce = 321,
+    kHermitCrabEnemySound_Land = 193,
+    kHermitCrabEnemySound_Flip = 93,
 };
 
 bool Contains(const tbShape& box, const tbVector3& point, f32 grow) {
@@ -71,7 +71,7 @@ HermitCrabEnemy::HermitCrabEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     if (m_steel && PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kSteelPaletteIndex, true));
     anim->PlaySequence("walk", -1, 1.0f, true);
     anim->SetAngle(angle);
-    MakeCharacter(position, &kHalfSize, 1.0f, kPriority);
+    MakeCharacter(position, &kHermitCrabEnemyHalfSize, 1.0f, kHermitCrabEnemyPriority);
     m_combat.Init(env, anim, 1.0f, 2, 1);
     SetTouchAttack(false);
     AddEnemyFlags(kEnemyFlag_SpecialOnHit | kEnemyFlag_SpecialOnKill);
@@ -101,11 +101,11 @@ tbVector3 HermitCrabEnemy::Forward() const {
     return IsFacingLeft() ? right * -1.0f : right;
 }
 
-tbVector3 HermitCrabEnemy::Half() const { return m_pBody ? m_pBody->GetHalfExtents() : kHalfSize; }
+tbVector3 HermitCrabEnemy::Half() const { return m_pBody ? m_pBody->GetHalfExtents() : kHermitCrabEnemyHalfSize; }
 
 bool HermitCrabEnemy::OverlapsLevel(const tbVector3& centre, const tbVector3& half) const {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
-    return world && world->QueryShape(tbShape(centre, half.x, half.y, half.z), kLevelMask, 0, false, 0);
+    return world && world->QueryShape(tbShape(centre, half.x, half.y, half.z), kHermitCrabEnemyLevelMask, 0, false, 0);
 }
 
 uint32 HermitCrabEnemy::GetHitFlags(const AttackData& attack) {
@@ -120,7 +120,7 @@ uint32 HermitCrabEnemy::GetHitFlags(const AttackData& attack) {
 
 void HermitCrabEnemy::OnInvulnerabilityHit(const AttackData& attack) {
     (void)attack;
-    PlaySound(kSound_Bounce);
+    PlaySound(kHermitCrabEnemySound_Bounce);
 }
 
 void HermitCrabEnemy::Kick(const AttackData& attack) {
@@ -131,7 +131,7 @@ void HermitCrabEnemy::Kick(const AttackData& attack) {
 void HermitCrabEnemy::Defeat() {
     SpawnDeathEffect();
     OnDefeated(GetDeathDirection(), false);
-    PlaySoundPitched(kSound_Death, -1.0f, kDeathPitch);
+    PlaySoundPitched(EnemyEntity::kSound_Death, -1.0f, kDeathPitch);
 }
 
 void HermitCrabEnemy::OnKilled(const AttackData& attack) {
@@ -156,7 +156,7 @@ void HermitCrabEnemy::OnKilled(const AttackData& attack) {
 }
 
 void HermitCrabEnemy::ShellSetUp() {
-    SetGravity(kGravity);
+    SetGravity(kHermitCrabEnemyGravity);
     m_pAnim->SetAngle(0.0f);
     m_combat.SetAttackEnabled(false);
 }
@@ -184,7 +184,7 @@ void HermitCrabEnemy::OnEnterState() {
         case kCrabState_Shell:
             m_pAnim->PlaySequence("shell", -1, 1.0f);
             SetVelocityX(0.0f);
-            SetGravity(kGravity);
+            SetGravity(kHermitCrabEnemyGravity);
             m_combat.SetAttackEnabled(false);
             break;
         case kCrabState_Kicked: {
@@ -196,17 +196,17 @@ void HermitCrabEnemy::OnEnterState() {
             m_pAnim->PlaySequence("shell", -1, 1.0f);
             AddEnemyFlags(kEnemyFlag_Kicked);
             m_spinTimer = 0.0f;
-            m_spinPeriod = kSpinPeriod;
+            m_spinPeriod = kHermitCrabEnemySpinPeriod;
             m_shellTween.Start(kKickFadeCurve, kKickFadeTime);
-            SetGravity(kGravity);
+            SetGravity(kHermitCrabEnemyGravity);
             if (m_pBody) m_pBody->RemoveMaskBits(kKickedBodyBit);
             break;
         }
         case kCrabState_Flipped:
             m_pAnim->PlaySequence("shell", -1, 1.0f);
             SetVelocity(tbVector3(ApplyFacing(-kFlipSpeedX), kFlipSpeedY, 0.0f));
-            SetGravity(kGravity);
-            PlaySound(kSound_Flip);
+            SetGravity(kHermitCrabEnemyGravity);
+            PlaySound(kHermitCrabEnemySound_Flip);
             break;
         default: EnemyEntity::OnEnterState(); break;
     }
@@ -226,17 +226,17 @@ void HermitCrabEnemy::Walk() {
     const tbVector3 p = GetPosition();
     const tbVector3 front = p + tbVector3(h.x * forward.x, h.y * forward.y, 0.0f);
     const tbVector3 below = front + down;
-    const tbVector3 probe = front + down * kProbeDrop + forward * kProbeAhead;
+    const tbVector3 probe = front + down * kHermitCrabEnemyProbeDrop + forward * kHermitCrabEnemyProbeAhead;
     const tbVector3 support = p + down * kSupportDrop + forward * kSupportAhead;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return;
     const tbShape& bounds = camera->GetBoundsOverride();
     const f32 t = m_state.GetTimeInState();
-    if (t > kSettleTime) {
+    if (t > kHermitCrabEnemySettleTime) {
         const bool blocked = m_pBody && ((std::fabs(velocity.x) > kMoving && m_pBody->IsBlockedHorizontally(velocity.x)) ||
                                          (std::fabs(velocity.y) > kMoving && m_pBody->IsBlockedVertically(velocity.y)));
         if (blocked) {
-            if (Contains(bounds, probe, kOuterGrow) && !OverlapsLevel(probe, tbVector3(kProbeHalf, kProbeHalf, h.z))) {
+            if (Contains(bounds, probe, kOuterGrow) && !OverlapsLevel(probe, tbVector3(kHermitCrabEnemyProbeHalf, kHermitCrabEnemyProbeHalf, h.z))) {
                 SetVelocity(velocity - down * kStepLift);
             } else {
                 Turn(kHalfPi);
@@ -250,7 +250,7 @@ void HermitCrabEnemy::Walk() {
         }
         return;
     }
-    if (t > kFallCheckFrom && !OverlapsLevel(support, h) && Contains(bounds, front, kOuterGrow - kInnerShrink) &&
+    if (t > kHermitCrabEnemyFallCheckFrom && !OverlapsLevel(support, h) && Contains(bounds, front, kOuterGrow - kInnerShrink) &&
         Contains(bounds, below, kOuterGrow - kInnerShrink)) {
         SetVelocity(tbVector3());
         m_state.SetState(kCrabState_Fall);
@@ -263,11 +263,11 @@ void HermitCrabEnemy::UpdateKicked() {
     m_spinTimer += dt;
     if ((m_pBody && m_pBody->IsBlockedHorizontally(m_shellDir.x)) || IsPastScreenEdge(m_shellDir.x, 0.0f)) {
         m_shellDir.x = -m_shellDir.x;
-        PlaySound(kSound_ShellBounce);
+        PlaySound(kHermitCrabEnemySound_ShellBounce);
     }
     if ((m_pBody && m_pBody->IsBlockedVertically(m_shellDir.y)) || IsPastScreenEdgeY(m_shellDir.y, 0.0f)) {
         m_shellDir.y = -m_shellDir.y;
-        PlaySound(IsOnGround() && t > kKickFullTime ? kSound_Land : kSound_ShellBounce);
+        PlaySound(IsOnGround() && t > kKickFullTime ? kHermitCrabEnemySound_Land : kHermitCrabEnemySound_ShellBounce);
     }
     if (t < kKickFullTime) {
         SetVelocity(m_shellDir * kKickSpeed);
@@ -278,7 +278,7 @@ void HermitCrabEnemy::UpdateKicked() {
             m_combat.SetAttackEnabled(false);
             m_uEnemyFlags &= ~kEnemyFlag_Kicked;
             if (m_pBody) m_pBody->AddMaskBits(kKickedBodyBit);
-            m_spinPeriod = kRestSpinPeriod;
+            m_spinPeriod = kHermitCrabEnemyRestSpinPeriod;
             if (GetVelocity().y > 0.0f) SetVelocity(tbVector3());
         }
     }
@@ -287,7 +287,7 @@ void HermitCrabEnemy::UpdateKicked() {
         m_spinTimer = 0.0f;
     }
     if (IsOnGround() && m_shellTween.IsDone()) {
-        PlaySound(kSound_Land);
+        PlaySound(kHermitCrabEnemySound_Land);
         m_state.SetState(kCrabState_Shell);
     }
 }
@@ -298,7 +298,7 @@ void HermitCrabEnemy::UpdateState() {
         case kCrabState_Walk: Walk(); break;
         case kCrabState_Fall:
             if (IsOnGround()) {
-                PlaySound(kSound_Land);
+                PlaySound(kHermitCrabEnemySound_Land);
                 m_state.SetState(kCrabState_Recover);
             }
             break;
@@ -314,8 +314,8 @@ void HermitCrabEnemy::UpdateState() {
         case kCrabState_Shell: break;
         case kCrabState_Kicked: UpdateKicked(); break;
         case kCrabState_Flipped:
-            if (IsBelowCameraBounds() || (IsOnGround() && t > kSettleTime)) {
-                PlaySound(kSound_Land);
+            if (IsBelowCameraBounds() || (IsOnGround() && t > kHermitCrabEnemySettleTime)) {
+                PlaySound(kHermitCrabEnemySound_Land);
                 m_state.SetState(kState_Death);
             }
             break;

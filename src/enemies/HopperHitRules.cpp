@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr uint32 kHit_Damage = 0x1, kHit_Protect = 0x2, kHit_Recoil = 0x4;
-constexpr uint64 kFlag_Special = 0x400, kFlag_Pierce = 0x20;
+constexpr uint32 kHopperHitRulesHit_Damage = 0x1, kHopperHitRulesHit_Protect = 0x2, kHopperHitRulesHit_Recoil = 0x4;
+constexpr uint64 kHopperHitRulesFlag_Special = 0x400, kHopperHitRulesFlag_Pierce = 0x20;
 constexpr uint32 kHit_KingBounce = 0x800000;
-constexpr int32 kType_Down = 4, kType_Unblockable = 28, kType_Crush = 3, kType_KingDown = 40, kType_King = 34;
+constexpr int32 kHopperHitRulesType_Down = 4, kHopperHitRulesType_Unblockable = 28, kHopperHitRulesType_Crush = 3, kHopperHitRulesType_KingDown = 40, kHopperHitRulesType_King = 34;
 
 }  // namespace
 
@@ -16,7 +16,7 @@ HopperHitAnswer HopperHitRules::Answer(const tbActor& self, const AttackData& at
                                        f32 bumpCooldown) {
     HopperHitAnswer answer;
     const int32 type = attack.GetType();
-    if (baseFlags == 0 || type == kType_Unblockable) {
+    if (baseFlags == 0 || type == kHopperHitRulesType_Unblockable) {
         answer.flags = baseFlags;
         return answer;
     }
@@ -26,20 +26,20 @@ HopperHitAnswer HopperHitRules::Answer(const tbActor& self, const AttackData& at
         return answer;
     }
     const tbVector3 at = self.GetPosition();
-    if (type == kType_Down || (type == kType_KingDown && attack.GetOrigin().y > at.y + kSquashHeight)) {
+    if (type == kHopperHitRulesType_Down || (type == kHopperHitRulesType_KingDown && attack.GetOrigin().y > at.y + kSquashHeight)) {
         answer.squash = true;
-        answer.flags = baseFlags & ~kHit_Damage;
+        answer.flags = baseFlags & ~kHopperHitRulesHit_Damage;
         return answer;
     }
-    if (type == kType_Crush) {
-        answer.flags = (baseFlags & ~kHit_Damage) | kHit_Protect;
+    if (type == kHopperHitRulesType_Crush) {
+        answer.flags = (baseFlags & ~kHopperHitRulesHit_Damage) | kHopperHitRulesHit_Protect;
         return answer;
     }
-    if (!self.IsFacingX(attack.GetOrigin().x) || attack.HasFlags(kFlag_Special) || attack.HasFlags(kFlag_Pierce)) {
+    if (!self.IsFacingX(attack.GetOrigin().x) || attack.HasFlags(kHopperHitRulesFlag_Special) || attack.HasFlags(kHopperHitRulesFlag_Pierce)) {
         answer.flags = baseFlags;
         return answer;
     }
     answer.frontBlow = true;
-    answer.flags = type == kType_King ? kHit_KingBounce : ((baseFlags & ~kHit_Damage) | kHit_Protect | kHit_Recoil);
+    answer.flags = type == kHopperHitRulesType_King ? kHit_KingBounce : ((baseFlags & ~kHopperHitRulesHit_Damage) | kHopperHitRulesHit_Protect | kHopperHitRulesHit_Recoil);
     return answer;
 }

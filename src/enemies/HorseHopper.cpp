@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr uint32 kPriority = 5;
-constexpr f32 kBounceSpeed = 6.0f;
-constexpr f32 kHopAcceleration = -40.0f;
-constexpr f32 kSeenMargin = -2.0f;
-constexpr f32 kBoundsProbe = 2.0f, kLedgeDepth = 2.0f, kLedgeAhead = 1.5f;
-constexpr f32 kSquashShake = 20.0f, kSquashTime = 0.1f, kShakeScale = 0.05f;
+constexpr uint32 kHorseHopperPriority = 5;
+constexpr f32 kHorseHopperBounceSpeed = 6.0f;
+constexpr f32 kHorseHopperHopAcceleration = -40.0f;
+constexpr f32 kHorseHopperSeenMargin = -2.0f;
+constexpr f32 kHorseHopperBoundsProbe = 2.0f, kHorseHopperLedgeDepth = 2.0f, kHorseHopperLedgeAhead = 1.5f;
+constexpr f32 kHorseHopperSquashShake = 20.0f, kHorseHopperSquashTime = 0.1f, kHorseHopperShakeScale = 0.05f;
 constexpr f32 kIceTouchDamage = 2.0f;
 
 }  // namespace
@@ -30,7 +30,7 @@ HorseHopper::HorseHopper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, 2.0f));
     // The frames are chosen by hand, one a bounce.
     anim->PlaySequence("hop", 1, 0.0f, false);
-    MakeCharacter(position, nullptr, 1.0f, kPriority);
+    MakeCharacter(position, nullptr, 1.0f, kHorseHopperPriority);
     m_combat.Init(env, anim, 1.0f, 0x22, 0x21);
     SetTouchAttack(false);
     m_combat.GetAttackData().SetAttacker(this);
@@ -65,7 +65,7 @@ uint32 HorseHopper::GetHitFlags(const AttackData& attack) {
 }
 
 void HorseHopper::Bounce() {
-    SetVelocityY(kBounceSpeed);
+    SetVelocityY(kHorseHopperBounceSpeed);
     m_hopFrame ^= 1;
     m_pAnim->SetFrame(m_hopFrame);
 }
@@ -74,13 +74,13 @@ void HorseHopper::OnEnterState() {
     switch (m_state.GetState()) {
         case kHopperState_Hop:
             if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
-                body->m_acceleration = tbVector3(kHopAcceleration, kHopAcceleration, kHopAcceleration);
+                body->m_acceleration = tbVector3(kHorseHopperHopAcceleration, kHorseHopperHopAcceleration, kHorseHopperHopAcceleration);
             }
             m_pAnim->PlaySequence("hop", 1, 0.0f, true);
             break;
         case kHopperState_Turn: SetVelocityX(0.0f); break;
         case kHopperState_Squashed:
-            m_spriteShake.SetMagnitude(kSquashShake);
+            m_spriteShake.SetMagnitude(kHorseHopperSquashShake);
             SetVelocityX(0.0f);
             break;
         default: EnemyEntity::OnEnterState(); break;
@@ -96,11 +96,11 @@ void HorseHopper::UpdateState() {
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             const tbVector3 p = GetPosition();
             if (!m_seenOnScreen) {
-                m_seenOnScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, kSeenMargin, false);
-            } else if (IsLeavingCameraBounds(ApplyFacing(kBoundsProbe))) {
+                m_seenOnScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, kHorseHopperSeenMargin, false);
+            } else if (IsLeavingCameraBounds(ApplyFacing(kHorseHopperBoundsProbe))) {
                 m_state.SetState(kHopperState_Turn);
             }
-            if (m_ice && TestCollisionAhead(kLedgeDepth, kLedgeAhead)) m_state.SetState(kHopperState_Turn);
+            if (m_ice && TestCollisionAhead(kHorseHopperLedgeDepth, kHorseHopperLedgeAhead)) m_state.SetState(kHopperState_Turn);
             if (IsBelowCameraBounds()) {
                 m_state.SetState(kState_Death);
             } else if (IsOnGround()) {
@@ -120,8 +120,8 @@ void HorseHopper::UpdateState() {
             SetVelocityX(0.0f);
             m_spriteShake.Update(dt);
             const tbVector3& shake = m_spriteShake.GetOffset();
-            m_pAnim->SetOffset(m_spriteOffset + tbVector3(shake.x, shake.y, 0.0f) * kShakeScale);
-            if (t > kSquashTime) m_state.SetState(kHopperState_Hop);
+            m_pAnim->SetOffset(m_spriteOffset + tbVector3(shake.x, shake.y, 0.0f) * kHorseHopperShakeScale);
+            if (t > kHorseHopperSquashTime) m_state.SetState(kHopperState_Hop);
             break;
         }
         default: EnemyEntity::UpdateState(); break;

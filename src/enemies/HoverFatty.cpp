@@ -39,37 +39,37 @@ const WindBlower::AreaTable HoverFatty::kAreas = {
 
 namespace {
 
-constexpr const char* kBundle = "enemies/hampufFat.anb";
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1, kSlamMaskBit = 4;
-constexpr uint32 kPriority = 5;
-constexpr uint32 kOwnFlags = 0x800088 | 0x1;
-constexpr int32 kAttack_Thrust = 4, kAttack_KingDown = 40;
-constexpr uint32 kHit_Damage = 0x1, kHit_Bounce = 0x41, kHit_FromOrigin = 0x2;
-enum Sound : int32 {
-    kSound_Jump = 198,
-    kSound_KnockDie = 204,
-    kSound_Blow = 385,
-    kSound_Charge = 341,
-    kSound_Impact = 744,
-    kSound_Thwomp = 745,
+constexpr const char* kHoverFattyBundle = "enemies/hampufFat.anb";
+constexpr uint32 kHoverFattyDefenseMask = 2, kHoverFattyAttackMask = 1, kHoverFattySlamMaskBit = 4;
+constexpr uint32 kHoverFattyPriority = 5;
+constexpr uint32 kHoverFattyOwnFlags = 0x800088 | 0x1;
+constexpr int32 kHoverFattyAttack_Thrust = 4, kHoverFattyAttack_KingDown = 40;
+constexpr uint32 kHoverFattyHit_Damage = 0x1, kHoverFattyHit_Bounce = 0x41, kHoverFattyHit_FromOrigin = 0x2;
+enum HoverFattySound : int32 {
+    kHoverFattySound_Jump = 198,
+    kHoverFattySound_KnockDie = 204,
+    kHoverFattySound_Blow = 385,
+    kHoverFattySound_Charge = 341,
+    kHoverFattySound_Impact = 744,
+    kHoverFattySound_Thwomp = 745,
 };
 const tbVector3 kSpriteRest(0.0f, 0.0f, -0.95f);
 const tbVector3 kBigBlow(1.6f, 2.4f, 0.0f);
-const tbVector3 kPoofLow(0.0f, -1.2f, 0.0f), kPoofHigh(0.0f, 0.4f, 0.0f);
+const tbVector3 kHoverFattyPoofLow(0.0f, -1.2f, 0.0f), kHoverFattyPoofHigh(0.0f, 0.4f, 0.0f);
 const tbVector3 kSweatOffset(0.5f, 1.0f, 0.0f);
-constexpr f32 kTile = 1.6f;
-constexpr f32 kTrackSide = 6.4f, kSpring = 1.5f, kFollow = 6.0f, kMaxTrackX = 9.0f;
-constexpr f32 kNearX = 3.2f, kNearY = 2.4f, kOffsetPeriod = 2.9f;
+constexpr f32 kHoverFattyTile = 1.6f;
+constexpr f32 kHoverFattyTrackSide = 6.4f, kHoverFattySpring = 1.5f, kHoverFattyFollow = 6.0f, kHoverFattyMaxTrackX = 9.0f;
+constexpr f32 kHoverFattyNearX = 3.2f, kHoverFattyNearY = 2.4f, kHoverFattyOffsetPeriod = 2.9f;
 constexpr f32 kAttackRangeX = 6.4f, kAttackRangeY = 3.2f, kSwoopCeiling = 6.4f;
-constexpr f32 kSwoopHeight = 15.0f, kSwoopSide = 6.4f;
+constexpr f32 kHoverFattySwoopHeight = 15.0f, kHoverFattySwoopSide = 6.4f;
 constexpr f32 kFarX = 12.8f, kCrossX = 7.2f;
 constexpr f32 kSlamFallSpeed = -15.0f, kSlamFallAccel = -96.0f;
 constexpr uint32 kLevelCategories = kPhysMask_Walls, kSlamMask = kPhysMask_Solid, kSoftGround = kPhysCategory_MovingLayer | kPhysCategory_Block;
 constexpr f32 kSlamGiveUp = 1.0f, kSlamViewCheck = 0.25f, kSlamViewRise = 2.4f, kSlamViewMargin = 1.6f;
-constexpr f32 kImpactTime = 0.31f, kShakeMagnitude = 40.0f, kShakeTime = 7.0f / 60.0f, kShakeScale = 0.15f;
-constexpr f32 kRetreatX = 4.0f, kRetreatY = 7.0f, kRetreatTime = 1.0f, kTiredTime = 2.5f, kSweatStopLead = 2.0f / 15.0f;
-constexpr f32 kKnockMin = 9.6f, kKnockMax = 10.4f, kRiseMax = 0.4f, kKnockRiseFactor = 1.5f, kKnockGravity2 = 76.0f;
-constexpr f32 kKnockStop = 2.0f, kStill = 0.2f, kEdgeMargin = -3.2f;
+constexpr f32 kHoverFattyImpactTime = 0.31f, kHoverFattyShakeMagnitude = 40.0f, kHoverFattyShakeTime = 7.0f / 60.0f, kHoverFattyShakeScale = 0.15f;
+constexpr f32 kHoverFattyRetreatX = 4.0f, kHoverFattyRetreatY = 7.0f, kHoverFattyRetreatTime = 1.0f, kHoverFattyTiredTime = 2.5f, kHoverFattySweatStopLead = 2.0f / 15.0f;
+constexpr f32 kHoverFattyKnockMin = 9.6f, kHoverFattyKnockMax = 10.4f, kHoverFattyRiseMax = 0.4f, kHoverFattyKnockRiseFactor = 1.5f, kHoverFattyKnockGravity2 = 76.0f;
+constexpr f32 kHoverFattyKnockStop = 2.0f, kHoverFattyStill = 0.2f, kHoverFattyEdgeMargin = -3.2f;
 constexpr f32 kFlybyWait = 0.4f;
 
 /// The slam that the fall carries.
@@ -86,7 +86,7 @@ AttackDef SlamAttack() {
     return def;
 }
 
-f32 Clamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+f32 HoverFattyClamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
@@ -98,19 +98,19 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_OnAreaChange);
     SetPalette(kPalette);
-    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteRest);
+    tbAnimComponent* anim = MakeSprite(kHoverFattyBundle, kSpriteRest);
     anim->PlaySequence("swoopDown", -1, 1.0f, true);
     anim->SetVisible(false);
     if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPalette, true));
     m_home = position + tbVector3(0.0f, kHomeRise, 0.0f);
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 0.0f, kPriority, 0)) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 0.0f, kHoverFattyPriority, 0)) {
         body->SetCollisionFilter(0, 0);
         body->m_pusher = 1;
     }
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kHealth, kHoverFattyDefenseMask, kHoverFattyAttackMask);
     SetTouchAttack(false);
     m_combat.GetAttackData().SetDamage(kTouchDamage);
-    AddEnemyFlags(kOwnFlags);
+    AddEnemyFlags(kHoverFattyOwnFlags);
     m_blower.Wind().m_velocityCap = WindSource::kDefaultVelocityCap;
     m_spawnedFacingLeft = scale.x < 0.0f;
 
@@ -120,11 +120,11 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_blower.Wind().m_velocityCap = sp->GetPropertyFloat("VELCAP", WindSource::kDefaultVelocityCap);
         m_fromBottom = sp->HasProperty("BOTTOM");
         if (sp->HasProperty("TRIGGER_RANGE_X")) {
-            m_triggerRangeX = sp->GetPropertyFloat("TRIGGER_RANGE_X", 0.0f) * kTile;
+            m_triggerRangeX = sp->GetPropertyFloat("TRIGGER_RANGE_X", 0.0f) * kHoverFattyTile;
             triggered = true;
         }
         if (sp->HasProperty("TRIGGER_RANGE_Y")) {
-            m_triggerRangeY = sp->GetPropertyFloat("TRIGGER_RANGE_Y", 0.0f) * kTile;
+            m_triggerRangeY = sp->GetPropertyFloat("TRIGGER_RANGE_Y", 0.0f) * kHoverFattyTile;
             triggered = true;
         }
         if (const char* marker = sp->GetProperty("TRIGGER_MARKER")) {
@@ -134,7 +134,7 @@ HoverFatty::HoverFatty(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
             m_triggerPoint = spawns ? spawns->GetMarkerPosition(marker) : tbVector3();
             m_hasTriggerMarker = triggered = true;
         }
-        if (sp->HasProperty("DISTANCE")) m_blower.m_blowDistance = sp->GetPropertyFloat("DISTANCE", 0.0f) * kTile;
+        if (sp->HasProperty("DISTANCE")) m_blower.m_blowDistance = sp->GetPropertyFloat("DISTANCE", 0.0f) * kHoverFattyTile;
         if (const char* behavior = sp->GetProperty("BEHAVIOR")) {
             if (std::strcmp(behavior, "STRAIGHT") == 0) m_behavior = kBehavior_Straight;
             if (std::strcmp(behavior, "TRACK") == 0) m_behavior = kBehavior_Track;
@@ -197,12 +197,12 @@ HoverFatty::~HoverFatty() {
 uint32 HoverFatty::GetHitFlags(const AttackData& attack) {
     if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
     const int32 type = attack.GetType();
-    return (type == kAttack_Thrust || type == kAttack_KingDown) ? kHit_Bounce : kHit_Damage;
+    return (type == kHoverFattyAttack_Thrust || type == kHoverFattyAttack_KingDown) ? kHoverFattyHit_Bounce : kHoverFattyHit_Damage;
 }
 
 void HoverFatty::OnDamaged(const AttackData& attack) {
     m_knockDir = 1.0f;
-    if (attack.GetFlags() & kHit_FromOrigin) {
+    if (attack.GetFlags() & kHoverFattyHit_FromOrigin) {
         if (attack.GetOrigin().x > GetPosition().x) m_knockDir = -1.0f;
     } else if (attack.GetKnockbackDir().x < 0.0f) {
         m_knockDir = -1.0f;
@@ -234,12 +234,12 @@ bool HoverFatty::UpdateHoverMovement() {
     const bool blowing = m_state.GetState() == kState_Blow;
     if (!onPath) {
         if (m_behavior == kBehavior_Track && !(blowing && !m_moveDuringWind)) {
-            const tbVector3 hover = GetTargetPosition() + tbVector3(-ApplyFacing(kTrackSide), 0.0f, 0.0f) + m_hoverOffset;
+            const tbVector3 hover = GetTargetPosition() + tbVector3(-ApplyFacing(kHoverFattyTrackSide), 0.0f, 0.0f) + m_hoverOffset;
             const tbVector3 d = hover - GetPosition();
-            const tbVector3 wanted(Clamp(kSpring * d.x, -kMaxTrackX, kMaxTrackX), kSpring * d.y, kSpring * d.z);
-            m_velocity -= (m_velocity - wanted) * (kFollow * dt);
-            near = std::fabs(d.x) < kNearX && std::fabs(d.y) <= kNearY;
-            if (m_hoverOffsetTimer > kOffsetPeriod) RandomizeHoverOffset();
+            const tbVector3 wanted(HoverFattyClamp(kHoverFattySpring * d.x, -kHoverFattyMaxTrackX, kHoverFattyMaxTrackX), kHoverFattySpring * d.y, kHoverFattySpring * d.z);
+            m_velocity -= (m_velocity - wanted) * (kHoverFattyFollow * dt);
+            near = std::fabs(d.x) < kHoverFattyNearX && std::fabs(d.y) <= kHoverFattyNearY;
+            if (m_hoverOffsetTimer > kHoverFattyOffsetPeriod) RandomizeHoverOffset();
             SetPosition(GetPosition() + m_velocity * dt);
             m_hoverOffsetTimer += dt;
         } else if (m_behavior == kBehavior_Straight) {
@@ -279,7 +279,7 @@ void HoverFatty::OnEnterState() {
         case kState_Death:
             if (anim) anim->SetSpeed(0.0f);
             if (m_blower.Effect()) StopBlowEffects();
-            for (const tbVector3& at : {kPoofLow, kPoofHigh}) {
+            for (const tbVector3& at : {kHoverFattyPoofLow, kHoverFattyPoofHigh}) {
                 if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false)) GetEnv()->AddActor(poof);
             }
             EnemyEntity::OnEnterState();
@@ -289,14 +289,14 @@ void HoverFatty::OnEnterState() {
             break;
         case kState_SwoopIn: {
             show("swoopDown");
-            m_combat.SetAttackMask(kAttackMask);
-            m_combat.SetDefenseMask(kDefenseMask);
-            m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kSwoopSide : -kSwoopSide, kSwoopHeight, 0.0f);
+            m_combat.SetAttackMask(kHoverFattyAttackMask);
+            m_combat.SetDefenseMask(kHoverFattyDefenseMask);
+            m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kHoverFattySwoopSide : -kHoverFattySwoopSide, kHoverFattySwoopHeight, 0.0f);
             if (m_fromBottom) {
                 tbShape view;
                 const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                 if (camera) camera->GetViewBounds(view);
-                m_swoopStart = tbVector3(m_home.x, m_home.y + kSwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
+                m_swoopStart = tbVector3(m_home.x, m_home.y + kHoverFattySwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
             }
             SetPosition(m_swoopStart);
             m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
@@ -312,7 +312,7 @@ void HoverFatty::OnEnterState() {
             break;
         case kState_SwoopRise: {
             show("swoopDown");
-            PlaySound(kSound_Jump);
+            PlaySound(kHoverFattySound_Jump);
             FaceTargetNow();
             f32 a = 1.2f, T = 0.7f;
             if (std::fabs(v.x) >= kFarX) {
@@ -341,21 +341,21 @@ void HoverFatty::OnEnterState() {
         case kState_SlamFall:
             if (anim) anim->PlaySequence("slam");
             m_combat.SetAttack(SlamAttack());
-            PlaySound(kSound_Charge);
+            PlaySound(kHoverFattySound_Charge);
             SetBodyVertical(kSlamFallSpeed, kSlamFallAccel);
             if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-            m_combat.SetAttackMask(kAttackMask | kSlamMaskBit);
+            m_combat.SetAttackMask(kHoverFattyAttackMask | kHoverFattySlamMaskBit);
             break;
         case kState_SlamImpact:
             if (anim) anim->PlaySequence("slamImpact");
-            PlaySound(kSound_Impact);
+            PlaySound(kHoverFattySound_Impact);
             m_spriteShake.m_shakeX = m_spriteShake.m_shakeY = 1;
-            m_spriteShake.SetMagnitude(kShakeMagnitude);
-            m_spriteShake.SetDuration(kShakeTime);
+            m_spriteShake.SetMagnitude(kHoverFattyShakeMagnitude);
+            m_spriteShake.SetDuration(kHoverFattyShakeTime);
             break;
         case kState_Reapproach: {
             show("retreatUp");
-            PlaySound(kSound_Jump);
+            PlaySound(kHoverFattySound_Jump);
             const f32 T = std::fabs(v.x) < kFarX ? 0.7f : 1.2f;
             FaceTargetNow();
             SetBodyVertical(0.0f, 0.0f);
@@ -383,7 +383,7 @@ void HoverFatty::OnEnterState() {
                                GetTargetPosition() - GetPosition() + tbVector3(ApplyFacing(-6.4f), 0.8f, 0.0f));
             break;
         case kState_Blow: {
-            PlaySound(kSound_Blow);
+            PlaySound(kHoverFattySound_Blow);
             m_blower.ShowBlow(this, anim, false, GetEnv());
             break;
         }
@@ -397,13 +397,13 @@ void HoverFatty::OnEnterState() {
             break;
         case kState_Knockback: {
             if (anim) anim->PlaySequence("knockback");
-            PlaySound(kSound_KnockDie);
-            const f32 s = tbRandom::Range(kKnockMin, kKnockMax) * m_knockDir;
-            const f32 h = tbRandom::Range(0.0f, kRiseMax);
+            PlaySound(kHoverFattySound_KnockDie);
+            const f32 s = tbRandom::Range(kHoverFattyKnockMin, kHoverFattyKnockMax) * m_knockDir;
+            const f32 h = tbRandom::Range(0.0f, kHoverFattyRiseMax);
             m_velocity = tbVector3(-2.0f * m_knockDir, 10.0f, m_velocity.z);
             if (tbPhysicsCharacterBox2D* body = Character()) {
                 const f32 vx = (s < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(s));
-                body->SetVelocity(tbVector3(vx, kKnockRiseFactor * std::sqrt(kKnockGravity2 * h), 0.0f));
+                body->SetVelocity(tbVector3(vx, kHoverFattyKnockRiseFactor * std::sqrt(kHoverFattyKnockGravity2 * h), 0.0f));
                 body->m_acceleration = tbVector3(-m_knockDir * kKnockDecel, 0.0f, 0.0f);
             }
             break;
@@ -468,7 +468,7 @@ void HoverFatty::UpdateState() {
         case kState_SlamWindUp:
             if (m_blower.TweenY().IsDone() && anim && !anim->IsPlaying("slam")) {
                 anim->PlaySequence("slam");
-                PlaySound(kSound_Thwomp);
+                PlaySound(kHoverFattySound_Thwomp);
             }
             m_blower.StepMove(this, dt, false);
             if (m_blower.TweenX().IsDone()) m_state.SetState(kState_SlamFall);
@@ -497,11 +497,11 @@ void HoverFatty::UpdateState() {
         case kState_SlamImpact:
             if (m_spriteShake.GetTimeLeft() > 0.0f) {
                 m_spriteShake.Update(dt);
-                if (anim) anim->SetOffset(m_spriteOffset + tbVector3(kShakeScale * m_spriteShake.GetOffset().x, 0.0f, 0.0f));
+                if (anim) anim->SetOffset(m_spriteOffset + tbVector3(kHoverFattyShakeScale * m_spriteShake.GetOffset().x, 0.0f, 0.0f));
             } else if (anim) {
                 anim->SetOffset(m_spriteOffset);
             }
-            if (t > kImpactTime) {
+            if (t > kHoverFattyImpactTime) {
                 if (m_slamsLeft != 0) {
                     m_state.SetState(kState_Reapproach);
                 } else {
@@ -533,11 +533,11 @@ void HoverFatty::UpdateState() {
             break;
         case kState_TiredRetreat: {
             if (!IsFacingScreenCenter() && IsPastScreenEdge(ApplyFacing(1.0f), 1.6f)) FaceScreenCenter();
-            SetPosition(GetPosition() + tbVector3(ApplyFacing(kRetreatX), kRetreatY, 0.0f) * dt);
+            SetPosition(GetPosition() + tbVector3(ApplyFacing(kHoverFattyRetreatX), kHoverFattyRetreatY, 0.0f) * dt);
             const bool afterFall = m_state.GetPreviousState() == kState_SlamFall;
-            const f32 R = afterFall ? kTiredTime : kRetreatTime;
+            const f32 R = afterFall ? kHoverFattyTiredTime : kHoverFattyRetreatTime;
             if (afterFall && t > 1.0f / 6.0f && GetPosition().y - GetTargetPosition().y > -0.4f) CheckBlowTrigger();
-            if (t >= R - kSweatStopLead) {
+            if (t >= R - kHoverFattySweatStopLead) {
                 for (tbParticleEffectComponent* sweat : m_sweatEffects) {
                     if (sweat) sweat->SetEmitting(false);
                 }
@@ -556,16 +556,16 @@ void HoverFatty::UpdateState() {
                     body->m_acceleration.x = 0.0f;
                 }
             };
-            if (IsPastScreenEdge(bv.x, kEdgeMargin)) {
+            if (IsPastScreenEdge(bv.x, kHoverFattyEdgeMargin)) {
                 settle();
                 m_state.SetState(kState_Hover);
                 break;
             }
-            if (std::fabs(bv.y) <= kStill && body) {
+            if (std::fabs(bv.y) <= kHoverFattyStill && body) {
                 bv.y = 0.0f;
                 body->SetVelocity(bv);
             }
-            if (std::fabs(bv.x) <= kKnockStop || ((bv.x >= 0.0f) == (ax >= 0.0f))) {
+            if (std::fabs(bv.x) <= kHoverFattyKnockStop || ((bv.x >= 0.0f) == (ax >= 0.0f))) {
                 settle();
                 CheckBlowTrigger();
                 if (!m_state.IsStatePending()) m_state.SetState(kState_Hover);
@@ -587,7 +587,7 @@ void HoverFatty::OnExitState() {
                 body->m_acceleration.y = 0.0f;
             }
             if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-            m_combat.SetAttackMask(kAttackMask);
+            m_combat.SetAttackMask(kHoverFattyAttackMask);
             break;
         case kState_SlamImpact:
             if (m_pAnim) m_pAnim->SetOffset(m_spriteOffset);

@@ -21,34 +21,34 @@
 
 namespace {
 
-constexpr f32 kRaise = 2.0f, kSmallRaise = 2.4f;
-constexpr f32 kSpriteDepth = -0.5f;
-constexpr f32 kInfiniteHealth = 100.0f, kCoopHealth = 2.0f;
+constexpr f32 kJellyfishEnemyRaise = 2.0f, kJellyfishEnemySmallRaise = 2.4f;
+constexpr f32 kJellyfishEnemySpriteDepth = -0.5f;
+constexpr f32 kJellyfishEnemyInfiniteHealth = 100.0f, kJellyfishEnemyCoopHealth = 2.0f;
 constexpr f32 kWeakHealth = 1.0f;
-constexpr f32 kOnScreenMargin = 3.0f;
-constexpr f32 kBobPeriod = 0.666668f, kBobSize = 0.085f;
+constexpr f32 kJellyfishEnemyOnScreenMargin = 3.0f;
+constexpr f32 kJellyfishEnemyBobPeriod = 0.666668f, kJellyfishEnemyBobSize = 0.085f;
 constexpr f32 kLevelRangeX = 2.5f;
 constexpr f32 kWindUpSpeed = 5.0f;
 constexpr int32 kSplineLoopMode = 2;
-enum Sound : int32 { kSound_Shock = 207 };
-enum AttackType : int32 {
-    kType_Thrust = 4,
-    kType_Deflect = 5,
-    kType_Launch = 26,
-    kType_Clear = 27,
-    kType_Spin = 34,
-    kType_SpinAlt = 35,
-    kType_ThrustAlt = 40,
+enum JellyfishEnemySound : int32 { kJellyfishEnemySound_Shock = 207 };
+enum JellyfishEnemyAttackType : int32 {
+    kJellyfishEnemyType_Thrust = 4,
+    kJellyfishEnemyType_Deflect = 5,
+    kJellyfishEnemyType_Launch = 26,
+    kJellyfishEnemyType_Clear = 27,
+    kJellyfishEnemyType_Spin = 34,
+    kJellyfishEnemyType_SpinAlt = 35,
+    kJellyfishEnemyType_ThrustAlt = 40,
 };
 
-bool IsStrike(int32 type) { return type == kType_Thrust || type == kType_Deflect || type == kType_ThrustAlt; }
+bool JellyfishEnemyIsStrike(int32 type) { return type == kJellyfishEnemyType_Thrust || type == kJellyfishEnemyType_Deflect || type == kJellyfishEnemyType_ThrustAlt; }
 
 /// A hero's blow a charged jellyfish turns back.
 bool IsShockedBlow(int32 type) {
-    return IsStrike(type) || type == kType_Launch || type == kType_Clear || type == kType_Spin || type == kType_SpinAlt;
+    return JellyfishEnemyIsStrike(type) || type == kJellyfishEnemyType_Launch || type == kJellyfishEnemyType_Clear || type == kJellyfishEnemyType_Spin || type == kJellyfishEnemyType_SpinAlt;
 }
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* JellyfishEnemyPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -73,7 +73,7 @@ JellyfishEnemy::JellyfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         m_electric = spawnPoint->HasProperty("ELECTRIC");
         if (spawnPoint->HasProperty("INFINITE_HEALTH")) {
             m_infiniteHealth = true;
-            health = kInfiniteHealth;
+            health = kJellyfishEnemyInfiniteHealth;
         }
         const f32 timeOn = spawnPoint->GetPropertyFloat("TIMEON", 0.0f);
         if (timeOn > 0.0f) m_timeOn = timeOn;
@@ -82,13 +82,13 @@ JellyfishEnemy::JellyfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         const f32 offset = spawnPoint->GetPropertyFloat("TIMEOFFSET", 0.0f);
         m_timeOffset = offset > 0.0f ? offset + m_timeOn : m_timeOn;
         small = spawnPoint->HasProperty("SMALL");
-        if (PlayerUtil::IsCoop() && spawnPoint->HasProperty("coopMultiHit")) health = kCoopHealth;
+        if (PlayerUtil::IsCoop() && spawnPoint->HasProperty("coopMultiHit")) health = kJellyfishEnemyCoopHealth;
     } else {
         m_timeOffset = m_timeOn;
     }
-    SetPosition(position + tbVector3(0.0f, small ? kSmallRaise : kRaise, 0.0f));
+    SetPosition(position + tbVector3(0.0f, small ? kJellyfishEnemySmallRaise : kJellyfishEnemyRaise, 0.0f));
     m_state.SetState(kJellyState_Float);
-    tbAnimComponent* anim = MakeSprite(small ? kSmallBundle : kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    tbAnimComponent* anim = MakeSprite(small ? kSmallBundle : kBundle, tbVector3(0.0f, 0.0f, kJellyfishEnemySpriteDepth));
     m_combat.Init(env, anim, health, 2, 1);
     SetTouchAttack(true);
     UpdatePalette();
@@ -105,7 +105,7 @@ JellyfishEnemy::JellyfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
             m_zapOn = true;
             m_zapTimer = m_timeOn - (phase - m_timeOff);
             const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-            if (camera && camera->IsPointOnScreen(position.x, position.y, position.z, kOnScreenMargin, false)) {
+            if (camera && camera->IsPointOnScreen(position.x, position.y, position.z, kJellyfishEnemyOnScreenMargin, false)) {
                 PlayShockSound();
             }
         } else {
@@ -137,8 +137,8 @@ void JellyfishEnemy::OffsetStoredPositions(const tbVector3& offset) {
 }
 
 void JellyfishEnemy::PlayShockSound() {
-    if (m_sound && m_sound->IsPlaying(kSound_Shock)) return;
-    PlaySound(kSound_Shock);
+    if (m_sound && m_sound->IsPlaying(kJellyfishEnemySound_Shock)) return;
+    PlaySound(kJellyfishEnemySound_Shock);
 }
 
 uint16 JellyfishEnemy::PaletteFor(f32 health) const {
@@ -153,7 +153,7 @@ void JellyfishEnemy::UpdatePalette() {
     SetPalette(index);
     if (m_fHurtFlashTime <= 0.0f && m_pAnim) {
         m_shownPalette = index;
-        m_pAnim->SetOverridePalette(Palette(index));
+        m_pAnim->SetOverridePalette(JellyfishEnemyPalette(index));
     }
 }
 
@@ -162,7 +162,7 @@ uint32 JellyfishEnemy::GetHitFlags(const AttackData& attack) {
     if (EnemyEntity::GetHitFlags(attack) == 0) return 0;
     const int32 type = attack.GetType();
     bool immune = false;
-    if (m_zapOn && m_shockCooldown <= 0.0f && attack.IsFromPlayer() && IsStrike(type)) {
+    if (m_zapOn && m_shockCooldown <= 0.0f && attack.IsFromPlayer() && JellyfishEnemyIsStrike(type)) {
         gkEnvPlayer* hero = PlayerAt(attack.GetPlayerIndex());
         CombatCore* core = CombatOf(hero);
         immune = hero && hero->IsActive() && core && !(core->TestHit(m_combat.GetAttackData(), 0) & 0x1);
@@ -172,12 +172,12 @@ uint32 JellyfishEnemy::GetHitFlags(const AttackData& attack) {
         return 0;
     }
     switch (type) {
-        case kType_Launch:
-        case kType_Clear: return 0x40041;
-        case kType_Spin:
-        case kType_SpinAlt:
-        case kType_Thrust:
-        case kType_ThrustAlt: return 0x41;
+        case kJellyfishEnemyType_Launch:
+        case kJellyfishEnemyType_Clear: return 0x40041;
+        case kJellyfishEnemyType_Spin:
+        case kJellyfishEnemyType_SpinAlt:
+        case kJellyfishEnemyType_Thrust:
+        case kJellyfishEnemyType_ThrustAlt: return 0x41;
         default: return 1;
     }
 }
@@ -189,7 +189,7 @@ void JellyfishEnemy::OnDamaged(const AttackData& attack) {
 }
 
 f32 JellyfishEnemy::Bob(f32 dt) const {
-    return std::sin(kPi * m_state.GetTimeInState() / kBobPeriod) * kBobSize * (dt * 60.0f);
+    return std::sin(kPi * m_state.GetTimeInState() / kJellyfishEnemyBobPeriod) * kJellyfishEnemyBobSize * (dt * 60.0f);
 }
 
 void JellyfishEnemy::UpdateShock() {
@@ -213,7 +213,7 @@ void JellyfishEnemy::UpdateChargeCycle(f32 dt) {
         if (m_zapOn) {
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             const tbVector3 at = GetPosition();
-            if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kOnScreenMargin, false)) PlayShockSound();
+            if (camera && camera->IsPointOnScreen(at.x, at.y, at.z, kJellyfishEnemyOnScreenMargin, false)) PlayShockSound();
         } else {
             m_pAnim->SetSequenceByName("idle");
             UpdatePalette();
@@ -237,7 +237,7 @@ void JellyfishEnemy::UpdateChargeCycle(f32 dt) {
             UpdatePalette();
         } else if (m_pAnim->IsPlaying("zap")) {
             m_shownPalette = kPalette_ElectricWeak;
-            m_pAnim->SetOverridePalette(Palette(kPalette_ElectricWeak));
+            m_pAnim->SetOverridePalette(JellyfishEnemyPalette(kPalette_ElectricWeak));
         }
     }
 }

@@ -13,16 +13,16 @@
 
 namespace {
 
-constexpr tbVector3 kHalfSize(1.2f, 1.2f, 1.0f);
-constexpr uint32 kPriority = 5;
+constexpr tbVector3 kJousterHalfSize(1.2f, 1.2f, 1.0f);
+constexpr uint32 kJousterPriority = 5;
 constexpr f32 kMaxXMin = 1.0f, kMaxXMax = 32.0f, kMaxYLimit = 32.0f;
 constexpr f32 kBackUpSpeed = -2.0f, kBackUpTime = 0.4f;
 constexpr f32 kCrashAfter = 0.1f, kThrowX = 2.0f, kThrowY = 10.0f;
 constexpr f32 kWreckSettle = 0.25f;
 constexpr f32 kLanceLife = 2.0f;
-constexpr uint32 kPersistGone = 1;
+constexpr uint32 kJousterPersistGone = 1;
 constexpr uint32 kDrop_ExplodingLoot = 0x10;
-enum Sound : int32 { kSound_Dash = 241, kSound_Crash = 242, kSound_Die = 192 };
+enum JousterSound : int32 { kJousterSound_Dash = 241, kJousterSound_Crash = 242, kJousterSound_Die = 192 };
 
 }  // namespace
 
@@ -36,8 +36,8 @@ Jouster::Jouster(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
             m_chargeMaxY = std::clamp(spawnPoint->GetPropertyFloat("CHARGE_MAX_Y", 0.0f), -kMaxYLimit, kMaxYLimit);
         }
     }
-    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kHalfSize.y, 2.0f));
-    MakeCharacter(position, &kHalfSize, 1.0f, kPriority);
+    tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kJousterHalfSize.y, 2.0f));
+    MakeCharacter(position, &kJousterHalfSize, 1.0f, kJousterPriority);
     m_combat.Init(env, anim, 1.0f, 2, 1);
     SetTouchAttack(false);
     AddEnemyFlags(kEnemyFlag_KeepBodyOnDeath | kEnemyFlag_AskedPuff);
@@ -47,7 +47,7 @@ Jouster::Jouster(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     const gkEnv* screen = GetScreen();
     const gkEnvBattle* battle = screen ? screen->GetBattleManager() : nullptr;
     if (screen && screen->IsModeBattle() && battle && battle->IsNoHazards()) {
-        if (spawnPoint) spawnPoint->SetPersistMode(kPersistGone);
+        if (spawnPoint) spawnPoint->SetPersistMode(kJousterPersistGone);
         SetFlag(kFlag_DestroyPending);
     }
 }
@@ -73,7 +73,7 @@ void Jouster::OnEnterState() {
         case kJousterState_Wait: m_pAnim->PlaySequence("idle", -1, 1.0f); break;
         case kJousterState_BackUp:
             m_pAnim->PlaySequence("rush", -1, -1.0f);
-            PlaySound(kSound_Dash);
+            PlaySound(kJousterSound_Dash);
             break;
         case kJousterState_Charge: m_pAnim->PlaySequence("rush", -1, 1.0f); break;
         case kState_Death: {
@@ -82,7 +82,7 @@ void Jouster::OnEnterState() {
                 SetFlag(kFlag_DestroyPending);
                 break;
             }
-            PlaySound(kSound_Crash);
+            PlaySound(kJousterSound_Crash);
             m_pAnim->PlaySequence("piecesHorse", -1, 1.0f);
             m_pAnim->SetVisible(true);
             // The lance's pieces are counted until the debris pieces fly.
@@ -118,7 +118,7 @@ void Jouster::UpdateState() {
             if (t >= kWreckSettle && IsOnGround()) SetVelocity(tbVector3());
             if (t >= kWreckTime) {
                 m_uEnemyFlags &= ~kEnemyFlag_AskedPuff;
-                PlaySound(kSound_Die);
+                PlaySound(kJousterSound_Die);
                 // A killing blow took its health; a crash leaves it.
                 if (m_combat.IsDead() || m_combat.GetHealth() <= 0.0f) {
                     m_dropsDue = true;

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr f32 kTile = 1.6f;
-constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_DoublePuff | EnemyEntity::kEnemyFlag_NoDrops;
+constexpr f32 kLadderClimberTile = 1.6f;
+constexpr uint32 kLadderClimberFlags = EnemyEntity::kEnemyFlag_DoublePuff | EnemyEntity::kEnemyFlag_NoDrops;
 constexpr f32 kBeyondView = 1.6f;
 constexpr f32 kTriggerRange = 1.6f;
 constexpr f32 kClimbRate = 60.0f / 0.06f, kClimbSlowest = 0.1f, kClimbFastest = 0.7f;
 /// Blows from above that only bounce off it.
-constexpr int32 kAttack_Thrust = 4, kAttack_KingThrust = 40;
+constexpr int32 kLadderClimberAttack_Thrust = 4, kLadderClimberAttack_KingThrust = 40;
 constexpr f32 kThrustAbove = 0.4f;
 constexpr uint32 kAnswer_Damage = 1, kAnswer_NoDamage = 2 | 4;
 
@@ -40,7 +40,7 @@ LadderClimber::LadderClimber(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.4f, 2.0f));
     m_combat.Init(env, anim, 1.0f, 2, 1);
     SetTouchAttack(false);
-    SetEnemyFlags(kFlags);
+    SetEnemyFlags(kLadderClimberFlags);
     InitPhysics();
     if (scale.x < 0.0f) FaceLeft();
     anim->PlaySequence("climb", -1, 1.0f);
@@ -67,7 +67,7 @@ LadderClimber::LadderClimber(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
 LadderClimber::~LadderClimber() = default;
 
 void LadderClimber::ReadKeys(const tbSpawnPoint& point) {
-    m_patrolHeight = point.GetPropertyFloat("PATROL_Y", m_patrolHeight / kTile) * kTile;
+    m_patrolHeight = point.GetPropertyFloat("PATROL_Y", m_patrolHeight / kLadderClimberTile) * kLadderClimberTile;
     if (point.HasProperty("PATROL_NOEASE")) m_patrolEase = false;
     m_patrolTime = point.GetPropertyFloat("PATROL_TIME", m_patrolTime);
     m_patrolTimeOffset = point.GetPropertyFloat("PATROL_TIME_OFFSET", m_patrolTimeOffset);
@@ -114,7 +114,7 @@ uint32 LadderClimber::GetHitFlags(const AttackData& attack) {
     const uint32 r = EnemyEntity::GetHitFlags(attack);
     const int32 type = attack.GetType();
     const bool fromAbove =
-        type == kAttack_Thrust || (type == kAttack_KingThrust && attack.GetOrigin().y > GetPosition().y + kThrustAbove);
+        type == kLadderClimberAttack_Thrust || (type == kLadderClimberAttack_KingThrust && attack.GetOrigin().y > GetPosition().y + kThrustAbove);
     return fromAbove ? ((r & ~kAnswer_Damage) | kAnswer_NoDamage) : r;
 }
 

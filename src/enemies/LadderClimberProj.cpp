@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr const char* kBundle = "enemies/ladderClimber.anb";
-constexpr f32 kSpriteZ = -0.75f;
+constexpr const char* kLadderClimberProjBundle = "enemies/ladderClimber.anb";
+constexpr f32 kLadderClimberProjSpriteZ = -0.75f;
 constexpr int32 kCullRoom = 2;
-constexpr f32 kBelowViewMargin = 3.0f, kGoneTime = 0.02f;
+constexpr f32 kLadderClimberProjBelowViewMargin = 3.0f, kLadderClimberProjGoneTime = 0.02f;
 constexpr int32 kHammerType = 2;
 /// Attacks the hammer lets pass: thrusts and charges go through it.
 constexpr int32 kPassingTypes[] = {4, 40, 28, 34, 35};
@@ -23,7 +23,7 @@ constexpr int32 kPassingTypes[] = {4, 40, 28, 34, 35};
 
 LadderClimberProj::LadderClimberProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity)
     : EnemyShot(env, nullptr), m_state(this), m_velocity(velocity), m_acceleration(0.0f, kGravity, 0.0f) {
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kSpriteZ));
+    m_pAnim = PickupUtil::AddSprite(this, kLadderClimberProjBundle, tbVector3(0.0f, 0.0f, kLadderClimberProjSpriteZ));
     m_pAnim->PlaySequence("hammer", -1, 1.0f);
     m_combat.Init(env, m_pAnim, 1.0f, 0, 0);
     m_combat.SetOwnerEntity(this);
@@ -82,10 +82,10 @@ void LadderClimberProj::UpdateState() {
     FaceDirection(m_velocity.x);
     if (m_state.GetState() == kHammerState_Flying) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        if (camera && camera->IsBelowView(GetPosition().y, kBelowViewMargin, 1.0f, false)) {
+        if (camera && camera->IsBelowView(GetPosition().y, kLadderClimberProjBelowViewMargin, 1.0f, false)) {
             m_state.SetState(kHammerState_Gone);
         }
-    } else if (m_state.GetTimeInState() > kGoneTime) {
+    } else if (m_state.GetTimeInState() > kLadderClimberProjGoneTime) {
         SetFlag(kFlag_DestroyPending);
     }
 }

@@ -22,23 +22,23 @@
 
 namespace {
 
-constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, 2.0f);
-constexpr tbVector3 kListenerHalf(0.4f, 0.4f, 0.4f);
+constexpr tbVector3 kLavaFishSpriteOffset(0.0f, 0.0f, 2.0f);
+constexpr tbVector3 kLavaFishListenerHalf(0.4f, 0.4f, 0.4f);
 constexpr uint32 kWalkMask = kPhysMask_Solid;
 constexpr f32 kNearTop = 2.0f, kAtTop = 0.05f;
-constexpr f32 kPaletteRate = 0.2f;
-constexpr f32 kSplashVolume = 0.45f;
-constexpr f32 kHopSpeedX = 5.0f, kHopSpeedYMin = 5.0f, kHopSpeedYMax = 20.0f, kChaseFactor = 3.0f;
+constexpr f32 kLavaFishPaletteRate = 0.2f;
+constexpr f32 kLavaFishSplashVolume = 0.45f;
+constexpr f32 kLavaFishHopSpeedX = 5.0f, kLavaFishHopSpeedYMin = 5.0f, kLavaFishHopSpeedYMax = 20.0f, kLavaFishChaseFactor = 3.0f;
 constexpr f32 kChaseTime = 0.5f, kChaseResetBelow = -0.75f;
-constexpr f32 kHopWaitMin = 0.05f, kHopWaitMax = 0.2f;
+constexpr f32 kLavaFishHopWaitMin = 0.05f, kLavaFishHopWaitMax = 0.2f;
 constexpr f32 kFlingBaseX = 4.0f, kFlingSpreadX = 1.5f, kFlingBaseY = 29.0f, kFlingSpreadY = 3.0f;
 constexpr f32 kFlingNoHit = 1.0f;
 constexpr uint32 kGlancingFlags = 34;
-enum Sound : int32 { kSound_SplashIn = 437, kSound_SplashOut = 438 };
+enum LavaFishSound : int32 { kLavaFishSound_SplashIn = 437, kLavaFishSound_SplashOut = 438 };
 
 bool s_paletteToldOnce = false;
 
-f32 ReadFloat(const tbSpawnPoint* point, const char* key, f32 value) {
+f32 LavaFishReadFloat(const tbSpawnPoint* point, const char* key, f32 value) {
     const char* text = point->GetProperty(key);
     return text ? f32(std::atof(text)) : value;
 }
@@ -57,9 +57,9 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         s_paletteToldOnce = true;
         tbLog("LavaFish: palette colour counts and palette phases are not drawn yet; the fish keeps them\n");
     }
-    tbAnimComponent* body = MakeSprite(kBundle, kSpriteOffset);
+    tbAnimComponent* body = MakeSprite(kBundle, kLavaFishSpriteOffset);
     body->PlaySequence("idle", -1, 0.0f, true);
-    m_headAnim = PickupUtil::AddSprite(this, kHeadBundle, kSpriteOffset);
+    m_headAnim = PickupUtil::AddSprite(this, kHeadBundle, kLavaFishSpriteOffset);
     if (PaletteManager::Exists()) m_headAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kHeadPaletteIndex, true));
     m_headAnim->PlaySequence("idleHead", -1, 0.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
@@ -83,9 +83,9 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     AddEnemyFlags(kEnemyFlag_HazardProof);
     f32 height = kDefaultJumpTiles * kTileSize;
     if (spawnPoint) {
-        m_triggerRangeX = ReadFloat(spawnPoint, "TRIGGER_RANGE_X", m_triggerRangeX);
-        m_triggerRangeY = ReadFloat(spawnPoint, "TRIGGER_RANGE_Y", m_triggerRangeY);
-        height = ReadFloat(spawnPoint, "JUMP_DISTANCE", kDefaultJumpTiles) * kTileSize;
+        m_triggerRangeX = LavaFishReadFloat(spawnPoint, "TRIGGER_RANGE_X", m_triggerRangeX);
+        m_triggerRangeY = LavaFishReadFloat(spawnPoint, "TRIGGER_RANGE_Y", m_triggerRangeY);
+        height = LavaFishReadFloat(spawnPoint, "JUMP_DISTANCE", kDefaultJumpTiles) * kTileSize;
     }
     SetMotion(tbVector3(), tbVector3(0.0f, kGravity, 0.0f));
     // From the point it was built at: the body's creation may have lifted the actor onto it.
@@ -97,7 +97,7 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (m_hookable) AddComponent(m_hookable, true);
     m_lastPosition = GetPosition();
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kListenerHalf, false, true, false);
+        m_waterListener = new (std::nothrow) WaterListener(screen, this, m_pBody, kLavaFishListenerHalf, false, true, false);
         if (m_waterListener) {
             m_waterListener->SetSplashes(false);
             m_waterListener->m_forceEntrySplash = 1;
@@ -164,7 +164,7 @@ void LavaFish::OnEnterState() {
             SetPosition(m_lurkPosition);
             SetMotion(m_launchVelocity, gravity);
             SetFilter(0, kWalkMask);
-            PlaySound(kSound_SplashIn, kSplashVolume);
+            PlaySound(kLavaFishSound_SplashIn, kLavaFishSplashVolume);
             break;
         case kLavaFishState_Apex:
             if (m_pAnim->IsPlaying("idle")) PlayBoth("idle", "idle", -1, 1.0f, true);
@@ -207,7 +207,7 @@ void LavaFish::OnEnterState() {
 void LavaFish::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     m_noHitTime = m_noHitTime > dt ? m_noHitTime - dt : 0.0f;
-    m_palettePhase += kPaletteRate * dt;
+    m_palettePhase += kLavaFishPaletteRate * dt;
     const tbVector3 at = GetPosition();
     switch (m_state.GetState()) {
         case kLavaFishState_Lurk:
@@ -229,7 +229,7 @@ void LavaFish::UpdateState() {
             const f32 line = m_lurkPosition.y + kSurfaceHeight;
             if (at.y <= line && m_lastPosition.y >= line) {
                 ++m_diveSplashes;
-                PlaySound(kSound_SplashOut, kSplashVolume);
+                PlaySound(kLavaFishSound_SplashOut, kLavaFishSplashVolume);
             }
             if (at.y <= m_lurkPosition.y) m_state.SetState(kLavaFishState_Lurk);
             if (IsOnGround()) m_state.SetState(kLavaFishState_Flop);
@@ -239,15 +239,15 @@ void LavaFish::UpdateState() {
             m_hopTimer -= dt;
             m_chaseTime -= dt;
             if (m_hopTimer <= 0.0f && IsOnGround()) {
-                f32 vx = tbRandom::Range(-kHopSpeedX, kHopSpeedX);
-                const f32 vy = tbRandom::Range(kHopSpeedYMin, kHopSpeedYMax);
+                f32 vx = tbRandom::Range(-kLavaFishHopSpeedX, kLavaFishHopSpeedX);
+                const f32 vy = tbRandom::Range(kLavaFishHopSpeedYMin, kLavaFishHopSpeedYMax);
                 if (m_chaseTime > 0.0f) {
-                    const f32 speed = std::fabs(kChaseFactor * vx);
+                    const f32 speed = std::fabs(kLavaFishChaseFactor * vx);
                     vx = GetTargetPosition().x - at.x >= 0.0f ? speed : -speed;
                 }
                 if (m_chaseTime < kChaseResetBelow) m_chaseTime = kChaseTime;
                 if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetVelocity(tbVector3(vx, vy, 0.0f));
-                m_hopTimer = tbRandom::Range(kHopWaitMin, kHopWaitMax);
+                m_hopTimer = tbRandom::Range(kLavaFishHopWaitMin, kLavaFishHopWaitMax);
             }
             if (m_state.GetTimeInState() > kFlopLife || (m_waterListener && m_waterListener->IsInWater())) {
                 m_state.SetState(kState_Death);

@@ -30,52 +30,52 @@ namespace {
 
 enum Action : int32 { kAction_SwordToss = 19, kAction_Shot = 20, kAction_DownThrust = 21 };
 
-constexpr f32 kHealth = 4.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1, kThrustMaskBit = 4;
+constexpr f32 kLizardManEnemyHealth = 4.0f;
+constexpr uint32 kLizardManEnemyDefenseMask = 2, kLizardManEnemyAttackMask = 1, kLizardManEnemyThrustMaskBit = 4;
 constexpr uint32 kFlyerCategory = kPhysCategory_Enemy;
 constexpr uint32 kSolidMask = kPhysMask_Solid, kClearCategories = kPhysMask_Walls;
-constexpr uint32 kFlags = 0x800083;
+constexpr uint32 kLizardManEnemyFlags = 0x800083;
 constexpr uint32 kCurve_OutSine = kTweenCurve_OutSine, kCurve_OutCirc = kTweenCurve_OutCirc;
 
 constexpr f32 kHoverAmplitude = 0.4f;
 constexpr f32 kFirstCooldown = 0.8f;
-constexpr f32 kRiseBack = -1.0f, kRiseUp = 2.9f, kRiseTime = 0.5666667f, kRiseHold = 0.6333333f;
-constexpr f32 kBobAmplitude = 4.0f, kBobPeriod = 1.5f;
+constexpr f32 kLizardManEnemyRiseBack = -1.0f, kLizardManEnemyRiseUp = 2.9f, kLizardManEnemyRiseTime = 0.5666667f, kLizardManEnemyRiseHold = 0.6333333f;
+constexpr f32 kLizardManEnemyBobAmplitude = 4.0f, kLizardManEnemyBobPeriod = 1.5f;
 constexpr f32 kRushTime = 0.8f, kRushStart = 1.0f, kRushCooldown = 0.8f, kApproachCooldown = 0.25f;
 constexpr f32 kHitBoostTime = 0.5f;
-constexpr f32 kRushAnimSpeed = 1.5f;
+constexpr f32 kLizardManEnemyRushAnimSpeed = 1.5f;
 constexpr f32 kDescentTrigger = -3.75f, kDescentSpeed = -5.5f, kLevelOutGap = 0.8f;
-constexpr f32 kClimbKick = 5.5f, kLiftTime = 0.2f, kLiftKick = 6.0f, kHighGap = 4.0f, kHighHold = 1.0f / 6.0f;
+constexpr f32 kLizardManEnemyClimbKick = 5.5f, kLizardManEnemyLiftTime = 0.2f, kLizardManEnemyLiftKick = 6.0f, kLizardManEnemyHighGap = 4.0f, kLizardManEnemyHighHold = 1.0f / 6.0f;
 constexpr f32 kLungeSettle = 0.1333333f;
 constexpr f32 kLungeActionCooldown = 2.0f, kLungeCooldown = 5.0f;
 constexpr f32 kThrustCooldown = 2.0f, kShotCooldown = 1.25f, kTossCooldown = 1.5f;
 constexpr f32 kAimHopSpeed = 10.0f, kAimGravity = -68.0f, kAimAbove = 0.6f, kAimLimit = 3.8f;
 constexpr f32 kTossFace = 3.2f, kCatchRange = 1.6f, kCatchBehind = 1.0f, kTossLimit = 4.5f;
-constexpr f32 kShotBob = 0.9f, kRecoilTime = 0.15f, kRecoilSpeed = -5.0f;
+constexpr f32 kLizardManEnemyShotBob = 0.9f, kLizardManEnemyRecoilTime = 0.15f, kLizardManEnemyRecoilSpeed = -5.0f;
 constexpr int32 kShotBaseSpeed = 14, kShotSpread = 4;
-constexpr f32 kShotDrop = -8.0f, kShotHop = 8.0f, kShotGravity = -80.0f;
-constexpr f32 kThrustRise = 2.0f, kThrustRiseTime = 0.3666667f, kThrustSpeed = -34.0f;
+constexpr f32 kLizardManEnemyShotDrop = -8.0f, kLizardManEnemyShotHop = 8.0f, kLizardManEnemyShotGravity = -80.0f;
+constexpr f32 kLizardManEnemyThrustRise = 2.0f, kLizardManEnemyThrustRiseTime = 0.3666667f, kLizardManEnemyThrustSpeed = -34.0f;
 constexpr f32 kThrustEdgeMargin = 1.6f;
 constexpr f32 kSparkX = 0.3f, kSparkY = -1.9f;
-constexpr int32 kSparkRow = 1;
+constexpr int32 kLizardManEnemySparkRow = 1;
 constexpr f32 kStuckBack = -1.6f, kStuckUp = 3.2f, kStuckMoveTime = 0.2333333f;
-constexpr f32 kShakeTime = 0.25f, kShake = 0.15f, kStuckTime = 1.1666667f;
-constexpr f32 kThrownBack = -4.8f, kThrownUp = 3.2f, kThrownTime = 0.4f;
-constexpr f32 kBounceSpeed = 16.0f, kBounceTime = 0.4f;
-constexpr f32 kRetreatSpeed = 10.0f, kRetreatClimb = 10.0f, kRetreatTime = 0.4f, kRetreatAfterThrust = 0.25f;
+constexpr f32 kLizardManEnemyShakeTime = 0.25f, kLizardManEnemyShake = 0.15f, kLizardManEnemyStuckTime = 1.1666667f;
+constexpr f32 kLizardManEnemyThrownBack = -4.8f, kLizardManEnemyThrownUp = 3.2f, kLizardManEnemyThrownTime = 0.4f;
+constexpr f32 kLizardManEnemyBounceSpeed = 16.0f, kLizardManEnemyBounceTime = 0.4f;
+constexpr f32 kLizardManEnemyRetreatSpeed = 10.0f, kLizardManEnemyRetreatClimb = 10.0f, kLizardManEnemyRetreatTime = 0.4f, kLizardManEnemyRetreatAfterThrust = 0.25f;
 constexpr f32 kRetreatBob = 0.5f;
 constexpr f32 kLungeHold = 0.0666667f, kLungeWindUpTime = 0.3f, kLungeWindUpSpeed = -15.0f, kLungeWindUpEase = 0.2166667f;
 constexpr f32 kLungeSpeedX = 20.0f, kLungeDropY = -26.0f, kLungeLift = 64.0f, kLungePoseSpeed = 14.0f;
-constexpr f32 kLungeTime = 1.1666667f;
+constexpr f32 kLizardManEnemyLungeTime = 1.1666667f;
 constexpr f32 kFlyDepth = -0.5f, kSolidDepth = 2.0f;
 constexpr f32 kBombSpeed = 16.0f;
 constexpr f32 kNoCeiling = 1.0e9f;
-enum Sound : int32 {
-    kSound_Toss = 240,
-    kSound_Shot = 249,
-    kSound_Thrust = 109,
-    kSound_Lunge = 243,
-    kSound_Catch = 370,
+enum LizardManEnemySound : int32 {
+    kLizardManEnemySound_Toss = 240,
+    kLizardManEnemySound_Shot = 249,
+    kLizardManEnemySound_Thrust = 109,
+    kLizardManEnemySound_Lunge = 243,
+    kLizardManEnemySound_Catch = 370,
 };
 
 bool InRange(f32 v, f32 lo, f32 hi) { return v >= lo && v <= hi; }
@@ -104,12 +104,12 @@ LizardManEnemy::LizardManEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         body->SetFriction(1.0f);
         body->SetCollisionFilter(kFlyerCategory, 0);
     }
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kLizardManEnemyHealth, kLizardManEnemyDefenseMask, kLizardManEnemyAttackMask);
     m_combat.SetAttackShapeCount(2);
     SetTouchAttack(false);
     m_knockback.SetTargets(env, m_pBody);
     AddComponent(&m_knockback, false);
-    SetEnemyFlags(kFlags);
+    SetEnemyFlags(kLizardManEnemyFlags);
     m_actionCooldown = kFirstCooldown;
     InitPhysics();
     if (scale.x < 0.0f) FaceLeft();
@@ -163,7 +163,7 @@ void LizardManEnemy::OnAttackLanded(CombatCore* target, uint32 flags) {
 void LizardManEnemy::AddSpark() {
     if (tbEnv* env = GetEnv()) {
         env->AddActor(new SpakEffect(env, GetPosition() + tbVector3(ApplyFacing(kSparkX), kSparkY, 0.0f),
-                                     ApplyFacing(1.0f), kSparkRow, 0.0f));
+                                     ApplyFacing(1.0f), kLizardManEnemySparkRow, 0.0f));
     }
 }
 
@@ -245,7 +245,7 @@ bool LizardManEnemy::ShouldTurnCourse(f32 dx) const {
 }
 
 void LizardManEnemy::OnEnterState() {
-    m_combat.SetAttackMask(kAttackMask);
+    m_combat.SetAttackMask(kLizardManEnemyAttackMask);
     SetTouchAttack(false);
     const int32 previous = m_state.GetPreviousState();
     switch (m_state.GetState()) {
@@ -258,7 +258,7 @@ void LizardManEnemy::OnEnterState() {
         case kLizardState_Rise:
             m_pAnim->PlaySequence("idle", -1, 1.5f, true);
             FaceTarget(0.0f);
-            StartMove(MakeFacingVector(kRiseBack, kRiseUp), kCurve_OutCirc, kRiseTime);
+            StartMove(MakeFacingVector(kLizardManEnemyRiseBack, kLizardManEnemyRiseUp), kCurve_OutCirc, kLizardManEnemyRiseTime);
             SetCullMode(kCull_OnAreaChange);
             break;
         case kLizardState_Fly:
@@ -272,7 +272,7 @@ void LizardManEnemy::OnEnterState() {
                 m_moveDirection = MakeFacingVector(1.0f, 0.0f);
             } else if (previous == kLizardState_Shoot) {
                 m_diveMode = 1;
-                m_highTime = kHighHold;
+                m_highTime = kLizardManEnemyHighHold;
             }
             break;
         case kLizardState_TossAim:
@@ -287,24 +287,24 @@ void LizardManEnemy::OnEnterState() {
             m_pAnim->PlaySequence("swordToss", 1, 1.0f);
             m_swordThrown = 0;
             m_moveStart = GetPosition();
-            PlaySound(kSound_Toss);
+            PlaySound(kLizardManEnemySound_Toss);
             FaceTarget(kTossFace);
             break;
         case kLizardState_Shoot:
             m_pAnim->PlaySequence("shootIntro", 1, 1.0f);
             SetVelocity(tbVector3());
-            m_moveTween.Start(kCurve_OutCirc, kRecoilTime);
-            m_bobPhase = kShotBob;
+            m_moveTween.Start(kCurve_OutCirc, kLizardManEnemyRecoilTime);
+            m_bobPhase = kLizardManEnemyShotBob;
             break;
         case kLizardState_DownThrust: {
             m_pAnim->PlaySequence("downThrustIntro", 1, 1.0f);
-            StartMove(tbVector3(0.0f, kThrustRise, 0.0f), kCurve_OutSine, kThrustRiseTime);
+            StartMove(tbVector3(0.0f, kLizardManEnemyThrustRise, 0.0f), kCurve_OutSine, kLizardManEnemyThrustRiseTime);
             SetVelocity(tbVector3());
             AttackDef attack = kLizardDownThrustAttack;
             attack.m_pAttacker = this;
             m_combat.SetAttack(attack);
-            m_combat.AddAttackMask(kThrustMaskBit);
-            PlaySound(kSound_Thrust);
+            m_combat.AddAttackMask(kLizardManEnemyThrustMaskBit);
+            PlaySound(kLizardManEnemySound_Thrust);
             break;
         }
         case kLizardState_Stuck:
@@ -313,7 +313,7 @@ void LizardManEnemy::OnEnterState() {
             StartMove(MakeFacingVector(kStuckBack, kStuckUp), kCurve_OutSine, kStuckMoveTime);
             break;
         case kLizardState_StuckHit:
-            StartMove(MakeFacingVector(kThrownBack, kThrownUp), kCurve_OutSine, kThrownTime);
+            StartMove(MakeFacingVector(kLizardManEnemyThrownBack, kLizardManEnemyThrownUp), kCurve_OutSine, kLizardManEnemyThrownTime);
             m_pAnim->SetOffset(m_savedAnimOffset);
             m_pAnim->PlaySequence("stuckRecover", 1, 1.0f);
             SetAnimDepth(kFlyDepth);
@@ -321,7 +321,7 @@ void LizardManEnemy::OnEnterState() {
             break;
         case kLizardState_ThrustBounce:
             m_pAnim->PlaySequence("downThrust", -1, 1.0f);
-            SetVelocityY(kBounceSpeed);
+            SetVelocityY(kLizardManEnemyBounceSpeed);
             SetAnimDepth(kFlyDepth);
             SetFilter(0, 0);
             break;
@@ -368,7 +368,7 @@ void LizardManEnemy::UpdateState() {
         case kLizardState_Rise:
             ApplyMove(true);
             m_moveTween.Update(dt);
-            if (m_moveTween.IsDone() && t >= kRiseHold) m_state.SetState(kLizardState_Fly);
+            if (m_moveTween.IsDone() && t >= kLizardManEnemyRiseHold) m_state.SetState(kLizardState_Fly);
             break;
         case kLizardState_Fly: UpdateFlight(dt); break;
         case kLizardState_TossAim: {
@@ -404,7 +404,7 @@ void LizardManEnemy::UpdateState() {
                 m_sword.Set(nullptr);
                 m_moveDirection.x = ApplyFacing(-1.0f);
                 m_state.SetState(kLizardState_Retreat);
-                PlaySound(kSound_Catch);
+                PlaySound(kLizardManEnemySound_Catch);
             }
             break;
         }
@@ -416,18 +416,18 @@ void LizardManEnemy::UpdateState() {
                     const int32 r = int32(tbRandom::Next() % uint32(kShotSpread));
                     auto* ball = new LizardManProjectile(GetEnv(), nullptr, ProjectilePoint(),
                                                          MakeFacingVector(1.0f, 0.0f), int32(m_uPalette));
-                    ball->Launch(ApplyFacing(f32(kShotBaseSpeed + r)), kShotDrop, 0.0f);
+                    ball->Launch(ApplyFacing(f32(kShotBaseSpeed + r)), kLizardManEnemyShotDrop, 0.0f);
                     GetEnv()->AddActor(ball);
-                    PlaySound(kSound_Shot);
-                    SetVelocityY(kShotHop);
-                    SetGravity(kShotGravity);
+                    PlaySound(kLizardManEnemySound_Shot);
+                    SetVelocityY(kLizardManEnemyShotHop);
+                    SetGravity(kLizardManEnemyShotGravity);
                 } else {
                     m_state.SetState(kLizardState_Fly);
                 }
             }
             if (m_pAnim->IsPlaying("shoot") && !wasDone) {
                 m_moveTween.Update(dt);
-                SetVelocityX(ApplyFacing(kRecoilSpeed));
+                SetVelocityX(ApplyFacing(kLizardManEnemyRecoilSpeed));
             }
             break;
         }
@@ -442,7 +442,7 @@ void LizardManEnemy::UpdateState() {
                 }
             }
             if (m_pAnim->IsPlaying("downThrust")) {
-                SetVelocityY(kThrustSpeed);
+                SetVelocityY(kLizardManEnemyThrustSpeed);
                 if (IsOnGround()) {
                     AddSpark();
                     m_state.SetState(kLizardState_Stuck);
@@ -459,12 +459,12 @@ void LizardManEnemy::UpdateState() {
             break;
         }
         case kLizardState_Stuck: {
-            if (t < kShakeTime && m_pAnim->IsPlaying("stuck")) {
+            if (t < kLizardManEnemyShakeTime && m_pAnim->IsPlaying("stuck")) {
                 tbVector3 offset = m_pAnim->GetOffset();
-                offset.x = tbRandom::Range(-kShake, kShake);
+                offset.x = tbRandom::Range(-kLizardManEnemyShake, kLizardManEnemyShake);
                 m_pAnim->SetOffset(offset);
             }
-            if (t >= kStuckTime && !m_pAnim->IsPlaying("stuckRecover")) {
+            if (t >= kLizardManEnemyStuckTime && !m_pAnim->IsPlaying("stuckRecover")) {
                 m_pAnim->PlaySequence("stuckRecover", 1, 1.0f);
                 m_pAnim->SetOffset(m_savedAnimOffset);
                 SetAnimDepth(kFlyDepth);
@@ -475,15 +475,15 @@ void LizardManEnemy::UpdateState() {
         }
         case kLizardState_StuckHit: RecoveryMove(); break;
         case kLizardState_ThrustBounce:
-            SetVelocityY(kBounceSpeed * (1.0f - m_state.GetProgress(kBounceTime, 0.0f)));
-            if (t > kBounceTime) m_state.SetState(kLizardState_Fly);
+            SetVelocityY(kLizardManEnemyBounceSpeed * (1.0f - m_state.GetProgress(kLizardManEnemyBounceTime, 0.0f)));
+            if (t > kLizardManEnemyBounceTime) m_state.SetState(kLizardState_Fly);
             break;
         case kLizardState_Retreat: {
             const f32 dx = GetVectorFromTarget().x;
             if (ShouldTurnCourse(dx)) m_moveDirection.x = -m_moveDirection.x;
-            SetVelocity(tbVector3(m_moveDirection.x * kRetreatSpeed,
-                                  GetPosition().y < ViewCeiling() ? kRetreatClimb : 0.0f, 0.0f));
-            const f32 limit = m_state.GetPreviousState() == kLizardState_DownThrust ? kRetreatAfterThrust : kRetreatTime;
+            SetVelocity(tbVector3(m_moveDirection.x * kLizardManEnemyRetreatSpeed,
+                                  GetPosition().y < ViewCeiling() ? kLizardManEnemyRetreatClimb : 0.0f, 0.0f));
+            const f32 limit = m_state.GetPreviousState() == kLizardState_DownThrust ? kLizardManEnemyRetreatAfterThrust : kLizardManEnemyRetreatTime;
             if (t > limit) {
                 m_state.SetState(kLizardState_Fly);
                 m_bobPhase = kRetreatBob;
@@ -495,7 +495,7 @@ void LizardManEnemy::UpdateState() {
                 if (m_pAnim->GetLoopsRemaining() == 0) {
                     SetVelocity(tbVector3(ApplyFacing(kLungeSpeedX), kLungeDropY, 0.0f));
                     m_pAnim->PlaySequence("swordLungeDown", -1, 1.0f);
-                    PlaySound(kSound_Lunge);
+                    PlaySound(kLizardManEnemySound_Lunge);
                 } else if (t < kLungeWindUpTime) {
                     SetVelocityX(ApplyFacing(kLungeWindUpSpeed * (1.0f - m_state.GetProgress(kLungeWindUpEase, 0.0f))));
                 } else {
@@ -514,7 +514,7 @@ void LizardManEnemy::UpdateState() {
             }
             v.y = std::min(v.y, kLungeMaxY);
             SetVelocity(v);
-            if (t > kLungeTime) {
+            if (t > kLizardManEnemyLungeTime) {
                 m_moveDirection.x = ApplyFacing(1.0f);
                 m_state.SetState(kLizardState_Fly);
             }
@@ -562,7 +562,7 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
     } else if (m_rushTime > 0.0f) {
         m_rushTime -= dt;
         speed = kRushSpeed;
-        m_pAnim->SetSpeed(kRushAnimSpeed);
+        m_pAnim->SetSpeed(kLizardManEnemyRushAnimSpeed);
     } else {
         m_pAnim->SetSpeed(1.0f);
     }
@@ -572,7 +572,7 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
     } else if (m_diveMode == 1) {
         m_bobPhase += 2.0f * dt;
     }
-    v.y = kBobAmplitude * std::sin(2.0f * kPi * m_bobPhase / kBobPeriod);
+    v.y = kLizardManEnemyBobAmplitude * std::sin(2.0f * kPi * m_bobPhase / kLizardManEnemyBobPeriod);
     const tbVector3 target = GetTargetPosition();
     f32 h = target.y + kHeightAbove;
     if (m_state.GetPreviousState() == kLizardState_Shoot) {
@@ -592,17 +592,17 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
     }
     if (m_diveMode == 0) {
         if (e <= 0.0f) {
-            v.y += kClimbKick;
+            v.y += kLizardManEnemyClimbKick;
             m_highTime = 0.0f;
-            m_liftTime = kLiftTime;
+            m_liftTime = kLizardManEnemyLiftTime;
         } else {
             if (m_liftTime > 0.0f) {
                 m_liftTime -= dt;
-                v.y += kLiftKick * m_liftTime / kLiftTime;
+                v.y += kLizardManEnemyLiftKick * m_liftTime / kLizardManEnemyLiftTime;
             }
-            if (e >= kHighGap && v.y >= 0.0f) {
+            if (e >= kLizardManEnemyHighGap && v.y >= 0.0f) {
                 m_highTime += dt;
-                if (m_highTime >= kHighHold) {
+                if (m_highTime >= kLizardManEnemyHighHold) {
                     m_diveMode = 1;
                     v.y = 0.0f;
                 }

@@ -17,15 +17,15 @@ const AttackDef LizardManProjectile::kLizardBallAttack = {1.0f, 0.0f, {0.0f, 0.0
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.5f, 0.5f, 1.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, -0.25f, -0.4f);
-constexpr uint32 kPriority = 5;
-constexpr f32 kWindFactor = 0.5f;
-constexpr uint32 kDefenseMask = 4, kAttackMask = 1;
-constexpr int32 kLaunchedCullMode = 4;
-constexpr f32 kQuarterTurn = 1.5707964f;
+constexpr tbVector3 kLizardManProjectileHalfSize(0.5f, 0.5f, 1.0f);
+constexpr tbVector3 kLizardManProjectileSpriteOffset(0.0f, -0.25f, -0.4f);
+constexpr uint32 kLizardManProjectilePriority = 5;
+constexpr f32 kLizardManProjectileWindFactor = 0.5f;
+constexpr uint32 kLizardManProjectileDefenseMask = 4, kLizardManProjectileAttackMask = 1;
+constexpr int32 kLizardManProjectileLaunchedCullMode = 4;
+constexpr f32 kLizardManProjectileQuarterTurn = 1.5707964f;
 constexpr f32 kFloorBurstY = -0.5f, kWallBurstX = 0.4f;
-enum Sound : int32 { kSound_Explode = 128 };
+enum LizardManProjectileSound : int32 { kLizardManProjectileSound_Explode = 128 };
 
 }  // namespace
 
@@ -35,13 +35,13 @@ LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, c
     SetTypeKey(kTypeKey);
     SetCullMode(0);
     SetPosition(position);
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, kLizardManProjectileSpriteOffset);
     if (paletteIndex >= 0 && PaletteManager::Exists()) {
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(uint16(paletteIndex), true));
     }
     m_pAnim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kHalfSize, world, this, 1.0f, kPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kLizardManProjectileHalfSize, world, this, 1.0f, kLizardManProjectilePriority, true);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -51,10 +51,10 @@ LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, c
     } else {
         tbLog("LizardManProjectile: no physics world; the ball cannot fly\n");
     }
-    m_wind.SetTarget(m_pBody, kWindFactor, kWindFactor, 1.0f);
+    m_wind.SetTarget(m_pBody, kLizardManProjectileWindFactor, kLizardManProjectileWindFactor, 1.0f);
     m_wind.SetActive(false);
     AddComponent(&m_wind, false);
-    SetUpCombat(env, kDefenseMask, kAttackMask, &kLizardBallAttack);
+    SetUpCombat(env, kLizardManProjectileDefenseMask, kLizardManProjectileAttackMask, &kLizardBallAttack);
     AddSound();
     if (direction.x < 0.0f) FaceLeft();
 }
@@ -75,7 +75,7 @@ void LizardManProjectile::Launch(f32 vx, f32 vy, f32 vz) {
         m_pBody->SetVelocity(tbVector3(vx, vy, vz));
         m_pBody->m_acceleration.y = kGravity;
     }
-    SetCullMode(kLaunchedCullMode);
+    SetCullMode(kLizardManProjectileLaunchedCullMode);
     m_wind.SetActive(true);
 }
 
@@ -83,16 +83,16 @@ void LizardManProjectile::Burst(const tbVector3& direction) {
     if (IsDestroyPending()) return;
     m_bursting = true;
     m_combat.GetAttackData().AddFlags(kBurstFlag);
-    PickupUtil::PlaySound(m_sound, kSound_Explode);
+    PickupUtil::PlaySound(m_sound, kLizardManProjectileSound_Explode);
     m_pAnim->PlaySequence("burst", 1, 1.0f);
     tbVector3 offset = m_pAnim->GetOffset();
     if (direction.y != 0.0f) offset.y = kFloorBurstY;
     if (direction.x < 0.0f) {
-        m_pAnim->SetAngle(kQuarterTurn);
+        m_pAnim->SetAngle(kLizardManProjectileQuarterTurn);
         offset.x = kWallBurstX;
         offset.y = 0.0f;
     } else if (direction.x > 0.0f) {
-        m_pAnim->SetAngle(-kQuarterTurn);
+        m_pAnim->SetAngle(-kLizardManProjectileQuarterTurn);
         offset.x = -kWallBurstX;
         offset.y = 0.0f;
     }

@@ -16,9 +16,9 @@ const AttackDef LizardManSword::kLizardSwordAttack = {1.0f, 10.0f, {1.0f, 0.0f, 
 
 namespace {
 
-constexpr tbVector3 kHalfSize(1.2f, 1.2f, 0.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, 0.0f, -5.0f);
-constexpr uint32 kDefenseMask = 0, kAttackMask = 13;
+constexpr tbVector3 kLizardManSwordHalfSize(1.2f, 1.2f, 0.0f);
+constexpr tbVector3 kLizardManSwordSpriteOffset(0.0f, 0.0f, -5.0f);
+constexpr uint32 kLizardManSwordDefenseMask = 0, kLizardManSwordAttackMask = 13;
 constexpr int32 kFirstFrame = 3;
 
 }  // namespace
@@ -30,15 +30,15 @@ LizardManSword::LizardManSword(tbEnv* env, tbActor* owner, const tbVector3& posi
     m_state.SetState(kSwordState_Thrown);
     AddComponent(&m_state, false);
     SetPosition(position - tbVector3(0.0f, kBodyDrop, 0.0f));
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, kLizardManSwordSpriteOffset);
     m_pAnim->PlaySequence("swordSpin", -1, 1.0f, true);
     if (paletteIndex > -1 && PaletteManager::Exists()) {
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(paletteIndex, true));
     }
     m_pAnim->SetFrame(kFirstFrame);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kBodyDrop + kHalfSize.y, 0.0f),
-                                                kHalfSize, world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kBodyDrop + kLizardManSwordHalfSize.y, 0.0f),
+                                                kLizardManSwordHalfSize, world, this, 1.0f, 0, 0, false);
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -48,7 +48,7 @@ LizardManSword::LizardManSword(tbEnv* env, tbActor* owner, const tbVector3& posi
     } else {
         tbLog("LizardManSword: no physics world; the sword cannot fly\n");
     }
-    m_combatCore.Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combatCore.Init(env, m_pAnim, 1.0f, kLizardManSwordDefenseMask, kLizardManSwordAttackMask);
     m_combatCore.SetOwnerEntity(this);
     // The push follows the way the sword moves, set every update, not the way it faces.
     m_combatCore.SetFollowFacing(false);

@@ -15,17 +15,17 @@
 
 namespace {
 
-constexpr tbVector3 kHalfSize{0.8f, 1.4f, 1.0f};
-constexpr f32 kBodyDrop = 1.6f;
-constexpr f32 kHealth = 4.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kFlags = 0xC2;
+constexpr tbVector3 kMawlemMageHalfSize{0.8f, 1.4f, 1.0f};
+constexpr f32 kMawlemMageBodyDrop = 1.6f;
+constexpr f32 kMawlemMageHealth = 4.0f;
+constexpr uint32 kMawlemMageDefenseMask = 2, kMawlemMageAttackMask = 1;
+constexpr uint32 kMawlemMageFlags = 0xC2;
 constexpr f32 kOrbRaise = 0.5f, kAimRaise = 0.2f;
 constexpr f32 kOrbitParam = 3.0f, kCastOrbitParam = -7.0f;
 constexpr f32 kHoverBob = 0.25f, kSwimBob = 0.5f;
 constexpr f32 kSwimReach = 14.4f, kSwimLook = 11.2f;
 constexpr f32 kCastRise = 4.5f, kReturnSpeed = 4.0f, kReturnSway = 0.8f, kReturnSnap = 0.05f;
-enum Sound : int32 { kSound_Reappear = 399, kSound_Spawn = 226, kSound_SpinUp = 228, kSound_Fire = 227 };
+enum MawlemMageSound : int32 { kMawlemMageSound_Reappear = 399, kMawlemMageSound_Spawn = 226, kMawlemMageSound_SpinUp = 228, kMawlemMageSound_Fire = 227 };
 
 }  // namespace
 
@@ -36,8 +36,8 @@ MawlemMage::MawlemMage(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetCullModeFromSpawn();
     m_state.SetState(kMawlemState_Hover);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        const tbVector3 low(position.x, position.y - kBodyDrop, position.z);
-        m_pBody = tbPhysicsUtils::CreateBoxBody(low, kHalfSize, world, this, 0.0f, 0, 0, false);
+        const tbVector3 low(position.x, position.y - kMawlemMageBodyDrop, position.z);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(low, kMawlemMageHalfSize, world, this, 0.0f, 0, 0, false);
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetGravityScale(0.0f);
@@ -48,13 +48,13 @@ MawlemMage::MawlemMage(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, 0.0f, -0.5f));
     if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
     anim->PlaySequence("idle", -1, 1.0f, true);
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kMawlemMageHealth, kMawlemMageDefenseMask, kMawlemMageAttackMask);
     SetTouchAttack(true);
     m_home = position;
     m_baseX = position.x;
     m_baseY = position.y;
     FaceTarget(0.0f);
-    AddEnemyFlags(kFlags);
+    AddEnemyFlags(kMawlemMageFlags);
     InitPhysics();
 }
 
@@ -95,12 +95,12 @@ void MawlemMage::UpdateOrbs() {
         if (m_orbTimer <= 0.0f && m_orbCount < kOrbCount) {
             tbActorRef& slot = m_orbs[m_orbCount];
             if (!slot.Get()) {
-                if (m_orbCount == 0) PlaySound(kSound_Reappear);
+                if (m_orbCount == 0) PlaySound(kMawlemMageSound_Reappear);
                 auto* orb = new OrbitProjectile(GetEnv(), c, 0);
                 orb->SetOrbitParam(kOrbitParam);
                 slot.Set(orb);
                 GetEnv()->AddActor(orb);
-                PlaySound(kSound_Spawn);
+                PlaySound(kMawlemMageSound_Spawn);
             }
             ++m_orbCount;
             m_orbTimer = m_orbCount == kOrbCount ? -1.0f : kOrbInterval;
@@ -169,7 +169,7 @@ void MawlemMage::OnEnterState() {
             m_swimCount = 0;
             m_pAnim->PlaySequence("idle", -1, 1.0f);
             m_baseX = GetPosition().x;
-            PlaySound(kSound_SpinUp);
+            PlaySound(kMawlemMageSound_SpinUp);
             SetVerticalVelocity((tbRandom::Next() % 2) == 0 ? -kCastRise : kCastRise);
             FaceTarget(0.0f);
             for (tbActorRef& ref : m_orbs) {
@@ -214,7 +214,7 @@ void MawlemMage::UpdateState() {
                     const f32 angle = std::remainder(orb->GetOrbitAngle(), kTwoPi);
                     if (std::fabs(angle) <= kCastWindow) {
                         FireOrb(i);
-                        PlaySound(kSound_Fire);
+                        PlaySound(kMawlemMageSound_Fire);
                         break;
                     }
                 }

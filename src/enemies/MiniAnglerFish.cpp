@@ -11,11 +11,11 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, 0.0f, 0.0f);
-constexpr f32 kHealth = 1.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
+const tbVector3 kMiniAnglerFishSpriteOffset(0.0f, 0.0f, 0.0f);
+constexpr f32 kMiniAnglerFishHealth = 1.0f;
+constexpr uint32 kMiniAnglerFishDefenseMask = 2, kMiniAnglerFishAttackMask = 1;
 /// No body: no crush detector, no hazards.
-constexpr uint32 kFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
+constexpr uint32 kMiniAnglerFishFlags = EnemyEntity::kEnemyFlag_NoCrush | EnemyEntity::kEnemyFlag_HazardProof;
 constexpr f32 kTargetLock = 1.0f;
 constexpr f32 kDashDepth = -3.0f;
 constexpr f32 kTurnDelayBase = 0.8f, kTurnDelayRange = 0.4f;
@@ -30,12 +30,12 @@ MiniAnglerFish::MiniAnglerFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     : EnemyEntity(env, spawnPoint, position), m_dash(dash), m_drift(drift) {
     m_turnDelay = kTurnDelayBase + tbRandom::Float(1.0f) * kTurnDelayRange;
     SetCullMode(kCull_Never);
-    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(kBundle, kMiniAnglerFishSpriteOffset);
     SetPalette(kPalette);
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, anim, kMiniAnglerFishHealth, kMiniAnglerFishDefenseMask, kMiniAnglerFishAttackMask);
     m_combat.SetRoundUpDamage(true);
     SetTouchAttack(true);
-    SetEnemyFlags(kFlags);
+    SetEnemyFlags(kMiniAnglerFishFlags);
     if (!drift) SetTarget(PlayerUtil::GetRandomActivePlayer());
     if (facing < 0.0f) FaceLeft();
     SetPosition(position);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr f32 kQuarterTurn = 1.5707964f;
+constexpr f32 kOrbitProjectileQuarterTurn = 1.5707964f;
 /// Removed once it has left the view.
 
 }  // namespace
@@ -25,7 +25,7 @@ OrbitProjectile::OrbitProjectile(tbEnv* env, const tbVector3& position, int32 ty
 void OrbitProjectile::Launch(f32 vx, f32 vy, f32 vz) {
     m_velocity = tbVector3(vx, vy, vz);
     FaceDirection(vx);
-    m_angle = std::fabs(vy) > std::fabs(vx) ? kQuarterTurn : 0.0f;
+    m_angle = std::fabs(vy) > std::fabs(vx) ? kOrbitProjectileQuarterTurn : 0.0f;
     m_state = kState_Flying;
 }
 

@@ -26,13 +26,13 @@
 
 namespace {
 
-constexpr f32 kFrontDepth = -5.0f, kDepth = 0.7f;
+constexpr f32 kProjectileFrontDepth = -5.0f, kProjectileDepth = 0.7f;
 // The follow-up effects chosen by the attack's sub-kind, and the spark rows they show.
 constexpr int32 kFollowUp_Spark = 7, kFollowUp_SparkAhead = 18;
 constexpr int32 kFollowUpSparkRow = 4, kFollowUpAheadSparkRow = 22;
 constexpr f32 kReflectedLifetime = 1.5f;
 constexpr f32 kReflectSpeed = 1.25f;
-constexpr int32 kSound_Bounce = 311;
+constexpr int32 kProjectileSound_Bounce = 311;
 
 bool IsHeroAttack(int32 type, bool battle) {
     switch (type) {
@@ -73,7 +73,7 @@ Projectile::Projectile(tbEnv* env, const tbVector3& position, const tbVector3& v
             }
         }
     }
-    m_depth = (m_flags & kFlag_Front) ? kFrontDepth : kDepth;
+    m_depth = (m_flags & kFlag_Front) ? kProjectileFrontDepth : kProjectileDepth;
     m_pAnim = new tbAnimComponent(&passWorld);
     if (params.anbPath) m_pAnim->SetAnimResource(params.anbPath, params.paletteObject);
     if (params.animName) m_pAnim->PlaySequence(params.animName, (m_flags & kFlag_LoopOnce) ? 1 : -1, 1.0f, true);
@@ -282,7 +282,7 @@ void Projectile::OnAttackLanded(CombatCore* target, uint32 flags) {
             const tbVector3 v = m_body->GetLinearVelocity();
             m_body->SetLinearVelocity(tbVector3(-0.5f * v.x, 12.0f, 0.0f));
         }
-        PickupUtil::PlaySound(m_sound, kSound_Bounce);
+        PickupUtil::PlaySound(m_sound, kProjectileSound_Bounce);
     }
     if (flags & 0x200) ++m_killCount;
     PlayHitSound();

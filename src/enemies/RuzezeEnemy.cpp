@@ -30,22 +30,22 @@
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
+constexpr tbVector3 kRuzezeEnemyHalfSize(0.78f, 1.4f, 1.0f);
+constexpr tbVector3 kRuzezeEnemySpriteOffset(0.0f, -1.4f, 2.0f);
 constexpr f32 kWarpDepth = 8.25f;
-constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy | kPhysCategory_Presser;
-constexpr f32 kGravityFactor = 3.0f;
-constexpr uint32 kEnemyFlags = 0x300103;
+constexpr uint32 kRuzezeEnemyPriority = 5, kRuzezeEnemyCategory = kPhysCategory_Enemy | kPhysCategory_Presser;
+constexpr f32 kRuzezeEnemyGravityFactor = 3.0f;
+constexpr uint32 kRuzezeEnemyEnemyFlags = 0x300103;
 constexpr uint32 kActorFlag7 = 7;
 
 // Hit answers.
-constexpr uint32 kAnswer_Ignore = 0, kAnswer_Bounce = 6, kAnswer_Blocked = 10, kAnswer_Goo = 66;
-constexpr uint64 kHitFlag_Overhead = 0x400, kHitFlag_Near = 0x8000000, kHitFlag_Strong = 0x20000,
-                 kHitFlag_NoPush = 0x100000, kAttackFlag_FromOrigin = 2;
+constexpr uint32 kRuzezeEnemyAnswer_Ignore = 0, kRuzezeEnemyAnswer_Bounce = 6, kRuzezeEnemyAnswer_Blocked = 10, kRuzezeEnemyAnswer_Goo = 66;
+constexpr uint64 kRuzezeEnemyHitFlag_Overhead = 0x400, kRuzezeEnemyHitFlag_Near = 0x8000000, kRuzezeEnemyHitFlag_Strong = 0x20000,
+                 kRuzezeEnemyHitFlag_NoPush = 0x100000, kRuzezeEnemyAttackFlag_FromOrigin = 2;
 constexpr f32 kNearReach = 1.92f, kAboveHead = 0.4f, kWellAbove = 0.8f;
-enum AttackType : int32 {
-    kType_Down = 4, kType_Unblockable6 = 6, kType_Unblockable7 = 7, kType_Goo = 8, kType_Shell = 16,
-    kType_Blast = 20, kType_Reaper27 = 27, kType_King34 = 34, kType_King35 = 35, kType_KingDown = 40,
+enum RuzezeEnemyAttackType : int32 {
+    kRuzezeEnemyType_Down = 4, kRuzezeEnemyType_Unblockable6 = 6, kRuzezeEnemyType_Unblockable7 = 7, kRuzezeEnemyType_Goo = 8, kRuzezeEnemyType_Shell = 16,
+    kRuzezeEnemyType_Blast = 20, kRuzezeEnemyType_Reaper27 = 27, kRuzezeEnemyType_King34 = 34, kRuzezeEnemyType_King35 = 35, kRuzezeEnemyType_KingDown = 40,
 };
 constexpr f32 kWarpInShield = 0.4166667f;
 constexpr uint8 kBlastsToBreak = 3;
@@ -54,22 +54,22 @@ constexpr uint8 kBlastsToBreak = 3;
 constexpr uint32 kLanded_Broke = 0x80, kLanded_Big = 0x40, kLanded_Small = 0x10, kLanded_Bounce = 0x2,
                  kLanded_Bounce2 = 0x20;
 
-enum Sound : int32 {
-    kSound_Thrust = 240, kSound_Jump = 198, kSound_Anchor = 315, kSound_ShieldBreak = 278, kSound_Slime = 325,
-    kSound_Bounce = 310, kSound_Wrap = 566,
+enum RuzezeEnemySound : int32 {
+    kRuzezeEnemySound_Thrust = 240, kRuzezeEnemySound_Jump = 198, kRuzezeEnemySound_Anchor = 315, kRuzezeEnemySound_ShieldBreak = 278, kRuzezeEnemySound_Slime = 325,
+    kRuzezeEnemySound_Bounce = 310, kRuzezeEnemySound_Wrap = 566,
 };
 
-constexpr int32 kHeroAlchemist = 1, kHeroReaper = 2;
+constexpr int32 kRuzezeEnemyHeroAlchemist = 1, kRuzezeEnemyHeroReaper = 2;
 constexpr int32 kAlchemistBombKey = 195;
 
 /// The wrap's streaks: the outro just above the view's bottom, the intro lower than the top
 /// (lower still in the cropped layout), hidden until the outro has played.
-constexpr f32 kWrapOutroLift = 0.4f;
-constexpr f32 kWrapIntroDrop = 3.6f, kWrapIntroDropCropped = 2.1f;
+constexpr f32 kRuzezeEnemyWrapOutroLift = 0.4f;
+constexpr f32 kRuzezeEnemyWrapIntroDrop = 3.6f, kRuzezeEnemyWrapIntroDropCropped = 2.1f;
 constexpr f32 kWrapIntroDelay = 0.4666667f;
-constexpr int32 kAnchorPalette = 130;     // "palettes/anchorIronRuzeze.png"
+constexpr int32 kRuzezeEnemyAnchorPalette = 130;     // "palettes/anchorIronRuzeze.png"
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* RuzezeEnemyPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -127,11 +127,11 @@ RuzezeEnemy::RuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_behaviorFlags = row.flags | keyFlags;
     m_paletteIndex = (row.japanesePalette >= 0 && g_sessionManager.IsJapanese()) ? row.japanesePalette : row.palette;
 
-    tbAnimComponent* anim = MakeSprite(kBundle, kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(kBundle, kRuzezeEnemySpriteOffset);
     anim->PlaySequence("idle", -1, 1.0f, true);
     SetPalette(uint16(m_paletteIndex));
-    if (const tbTexture* palette = Palette(m_paletteIndex)) anim->SetOverridePalette(palette);
-    MakeCharacter(position, &kHalfSize, kGravityFactor, kPriority, kCategory);
+    if (const tbTexture* palette = RuzezeEnemyPalette(m_paletteIndex)) anim->SetOverridePalette(palette);
+    MakeCharacter(position, &kRuzezeEnemyHalfSize, kRuzezeEnemyGravityFactor, kRuzezeEnemyPriority, kRuzezeEnemyCategory);
     m_combat.Init(env, anim, 5.0f, 2, 1);
     SetTouchAttack(false);
     m_knockback.SetTargets(env, m_pBody);
@@ -139,7 +139,7 @@ RuzezeEnemy::RuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_walkDir = 0.0f;
     ResetAttackCooldown();
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, tbVector3(kHalfSize.x * 0.9f, kHalfSize.y * 0.9f, 0.0f),
+        m_waterListener = new WaterListener(screen, this, m_pBody, tbVector3(kRuzezeEnemyHalfSize.x * 0.9f, kRuzezeEnemyHalfSize.y * 0.9f, 0.0f),
                                             true, true, false);
         AddComponent(m_waterListener, true);
     }
@@ -147,7 +147,7 @@ RuzezeEnemy::RuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     AddComponent(&m_lightningFlash, false);
     m_paceTimer = 0.0f;
     m_specialCooldown = 0.0f;
-    SetEnemyFlags(kEnemyFlags);
+    SetEnemyFlags(kRuzezeEnemyEnemyFlags);
     if (scale.x < 0.0f) FaceLeft();
     InitPhysics();
     SetFlag(kActorFlag7);
@@ -167,17 +167,17 @@ void RuzezeEnemy::ResetAttackCooldown() {
 uint32 RuzezeEnemy::GetHitFlags(const AttackData& attack) {
     const int32 state = m_state.GetState();
     if (state == kRuzezeState_WarpOut || (state == kRuzezeState_WarpIn && m_state.GetTimeInState() <= kWarpInShield)) {
-        return kAnswer_Ignore;
+        return kRuzezeEnemyAnswer_Ignore;
     }
     const int32 type = attack.GetType();
-    if (type == kType_Goo) return kAnswer_Goo;
+    if (type == kRuzezeEnemyType_Goo) return kRuzezeEnemyAnswer_Goo;
     const tbVector3 at = GetPosition();
     const tbVector3 origin = attack.GetOrigin();
     const tbVector3 knock = attack.GetKnockbackDir();
-    if (state == kRuzezeState_BlockUp && !attack.HasFlags(kHitFlag_Overhead)) {
-        if (type == kType_Down || (type == kType_KingDown && origin.y > at.y + kAboveHead) ||
-            ((type == kType_Blast || type == kType_Reaper27) && origin.y >= at.y + kWellAbove) || type == kType_Reaper27) {
-            return kAnswer_Bounce;
+    if (state == kRuzezeState_BlockUp && !attack.HasFlags(kRuzezeEnemyHitFlag_Overhead)) {
+        if (type == kRuzezeEnemyType_Down || (type == kRuzezeEnemyType_KingDown && origin.y > at.y + kAboveHead) ||
+            ((type == kRuzezeEnemyType_Blast || type == kRuzezeEnemyType_Reaper27) && origin.y >= at.y + kWellAbove) || type == kRuzezeEnemyType_Reaper27) {
+            return kRuzezeEnemyAnswer_Bounce;
         }
         return EnemyEntity::GetHitFlags(attack);
     }
@@ -186,17 +186,17 @@ uint32 RuzezeEnemy::GetHitFlags(const AttackData& attack) {
     const bool open = state == kRuzezeState_ThrustReady || state == kRuzezeState_Thrust ||
                       state == kRuzezeState_DashReady || state == kRuzezeState_DashThrust ||
                       state == kRuzezeState_DizadiBreak || state == kRuzezeState_GooStun;
-    if (type == kType_Unblockable6 || type == kType_Unblockable7 || type == kType_Shell || type == kType_Down ||
-        (type == kType_KingDown && origin.y > at.y + kAboveHead) ||
-        (type == kType_Reaper27 && knock.y < 0.0f && origin.y > at.y + kAboveHead) || open || fromBehind ||
-        attack.HasFlags(kHitFlag_Overhead) || (attack.HasFlags(kHitFlag_Near) && std::fabs(origin.x - at.x) <= kNearReach)) {
+    if (type == kRuzezeEnemyType_Unblockable6 || type == kRuzezeEnemyType_Unblockable7 || type == kRuzezeEnemyType_Shell || type == kRuzezeEnemyType_Down ||
+        (type == kRuzezeEnemyType_KingDown && origin.y > at.y + kAboveHead) ||
+        (type == kRuzezeEnemyType_Reaper27 && knock.y < 0.0f && origin.y > at.y + kAboveHead) || open || fromBehind ||
+        attack.HasFlags(kRuzezeEnemyHitFlag_Overhead) || (attack.HasFlags(kRuzezeEnemyHitFlag_Near) && std::fabs(origin.x - at.x) <= kNearReach)) {
         return EnemyEntity::GetHitFlags(attack);
     }
-    return kAnswer_Blocked;
+    return kRuzezeEnemyAnswer_Blocked;
 }
 
 f32 RuzezeEnemy::PushSign(const AttackData& attack) const {
-    const bool left = attack.HasFlags(kAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
+    const bool left = attack.HasFlags(kRuzezeEnemyAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
                                                               : attack.GetKnockbackDir().x < 0.0f;
     return left ? -1.0f : 1.0f;
 }
@@ -211,17 +211,17 @@ void RuzezeEnemy::TakeFadeIntoVelocity() {
 void RuzezeEnemy::OnInvulnerabilityHit(const AttackData& attack) {
     if (m_combat.GetHealth() <= 0.0f || m_combat.IsDead()) return;
     const int32 type = attack.GetType();
-    if (type == kType_Goo) {
-        const bool right = attack.HasFlags(kAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
+    if (type == kRuzezeEnemyType_Goo) {
+        const bool right = attack.HasFlags(kRuzezeEnemyAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
                                                                    : attack.GetKnockbackDir().x < 0.0f;
         if (right) FaceRight(); else FaceLeft();
         m_state.SetState(kRuzezeState_GooStun);
         return;
     }
     const f32 sign = PushSign(attack);
-    const f32 speed = (attack.HasFlags(kHitFlag_Strong) ? 30.0f : 15.0f) * sign;
+    const f32 speed = (attack.HasFlags(kRuzezeEnemyHitFlag_Strong) ? 30.0f : 15.0f) * sign;
     const f32 deceleration = 200.0f * sign;
-    if (type == kType_Blast) {
+    if (type == kRuzezeEnemyType_Blast) {
         // The count never lapses: only a break resets it.
         if (++m_blastHits >= kBlastsToBreak) {
             m_blastHits = 0;
@@ -229,7 +229,7 @@ void RuzezeEnemy::OnInvulnerabilityHit(const AttackData& attack) {
         }
     }
     if (m_state.GetState() == kRuzezeState_BlockUp && m_joltFrames > 0) TakeFadeIntoVelocity();
-    if (type == kType_King34 || type == kType_King35) {
+    if (type == kRuzezeEnemyType_King34 || type == kRuzezeEnemyType_King35) {
         const f32 kx = attack.GetKnockbackDir().x;
         if (kx > 0.0f) FaceLeft(); else if (kx < 0.0f) FaceRight();
         m_state.SetState(kRuzezeState_DizadiBreak);
@@ -243,8 +243,8 @@ void RuzezeEnemy::OnDamaged(const AttackData& attack) {
     if (state >= kRuzezeState_ThrustReady && state <= kRuzezeState_DashThrust) m_state.SetState(kRuzezeState_Advance);
     if (m_waterListener && m_waterListener->IsInWater()) m_waterListener->SpawnBubbles(3);
     f32 speed = 30.0f;
-    if (attack.HasFlags(kHitFlag_NoPush)) speed = 0.0f;
-    else if (attack.HasFlags(kHitFlag_Strong)) speed = 50.0f;
+    if (attack.HasFlags(kRuzezeEnemyHitFlag_NoPush)) speed = 0.0f;
+    else if (attack.HasFlags(kRuzezeEnemyHitFlag_Strong)) speed = 50.0f;
     const f32 sign = PushSign(attack);
     if (state == kRuzezeState_Patrol) m_state.SetState(kRuzezeState_Advance);
     if (state == kRuzezeState_Bounced && m_joltFrames > 0) TakeFadeIntoVelocity();
@@ -262,7 +262,7 @@ void RuzezeEnemy::OnAttackLanded(CombatCore* target, uint32 flags) {
         else if (flags & (kLanded_Bounce | kLanded_Bounce2)) up = 24.0f;
         if (up != 0.0f) {
             SetVelocity(tbVector3(0.0f, up, 0.0f));
-            PlaySound(kSound_Bounce);
+            PlaySound(kRuzezeEnemySound_Bounce);
         }
     }
     EnemyEntity::OnAttackLanded(target, flags);
@@ -287,15 +287,15 @@ void RuzezeEnemy::OnWrapped(const tbVector3& offset) {
         tbShape view;
         camera->GetViewBounds(view);
         tbVector3 screenOffset;
-        f32 drop = kWrapIntroDrop;
+        f32 drop = kRuzezeEnemyWrapIntroDrop;
         if (tbRenderDevice::Exists()) {
             tbRenderDevice::GetInstance()->GetScreenOffset(&screenOffset);
-            if (tbRenderDevice::GetInstance()->IsCroppedHeight()) drop += kWrapIntroDropCropped;
+            if (tbRenderDevice::GetInstance()->IsCroppedHeight()) drop += kRuzezeEnemyWrapIntroDropCropped;
         }
-        ScreenWrapEffect::Show(env, GetPosition().x, camera->GetPosition().z, view.GetMin().y + kWrapOutroLift,
+        ScreenWrapEffect::Show(env, GetPosition().x, camera->GetPosition().z, view.GetMin().y + kRuzezeEnemyWrapOutroLift,
                                view.GetMax().y + screenOffset.y - drop, kWrapIntroDelay);
     }
-    PlaySound(kSound_Wrap);
+    PlaySound(kRuzezeEnemySound_Wrap);
     SetVelocityY(0.0f);
     m_warpShown = true;
     m_state.SetState(kRuzezeState_WarpOut);
@@ -440,9 +440,9 @@ bool RuzezeEnemy::TryBlock(const tbVector3& v) {
     const f32 a = std::fabs(v.x);
     const int32 hero = g_saveSlot.uPlayerType;
     bool up = false;
-    if (hero != kHeroReaper) {
+    if (hero != kRuzezeEnemyHeroReaper) {
         up = Between(a, 0.0f, 3.0f) && Between(v.y, -11.2f, -4.0f) && IsTargetFalling() && HasHeadroom(6.4f);
-        if (!up && hero == kHeroAlchemist) up = HasActorOverhead(kAlchemistBombKey);
+        if (!up && hero == kRuzezeEnemyHeroAlchemist) up = HasActorOverhead(kAlchemistBombKey);
     } else {
         up = Between(a, 0.0f, 8.0f) && Between(v.y, -9.6f, -3.2f) && GetTargetMoveX() != 0.0f && HasHeadroom(6.4f);
     }
@@ -542,13 +542,13 @@ void RuzezeEnemy::AirSteps(bool /*ceilingOnly*/) {
 }
 
 void RuzezeEnemy::Toss() {
-    PlaySound(kSound_Anchor);
+    PlaySound(kRuzezeEnemySound_Anchor);
     tbEnv* env = GetEnv();
     if (!env) return;
     ProjectileParams params;
     params.anbPath = kAnchorBundle;
     params.animName = "idle";
-    params.palette = kAnchorPalette;
+    params.palette = kRuzezeEnemyAnchorPalette;
     params.attackMask = 1;
     params.size = tbVector3(0.4f, 0.4f, 0.0f);
     params.lifetime = 3.0f;
@@ -595,7 +595,7 @@ void RuzezeEnemy::OnEnterState() {
         case kRuzezeState_DashThrust:
             m_pAnim->PlaySequence("thrust", -1, 1.0f);
             m_combat.SetAttack(kThrustAttack);
-            PlaySound(kSound_Thrust);
+            PlaySound(kRuzezeEnemySound_Thrust);
             m_tween.Start(kTweenCurve_InSine, 0.2666667f);
             if (m_airThrust) {
                 m_airThrust = false;
@@ -610,7 +610,7 @@ void RuzezeEnemy::OnEnterState() {
             f32 up = state == kRuzezeState_Leap ? 36.0f : 28.0f;
             if (m_shortJump) up *= 0.85f;
             SetVelocity(tbVector3(0.0f, up, 0.0f));
-            PlaySound(kSound_Jump);
+            PlaySound(kRuzezeEnemySound_Jump);
             m_walkDir = ApplyFacing(1.0f);
             m_leapBlocked = false;
             m_downThrustSpent = false;
@@ -620,7 +620,7 @@ void RuzezeEnemy::OnEnterState() {
         }
         case kRuzezeState_Bounced:
             m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
-            PlaySound(kSound_Jump);
+            PlaySound(kRuzezeEnemySound_Jump);
             m_walkDir = ApplyFacing(1.0f);
             m_leapBlocked = false;
             m_downThrustSpent = false;
@@ -637,7 +637,7 @@ void RuzezeEnemy::OnEnterState() {
         case kRuzezeState_DizadiBreak:
             m_pAnim->PlaySequence("dizadiBreak", -1, 1.0f);
             m_walkDir = 0.0f;
-            PlaySound(kSound_ShieldBreak);
+            PlaySound(kRuzezeEnemySound_ShieldBreak);
             if (m_joltFrames > 0) {
                 m_tween.Start(kTweenCurve_InSine, 1.0f);
                 SetVelocityY(0.0f);
@@ -650,7 +650,7 @@ void RuzezeEnemy::OnEnterState() {
             m_pAnim->PlaySequence("dizadiBreak", -1, 1.0f);
             m_walkDir = 0.0f;
             m_tween.Start(kTweenCurve_OutSine, 0.4333333f);
-            PlaySound(kSound_Slime);
+            PlaySound(kRuzezeEnemySound_Slime);
             break;
         case kRuzezeState_WarpOut:
             m_pAnim->SetVisible(false);
@@ -667,9 +667,9 @@ void RuzezeEnemy::OnEnterState() {
             m_warpFrom = GetPosition();
             m_warpTo = m_warpFrom - tbVector3(0.0f, 3.2f, 0.0f);
             m_tween.Start(kTweenCurve_OutSine, 0.4333333f);
-            PlaySound(kSound_Slime);
+            PlaySound(kRuzezeEnemySound_Slime);
             SetKnightGravity(0.0f);
-            m_pAnim->SetOffset(tbVector3(kSpriteOffset.x, kSpriteOffset.y, kWarpDepth));
+            m_pAnim->SetOffset(tbVector3(kRuzezeEnemySpriteOffset.x, kRuzezeEnemySpriteOffset.y, kWarpDepth));
             break;
         case kRuzezeState_WarpFall:
             m_pAnim->PlaySequence("jumpFall", -1, 1.0f);
@@ -706,7 +706,7 @@ void RuzezeEnemy::OnExitState() {
             if (m_state.GetPendingState() != kRuzezeState_WarpIn) {
                 m_warpShown = false;
                 SetKnightGravity(kGravity);
-                m_pAnim->SetOffset(kSpriteOffset);
+                m_pAnim->SetOffset(kRuzezeEnemySpriteOffset);
             }
             break;
         default: break;
@@ -856,7 +856,7 @@ void RuzezeEnemy::UpdateState() {
             if (m_specialCooldown > 0.0f) m_specialCooldown -= dt;
             ChooseAction(v);
             bool holds = true;
-            if (g_saveSlot.uPlayerType == kHeroReaper) {
+            if (g_saveSlot.uPlayerType == kRuzezeEnemyHeroReaper) {
                 if (t >= 1.45f) holds = a <= 9.6f && Between(v.y, -12.8f, -3.2f) && !IsTargetOnGround();
             } else if (t >= 1.1333333f) {
                 holds = a <= 3.0f && Between(v.y, -11.2f, -1.0f) && IsTargetMovingVertically();
@@ -960,7 +960,7 @@ void RuzezeEnemy::UpdateState() {
             }
             if (m_state.PassedTime(0.7666667f)) {
                 m_warpShown = false;
-                m_pAnim->SetOffset(kSpriteOffset);
+                m_pAnim->SetOffset(kRuzezeEnemySpriteOffset);
             }
             TerminalSpeed();
             if (t >= 0.8f) m_state.SetState(kRuzezeState_WarpFall);

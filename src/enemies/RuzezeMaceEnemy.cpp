@@ -22,23 +22,23 @@
 
 namespace {
 
-constexpr tbVector3 kHalfSize(0.78f, 1.4f, 1.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, -1.4f, 2.0f);
-constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy | kPhysCategory_Presser;
-constexpr f32 kGravityFactor = 3.0f;
-constexpr uint32 kEnemyFlags = 0x300103, kStationaryFlags = 0x300102;
+constexpr tbVector3 kRuzezeMaceEnemyHalfSize(0.78f, 1.4f, 1.0f);
+constexpr tbVector3 kRuzezeMaceEnemySpriteOffset(0.0f, -1.4f, 2.0f);
+constexpr uint32 kRuzezeMaceEnemyPriority = 5, kRuzezeMaceEnemyCategory = kPhysCategory_Enemy | kPhysCategory_Presser;
+constexpr f32 kRuzezeMaceEnemyGravityFactor = 3.0f;
+constexpr uint32 kRuzezeMaceEnemyEnemyFlags = 0x300103, kRuzezeMaceEnemyStationaryFlags = 0x300102;
 constexpr uint16 kHerderPalette = 33;
-constexpr f32 kTile = 1.6f;
-constexpr f32 kMinLength = 2.0f, kMaxLength = 6.0f, kMaxSwingSpeed = 10.0f;
+constexpr f32 kRuzezeMaceEnemyTile = 1.6f;
+constexpr f32 kRuzezeMaceEnemyMinLength = 2.0f, kRuzezeMaceEnemyMaxLength = 6.0f, kRuzezeMaceEnemyMaxSwingSpeed = 10.0f;
 constexpr f32 kMinEngage = 1.6f, kMaxEngage = 40.0f, kPatrolEngage = 6.0f;
-constexpr f32 kBackAway = 4.0f, kCloseIn = 12.0f, kFarAway = 12.8f, kTurnPause = 1.1f;
-constexpr uint32 kHit_Damage = 0x1, kHit_Protect = 0x2, kAnswer_Shield = 10;
-constexpr uint64 kHitFlag_Strong = 0x20000, kHitFlag_NoPush = 0x100000, kAttackFlag_FromOrigin = 2;
-constexpr int32 kType_KingDown = 40, kType_King = 34;
-constexpr int32 kHeroKing = 3;
-constexpr f32 kHopSpeed = 10.0f, kHopBounce = 6.0f, kHopAcceleration = -40.0f;
+constexpr f32 kRuzezeMaceEnemyBackAway = 4.0f, kRuzezeMaceEnemyCloseIn = 12.0f, kRuzezeMaceEnemyFarAway = 12.8f, kRuzezeMaceEnemyTurnPause = 1.1f;
+constexpr uint32 kRuzezeMaceEnemyHit_Damage = 0x1, kRuzezeMaceEnemyHit_Protect = 0x2, kRuzezeMaceEnemyAnswer_Shield = 10;
+constexpr uint64 kRuzezeMaceEnemyHitFlag_Strong = 0x20000, kRuzezeMaceEnemyHitFlag_NoPush = 0x100000, kRuzezeMaceEnemyAttackFlag_FromOrigin = 2;
+constexpr int32 kRuzezeMaceEnemyType_KingDown = 40, kRuzezeMaceEnemyType_King = 34;
+constexpr int32 kRuzezeMaceEnemyHeroKing = 3;
+constexpr f32 kRuzezeMaceEnemyHopSpeed = 10.0f, kRuzezeMaceEnemyHopBounce = 6.0f, kRuzezeMaceEnemyHopAcceleration = -40.0f;
 
-enum Sound : int32 { kSound_Jump = 198, kSound_Brandish = 361, kSound_WallSlam = 421, kSound_HawfelDeath = 99 };
+enum RuzezeMaceEnemySound : int32 { kRuzezeMaceEnemySound_Jump = 198, kRuzezeMaceEnemySound_Brandish = 361, kRuzezeMaceEnemySound_WallSlam = 421, kRuzezeMaceEnemySound_HawfelDeath = 99 };
 
 }  // namespace
 
@@ -69,16 +69,16 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         const f32 angle = spawnPoint->GetPropertyFloat("swingAngle", 0.0f);
         if (angle != 0.0f) startAngle = kPi * 0.5f - angle * kPi / 180.0f;
         const f32 len = spawnPoint->GetPropertyFloat("length", 0.0f);
-        if (len != 0.0f) length = std::clamp(len, kMinLength, kMaxLength) * kTile;
+        if (len != 0.0f) length = std::clamp(len, kRuzezeMaceEnemyMinLength, kRuzezeMaceEnemyMaxLength) * kRuzezeMaceEnemyTile;
         const f32 speed = spawnPoint->GetPropertyFloat("swingSpeed", 0.0f);
-        if (speed != 0.0f) swingSpeed = std::clamp(speed, -kMaxSwingSpeed, kMaxSwingSpeed);
+        if (speed != 0.0f) swingSpeed = std::clamp(speed, -kRuzezeMaceEnemyMaxSwingSpeed, kRuzezeMaceEnemyMaxSwingSpeed);
         const f32 engage = spawnPoint->GetPropertyFloat("engageX", 0.0f);
         if (engage != 0.0f) {
             m_engageRange = std::clamp(engage, kMinEngage, kMaxEngage);
             engageKey = true;
         }
         const f32 range = spawnPoint->GetPropertyFloat("RANGE_X", 0.0f);
-        if (range != 0.0f) m_patrolRange = range * kTile;
+        if (range != 0.0f) m_patrolRange = range * kRuzezeMaceEnemyTile;
         noSpike = spawnPoint->HasProperty("noSpike");
     }
     const BehaviorRow& row = kBehaviors[m_behaviorType];
@@ -92,11 +92,11 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     if (row.firstState == kMaceState_Patrol && !engageKey) m_engageRange = kPatrolEngage;
     m_state.SetState(row.firstState);
 
-    tbAnimComponent* anim = MakeSprite(m_isHawfelHerder ? kHerderBundle : kBundle, kSpriteOffset);
+    tbAnimComponent* anim = MakeSprite(m_isHawfelHerder ? kHerderBundle : kBundle, kRuzezeMaceEnemySpriteOffset);
     anim->PlaySequence("idle", -1, 1.0f, true);
     SetPalette(m_paletteIndex);
     if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_paletteIndex, true));
-    MakeCharacter(position, &kHalfSize, kGravityFactor, kPriority, kCategory);
+    MakeCharacter(position, &kRuzezeMaceEnemyHalfSize, kRuzezeMaceEnemyGravityFactor, kRuzezeMaceEnemyPriority, kRuzezeMaceEnemyCategory);
     m_combat.Init(env, anim, health, 2, 1);
     SetTouchAttack(false);
     m_knockback.SetTargets(env, m_pBody);
@@ -108,7 +108,7 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
-    SetEnemyFlags(m_behaviorFlags & kMaceFlag_Stationary ? kStationaryFlags : kEnemyFlags);
+    SetEnemyFlags(m_behaviorFlags & kMaceFlag_Stationary ? kRuzezeMaceEnemyStationaryFlags : kRuzezeMaceEnemyEnemyFlags);
     m_turnTimer = 0.0f;
     if (scale.x < 0.0f) FaceLeft();
     SetTypeKey(m_isHawfelHerder ? kHerderTypeKey : kTypeKey);
@@ -160,7 +160,7 @@ void RuzezeMaceEnemy::ReleaseMace() {
         mace->FollowOwnTransform();
         RemoveChild(mace);
         if (GetEnv()) GetEnv()->AddActor(mace);
-        PlaySound(kSound_HawfelDeath);
+        PlaySound(kRuzezeMaceEnemySound_HawfelDeath);
     }
 }
 
@@ -173,17 +173,17 @@ bool RuzezeMaceEnemy::IsOutsidePatrolZone(f32 direction) const {
 uint32 RuzezeMaceEnemy::GetHitFlags(const AttackData& attack) {
     const uint32 base = EnemyEntity::GetHitFlags(attack);
     if (!IsDisarmed()) return base;
-    if (m_state.GetState() == kMaceState_Disarm) return kAnswer_Shield;
+    if (m_state.GetState() == kMaceState_Disarm) return kRuzezeMaceEnemyAnswer_Shield;
     HopperHitAnswer answer = HopperHitRules::Answer(*this, attack, base, m_bumpCooldown);
     const int32 type = attack.GetType();
     // Every king's down blow staggers the knight, whatever its height, and the king's blow in
     // the face is turned aside like any other.
-    if (base != 0 && type == kType_KingDown && !answer.squash && !answer.bump) {
+    if (base != 0 && type == kRuzezeMaceEnemyType_KingDown && !answer.squash && !answer.bump) {
         answer = HopperHitAnswer();
         answer.squash = true;
-        answer.flags = base & ~kHit_Damage;
-    } else if (answer.frontBlow && type == kType_King) {
-        answer.flags = (base & ~kHit_Damage) | kHit_Protect | 0x4;
+        answer.flags = base & ~kRuzezeMaceEnemyHit_Damage;
+    } else if (answer.frontBlow && type == kRuzezeMaceEnemyType_King) {
+        answer.flags = (base & ~kRuzezeMaceEnemyHit_Damage) | kRuzezeMaceEnemyHit_Protect | 0x4;
     }
     if (answer.bump) {
         m_bumpCooldown = HopperHitRules::kBumpCooldown;
@@ -203,16 +203,16 @@ uint32 RuzezeMaceEnemy::GetHitFlags(const AttackData& attack) {
 void RuzezeMaceEnemy::OnDamaged(const AttackData& attack) {
     if (m_waterListener && m_waterListener->IsInWater()) m_waterListener->SpawnBubbles(3);
     f32 speed = 15.0f;
-    if (attack.HasFlags(kHitFlag_NoPush)) speed = 0.0f;
-    else if (attack.HasFlags(kHitFlag_Strong)) speed = 50.0f;
-    const bool left = attack.HasFlags(kAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
+    if (attack.HasFlags(kRuzezeMaceEnemyHitFlag_NoPush)) speed = 0.0f;
+    else if (attack.HasFlags(kRuzezeMaceEnemyHitFlag_Strong)) speed = 50.0f;
+    const bool left = attack.HasFlags(kRuzezeMaceEnemyAttackFlag_FromOrigin) ? attack.GetOrigin().x > GetPosition().x
                                                               : attack.GetKnockbackDir().x < 0.0f;
     const f32 sign = left ? -1.0f : 1.0f;
     if (!(m_behaviorFlags & kMaceFlag_PatrolOnly)) {
         if (m_state.GetState() == kMaceState_Patrol) m_state.SetState(kMaceState_Engage);
         TargetAttacker(attack);
     }
-    const bool pinned = m_isHawfelHerder && (m_behaviorFlags & kMaceFlag_Stationary) && g_saveSlot.uPlayerType == kHeroKing;
+    const bool pinned = m_isHawfelHerder && (m_behaviorFlags & kMaceFlag_Stationary) && g_saveSlot.uPlayerType == kRuzezeMaceEnemyHeroKing;
     if (!pinned) m_knockback.Start(speed * sign, 1.0f / 6.0f, 200.0f * sign);
     EnemyEntity::OnDamaged(attack);
 }
@@ -240,7 +240,7 @@ void RuzezeMaceEnemy::EngageChoice(const tbVector3& v, bool floorTest, bool boun
                                    : ((m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir)) ||
                                       IsOutsidePatrolZone(m_walkDir) || IsPastScreenEdge(m_walkDir, 0.0f));
     if (blocked) {
-        if (GetTargetDistance() > kFarAway) {
+        if (GetTargetDistance() > kRuzezeMaceEnemyFarAway) {
             m_state.SetState(IsDisarmed() ? kMaceState_Hop : kMaceState_Patrol);
         } else if ((m_walkDir > 0.0f) == IsFacingRight()) {
             m_watchMode = 0;
@@ -255,10 +255,10 @@ void RuzezeMaceEnemy::EngageChoice(const tbVector3& v, bool floorTest, bool boun
         }
         return;
     }
-    if (a <= kBackAway) {
+    if (a <= kRuzezeMaceEnemyBackAway) {
         m_walkDir = ApplyFacing(-1.0f);
         m_turnTimer = 0.0f;
-    } else if (a >= kCloseIn) {
+    } else if (a >= kRuzezeMaceEnemyCloseIn) {
         m_walkDir = ApplyFacing(1.0f);
         m_turnTimer = 0.0f;
     } else if (bounce && m_turnTimer >= 1.75f) {
@@ -270,7 +270,7 @@ void RuzezeMaceEnemy::EngageChoice(const tbVector3& v, bool floorTest, bool boun
 void RuzezeMaceEnemy::SetHopVelocityX(f32 x) { SetVelocityX(IsFacingLeft() ? -x : x); }
 
 void RuzezeMaceEnemy::Hop() {
-    SetVelocityY(kHopBounce);
+    SetVelocityY(kRuzezeMaceEnemyHopBounce);
     m_hopFrame ^= 1;
     m_pAnim->SetFrame(m_hopFrame);
 }
@@ -293,25 +293,25 @@ void RuzezeMaceEnemy::OnEnterState() {
         case kMaceState_LeapIn:
             m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
             SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
-            PlaySound(kSound_Jump);
+            PlaySound(kRuzezeMaceEnemySound_Jump);
             m_walkDir = ApplyFacing(1.0f);
             break;
         case kMaceState_Bounce:
             if (!IsDisarmed()) m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
-            PlaySound(kSound_Jump);
+            PlaySound(kRuzezeMaceEnemySound_Jump);
             m_walkDir = ApplyFacing(1.0f);
             break;
         case kMaceState_Fall: m_pAnim->PlaySequence("jumpFall", -1, 1.0f); break;
         case kMaceState_Disarm:
             SetVelocity(tbVector3());
             m_pAnim->PlaySequence("dizadi", 1, 1.0f);
-            PlaySound(kSound_Brandish);
+            PlaySound(kRuzezeMaceEnemySound_Brandish);
             m_combat.SetHealth(1.0f);
             ReleaseMace();
             break;
         case kMaceState_Hop:
             if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
-                body->m_acceleration = tbVector3(kHopAcceleration, kHopAcceleration, kHopAcceleration);
+                body->m_acceleration = tbVector3(kRuzezeMaceEnemyHopAcceleration, kRuzezeMaceEnemyHopAcceleration, kRuzezeMaceEnemyHopAcceleration);
             }
             m_pAnim->PlaySequence("hop", 1, 0.0f, true);
             break;
@@ -366,12 +366,12 @@ void RuzezeMaceEnemy::UpdateState() {
             } else if (WayBlocked()) {
                 m_walkDir = -m_walkDir;
                 turned = true;
-                m_turnTimer = kTurnPause;
+                m_turnTimer = kRuzezeMaceEnemyTurnPause;
             } else if (m_turnTimer < 0.0f) {
-                if (a <= kBackAway) {
+                if (a <= kRuzezeMaceEnemyBackAway) {
                     m_walkDir = ApplyFacing(-1.0f);
                     m_turnTimer = 0.0f;
-                } else if (a >= kCloseIn) {
+                } else if (a >= kRuzezeMaceEnemyCloseIn) {
                     m_walkDir = ApplyFacing(1.0f);
                     m_turnTimer = 0.0f;
                 }
@@ -431,7 +431,7 @@ void RuzezeMaceEnemy::UpdateState() {
             m_pAnim->SetSpeed(rate);
             if (disarmed) {
                 m_pAnim->SetSpeed(1.0f);
-                SetHopVelocityX(kHopSpeed);
+                SetHopVelocityX(kRuzezeMaceEnemyHopSpeed);
             }
             if (IsOnGround() && t > 0.15f) m_state.SetState(disarmed ? kMaceState_Hop : kMaceState_Engage);
             break;
@@ -458,7 +458,7 @@ void RuzezeMaceEnemy::UpdateState() {
                 }
                 m_disarmShaken = true;
             }
-            if (m_state.PassedTime(0.5f)) PlaySound(kSound_WallSlam);
+            if (m_state.PassedTime(0.5f)) PlaySound(kRuzezeMaceEnemySound_WallSlam);
             if (m_pAnim->HasFinished("dizadi")) {
                 m_state.SetState(kMaceState_Hop);
             }
@@ -476,14 +476,14 @@ void RuzezeMaceEnemy::UpdateState() {
             } else if (IsOnGround()) {
                 Hop();
             }
-            SetHopVelocityX(kHopSpeed);
+            SetHopVelocityX(kRuzezeMaceEnemyHopSpeed);
             if (IsTouchingWallAhead()) m_state.SetState(kMaceState_HopTurn);
             break;
         }
         case kMaceState_HopTurn:
             if (IsOnGround()) Hop();
             if (m_state.PassedTime(0.3f)) FlipFacing();
-            SetHopVelocityX(t <= 0.3f ? 0.0f : (t - 0.3f) / 0.3f * kHopSpeed);
+            SetHopVelocityX(t <= 0.3f ? 0.0f : (t - 0.3f) / 0.3f * kRuzezeMaceEnemyHopSpeed);
             if (t > 0.6f) m_state.SetState(kMaceState_Hop);
             break;
         case kMaceState_Stagger: {

@@ -33,21 +33,21 @@
 
 namespace {
 
-constexpr f32 kHalf = 0.799f;
-constexpr tbVector3 kHalfSize(kHalf, kHalf, 1.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, -kHalf, 2.0f);
-constexpr f32 kGravity = -96.0f, kSpinGravity = -50.0f, kGravityFactor = 3.0f;
-constexpr uint32 kPriority = 5, kCategory = kPhysCategory_Enemy, kMask = kPhysMask_Solid;
+constexpr f32 kTospelHalf = 0.799f;
+constexpr tbVector3 kTospelHalfSize(kTospelHalf, kTospelHalf, 1.0f);
+constexpr tbVector3 kTospelSpriteOffset(0.0f, -kTospelHalf, 2.0f);
+constexpr f32 kTospelGravity = -96.0f, kTospelSpinGravity = -50.0f, kTospelGravityFactor = 3.0f;
+constexpr uint32 kTospelPriority = 5, kTospelCategory = kPhysCategory_Enemy, kTospelMask = kPhysMask_Solid;
 constexpr uint32 kTospelSpikeCategory = kPhysCategory_Hazard;
-constexpr uint32 kEnemyFlags = 0x103;
+constexpr uint32 kTospelEnemyFlags = 0x103;
 constexpr int32 kVatTypeKey = 234;
 
-enum Sound : int32 {
-    kSound_LavaDrop = 249, kSound_Human = 252, kSound_Puddle = 251, kSound_LargeJump = 198, kSound_Fire = 271,
-    kSound_DashSlide = 385, kSound_Slash = 328,
+enum TospelSound : int32 {
+    kTospelSound_LavaDrop = 249, kTospelSound_Human = 252, kTospelSound_Puddle = 251, kTospelSound_LargeJump = 198, kTospelSound_Fire = 271,
+    kTospelSound_DashSlide = 385, kTospelSound_Slash = 328,
 };
 
-enum Palette : int32 { kPalette_Blue = 87, kPalette_Green = 88, kPalette_Red = 89 };
+enum TospelPalette : int32 { kTospelPalette_Blue = 87, kTospelPalette_Green = 88, kTospelPalette_Red = 89 };
 
 constexpr const char* kTypeNames[Tospel::kTypeCount] = {"BOW", "SWORD", "CLAW", "MULTI"};
 constexpr const char* kRising[Tospel::kFormCount] = {"blobToCeilingIdle", "bowJumpRise", "swordJumpRise", "clawSpin"};
@@ -61,14 +61,14 @@ struct FormChangeRow {
     const char* sequence;
 };
 constexpr FormChangeRow kFormChanges[] = {
-    {Tospel::kForm_Blob, Tospel::kForm_Bow, kSound_Human, "blobToBow"},
-    {Tospel::kForm_Blob, Tospel::kForm_Sword, kSound_Human, "blobToSword"},
-    {Tospel::kForm_Blob, Tospel::kForm_Claw, kSound_Human, "blobToClaw"},
-    {Tospel::kForm_Bow, Tospel::kForm_Blob, kSound_Puddle, "bowToBlob"},
-    {Tospel::kForm_Bow, Tospel::kForm_Sword, kSound_Human, "bowToSword"},
-    {Tospel::kForm_Sword, Tospel::kForm_Blob, kSound_Puddle, "swordToBlob"},
-    {Tospel::kForm_Sword, Tospel::kForm_Bow, kSound_Human, "swordToBow"},
-    {Tospel::kForm_Claw, Tospel::kForm_Blob, kSound_Puddle, "clawToBlob"},
+    {Tospel::kForm_Blob, Tospel::kForm_Bow, kTospelSound_Human, "blobToBow"},
+    {Tospel::kForm_Blob, Tospel::kForm_Sword, kTospelSound_Human, "blobToSword"},
+    {Tospel::kForm_Blob, Tospel::kForm_Claw, kTospelSound_Human, "blobToClaw"},
+    {Tospel::kForm_Bow, Tospel::kForm_Blob, kTospelSound_Puddle, "bowToBlob"},
+    {Tospel::kForm_Bow, Tospel::kForm_Sword, kTospelSound_Human, "bowToSword"},
+    {Tospel::kForm_Sword, Tospel::kForm_Blob, kTospelSound_Puddle, "swordToBlob"},
+    {Tospel::kForm_Sword, Tospel::kForm_Bow, kTospelSound_Human, "swordToBow"},
+    {Tospel::kForm_Claw, Tospel::kForm_Blob, kTospelSound_Puddle, "clawToBlob"},
 };
 
 const tbTexture* PaletteTexture(int32 index) {
@@ -76,7 +76,7 @@ const tbTexture* PaletteTexture(int32 index) {
 }
 
 /// The sign of a value, 0 counting as positive.
-f32 SignOf(f32 v) { return v >= 0.0f ? 1.0f : -1.0f; }
+f32 TospelSignOf(f32 v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
 int32 RandomTimer4() { return 4 + int32(tbRandom::Next() % 4); }
 
@@ -95,8 +95,8 @@ const Tospel::WindowRow Tospel::kWindows[kWindowCount] = {
 
 const Tospel::CreditsRow Tospel::kCredits[kCreditsRows] = {
     {kState_SceneRun, -1},          {kState_SceneHidden, -1},         {kState_SceneHidden, -1},
-    {kState_SceneBlobCreep, kPalette_Green}, {kState_SceneBlobCreep, kPalette_Blue}, {kState_SceneBlobStill, kPalette_Blue},
-    {kState_SceneBowStill, kPalette_Green},  {kState_SceneHidden, kPalette_Red},
+    {kState_SceneBlobCreep, kTospelPalette_Green}, {kState_SceneBlobCreep, kTospelPalette_Blue}, {kState_SceneBlobStill, kTospelPalette_Blue},
+    {kState_SceneBowStill, kTospelPalette_Green},  {kState_SceneHidden, kTospelPalette_Red},
 };
 
 int32 Tospel::FindTypeName(const char* text) {
@@ -177,7 +177,7 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     if (scale.y < 0.0f || (turn >= 3.0f && turn <= 3.2f)) {
         m_state.SetState(kState_CeilingIdle);
         if (scale.y < 0.0f) {
-            at.y += 4.0f * kHalf;
+            at.y += 4.0f * kTospelHalf;
         } else {
             facing = -facing;
             at.y -= 1.6f;
@@ -213,41 +213,41 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_state.SetState(kCredits[row].state);
     }
 
-    m_paletteIndex = kPalette_Red;
-    tbAnimComponent* anim = MakeSprite(m_typeIndex == kType_Claw ? kClawBundle : kBundle, kSpriteOffset);
+    m_paletteIndex = kTospelPalette_Red;
+    tbAnimComponent* anim = MakeSprite(m_typeIndex == kType_Claw ? kClawBundle : kBundle, kTospelSpriteOffset);
     anim->PlaySequence("blobIdle", -1, 1.0f, true);
     if (m_windowBreakIndex != 0) {
         m_state.SetState(kState_WindowWait);
         const int32 w = m_windowBreakIndex;
-        m_paletteIndex = (w == 1 || w == 5) ? kPalette_Blue : ((w == 3 || w == 6) ? kPalette_Green : kPalette_Red);
+        m_paletteIndex = (w == 1 || w == 5) ? kTospelPalette_Blue : ((w == 3 || w == 6) ? kTospelPalette_Green : kTospelPalette_Red);
     } else if (m_hasCredits && m_credits >= 3) {
         const int32 c = m_credits;
-        m_paletteIndex = (c == 4 || c == 5) ? kPalette_Blue : ((c == 3 || c == 6) ? kPalette_Green : kPalette_Red);
+        m_paletteIndex = (c == 4 || c == 5) ? kTospelPalette_Blue : ((c == 3 || c == 6) ? kTospelPalette_Green : kTospelPalette_Red);
     } else if (m_typeIndex == kType_Multi || m_typeIndex == kType_Claw) {
-        m_paletteIndex = kPalette_Blue;
+        m_paletteIndex = kTospelPalette_Blue;
     } else if (m_typeIndex == kType_Bow) {
-        m_paletteIndex = kPalette_Green;
+        m_paletteIndex = kTospelPalette_Green;
     }
     SetPalette(uint16(m_paletteIndex));
     if (const tbTexture* palette = PaletteTexture(m_paletteIndex)) anim->SetOverridePalette(palette);
 
-    if (tbPhysicsCharacterBox2D* body = MakeCharacter(at, &kHalfSize, kGravityFactor, kPriority, kCategory)) {
+    if (tbPhysicsCharacterBox2D* body = MakeCharacter(at, &kTospelHalfSize, kTospelGravityFactor, kTospelPriority, kTospelCategory)) {
         body->SetFriction(1.0f);
         body->m_pushFilter = &PushFilter;
         if (m_legacyPushable) body->m_pusher = 1;
     }
-    SetGravity(kGravity);
+    SetGravity(kTospelGravity);
     m_combat.Init(env, anim, 2.0f, 2, 1);
     SetTouchAttack(false);
     m_knockback.SetTargets(env, m_pBody);
     AddComponent(&m_knockback, false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, kHalfSize, true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, kTospelHalfSize, true, true, false);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
-    SetEnemyFlags(kEnemyFlags);
+    SetEnemyFlags(kTospelEnemyFlags);
     if (facing < 0.0f) FaceLeft();
     if (m_hasCredits) m_combat.SetHealth(1.0f);
     InitPhysics();
@@ -326,7 +326,7 @@ bool Tospel::TryEngage(bool forced) {
         return false;
     }
     if (state == kState_WallIdle || state == kState_WallPatrol) {
-        const bool away = haveTarget && SignOf(m_wallDir.x) != SignOf(GetTargetPosition().x - GetPosition().x);
+        const bool away = haveTarget && TospelSignOf(m_wallDir.x) != TospelSignOf(GetTargetPosition().x - GetPosition().x);
         if (((away && IsTargetInRangeX(9.6f, false) && IsTargetInRangeY(9.6f)) || forced) && HasFlag(kFlag_Claw)) {
             m_state.SetState(kState_ClawSpin);
             return true;
@@ -396,7 +396,7 @@ bool Tospel::Ray(const tbVector3& offset, uint32 mask) const {
 }
 
 uint32 Tospel::OwnMaskWithoutSpikes() const {
-    return (m_pBody ? m_pBody->GetMaskBits() : kMask) & ~kTospelSpikeCategory;
+    return (m_pBody ? m_pBody->GetMaskBits() : kTospelMask) & ~kTospelSpikeCategory;
 }
 
 bool Tospel::CeilingEnded() const { return !Ray(tbVector3(0.0f, 1.0f, 0.0f), OwnMaskWithoutSpikes()); }
@@ -428,12 +428,12 @@ void Tospel::SetWallPose() {
     m_combat.SetShapesRotate(true);
     const bool right = m_wallDir.x >= 0.0f;
     m_pAnim->SetAngle(right ? kHalfPi : -kHalfPi);
-    m_pAnim->SetOffset(tbVector3(right ? kHalf : -kHalf, 0.0f, kSpriteOffset.z));
+    m_pAnim->SetOffset(tbVector3(right ? kTospelHalf : -kTospelHalf, 0.0f, kTospelSpriteOffset.z));
 }
 
 void Tospel::ResetPose() {
     if (!m_pAnim) return;
-    m_pAnim->SetOffset(kSpriteOffset);
+    m_pAnim->SetOffset(kTospelSpriteOffset);
     m_pAnim->SetAngle(0.0f);
 }
 
@@ -543,7 +543,7 @@ void Tospel::OnEnterState() {
             Play("blobToCeilingIntro", 1);
             SetVelocity(tbVector3());
             SetGravity(0.0f);
-            PlaySound(kSound_LavaDrop);
+            PlaySound(kTospelSound_LavaDrop);
             break;
         case kState_CeilingIdle:
         case kState_CeilingPatrol:
@@ -551,7 +551,7 @@ void Tospel::OnEnterState() {
             // Clinging: nothing may keep it sliding off (a first physics step can leave it falling).
             SetVelocityY(0.0f);
             if (!IsUpsideDown()) FlipVertical();
-            if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, kHalf, kSpriteOffset.z));
+            if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, kTospelHalf, kTospelSpriteOffset.z));
             Play("blobIdle", -1);
             SetGravity(0.0f);
             break;
@@ -566,7 +566,7 @@ void Tospel::OnEnterState() {
         case kState_HighJump:
             Play(kRising[m_form], -1, true);
             SetVelocityY(state == kState_LongJump ? 31.0f : 42.0f);
-            PlaySound(kSound_LargeJump);
+            PlaySound(kTospelSound_LargeJump);
             if (m_form == kForm_Sword) FaceDirection(m_jumpDir);
             break;
         case kState_Fall: Play(kFalling[m_form], -1, true); break;
@@ -576,7 +576,7 @@ void Tospel::OnEnterState() {
             Play("bowWalkFire", -1, true, 0.0f);
             SetVelocityX(0.0f);
             FireArrow(false);
-            PlaySound(kSound_Fire);
+            PlaySound(kTospelSound_Fire);
             m_quickShot = false;
             break;
         case kState_BowJumpBack: EnterBowJumpBack(); break;
@@ -588,12 +588,12 @@ void Tospel::OnEnterState() {
         case kState_SwordDash:
             Play("swordSlashRun", -1);
             m_tween.Start(16, 0.3f);
-            PlaySound(kSound_DashSlide);
+            PlaySound(kTospelSound_DashSlide);
             break;
         case kState_SwordSlash:
             Play("swordSlash", 1);
             m_tween.Start(17, 1.0f);
-            PlaySound(kSound_Slash);
+            PlaySound(kTospelSound_Slash);
             break;
         case kState_SwordAdvance: Play("swordWalk", -1, false, 1.0f); break;
         case kState_SwordRetreat: Play("swordWalk", -1, false, -1.0f); break;
@@ -620,7 +620,7 @@ void Tospel::OnEnterState() {
                 FlipVertical();
                 ResetPose();
             }
-            SetGravity(kSpinGravity);
+            SetGravity(kTospelSpinGravity);
             break;
         case kState_ClawSpinToCeiling:
             Play("clawSpinToCeiling", 1);
@@ -628,7 +628,7 @@ void Tospel::OnEnterState() {
             SetVelocity(tbVector3());
             SetGravity(0.0f);
             if (!IsUpsideDown()) FlipVertical();
-            if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, kHalf, kSpriteOffset.z));
+            if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, kTospelHalf, kTospelSpriteOffset.z));
             break;
         case kState_ClawSpinToWall:
             Play("clawSpinToCeiling", 1);
@@ -646,7 +646,7 @@ void Tospel::OnEnterState() {
             if (m_pAnim) m_pAnim->SetVisible(true);
             Play(kRising[m_form], -1, true);
             SetVelocityY(CreditsNumber() == 2 ? 42.0f : 31.0f);
-            SetGravity(kGravity);
+            SetGravity(kTospelGravity);
             break;
         case kState_SceneHidden:
         case kState_WindowWait:
@@ -668,7 +668,7 @@ void Tospel::OnEnterState() {
             Play(kRising[m_form], -1, true);
             if (m_pAnim) m_pAnim->SetVisible(true);
             SetVelocityY(kWindows[m_windowBreakIndex].leapUp);
-            SetGravity(kGravity);
+            SetGravity(kTospelGravity);
             break;
         default: EnemyEntity::OnEnterState(); break;
     }
@@ -688,7 +688,7 @@ void Tospel::EnterFormChange() {
 
 void Tospel::EnterBowJumpBack() {
     m_bowJumpCooldown = HasFlag(kFlag_Multi) ? 1.0f : 1.5f;
-    PlaySound(kSound_LargeJump);
+    PlaySound(kTospelSound_LargeJump);
     m_shotsLeft = 3;
     m_shotTimer = 0.3f;
     m_highLaunch = false;
@@ -890,7 +890,7 @@ void Tospel::UpdateCeiling(bool patrol) {
 void Tospel::UpdateCeilingDrop() {
     if (m_pAnim && m_pAnim->IsPlaying("blobToCeilingIntro") && Finished()) {
         Play("blobToCeilingIdle", -1);
-        SetGravity(kGravity);
+        SetGravity(kTospelGravity);
         SetVelocityY(-12.0f);
         SetPosition(GetPosition() + tbVector3(0.0f, -0.4f, 0.0f));
     }
@@ -935,7 +935,7 @@ void Tospel::UpdateWall(bool patrol) {
 void Tospel::UpdateJump() {
     const bool high = m_state.GetState() == kState_HighJump;
     if (IsPastScreenEdge(m_jumpDir, 0.0f)) m_jumpDir = 0.0f;
-    if (m_jumpDir != 0.0f) Drive((high ? 8.0f : 16.0f) * SignOf(m_jumpDir));
+    if (m_jumpDir != 0.0f) Drive((high ? 8.0f : 16.0f) * TospelSignOf(m_jumpDir));
     if (m_pBody && m_pBody->IsTouchingCeiling() && GetVelocity().y > 19.0f) SetVelocityY(19.0f);
     if (!high && InWater() && m_state.GetTimeInState() < 0.1f) SetVelocity(tbVector3(0.0f, 31.0f, 0.0f));
     if (GetVelocity().y <= -10.0f) m_state.SetState(kState_Fall);
@@ -943,7 +943,7 @@ void Tospel::UpdateJump() {
 }
 
 void Tospel::UpdateFall() {
-    if (m_jumpDir != 0.0f) Drive((m_state.GetPreviousState() == kState_HighJump ? 8.0f : 16.0f) * SignOf(m_jumpDir));
+    if (m_jumpDir != 0.0f) Drive((m_state.GetPreviousState() == kState_HighJump ? 8.0f : 16.0f) * TospelSignOf(m_jumpDir));
     HoldFallSpeed();
     if (IsBelowCameraBounds()) {
         m_state.SetState(kState_Death);
@@ -982,11 +982,11 @@ void Tospel::UpdateBowJumpBack() {
         m_shotTimer = 0.2f;
         --m_shotsLeft;
         FireArrow(true);
-        PlaySound(kSound_Fire);
+        PlaySound(kTospelSound_Fire);
         Play("bowJumpBackFire", 1, true);
         m_jumpDir = 0.0f;
         SetVelocityY(8.0f);
-        SetGravity(m_shotsLeft > 0 ? -56.0f : kGravity);
+        SetGravity(m_shotsLeft > 0 ? -56.0f : kTospelGravity);
     }
     if (!m_highLaunch && GetVelocity().y <= -10.0f && m_shotsLeft == 0) m_state.SetState(kState_Fall);
     if (IsOnGround() && m_state.GetTimeInState() > 0.15f) {
@@ -1027,7 +1027,7 @@ void Tospel::UpdateSwordIdle() {
 void Tospel::UpdateSwordDash() {
     Drive(ApplyFacing(m_tween.m_value * 18.0f + 4.0f));
     m_tween.Update(m_state.GetDeltaTime());
-    if (m_state.PassedTime(0.2f)) PlaySound(kSound_DashSlide);
+    if (m_state.PassedTime(0.2f)) PlaySound(kTospelSound_DashSlide);
     if (IsTouchingWallAhead() || IsPastScreenEdge(ApplyFacing(1.0f), 0.0f)) {
         FaceTarget(0.0f);
         m_state.SetState(kState_SwordIdle);
@@ -1108,7 +1108,7 @@ void Tospel::UpdateClawSpin() {
             ResetPose();
             SetVelocity(tbVector3(m_wallDir.x * -10.0f, 10.0f, 0.0f));
             SetPosition(GetPosition() + tbVector3(0.0f, -0.8f, 0.0f));
-            SetGravity(kSpinGravity);
+            SetGravity(kTospelSpinGravity);
             return;
         } else if (m_clawTimer <= 0.0f && Ray(tbVector3(ApplyFacing(3.52f), 16.0f, 0.0f), 0x8005)) {
             m_highLaunch = true;
@@ -1117,7 +1117,7 @@ void Tospel::UpdateClawSpin() {
             if (m_clawTimer <= 0.0f) m_clawTimer = f32(1 + int32(tbRandom::Next() % 3));
             SetVelocity(tbVector3(ApplyFacing(10.0f), 25.0f, 0.0f));
         }
-        SetGravity(kSpinGravity);
+        SetGravity(kTospelSpinGravity);
         return;
     }
     if (time <= 0.35f) return;
@@ -1126,7 +1126,7 @@ void Tospel::UpdateClawSpin() {
     if (blocked) m_spinBlockedTime += m_state.GetDeltaTime();
     if (IsPastScreenEdge(vx, 0.4f) || blocked) {
         if (m_bouncesLeft <= 0 && time > 0.5f && m_spinBlockedTime > 1.0f / 12.0f) {
-            m_wallDir.x = SignOf(vx);
+            m_wallDir.x = TospelSignOf(vx);
             m_state.SetState(kState_ClawSpinToWall);
         } else {
             SetVelocityX(-vx);
@@ -1201,7 +1201,7 @@ void Tospel::OnExitState() {
     switch (left) {
         case kState_CeilingDrop:
             if (IsUpsideDown()) FlipVertical();
-            if (m_pAnim) m_pAnim->SetOffset(kSpriteOffset);
+            if (m_pAnim) m_pAnim->SetOffset(kTospelSpriteOffset);
             break;
         case kState_WallIdle:
         case kState_WallPatrol:
@@ -1211,10 +1211,10 @@ void Tospel::OnExitState() {
         case kState_ClawSwipe: m_combat.SetAttackShapeCount(1); break;
         case kState_ClawSpin:
             if (m_highLaunch) m_clawTimer = f32(RandomTimer4());
-            if (next != kState_CeilingIdle && next != kState_CeilingPatrol) SetGravity(kGravity);
+            if (next != kState_CeilingIdle && next != kState_CeilingPatrol) SetGravity(kTospelGravity);
             if (IsUpsideDown()) {
                 FlipVertical();
-                if (m_pAnim) m_pAnim->SetOffset(kSpriteOffset);
+                if (m_pAnim) m_pAnim->SetOffset(kTospelSpriteOffset);
             }
             break;
         case kState_SwordDash:

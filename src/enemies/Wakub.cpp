@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr tbVector3 kHalfSize{0.7f, 1.2f, 1.0f};
-constexpr f32 kGravityFactor = 2.5f;
-constexpr uint32 kPriority = 0;
-constexpr f32 kHealth = 4.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1;
-constexpr uint32 kFlags = 0x3;
+constexpr tbVector3 kWakubHalfSize{0.7f, 1.2f, 1.0f};
+constexpr f32 kWakubGravityFactor = 2.5f;
+constexpr uint32 kWakubPriority = 0;
+constexpr f32 kWakubHealth = 4.0f;
+constexpr uint32 kWakubDefenseMask = 2, kWakubAttackMask = 1;
+constexpr uint32 kWakubFlags = 0x3;
 constexpr f32 kFrameLeftOnTurn = 1.0f / 15.0f;
-enum Sound : int32 { kSound_Fire = 135 };
+enum WakubSound : int32 { kWakubSound_Fire = 135 };
 
 }  // namespace
 
@@ -32,12 +32,12 @@ Wakub::Wakub(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, co
     SetPalette(kPaletteIndex);
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -1.2f, 2.0f));
     if (PaletteManager::Exists()) anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
-    tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kHalfSize, kGravityFactor, kPriority);
-    m_combat.Init(env, anim, kHealth, kDefenseMask, kAttackMask);
+    tbPhysicsCharacterBox2D* body = MakeCharacter(position, &kWakubHalfSize, kWakubGravityFactor, kWakubPriority);
+    m_combat.Init(env, anim, kWakubHealth, kWakubDefenseMask, kWakubAttackMask);
     SetTouchAttack(false);
     // Placed with a positive x it faces left: it throws back toward where the level starts.
     if (scale.x > 0.0f) FaceLeft();
-    SetEnemyFlags(kFlags);
+    SetEnemyFlags(kWakubFlags);
     m_knockback = new KnockbackComponent(body, 0.0f, 0.0f);
     m_knockback->SetTargets(env, body);
     AddComponent(m_knockback, true);
@@ -123,7 +123,7 @@ void Wakub::UpdateRun() {
         auto* gear = new WakubGear(GetEnv(), at, -1);
         gear->Launch(ApplyFacing(1.0f), m_shootDown);
         GetEnv()->AddActor(gear);
-        PlaySound(kSound_Fire);
+        PlaySound(kWakubSound_Fire);
         m_pAnim->SetSequenceByName(ShootSequence());
         m_shootPoseTime = kShootPoseTime;
     } else if (m_state.GetTimeInState() >= kHopTime) {

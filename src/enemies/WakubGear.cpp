@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr f32 kDepth = -5.0f;
-constexpr f32 kRaise = 0.2f;
+constexpr f32 kWakubGearDepth = -5.0f;
+constexpr f32 kWakubGearRaise = 0.2f;
 constexpr f32 kUprightEpsilon = 0.0001f;
 constexpr f32 kHeroDamage = 1.0f;
-constexpr uint32 kDefenseMask = 4, kEnemyAttackMask = 1;
+constexpr uint32 kWakubGearDefenseMask = 4, kWakubGearEnemyAttackMask = 1;
 /// The attack masks of the heroes' gears by player; later players take the last.
 constexpr uint32 kHeroAttackMasks[] = {0x82, 0x42, 0x2};
 
@@ -31,15 +31,15 @@ const WakubGear::PathRow WakubGear::kPaths[4] = {
 WakubGear::WakubGear(tbEnv* env, const tbVector3& position, int32 playerIndex)
     : tbActor(env, nullptr), m_combat(this), m_playerIndex(playerIndex) {
     const bool hero = playerIndex >= 0;
-    m_anim = PickupUtil::AddSprite(this, hero ? kHeroBundle : kEnemyBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_anim = PickupUtil::AddSprite(this, hero ? kHeroBundle : kEnemyBundle, tbVector3(0.0f, 0.0f, kWakubGearDepth));
     if (PaletteManager::Exists()) m_anim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kPaletteIndex, true));
     m_anim->PlaySequence("boomerGear", -1, 1.0f, true);
-    uint32 attackMask = kEnemyAttackMask;
+    uint32 attackMask = kWakubGearEnemyAttackMask;
     if (hero) {
         const int32 last = int32(sizeof(kHeroAttackMasks) / sizeof(kHeroAttackMasks[0])) - 1;
         attackMask = kHeroAttackMasks[playerIndex < last ? playerIndex : last];
     }
-    m_combat.Init(env, m_anim, 1.0f, kDefenseMask, attackMask);
+    m_combat.Init(env, m_anim, 1.0f, kWakubGearDefenseMask, attackMask);
     m_combat.SetOwnerEntity(this);
     AttackDef attack = kGearAttack;
     attack.m_pAttacker = this;
@@ -48,7 +48,7 @@ WakubGear::WakubGear(tbEnv* env, const tbVector3& position, int32 playerIndex)
     m_combat.SetAttackPlayerIndex(playerIndex);
     AddComponent(&m_combat, false);
     if (hero) SetCullMode(kCull_OnAreaChange);
-    SetPosition(position + tbVector3(0.0f, kRaise, 0.0f));
+    SetPosition(position + tbVector3(0.0f, kWakubGearRaise, 0.0f));
 }
 
 WakubGear::~WakubGear() { RemoveComponent(&m_combat); }

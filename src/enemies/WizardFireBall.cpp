@@ -3,14 +3,14 @@
 #include "core/tbAssert.h"
 
 namespace {
-bool s_logged = false;
+bool s_wizardFireBallLogged = false;
 }
 
 WizardFireBall::WizardFireBall(tbEnv* screen, const tbVector3& position, const tbVector3& velocity, int32 kind)
     : tbActor(screen, nullptr), m_velocity(velocity), m_kind(kind) {
     SetPosition(position);
-    if (!s_logged) {
-        s_logged = true;
+    if (!s_wizardFireBallLogged) {
+        s_wizardFireBallLogged = true;
         tbLog("WizardFireBall: the fire ball is not built; the shot goes out at once\n");
     }
 }

@@ -10,7 +10,7 @@
 #include "text/tbTextComponent.h"
 
 namespace {
-f32 ScreenOffsetY() {
+f32 AchievementPopupScreenOffsetY() {
     tbVector3 offset;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset.y;
@@ -26,7 +26,7 @@ AchievementPopup::AchievementPopup(int32 index, f32 delay) : m_index(index) {
     const char* title = g_sessionManager.GetMenuStrings().GetString("achievement_all_title");
     std::snprintf(m_text, sizeof(m_text), kTextFormat, title ? title : "", AchievementDefines::GetName(index));
 
-    const f32 offsetY = ScreenOffsetY();
+    const f32 offsetY = AchievementPopupScreenOffsetY();
     m_label = new tbTextComponent();
     m_label->Init(GetRenderPass(), kFontPath, m_text, kTextColour, true, kTextBoxWidth, kTextBoxHeight, nullptr,
                   kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);

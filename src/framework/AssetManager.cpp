@@ -39,9 +39,9 @@ namespace {
 AssetManager::PreloadHooks s_preloadHooks;
 /// Entity rows name other rows; this deep is far past any chain of the table.
 constexpr int32 kMaxEntityRowDepth = 4;
-constexpr int32 kKingHeroType = 3;
+constexpr int32 kAssetManagerKingHeroType = 3;
 constexpr int32 kReaperHeroType = 2;
-constexpr int32 kAlchemistHeroType = 1;
+constexpr int32 kAssetManagerAlchemistHeroType = 1;
 
 constexpr const char* kObjectPaks[AssetManager::kObjectPakCount] = {
     "vuvavaruv_objects.pak",       "village_of_death_objects.pak",    "derelictFrigate_objects.pak",
@@ -70,7 +70,7 @@ constexpr const char* kGlobalFonts[] = {
 };
 
 constexpr int32 kNoSepiaFlag = 235;
-constexpr int32 kLanguageCount = 12;
+constexpr int32 kAssetManagerLanguageCount = 12;
 
 bool HasBattleMode() { return g_gameEdition == kGameEdition_Collection || g_gameEdition == kGameEdition_Battle; }
 
@@ -78,7 +78,7 @@ bool IsBattleCategory(int32 state) {
     return state >= 0 && state < kGameStateCount && strstr(g_gameStates[state].category, "Battle") != nullptr;
 }
 
-bool IsSepiaState(int32 state) { return state >= GAMESTATE_SEPIA_INTRO && state <= GAMESTATE_SEPIA_POST; }
+bool AssetManagerIsSepiaState(int32 state) { return state >= GAMESTATE_SEPIA_INTRO && state <= GAMESTATE_SEPIA_POST; }
 
 int32 ScreenModeOf(int32 state) {
     return (state >= 0 && state < kGameStateCount) ? g_gameStates[state].screenMode : kScreenMode_Stage;
@@ -91,10 +91,10 @@ bool Holds(PreloadWhen when) {
     const int32 state = tbGameFlow::GetState();
     switch (when) {
         case kWhen_Always: return true;
-        case kWhen_ReaperOrKing: return hero == uint32(kReaperHeroType) || hero == uint32(kKingHeroType);
+        case kWhen_ReaperOrKing: return hero == uint32(kReaperHeroType) || hero == uint32(kAssetManagerKingHeroType);
         case kWhen_NotReaperOrKing: return !Holds(kWhen_ReaperOrKing);
         case kWhen_AlchemistOrArmoryChallenge:
-            return hero == uint32(kAlchemistHeroType) || state == GAMESTATE_CHALLENGE_HATDVK;
+            return hero == uint32(kAssetManagerAlchemistHeroType) || state == GAMESTATE_CHALLENGE_HATDVK;
         case kWhen_GearworkStates:
             return state == GAMESTATE_GEARWORK_SPIRE || state == GAMESTATE_TOWER_OF_END_1 ||
                    state == GAMESTATE_CHALLENGE_05 || state == GAMESTATE_CHALLENGE_28;
@@ -406,7 +406,7 @@ void AssetManager::LoadText(LocalizedText& text) {
         }
         text.mainSize = sizes.GetFileSizeByPath(master);
         uint32 largestSize = 0;
-        for (int32 language = 0; language < kLanguageCount; ++language) {
+        for (int32 language = 0; language < kAssetManagerLanguageCount; ++language) {
             char segment[kMaxModifiedPathLength];
             tbStringTableFormat::GetLocalizedSegmentName(segment, path, sizeof(segment), language);
             if (!tbFileReader::IsAvailable(segment)) continue;
@@ -439,14 +439,14 @@ void AssetManager::LoadLocalizedText() {
     LoadPak("loctext_global.pak", kPakGroup_Boot);
     const tbPlatform& platform = tbPlatform::GetInstance();
     char name[64];
-    for (int32 language = 0; language < kLanguageCount; ++language) {
+    for (int32 language = 0; language < kAssetManagerLanguageCount; ++language) {
         if (!platform.IsLanguageAvailable(language)) continue;
         snprintf(name, sizeof(name), "loctext%s.pak", tbStringTableFormat::GetLanguageSuffix(language));
         LoadPak(name, kPakGroup_Boot);
     }
     for (LocalizedText& text : m_texts) LoadText(text);
     UnloadPak("loctext_global.pak");
-    for (int32 language = 0; language < kLanguageCount; ++language) {
+    for (int32 language = 0; language < kAssetManagerLanguageCount; ++language) {
         if (!platform.IsLanguageAvailable(language)) continue;
         snprintf(name, sizeof(name), "loctext%s.pak", tbStringTableFormat::GetLanguageSuffix(language));
         UnloadPak(name);
@@ -527,8 +527,8 @@ void AssetManager::CommitPlayerAppearance() {
 }
 
 void AssetManager::ApplySepiaOverride(int32 state) {
-    bool sepia = IsSepiaState(state) || state == GAMESTATE_CHALLENGE_DIZADIDDVK;
-    if (state == GAMESTATE_MENU_DEATHTALLY && IsSepiaState(tbGameFlow::GetPreviousState())) sepia = true;
+    bool sepia = AssetManagerIsSepiaState(state) || state == GAMESTATE_CHALLENGE_DIZADIDDVK;
+    if (state == GAMESTATE_MENU_DEATHTALLY && AssetManagerIsSepiaState(tbGameFlow::GetPreviousState())) sepia = true;
     if (!sepia || g_sessionManager.IsFlagSet(kNoSepiaFlag) || !PaletteManager::Exists()) return;
     PaletteManager::GetInstance()->SetOverride(kPalette_GlobalSepia);
 }

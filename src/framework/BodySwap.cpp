@@ -57,16 +57,16 @@ struct WorkingState {
 };
 
 WorkingState s_state;
-char s_text[BodySwap::kTextBufferSize];
+char s_bodySwapText[BodySwap::kTextBufferSize];
 BodySwap::VersusStoryFn s_versusStory = nullptr;
 
 bool IsCharacter(int32 character) { return character >= 0 && character < BodySwap::kCharacterCount; }
 bool IsOverridePlayer(int32 player) { return player >= 0 && player < BodySwap::kOverridePlayers; }
-uint64 Bit(int32 character) { return 1ull << character; }
+uint64 BodySwapBit(int32 character) { return 1ull << character; }
 
 void SetBit(uint64& mask, int32 character, bool on) {
-    if (on) mask |= Bit(character);
-    else mask &= ~Bit(character);
+    if (on) mask |= BodySwapBit(character);
+    else mask &= ~BodySwapBit(character);
 }
 
 bool IsVersusScene() {
@@ -131,7 +131,7 @@ int32 BodySwap::GetBodyType(int32 character, int32 player) {
 bool BodySwap::IsBodySwapped(int32 character, int32 player) {
     if (player >= kPlayerCount) TB_ASSERT_TEXT("playerIndex < 2");
     if (player < 0 || player >= kPlayerCount || !IsCharacter(character)) return false;
-    return (s_state.body[player] & Bit(character)) != 0;
+    return (s_state.body[player] & BodySwapBit(character)) != 0;
 }
 
 void BodySwap::SetTextForm(int32 character, int32 value) {
@@ -150,21 +150,21 @@ void BodySwap::SetTextForm(int32 character, int32 value) {
 
 int32 BodySwap::GetTextForm(int32 character) {
     if (!IsCharacter(character)) return kForm_First;
-    if (g_saveSlot.uBodyTextTypeNeutral & Bit(character)) return kForm_Neutral;
+    if (g_saveSlot.uBodyTextTypeNeutral & BodySwapBit(character)) return kForm_Neutral;
     return GetDefaultForm(character) ^ int32((g_saveSlot.uBodyTextType >> character) & 1);
 }
 
 int32 BodySwap::GetTextFormBits(int32 character) {
     if (!IsCharacter(character)) return 0;
-    if (g_saveSlot.uBodyTextTypeNeutral & Bit(character)) return kForm_Neutral;
+    if (g_saveSlot.uBodyTextTypeNeutral & BodySwapBit(character)) return kForm_Neutral;
     return int32((g_saveSlot.uBodyTextType >> character) & 1);
 }
 
 int32 BodySwap::GetPronounMode(int32 character) {
     if (IsVersusScene()) return s_versusStory && s_versusStory() ? kPronoun_Other : kPronoun_Default;
     if (!IsCharacter(character)) return kPronoun_Default;
-    if (s_state.neutral & Bit(character)) return kPronoun_Neutral;
-    if (s_state.text & Bit(character)) return kPronoun_Other;
+    if (s_state.neutral & BodySwapBit(character)) return kPronoun_Neutral;
+    if (s_state.text & BodySwapBit(character)) return kPronoun_Other;
     return kPronoun_Default;
 }
 
@@ -288,7 +288,7 @@ int32 BodySwap::ApplyWord(char* text, int32 length, int32 at, int32 character, i
 }
 
 const char* BodySwap::ApplyPronouns(const char* text) {
-    char* buffer = s_text;
+    char* buffer = s_bodySwapText;
     int32 length = TextSplice::Copy(buffer, kTextBufferSize, text);
     if (text && length == kTextBufferSize - 1 && text[length]) {
         tbLog("BodySwap: a text of more than %d bytes is cut\n", kTextBufferSize - 1);
@@ -339,7 +339,7 @@ const char* BodySwap::ApplyPronouns(const char* text) {
             i = tokenStart + tokenLength;
             continue;
         }
-        if (alternative && (s_state.neutral & Bit(character))) alternative = NeutralPartner(alternative);
+        if (alternative && (s_state.neutral & BodySwapBit(character))) alternative = NeutralPartner(alternative);
         const int32 mode = GetPronounMode(character);
         length = TextSplice::Replace(buffer, length, kTextBufferSize, tokenStart, tokenLength, nullptr, 0);
         if (HasPronounForms(character) && (mode == kPronoun_Other || mode == kPronoun_Neutral)) {

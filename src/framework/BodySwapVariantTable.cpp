@@ -14,7 +14,7 @@ constexpr uint8 kCostume = 1u << BodySwapVariantTable::kColumn_Costume;
 constexpr uint8 kFish = 1u << BodySwapVariantTable::kColumn_Fish;
 
 constexpr int32 kDragonCharacter = 17;
-constexpr int32 kReaperCharacter = 6;
+constexpr int32 kBodySwapVariantTableReaperCharacter = 6;
 
 struct SourceRow {
     const char* basePath;
@@ -22,7 +22,7 @@ struct SourceRow {
     uint8 columns;
 };
 
-constexpr SourceRow kRows[] = {
+constexpr SourceRow kBodySwapVariantTableRows[] = {
     {"player/GorvinRuzeze.anb", 0, kSwap | kCostume | kFish},  // 0
     {"player/brakkleCombat.anb", 0, kSwap},  // 1
     {"player/GorvinChaos.anb", 0, kSwap | kCostume | kFish},  // 2
@@ -146,7 +146,7 @@ constexpr SourceRow kRows[] = {
     {"enemies/radarZova.anb", 15, 0},  // 120
     {"enemies/radarCards.anb", 15, 0},  // 121
 };
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == BodySwapVariantTable::kRecordCount, "a row per record");
+static_assert(sizeof(kBodySwapVariantTableRows) / sizeof(kBodySwapVariantTableRows[0]) == BodySwapVariantTable::kRecordCount, "a row per record");
 
 struct Table {
     BodySwapVariantRecord records[BodySwapVariantTable::kRecordCount];
@@ -155,7 +155,7 @@ struct Table {
 };
 
 void BuildRecord(Table& table, int32 index) {
-    const SourceRow& row = kRows[index];
+    const SourceRow& row = kBodySwapVariantTableRows[index];
     BodySwapVariantRecord& record = table.records[index];
     record.index = index;
     record.character = row.character;
@@ -205,9 +205,9 @@ const char* BodySwapVariantTable::GetSuffix(int32 column, int32 character) {
         case kColumn_Swap:
             return character == kDragonCharacter ? "Drg" : "BSwap";
         case kColumn_Costume:
-            return character == kReaperCharacter ? "JS" : "FArm";
+            return character == kBodySwapVariantTableReaperCharacter ? "JS" : "FArm";
         case kColumn_Fish:
-            return character == kReaperCharacter ? "FArm" : "Fish";
+            return character == kBodySwapVariantTableReaperCharacter ? "FArm" : "Fish";
         default:
             return nullptr;
     }

@@ -37,21 +37,21 @@ struct NamedKey {
 constexpr NamedKey kNamedKeys[] = {{"backspace", 0}, {"F4", 100}, {"1", 22}, {"+", 16}};
 
 constexpr f32 kMeasureStep = 1.0f / 60.0f;
-constexpr f32 kRaise = 0.3f;
+constexpr f32 kButtonGlyphTagRaise = 0.3f;
 constexpr f32 kWideLanguageRoom = 0.3f;
 constexpr const char* kTextOffsetNode = "text_offset";
 constexpr const char* kQuickSelectAction = "buttonR";
 constexpr const char* kPlainSelectAction = "select";
 
-enum Language : int32 {
-    kKanji = 5, kKana = 6, kKorean = 9, kSimplified = 10, kTraditional = 11,
+enum ButtonGlyphTagLanguage : int32 {
+    kButtonGlyphTagKanji = 5, kButtonGlyphTagKana = 6, kButtonGlyphTagKorean = 9, kButtonGlyphTagSimplified = 10, kButtonGlyphTagTraditional = 11,
 };
 
 int32 CurrentLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
-bool IsWideLanguage(int32 language) {
-    return language == kKanji || language == kKana || language == kKorean || language == kSimplified ||
-           language == kTraditional;
+bool ButtonGlyphTagIsWideLanguage(int32 language) {
+    return language == kButtonGlyphTagKanji || language == kButtonGlyphTagKana || language == kButtonGlyphTagKorean || language == kButtonGlyphTagSimplified ||
+           language == kButtonGlyphTagTraditional;
 }
 
 /// The name the confirm/cancel swap makes of a menu action (the name itself for others).
@@ -156,7 +156,7 @@ void ButtonGlyphTag::ApplyBareFlags() {
 
 f32 ButtonGlyphTag::GetGlyphWidth() const {
     f32 width = m_glyph->GetFrameWidth();
-    if (IsWideLanguage(CurrentLanguage()) && (!m_owner || !m_owner->IsUsingBaseFont())) width += kWideLanguageRoom;
+    if (ButtonGlyphTagIsWideLanguage(CurrentLanguage()) && (!m_owner || !m_owner->IsUsingBaseFont())) width += kWideLanguageRoom;
     return width;
 }
 
@@ -211,14 +211,14 @@ void ButtonGlyphTag::Apply(tbRenderObjectFont* owner, int32 characterIndex, int3
     const tbRenderChar& c = owner->GetRenderChars()[characterIndex];
     const tbMatrix4& origin = owner->m_transform;
     tbVector3 p(c.x + origin.m[3], c.y + origin.m[7], origin.m[11]);
-    p.y += kRaise;
+    p.y += kButtonGlyphTagRaise;
     if (!owner->IsUsingBaseFont()) {
         switch (CurrentLanguage()) {
-            case kKanji: p.x += 0.1f; p.y -= 0.2f; break;
-            case kKana: p.x += 0.1f; break;
-            case kSimplified:
-            case kTraditional: p.x += 0.1f; p.y -= 0.5f; break;
-            case kKorean: p.x += 0.1f; p.y -= 0.3f; break;
+            case kButtonGlyphTagKanji: p.x += 0.1f; p.y -= 0.2f; break;
+            case kButtonGlyphTagKana: p.x += 0.1f; break;
+            case kButtonGlyphTagSimplified:
+            case kButtonGlyphTagTraditional: p.x += 0.1f; p.y -= 0.5f; break;
+            case kButtonGlyphTagKorean: p.x += 0.1f; p.y -= 0.3f; break;
             default: break;
         }
     }

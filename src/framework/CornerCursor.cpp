@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr f32 kSnapStep = 1.0f / 60.0f;
+constexpr f32 kCornerCursorSnapStep = 1.0f / 60.0f;
 constexpr f32 kPulseReach = 0.1f;
-constexpr uint32 kFollowPositionScale =
+constexpr uint32 kCornerCursorFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
-constexpr uint32 kAlignLeft = 0x1, kAlignRight = 0x2, kAlignCentre = 0x4, kAlignTop = 0x10, kAlignBottom = 0x20;
-constexpr const char* kTargetNode = "world_collision";
+constexpr uint32 kCornerCursorAlignLeft = 0x1, kCornerCursorAlignRight = 0x2, kCornerCursorAlignCentre = 0x4, kCornerCursorAlignTop = 0x10, kCornerCursorAlignBottom = 0x20;
+constexpr const char* kCornerCursorTargetNode = "world_collision";
 
 /// Lower left, lower right, upper left, upper right.
-const tbVector3 kDirections[CornerCursor::kCornerCount] = {
+const tbVector3 kCornerCursorDirections[CornerCursor::kCornerCount] = {
     {-1.0f, -1.2f, 0.0f}, {1.0f, -1.2f, 0.0f}, {-1.0f, 0.8f, 0.0f}, {1.0f, 0.8f, 0.0f}};
 
 struct CornerStyle {
@@ -32,27 +32,27 @@ struct CornerStyle {
     tbVector3 styleOffset;
 };
 
-const CornerStyle kStyles[] = {
+const CornerStyle kCornerCursorStyles[] = {
     {"menus/cornerCursor.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, CornerCursor::kPalette_Default,
-     kFollowPositionScale, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
+     kCornerCursorFollowPositionScale, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.0f, {0.0f, 0.0f, 0.0f}},
     {"menus/inventoryZova.anb", {"cursor", "cursor", "cursor", "cursor"}, -1,
      tbTransformFollowerComponent::kFollow_Position, {1.5707964f, 3.1415927f, 0.0f, -1.5707964f}, {1.0f, 1.0f, 1.0f},
      0.0f, {0.0f, 0.35f, 0.0f}},
     {"menus/cornerCursorBlackAndWhite.anb", {"cursor_LL", "cursor_LR", "cursor_UL", "cursor_UR"}, -1,
-     kFollowPositionScale, {0.0f, 0.0f, 0.0f, 0.0f}, {0.6f, 0.9f, 1.0f}, 0.1f, {0.0f, 0.0f, 0.0f}},
+     kCornerCursorFollowPositionScale, {0.0f, 0.0f, 0.0f, 0.0f}, {0.6f, 0.9f, 1.0f}, 0.1f, {0.0f, 0.0f, 0.0f}},
 };
 
-const CornerStyle& StyleOf(int32 style) {
-    return (style >= 0 && style < int32(sizeof(kStyles) / sizeof(kStyles[0]))) ? kStyles[style] : kStyles[0];
+const CornerStyle& CornerCursorStyleOf(int32 style) {
+    return (style >= 0 && style < int32(sizeof(kCornerCursorStyles) / sizeof(kCornerCursorStyles[0]))) ? kCornerCursorStyles[style] : kCornerCursorStyles[0];
 }
 
-f32 Sign(f32 v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+f32 CornerCursorSign(f32 v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 bool HasTargetNode(const tbAnimComponent* anim, tbVector3* centre, tbVector3* halfSize) {
     if (!anim) return false;
-    const tbVector3 size = anim->GetRectNodeSize(kTargetNode);
+    const tbVector3 size = anim->GetRectNodeSize(kCornerCursorTargetNode);
     if (size.x == 0.0f && size.y == 0.0f) return false;
-    *centre = anim->GetRectNodePosition(kTargetNode);
+    *centre = anim->GetRectNodePosition(kCornerCursorTargetNode);
     *halfSize = size;
     return true;
 }
@@ -73,7 +73,7 @@ void CornerCursor::DeleteCorners() {
 void CornerCursor::SetStyle(int32 style) {
     DeleteCorners();
     m_style = style;
-    const CornerStyle& s = StyleOf(style);
+    const CornerStyle& s = CornerCursorStyleOf(style);
     m_spread = s.spread;
     m_styleOffset = s.styleOffset;
     tbRenderPass* pass = m_renderPass ? m_renderPass : &passMenu;
@@ -99,11 +99,11 @@ void CornerCursor::Update(float dt) {
     for (int32 i = 0; i < kCornerCount; ++i) {
         tbAnimComponent* corner = m_corners[i];
         if (!corner) continue;
-        const tbVector3& d = kDirections[i];
+        const tbVector3& d = kCornerCursorDirections[i];
         tbVector3 offset = m_offset + m_styleOffset + m_cornerExtra[i] +
                            tbVector3(d.x * m_halfSize.x * m_spread.x, d.y * m_halfSize.y * m_spread.y,
                                      d.z * m_halfSize.z * m_spread.z);
-        if (m_pulse) offset += tbVector3(kPulseReach * Sign(d.x), kPulseReach * Sign(d.y), 0.0f);
+        if (m_pulse) offset += tbVector3(kPulseReach * CornerCursorSign(d.x), kPulseReach * CornerCursorSign(d.y), 0.0f);
         corner->SetOffset(offset);
         corner->Update(dt);
     }
@@ -115,13 +115,13 @@ void CornerCursor::MoveToItem(tbMenuItem* item) {
     item->GetCursorPlacement(&hookOffset, &hookHalf);
     hookHalf = hookHalf * m_scale;
     if (hookHalf.x != 0.0f || hookHalf.y != 0.0f || hookHalf.z != 0.0f) {
-        SetFollowTarget(item->GetVisual(), kFollowPositionScale);
+        SetFollowTarget(item->GetVisual(), kCornerCursorFollowPositionScale);
         SetOffset(hookOffset);
         m_halfSize = hookHalf;
     } else if (tbAnimComponent* anim = item->FindComponent<tbAnimComponent>()) {
         tbVector3 centre, half;
         if (HasTargetNode(anim, &centre, &half)) {
-            SetFollowTarget(anim, kFollowPositionScale);
+            SetFollowTarget(anim, kCornerCursorFollowPositionScale);
             SetOffset(anim->GetOffset() + centre + hookOffset);
             m_halfSize = tbVector3(half.x * m_scale, half.y * m_scale, m_halfSize.z);
         } else if (tbTextComponent* text = item->FindComponent<tbTextComponent>()) {
@@ -136,7 +136,7 @@ void CornerCursor::MoveToItem(tbMenuItem* item) {
     } else {
         m_halfSize = m_defaultHalfSize * m_scale;
     }
-    Update(kSnapStep);
+    Update(kCornerCursorSnapStep);
 }
 
 void CornerCursor::MoveToText(tbTextComponent* text, int32 line) {
@@ -157,7 +157,7 @@ void CornerCursor::MoveToText(tbTextComponent* text, int32 line) {
                            (h * 0.5f > m_minHalfSize ? h * 0.5f : m_minHalfSize) + m_padding.y, m_halfSize.z);
 
     tbVector3 offset = m_useTargetOffset ? text->GetOffset() : tbVector3();
-    SetFollowTarget(text, kFollowPositionScale);
+    SetFollowTarget(text, kCornerCursorFollowPositionScale);
     if (m_addTargetPosition) offset += text->GetPosition();
     if (chinese) {
         offset.y -= 0.25f;
@@ -171,9 +171,9 @@ void CornerCursor::MoveToText(tbTextComponent* text, int32 line) {
         offset.y = text->GetLinePosition(line).y + offset.y - 0.4f;
     } else {
         const uint32 align = text->GetAlignFlags();
-        if (!(align & kAlignCentre)) {
-            if (align & kAlignLeft) offset.x += halfWidth;
-            if (align & kAlignRight) offset.x -= halfWidth;
+        if (!(align & kCornerCursorAlignCentre)) {
+            if (align & kCornerCursorAlignLeft) offset.x += halfWidth;
+            if (align & kCornerCursorAlignRight) offset.x -= halfWidth;
         }
         if (m_multiLineText) {
             text->Update(0.0f);
@@ -182,27 +182,27 @@ void CornerCursor::MoveToText(tbTextComponent* text, int32 line) {
             offset.x -= text->GetBoxWidth() * 0.5f;
             if (lines > 1) offset.y -= h * 0.25f;
         }
-        if (align & kAlignBottom) {
+        if (align & kCornerCursorAlignBottom) {
             offset.y += h * 0.5f;
-        } else if (align & kAlignTop) {
+        } else if (align & kCornerCursorAlignTop) {
             offset.y -= h * 0.5f;
         }
     }
     SetOffset(offset);
-    Update(kSnapStep);
+    Update(kCornerCursorSnapStep);
 }
 
 void CornerCursor::MoveToAnim(tbAnimComponent* anim) {
     if (!anim) return;
     tbVector3 centre, half;
     if (HasTargetNode(anim, &centre, &half)) {
-        SetFollowTarget(anim, kFollowPositionScale);
+        SetFollowTarget(anim, kCornerCursorFollowPositionScale);
         SetOffset(anim->GetOffset() + centre);
         m_halfSize = tbVector3(half.x * m_scale, half.y * m_scale, m_halfSize.z);
     } else {
         m_halfSize = m_defaultHalfSize * m_scale;
     }
-    Update(kSnapStep);
+    Update(kCornerCursorSnapStep);
 }
 
 void CornerCursor::SetRenderPass(tbRenderPass* pass) {

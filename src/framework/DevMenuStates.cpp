@@ -9,7 +9,7 @@ namespace {
 
 bool InTable(int32 state) { return state >= 0 && state < kGameStateCount; }
 
-tbWorld* CreateDevMenuWorld(const char* levelPath, int32 screenMode) {
+tbWorld* DevMenuStatesCreateDevMenuWorld(const char* levelPath, int32 screenMode) {
     (void)levelPath;
     (void)screenMode;
     tbWorld* world = new tbWorld();
@@ -34,5 +34,5 @@ void DevMenuStates::Install() {
     tbDevMenu::SetStates(&s_states);
     // The game's own developer menu, when its area installed one first, stays.
     if (!GameStatePopulator::GetWorldBuilder(kWorldType_DevMenu))
-        GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, &CreateDevMenuWorld);
+        GameStatePopulator::SetWorldBuilder(kWorldType_DevMenu, &DevMenuStatesCreateDevMenuWorld);
 }

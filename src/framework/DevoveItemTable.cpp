@@ -11,7 +11,7 @@ constexpr uint8 A = DevoveItemTable::kTier_Arcana;
 constexpr uint8 P = DevoveItemTable::kTier_Potion;
 
 // item, category, variant, group, tier, price; in display order
-constexpr Row kRows[] = {
+constexpr Row kDevoveItemTableRows[] = {
     {70, 0, 0, 0, S, 1000},  {72, 0, 2, 0, 0, 1000},  {71, 0, 1, 0, 1, 2000},  {73, 0, 3, 0, 2, 2500},
     {74, 0, 4, 0, 3, 2500},  {75, 0, 5, 0, 3, 3000},  {76, 2, 0, 2, S, 1000},  {77, 2, 1, 2, 0, 1500},
     {78, 2, 2, 2, 1, 1500},  {81, 2, 5, 2, 1, 2000},  {80, 2, 4, 2, 2, 2000},  {79, 2, 3, 2, 3, 3000},
@@ -22,7 +22,7 @@ constexpr Row kRows[] = {
     {97, 4, 0, 6, A, 5000},  {98, 4, 0, 6, A, 5000},  {99, 4, 0, 6, A, 5000},  {100, 4, 0, 6, A, 5000},
     {101, 4, 0, 6, A, 5000},
 };
-static_assert(sizeof(kRows) / sizeof(kRows[0]) == DevoveItemTable::kRowCount, "33 rows");
+static_assert(sizeof(kDevoveItemTableRows) / sizeof(kDevoveItemTableRows[0]) == DevoveItemTable::kRowCount, "33 rows");
 
 constexpr Row kSentinel = {0, -1, 0, DevoveItemTable::kGroup_Other, 0, 0};
 constexpr int32 kEquipmentWords = 10;
@@ -30,7 +30,7 @@ constexpr int32 kSeenBits = 32;
 
 int32 FindIndex(int32 item) {
     for (int32 i = 0; i < DevoveItemTable::kRowCount; ++i) {
-        if (kRows[i].item == item) return i;
+        if (kDevoveItemTableRows[i].item == item) return i;
     }
     return -1;
 }
@@ -39,24 +39,24 @@ int32 FindIndex(int32 item) {
 int32 GroupIndex(int32 index) {
     int32 bit = 0;
     for (int32 i = 0; i < index; ++i) {
-        if (kRows[i].group == kRows[index].group) ++bit;
+        if (kDevoveItemTableRows[i].group == kDevoveItemTableRows[index].group) ++bit;
     }
     return bit;
 }
 
 bool IsRowCollected(const SaveData& slot, int32 index) {
-    const Row& row = kRows[index];
+    const Row& row = kDevoveItemTableRows[index];
     if (row.tier == DevoveItemTable::kTier_Starting) return true;
     if (row.category < 0 || row.category >= kEquipmentWords) return false;
     return (slot.rPlayerEquipmentCollected[row.category] >> GroupIndex(index)) & 1u;
 }
 
 void SetRowCollected(SaveData& slot, int32 index) {
-    slot.rPlayerEquipmentCollected[kRows[index].category] |= 1u << GroupIndex(index);
+    slot.rPlayerEquipmentCollected[kDevoveItemTableRows[index].category] |= 1u << GroupIndex(index);
 }
 
 bool IsRowSeen(const SaveData& slot, int32 index) {
-    const Row& row = kRows[index];
+    const Row& row = kDevoveItemTableRows[index];
     if (row.tier >= DevoveItemTable::kTier_AlwaysSeen || row.category == DevoveItemTable::kCategory_Arcana) return true;
     return index < kSeenBits && ((slot.uEquipmentNotify >> index) & 1u);
 }
@@ -70,16 +70,16 @@ int32 WalkCollected(int32 category, int32 current, int32 step) {
     bool found = false;
     const int32 start = step > 0 ? 0 : DevoveItemTable::kRowCount - 1;
     for (int32 i = start; i >= 0 && i < DevoveItemTable::kRowCount; i += step) {
-        const bool candidate = kRows[i].category == category && IsRowCollected(slot, i);
-        if (current != 0 && kRows[i].item == current) {
+        const bool candidate = kDevoveItemTableRows[i].category == category && IsRowCollected(slot, i);
+        if (current != 0 && kDevoveItemTableRows[i].item == current) {
             // The current item wraps round to itself when it is the only one collected.
-            if (candidate && first == 0) first = kRows[i].item;
+            if (candidate && first == 0) first = kDevoveItemTableRows[i].item;
             found = passed = true;
             continue;
         }
         if (!candidate) continue;
-        if (first == 0) first = kRows[i].item;
-        if (passed) return kRows[i].item;
+        if (first == 0) first = kDevoveItemTableRows[i].item;
+        if (passed) return kDevoveItemTableRows[i].item;
     }
     return found ? first : 0;
 }
@@ -88,7 +88,7 @@ int32 WalkCollected(int32 category, int32 current, int32 step) {
 
 const Row& DevoveItemTable::GetRow(int32 index) {
     if (index < 0 || index >= kRowCount) return kSentinel;
-    return kRows[index];
+    return kDevoveItemTableRows[index];
 }
 
 const Row& DevoveItemTable::FindRow(int32 item) { return GetRow(FindIndex(item)); }
@@ -115,7 +115,7 @@ void DevoveItemTable::SetCollectedCurrent(int32 item) { SetCollected(SaveManager
 void DevoveItemTable::SetCollectedUpToTier(uint8 tier) {
     SaveData& slot = SaveManager::GetSaveSlot();
     for (int32 i = 0; i < kRowCount; ++i) {
-        if (kRows[i].tier <= tier) SetRowCollected(slot, i);
+        if (kDevoveItemTableRows[i].tier <= tier) SetRowCollected(slot, i);
     }
 }
 
@@ -134,7 +134,7 @@ bool DevoveItemTable::HasUnseenInCategory(int32 category) {
     const SaveData& slot = SaveManager::GetSaveSlot();
     if (category == kCategory_Potion) return slot.uPlayerPotion > 0 && !IsSeen(kPotionItem);
     for (int32 i = 0; i < kRowCount; ++i) {
-        if (kRows[i].category == category && IsRowCollected(slot, i) && !IsRowSeen(slot, i)) return true;
+        if (kDevoveItemTableRows[i].category == category && IsRowCollected(slot, i) && !IsRowSeen(slot, i)) return true;
     }
     return false;
 }
@@ -142,7 +142,7 @@ bool DevoveItemTable::HasUnseenInCategory(int32 category) {
 bool DevoveItemTable::AllCollected() {
     const SaveData& slot = SaveManager::GetSaveSlot();
     for (int32 i = 0; i < kRowCount; ++i) {
-        if (kRows[i].item != kPotionItem && !IsRowCollected(slot, i)) return false;
+        if (kDevoveItemTableRows[i].item != kPotionItem && !IsRowCollected(slot, i)) return false;
     }
     return true;
 }
@@ -150,7 +150,7 @@ bool DevoveItemTable::AllCollected() {
 bool DevoveItemTable::AllCollectedUpToTier(uint8 tier) {
     const SaveData& slot = SaveManager::GetSaveSlot();
     for (int32 i = 0; i < kRowCount; ++i) {
-        if (kRows[i].tier <= tier && !IsRowCollected(slot, i)) return false;
+        if (kDevoveItemTableRows[i].tier <= tier && !IsRowCollected(slot, i)) return false;
     }
     return true;
 }
@@ -159,7 +159,7 @@ int32 DevoveItemTable::CountCollected() {
     const SaveData& slot = SaveManager::GetSaveSlot();
     int32 count = slot.uMealsToServe == 1 ? 1 : 0;
     for (int32 i = 0; i < kRowCount; ++i) {
-        if (kRows[i].item != kPotionItem && IsRowCollected(slot, i)) ++count;
+        if (kDevoveItemTableRows[i].item != kPotionItem && IsRowCollected(slot, i)) ++count;
     }
     return count;
 }

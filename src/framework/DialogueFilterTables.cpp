@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr DialogueReplaceHelper R = kReplace_InPlace;
-constexpr DialogueReplaceHelper G = kReplace_Growing;
+constexpr DialogueReplaceHelper DialogueFilterTablesR = kReplace_InPlace;
+constexpr DialogueReplaceHelper DialogueFilterTablesG = kReplace_Growing;
 constexpr DialogueReplaceHelper K = kReplace_Kana;
 
 template <int32 N>
@@ -12,95 +12,95 @@ constexpr DialogueReplaceList List(const DialogueReplacePair (&pairs)[N]) {
 }
 
 constexpr DialogueReplacePair kSpeechStyle[] = {
-    {" me", " meesa", G},       {" Me", " Meesa", G},     {"Your", "Yoosa", G},      {"your", "yoosa", G},
-    {"You're", "Yoosa", R},     {"you're", "yoosa", R},   {"You ", "Yoosa ", G},     {"you ", "yoosa ", G},
-    {" us", " oosa", G},        {"This ", "Deesa ", G},   {"this ", "deesa ", G},    {"I ", "Meesa ", G},
-    {"My ", "Meesa ", G},       {"my ", "meesa ", G},     {"thy ", "yoosa ", G},     {"Thy ", "Yoosa ", G},
-    {"We've", "Weesa ", G},     {"we've", "weesa ", G},   {"We ", "Weesa ", G},      {"we ", "weesa ", G},
-    {"okay ", "okeeday ", G},   {"ok ", "okeeday ", G},   {"rude ", "wude ", R},     {"fighting ", "crunchin' ", G},
-    {"fight ", "crunchin' ", G},
+    {" me", " meesa", DialogueFilterTablesG},       {" Me", " Meesa", DialogueFilterTablesG},     {"Your", "Yoosa", DialogueFilterTablesG},      {"your", "yoosa", DialogueFilterTablesG},
+    {"You're", "Yoosa", DialogueFilterTablesR},     {"you're", "yoosa", DialogueFilterTablesR},   {"You ", "Yoosa ", DialogueFilterTablesG},     {"you ", "yoosa ", DialogueFilterTablesG},
+    {" us", " oosa", DialogueFilterTablesG},        {"This ", "Deesa ", DialogueFilterTablesG},   {"this ", "deesa ", DialogueFilterTablesG},    {"I ", "Meesa ", DialogueFilterTablesG},
+    {"My ", "Meesa ", DialogueFilterTablesG},       {"my ", "meesa ", DialogueFilterTablesG},     {"thy ", "yoosa ", DialogueFilterTablesG},     {"Thy ", "Yoosa ", DialogueFilterTablesG},
+    {"We've", "Weesa ", DialogueFilterTablesG},     {"we've", "weesa ", DialogueFilterTablesG},   {"We ", "Weesa ", DialogueFilterTablesG},      {"we ", "weesa ", DialogueFilterTablesG},
+    {"okay ", "okeeday ", DialogueFilterTablesG},   {"ok ", "okeeday ", DialogueFilterTablesG},   {"rude ", "wude ", DialogueFilterTablesR},     {"fighting ", "crunchin' ", DialogueFilterTablesG},
+    {"fight ", "crunchin' ", DialogueFilterTablesG},
 };
 
 // English and every language without a list of its own: the guest franchise's word in its
 // three case forms first, then the game's own words.
 constexpr DialogueReplacePair kSillyDefault[] = {
-    {"brakkles", "butt", R}, {"Brakkles", "Butt", R}, {"BRAKKLES", "BUTT", R}, {"ruzeze", "butt", R},
-    {"Ruzeze", "Butt", R},   {"Gorvin", "Butt", R},   {"gorvin", "butt", R},   {"Health", "Butt", R},
-    {"health", "butt", R},   {"Magic", "Butt", R},    {"magic", "butt", R},
+    {"brakkles", "butt", DialogueFilterTablesR}, {"Brakkles", "Butt", DialogueFilterTablesR}, {"BRAKKLES", "BUTT", DialogueFilterTablesR}, {"ruzeze", "butt", DialogueFilterTablesR},
+    {"Ruzeze", "Butt", DialogueFilterTablesR},   {"Gorvin", "Butt", DialogueFilterTablesR},   {"gorvin", "butt", DialogueFilterTablesR},   {"Health", "Butt", DialogueFilterTablesR},
+    {"health", "butt", DialogueFilterTablesR},   {"Magic", "Butt", DialogueFilterTablesR},    {"magic", "butt", DialogueFilterTablesR},
 };
 
 constexpr DialogueReplacePair kSillyFrench[] = {
-    {"Destin", "Prout", R},  {"destin", "prout", R}, {"Courage", "Prout", R}, {"courage", "prout", R},
-    {"Festin", "Prout", R},  {"festin", "prout", R}, {"Ruzeze", "Prout", R},  {"ruzeze", "prout", R},
-    {"Gorvin", "Prout", R},  {"gorvin", "prout", R},
+    {"Destin", "Prout", DialogueFilterTablesR},  {"destin", "prout", DialogueFilterTablesR}, {"Courage", "Prout", DialogueFilterTablesR}, {"courage", "prout", DialogueFilterTablesR},
+    {"Festin", "Prout", DialogueFilterTablesR},  {"festin", "prout", DialogueFilterTablesR}, {"Ruzeze", "Prout", DialogueFilterTablesR},  {"ruzeze", "prout", DialogueFilterTablesR},
+    {"Gorvin", "Prout", DialogueFilterTablesR},  {"gorvin", "prout", DialogueFilterTablesR},
 };
 
 constexpr DialogueReplacePair kSillyItalian[] = {
-    {"Gorvin", "Pupu", R},   {"gorvin", "pupu", R},   {"Magia", "Pupu", R}, {"magia", "pupu", R},
-    {"Vita", "Pupu", R},     {"vita", "pupu", R},     {"Arma", "Pupu", R},  {"arma", "pupu", R},
-    {"Reliquia", "Pupu", R}, {"reliquia", "pupu", R}, {"Torre", "Pupu", R}, {"torre", "pupu", R},
-    {"Salute", "Pupu", R},   {"salute", "pupu", R},
+    {"Gorvin", "Pupu", DialogueFilterTablesR},   {"gorvin", "pupu", DialogueFilterTablesR},   {"Magia", "Pupu", DialogueFilterTablesR}, {"magia", "pupu", DialogueFilterTablesR},
+    {"Vita", "Pupu", DialogueFilterTablesR},     {"vita", "pupu", DialogueFilterTablesR},     {"Arma", "Pupu", DialogueFilterTablesR},  {"arma", "pupu", DialogueFilterTablesR},
+    {"Reliquia", "Pupu", DialogueFilterTablesR}, {"reliquia", "pupu", DialogueFilterTablesR}, {"Torre", "Pupu", DialogueFilterTablesR}, {"torre", "pupu", DialogueFilterTablesR},
+    {"Salute", "Pupu", DialogueFilterTablesR},   {"salute", "pupu", DialogueFilterTablesR},
 };
 
 constexpr DialogueReplacePair kSillyGerman[] = {
-    {"ruzeze", "butt", R}, {"Ruzeze", "Butt", R}, {"Gorvin", "Butt", R}, {"gorvin", "butt", R},
+    {"ruzeze", "butt", DialogueFilterTablesR}, {"Ruzeze", "Butt", DialogueFilterTablesR}, {"Gorvin", "Butt", DialogueFilterTablesR}, {"gorvin", "butt", DialogueFilterTablesR},
 };
 
 constexpr DialogueReplacePair kSillySpanish[] = {
-    {"Caballería", "Chufla", R}, {"caballería", "chufla", R}, {"Gorvinería", "Chufla", R},
-    {"gorvinería", "chufla", R}, {"Albricias", "Chufla", R},  {"albricias", "chufla", R},
-    {"Reliquia", "Chufla", R},   {"reliquia", "chufla", R},   {"Partitura", "Chufla", R},
-    {"partitura", "chufla", R},  {"Vida", "Chufla", G},       {"vida", "chufla", G},
-    {"Gorvin", "Chufla", G},     {"gorvin", "chufla", G},     {"Aala", "Chufla", G},
-    {"aala", "chufla", G},       {"Orden", "Chufla", G},      {"orden", "chufla", G},
-    {"Torre", "Chufla", G},      {"torre", "chufla", G},
+    {"Caballería", "Chufla", DialogueFilterTablesR}, {"caballería", "chufla", DialogueFilterTablesR}, {"Gorvinería", "Chufla", DialogueFilterTablesR},
+    {"gorvinería", "chufla", DialogueFilterTablesR}, {"Albricias", "Chufla", DialogueFilterTablesR},  {"albricias", "chufla", DialogueFilterTablesR},
+    {"Reliquia", "Chufla", DialogueFilterTablesR},   {"reliquia", "chufla", DialogueFilterTablesR},   {"Partitura", "Chufla", DialogueFilterTablesR},
+    {"partitura", "chufla", DialogueFilterTablesR},  {"Vida", "Chufla", DialogueFilterTablesG},       {"vida", "chufla", DialogueFilterTablesG},
+    {"Gorvin", "Chufla", DialogueFilterTablesG},     {"gorvin", "chufla", DialogueFilterTablesG},     {"Aala", "Chufla", DialogueFilterTablesG},
+    {"aala", "chufla", DialogueFilterTablesG},       {"Orden", "Chufla", DialogueFilterTablesG},      {"orden", "chufla", DialogueFilterTablesG},
+    {"Torre", "Chufla", DialogueFilterTablesG},      {"torre", "chufla", DialogueFilterTablesG},
 };
 
 constexpr DialogueReplacePair kSquidKanji[] = {
-    {"ナイト", "イカ", R},         {"騎士団", "危惧衆", R},           {"騎士", "イカ", R},
-    {"ボクメツ", "ゼツメツ", R},   {"ゴルビン", "吸盤", R},           {"ヘスマリン", "乙姫", R},
-    {"魔力", "イカスミ", G},       {"体力", "度胸", R},               {"魔法", "漁法", R},
-    {"勇者", "漁師", R},           {"レリック", "釣り具", R},         {"エッセンス", "ダシ汁", R},
-    {"アルチ・ポーション", "究極のスープ", R},                          {"ポーション", "スープ", R},
-    {"サイファーコイン", "サイファーコンブ", R},                        {"ボム", "ウニ", R},
+    {"ナイト", "イカ", DialogueFilterTablesR},         {"騎士団", "危惧衆", DialogueFilterTablesR},           {"騎士", "イカ", DialogueFilterTablesR},
+    {"ボクメツ", "ゼツメツ", DialogueFilterTablesR},   {"ゴルビン", "吸盤", DialogueFilterTablesR},           {"ヘスマリン", "乙姫", DialogueFilterTablesR},
+    {"魔力", "イカスミ", DialogueFilterTablesG},       {"体力", "度胸", DialogueFilterTablesR},               {"魔法", "漁法", DialogueFilterTablesR},
+    {"勇者", "漁師", DialogueFilterTablesR},           {"レリック", "釣り具", DialogueFilterTablesR},         {"エッセンス", "ダシ汁", DialogueFilterTablesR},
+    {"アルチ・ポーション", "究極のスープ", DialogueFilterTablesR},                          {"ポーション", "スープ", DialogueFilterTablesR},
+    {"サイファーコイン", "サイファーコンブ", DialogueFilterTablesR},                        {"ボム", "ウニ", DialogueFilterTablesR},
 };
 
 constexpr DialogueReplacePair kSquidKana[] = {
-    {"ナイト", "イカ", R},         {"きしだん", "きぐしゅう", K},     {"きし", "イカ", K},
-    {"ボクメツ", "ゼツメツ", R},   {"ゴルビン", "きゅうばん", G},     {"ヘスマリン", "おとひめ", R},
-    {"まりょく", "イカスミ", R},   {"たいりょく", "どきょう", R},     {"まほう", "ぎょほう", G},
-    {"ゆうしゃ", "りょうし", R},   {"レリック", "つりぐ", R},         {"エッセンス", "ダシじる", R},
-    {"アルチ・ポーション", "きゅうきょくスープ", R},                    {"ポーション", "スープ", R},
-    {"サイファーコイン", "サイファーコンブ", R},                        {"ボム", "ウニ", R},
+    {"ナイト", "イカ", DialogueFilterTablesR},         {"きしだん", "きぐしゅう", K},     {"きし", "イカ", K},
+    {"ボクメツ", "ゼツメツ", DialogueFilterTablesR},   {"ゴルビン", "きゅうばん", DialogueFilterTablesG},     {"ヘスマリン", "おとひめ", DialogueFilterTablesR},
+    {"まりょく", "イカスミ", DialogueFilterTablesR},   {"たいりょく", "どきょう", DialogueFilterTablesR},     {"まほう", "ぎょほう", DialogueFilterTablesG},
+    {"ゆうしゃ", "りょうし", DialogueFilterTablesR},   {"レリック", "つりぐ", DialogueFilterTablesR},         {"エッセンス", "ダシじる", DialogueFilterTablesR},
+    {"アルチ・ポーション", "きゅうきょくスープ", DialogueFilterTablesR},                    {"ポーション", "スープ", DialogueFilterTablesR},
+    {"サイファーコイン", "サイファーコンブ", DialogueFilterTablesR},                        {"ボム", "ウニ", DialogueFilterTablesR},
 };
 
 constexpr DialogueReplacePair kSamuraiKanji[] = {
-    {"ナイト", "サムライ", G},         {"ゴルビン", "クワ", R},       {"騎士", "武士", R},
-    {"ヘスマリン</f>様", "お局様</f>", R},                            {"ヘスマリン", "お局様", R},
-    {"です。", "でござる。", G},       {"ありがとう", "かたじけない", G},
-    {"あなた", "おぬし", R},           {"魔力", "妖力", R},           {"体力", "根性", R},
-    {"魔法", "妖術", R},               {"勇者", "浪人", R},
+    {"ナイト", "サムライ", DialogueFilterTablesG},         {"ゴルビン", "クワ", DialogueFilterTablesR},       {"騎士", "武士", DialogueFilterTablesR},
+    {"ヘスマリン</f>様", "お局様</f>", DialogueFilterTablesR},                            {"ヘスマリン", "お局様", DialogueFilterTablesR},
+    {"です。", "でござる。", DialogueFilterTablesG},       {"ありがとう", "かたじけない", DialogueFilterTablesG},
+    {"あなた", "おぬし", DialogueFilterTablesR},           {"魔力", "妖力", DialogueFilterTablesR},           {"体力", "根性", DialogueFilterTablesR},
+    {"魔法", "妖術", DialogueFilterTablesR},               {"勇者", "浪人", DialogueFilterTablesR},
 };
 
 constexpr DialogueReplacePair kSamuraiKana[] = {
-    {"ナイト", "サムライ", G},         {"ゴルビン", "クワ", R},       {"きし", "ぶし", K},
-    {"ヘスマリン</f>さま", "おつぼねさま</f>", R},                    {"ヘスマリン", "おつぼねさま", R},
-    {"です。", "でござる。", G},       {"ありがとう", "かたじけない", G},
-    {"あなた", "おぬし", R},           {"まりょく", "ようりょく", G}, {"たいりょく", "こんじょう", R},
-    {"まほう", "ようじゅつ", G},       {"ゆうしゃ", "ろうにん", R},
+    {"ナイト", "サムライ", DialogueFilterTablesG},         {"ゴルビン", "クワ", DialogueFilterTablesR},       {"きし", "ぶし", K},
+    {"ヘスマリン</f>さま", "おつぼねさま</f>", DialogueFilterTablesR},                    {"ヘスマリン", "おつぼねさま", DialogueFilterTablesR},
+    {"です。", "でござる。", DialogueFilterTablesG},       {"ありがとう", "かたじけない", DialogueFilterTablesG},
+    {"あなた", "おぬし", DialogueFilterTablesR},           {"まりょく", "ようりょく", DialogueFilterTablesG}, {"たいりょく", "こんじょう", DialogueFilterTablesR},
+    {"まほう", "ようじゅつ", DialogueFilterTablesG},       {"ゆうしゃ", "ろうにん", DialogueFilterTablesR},
 };
 
-constexpr DialogueReplaceList kNone = {nullptr, 0};
+constexpr DialogueReplaceList kDialogueFilterTablesNone = {nullptr, 0};
 constexpr DialogueReplaceList kSpeechStyleList = List(kSpeechStyle);
 
 constexpr DialogueReplaceList kSillyByLanguage[DialogueFilterTables::kLanguageCount] = {
     List(kSillyDefault), List(kSillyFrench),  List(kSillyItalian), List(kSillyGerman),
-    List(kSillySpanish), kNone,               kNone,               List(kSillyDefault),
+    List(kSillySpanish), kDialogueFilterTablesNone,               kDialogueFilterTablesNone,               List(kSillyDefault),
     List(kSillyDefault), List(kSillyDefault), List(kSillyDefault), List(kSillyDefault),
 };
 
-constexpr int32 kKanji = 5;
-constexpr int32 kKana = 6;
+constexpr int32 kDialogueFilterTablesKanji = 5;
+constexpr int32 kDialogueFilterTablesKana = 6;
 
 }  // namespace
 
@@ -115,13 +115,13 @@ const DialogueReplaceList& GetSillyWords(int32 language) {
 const DialogueReplaceList& GetSquidWords(int32 language) {
     static constexpr DialogueReplaceList kKanjiList = List(kSquidKanji);
     static constexpr DialogueReplaceList kKanaList = List(kSquidKana);
-    return language == kKanji ? kKanjiList : language == kKana ? kKanaList : kNone;
+    return language == kDialogueFilterTablesKanji ? kKanjiList : language == kDialogueFilterTablesKana ? kKanaList : kDialogueFilterTablesNone;
 }
 
 const DialogueReplaceList& GetSamuraiWords(int32 language) {
     static constexpr DialogueReplaceList kKanjiList = List(kSamuraiKanji);
     static constexpr DialogueReplaceList kKanaList = List(kSamuraiKana);
-    return language == kKanji ? kKanjiList : language == kKana ? kKanaList : kNone;
+    return language == kDialogueFilterTablesKanji ? kKanjiList : language == kDialogueFilterTablesKana ? kKanaList : kDialogueFilterTablesNone;
 }
 
 }  // namespace DialogueFilterTables

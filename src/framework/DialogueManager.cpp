@@ -58,7 +58,7 @@ constexpr const char* kSecondChoiceFirst = "DEF_FairyGodmotherIntro_Costume_Remo
 constexpr const char* kTriggerPrefix = "Trigger";
 constexpr int32 kVoiceScene = 0;
 constexpr f32 kAutoAdvanceIdle = 0.5f;
-constexpr int32 kBlinkFrames = 80;
+constexpr int32 kDialogueManagerBlinkFrames = 80;
 constexpr int32 kBlinkShownAbove = 40;
 
 // The box, in world units of the screen camera.
@@ -74,7 +74,7 @@ constexpr f32 kTextDrop = 0.8f;
 constexpr f32 kPortraitInset = 2.4f;
 constexpr f32 kArrowInsetX = 1.4f;
 constexpr f32 kArrowDrop = 4.1f;
-constexpr f32 kFrameDepth = 1.0f;
+constexpr f32 kDialogueManagerFrameDepth = 1.0f;
 
 // The Japanese portraits of four bundles, unless the body of the character is swapped.
 struct JapanesePortrait {
@@ -89,31 +89,31 @@ constexpr JapanesePortrait kJapanesePortraits[] = {
     {"dialogue/charPortraitE.anb", "dialogue/charPortraitEJPN.anb", 11},
 };
 
-char s_text[DialogueManager::kTextBufferSize];
+char s_dialogueManagerText[DialogueManager::kTextBufferSize];
 char s_formatted[DialogueManager::kTextBufferSize];
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 DialogueManagerLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 bool IsJapaneseLanguage(int32 language) {
     return language == kLanguage_JapaneseKanji || language == kLanguage_JapaneseKana;
 }
-bool IsWideLanguage(int32 language) {
+bool DialogueManagerIsWideLanguage(int32 language) {
     return language == kLanguage_Korean || language == kLanguage_ChineseSimplified ||
            language == kLanguage_ChineseTraditional;
 }
-bool IsCjk(int32 language) { return language == kLanguage_JapaneseKanji || IsWideLanguage(language); }
-bool IsChinese(int32 language) {
+bool DialogueManagerIsCjk(int32 language) { return language == kLanguage_JapaneseKanji || DialogueManagerIsWideLanguage(language); }
+bool DialogueManagerIsChinese(int32 language) {
     return language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional;
 }
 
 int32 LinesPerPage(int32 language, bool custom) {
-    if (language == kLanguage_JapaneseKanji || IsChinese(language)) return 2;
+    if (language == kLanguage_JapaneseKanji || DialogueManagerIsChinese(language)) return 2;
     if (language == kLanguage_Korean && custom) return 2;
     return 3;
 }
 
 f32 LineSpacing(int32 language) {
     if (language == kLanguage_Korean) return 0.3f;
-    if (IsChinese(language)) return 0.0f;
+    if (DialogueManagerIsChinese(language)) return 0.0f;
     return 0.4f;
 }
 
@@ -135,7 +135,7 @@ bool IsTableAvailable(const char* path) {
     return true;
 }
 
-bool IsBundleAvailable(const char* path) {
+bool DialogueManagerIsBundleAvailable(const char* path) {
     return path && path[0] && (tbAnbFormat::GetCache().Find(path) || tbFileReader::IsAvailable(path));
 }
 
@@ -244,7 +244,7 @@ void DialogueManager::LoadTables(const char* dialogueTablePath, const char* spea
               kTablePathSize - 1);
         return;
     }
-    m_language = Language();
+    m_language = DialogueManagerLanguage();
     m_dialogueTable.Load(m_tablePath, m_language);
     m_speakerTable.Load(speakerTablePath, m_language);
     if (!m_dialogueTable.IsLoaded() || !m_speakerTable.IsLoaded()) {
@@ -351,7 +351,7 @@ void DialogueManager::ReloadLanguage(bool force) {
 }
 
 void DialogueManager::CheckLanguage(bool force) {
-    const int32 language = Language();
+    const int32 language = DialogueManagerLanguage();
     if (!force && language == m_language) return;
     m_language = language;
     m_dialogueTable.RefreshLanguage(language);
@@ -412,7 +412,7 @@ void DialogueManager::CreateBox() {
     const tbVector3 corner = GetCameraCorner();
     m_arrowHome = tbVector3(corner.x + viewWidth - kArrowInsetX, corner.y - kArrowDrop + GetScreenOffsetY(), corner.z);
     m_arrow = new tbAnimComponent(m_renderPass);
-    if (IsBundleAvailable(kArrowBundle)) {
+    if (DialogueManagerIsBundleAvailable(kArrowBundle)) {
         m_arrow->SetAnimResource(kArrowBundle);
         m_arrow->PlaySequence(kArrowSequence, -1, 0.0f);
         m_arrow->SetFrame(0);
@@ -438,7 +438,7 @@ void DialogueManager::PlaceBoxes() {
     const f32 top = corner.y + GetScreenOffsetY();
     // The frames lie a little further off than the text, portrait and arrow, so that the pass's
     // far-to-near order draws them first.
-    const f32 z = corner.z + kFrameDepth;
+    const f32 z = corner.z + kDialogueManagerFrameDepth;
     if (m_boxes[kBox_A]) m_boxes[kBox_A]->SetPosition(corner.x + kBoxIndent, top, z);
     if (m_boxes[kBox_B]) m_boxes[kBox_B]->SetPosition(corner.x + kBoxIndent, top, z);
     if (m_boxes[kBox_C]) m_boxes[kBox_C]->SetPosition(corner.x, top, z);
@@ -468,7 +468,7 @@ void DialogueManager::SetRenderPass(tbRenderPass* pass) {
 
 tbVector3 DialogueManager::GetTextOrigin() const {
     const tbVector3 corner = GetBoxCorner();
-    const f32 wide = IsWideLanguage(Language()) ? 0.3f : 0.0f;
+    const f32 wide = DialogueManagerIsWideLanguage(DialogueManagerLanguage()) ? 0.3f : 0.0f;
     return tbVector3(corner.x + kTextIndent, corner.y + GetScreenOffsetY() - kTextDrop + wide, corner.z);
 }
 
@@ -633,7 +633,7 @@ bool DialogueManager::ResolveSpeaker(uint32 speakerHash, ResolvedSpeaker* out) c
             return false;
         }
     }
-    if (!IsBundleAvailable(out->bundle)) {
+    if (!DialogueManagerIsBundleAvailable(out->bundle)) {
         tbLog("DialogueManager: the portrait \"%s\" is not in the data\n", out->bundle ? out->bundle : "");
         return false;
     }
@@ -651,7 +651,7 @@ bool DialogueManager::Start(const char* key, bool useHeroPrefix, bool checkConti
         return false;
     }
     m_textColour = PaletteManager::Exists() ? PaletteManager::GetInstance()->MapColor(kWhite) : kWhite;
-    m_cjkLayout = IsCjk(Language());
+    m_cjkLayout = DialogueManagerIsCjk(DialogueManagerLanguage());
 
     char usedKey[kKeyBufferSize];
     int32 row = FindStartRow(key, useHeroPrefix, usedKey);
@@ -660,7 +660,7 @@ bool DialogueManager::Start(const char* key, bool useHeroPrefix, bool checkConti
         return false;
     }
     const bool continuation = checkContinuation && IsContinuation(usedKey, row);
-    const bool japanese = IsJapaneseLanguage(Language());
+    const bool japanese = IsJapaneseLanguage(DialogueManagerLanguage());
     uint32 previousSpeaker = 0;
     bool hasPrevious = false;
     for (int32 visited = 0;; ++visited) {
@@ -685,24 +685,24 @@ bool DialogueManager::Start(const char* key, bool useHeroPrefix, bool checkConti
         int32 prefixChars = 0;
         const bool sameSpeaker = hasPrevious && speaker.keyHash == previousSpeaker;
         if (sameSpeaker || speaker.blank || !m_showSpeakerNames || (continuation && visited == 0)) {
-            TextSplice::Copy(s_text, sizeof(s_text), rowText);
+            TextSplice::Copy(s_dialogueManagerText, sizeof(s_dialogueManagerText), rowText);
         } else {
             const char* separator = japanese ? "「" : ": ";
-            std::snprintf(s_text, sizeof(s_text), "%s%s%s", speaker.name, separator, rowText);
+            std::snprintf(s_dialogueManagerText, sizeof(s_dialogueManagerText), "%s%s%s", speaker.name, separator, rowText);
             const char* cursor = separator;
             prefixChars = int32(tbUtf8::Count(cursor, false)) + CountNameChars(speaker.name);
         }
         previousSpeaker = speaker.keyHash;
         hasPrevious = true;
 
-        if (args && !HasStoringConversion(s_text)) {
+        if (args && !HasStoringConversion(s_dialogueManagerText)) {
             va_list copy;
             va_copy(copy, *args);
-            std::vsnprintf(s_formatted, sizeof(s_formatted), s_text, copy);
+            std::vsnprintf(s_formatted, sizeof(s_formatted), s_dialogueManagerText, copy);
             va_end(copy);
         } else {
             if (args) tbLog("DialogueManager: row \"%s\" holds a storing conversion; shown unformatted\n", usedKey);
-            TextSplice::Copy(s_formatted, sizeof(s_formatted), s_text);
+            TextSplice::Copy(s_formatted, sizeof(s_formatted), s_dialogueManagerText);
         }
         DialogueTextFilter::FilterText(s_formatted);
 
@@ -739,11 +739,11 @@ tbAnimComponent* DialogueManager::MakePortrait(const char* bundle, const tbVecto
 
 bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, const char* text, int32 prefixChars,
                                   const char* trigger) {
-    const int32 language = Language();
+    const int32 language = DialogueManagerLanguage();
     const bool wideBox = m_cjkLayout && !m_customBoxPosition && language != kLanguage_JapaneseKanji;
     m_arrow->SetPosition(wideBox ? m_arrowHome + tbVector3(0.8f, -0.8f, 0.0f) : m_arrowHome);
     const int32 linesPerPage = LinesPerPage(language, m_customBoxPosition);
-    const f32 extraY = IsChinese(language) && !m_customBoxPosition ? 0.2f : 0.0f;
+    const f32 extraY = DialogueManagerIsChinese(language) && !m_customBoxPosition ? 0.2f : 0.0f;
 
     tbTextComponent* textComponent = new tbTextComponent();
     textComponent->Init(m_renderPass, kFontPath, BodySwap::ApplyPronouns(text), m_textColour, true, kTextBoxWidth, 0.0f,
@@ -774,14 +774,14 @@ bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, con
     const char* japaneseBundle = nullptr;
     if (!speaker.blank) {
         bundle = speaker.bodySwapPortrait ? BodySwap::GetVariantPathByName(speaker.bundle, 0) : speaker.bundle;
-        if (!IsBundleAvailable(bundle)) {
+        if (!DialogueManagerIsBundleAvailable(bundle)) {
             tbLog("DialogueManager: the portrait \"%s\" is not in the data; \"%s\" shows\n", bundle, speaker.bundle);
             bundle = speaker.bundle;
         }
         japaneseBundle = GetJapanesePortrait(speaker.bundle);
         if (speaker.bodySwapPortrait) japaneseBundle = BodySwap::GetVariantPathByName(japaneseBundle, 0);
         else japaneseBundle = speaker.bundle;
-        if (!IsBundleAvailable(japaneseBundle)) japaneseBundle = bundle;
+        if (!DialogueManagerIsBundleAvailable(japaneseBundle)) japaneseBundle = bundle;
     }
     const tbVector3 corner = GetBoxCorner();
     const tbVector3 portraitAt(corner.x + kPortraitInset, corner.y + GetScreenOffsetY() - kPortraitInset, corner.z);
@@ -1038,7 +1038,7 @@ void DialogueManager::UpdateStep(f32 dt) {
 
         m_arrow->SetVisible(false);
         m_arrow->Update(dt);
-        const bool wideBox = m_cjkLayout && !m_customBoxPosition && Language() != kLanguage_JapaneseKanji;
+        const bool wideBox = m_cjkLayout && !m_customBoxPosition && DialogueManagerLanguage() != kLanguage_JapaneseKanji;
         m_boxes[kBox_A]->SetHidden(!wideBox);
         m_boxes[kBox_B]->SetHidden(wideBox);
         m_boxes[kBox_C]->SetHidden(true);
@@ -1064,7 +1064,7 @@ void DialogueManager::UpdateStep(f32 dt) {
         if (complete) {
             if (page->choices && !m_promptBuilt) {
                 BuildChoicePrompt(*page);
-            } else if (!lastPage && (int32(m_blinkTime * 60.0f) % kBlinkFrames) > kBlinkShownAbove) {
+            } else if (!lastPage && (int32(m_blinkTime * 60.0f) % kDialogueManagerBlinkFrames) > kBlinkShownAbove) {
                 m_arrow->SetVisible(true);
             }
         }
@@ -1245,13 +1245,13 @@ void DialogueManager::BuildChoicePrompt(const DialogueLine& page) {
     m_choiceCount = CollectChoices(page.choices, texts, kMaxChoices);
     if (m_choiceCount == 0) return;
 
-    const int32 language = Language();
+    const int32 language = DialogueManagerLanguage();
     const tbVector3 origin = GetTextOrigin();
     const f32 h = page.text->GetLineHeight();
     f32 y = origin.y - 2.0f * h - 0.3f;
-    if (language == kLanguage_JapaneseKanji || (IsWideLanguage(language) && m_customBoxPosition)) {
+    if (language == kLanguage_JapaneseKanji || (DialogueManagerIsWideLanguage(language) && m_customBoxPosition)) {
         y = origin.y - h - 0.4f;
-    } else if (IsWideLanguage(language)) {
+    } else if (DialogueManagerIsWideLanguage(language)) {
         y = origin.y - 2.0f * h + 0.1f;
     }
     const f32 spacing = kChoiceBoxWidth / f32(m_choiceCount);

@@ -24,7 +24,7 @@ constexpr uint32 kMealTicketMask = 0x3Fu;
 char s_placeholder[DialogueTextFilter::kTextBufferSize] = "";
 char s_fullWidth[DialogueTextFilter::kTextBufferSize];
 
-bool IsKingCampaign() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
+bool DialogueTextFilterIsKingCampaign() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
 
 /// Whether the three bytes at `p` encode a hiragana letter (U+3041 to U+309E).
 bool IsHiragana(const char* p) {
@@ -187,7 +187,7 @@ int32 DialogueTextFilter::GetCardBattleWinPercent() {
 }
 
 bool DialogueTextFilter::FormatPlaceholder(char letter) {
-    const bool king = IsKingCampaign();
+    const bool king = DialogueTextFilterIsKingCampaign();
     const uint32* stats = g_saveSlot.rStats;
     switch (letter) {
         case 'a': PrintNumber(g_sessionManager.HasBothTestFiles() ? 1 : 0); break;

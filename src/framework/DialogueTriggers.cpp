@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kCardPrefix = "TriggerCard_";
 constexpr int32 kCardPrefixLength = 12;
 constexpr const char* kEndDemoPrefix = "TriggerEndDemo";
-constexpr int32 kDemoModeFlag = 233;
+constexpr int32 kDialogueTriggersDemoModeFlag = 233;
 constexpr int32 kMaxCardBattles = 64;
 constexpr uint32 kRevisionBits[4][2] = {{0, 0}, {0x1000u, 0x2000u}, {0x800u, 0x2000u}, {0x800u, 0x1000u}};
 constexpr uint32 kCurioBits[3] = {0x1u, 0x2u, 0x4u};
@@ -167,7 +167,7 @@ void DialogueTriggers::HandleEndTrigger(DialogueManager& manager, const char* tr
         manager.SetCardMatch(match);
         match->Update(0.0f);
         match->Start();
-    } else if (g_sessionManager.IsFlagSet(kDemoModeFlag) && std::strncmp(trigger, kEndDemoPrefix, 14) == 0) {
+    } else if (g_sessionManager.IsFlagSet(kDialogueTriggersDemoModeFlag) && std::strncmp(trigger, kEndDemoPrefix, 14) == 0) {
         tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5, -1.0f, -1.0f, 0.0f);
     }
 }

@@ -27,12 +27,12 @@ namespace {
 /// Hero classes by hero type: the first hero, the alchemist, the reaper, the king.
 constexpr const char* kHeroClasses[EntityFactory::kHeroTypeCount] = {"GorvinRuzeze", "RidizoZedove",
                                                                      "DaveravEruzar", "DoroDoduzu"};
-constexpr int32 kKingHeroType = 3;
+constexpr int32 kEntityFactoryKingHeroType = 3;
 
 /// A spawn point with this property hands its type to an endless spawner that spawns it.
 const uint32 s_redirectKey = tbHash::HashString("ENDLESS_SPAWNER_MANAGED");
 
-struct Slot {
+struct EntityFactorySlot {
     EntityFactory::CreateFn fn;
     bool reported;
 };
@@ -41,13 +41,13 @@ struct HeroSlot {
     bool reported;
 };
 
-Slot s_rows[kEntityTypeCount];
-Slot s_redirect;
-Slot s_kingBoss;
+EntityFactorySlot s_rows[kEntityTypeCount];
+EntityFactorySlot s_redirect;
+EntityFactorySlot s_kingBoss;
 HeroSlot s_heroes[EntityFactory::kHeroTypeCount];
 EntityFactory::ScreenHooks s_screen;
 
-Slot& SlotOf(const EntityTypeRow& row) {
+EntityFactorySlot& SlotOf(const EntityTypeRow& row) {
     if (&row == &g_entityRedirectRow) return s_redirect;
     if (&row == &g_entityKingBossRow) return s_kingBoss;
     return s_rows[row.id - 1];
@@ -124,12 +124,12 @@ bool EntityFactory::RegisterClass(const char* className, CreateFn fn) {
     for (int32 i = 0; i < kEntityTypeCount; ++i) {
         const char* name = g_entityTypes[i].className;
         if (!name || i + 1 == kEntityType_Player || std::strcmp(name, className) != 0) continue;
-        s_rows[i] = Slot{fn, false};
+        s_rows[i] = EntityFactorySlot{fn, false};
         known = true;
     }
     for (const EntityTypeRow* row : {&g_entityRedirectRow, &g_entityKingBossRow}) {
         if (std::strcmp(row->className, className) != 0) continue;
-        SlotOf(*row) = Slot{fn, false};
+        SlotOf(*row) = EntityFactorySlot{fn, false};
         known = true;
     }
     if (!known) tbLog("EntityFactory: no entity type builds %s\n", className);
@@ -161,9 +161,9 @@ bool EntityFactory::IsClassRegistered(const char* className) {
 }
 
 void EntityFactory::ClearRegistry() {
-    for (Slot& slot : s_rows) slot = Slot{};
-    s_redirect = Slot{};
-    s_kingBoss = Slot{};
+    for (EntityFactorySlot& slot : s_rows) slot = EntityFactorySlot{};
+    s_redirect = EntityFactorySlot{};
+    s_kingBoss = EntityFactorySlot{};
     for (HeroSlot& slot : s_heroes) slot = HeroSlot{};
 }
 
@@ -172,7 +172,7 @@ const EntityTypeRow* EntityFactory::GetRow(int32 typeId) {
 }
 
 tbActor* EntityFactory::Build(const EntityTypeRow& row, const EntityRequest& request) {
-    Slot& slot = SlotOf(row);
+    EntityFactorySlot& slot = SlotOf(row);
     if (!slot.fn) {
         if (!slot.reported) {
             tbLog("EntityFactory: type %d builds %s, which is not registered yet\n", request.typeId, row.className);
@@ -220,7 +220,7 @@ tbActor* EntityFactory::Create(tbEnv* env, tbSpawnPoint* point, int32 typeId, tb
     const EntityTypeRow* row = GetRow(typeId);
     if (!row || !row->className) return nullptr;
     if (typeId == kEntityType_Player) return CreatePlayers(request);
-    if (typeId == kEntityType_DaveravEruzarBoss && g_saveSlot.uPlayerType == uint32(kKingHeroType)) {
+    if (typeId == kEntityType_DaveravEruzarBoss && g_saveSlot.uPlayerType == uint32(kEntityFactoryKingHeroType)) {
         return Build(g_entityKingBossRow, request);
     }
     return Build(*row, request);

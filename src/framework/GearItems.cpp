@@ -18,7 +18,7 @@ namespace {
 
 using namespace ItemDefines;
 
-constexpr uint32 kMaxHealthUpgrades = 6;
+constexpr uint32 kGearItemsMaxHealthUpgrades = 6;
 constexpr uint32 kMaxMagicUpgrades = 7;
 constexpr uint32 kSongScrollsGorvin = 46;
 constexpr uint32 kSongScrollsDevove = 41;
@@ -178,7 +178,7 @@ void SetItemTexts(int32 itemType, tbTextComponent* title, tbTextComponent* descr
                              {save.uPlayerHealthUpgrade, save.uPlayerMagicUpgrade});
             } else {
                 SetFormatted(title, description, strings, "gear_health_name", "gear_health_desc",
-                             {save.uPlayerHealthUpgrade, kMaxHealthUpgrades});
+                             {save.uPlayerHealthUpgrade, kGearItemsMaxHealthUpgrades});
             }
             return;
         case kItem_MagicUpgrade:

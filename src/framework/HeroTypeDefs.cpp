@@ -98,13 +98,13 @@ int32 HeroTypeDefs::GetBasePalette(uint32 heroType) { return GetHeroDef(heroType
 namespace {
 // Each hero's label is drawn in its own colour, the light colour's hue in the menus' byte order.
 constexpr uint32 kLabelColors[HeroTypeDefs::kHeroTypeCount] = {0xff38c0fcu, 0xff00b800u, 0xffdcf878u, 0xfffcb800u};
-constexpr const char* kLabelKeys[HeroTypeDefs::kHeroTypeCount] = {
+constexpr const char* kHeroTypeDefsLabelKeys[HeroTypeDefs::kHeroTypeCount] = {
     "option_gk_subweaponInput", "option_dvk_subweaponInput", "option_ddvk_subweaponInput", "option_zvk_subweaponInput"};
 uint32 LabelRow(uint32 heroType) { return heroType < uint32(HeroTypeDefs::kHeroTypeCount) ? heroType : 0u; }
 }  // namespace
 
 uint32 HeroTypeDefs::GetLabelColor(uint32 heroType) { return kLabelColors[LabelRow(heroType)]; }
-const char* HeroTypeDefs::GetLabelKey(uint32 heroType) { return kLabelKeys[LabelRow(heroType)]; }
+const char* HeroTypeDefs::GetLabelKey(uint32 heroType) { return kHeroTypeDefsLabelKeys[LabelRow(heroType)]; }
 // The map marker doubles as the hero's small icon.
 const char* HeroTypeDefs::GetIconAnim(uint32 heroType) { return GetHeroDef(heroType).m_mapMarkerAnim; }
 
@@ -130,7 +130,7 @@ uint32 TypeOf(uint32 heroType) { return heroType & 0xFFu; }
 constexpr int32 kArmorBase[HeroTypeDefs::kHeroTypeCount] = {12, 25, 161, 207};
 constexpr int32 kDefaultArmorItem = 12;
 constexpr int32 kAlchemistWeaponItem = 24;
-constexpr int32 kKingWeaponItem = 206;
+constexpr int32 kHeroTypeDefsKingWeaponItem = 206;
 constexpr int32 kDefaultWeaponItem = 20;
 constexpr uint32 kReaperPlainArmor = 7;
 constexpr int32 kFirstKingAbility = 213;
@@ -160,7 +160,7 @@ int32 HeroTypeDefs::GetArmorItemType(uint32 heroType, uint32 armor) {
 int32 HeroTypeDefs::GetWeaponItemType(uint32 heroType) {
     const uint32 type = TypeOf(heroType);
     if (type == kPlayerType_Devove) return kAlchemistWeaponItem;
-    if (type == kPlayerType_Zova) return kKingWeaponItem;
+    if (type == kPlayerType_Zova) return kHeroTypeDefsKingWeaponItem;
     return kDefaultWeaponItem;
 }
 
@@ -377,7 +377,7 @@ int32 HeroTypeDefs::GetPaletteIndex(uint32 heroType, uint32 armor, int32 playerI
 
 namespace {
 
-constexpr int32 kFlag_DemoMode = 233;
+constexpr int32 kHeroTypeDefsFlag_DemoMode = 233;
 constexpr int32 kAlchemistStartItems[4] = {70, 82, 76, 88};
 constexpr int32 kAlchemistDemoItem = 93;
 constexpr uint32 kDemoHealthUpgrades = 3;
@@ -396,7 +396,7 @@ void SetAlchemyItemOwned(SaveData* slot, int32 item) { DevoveItemTable::SetColle
 
 void HeroTypeDefs::GiveAlchemistStartItems(SaveData* slot) {
     if (!slot || TypeOf(slot->uPlayerType) != kPlayerType_Devove) return;
-    if (g_sessionManager.IsFlagSet(kFlag_DemoMode)) {
+    if (g_sessionManager.IsFlagSet(kHeroTypeDefsFlag_DemoMode)) {
         g_saveSlot.uPlayerHealthUpgrade = kDemoHealthUpgrades;
         g_saveSlot.uPlayerMagicUpgrade = kDemoMagicUpgrades;
         SetAlchemyItemOwned(slot, kAlchemistDemoItem);

@@ -4,16 +4,16 @@
 
 namespace {
 
-using R = LevelLightRow;
-constexpr LevelLightRow::Rule kRule_Plain = R::kRule_Plain;
-constexpr LevelLightRow::Rule kRule_ReaperOrKing = R::kRule_ReaperOrKing;
-constexpr LevelLightRow::Rule kRule_King = R::kRule_King;
-constexpr LevelLightRow::Rule kRule_CampfirePre = R::kRule_CampfirePre;
-constexpr LevelLightRow::Rule kRule_Village = R::kRule_Village;
-constexpr LevelLightRow::Rule kRule_Airship = R::kRule_Airship;
-constexpr LevelLightRow::Rule kRule_BattleStory = R::kRule_BattleStory;
+using LevelLightTableR = LevelLightRow;
+constexpr LevelLightRow::Rule kRule_Plain = LevelLightTableR::kRule_Plain;
+constexpr LevelLightRow::Rule kRule_ReaperOrKing = LevelLightTableR::kRule_ReaperOrKing;
+constexpr LevelLightRow::Rule kRule_King = LevelLightTableR::kRule_King;
+constexpr LevelLightRow::Rule kRule_CampfirePre = LevelLightTableR::kRule_CampfirePre;
+constexpr LevelLightRow::Rule kRule_Village = LevelLightTableR::kRule_Village;
+constexpr LevelLightRow::Rule kRule_Airship = LevelLightTableR::kRule_Airship;
+constexpr LevelLightRow::Rule kRule_BattleStory = LevelLightTableR::kRule_BattleStory;
 
-constexpr LevelLightRow kRows[] = {
+constexpr LevelLightRow kLevelLightTableRows[] = {
     {GAMESTATE_ZVK_AIRSHIP, kRule_Airship, 0, 0},
     {GAMESTATE_PLAINS, kRule_Plain, 0xff003200u, 0xff003200u},
     {GAMESTATE_ZVK_WORLD1_PLAINS_1, kRule_Plain, 0xff003200u, 0xff003200u},
@@ -254,7 +254,7 @@ constexpr uint32 kStoryColors[LevelLightTable::kStorySceneCount][2] = {
 
 const LevelLightRow* LevelLightTable::Find(int32 state) {
     if (state < kFirstState || state > kLastState) return nullptr;
-    for (const LevelLightRow& row : kRows) {
+    for (const LevelLightRow& row : kLevelLightTableRows) {
         if (row.state == state) return &row;
     }
     return nullptr;

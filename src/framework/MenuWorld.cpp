@@ -20,8 +20,8 @@ MenuWorld::ScreenBuilder s_screenBuilders[MenuWorld::kMaxScreenBuilders] = {};
 int32 s_screenBuilderCount = 0;
 
 constexpr uint32 kLightNone = 0;
-constexpr int32 kDemoModeFlag = 233;
-constexpr uint32 kHeroKing = 3;
+constexpr int32 kMenuWorldDemoModeFlag = 233;
+constexpr uint32 kMenuWorldHeroKing = 3;
 
 /// How the menu world sets itself up for a range of states; the first matching row applies,
 /// and states without a row get the title menu's settings.
@@ -62,19 +62,19 @@ const MenuScreenRow& FindRow(int32 state) {
     return kTitleMenuDefault;
 }
 
-bool InRange(int32 state, int32 first, int32 last) { return state >= first && state <= last; }
+bool MenuWorldInRange(int32 state, int32 first, int32 last) { return state >= first && state <= last; }
 
 // The card game is played by the king only, whatever campaign was active.
 bool ForcesKing(int32 state) {
-    return InRange(state, GAMESTATE_CHALLENGE_46, GAMESTATE_CHALLENGE_50) ||
-           InRange(state, GAMESTATE_CARDURR_DECK, GAMESTATE_CARDURR_64);
+    return MenuWorldInRange(state, GAMESTATE_CHALLENGE_46, GAMESTATE_CHALLENGE_50) ||
+           MenuWorldInRange(state, GAMESTATE_CARDURR_DECK, GAMESTATE_CARDURR_64);
 }
 
 bool CommitsAppearance(int32 state) {
     return state == GAMESTATE_MENU_LEVELMAP || state == GAMESTATE_MENU_DEATHTALLY ||
            state == GAMESTATE_MENU_STORYBOOK || state == GAMESTATE_MENU_STAGE_TALLY ||
-           InRange(state, GAMESTATE_CHALLENGE_46, GAMESTATE_CHALLENGE_50) ||
-           InRange(state, GAMESTATE_CARDURR_DECKUTIL, GAMESTATE_CARDURR_64);
+           MenuWorldInRange(state, GAMESTATE_CHALLENGE_46, GAMESTATE_CHALLENGE_50) ||
+           MenuWorldInRange(state, GAMESTATE_CARDURR_DECKUTIL, GAMESTATE_CARDURR_64);
 }
 
 const char* ShortName(int32 state) {
@@ -90,7 +90,7 @@ MenuWorld::MenuWorld(int32 unused) : m_state(tbGameFlow::GetState()) {
     (void)unused;
     const int32 state = m_state;
     if (ForcesKing(state)) {
-        g_saveSlot.uPlayerType = kHeroKing;
+        g_saveSlot.uPlayerType = kMenuWorldHeroKing;
         g_sessionManager.SetPlayersHero();
     }
     if (CommitsAppearance(state)) AssetManager::GetInstance()->CommitPlayerAppearance();
@@ -118,7 +118,7 @@ void MenuWorld::CreateScreen(int32 state) {
     for (int32 i = 0; i < s_screenBuilderCount && !screen; ++i) screen = s_screenBuilders[i](state);
     if (!screen) screen = new StateNameEnv(state);
     if (state == GAMESTATE_MENU_LEVELMAP) {
-        if (g_sessionManager.IsFlagSet(kDemoModeFlag)) m_countPlayTime = 0;
+        if (g_sessionManager.IsFlagSet(kMenuWorldDemoModeFlag)) m_countPlayTime = 0;
         m_startDelay = kLevelMapStartDelay;
         screen->Update(0.0f);
     }

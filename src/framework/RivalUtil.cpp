@@ -62,27 +62,27 @@ constexpr HeroValueRow kHeroValues[] = {
 
 // Entity types whose value comes from their spawn keys.
 enum : int32 {
-    kType_DigPile = 13,
-    kType_Ruzeze = 18,
-    kType_Chest = 20,
-    kType_Torch = 25,
-    kType_NoValue = 39,
-    kType_FishingPoint = 104,
-    kType_DigClod = 112,
-    kType_ReaperBoss = 124,
-    kType_Gem = 137,
-    kType_DireWolf = 142,
-    kType_DoderUvedirBoss = 150,
-    kType_MimicChest = 256,
-    kType_ReaperBossAlt = 329,
-    kType_ChestAlt = 331,
-    kType_VevavuzuFish = 351,
-    kType_WallGem = 373,
-    kType_DigPileBig = 445,
+    kRivalUtilType_DigPile = 13,
+    kRivalUtilType_Ruzeze = 18,
+    kRivalUtilType_Chest = 20,
+    kRivalUtilType_Torch = 25,
+    kRivalUtilType_NoValue = 39,
+    kRivalUtilType_FishingPoint = 104,
+    kRivalUtilType_DigClod = 112,
+    kRivalUtilType_ReaperBoss = 124,
+    kRivalUtilType_Gem = 137,
+    kRivalUtilType_DireWolf = 142,
+    kRivalUtilType_DoderUvedirBoss = 150,
+    kRivalUtilType_MimicChest = 256,
+    kRivalUtilType_ReaperBossAlt = 329,
+    kRivalUtilType_ChestAlt = 331,
+    kRivalUtilType_VevavuzuFish = 351,
+    kRivalUtilType_WallGem = 373,
+    kRivalUtilType_DigPileBig = 445,
     // The types whose plain value a fishing catch is worth.
-    kType_Diamond = 12,
-    kType_SongScroll = 72,
-    kType_DevoveCoin = 196,
+    kRivalUtilType_Diamond = 12,
+    kRivalUtilType_SongScroll = 72,
+    kRivalUtilType_DevoveCoin = 196,
 };
 
 // The catch kinds of a fishing point that are worth money.
@@ -167,53 +167,53 @@ int32 BaseValue(int32 type, const tbSpawnPoint* point) {
     int32 heroValue = 0;
     if (HeroValue(type, hero, &heroValue)) return heroValue;
     switch (type) {
-        case kType_NoValue: return 0;
-        case kType_DigPile: return (point && point->HasProperty("DIGTHROUGHFLOOR")) ? 0 : 150;
-        case kType_Ruzeze:
+        case kRivalUtilType_NoValue: return 0;
+        case kRivalUtilType_DigPile: return (point && point->HasProperty("DIGTHROUGHFLOOR")) ? 0 : 150;
+        case kRivalUtilType_Ruzeze:
             if (TextIs(point, "type", "dasher")) return 120;
             if (TextIs(point, "type", "leaper")) return 140;
             if (TextIs(point, "type", "tosser")) return 160;
             if (TextIs(point, "type", "master")) return 200;
             return 100;
-        case kType_Chest:
-        case kType_MimicChest:
-        case kType_ChestAlt: return ChestValue(point);
-        case kType_Torch:
+        case kRivalUtilType_Chest:
+        case kRivalUtilType_MimicChest:
+        case kRivalUtilType_ChestAlt: return ChestValue(point);
+        case kRivalUtilType_Torch:
             if (!point || point->GetPropertyBool("UNBREAKABLE")) return 0;
             return TableValue(point->GetPropertyInt("VALUE", 0), RivalUtil::kTorchValueCount, kTorchValues);
-        case kType_FishingPoint: {
+        case kRivalUtilType_FishingPoint: {
             if (!point) return 0;
             const gkLevelHooks& hooks = gkLevelHooks::Get();
             const int32 kind = hooks.getFishingCatchKind ? hooks.getFishingCatchKind(point) : kCatch_None;
             switch (kind) {
                 case kCatch_Golden: return kGoldenFishValue;
-                case kCatch_Diamond: return RivalUtil::GetMoneyValue(kType_Diamond, nullptr);
-                case kCatch_SongScroll: return RivalUtil::GetMoneyValue(kType_SongScroll, nullptr);
-                case kCatch_DevoveCoin: return RivalUtil::GetMoneyValue(kType_DevoveCoin, nullptr);
+                case kCatch_Diamond: return RivalUtil::GetMoneyValue(kRivalUtilType_Diamond, nullptr);
+                case kCatch_SongScroll: return RivalUtil::GetMoneyValue(kRivalUtilType_SongScroll, nullptr);
+                case kCatch_DevoveCoin: return RivalUtil::GetMoneyValue(kRivalUtilType_DevoveCoin, nullptr);
                 default: return 0;
             }
         }
-        case kType_DigClod: return (point && point->HasProperty("MONEYDROP")) ? point->GetPropertyInt("MONEYDROP", 0) : 45;
-        case kType_DigPileBig:
+        case kRivalUtilType_DigClod: return (point && point->HasProperty("MONEYDROP")) ? point->GetPropertyInt("MONEYDROP", 0) : 45;
+        case kRivalUtilType_DigPileBig:
             return (point && point->HasProperty("MONEYDROP")) ? point->GetPropertyInt("MONEYDROP", 0) : 150;
-        case kType_ReaperBoss:
-        case kType_ReaperBossAlt:
+        case kRivalUtilType_ReaperBoss:
+        case kRivalUtilType_ReaperBossAlt:
             return (hero == kPlayerType_Zova && point && point->GetPropertyInt("bossType", 0) == 1) ? 2500 : 1500;
-        case kType_Gem:
-        case kType_WallGem: {
+        case kRivalUtilType_Gem:
+        case kRivalUtilType_WallGem: {
             if (!point) return 0;
             const int32 kind = point->GetPropertyInt("TYPE", 0);
             return (kind >= 0 && kind < RivalUtil::kGemValueCount) ? int32(kGemValues[kind]) : 0;
         }
-        case kType_DireWolf: return (point && point->HasProperty("FIRE")) ? 15 : 10;
-        case kType_DoderUvedirBoss: {
+        case kRivalUtilType_DireWolf: return (point && point->HasProperty("FIRE")) ? 15 : 10;
+        case kRivalUtilType_DoderUvedirBoss: {
             if (!point) return 1000;
             const int32 bossType = point->GetPropertyInt("bossType", 0);
             if (bossType == 1) return 1500;
             if (bossType == 2) return hero == kPlayerType_Devedid ? 3000 : 2500;
             return 1000;
         }
-        case kType_VevavuzuFish:
+        case kRivalUtilType_VevavuzuFish:
             if (!point) return 0;
             if (point->HasProperty("RESPAWN")) return 5;
             return point->HasProperty("SPIT") ? 0 : 5;

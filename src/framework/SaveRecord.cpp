@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32 kKeyLength = 256;
 constexpr int32 kExtraSlotNumber = kSaveSlot_Count + 1;
-constexpr int32 kLanguageCount = 12;
+constexpr int32 kSaveRecordLanguageCount = 12;
 // The victory achievements of the four campaigns, by hero type.
 constexpr int32 kCampaignVictoryAchievements[kPlayerTypeCount] = {0, 45, 65, 85};
 // The battle actions of a preset, as bindable-action ids.
@@ -712,8 +712,8 @@ int32 ValidateSaveRecord(SaveRecord& record) {
     clampVolume("fVolumeMusic", record.fVolumeMusic);
     clampVolume("fVolumeSfx", record.fVolumeSfx);
 
-    RepairInt("sLanguage", 0, record.sLanguage, -1, kLanguageCount - 1,
-              record.sLanguage < -1 ? -1 : kLanguageCount - 1);
+    RepairInt("sLanguage", 0, record.sLanguage, -1, kSaveRecordLanguageCount - 1,
+              record.sLanguage < -1 ? -1 : kSaveRecordLanguageCount - 1);
     if (record.sLanguage >= 0 && !tbPlatform::GetInstance().IsLanguageAvailable(record.sLanguage)) {
         tbLog("saveData.bin: sLanguage %i is not offered here; the platform's language is used\n", record.sLanguage);
         record.sLanguage = -1;

@@ -29,7 +29,7 @@ SessionManager g_sessionManager;
 
 namespace {
 
-constexpr int32 kDemoModeFlag = 233;
+constexpr int32 kSessionManagerDemoModeFlag = 233;
 constexpr int32 kJapaneseTextFlag = 208;
 
 bool EditionHasBattle() { return g_gameEdition == kGameEdition_Collection || g_gameEdition == kGameEdition_Battle; }
@@ -172,7 +172,7 @@ void SessionManager::Reset() {
 
     m_cardMultiplayer.Reset();
     // Demo mode keeps its rule changes across the new game it starts.
-    if (!(m_flagsActive && (m_flags[kDemoModeFlag / 8] & (1u << (kDemoModeFlag % 8))))) {
+    if (!(m_flagsActive && (m_flags[kSessionManagerDemoModeFlag / 8] & (1u << (kSessionManagerDemoModeFlag % 8))))) {
         std::memset(m_flags, 0, sizeof(m_flags));
         m_flagsActive = true;
     }

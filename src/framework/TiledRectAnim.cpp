@@ -20,7 +20,7 @@ namespace {
 
 constexpr int32 kFloatsPerTile = TiledRectAnim::kVerticesPerTile * TiledRectAnim::kFloatsPerVertex;
 constexpr int32 kTypeHalfRowHidden = 13;
-constexpr uint32 kFollowPosition = 1;
+constexpr uint32 kTiledRectAnimFollowPosition = 1;
 
 /// A missing bundle or piece is reported once per name, however many frames use it.
 bool FirstReport(uint32 key) {
@@ -32,7 +32,7 @@ bool FirstReport(uint32 key) {
     return true;
 }
 
-bool IsBundleAvailable(const char* path) {
+bool TiledRectAnimIsBundleAvailable(const char* path) {
     return tbAnbFormat::GetCache().Find(path) || tbFileReader::IsAvailable(path);
 }
 
@@ -106,7 +106,7 @@ void TiledRectAnim::SetSize(int32 width, int32 height, int32 build) {
         m_renderPass = &passMenu;
     }
     if (!tbRenderDevice::Exists()) return;
-    if (!IsBundleAvailable(m_bundlePath)) {
+    if (!TiledRectAnimIsBundleAvailable(m_bundlePath)) {
         if (FirstReport(tbHash::HashString(m_bundlePath))) {
             tbLog("TiledRectAnim: the tile bundle \"%s\" is not in the data; its frames stay empty\n", m_bundlePath);
         }
@@ -499,7 +499,7 @@ void TiledRectAnim::Update(float dt) {
         }
     }
     tbVector3 translation = m_position;
-    if (m_follow && (m_followFlags & kFollowPosition)) translation += m_follow->GetPosition();
+    if (m_follow && (m_followFlags & kTiledRectAnimFollowPosition)) translation += m_follow->GetPosition();
     m_renderObject.m_transform.m[3] = translation.x;
     m_renderObject.m_transform.m[7] = translation.y;
     m_renderObject.m_transform.m[11] = translation.z;

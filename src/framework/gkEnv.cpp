@@ -55,11 +55,11 @@ constexpr int32 kFlag_QuickPlay = 188;
 constexpr int32 kFlag_Fast = 189;
 constexpr int32 kFlag_Faster = 190;
 constexpr int32 kFlag_NoSoftCategories = 170;
-constexpr int32 kFlag_DemoMode = 233;
+constexpr int32 kgkEnvFlag_DemoMode = 233;
 constexpr int32 kFlag_TimedRun = 266;
 
 /// The entity type key of every hero.
-constexpr int32 kPlayerTypeKey = 1;
+constexpr int32 kgkEnvPlayerTypeKey = 1;
 constexpr int32 kPlayerState_RoomEntry = 89;
 constexpr int32 kPlayerState_AirshipArrival = 164;
 constexpr uint32 kDialogueNightVisit = 0x80000u;
@@ -70,7 +70,7 @@ constexpr uint32 kLavaMiddleFlag = 0x800u;
 constexpr f32 kLavaLeftEdge = 545.4f;
 constexpr f32 kLavaRightEdge = 548.6f;
 
-bool InRange(int32 value, int32 first, int32 last) { return value >= first && value <= last; }
+bool gkEnvInRange(int32 value, int32 first, int32 last) { return value >= first && value <= last; }
 
 /// The colour of the level a state's row names, for the hero of the slot.
 bool LightColorOfRow(const LevelLightRow& row, uint32* colour) {
@@ -131,7 +131,7 @@ gkEnv::gkEnv(int32 mode) : m_mode(mode), m_carrierNode(this) {
         m_kingRandomByte = (tbRandom::Next() % 2 == 0) ? 1 : 0;
         // The airship and balloon scenes ask the session's NPC records, of which there are none.
         if (state == GAMESTATE_ZVK_WORLD2_BRASSNARWHAL_2 || state == GAMESTATE_ZVK_ENCOUNTER_HAMBESK ||
-            state == GAMESTATE_ZVK_AIRSHIP || InRange(state, GAMESTATE_ZVK_BALLOON_PLAINS, GAMESTATE_ZVK_BALLOON_TOWER)) {
+            state == GAMESTATE_ZVK_AIRSHIP || gkEnvInRange(state, GAMESTATE_ZVK_BALLOON_PLAINS, GAMESTATE_ZVK_BALLOON_TOWER)) {
             m_kingRandomByte = 0;
         }
     }
@@ -559,7 +559,7 @@ void gkEnv::LoadLevel(const char* path) {
     } else if (hero == kPlayerType_Devedid && state == GAMESTATE_PLAINS) {
         g_saveSlot.uPreviousMapNode = 4;
     } else if (hero == kPlayerType_Devedid && state == GAMESTATE_TOWER_HUB && previous != GAMESTATE_VILLAGE &&
-               !checkpointHere && !g_sessionManager.IsFlagSet(kFlag_DemoMode)) {
+               !checkpointHere && !g_sessionManager.IsFlagSet(kgkEnvFlag_DemoMode)) {
         startAt("locket_start");
     } else if (hero == kPlayerType_Zova && state == GAMESTATE_ZVK_HOUSE && previous == GAMESTATE_ZVK_WORLD3_FAIRY_GLADE &&
                !checkpointHere) {
@@ -745,7 +745,7 @@ void gkEnv::RegisterPlayer(gkEnvPlayer* player, bool force) {
     MoveCameraTo(actor->GetPosition());
     g_sessionManager.SetCheckpointWord(kEntry_FirstJoin);
 
-    if (g_sessionManager.IsFlagSet(kFlag_DemoMode)) {
+    if (g_sessionManager.IsFlagSet(kgkEnvFlag_DemoMode)) {
         if (hero == kPlayerType_Devove && state != GAMESTATE_PLAINS && state != GAMESTATE_VILLAGE) {
             g_saveSlot.uDialogueFlags |= kDialogueNightVisit;
         }
@@ -785,7 +785,7 @@ void gkEnv::AddHudFor(gkEnvPlayer* player, bool introAllowed) {
     };
     bool introDisplay = m_mode != kMode_Encounter;
     for (int32 s : kNoIntroStates) introDisplay = introDisplay && state != s;
-    if (hero == kPlayerType_Devedid && (state == GAMESTATE_TOWER_HUB || InRange(state, GAMESTATE_SEPIA_INTRO, GAMESTATE_SEPIA_POST))) {
+    if (hero == kPlayerType_Devedid && (state == GAMESTATE_TOWER_HUB || gkEnvInRange(state, GAMESTATE_SEPIA_INTRO, GAMESTATE_SEPIA_POST))) {
         introDisplay = false;
     }
     if (hero == kPlayerType_Zova && (state == GAMESTATE_ZVK_AIRSHIP || state == GAMESTATE_ZVK_HOUSE ||
@@ -971,7 +971,7 @@ void gkEnv::UpdatePostTransformObjects(f32 dt) {
     // During a room transition only what stays through it follows the moving camera.
     m_postTransformObjects.ForEach<gkPostTransformObject>([](gkPostTransformObject* object) {
         const tbActor* owner = object->GetOwnerActor();
-        if (!owner || owner->GetTypeKey() == kPlayerTypeKey) return;
+        if (!owner || owner->GetTypeKey() == kgkEnvPlayerTypeKey) return;
         const int32 cull = owner->GetCullMode();
         if (cull == 0 || cull == 1 || cull == 6) object->PostTransformUpdate(0.0f);
     });

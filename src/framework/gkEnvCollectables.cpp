@@ -32,7 +32,7 @@ constexpr int32 kFlag_NoTorches = 70;
 constexpr uint8 kMaxBagRecords = 24;
 constexpr int32 kMaxFoundPickups = 256;
 constexpr int32 kMaxNamedObjects = 32;
-constexpr int32 kNpcType = 90;
+constexpr int32 kgkEnvCollectablesNpcType = 90;
 /// The king hearts a healing row lays, and the bouncing gems a king's death scatters on a
 /// completed save.
 constexpr int32 kKingHeartType = 446;
@@ -307,7 +307,7 @@ bool gkEnvCollectables::HasIntroPlayer() const {
 tbActor* gkEnvCollectables::FindObjectByName(const char* name) {
     if (!name) return nullptr;
     tbActor* actors[kMaxNamedObjects];
-    const uint32 found = m_env.FindActorsByType(kMaxNamedObjects, actors, kNpcType);
+    const uint32 found = m_env.FindActorsByType(kMaxNamedObjects, actors, kgkEnvCollectablesNpcType);
     for (uint32 i = 0; i < found; ++i) {
         const gkEnvNpc* npc = dynamic_cast<const gkEnvNpc*>(actors[i]);
         if (npc && npc->IsNamed(name)) return actors[i];

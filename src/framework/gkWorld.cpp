@@ -48,14 +48,14 @@ namespace {
 
 constexpr int32 kFlag_CameraShake = 197;
 constexpr int32 kFlag_SwapCoreMusic = 210;
-constexpr int32 kFlag_DemoMode = 233;
+constexpr int32 kgkWorldFlag_DemoMode = 233;
 constexpr int32 kFlag_ReaperCostume = 236;
 /// The reaper's costume armour and its body-swap character, whose costume column it wears.
 constexpr uint32 kReaperCostumeArmor = 7;
-constexpr int32 kReaperCharacter = 6;
+constexpr int32 kgkWorldReaperCharacter = 6;
 constexpr uint32 kDemoNoticeBit = 0x10u;
 constexpr int32 kDemoNoticeKind = 34;
-constexpr int32 kDemoEndState = 292;
+constexpr int32 kgkWorldDemoEndState = 292;
 constexpr uint32 kDebugLineColor = 0xff00ff00u;
 constexpr f32 kEdgeInset = 1.6f;
 constexpr f32 kEdgeThickness = 0.01f;
@@ -72,9 +72,9 @@ constexpr int32 kCoreMusicPairs[][2] = {{0, 40}, {1, 18}, {2, 10}, {3, 26}, {4, 
 /// The victory jingles the game sounds pause and resume with scene 0.
 constexpr int32 kVictoryJingles[] = {751, 535, 70, 645, 646};
 
-bool InRange(int32 value, int32 first, int32 last) { return value >= first && value <= last; }
+bool gkWorldInRange(int32 value, int32 first, int32 last) { return value >= first && value <= last; }
 
-bool OneOf(int32 value, std::initializer_list<int32> values) {
+bool gkWorldOneOf(int32 value, std::initializer_list<int32> values) {
     for (int32 v : values) {
         if (v == value) return true;
     }
@@ -99,7 +99,7 @@ bool CopyName(const std::string& text, char* out, const char* what) {
     return true;
 }
 
-tbSoundScene* MusicScene() {
+tbSoundScene* gkWorldMusicScene() {
     tbSoundManager& sound = tbSoundManager::GetInstance();
     if (!sound.IsInitialised() || sound.GetSceneCount() <= gkWorld::kMusicScene) return nullptr;
     return sound.GetScene(gkWorld::kMusicScene);
@@ -128,10 +128,10 @@ bool gkWorld::MakeFileNames(int32 state, const char* levelPath, const char* shor
     } else if (state == GAMESTATE_BATTLE_STORYCHAR_INTRO) {
         const int32 step = hooks.getBattleAdventureStep ? hooks.getBattleAdventureStep() : 0;
         const char* kind = "LeftRight";
-        if (OneOf(step, {1, 5, 11, 15})) kind = "RightLeft";
-        if (OneOf(step, {4, 9, 14, 19})) kind = "UpDown";
-        if (OneOf(step, {2, 7, 12, 17})) kind = "DownUp";
-        if (OneOf(step, {3, 8, 13, 18})) kind = "water";
+        if (gkWorldOneOf(step, {1, 5, 11, 15})) kind = "RightLeft";
+        if (gkWorldOneOf(step, {4, 9, 14, 19})) kind = "UpDown";
+        if (gkWorldOneOf(step, {2, 7, 12, 17})) kind = "DownUp";
+        if (gkWorldOneOf(step, {3, 8, 13, 18})) kind = "water";
         a = b = std::string("levels/battle_cinema/intro_") + kind;
         name = std::string("battle_cinema_intro_") + kind;
     }
@@ -146,15 +146,15 @@ bool gkWorld::MakeFileNames(int32 state, const char* levelPath, const char* shor
         name += text;
     };
     if ((heroType == kPlayerType_Devedid || heroType == kPlayerType_Zova) &&
-        (InRange(state, 13, 24) || InRange(state, 233, 243))) {
+        (gkWorldInRange(state, 13, 24) || gkWorldInRange(state, 233, 243))) {
         suffix("_v2");
         ReplaceAll(a, "core", "core_v2");
         ReplaceAll(b, "core", "core_v2");
     }
     if (heroType == kPlayerType_Devove) {
-        if (OneOf(state, {308, 319, 320})) {
+        if (gkWorldOneOf(state, {308, 319, 320})) {
             set("levels/event/village_devove", "village_devove");
-        } else if (OneOf(state, {115, 118, 132, 133, 134}) || (InRange(state, 309, 318) && state != 310)) {
+        } else if (gkWorldOneOf(state, {115, 118, 132, 133, 134}) || (gkWorldInRange(state, 309, 318) && state != 310)) {
             suffix("_devove");
         }
     }
@@ -167,7 +167,7 @@ bool gkWorld::MakeFileNames(int32 state, const char* levelPath, const char* shor
             set("levels/ending/credits_airship_zova", "credits_airship_zova");
         } else if (state == 310) {
             set("levels/ending/credits_vevavuzu_zova", "credits_vevavuzu_zova");
-        } else if ((InRange(state, 309, 318) || state == 323) && a.find("_zova") == std::string::npos) {
+        } else if ((gkWorldInRange(state, 309, 318) || state == 323) && a.find("_zova") == std::string::npos) {
             suffix("_zova");
         }
     }
@@ -176,7 +176,7 @@ bool gkWorld::MakeFileNames(int32 state, const char* levelPath, const char* shor
             set("levels/ending/credits_towerHub_devedid", "credits_towerHub_devedid");
         } else if (state == 319) {
             set("levels/ending/credits_devedidroom", "credits_devedidroom");
-        } else if (state == 309 || InRange(state, 311, 318) || OneOf(state, {322, 323, 324})) {
+        } else if (state == 309 || gkWorldInRange(state, 311, 318) || gkWorldOneOf(state, {322, 323, 324})) {
             suffix("_devedid");
         }
     }
@@ -221,7 +221,7 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
     if (g_saveSlot.uPlayerType == kPlayerType_Devedid) {
         const bool costume = g_sessionManager.IsFlagSet(kFlag_ReaperCostume) || g_saveSlot.uPlayerArmor == kReaperCostumeArmor ||
                              IsSepiaState(state);
-        BodySwap::SetPendingVariant(kReaperCharacter, costume ? BodySwapVariantTable::kColumn_Costume : -1, 0);
+        BodySwap::SetPendingVariant(kgkWorldReaperCharacter, costume ? BodySwapVariantTable::kColumn_Costume : -1, 0);
     }
     BodySwap::LoadFromSave();
     if (AssetManager::Exists()) {
@@ -300,7 +300,7 @@ void gkWorld::CreateLayers(int32 state) {
     };
     static const char* const kSpaceRain[] = {"BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
                                              "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
-    if (g_sessionManager.IsFlagSet(kFlag_DemoMode) && hero == kPlayerType_Zova && state == 115) hide("PF_BG_SIGNS");
+    if (g_sessionManager.IsFlagSet(kgkWorldFlag_DemoMode) && hero == kPlayerType_Zova && state == 115) hide("PF_BG_SIGNS");
     if (state == 22 && (hero == kPlayerType_Devedid || hero == kPlayerType_Zova)) {
         for (const char* name : kSpaceRain) hide(name);
     }
@@ -310,17 +310,17 @@ void gkWorld::CreateLayers(int32 state) {
         const int32 index = m_layers->GetLayerIndex(name);
         if (index >= 0) m_layers->ScaleLayerCycleSpeed(index, 0.3f);
     };
-    if (OneOf(state, {13, 25, 26, 27, 132, 169})) slow("BGWATERFALL");
+    if (gkWorldOneOf(state, {13, 25, 26, 27, 132, 169})) slow("BGWATERFALL");
     if (state == 43) slow("PF_Water");
     if (state == 74) {
         for (const char* name : {"BGWATERFALL_px1", "BGWATERFALLDark_px2", "BGWATERFALL_px2"}) slow(name);
     }
     if (state == 75) slow("PF_BGWATERFALL");
-    if (OneOf(state, {148, 184})) slow("MGWater");
-    if (OneOf(state, {175, 266, 284})) {
+    if (gkWorldOneOf(state, {148, 184})) slow("MGWater");
+    if (gkWorldOneOf(state, {175, 266, 284})) {
         for (const char* name : {"PF_BG_WATERCLOSEDark", "PF_BG_WATERCLOSE"}) slow(name);
     }
-    if (OneOf(state, {22, 23, 24, 147, 174, 205, 206, 225, 227, 267, 274, 378}) ||
+    if (gkWorldOneOf(state, {22, 23, 24, 147, 174, 205, 206, 225, 227, 267, 274, 378}) ||
         (state == 308 && hero == kPlayerType_Zova)) {
         for (const char* name : kSpaceRain) slow(name);
     }
@@ -507,7 +507,7 @@ bool gkWorld::IsDialogueBusy() const {
     return !DialogueManager::GetInstance().IsFinished() || m_pauseState == kPause_Travel;
 }
 
-bool gkWorld::IsSepiaState(int32 state) { return InRange(state, 126, 129) || state == 245; }
+bool gkWorld::IsSepiaState(int32 state) { return gkWorldInRange(state, 126, 129) || state == 245; }
 
 // --- Per-frame update ------------------------------------------------------------------------------
 
@@ -551,7 +551,7 @@ int32 gkWorld::SelectMusicVersion(int32 id, int32 edition, bool swap) {
 }
 
 void gkWorld::UpdateDemo(f32 dt) {
-    if (!g_sessionManager.IsFlagSet(kFlag_DemoMode)) return;
+    if (!g_sessionManager.IsFlagSet(kgkWorldFlag_DemoMode)) return;
     const f32 limit = m_pauseState == kPause_Card ? kDemoLongLimit : kDemoLimit;
     uint32& flags = g_sessionManager.RefFrontEndFlags();
     if (g_saveSlot.fPlayTime >= kDemoNoticeTime && (flags & kDemoNoticeBit) == 0) {
@@ -567,7 +567,7 @@ void gkWorld::UpdateDemo(f32 dt) {
             m_demoPrompt = nullptr;
         }
     }
-    if (g_saveSlot.fPlayTime >= limit && m_timeSinceStart > 1.0f) tbGameFlow::ChangeState(kDemoEndState, 4, 3);
+    if (g_saveSlot.fPlayTime >= limit && m_timeSinceStart > 1.0f) tbGameFlow::ChangeState(kgkWorldDemoEndState, 4, 3);
 }
 
 bool gkWorld::CheckTransition(f32 dt) {
@@ -696,7 +696,7 @@ void gkWorld::RefreshRoomEdgeOverlay(f32 dt) {
 // --- Music -----------------------------------------------------------------------------------------
 
 void gkWorld::HoldMusic(int32 id) {
-    tbSoundScene* scene = MusicScene();
+    tbSoundScene* scene = gkWorldMusicScene();
     if (!scene) return;
     scene->Play(m_music, id);
     m_musicId = id;
@@ -732,7 +732,7 @@ void gkWorld::PlayLevelMusic() {
         tbLog("The level's music \"%s\" is no sound event\n", music);
         return;
     }
-    if (tbSoundScene* scene = MusicScene(); scene && scene->IsPlaying(id)) {
+    if (tbSoundScene* scene = gkWorldMusicScene(); scene && scene->IsPlaying(id)) {
         scene->FindEvent(m_music, id);
         m_musicId = id;
         return;
@@ -748,24 +748,24 @@ void gkWorld::GetMusicEventRef(tbSoundHandle& out) const { out.Assign(m_music); 
 
 void gkWorld::PauseMusic() {
     if (!HasMusic()) return;
-    if (tbSoundScene* scene = MusicScene()) scene->SetPaused(true);
+    if (tbSoundScene* scene = gkWorldMusicScene()) scene->SetPaused(true);
 }
 
 void gkWorld::ResumeMusic() {
     if (!HasMusic()) return;
-    if (tbSoundScene* scene = MusicScene()) scene->SetPaused(false);
+    if (tbSoundScene* scene = gkWorldMusicScene()) scene->SetPaused(false);
 }
 
 void gkWorld::PauseGameSounds() {
     if (tbSoundScene* effects = EffectScene()) effects->SetPaused(true);
-    if (tbSoundScene* music = MusicScene()) {
+    if (tbSoundScene* music = gkWorldMusicScene()) {
         for (int32 jingle : kVictoryJingles) music->SetEventPaused(jingle, true);
     }
 }
 
 void gkWorld::ResumeGameSounds() {
     if (tbSoundScene* effects = EffectScene()) effects->SetPaused(false);
-    if (tbSoundScene* music = MusicScene()) {
+    if (tbSoundScene* music = gkWorldMusicScene()) {
         for (int32 jingle : kVictoryJingles) music->SetEventPaused(jingle, false);
     }
 }

@@ -33,26 +33,26 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr uint32 kTitleColour = 0xFF0000FFu;
+constexpr const char* kBodySwapEnvFont = "fonts/pressStart_8.fnt";
+constexpr const char* kBodySwapEnvStrings = "loctext/menus.stb";
+constexpr uint32 kBodySwapEnvTitleColour = 0xFF0000FFu;
 constexpr uint32 kHeadingColour = 0xFFFCC038u;
-constexpr uint32 kCentred = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;
-constexpr f32 kTextDepth = -2.0f;
-constexpr int32 kScrollCurve = kTweenCurve_Linear;
+constexpr uint32 kBodySwapEnvCentred = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;
+constexpr f32 kBodySwapEnvTextDepth = -2.0f;
+constexpr int32 kBodySwapEnvScrollCurve = kTweenCurve_Linear;
 constexpr int32 kFooterStyle = 2;
 constexpr int32 kFirstPlayer = 0;
-constexpr int32 kSecondPlayer = 1;
+constexpr int32 kBodySwapEnvSecondPlayer = 1;
 /// The fade kinds of leaving for the title: menu to menu in, the plain fade out.
-constexpr int32 kLeaveFadeIn = 6;
-constexpr int32 kLeaveFadeOut = 5;
+constexpr int32 kBodySwapEnvLeaveFadeIn = 6;
+constexpr int32 kBodySwapEnvLeaveFadeOut = 5;
 /// Everything of play and of the menus under this screen; the screen draws in the top pass.
-constexpr tbRenderPass* kHiddenPasses[] = {&passHud,         &passWorld,   &passWorldBlend,    &passWorldBlend2,
+constexpr tbRenderPass* kBodySwapEnvHiddenPasses[] = {&passHud,         &passWorld,   &passWorldBlend,    &passWorldBlend2,
                                           &passEffects,     &passMenu,    &passScreenOverlay};
 
 static_assert(BodySwapEnv::kEntryCount == BodySwap::kCharacterCount, "a row entry per body-swap character");
 
-bool Held(const tbController& pad, const char* menu, const char* plain) {
+bool BodySwapEnvHeld(const tbController& pad, const char* menu, const char* plain) {
     return pad.ActionHeldTime(menu) != 0.0f || pad.ActionHeldTime(plain) != 0.0f || pad.ActionPressed(menu) != 0.0f ||
            pad.ActionPressed(plain) != 0.0f;
 }
@@ -76,7 +76,7 @@ BodySwapEnv::BodySwapEnv(bool embedded, bool overPlay) : m_bEmbedded(embedded), 
     AddComponent(&m_sound, false);
     ReadWords(g_saveSlot, m_rStartWords);
     DialogueManager::GetInstance().LoadTables("loctext/dialogue.stb", "dialogue/speakers.stb");
-    for (tbRenderPass* pass : kHiddenPasses) pass->SetEnabled(false);
+    for (tbRenderPass* pass : kBodySwapEnvHiddenPasses) pass->SetEnabled(false);
     m_savedLevelWord = g_sessionManager.GetLevelState().m_returnMenu;
     if (m_bOverPlay) g_sessionManager.GetLevelState().m_returnMenu = 1;
 
@@ -91,11 +91,11 @@ BodySwapEnv::BodySwapEnv(bool embedded, bool overPlay) : m_bEmbedded(embedded), 
     m_savedClearColor = tbRenderPass::GetScreenClearColor();
     tbRenderPass::SetScreenClearColor(kBlack);
 
-    m_strings.Load(kStrings, language);
-    MakeText("bodyswap_title", kTitleColour, kCentred, tbVector3(0.0f, 9.2f, kTextDepth));
-    MakeText("bodyswap_character", kHeadingColour, 0, tbVector3(m_columnX - 8.64f, 7.6f, kTextDepth));
-    MakeText("bodyswap_body", kHeadingColour, 0, tbVector3(m_columnX + (m_bEnglish ? 3.36f : 4.8f), 7.6f, kTextDepth));
-    if (m_bEnglish) m_pTextHeading = MakeText("bodyswap_text", kHeadingColour, 0, tbVector3(11.6f, 7.6f, kTextDepth));
+    m_strings.Load(kBodySwapEnvStrings, language);
+    MakeText("bodyswap_title", kBodySwapEnvTitleColour, kBodySwapEnvCentred, tbVector3(0.0f, 9.2f, kBodySwapEnvTextDepth));
+    MakeText("bodyswap_character", kHeadingColour, 0, tbVector3(m_columnX - 8.64f, 7.6f, kBodySwapEnvTextDepth));
+    MakeText("bodyswap_body", kHeadingColour, 0, tbVector3(m_columnX + (m_bEnglish ? 3.36f : 4.8f), 7.6f, kBodySwapEnvTextDepth));
+    if (m_bEnglish) m_pTextHeading = MakeText("bodyswap_text", kHeadingColour, 0, tbVector3(11.6f, 7.6f, kBodySwapEnvTextDepth));
 
     if (!m_bEmbedded) FrontendMusic::Play(kSound_Music);
 
@@ -118,8 +118,8 @@ BodySwapEnv::BodySwapEnv(bool embedded, bool overPlay) : m_bEmbedded(embedded), 
     m_pFooterFrame->SetSize(m_bEnglish ? 22 : 21, 2, true);
     m_pFooterFrame->SetPosition(m_bEnglish ? -17.8f : -16.8f, -8.64f, -1.0f);
     AddComponent(m_pFooterFrame, true);
-    m_pConfirmText = MakeText("confirm_button_a", kWhite, kCentred, tbVector3(7.84f, -9.92f, kTextDepth));
-    m_pBackText = MakeText("back_button_b", kWhite, kCentred, tbVector3(-7.84f, -9.92f, kTextDepth));
+    m_pConfirmText = MakeText("confirm_button_a", kWhite, kBodySwapEnvCentred, tbVector3(7.84f, -9.92f, kBodySwapEnvTextDepth));
+    m_pBackText = MakeText("back_button_b", kWhite, kBodySwapEnvCentred, tbVector3(-7.84f, -9.92f, kBodySwapEnvTextDepth));
 
     m_pScrollBar = new MenuVScrollBar(this, &passTop, 9.0f);
     m_pScrollBar->SetPosition(tbVector3(m_bEnglish ? 18.1f : 14.4f, 5.12f, -8.0f));
@@ -134,7 +134,7 @@ BodySwapEnv::BodySwapEnv(bool embedded, bool overPlay) : m_bEmbedded(embedded), 
 BodySwapEnv::~BodySwapEnv() {
     if (!m_bEmbedded) FrontendMusic::StopAll();
     if (m_bOverPlay) g_sessionManager.GetLevelState().m_returnMenu = m_savedLevelWord;
-    for (tbRenderPass* pass : kHiddenPasses) pass->SetEnabled(true);
+    for (tbRenderPass* pass : kBodySwapEnvHiddenPasses) pass->SetEnabled(true);
     tbRenderPass::SetScreenClearColor(m_savedClearColor);
     m_sound.StopAll(false);
     RemoveComponent(&m_sound);
@@ -144,10 +144,10 @@ BodySwapEnv::~BodySwapEnv() {
 tbTextComponent* BodySwapEnv::MakeText(const char* key, uint32 colour, uint32 align, const tbVector3& at) {
     const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passTop, kFont, text ? text : key, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
+    t->Init(&passTop, kBodySwapEnvFont, text ? text : key, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
             false, 0);
     t->SetPosition(at);
-    t->SetDepth(kTextDepth);
+    t->SetDepth(kBodySwapEnvTextDepth);
     AddComponent(t, true);
     return t;
 }
@@ -161,7 +161,7 @@ void BodySwapEnv::PlaySound(int32 event) { MenuSound::Play(m_sound, event, MenuS
 void BodySwapEnv::Close() {
     m_bClosed = true;
     if (!m_bEmbedded) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kLeaveFadeIn, kLeaveFadeOut);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kBodySwapEnvLeaveFadeIn, kBodySwapEnvLeaveFadeOut);
     } else {
         PlaySound(kSound_Close);
     }
@@ -204,7 +204,7 @@ void BodySwapEnv::Apply(int32 rowIndex, int32 option) {
                 BodySwap::SetBodyType(e, drawn, kFirstPlayer);
                 if (e == 0 && m_bCoop) {
                     const int32 second = (tbRandom::Next() % 2u) == 0 ? BodySwap::kForm_First : BodySwap::kForm_Second;
-                    BodySwap::SetBodyType(e, second, kSecondPlayer);
+                    BodySwap::SetBodyType(e, second, kBodySwapEnvSecondPlayer);
                 }
                 BodySwap::SetTextForm(e, follow ? drawn : int32(tbRandom::Next() % 3u));
             }
@@ -217,7 +217,7 @@ void BodySwapEnv::Apply(int32 rowIndex, int32 option) {
             for (int32 e = 0; e < kEntryCount; ++e) {
                 const int32 form = opposite ? 1 - BodySwap::GetDefaultForm(e) : BodySwap::GetDefaultForm(e);
                 SetEntryBody(e, form, kFirstPlayer, true);
-                if (e == 0 && m_bCoop) BodySwap::SetBodyType(e, form, kSecondPlayer);
+                if (e == 0 && m_bCoop) BodySwap::SetBodyType(e, form, kBodySwapEnvSecondPlayer);
             }
             break;
         }
@@ -226,7 +226,7 @@ void BodySwapEnv::Apply(int32 rowIndex, int32 option) {
             for (int32 e = 0; e < kEntryCount; ++e) {
                 if (body) {
                     BodySwap::SetBodyType(e, bodyValue, player);
-                    if (e == 0 && m_bCoop) BodySwap::SetBodyType(e, bodyValue, kSecondPlayer);
+                    if (e == 0 && m_bCoop) BodySwap::SetBodyType(e, bodyValue, kBodySwapEnvSecondPlayer);
                 } else if (m_bEnglish) {
                     BodySwap::SetTextForm(e, pronounValue);
                 }
@@ -262,10 +262,10 @@ void BodySwapEnv::ReadInput() {
     if (!pad) return;
     m_bBack = Game::IsCancelPressed(pad, true, false);
     const bool confirm = Game::IsConfirmPressed(pad, false, true, false);
-    m_rInput[kInput_Left] = RepeatInput(kInput_Left, Held(*pad, "leftMenu", "left"));
-    m_rInput[kInput_Right] = RepeatInput(kInput_Right, Held(*pad, "rightMenu", "right"));
-    m_rInput[kInput_Up] = RepeatInput(kInput_Up, Held(*pad, "upMenu", "up"));
-    m_rInput[kInput_Down] = RepeatInput(kInput_Down, Held(*pad, "downMenu", "down"));
+    m_rInput[kInput_Left] = RepeatInput(kInput_Left, BodySwapEnvHeld(*pad, "leftMenu", "left"));
+    m_rInput[kInput_Right] = RepeatInput(kInput_Right, BodySwapEnvHeld(*pad, "rightMenu", "right"));
+    m_rInput[kInput_Up] = RepeatInput(kInput_Up, BodySwapEnvHeld(*pad, "upMenu", "up"));
+    m_rInput[kInput_Down] = RepeatInput(kInput_Down, BodySwapEnvHeld(*pad, "downMenu", "down"));
     m_rInput[kInput_Confirm] = RepeatInput(kInput_Confirm, confirm);
     if (!m_scrollTween.IsDone()) {
         for (bool& input : m_rInput) input = false;
@@ -308,7 +308,7 @@ void BodySwapEnv::MoveRow(int32 direction) {
     m_row += direction;
     int32 skipped = 0;
     // A second player's row has no pronoun columns: those columns pass over it.
-    while (m_column >= 2 && m_row > 0 && m_row < last && m_rRows[m_row]->GetPlayer() == kSecondPlayer) {
+    while (m_column >= 2 && m_row > 0 && m_row < last && m_rRows[m_row]->GetPlayer() == kBodySwapEnvSecondPlayer) {
         m_row += direction;
         ++skipped;
     }
@@ -322,7 +322,7 @@ void BodySwapEnv::MoveRow(int32 direction) {
     m_scrollTween.m_begin = 0.0f;
     m_scrollTween.m_change = 1.0f;
     m_scrollTween.m_value = m_scrollTween.m_previousValue = 0.0f;
-    m_scrollTween.Start(kScrollCurve, kScrollTime);
+    m_scrollTween.Start(kBodySwapEnvScrollCurve, kScrollTime);
     const int32 span = m_bodyRowCount - kVisibleRows > 1 ? m_bodyRowCount - kVisibleRows : 1;
     m_pScrollBar->SetScrollFraction(f32(m_topRow) / f32(span));
 }

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kTextAlign =
+constexpr const char* kBodySwapOptionFont = "fonts/pressStart_8.fnt";
+constexpr uint32 kBodySwapOptionTextAlign =
     tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle | tbRenderObjectFont::kAlign_IgnoreBox;
 constexpr f32 kTextBoxWidth = 25.6f;
-constexpr int32 kFrameStyle = 11;
+constexpr int32 kBodySwapOptionFrameStyle = 11;
 constexpr int32 kHighlightStyle = 2;
-constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position;
+constexpr uint32 kBodySwapOptionFollow = tbTransformFollowerComponent::kFollow_Position;
 
 struct TypeLook {
     const char* symbol;  ///< sequence of the symbol bundle, or null
@@ -68,7 +68,7 @@ TiledRectAnim* MakeFrame(tbActor* row, int32 style, int32 width, f32 x, f32 z) {
     frame->SetRenderList(&passTop);
     frame->SetSize(width, 2, true);
     frame->SetPosition(x, 0.4f, z);
-    frame->SetFollowTransform(&row->GetTransform(), kFollow);
+    frame->SetFollowTransform(&row->GetTransform(), kBodySwapOptionFollow);
     return frame;
 }
 
@@ -85,7 +85,7 @@ BodySwapOption::BodySwapOption(BodySwapEnv* owner, BodySwapRow* row, const tbStr
     const bool english = owner->IsEnglish();
     const f32 x = OffsetXOf(type, english);
     const int32 width = IsSymbolType(type) ? 2 : (english ? 11 : 6);
-    m_pFrame = MakeFrame(row, kFrameStyle, width, x, 4.0f);
+    m_pFrame = MakeFrame(row, kBodySwapOptionFrameStyle, width, x, 4.0f);
     AddComponent(m_pFrame, true);
     m_pHighlight = MakeFrame(row, kHighlightStyle, width, x, 3.5f);
     m_pHighlight->GetRenderObject().m_tint = kHighlightTint;
@@ -96,9 +96,9 @@ BodySwapOption::BodySwapOption(BodySwapEnv* owner, BodySwapRow* row, const tbStr
     if (look.text) {
         const char* text = strings.IsLoaded() ? strings.GetString(look.text) : nullptr;
         m_pText = new tbTextComponent();
-        m_pText->Init(&passTop, kFont, text ? text : look.text, kWhite, true, kTextBoxWidth, 0.0f, nullptr, kTextAlign,
+        m_pText->Init(&passTop, kBodySwapOptionFont, text ? text : look.text, kWhite, true, kTextBoxWidth, 0.0f, nullptr, kBodySwapOptionTextAlign,
                       1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-        m_pText->SetFollowTarget(&row->GetTransform(), kFollow);
+        m_pText->SetFollowTarget(&row->GetTransform(), kBodySwapOptionFollow);
         m_pText->SetOffset(tbVector3(x + (english ? 9.12f : 4.96f), -0.88f, 3.0f));
         AddComponent(m_pText, true);
     } else {
@@ -106,7 +106,7 @@ BodySwapOption::BodySwapOption(BodySwapEnv* owner, BodySwapRow* row, const tbStr
         // The frames are set by hand: frame 1 marks the current setting.
         if (MenuAnim::Load(m_pSymbol, kSymbolBundle)) m_pSymbol->PlaySequence(look.symbol, -1, 0.0f, false);
         m_pSymbol->SetFrame(row->IsEntryRow() && IsCurrentSetting() ? 1 : 0);
-        m_pSymbol->SetFollowTarget(&row->GetTransform(), kFollow);
+        m_pSymbol->SetFollowTarget(&row->GetTransform(), kBodySwapOptionFollow);
         m_pSymbol->SetOffset(tbVector3(x + 1.52f, -1.28f, 3.0f));
         AddComponent(m_pSymbol, true);
     }

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kLabelAlign =
+constexpr const char* kBodySwapRowFont = "fonts/pressStart_8.fnt";
+constexpr uint32 kBodySwapRowLabelAlign =
     tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle | tbRenderObjectFont::kAlign_IgnoreBox;
 constexpr f32 kLabelBoxWidth = 25.6f;
-constexpr int32 kFrameStyle = 2;
-constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position;
-constexpr int32 kSecondPlayer = 1;
+constexpr int32 kBodySwapRowFrameStyle = 2;
+constexpr uint32 kBodySwapRowFollow = tbTransformFollowerComponent::kFollow_Position;
+constexpr int32 kBodySwapRowSecondPlayer = 1;
 
 /// The label keys of the rows that act on every character, from "all" (-4) to opposite (-1).
 constexpr const char* kGroupLabels[] = {"bodyswap_all", "bodyswap_random", "bodyswap_default", "bodyswap_opposite"};
@@ -54,18 +54,18 @@ const char* BodySwapRow::EntryLabel(int32 entry) {
 
 BodySwapRow::BodySwapRow(BodySwapEnv* owner, const tbStringTable& strings, int32 entry, int32 player)
     : tbActor(owner, nullptr), m_entry(entry), m_player(player), m_pOwner(owner) {
-    m_pFrame = new TiledRectAnim(kFrameStyle, true);
+    m_pFrame = new TiledRectAnim(kBodySwapRowFrameStyle, true);
     m_pFrame->SetRenderList(&passTop);
     m_pFrame->SetSize(10, 2, true);
     m_pFrame->SetPosition(-16.8f, 0.4f, 6.0f);
-    m_pFrame->SetFollowTransform(&GetTransform(), kFollow);
+    m_pFrame->SetFollowTransform(&GetTransform(), kBodySwapRowFollow);
     AddComponent(m_pFrame, true);
 
     m_shownPronouns = entry >= 0 ? BodySwap::GetTextForm(entry) : 0;
     m_pLabel = new tbTextComponent();
-    m_pLabel->Init(&passTop, kFont, BuildLabel(strings), kWhite, true, kLabelBoxWidth, 0.0f, nullptr, kLabelAlign, 1.0f,
+    m_pLabel->Init(&passTop, kBodySwapRowFont, BuildLabel(strings), kWhite, true, kLabelBoxWidth, 0.0f, nullptr, kBodySwapRowLabelAlign, 1.0f,
                    1.0f, 1.0f, 0, 0, false, 0);
-    m_pLabel->SetFollowTarget(&GetTransform(), kFollow);
+    m_pLabel->SetFollowTarget(&GetTransform(), kBodySwapRowFollow);
     m_pLabel->SetOffset(tbVector3(-8.8f, -0.96f, 5.0f));
     AddComponent(m_pLabel, true);
 
@@ -111,9 +111,9 @@ void BodySwapRow::Update(float dt) {
             m_pLabel->SetText(EntryLabel(m_entry));
         }
     }
-    if (m_player == kSecondPlayer) {
+    if (m_player == kBodySwapRowSecondPlayer) {
         tbColor colour = kWhite;
-        PlayerUtil::GetPlayerColor(&colour, kSecondPlayer);
+        PlayerUtil::GetPlayerColor(&colour, kBodySwapRowSecondPlayer);
         m_pLabel->Update(0.0f);
         ObjectUtil::SetTextColorTags(m_pLabel, colour, true);
         m_pLabel->Update(0.0f);

@@ -10,7 +10,7 @@
 #include "ui/tbMenuManager.h"
 
 namespace {
-constexpr int32 kDemoModeFlag = 233;
+constexpr int32 kCalibrateScreenEnvDemoModeFlag = 233;
 }  // namespace
 
 CalibrateScreenEnv::CalibrateScreenEnv() {
@@ -31,7 +31,7 @@ void CalibrateScreenEnv::Update(float dt) {
     tbEnv::Update(dt);
     m_clock += dt;
     if (m_clock > kMinimumTime && !tbGameFlow::IsChangingState() && (!m_pPrompt || m_pPrompt->m_bDone)) {
-        const int32 next = g_sessionManager.IsFlagSet(kDemoModeFlag) ? GAMESTATE_MENU_DEMOSELECT : GAMESTATE_MENU_SPLASH;
+        const int32 next = g_sessionManager.IsFlagSet(kCalibrateScreenEnvDemoModeFlag) ? GAMESTATE_MENU_DEMOSELECT : GAMESTATE_MENU_SPLASH;
         tbGameFlow::ChangeState(next, 6, 5);
     }
 }

@@ -18,22 +18,22 @@
 
 namespace {
 
-constexpr int32 kFlag_Demo = 233;
+constexpr int32 kCharacterSelectEnvFlag_Demo = 233;
 constexpr int32 kDemoKind_Free = 0;
 constexpr int32 kDemoKind_Coop = 2;
-constexpr int32 kDemoKind_King = 5;
-constexpr uint32 kKing = 3;
-constexpr uint32 kReaper = 2;
+constexpr int32 kCharacterSelectEnvDemoKind_King = 5;
+constexpr uint32 kCharacterSelectEnvKing = 3;
+constexpr uint32 kCharacterSelectEnvReaper = 2;
 
-bool DemoMode() { return g_sessionManager.IsFlagSet(kFlag_Demo); }
+bool CharacterSelectEnvDemoMode() { return g_sessionManager.IsFlagSet(kCharacterSelectEnvFlag_Demo); }
 
 }  // namespace
 
 CharacterSelectEnv::CharacterSelectEnv() {
     const int32 kind = g_sessionManager.GetDemoType();
     // The king's demo comes back to this state by itself to offer his stages.
-    const bool zovaDemo = DemoMode() && (kind == kDemoKind_King ||
-                                         (kind == kDemoKind_Free && g_saveSlot.uPlayerType == kKing &&
+    const bool zovaDemo = CharacterSelectEnvDemoMode() && (kind == kCharacterSelectEnvDemoKind_King ||
+                                         (kind == kDemoKind_Free && g_saveSlot.uPlayerType == kCharacterSelectEnvKing &&
                                           tbGameFlow::GetPreviousState() == tbGameFlow::GetState()));
     if (AssetManager* assets = AssetManager::GetInstance()) {
         assets->LoadPak(zovaDemo ? "character_select_zova.pak" : "character_select.pak", 1);
@@ -51,20 +51,20 @@ CharacterSelectEnv::~CharacterSelectEnv() {
 
 int32 CharacterSelectEnv::ChooseNextState(const CharacterSelectPrompt& prompt, int32* fadeOut) {
     const int32 kind = g_sessionManager.GetDemoType();
-    *fadeOut = (DemoMode() && kind != kDemoKind_Free && kind != kDemoKind_King) ? 2 : 5;
+    *fadeOut = (CharacterSelectEnvDemoMode() && kind != kDemoKind_Free && kind != kCharacterSelectEnvDemoKind_King) ? 2 : 5;
     const uint32 hero = uint32(prompt.m_chosenHeroType);
-    if (hero == kKing) {
+    if (hero == kCharacterSelectEnvKing) {
         if (!prompt.m_bZovaDemo) return tbGameFlow::GetState();
         return prompt.m_selection == 1 ? GAMESTATE_ZVK_WORLD2_VEVAVUZU_2 : GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS;
     }
-    if (DemoMode() && hero == kReaper) return GAMESTATE_TOWER_HUB;
+    if (CharacterSelectEnvDemoMode() && hero == kCharacterSelectEnvReaper) return GAMESTATE_TOWER_HUB;
     return GAMESTATE_MENU_LEVELMAP;
 }
 
 void CharacterSelectEnv::Update(float dt) {
     if (!m_bLeft && m_pPrompt->IsDone()) {
         m_bLeft = true;
-        const bool demo = DemoMode();
+        const bool demo = CharacterSelectEnvDemoMode();
         SaveData& slot = g_saveSlot;
         const uint32 cheat = slot.m_rCheatName;
         slot.Reset(false);

@@ -37,12 +37,12 @@ constexpr CharacterSelectDef kZovaDemoDefs[CharacterSelectPrompt::kCharacterCoun
     {"menus/zvkCharacterSelectPortrait.anb", "Default", "title_zova", "file_title_zvk", 3, -11.2f, "file_charselect_zvk_desc", 450, 451},
 };
 
-constexpr int32 kFlag_Demo = 233;
+constexpr int32 kCharacterSelectPromptFlag_Demo = 233;
 constexpr uint32 kDemoNameColour = 0xFF00B8FCu;
-constexpr int32 kLightPriority = 5;
-constexpr const char* kCursorBundle = "menus/cursors.anb";
+constexpr int32 kCharacterSelectPromptLightPriority = 5;
+constexpr const char* kCharacterSelectPromptCursorBundle = "menus/cursors.anb";
 constexpr const char* kTitleBundle = "menus/titleScreen.anb";
-constexpr uint32 kScrollCurve = 17;
+constexpr uint32 kCharacterSelectPromptScrollCurve = 17;
 
 /// Demo kinds preset the choice: {kind, hero type, done}.
 constexpr struct {
@@ -51,12 +51,12 @@ constexpr struct {
     bool done;
 } kDemoPresets[] = {{1, 0, true}, {2, 0, true}, {3, 1, true}, {4, 2, true}, {5, 3, false}, {6, 3, true}};
 
-bool DemoMode() { return g_sessionManager.IsFlagSet(kFlag_Demo); }
+bool CharacterSelectPromptDemoMode() { return g_sessionManager.IsFlagSet(kCharacterSelectPromptFlag_Demo); }
 
 int32 Wrap(int32 i) { return ((i % CharacterSelectPrompt::kCharacterCount) + CharacterSelectPrompt::kCharacterCount) % CharacterSelectPrompt::kCharacterCount; }
 
 bool LongTexts(bool zovaDemo) {
-    if (!DemoMode() || !zovaDemo) return false;
+    if (!CharacterSelectPromptDemoMode() || !zovaDemo) return false;
     switch (tbPlatform::GetInstance().GetLanguage()) {
         case kLanguage_French:
         case kLanguage_German:
@@ -111,7 +111,7 @@ CharacterSelectPrompt::CharacterSelectPrompt(int32 initialHeroType, bool zovaDem
         s_characterAvailable[3] = Game::HasCampaignZova();
     }
     m_chosenHeroType = initialHeroType;
-    if (DemoMode()) {
+    if (CharacterSelectPromptDemoMode()) {
         for (const auto& preset : kDemoPresets) {
             if (preset.kind != g_sessionManager.GetDemoType()) continue;
             m_chosenHeroType = preset.heroType;
@@ -131,7 +131,7 @@ CharacterSelectPrompt::~CharacterSelectPrompt() = default;
 
 void CharacterSelectPrompt::Play(int32 event) { MenuSound::Play(m_sound, event, MenuSound::kScene_Game); }
 
-void CharacterSelectPrompt::SetLights(uint32 colour) { ControllerLight::SetColorAll(colour, kLightPriority); }
+void CharacterSelectPrompt::SetLights(uint32 colour) { ControllerLight::SetColorAll(colour, kCharacterSelectPromptLightPriority); }
 
 void CharacterSelectPrompt::SetPortraitRow(tbAnimComponent* anim, int32 row, f32 speed, bool paletteOnBundle) {
     const CharacterSelectDef& def = Def(row);
@@ -161,7 +161,7 @@ void CharacterSelectPrompt::BuildPortraits(f32 speed, bool paletteOnBundle) {
 void CharacterSelectPrompt::Setup() {
     const bool longTexts = LongTexts(m_bZovaDemo);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    if (DemoMode() && m_bZovaDemo &&
+    if (CharacterSelectPromptDemoMode() && m_bZovaDemo &&
         (language == kLanguage_French || language == kLanguage_Italian || language == kLanguage_Spanish)) {
         m_arrowExtra = 2.6f;
     }
@@ -173,7 +173,7 @@ void CharacterSelectPrompt::Setup() {
     AddComponent(m_pMenu, true);
     m_pMenu->MoveItemVisual(kItem_Side0, tbVector3(0.05f, 0.0f, 0.0f));
     m_pMenu->MoveItemVisual(kItem_Side1, tbVector3(-0.05f, 0.0f, 0.0f));
-    if (DemoMode() && m_bZovaDemo) {
+    if (CharacterSelectPromptDemoMode() && m_bZovaDemo) {
         if (tbMenuItem* name = m_pMenu->FindItemById(kItem_Name)) name->SetTextColor(kDemoNameColour);
         if (longTexts) m_pMenu->MoveItemVisual(kItem_Name, tbVector3(0.0f, 0.4f, 0.0f));
         if (tbMenuItem* heading = m_pMenu->FindItemById(kItem_Heading)) heading->SetText(m_pMenu->GetText("zvk_demo_title"));
@@ -200,7 +200,7 @@ void CharacterSelectPrompt::Setup() {
     const char* const arrowSequences[2] = {"arrow_left", "arrow_right"};
     for (int32 i = 0; i < 2; ++i) {
         m_rArrows[i] = new tbAnimComponent(&passMenu);
-        if (MenuAnim::Load(m_rArrows[i], kCursorBundle)) m_rArrows[i]->PlaySequence(arrowSequences[i], -1, 1.0f, true);
+        if (MenuAnim::Load(m_rArrows[i], kCharacterSelectPromptCursorBundle)) m_rArrows[i]->PlaySequence(arrowSequences[i], -1, 1.0f, true);
         m_rArrows[i]->SetPosition(tbVector3(i == 0 ? -7.2f : 6.8f, arrowY, -10.0f));
         AddComponent(m_rArrows[i], true);
     }
@@ -216,7 +216,7 @@ void CharacterSelectPrompt::Setup() {
     m_pMenu->SetSelection(first, true, false);
     ShowRowTexts();
     m_openTime = 0.0f;
-    if (DemoMode()) {
+    if (CharacterSelectPromptDemoMode()) {
         for (uint32 id : {kItem_Side0, kItem_Side1}) {
             if (tbMenuItem* item = m_pMenu->FindItemById(id)) item->SetVisible(false, true, false);
         }
@@ -227,7 +227,7 @@ void CharacterSelectPrompt::ShowRowTexts() {
     const CharacterSelectDef& def = Def(m_selection);
     if (tbMenuItem* name = m_pMenu->FindItemById(kItem_Name)) {
         name->SetText(m_pMenu->GetText(def.m_pNameKey));
-        if (DemoMode() && m_bZovaDemo) name->SetTextColor(kDemoNameColour);
+        if (CharacterSelectPromptDemoMode() && m_bZovaDemo) name->SetTextColor(kDemoNameColour);
     }
     if (tbMenuItem* desc = m_pMenu->FindItemById(kItem_Desc)) desc->SetText(m_pMenu->GetText(def.m_pDescKey));
 }
@@ -254,7 +254,7 @@ void CharacterSelectPrompt::ChangeSelection(bool left) {
     if (tbMenuItem* name = m_pMenu->FindItemById(kItem_Name)) name->SetVisible(false, true, false);
     m_scrollTween.m_begin = 0.0f;
     m_scrollTween.m_change = 1.0f;
-    m_scrollTween.Start(kScrollCurve, kScrollTime);
+    m_scrollTween.Start(kCharacterSelectPromptScrollCurve, kScrollTime);
 
     const int32 incoming = NextAvailableIndex(m_selection, left ? -1 : 1, true);
     m_rPortraitRows[3] = incoming;
@@ -265,7 +265,7 @@ void CharacterSelectPrompt::ChangeSelection(bool left) {
 
 void CharacterSelectPrompt::OnSelectAction(uint32) {
     if (m_confirmTime >= 0.0f || !m_scrollTween.IsDone() || m_openTime < kOpenTime || m_pMenu->IsHeld()) return;
-    if (DemoMode() && tbGameFlow::HasTransition()) return;
+    if (CharacterSelectPromptDemoMode() && tbGameFlow::HasTransition()) return;
     Play(kSound_Confirm);
     m_confirmTime = 0.0f;
     m_chosenHeroType = Def(m_selection).m_heroType;

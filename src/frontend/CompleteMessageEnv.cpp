@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr int32 kLightPriority = 5;
-constexpr int32 kSoundScene_Music = 2;
-constexpr uint32 kAlignCentre = 20;
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kStrings = "loctext/menus.stb";
+constexpr int32 kCompleteMessageEnvLightPriority = 5;
+constexpr int32 kCompleteMessageEnvSoundScene_Music = 2;
+constexpr uint32 kCompleteMessageEnvAlignCentre = 20;
+constexpr const char* kCompleteMessageEnvFont = "fonts/pressStart_8.fnt";
+constexpr const char* kCompleteMessageEnvStrings = "loctext/menus.stb";
 constexpr const char* kHeadsBundle = "menus/titleScreen.anb";
 constexpr const char* kHeadSequences[CompleteMessageEnv::kHeadCount] = {"headGorvinRuzeze", "headRidizoZedove",
                                                                         "headDaveravEruzar", "headDoroDoduzu"};
@@ -38,24 +38,24 @@ constexpr f32 kHeadX[CompleteMessageEnv::kHeadCount] = {14.3f, -15.8f, 16.3f, -1
 constexpr f32 kHeadY[CompleteMessageEnv::kHeadCount] = {-5.6f, -5.6f, 1.6f, 2.4f};
 constexpr f32 kHeadDepth[CompleteMessageEnv::kHeadCount] = {6.0f, 6.0f, 10.0f, 10.0f};
 constexpr uint32 kParagraphColors[CompleteMessageEnv::kParagraphCount] = {0xFF8C0094u, 0xFFFFFFFFu, 0xFFFCC038u};
-constexpr f32 kBoxWidth = 21.0f;
+constexpr f32 kCompleteMessageEnvBoxWidth = 21.0f;
 constexpr f32 kBoxWidthChinese = 20.0f;
 constexpr f32 kFirstY = 0.7f;
 constexpr f32 kParagraphGap = 11.4f;
-constexpr f32 kLine = 1.6f;
-constexpr f32 kPaletteStart = 2.0f;
-constexpr f32 kPaletteRate = 0.4f;
+constexpr f32 kCompleteMessageEnvLine = 1.6f;
+constexpr f32 kCompleteMessageEnvPaletteStart = 2.0f;
+constexpr f32 kCompleteMessageEnvPaletteRate = 0.4f;
 constexpr const char* kHoldButtons[] = {"buttonA", "buttonB", "buttonC"};
-constexpr const char* kLeaveButtons[] = {"buttonA", "buttonB", "buttonC", "buttonStart", "start"};
+constexpr const char* kCompleteMessageEnvLeaveButtons[] = {"buttonA", "buttonB", "buttonC", "buttonStart", "start"};
 
 bool s_toldPalette = false;
 
-bool IsChinese(int32 language) {
+bool CompleteMessageEnvIsChinese(int32 language) {
     return language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional;
 }
 
 /// Without a sound device (or its scene) the screen stays silent.
-void PlaySound(tbSoundComponent& sound, tbSoundHandle& handle, int32 event, int32 scene) {
+void CompleteMessageEnvPlaySound(tbSoundComponent& sound, tbSoundHandle& handle, int32 event, int32 scene) {
     const tbSoundManager& manager = tbSoundManager::GetInstance();
     if (!manager.IsInitialised() || scene >= manager.GetSceneCount()) return;
     sound.Play(handle, event, scene);
@@ -65,12 +65,12 @@ void PlaySound(tbSoundComponent& sound, tbSoundHandle& handle, int32 event, int3
 
 CompleteMessageEnv::CompleteMessageEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
-    if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings)) m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    if (tbStringTableFormat::GetCache().Find(kCompleteMessageEnvStrings) || tbFileReader::IsAvailable(kCompleteMessageEnvStrings)) m_strings.Load(kCompleteMessageEnvStrings, tbPlatform::GetInstance().GetLanguage());
     m_roll.SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
     AddComponent(&m_roll, false);
-    PlaySound(m_sound, m_music, kSound_Music, kSoundScene_Music);
+    CompleteMessageEnvPlaySound(m_sound, m_music, kSound_Music, kCompleteMessageEnvSoundScene_Music);
     AddComponent(&m_sound, false);
-    ControllerLight::SetColorAll(HeroTypeDefs::GetHeroDef(0).m_lightColor, kLightPriority);
+    ControllerLight::SetColorAll(HeroTypeDefs::GetHeroDef(0).m_lightColor, kCompleteMessageEnvLightPriority);
     BuildMessage();
 }
 
@@ -78,7 +78,7 @@ CompleteMessageEnv::~CompleteMessageEnv() {
     m_sound.Stop(kSound_Music, true);
     m_sound.Stop(kSound_After, true);
     tbRenderPass::SetScreenClearColor(kBlack);
-    ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kLightPriority);
+    ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kCompleteMessageEnvLightPriority);
     m_music.Release();
     m_strings.Release();
     RemoveComponent(&m_roll);
@@ -102,8 +102,8 @@ void CompleteMessageEnv::BuildMessage() {
         std::snprintf(key, sizeof(key), "message_allCampaignsClear_%i", j + 1);
         const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
         tbTextComponent* t = new tbTextComponent();
-        t->Init(&passWorld, kFont, text ? text : key, kParagraphColors[j], true,
-                IsChinese(language) ? kBoxWidthChinese : kBoxWidth, 0.0f, nullptr, kAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0,
+        t->Init(&passWorld, kCompleteMessageEnvFont, text ? text : key, kParagraphColors[j], true,
+                CompleteMessageEnvIsChinese(language) ? kBoxWidthChinese : kCompleteMessageEnvBoxWidth, 0.0f, nullptr, kCompleteMessageEnvAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0,
                 false, 0);
         t->SetFollowTarget(&m_roll, tbTransformFollowerComponent::kFollow_Position);
         t->SetOffset(tbVector3(0.0f, y, 0.0f));
@@ -113,7 +113,7 @@ void CompleteMessageEnv::BuildMessage() {
         AddComponent(t, true);
         m_rTexts[j] = t;
         t->Update(0.0f);
-        y -= kLine * f32(t->GetLineCount()) + kParagraphGap;
+        y -= kCompleteMessageEnvLine * f32(t->GetLineCount()) + kParagraphGap;
     }
     m_pFirstText = m_rTexts[0];
     m_pLastText = m_rTexts[kParagraphCount - 1];
@@ -142,9 +142,9 @@ void CompleteMessageEnv::Update(float dt) {
         m_colorTime += s;
         const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
         if (palette) {
-            const uint32 colour = ObjectUtil::GetPaletteColor(palette, kPaletteStart, m_colorTime * kPaletteRate);
+            const uint32 colour = ObjectUtil::GetPaletteColor(palette, kCompleteMessageEnvPaletteStart, m_colorTime * kCompleteMessageEnvPaletteRate);
             m_pFirstText->SetColor(colour);
-            if (m_phase < kPhase_End || m_bDone) ControllerLight::SetColorAll(colour, kLightPriority);
+            if (m_phase < kPhase_End || m_bDone) ControllerLight::SetColorAll(colour, kCompleteMessageEnvLightPriority);
         } else if (!s_toldPalette) {
             s_toldPalette = true;
             tbLog("CompleteMessageEnv: palette %d is missing; the first paragraph keeps its colour\n", kPalette);
@@ -170,7 +170,7 @@ void CompleteMessageEnv::Update(float dt) {
                 m_pLastText->SetPosition(at);
                 m_phase = kPhase_End;
                 m_phaseTime = 0.0f;
-                ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kLightPriority);
+                ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kCompleteMessageEnvLightPriority);
             }
         }
     } else {
@@ -178,7 +178,7 @@ void CompleteMessageEnv::Update(float dt) {
         m_phaseTime += s;
         if (m_phaseTime >= kInputFrom && one) {
             bool pressed = false;
-            for (const char* button : kLeaveButtons) pressed = pressed || one->ActionPressed(button) != 0.0f;
+            for (const char* button : kCompleteMessageEnvLeaveButtons) pressed = pressed || one->ActionPressed(button) != 0.0f;
             if (pressed) Finish();
         }
         if (!m_bDone) {
@@ -187,7 +187,7 @@ void CompleteMessageEnv::Update(float dt) {
                 m_bDone = true;
                 m_sound.Stop(kSound_Music, true);
                 tbSoundHandle after;
-                PlaySound(m_sound, after, kSound_After, kSoundScene_Music);
+                CompleteMessageEnvPlaySound(m_sound, after, kSound_After, kCompleteMessageEnvSoundScene_Music);
             }
         }
     }

@@ -47,16 +47,16 @@ const uint32 CreditsEnv::kBlinkColors[CreditsEnv::kBlinkColorCount] = {0xFF8C009
 namespace {
 
 constexpr uint32 kHeadingColor = 0xFF8C0094u;
-constexpr uint32 kAlignCentre = 20;
+constexpr uint32 kCreditsEnvAlignCentre = 20;
 constexpr uint32 kHero_Gorvin = 0;
-constexpr uint32 kHero_Devove = 1;
-constexpr uint32 kHero_Devedid = 2;
-constexpr uint32 kHero_Zova = 3;
-constexpr int32 kLightPriority = 5;
-constexpr int32 kSoundScene_Music = 2;
+constexpr uint32 kCreditsEnvHero_Devove = 1;
+constexpr uint32 kCreditsEnvHero_Devedid = 2;
+constexpr uint32 kCreditsEnvHero_Zova = 3;
+constexpr int32 kCreditsEnvLightPriority = 5;
+constexpr int32 kCreditsEnvSoundScene_Music = 2;
 constexpr int32 kDepth_Text = 6;
 constexpr int32 kDepth_Heading = 3;
-constexpr f32 kAnimDepth = 2.0f;
+constexpr f32 kCreditsEnvAnimDepth = 2.0f;
 constexpr f32 kColumnLeftX = -9.6f;
 constexpr f32 kColumnRightX = 8.0f;
 constexpr f32 kChineseNudge = 0.8f;
@@ -64,10 +64,10 @@ constexpr const char* kNudgedName = "Jiang Wen";
 constexpr const char* kDevMenuFile = "devmenu.bin";
 constexpr const char* kDevMenuDisplay = "c_display";
 constexpr int32 kDevMenuDisplay_Battle = 1;
-constexpr int32 kFadeInKind = 6;
+constexpr int32 kCreditsEnvFadeInKind = 6;
 constexpr f32 kFadeInTime = 2.0f;
-constexpr int32 kFadeOutKind = 5;
-constexpr f32 kFadeOutTime = 4.0f;
+constexpr int32 kCreditsEnvFadeOutKind = 5;
+constexpr f32 kCreditsEnvFadeOutTime = 4.0f;
 constexpr f32 kFadeOutDelay = 1.5f;
 
 constexpr const char* kColumnNames[CreditsEnv::kColumnCount] = {"Format",  "AnimRes", "AnimSeq", "Platform",
@@ -83,9 +83,9 @@ struct AchievementRow {
     bool (*earned)(const SaveData& slot);
     int32 indices[4];
 };
-constexpr int32 kNone = -1;
-constexpr uint64 kCheckpointStages = 0x7FEu;
-constexpr uint64 kCheckpointStagesDevedid = 0x3FEu;
+constexpr int32 kCreditsEnvNone = -1;
+constexpr uint64 kCreditsEnvCheckpointStages = 0x7FEu;
+constexpr uint64 kCreditsEnvCheckpointStagesDevedid = 0x3FEu;
 constexpr f64 kHurryTime = 5400.0;
 constexpr uint32 kKillingMoney = 60000;
 constexpr int32 kStat_Tonics = 7;
@@ -111,47 +111,47 @@ uint32 BeelineSum(const SaveData& slot) {
 
 const AchievementRow kAchievements[] = {
     {kAnyHero, [](const SaveData& s) { return s.fPlayTime <= kHurryTime; }, {31, 53, 71, 94}},
-    {kAnyHero, [](const SaveData& s) { return s.uSubWeaponCollected == 0; }, {30, kNone, kNone, kNone}},
+    {kAnyHero, [](const SaveData& s) { return s.uSubWeaponCollected == 0; }, {30, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kAnyHero, [](const SaveData& s) { return s.uGameCompleteCount > 0; }, {8, 48, 68, 88}},
-    {kAnyHero, [](const SaveData& s) { return (s.uCheckPointBreakAll & kCheckpointStages) == kCheckpointStages; },
-     {17, 54, kNone, kNone}},
+    {kAnyHero, [](const SaveData& s) { return (s.uCheckPointBreakAll & kCreditsEnvCheckpointStages) == kCreditsEnvCheckpointStages; },
+     {17, 54, kCreditsEnvNone, kCreditsEnvNone}},
     {kAnyHero,
-     [](const SaveData& s) { return (s.uCheckPointBreakAll & kCheckpointStagesDevedid) == kCheckpointStagesDevedid; },
-     {72, kNone, kNone, kNone}},
-    {kAnyHero, [](const SaveData& s) { return s.uMoneySpent == 0 && s.uGameCompleteCount == 0; }, {15, kNone, kNone, kNone}},
+     [](const SaveData& s) { return (s.uCheckPointBreakAll & kCreditsEnvCheckpointStagesDevedid) == kCreditsEnvCheckpointStagesDevedid; },
+     {72, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kAnyHero, [](const SaveData& s) { return s.uMoneySpent == 0 && s.uGameCompleteCount == 0; }, {15, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kAnyHero,
      [](const SaveData& s) {
          return s.uMoneySpent == 0 && s.uGameCompleteCount == 0 && s.uCoinCollectables >= s.CountStageCollectables();
      },
-     {51, kNone, kNone, kNone}},
-    {kAnyHero, [](const SaveData& s) { return s.uDeathPitCount == 0; }, {16, kNone, kNone, kNone}},
-    {kAnyHero, [](const SaveData& s) { return s.uDeathScreenCount == 0 && s.uDeathCount == 0; }, {14, kNone, kNone, kNone}},
-    {kHero_Devove, &NoDevoveItems, {52, kNone, kNone, kNone}},
-    {kHero_Devove, [](const SaveData& s) { return s.rStats[kStat_Tonics] == 0; }, {63, kNone, kNone, kNone}},
-    {kHero_Devedid, [](const SaveData& s) { return s.uPlayerHealthUpgrade == 0 && s.uPlayerMagicUpgrade == 0; },
-     {69, kNone, kNone, kNone}},
-    {kHero_Devedid,
+     {51, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kAnyHero, [](const SaveData& s) { return s.uDeathPitCount == 0; }, {16, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kAnyHero, [](const SaveData& s) { return s.uDeathScreenCount == 0 && s.uDeathCount == 0; }, {14, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Devove, &NoDevoveItems, {52, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Devove, [](const SaveData& s) { return s.rStats[kStat_Tonics] == 0; }, {63, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Devedid, [](const SaveData& s) { return s.uPlayerHealthUpgrade == 0 && s.uPlayerMagicUpgrade == 0; },
+     {69, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Devedid,
      [](const SaveData& s) {
          return s.uPlayerMoney >= kKillingMoney && s.rStats[kStat_Killing] <= 1 && s.uMapActionState == 0 &&
                 s.uGameCompleteCount == 0;
      },
-     {76, kNone, kNone, kNone}},
-    {kHero_Zova,
+     {76, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Zova,
      [](const SaveData& s) { return s.uPlayerHealthUpgrade == 0 && s.uPlayerMagicUpgrade == 0 && s.CountHeirlooms() == 0; },
-     {93, kNone, kNone, kNone}},
-    {kHero_Zova, [](const SaveData&) { ZovaDefines::CheckMapAchievement(); return false; }, {kNone, kNone, kNone, kNone}},
-    {kHero_Zova, [](const SaveData& s) { return s.uGameCompleteCount == 0 && BeelineSum(s) < kBeelineLimit; },
-     {92, kNone, kNone, kNone}},
+     {93, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Zova, [](const SaveData&) { ZovaDefines::CheckMapAchievement(); return false; }, {kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
+    {kCreditsEnvHero_Zova, [](const SaveData& s) { return s.uGameCompleteCount == 0 && BeelineSum(s) < kBeelineLimit; },
+     {92, kCreditsEnvNone, kCreditsEnvNone, kCreditsEnvNone}},
     {kAnyHero, [](const SaveData&) { return true; }, {0, 45, 65, 85}},
 };
 
 // The five backdrop effects of the first two campaigns, by their x.
-constexpr f32 kParticleX[CreditsEnv::kParticleCount] = {0.0f, 5.0f, -5.0f, 10.0f, -10.0f};
+constexpr f32 kCreditsEnvParticleX[CreditsEnv::kParticleCount] = {0.0f, 5.0f, -5.0f, 10.0f, -10.0f};
 
-f32 Unit() { return tbRandom::UnitF(); }
+f32 CreditsEnvUnit() { return tbRandom::UnitF(); }
 int32 RandomMod(int32 n) { return int32(tbRandom::Next() % uint32(n)); }
 
-bool IsChinese(int32 language) {
+bool CreditsEnvIsChinese(int32 language) {
     return language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional;
 }
 
@@ -188,12 +188,12 @@ bool VersionDraws(const char* cell, bool battle, uint32 hero) {
     const VersionTags t = ReadTags(cell);
     if (!t.gk && !t.dvk && !t.ddvk && !t.zvk && !t.cm) return true;
     if (battle) return t.cm;
-    return (t.gk && hero == kHero_Gorvin) || (t.dvk && hero == kHero_Devove) || (t.ddvk && hero == kHero_Devedid) ||
-           (t.zvk && hero == kHero_Zova);
+    return (t.gk && hero == kHero_Gorvin) || (t.dvk && hero == kCreditsEnvHero_Devove) || (t.ddvk && hero == kCreditsEnvHero_Devedid) ||
+           (t.zvk && hero == kCreditsEnvHero_Zova);
 }
 
 /// Without a sound device (or its scene) the screen stays silent.
-void PlaySound(tbSoundComponent& sound, tbSoundHandle& handle, int32 event, int32 scene) {
+void CreditsEnvPlaySound(tbSoundComponent& sound, tbSoundHandle& handle, int32 event, int32 scene) {
     const tbSoundManager& manager = tbSoundManager::GetInstance();
     if (!manager.IsInitialised() || scene >= manager.GetSceneCount()) return;
     sound.Play(handle, event, scene);
@@ -236,9 +236,9 @@ CreditsEnv::CreditsEnv() {
         if (m_bBattle) {
             assets->LoadPak("credits_roll_battle.pak", AssetManager::kPakGroup_Level);
             assets->LoadPak("battle_adventure.pak", AssetManager::kPakGroup_Level);
-        } else if (m_heroType == kHero_Devedid) {
+        } else if (m_heroType == kCreditsEnvHero_Devedid) {
             assets->LoadPak("credits_roll_ddvk.pak", AssetManager::kPakGroup_Level);
-        } else if (m_heroType == kHero_Zova) {
+        } else if (m_heroType == kCreditsEnvHero_Zova) {
             assets->LoadPak("credits_roll_zvk.pak", AssetManager::kPakGroup_Level);
             if (g_saveSlot.uFavoriteFairy != 0) {
                 assets->LoadPak("fairyGlade.pak", AssetManager::kPakGroup_Level);
@@ -254,13 +254,13 @@ CreditsEnv::CreditsEnv() {
     AddComponent(&m_roll, false);
     if (!m_bBattle) {
         tbSoundHandle music;
-        PlaySound(m_sound, music, kSound_Music, kSoundScene_Music);
+        CreditsEnvPlaySound(m_sound, music, kSound_Music, kCreditsEnvSoundScene_Music);
     }
     AddComponent(&m_sound, false);
 
     m_titleColor = GetTitleColor(m_heroType);
 
-    if (m_heroType == kHero_Zova && g_saveSlot.uFavoriteFairy != 0) {
+    if (m_heroType == kCreditsEnvHero_Zova && g_saveSlot.uFavoriteFairy != 0) {
         const gkCreditsHooks& hooks = gkCreditsHooks::Get();
         if (hooks.createFairy) {
             m_fairy.Set(hooks.createFairy(this, int32(g_saveSlot.uFavoriteFairy)));
@@ -302,7 +302,7 @@ CreditsEnv::CreditsEnv() {
 
     if (!m_bBattle) GrantAchievements();
     BuildBackdrop();
-    ControllerLight::SetColorAll(HeroTypeDefs::GetHeroDef(m_heroType).m_lightColor, kLightPriority);
+    ControllerLight::SetColorAll(HeroTypeDefs::GetHeroDef(m_heroType).m_lightColor, kCreditsEnvLightPriority);
 }
 
 CreditsEnv::~CreditsEnv() {
@@ -323,9 +323,9 @@ CreditsEnv::~CreditsEnv() {
         if (m_bBattle) {
             assets->UnloadPak("battle_adventure.pak");
             assets->UnloadPak("credits_roll_battle.pak");
-        } else if (m_heroType == kHero_Devedid) {
+        } else if (m_heroType == kCreditsEnvHero_Devedid) {
             assets->UnloadPak("credits_roll_ddvk.pak");
-        } else if (m_heroType == kHero_Zova) {
+        } else if (m_heroType == kCreditsEnvHero_Zova) {
             assets->UnloadPak("credits_roll_zvk.pak");
             if (m_bFairyLoaded) assets->UnloadPak("fairyGlade.pak");
         }
@@ -344,7 +344,7 @@ uint32 CreditsEnv::GetTitleColor(uint32 heroType) {
 
 int32 CreditsEnv::GetNextState(bool battle, uint32 heroType) {
     if (battle) return GAMESTATE_BATTLE_STORY_OUTRO;
-    return heroType == kHero_Devedid ? GAMESTATE_CINEMA_ENDING_LOCKET : GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST;
+    return heroType == kCreditsEnvHero_Devedid ? GAMESTATE_CINEMA_ENDING_LOCKET : GAMESTATE_CINEMA_ENDING_CAMPFIRE_POST;
 }
 
 bool CreditsEnv::CheckFastForward(const tbController* controller, f32* step) {
@@ -490,8 +490,8 @@ void CreditsEnv::BuildRoll() {
             } else if (IsEmpty(column)) {
                 flush();
             }
-            if (IsChinese(m_language) && std::strstr(text, kNudgedName)) offset.x += kChineseNudge;
-            tbTextComponent* t = AddRollText(text, colour, kAlignCentre, cursor + offset, depth);
+            if (CreditsEnvIsChinese(m_language) && std::strstr(text, kNudgedName)) offset.x += kChineseNudge;
+            tbTextComponent* t = AddRollText(text, colour, kCreditsEnvAlignCentre, cursor + offset, depth);
             if (end) m_pEndText = t;
             t->Update(0.0f);
             if (t->GetLineCount() > 1) {
@@ -505,11 +505,11 @@ void CreditsEnv::BuildRoll() {
         const char* animSeq = Cell(row, m_rColumns[kColumn_AnimSeq]);
         if (!IsEmpty(animRes) && !IsEmpty(animSeq)) {
             f32 correction = 0.0f;
-            const bool tall = m_language == kLanguage_Korean || IsChinese(m_language);
+            const bool tall = m_language == kLanguage_Korean || CreditsEnvIsChinese(m_language);
             if (tall) correction = -0.6f;
             else if (std::strcmp(animRes, "HUD/ddvkArmor.anb") == 0) correction = -0.2f;
             else if (m_language == kLanguage_JapaneseKanji) correction = -0.3f;
-            tbAnimComponent* anim = AddRollAnim(animRes, animSeq, cursor + tbVector3(0.0f, correction, 0.0f), kAnimDepth);
+            tbAnimComponent* anim = AddRollAnim(animRes, animSeq, cursor + tbVector3(0.0f, correction, 0.0f), kCreditsEnvAnimDepth);
             if (!m_pFirstAnim) m_pFirstAnim = anim;
             newLine = true;
         }
@@ -531,7 +531,7 @@ void CreditsEnv::GrantAchievements() {
         if (row.hero != kAnyHero && row.hero != m_heroType) continue;
         if (!row.earned(g_saveSlot)) continue;
         for (int32 index : row.indices) {
-            if (index != kNone) achievements->Unlock(index, 0.0f, false);
+            if (index != kCreditsEnvNone) achievements->Unlock(index, 0.0f, false);
         }
     }
 }
@@ -540,8 +540,8 @@ void CreditsEnv::PlaceStar(int32 i) {
     const int32 col = i % 12;
     const int32 row = i / 12;
     if (!m_rProps[i]) return;
-    m_rProps[i]->SetPosition(tbVector3(f32(col) * 4.0f + (Unit() * 6.0f - 3.0f) - 22.4f,
-                                       f32(row) * 4.0f + (Unit() * 6.0f - 3.0f) - 28.8f, 40.0f));
+    m_rProps[i]->SetPosition(tbVector3(f32(col) * 4.0f + (CreditsEnvUnit() * 6.0f - 3.0f) - 22.4f,
+                                       f32(row) * 4.0f + (CreditsEnvUnit() * 6.0f - 3.0f) - 28.8f, 40.0f));
 }
 
 void CreditsEnv::BuildBackdrop() {
@@ -561,8 +561,8 @@ void CreditsEnv::BuildBackdrop() {
         for (int32 i = 0; i < kShardCount; ++i) {
             const int32 col = i % 9;
             const int32 row = i / 9;
-            const f32 x = f32(col) * 6.0f + (Unit() * 6.0f - 3.0f) - 22.4f;
-            const f32 y = f32(row) * 6.0f + (Unit() * 6.0f - 3.0f) - 28.8f;
+            const f32 x = f32(col) * 6.0f + (CreditsEnvUnit() * 6.0f - 3.0f) - 22.4f;
+            const f32 y = f32(row) * 6.0f + (CreditsEnvUnit() * 6.0f - 3.0f) - 28.8f;
             tbAnimComponent* shard = worldAnim("effects/battleCreditsGlass.anb", kShards[RandomMod(4)], -1,
                                                tbVector3(x, y, 40.0f), 0.0f);
             const f32 sx = (tbRandom::Next() & 1) ? 1.0f : -1.0f;
@@ -570,13 +570,13 @@ void CreditsEnv::BuildBackdrop() {
             shard->SetScale(tbVector3(sx, sy, 1.0f));
             m_rPropTimers[i] = 0.0f;
             m_rPropClasses[i] = RandomMod(100);
-            m_rPropSpeeds[i] = Unit() * 9.0f + 1.0f;
-            shard->GetRenderObject().m_drawDepth = Unit() * 8.0f + 10.0f;
+            m_rPropSpeeds[i] = CreditsEnvUnit() * 9.0f + 1.0f;
+            shard->GetRenderObject().m_drawDepth = CreditsEnvUnit() * 8.0f + 10.0f;
             m_rProps[i] = shard;
         }
         return;
     }
-    if (m_heroType == kHero_Devedid) {
+    if (m_heroType == kCreditsEnvHero_Devedid) {
         m_pLocket = worldAnim("menus/creditsLocket.anb", "locketSit", -1, tbVector3(12.8f, -10.4f, 10.0f), 7.0f);
         m_pLocket->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
         m_pTower = worldAnim("menus/creditsTower.anb", "Default", -1, tbVector3(14.4f, -13.6f, 12.0f), 10.0f);
@@ -590,16 +590,16 @@ void CreditsEnv::BuildBackdrop() {
             PlaceStar(i);
             m_rPropTimers[i] = 0.0f;
             m_rPropClasses[i] = RandomMod(100);
-            star->GetRenderObject().m_drawDepth = Unit() * 8.0f + 10.0f;
+            star->GetRenderObject().m_drawDepth = CreditsEnvUnit() * 8.0f + 10.0f;
         }
         return;
     }
-    if (m_heroType == kHero_Gorvin || m_heroType == kHero_Devove) {
+    if (m_heroType == kHero_Gorvin || m_heroType == kCreditsEnvHero_Devove) {
         for (int32 k = 0; k < kParticleCount; ++k) {
-            const f32 x = kParticleX[k];
+            const f32 x = kCreditsEnvParticleX[k];
             tbParticleEffectComponent* effect = nullptr;
             tbVector3 offset;
-            if (m_heroType == kHero_Devove) {
+            if (m_heroType == kCreditsEnvHero_Devove) {
                 effect = ParticlePresets::CreditsBubbles(this, x);
                 offset = tbVector3(0.0f, -14.4f, x * 0.5f);
             } else {
@@ -641,15 +641,15 @@ void CreditsEnv::UpdateStars(f32 dt) {
         if (cls >= 41 && cls <= 49) PlaceStar(i);
         star->SetSpeed(0.0f);
         m_rPropClasses[i] = RandomMod(100);
-        m_rPropTimers[i] = Unit() * 8.0f + 2.0f;
+        m_rPropTimers[i] = CreditsEnvUnit() * 8.0f + 2.0f;
         const int32 fresh = m_rPropClasses[i];
         if (fresh >= 71 && fresh <= 79) {
-            star->GetRenderObject().m_drawDepth = Unit() * 8.0f + 10.0f;
+            star->GetRenderObject().m_drawDepth = CreditsEnvUnit() * 8.0f + 10.0f;
             PlaceStar(i);
         }
         if (fresh >= 31 && fresh <= 49) {
-            m_rPropTimers[i] = Unit() * 2.0f + 1.0f;
-            star->SetSpeed(Unit() * 0.2f + 0.1f);
+            m_rPropTimers[i] = CreditsEnvUnit() * 2.0f + 1.0f;
+            star->SetSpeed(CreditsEnvUnit() * 0.2f + 0.1f);
         }
     }
 }
@@ -661,16 +661,16 @@ void CreditsEnv::UpdateShards(f32 dt) {
         shard->SetVisible(true);
         m_rPropTimers[i] -= dt;
         if (m_rPropTimers[i] < 0.0f) {
-            shard->SetSpeed(Unit() * 0.4f + 0.8f);
+            shard->SetSpeed(CreditsEnvUnit() * 0.4f + 0.8f);
             m_rPropClasses[i] = RandomMod(100);
-            m_rPropTimers[i] = Unit() * 8.0f + 2.0f;
-            if (m_rPropClasses[i] >= 31 && m_rPropClasses[i] <= 49) m_rPropTimers[i] = Unit() * 2.0f + 1.0f;
+            m_rPropTimers[i] = CreditsEnvUnit() * 8.0f + 2.0f;
+            if (m_rPropClasses[i] >= 31 && m_rPropClasses[i] <= 49) m_rPropTimers[i] = CreditsEnvUnit() * 2.0f + 1.0f;
         }
         tbVector3 at = shard->GetPosition();
         at.y += m_rPropSpeeds[i] * dt;
         if (at.y > 12.0f) {
-            m_rPropSpeeds[i] = Unit() * 7.0f + 1.0f;
-            at.x = (Unit() * 6.0f - 3.0f) + f32(i % 9) * 6.0f - 22.4f;
+            m_rPropSpeeds[i] = CreditsEnvUnit() * 7.0f + 1.0f;
+            at.x = (CreditsEnvUnit() * 6.0f - 3.0f) + f32(i % 9) * 6.0f - 22.4f;
             at.y = -12.0f;
         }
         shard->SetPosition(at);
@@ -683,10 +683,10 @@ void CreditsEnv::UpdateGlass() {
         if (m_pGlassBreak->GetLoopsRemaining() == 0) {
             GiveBattleRewards();
             tbSoundHandle handle;
-            PlaySound(m_sound, handle, 184, 0);
-            PlaySound(m_sound, handle, 182, 0);
+            CreditsEnvPlaySound(m_sound, handle, 184, 0);
+            CreditsEnvPlaySound(m_sound, handle, 182, 0);
             if (m_pCamera) m_pCamera->AddShake(8.0f, 0.4f);
-            PlaySound(m_sound, handle, kSound_Music, kSoundScene_Music);
+            CreditsEnvPlaySound(m_sound, handle, kSound_Music, kCreditsEnvSoundScene_Music);
             m_pGlassBreak->SetVisible(false);
         } else {
             const int32 frame = m_pGlassBreak->GetFrame();
@@ -694,17 +694,17 @@ void CreditsEnv::UpdateGlass() {
                 tbSoundHandle handle;
                 if (m_pCamera) m_pCamera->AddShake(3.0f, 0.15f);
                 switch (m_glassHits) {
-                    case 7: PlaySound(m_sound, handle, 181, 0); break;
+                    case 7: CreditsEnvPlaySound(m_sound, handle, 181, 0); break;
                     case 4:
                         if (m_pCamera) m_pCamera->AddShake(8.0f, 0.15f);
                         break;
                     case 2:
                         if (m_pCamera) m_pCamera->AddShake(5.0f, 0.25f);
-                        PlaySound(m_sound, handle, 346, 0);
-                        PlaySound(m_sound, handle, 180, 0);
-                        PlaySound(m_sound, handle, 173, 0);
+                        CreditsEnvPlaySound(m_sound, handle, 346, 0);
+                        CreditsEnvPlaySound(m_sound, handle, 180, 0);
+                        CreditsEnvPlaySound(m_sound, handle, 173, 0);
                         break;
-                    default: PlaySound(m_sound, handle, 172, 0); break;
+                    default: CreditsEnvPlaySound(m_sound, handle, 172, 0); break;
                 }
                 ++m_glassHits;
             }
@@ -746,12 +746,12 @@ void CreditsEnv::Update(float dt) {
         }
         UpdateShards(dt);
     }
-    if (m_heroType == kHero_Devedid && !m_bBattle) UpdateStars(dt);
+    if (m_heroType == kCreditsEnvHero_Devedid && !m_bBattle) UpdateStars(dt);
     if (m_pCamera) m_pCamera->Update(dt);
 
     CullTexts();
 
-    if (m_pFirstAnim && m_heroType == kHero_Zova) {
+    if (m_pFirstAnim && m_heroType == kCreditsEnvHero_Zova) {
         if (m_totalTime < kShineAt && kShineAt <= m_totalTime + dt) {
             m_pFirstAnim->PlaySequence("shine", 1, 1.0f, true);
         } else if (m_pFirstAnim->GetLoopsRemaining() == 0 && m_pFirstAnim->HasFinished("shine")) {
@@ -764,7 +764,7 @@ void CreditsEnv::Update(float dt) {
 
     if (m_phase == kPhase_Wait) {
         m_phaseTime += s;
-        if (m_heroType == kHero_Zova && m_phaseTime > kHornsAfter) SpawnHorns();
+        if (m_heroType == kCreditsEnvHero_Zova && m_phaseTime > kHornsAfter) SpawnHorns();
         if (m_phaseTime > wait) m_phase = kPhase_Scroll;
     } else if (m_phase == kPhase_Scroll) {
         tbVector3 at = m_roll.GetPosition();
@@ -806,8 +806,8 @@ void CreditsEnv::Update(float dt) {
 void CreditsEnv::Finish() {
     if (tbGameFlow::IsChangingState()) return;
     m_skip.m_enabled = false;
-    auto* in = new tbGameFlowTransitionFade(kFadeInKind, kFadeInTime, 0.0f);
-    auto* out = new tbGameFlowTransitionFade(kFadeOutKind, kFadeOutTime, kFadeOutDelay);
+    auto* in = new tbGameFlowTransitionFade(kCreditsEnvFadeInKind, kFadeInTime, 0.0f);
+    auto* out = new tbGameFlowTransitionFade(kCreditsEnvFadeOutKind, kCreditsEnvFadeOutTime, kFadeOutDelay);
     tbGameFlow::ChangeStateWithTransitions(GetNextState(m_bBattle, m_heroType), in, out);
 }
 

@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr uint32 kHero_Devedid = 2;
-constexpr uint32 kHero_Zova = 3;
+constexpr uint32 kCreditsStatsHero_Devedid = 2;
+constexpr uint32 kCreditsStatsHero_Zova = 3;
 constexpr uint32 kAlign_Left = 17;
 constexpr uint32 kAlign_Right = 18;
 constexpr uint32 kAlign_Centre = 20;
 constexpr uint32 kAlign_NameCell = 81;
 constexpr uint32 kAlign_MapHeader = 84;
-constexpr f32 kLine = 1.6f;
+constexpr f32 kCreditsStatsLine = 1.6f;
 constexpr f32 kNameX = -18.0f;
 constexpr f32 kDeathsX = 2.0f;
 constexpr f32 kHaulX = 11.0f;
@@ -55,8 +55,8 @@ constexpr int32 kZovaMapHeaders[] = {0, 12, 27, 38};
 constexpr int32 kZovaNeverListed[] = {11, 26, 37, 42, 43};
 constexpr int32 kZovaLastCounted = 44;
 constexpr const char* kZovaMapTitles[] = {"zova_map1_title", "zova_map2_title", "zova_map3_title", "zova_map4_title"};
-constexpr uint64 kCheckpointStages = 0x7FEu;
-constexpr uint64 kCheckpointStagesDevedid = 0x3FEu;
+constexpr uint64 kCreditsStatsCheckpointStages = 0x7FEu;
+constexpr uint64 kCreditsStatsCheckpointStagesDevedid = 0x3FEu;
 
 constexpr const char* kFairySpeakers[] = {
     "Fairy_GorK",         "Fairy_DvK",          "Fairy_DdvK",        "Fairy_ZVK",          "Fairy_E",
@@ -75,7 +75,7 @@ constexpr int32 kArcadeRewards[CreditsStats::kArcadeRewardCount] = {36, 4,  7, 5
 
 bool s_toldStageNames = false;
 
-bool IsChinese(int32 language) {
+bool CreditsStatsIsChinese(int32 language) {
     return language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional;
 }
 
@@ -143,7 +143,7 @@ void CreditsStats::FormatArcadeTime(f64 seconds, char* out, size_t size) {
 }
 
 int32 CreditsStats::GetStageOrder(uint32 heroType, int32* order) {
-    if (heroType == kHero_Zova) {
+    if (heroType == kCreditsStatsHero_Zova) {
         for (int32 k = 0; k < kZovaStages; ++k) order[k] = k;
         for (int32 s : kZovaNeverListed) order[s] = kNoStage;
         return kZovaStages;
@@ -151,7 +151,7 @@ int32 CreditsStats::GetStageOrder(uint32 heroType, int32* order) {
     for (int32 k = 0; k < kCampaignStages; ++k) order[k] = k;
     order[2] = 7;
     order[7] = 2;
-    if (heroType == kHero_Devedid) {
+    if (heroType == kCreditsStatsHero_Devedid) {
         order[9] = 10;
         order[10] = 12;
         order[11] = 9;
@@ -223,13 +223,13 @@ void CreditsStats::BuildBattleStats(CreditsEnv& env, tbVector3* cursor) {
     tbVector3& c = *cursor;
     const int32 language = env.GetLanguage();
     Formatted(env, "%s", {Text(env, "credits_stats_title_bm")}, env.GetTitleColor(), kAlign_Centre, At(c, 0.0f));
-    c.y -= kLine;
+    c.y -= kCreditsStatsLine;
     Cell(env, Text(env, "credits_stats_stage"), kHeaderColor, kAlign_Left, At(c, kNameX));
     Cell(env, Text(env, "credits_stats_deaths"), kHeaderColor, kAlign_Right, At(c, kDeathsX));
     Cell(env, Text(env, "credits_stats_kos"), kHeaderColor, kAlign_Right, At(c, kHaulX));
     Cell(env, Text(env, "credits_stats_time"), kHeaderColor, kAlign_Right, At(c, kTimeX));
     c.y -= 3.2f;
-    const f32 lift = language == kLanguage_Korean ? -0.2f : (IsChinese(language) ? -0.5f : 0.0f);
+    const f32 lift = language == kLanguage_Korean ? -0.2f : (CreditsStatsIsChinese(language) ? -0.5f : 0.0f);
     uint64 deaths = 0, kos = 0;
     char time[32];
     for (int32 i = 0; i < BattleArcadeRecord::kStageCount; ++i) {
@@ -257,8 +257,8 @@ void CreditsStats::BuildBattleStats(CreditsEnv& env, tbVector3* cursor) {
         Cell(env, time, colour, kAlign_Right, At(c, kTimeX));
         deaths += stage.deaths;
         kos += stage.kos;
-        c.y -= kLine;
-        if (wraps) c.y -= kLine;
+        c.y -= kCreditsStatsLine;
+        if (wraps) c.y -= kCreditsStatsLine;
     }
     c.y -= 3.2f;
     Formatted(env, Text(env, "credits_stats_totaldeaths"), {deaths}, kWhite, kAlign_Centre, At(c, 0.0f));
@@ -274,13 +274,13 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
     tbVector3& c = *cursor;
     const SaveData& slot = g_saveSlot;
     const uint32 t = slot.uPlayerType;
-    const bool king = t == kHero_Zova;
+    const bool king = t == kCreditsStatsHero_Zova;
     const int32 language = env.GetLanguage();
 
-    const char* titleKey = t == kHero_Devedid ? "credits_stats_title_ddvk" : (king ? "credits_stats_title_zvk" : "credits_stats_title");
+    const char* titleKey = t == kCreditsStatsHero_Devedid ? "credits_stats_title_ddvk" : (king ? "credits_stats_title_zvk" : "credits_stats_title");
     Formatted(env, slot.uGameCompleteCount > 0 ? "%s +" : "%s", {Text(env, titleKey)}, env.GetTitleColor(), kAlign_Centre,
               At(c, 0.0f));
-    c.y -= kLine;
+    c.y -= kCreditsStatsLine;
     Cell(env, Text(env, "credits_stats_stage"), kHeaderColor, kAlign_Left, At(c, kNameX));
     Cell(env, Text(env, "credits_stats_deaths"), kHeaderColor, kAlign_Right, At(c, kDeathsX));
     Cell(env, Text(env, "credits_stats_haul"), kHeaderColor, kAlign_Right, At(c, kHaulX));
@@ -289,19 +289,19 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
 
     int32 order[kMaxStages];
     const int32 positions = GetStageOrder(t, order);
-    const f32 nameBox = IsChinese(language) ? kNameBoxChinese : kNameBox;
-    const f32 lift = language == kLanguage_Korean ? -0.2f : (IsChinese(language) ? -0.4f : 0.0f);
-    const uint64 checkpointStages = t == kHero_Devedid ? kCheckpointStagesDevedid : kCheckpointStages;
+    const f32 nameBox = CreditsStatsIsChinese(language) ? kNameBoxChinese : kNameBox;
+    const f32 lift = language == kLanguage_Korean ? -0.2f : (CreditsStatsIsChinese(language) ? -0.4f : 0.0f);
+    const uint64 checkpointStages = t == kCreditsStatsHero_Devedid ? kCreditsStatsCheckpointStagesDevedid : kCreditsStatsCheckpointStages;
     int32 listed = 0;
     char time[32];
     for (int32 k = 0; k < positions; ++k) {
         const int32 header = king ? GetMapHeader(k) : -1;
         if (header >= 0) {
-            if (header > 0) c.y -= kLine;
+            if (header > 0) c.y -= kCreditsStatsLine;
             const bool wraps = NameCell(env, Text(env, kZovaMapTitles[header]), kHeaderColor, kAlign_MapHeader, At(c, 0.0f),
                                         kMapHeaderBox);
-            c.y -= kLine;
-            if (wraps) c.y -= kLine;
+            c.y -= kCreditsStatsLine;
+            if (wraps) c.y -= kCreditsStatsLine;
         }
         const int32 s = order[k];
         if (s == kNoStage) continue;
@@ -320,10 +320,10 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
         Formatted(env, "%u", {slot.rStageMoney[s]}, colour, kAlign_Right, At(c, kHaulX));
         FormatStageTime(slot.rStageTimes[s], time, sizeof(time));
         Cell(env, time, colour, kAlign_Right, At(c, kTimeX));
-        c.y -= kLine;
-        if (wraps) c.y -= kLine;
+        c.y -= kCreditsStatsLine;
+        if (wraps) c.y -= kCreditsStatsLine;
     }
-    c.y -= kLine;
+    c.y -= kCreditsStatsLine;
 
     if (king) {
         const uint32 uncleared = CountZovaUncleared(slot);
@@ -334,7 +334,7 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
         }
     }
 
-    if (t == kHero_Devedid) {
+    if (t == kCreditsStatsHero_Devedid) {
         const int32 curio = GetFavoriteCurio(slot);
         char text[kTextBuffer];
         if (curio < 0) {
@@ -354,7 +354,7 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
         Cell(env, Text(env, "credits_stats_total_card_won"), kWhite, kAlign_Right, At(c, kDeathsX));
         Cell(env, Text(env, "credits_stats_total_card_lost"), kWhite, kAlign_Right, At(c, kHaulX));
         Cell(env, Text(env, "credits_stats_total_card_draw"), kWhite, kAlign_Right, At(c, kTimeX));
-        c.y -= kLine;
+        c.y -= kCreditsStatsLine;
         Cell(env, Text(env, "credits_stats_total_card"), kWhite, kAlign_Left, At(c, kNameX));
         Formatted(env, "%u", {slot.rStats[kStat_CardsWon]}, kWhite, kAlign_Right, At(c, kDeathsX));
         Formatted(env, "%u", {slot.rStats[kStat_CardsLost]}, kWhite, kAlign_Right, At(c, kHaulX));
@@ -377,7 +377,7 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
         }
     }
 
-    const f32 step = king ? kLine : 3.2f;
+    const f32 step = king ? kCreditsStatsLine : 3.2f;
     const uint64 deaths = PlayerUtil::IsCoop() ? slot.uDeathCount : uint64(slot.rStats[kStat_Deaths]);
     Formatted(env, Text(env, "credits_stats_totaldeaths"), {deaths}, kWhite, kAlign_Centre, At(c, 0.0f));
     c.y -= step;
@@ -391,21 +391,21 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
     const f32 item = slot.GetCompletion();
     Formatted(env, Text(env, king ? "credits_stats_itemcompletion" : "credits_stats_totalcompletion"),
               {int32(std::isfinite(item) ? item * 100.0f : 0.0f)}, kWhite, kAlign_Centre, At(c, 0.0f));
-    c.y -= kLine;
+    c.y -= kCreditsStatsLine;
     if (king) {
         const f32 map = ZovaDefines::GetMapCompletion();
         const f32 card = ZovaDefines::GetCardCompletion();
         Formatted(env, Text(env, "credits_stats_map"), {int32(map * 100.0f)}, kWhite, kAlign_Centre, At(c, 0.0f));
-        c.y -= kLine;
+        c.y -= kCreditsStatsLine;
         Formatted(env, Text(env, "credits_stats_cardcompletion"), {int32(card * 100.0f)}, kWhite, kAlign_Centre, At(c, 0.0f));
-        c.y -= kLine;
+        c.y -= kCreditsStatsLine;
         auto unit = [](f32 v) { return v < 1.0f ? v : 1.0f; };
         const int32 total = int32((unit(item) + unit(map) + unit(card)) / 3.0f * 100.0f);
         char text[kTextBuffer];
         TextFormat::Format(text, sizeof(text), Text(env, "credits_stats_zvk_totalcompletion"), {total});
         if (ZovaDefines::IsAbilityOwned(kAbility_Crowned)) std::strncat(text, "+", sizeof(text) - std::strlen(text) - 1);
         Cell(env, text, kWhite, kAlign_Centre, At(c, 0.0f));
-        c.y -= kLine;
-        c.y -= kLine;
+        c.y -= kCreditsStatsLine;
+        c.y -= kCreditsStatsLine;
     }
 }

@@ -30,14 +30,14 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr uint32 kAlignCentre = 4;
+constexpr const char* kDeathMenuEnvFont = "fonts/pressStart_8.fnt";
+constexpr const char* kDeathMenuEnvStrings = "loctext/menus.stb";
+constexpr uint32 kDeathMenuEnvAlignCentre = 4;
 constexpr uint32 kAlignMiddle = 12;
-constexpr uint32 kHero_Reaper = 2;
-constexpr uint32 kHero_King = 3;
+constexpr uint32 kDeathMenuEnvHero_Reaper = 2;
+constexpr uint32 kDeathMenuEnvHero_King = 3;
 constexpr int32 kSound_ChallengeMusic = 47;
-constexpr int32 kLightPriority = 5;
+constexpr int32 kDeathMenuEnvLightPriority = 5;
 constexpr int32 kLightPaletteColour = 4;
 constexpr f32 kPathStep = 1.6f;
 constexpr f32 kPathZ = 4.0f;
@@ -46,13 +46,13 @@ constexpr int32 kRespawn_PastLast = -2;
 constexpr int32 kRespawn_Arrived = -3;
 constexpr uint32 kCurve_Move = 1;
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 DeathMenuEnvLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
-bool PaletteOverride() { return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive(); }
+bool DeathMenuEnvPaletteOverride() { return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive(); }
 
 tbTextComponent* MakeText(tbRenderPass* pass, const char* text, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(pass, kFont, text, kWhite, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(pass, kDeathMenuEnvFont, text, kWhite, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     t->SetPosition(at);
     return t;
 }
@@ -72,8 +72,8 @@ DeathMenuEnv::DeathMenuEnv() {
     ++g_saveSlot.uDeathScreenCount;
     ++g_saveSlot.rStats[2];
     tbRenderPass::SetScreenClearColor(kBlack);
-    m_strings.Load(kStrings, Language());
-    m_king = g_saveSlot.uPlayerType == kHero_King;
+    m_strings.Load(kDeathMenuEnvStrings, DeathMenuEnvLanguage());
+    m_king = g_saveSlot.uPlayerType == kDeathMenuEnvHero_King;
     if (m_king && AssetManager::Exists()) AssetManager::GetInstance()->LoadPak(kKingPak, AssetManager::kPakGroup_Level);
 
     BuildName();
@@ -125,7 +125,7 @@ const char* DeathMenuEnv::Text(const char* key) const {
 }
 
 void DeathMenuEnv::BuildName() {
-    const int32 language = Language();
+    const int32 language = DeathMenuEnvLanguage();
     f32 y = 7.2f;
     if (language == kLanguage_JapaneseKanji) y = 7.4f;
     if (language == kLanguage_Korean || language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) y = 7.5f;
@@ -135,8 +135,8 @@ void DeathMenuEnv::BuildName() {
     char own[sizeof(g_saveSlot.m_rPlayerName) + 1] = {};
     std::memcpy(own, g_saveSlot.m_rPlayerName, sizeof(g_saveSlot.m_rPlayerName));
     if (own[0]) name = own;
-    if (hero == kHero_Reaper && PaletteOverride()) name = Text("defaultName_redirav");
-    m_pNameText = MakeText(&passHud, name, kAlignCentre, tbVector3(0.0f, y + 2.4f, 0.0f));
+    if (hero == kDeathMenuEnvHero_Reaper && DeathMenuEnvPaletteOverride()) name = Text("defaultName_redirav");
+    m_pNameText = MakeText(&passHud, name, kDeathMenuEnvAlignCentre, tbVector3(0.0f, y + 2.4f, 0.0f));
     m_pNameText->SetDepth(-3.0f);
     AddComponent(m_pNameText, true);
 }
@@ -148,7 +148,7 @@ void DeathMenuEnv::BuildIcons() {
     for (int32 i = 0; i < kMaxPlayers && i < players; ++i) {
         const char* marker = BodySwap::GetVariantPathByName(HeroTypeDefs::GetMapMarkerAnim(hero), i);
         tbAnimComponent* icon = MakeAnim(marker, "idle", tbVector3(), -4.0f);
-        const uint32 armor = PaletteOverride() ? 0u : g_saveSlot.uPlayerArmor;
+        const uint32 armor = DeathMenuEnvPaletteOverride() ? 0u : g_saveSlot.uPlayerArmor;
         const int32 palette = HeroTypeDefs::GetPaletteIndex(hero, armor, i, true, -1);
         MenuAnim::SetPalette(icon, palette);
         AddComponent(icon, true);
@@ -157,7 +157,7 @@ void DeathMenuEnv::BuildIcons() {
         if (PaletteManager::Exists()) {
             PaletteManager* palettes = PaletteManager::GetInstance();
             const tbTexture* texture = palettes->GetPalette(palette, true);
-            if (texture) ControllerLight::SetColorAll(ObjectUtil::GetPaletteColor(texture, f32(kLightPaletteColour), 0.0f), kLightPriority);
+            if (texture) ControllerLight::SetColorAll(ObjectUtil::GetPaletteColor(texture, f32(kLightPaletteColour), 0.0f), kDeathMenuEnvLightPriority);
         }
     }
     LayoutPlayerIcons(-5.2f, 1.2f, 0.0f);
@@ -168,13 +168,13 @@ void DeathMenuEnv::BuildMoney() {
     m_pMoneyIcon = MakeAnim(def.m_hudAnim, def.m_moneyIcon, tbVector3(), 0.0f);
     AddComponent(m_pMoneyIcon, true);
     const int32 money = g_saveSlot.uPlayerMoney > uint32(kMoneyCap) ? kMoneyCap : int32(g_saveSlot.uPlayerMoney);
-    m_pMoneyText = MakeText(&passHud, "", kAlignCentre, tbVector3(0.0f, 8.4f, 0.0f));
+    m_pMoneyText = MakeText(&passHud, "", kDeathMenuEnvAlignCentre, tbVector3(0.0f, 8.4f, 0.0f));
     m_pMoneyText->SetTextF(" %i", money);
     AddComponent(m_pMoneyText, true);
     m_pMoneyText->Update(0.0f);
     const tbVector3 at = m_pMoneyText->GetPosition();
     m_pMoneyIcon->SetPosition(at + tbVector3(0.4f - m_pMoneyText->GetTextWidth() * 0.5f, -0.8f, 0.0f));
-    m_pMoneyText->SetPosition(at + tbVector3(0.0f, Language() == kLanguage_JapaneseKanji ? 0.2f : 0.0f, 0.0f));
+    m_pMoneyText->SetPosition(at + tbVector3(0.0f, DeathMenuEnvLanguage() == kLanguage_JapaneseKanji ? 0.2f : 0.0f, 0.0f));
 }
 
 void DeathMenuEnv::BuildMoneyBags() {
@@ -190,11 +190,11 @@ void DeathMenuEnv::BuildMoneyBags() {
         return;
     }
     if (count <= 0) return;
-    const int32 language = Language();
+    const int32 language = DeathMenuEnvLanguage();
     f32 y = -1.0f;
     if (language == kLanguage_Korean) y = -0.8f;
     if (language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) y = -0.6f;
-    m_pMessageText = MakeText(&passHud, Text("death_recover"), coop ? kAlignCentre : 0u, tbVector3(coop ? 0.0f : -2.4f, y, 0.0f));
+    m_pMessageText = MakeText(&passHud, Text("death_recover"), coop ? kDeathMenuEnvAlignCentre : 0u, tbVector3(coop ? 0.0f : -2.4f, y, 0.0f));
     m_pMessageText->SetVisible(false);
     AddComponent(m_pMessageText, true);
     m_recoverDelay = kRecoverDelay;

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kIconBundle = "HUD/HUD.anb";
+constexpr const char* kDeathMoneyDisplayFont = "fonts/pressStart_8.fnt";
+constexpr const char* kDeathMoneyDisplayIconBundle = "HUD/HUD.anb";
 constexpr const char* kIconSequence = "profileMoney";
-constexpr uint32 kAlignCentre = 4;
+constexpr uint32 kDeathMoneyDisplayAlignCentre = 4;
 
-bool PaletteOverride() { return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive(); }
+bool DeathMoneyDisplayPaletteOverride() { return PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive(); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void DeathMoneyDisplay::AddBag(const LostMoneyRecord& record) {
     const int32 k = m_bagCount;
     const f32 y = m_origin.y - 2.4f * f32(k);
     // The bag belongs to the hero who died; under a palette override the first hero's look.
-    const uint32 hero = PaletteOverride() ? 0u : g_saveSlot.uPlayerType;
+    const uint32 hero = DeathMoneyDisplayPaletteOverride() ? 0u : g_saveSlot.uPlayerType;
     tbAnimComponent* bag = new tbAnimComponent(&passHud);
     if (MenuAnim::Load(bag, HeroTypeDefs::GetHeroDef(hero).m_moneyBagAnim)) {
         bag->PlaySequence(MoneyBagPickup::GetBagSequence(record.m_amount), 1, 1.0f, true);
@@ -48,7 +48,7 @@ void DeathMoneyDisplay::AddBag(const LostMoneyRecord& record) {
     m_rBags[k] = bag;
 
     tbAnimComponent* icon = new tbAnimComponent(&passHud);
-    if (MenuAnim::Load(icon, kIconBundle)) icon->PlaySequence(kIconSequence, -1, 1.0f, true);
+    if (MenuAnim::Load(icon, kDeathMoneyDisplayIconBundle)) icon->PlaySequence(kIconSequence, -1, 1.0f, true);
     icon->SetPosition(tbVector3(m_origin.x - 2.2f, y + 0.2f, 0.0f));
     icon->SetVisible(false);
     AddComponent(icon, true);
@@ -56,7 +56,7 @@ void DeathMoneyDisplay::AddBag(const LostMoneyRecord& record) {
 
     const f32 lift = tbPlatform::GetInstance().GetLanguage() == kLanguage_JapaneseKanji ? 0.2f : 0.0f;
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passHud, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(&passHud, kDeathMoneyDisplayFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kDeathMoneyDisplayAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text->SetTextF("%i", int32(record.m_amount));
     text->SetPosition(tbVector3(m_origin.x - 1.8f, y + 1.0f + lift, 0.0f));
     text->SetVisible(false);

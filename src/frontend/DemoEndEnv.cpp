@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr int32 kDemoModeFlag = 233;
-constexpr int32 kDemoType_Versus = 7;
-constexpr uint32 kHero_Devove = 1;
-constexpr f32 kParticleX[DemoEndEnv::kParticleCount] = {0.0f, 5.0f, -5.0f, 10.0f, -10.0f};
-constexpr const char* kLeaveButtons[] = {"buttonA", "start", "buttonB", "buttonC"};
+constexpr int32 kDemoEndEnvDemoModeFlag = 233;
+constexpr int32 kDemoEndEnvDemoType_Versus = 7;
+constexpr uint32 kDemoEndEnvHero_Devove = 1;
+constexpr f32 kDemoEndEnvParticleX[DemoEndEnv::kParticleCount] = {0.0f, 5.0f, -5.0f, 10.0f, -10.0f};
+constexpr const char* kDemoEndEnvLeaveButtons[] = {"buttonA", "start", "buttonB", "buttonC"};
 
 struct TitleRow {
     uint32 lastCampaign;
@@ -64,11 +64,11 @@ DemoEndEnv::DemoEndEnv(bool upsell) : m_bUpsell(upsell) {
         if (sequence) ObjectUtil::PlayAnimLocalized(m_pTitle, sequence, -1, 1.0f, true);
     }
 
-    const bool bubbles = g_saveSlot.uPlayerType == kHero_Devove;
+    const bool bubbles = g_saveSlot.uPlayerType == kDemoEndEnvHero_Devove;
     for (int32 k = 0; k < kParticleCount; ++k) {
         ParticleSlot& slot = m_rParticles[k];
         slot.bubbles = bubbles;
-        slot.offset = tbVector3(0.0f, bubbles ? -14.4f : -12.0f, kParticleX[k] * 0.5f);
+        slot.offset = tbVector3(0.0f, bubbles ? -14.4f : -12.0f, kDemoEndEnvParticleX[k] * 0.5f);
         if (bubbles) slot.effect = ParticlePresets::CreditsBubbles(this, 0.0f);
         if (!slot.effect) {
             static bool s_logged = false;
@@ -96,7 +96,7 @@ const char* DemoEndEnv::GetTitleSequence(uint32 lastCampaign, bool* versus) {
     for (const TitleRow& row : kTitles) {
         if (row.lastCampaign == lastCampaign) return row.present() ? row.sequence : nullptr;
     }
-    const bool versusDemo = g_sessionManager.IsFlagSet(kDemoModeFlag) && g_sessionManager.GetDemoType() == kDemoType_Versus;
+    const bool versusDemo = g_sessionManager.IsFlagSet(kDemoEndEnvDemoModeFlag) && g_sessionManager.GetDemoType() == kDemoEndEnvDemoType_Versus;
     if (Game::IsVersusEdition() || versusDemo) {
         if (versus) *versus = true;
         return "title_battle";
@@ -109,7 +109,7 @@ void DemoEndEnv::Update(float dt) {
     if (m_time > kInputFrom && !tbGameFlow::IsChangingState()) {
         const tbController* one = tbInput::GetControllerForPlayer(0);
         bool pressed = m_time >= kLeaveAfter;
-        for (const char* button : kLeaveButtons) pressed = pressed || (one && one->ActionPressed(button) != 0.0f);
+        for (const char* button : kDemoEndEnvLeaveButtons) pressed = pressed || (one && one->ActionPressed(button) != 0.0f);
         if (pressed) {
             if (m_bUpsell) {
                 // The demo end state plays the same music on.

@@ -23,14 +23,14 @@
 
 namespace {
 
-constexpr uint32 kTitleColour = 0xFF0038FCu;
+constexpr uint32 kDemoSelectEnvTitleColour = 0xFF0038FCu;
 constexpr uint32 kOptionColour = 0xFFFCC038u;
 constexpr uint32 kReturnColour = 0xFF404040u;
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr f32 kBoxWidth = 32.0f;
-constexpr f32 kSpacing = 0.4f;
-constexpr int32 kBlinkFrames = 12;
+constexpr const char* kDemoSelectEnvFont = "fonts/pressStart_8.fnt";
+constexpr const char* kDemoSelectEnvStrings = "loctext/menus.stb";
+constexpr f32 kDemoSelectEnvBoxWidth = 32.0f;
+constexpr f32 kDemoSelectEnvSpacing = 0.4f;
+constexpr int32 kDemoSelectEnvBlinkFrames = 12;
 
 struct OptionRow {
     const char* key;
@@ -50,14 +50,14 @@ constexpr OptionRow kOptions[DemoSelectEnv::kOptionCount] = {
 };
 constexpr int32 kOption_Versus = 7;
 
-tbTextComponent* MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
+tbTextComponent* DemoSelectEnvMakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kFont, text, colour, true, kBoxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passMenu, kDemoSelectEnvFont, text, colour, true, kDemoSelectEnvBoxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     t->SetPosition(at);
     return t;
 }
 
-bool Pressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
+bool DemoSelectEnvPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
 
 }  // namespace
 
@@ -68,10 +68,10 @@ DemoSelectEnv::DemoSelectEnv() {
     AddComponent(m_pCursor, true);
     g_sessionManager.SetDemoType(0);
     tbPlatform& platform = tbPlatform::GetInstance();
-    m_strings.Load(kStrings, platform.GetLanguage());
+    m_strings.Load(kDemoSelectEnvStrings, platform.GetLanguage());
 
-    m_pTitleText = MakeText(Text("demo_selection_title"), kTitleColour, 12, tbVector3(0.0f, 8.8f, 0.0f));
-    m_pTitleText->SetSpacing(kSpacing);
+    m_pTitleText = DemoSelectEnvMakeText(Text("demo_selection_title"), kDemoSelectEnvTitleColour, 12, tbVector3(0.0f, 8.8f, 0.0f));
+    m_pTitleText->SetSpacing(kDemoSelectEnvSpacing);
     AddComponent(m_pTitleText, true);
 
     bool first = true;
@@ -80,7 +80,7 @@ DemoSelectEnv::DemoSelectEnv() {
         if (!IsOptionOffered(i)) continue;
         if (first) g_sessionManager.SetDemoType(i);
         first = false;
-        tbTextComponent* text = MakeText(Text(kOptions[i].key), kOptionColour, 17, tbVector3(0.0f, 7.8f - 1.5f * f32(k), 0.0f));
+        tbTextComponent* text = DemoSelectEnvMakeText(Text(kOptions[i].key), kOptionColour, 17, tbVector3(0.0f, 7.8f - 1.5f * f32(k), 0.0f));
         AddComponent(text, true);
         text->Update(0.0f);
         text->SetColor(kOptions[i].colour);
@@ -92,14 +92,14 @@ DemoSelectEnv::DemoSelectEnv() {
     m_pCursor->Update(0.0f);
 
     m_language = platform.GetLanguage();
-    m_pReturnText = MakeText(Text("demo_selection_return"), kReturnColour, 36, tbVector3(0.0f, -12.0f, 0.0f));
-    m_pReturnText->SetSpacing(kSpacing);
+    m_pReturnText = DemoSelectEnvMakeText(Text("demo_selection_return"), kReturnColour, 36, tbVector3(0.0f, -12.0f, 0.0f));
+    m_pReturnText->SetSpacing(kDemoSelectEnvSpacing);
     AddComponent(m_pReturnText, true);
-    m_pLanguageText = MakeText("", kWhite, 1, tbVector3(0.0f, -7.0f, 0.0f));
-    m_pLanguageText->SetSpacing(kSpacing);
+    m_pLanguageText = DemoSelectEnvMakeText("", kWhite, 1, tbVector3(0.0f, -7.0f, 0.0f));
+    m_pLanguageText->SetSpacing(kDemoSelectEnvSpacing);
     AddComponent(m_pLanguageText, true);
-    m_pTimeText = MakeText("", kWhite, 1, tbVector3(0.0f, -5.5f, 0.0f));
-    m_pTimeText->SetSpacing(kSpacing);
+    m_pTimeText = DemoSelectEnvMakeText("", kWhite, 1, tbVector3(0.0f, -5.5f, 0.0f));
+    m_pTimeText->SetSpacing(kDemoSelectEnvSpacing);
     AddComponent(m_pTimeText, true);
     RefreshTexts();
     tbRenderPass::SetScreenClearColor(kBlack);
@@ -200,32 +200,32 @@ void DemoSelectEnv::Update(float dt) {
     const tbController* one = tbInput::GetControllerForPlayer(0);
     const int32 selection = GetSelection();
     if (m_bChosen) {
-        const bool on = (int32(m_time * 60.0f) % kBlinkFrames) < kBlinkFrames / 2;
+        const bool on = (int32(m_time * 60.0f) % kDemoSelectEnvBlinkFrames) < kDemoSelectEnvBlinkFrames / 2;
         if (m_rOptionTexts[selection]) m_rOptionTexts[selection]->SetVisible(on);
     } else {
-        if (Pressed(one, "up")) {
+        if (DemoSelectEnvPressed(one, "up")) {
             g_sessionManager.SetDemoType(StepOption(selection, -1));
             Play(kSound_Move);
-        } else if (Pressed(one, "down")) {
+        } else if (DemoSelectEnvPressed(one, "down")) {
             g_sessionManager.SetDemoType(StepOption(selection, 1));
             Play(kSound_Move);
         }
-        const bool next = Pressed(one, "buttonR");
-        if (next || Pressed(one, "buttonL")) {
+        const bool next = DemoSelectEnvPressed(one, "buttonR");
+        if (next || DemoSelectEnvPressed(one, "buttonL")) {
             Play(kSound_Language);
             m_language = StepLanguage(m_language, next ? 1 : -1);
             tbPlatform::GetInstance().SetLanguage(m_language);
             DialogueManager::GetInstance().ReloadLanguage(true);
             RefreshTexts();
         }
-        if (Pressed(one, "buttonC")) {
+        if (DemoSelectEnvPressed(one, "buttonC")) {
             g_sessionManager.SetDemoUnlimitedTime(!g_sessionManager.IsDemoUnlimitedTime());
             UpdateTimeLimitText();
         }
     }
     m_pCursor->MoveToText(m_rOptionTexts[GetSelection()], -1);
     if (m_time > kConfirmFrom && !m_bChosen &&
-        (Pressed(one, "buttonA") || Pressed(one, "start") || Pressed(one, "buttonB")) && !tbGameFlow::IsChangingState()) {
+        (DemoSelectEnvPressed(one, "buttonA") || DemoSelectEnvPressed(one, "start") || DemoSelectEnvPressed(one, "buttonB")) && !tbGameFlow::IsChangingState()) {
         tbSoundManager& sound = tbSoundManager::GetInstance();
         if (sound.IsInitialised() && sound.GetSceneCount() > 0) {
             tbSoundHandle handle;

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int32 kFadeIn = 6;
-constexpr int32 kFadeOut = 5;
+constexpr int32 kFiglinkEnvFadeIn = 6;
+constexpr int32 kFiglinkEnvFadeOut = 5;
 
 }  // namespace
 
@@ -29,5 +29,5 @@ void FiglinkEnv::Update(float dt) { tbEnv::Update(dt); }
 
 void FiglinkEnv::UpdateState() {
     // A change already under way drops the request; asking every frame lets it through later.
-    if (m_state.GetState() == 0) tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kFadeIn, kFadeOut, -1.0f, -1.0f, 0.0f);
+    if (m_state.GetState() == 0) tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kFiglinkEnvFadeIn, kFiglinkEnvFadeOut, -1.0f, -1.0f, 0.0f);
 }

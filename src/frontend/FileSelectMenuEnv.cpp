@@ -44,25 +44,25 @@
 
 namespace {
 
-constexpr int32 kFlag_Demo = 233;
+constexpr int32 kFileSelectMenuEnvFlag_Demo = 233;
 constexpr int32 kFlag_CinderCitadel = 266;
-constexpr int32 kDemoKind_King = 5;
-constexpr uint32 kKing = 3;
-constexpr uint32 kReaper = 2;
-constexpr uint32 kHeroFirst = 0;
+constexpr int32 kFileSelectMenuEnvDemoKind_King = 5;
+constexpr uint32 kFileSelectMenuEnvKing = 3;
+constexpr uint32 kFileSelectMenuEnvReaper = 2;
+constexpr uint32 kFileSelectMenuEnvHeroFirst = 0;
 constexpr uint32 kCheatSeed = 123456789u;
 constexpr uint32 kCoopPlayed = 0x2;
 constexpr uint64 kProgress_OpeningSeen = 0x1;
 constexpr int32 kMenuToMenu = 6;
-constexpr int32 kFadeOutKind = 5;
+constexpr int32 kFileSelectMenuEnvFadeOutKind = 5;
 constexpr int32 kStoryFadeIn = 6;
 constexpr int32 kPlainFadeIn = 4;
 constexpr int32 kTitleFadeIn = 6;
 constexpr f32 kSkipLogoLeave = 1.0f;
 /// The start sequence's sparkles: one after another from 1.7 s, each on one of the logo's nine
 /// sparkle nodes (never the one before), just in front of the logo.
-constexpr const char* kSparkleBundle = "effects/pickupSparkle.anb";
-constexpr const char* kSparkleSequence = "sparkle";
+constexpr const char* kFileSelectMenuEnvSparkleBundle = "effects/pickupSparkle.anb";
+constexpr const char* kFileSelectMenuEnvSparkleSequence = "sparkle";
 constexpr f32 kSparkleStart = 1.7f, kSparkleStep = 0.1f, kSparkleDepth = -7.1f;
 constexpr uint32 kSparkleNodes = 9;
 constexpr f32 kSparkleDrawOrder = 4.0f;
@@ -86,7 +86,7 @@ constexpr struct {
 
 constexpr const char* kTitleSequences[HeroTypeDefs::kHeroTypeCount] = {"title_gorvin", "title_devove", "title_devedid", "title_zova"};
 
-constexpr const char* kConfirmPages[] = {"deleteConfirm", "copyConfirm", "deleteAllConfirm", "fileConfirm",
+constexpr const char* kFileSelectMenuEnvConfirmPages[] = {"deleteConfirm", "copyConfirm", "deleteAllConfirm", "fileConfirm",
                                          "figlinkMismatchConfirm", "coopMismatchConfirm", "noFeatsConfirm", "gamePlusClear"};
 
 /// The answer a dialog page opens on: the harmless one where the page can lose a file.
@@ -99,9 +99,9 @@ constexpr struct {
     {"gamePlusClear", 65},
 };
 
-bool DemoMode() { return g_sessionManager.IsFlagSet(kFlag_Demo); }
+bool FileSelectMenuEnvDemoMode() { return g_sessionManager.IsFlagSet(kFileSelectMenuEnvFlag_Demo); }
 
-tbVector3 ScreenOffset() {
+tbVector3 FileSelectMenuEnvScreenOffset() {
     tbVector3 offset;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset;
@@ -139,7 +139,7 @@ bool s_toldKingStart = false;
 }  // namespace
 
 FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
-    const bool kingDemo = DemoMode() && g_sessionManager.GetDemoType() == kDemoKind_King;
+    const bool kingDemo = FileSelectMenuEnvDemoMode() && g_sessionManager.GetDemoType() == kFileSelectMenuEnvDemoKind_King;
     if (!kingDemo) AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
     AddComponent(&m_startToSkip, false);
@@ -155,7 +155,7 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
     m_pMenuManager->SetStartCancels(true);
     AddComponent(m_pMenuManager, true);
 
-    const tbVector3 offset = ScreenOffset();
+    const tbVector3 offset = FileSelectMenuEnvScreenOffset();
     for (int32 i = 0; i < kHeroAnimCount; ++i) {
         if (!Game::HasCampaignForHero(uint32(i)) || Game::IsSingleCampaignEdition()) continue;
         tbAnimComponent* anim = new tbAnimComponent(&passMenu);
@@ -196,13 +196,13 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
 
     for (tbAnimComponent*& sparkle : m_rSparkles) {
         sparkle = new tbAnimComponent(&passMenu);
-        if (MenuAnim::Load(sparkle, kSparkleBundle) && sparkle->HasSequence(kSparkleSequence)) {
-            sparkle->PlaySequence(kSparkleSequence, 1, 1.0f, true);
+        if (MenuAnim::Load(sparkle, kFileSelectMenuEnvSparkleBundle) && sparkle->HasSequence(kFileSelectMenuEnvSparkleSequence)) {
+            sparkle->PlaySequence(kFileSelectMenuEnvSparkleSequence, 1, 1.0f, true);
         }
         sparkle->SetVisible(false);
         AddComponent(sparkle, true);
     }
-    if (!DemoMode()) {
+    if (!FileSelectMenuEnvDemoMode()) {
         m_pFiglinkDisplay = new FiglinkDisplay(&m_pMenuManager->GetStringTable(), FiglinkDisplay::kMode_FileSelect);
         if (Game::HasCampaignGorvin()) {
             m_pCoopIcon = new tbAnimComponent(&passHud);
@@ -560,7 +560,7 @@ void FileSelectMenuEnv::BackInSlots() {
         RefreshSelection(m_selectedId);
     } else {
         m_bLocked = true;
-        tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kTitleFadeIn, kFadeOutKind);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kTitleFadeIn, kFileSelectMenuEnvFadeOutKind);
     }
 }
 
@@ -641,7 +641,7 @@ void FileSelectMenuEnv::StartFile(uint32 id) {
 
 int32 FileSelectMenuEnv::ChooseStartState(int32* fadeIn) {
     *fadeIn = kMenuToMenu;
-    if (DemoMode()) {
+    if (FileSelectMenuEnvDemoMode()) {
         *fadeIn = kPlainFadeIn;
         return GAMESTATE_MENU_CALIBRATE;
     }
@@ -653,7 +653,7 @@ int32 FileSelectMenuEnv::ChooseStartState(int32* fadeIn) {
         *fadeIn = kStoryFadeIn;
         return GAMESTATE_MENU_STORYBOOK;
     }
-    if (g_saveSlot.uPlayerType == kKing) {
+    if (g_saveSlot.uPlayerType == kFileSelectMenuEnvKing) {
         // The session has no start table for the king's campaign yet: his files open on the map.
         if (!s_toldKingStart) {
             s_toldKingStart = true;
@@ -661,7 +661,7 @@ int32 FileSelectMenuEnv::ChooseStartState(int32* fadeIn) {
         }
         return GAMESTATE_MENU_LEVELMAP;
     }
-    if (g_saveSlot.uPlayerType == kReaper) return GAMESTATE_TOWER_HUB;
+    if (g_saveSlot.uPlayerType == kFileSelectMenuEnvReaper) return GAMESTATE_TOWER_HUB;
     return GAMESTATE_MENU_LEVELMAP;
 }
 
@@ -675,7 +675,7 @@ void FileSelectMenuEnv::EnterConfirm() {
         LoadDialog("deleteConfirm");
     } else if (m_mode == kFileMode_CopyTarget) {
         LoadDialog("copyConfirm");
-    } else if (PlayerUtil::IsCoop() && record && record->uPlayerType != kHeroFirst) {
+    } else if (PlayerUtil::IsCoop() && record && record->uPlayerType != kFileSelectMenuEnvHeroFirst) {
         LoadDialog("coopMismatchConfirm");
         m_pProfile->SetVisible(false);
     } else {
@@ -848,7 +848,7 @@ void FileSelectMenuEnv::OnEnterState() {
             ObjectUtil::RelocalizeTitleAnim(m_pTitleLogo);
             m_lastSparkleNode = -1;
             m_bSkipLogo = false;
-            if (!m_pStartFade) m_pStartFade = new tbGameFlowTransitionFade(kFadeOutKind, 0.75f, 2.3f);
+            if (!m_pStartFade) m_pStartFade = new tbGameFlowTransitionFade(kFileSelectMenuEnvFadeOutKind, 0.75f, 2.3f);
             m_logoTween.m_begin = 0.0f;
             m_logoTween.m_change = 1.0f;
             m_logoTween.Start(1, 0.8f);
@@ -882,7 +882,7 @@ void FileSelectMenuEnv::UpdateHold() {
 
 void FileSelectMenuEnv::UpdateSparkles() {
     for (tbAnimComponent* sparkle : m_rSparkles) {
-        if (sparkle->IsVisible() && (!sparkle->IsPlaying(kSparkleSequence) || sparkle->HasFinished(kSparkleSequence))) {
+        if (sparkle->IsVisible() && (!sparkle->IsPlaying(kFileSelectMenuEnvSparkleSequence) || sparkle->HasFinished(kFileSelectMenuEnvSparkleSequence))) {
             sparkle->SetVisible(false);
         }
     }
@@ -897,7 +897,7 @@ void FileSelectMenuEnv::UpdateSparkles() {
         const tbVector3 at = m_pTitleLogo->GetNodePosition(name);
         tbAnimComponent* sparkle = m_rSparkles[k];
         sparkle->SetPosition(tbVector3(logo.x + at.x, logo.y + at.y, kSparkleDepth));
-        if (sparkle->HasSequence(kSparkleSequence)) sparkle->PlaySequence(kSparkleSequence, 1, 1.0f, true);
+        if (sparkle->HasSequence(kFileSelectMenuEnvSparkleSequence)) sparkle->PlaySequence(kFileSelectMenuEnvSparkleSequence, 1, 1.0f, true);
         sparkle->GetRenderObject().m_drawDepth = kSparkleDrawOrder + tbRandom::UnitF();
         sparkle->SetVisible(true);
     }
@@ -925,7 +925,7 @@ void FileSelectMenuEnv::UpdateStart() {
     const int32 next = ChooseStartState(&fadeIn);
     const bool story = next == GAMESTATE_MENU_STORYBOOK;
     auto* in = new tbGameFlowTransitionFade(fadeIn, story ? 1.0f : 0.75f, 0.0f);
-    auto* out = new tbGameFlowTransitionFade(kFadeOutKind, (skip && t < 1.0f) ? 0.6f : 1.0f / 60.0f, story ? 0.8f : 1.0f / 60.0f);
+    auto* out = new tbGameFlowTransitionFade(kFileSelectMenuEnvFadeOutKind, (skip && t < 1.0f) ? 0.6f : 1.0f / 60.0f, story ? 0.8f : 1.0f / 60.0f);
     out->SetDepthOffset(-10.0f);
     tbGameFlow::ChangeStateWithTransitions(next, in, out);
     m_bStartHandedOver = true;
@@ -952,7 +952,7 @@ void FileSelectMenuEnv::UpdateState() {
                 m_state.SetState(kFileState_CheatConfirm);
             } else if (record) {
                 CopyName(record->m_rPlayerName, SaveData::kPlayerNameLength, name);
-                if (record->uPlayerType == kHeroFirst) {
+                if (record->uPlayerType == kFileSelectMenuEnvHeroFirst) {
                     m_state.SetState(kFileState_BodyQuestion);
                 } else {
                     CommitNewFile();
@@ -1046,7 +1046,7 @@ void FileSelectMenuEnv::OnExitState() {
             SetItemVisible(kItem_Side14, true);
             break;
         case kFileState_Confirm:
-            for (const char* page : kConfirmPages) m_pMenuManager->RemovePage(page);
+            for (const char* page : kFileSelectMenuEnvConfirmPages) m_pMenuManager->RemovePage(page);
             RefreshSelection(m_selectedId);
             break;
         case kFileState_DeleteAllConfirm:

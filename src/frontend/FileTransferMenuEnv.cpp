@@ -31,24 +31,24 @@
 namespace {
 
 constexpr uint32 kGreyText = 0xFF848078u;
-constexpr int32 kMusicEvent = 36;
-constexpr int32 kSound_Back = 77;
-constexpr int32 kSound_Confirm = 78;
-constexpr int32 kSound_Move = 80;
-constexpr int32 kSound_Refused = 253;
-constexpr int32 kFadeIn = 6;
-constexpr int32 kFadeOut = 5;
+constexpr int32 kFileTransferMenuEnvMusicEvent = 36;
+constexpr int32 kFileTransferMenuEnvSound_Back = 77;
+constexpr int32 kFileTransferMenuEnvSound_Confirm = 78;
+constexpr int32 kFileTransferMenuEnvSound_Move = 80;
+constexpr int32 kFileTransferMenuEnvSound_Refused = 253;
+constexpr int32 kFileTransferMenuEnvFadeIn = 6;
+constexpr int32 kFileTransferMenuEnvFadeOut = 5;
 constexpr int32 kBarFrameType = 12;
-constexpr int32 kBarWidth = 21;
+constexpr int32 kFileTransferMenuEnvBarWidth = 21;
 constexpr int32 kBarHeight = 2;
 constexpr f32 kArrowUp = 1.5707964f;
 constexpr f32 kMarkerY = -8.6f;
 constexpr f32 kMarkerReach = 10.4f;
 constexpr f32 kChineseRaise = 0.4f;
-constexpr int32 kLanguageChineseSimplified = 10;
-constexpr int32 kLanguageChineseTraditional = 11;
+constexpr int32 kFileTransferMenuEnvLanguageChineseSimplified = 10;
+constexpr int32 kFileTransferMenuEnvLanguageChineseTraditional = 11;
 constexpr uint32 kVersionAsked = 8;
-constexpr const char* kArrowBundle = "menus/arrowIcon.anb";
+constexpr const char* kFileTransferMenuEnvArrowBundle = "menus/arrowIcon.anb";
 
 /// The page each state builds on entry and removes on leaving; null for none.
 constexpr const char* kStatePages[] = {
@@ -75,7 +75,7 @@ struct ConfirmPageRow {
     int32 state;
     uint32 items[3];
 };
-constexpr ConfirmPageRow kConfirmPages[] = {
+constexpr ConfirmPageRow kFileTransferMenuEnvConfirmPages[] = {
     {FileTransferMenuEnv::kTransferState_UploadConfirm, {14, 15, 16}},
     {FileTransferMenuEnv::kTransferState_UploadWarning, {22, 23, 24}},
     {FileTransferMenuEnv::kTransferState_DownloadConfirm, {10, 11, 12}},
@@ -104,7 +104,7 @@ const char* MarkerBundle() {
 
 bool IsChinese() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    return language == kLanguageChineseSimplified || language == kLanguageChineseTraditional;
+    return language == kFileTransferMenuEnvLanguageChineseSimplified || language == kFileTransferMenuEnvLanguageChineseTraditional;
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ FileTransferMenuEnv::FileTransferMenuEnv() : m_state(this) {
     m_pCursor->SetVisible(false);
     AddComponent(m_pCursor, true);
 
-    m_pArrow = MenuAnim::Make(&passMenu, kArrowBundle, "Default", tbVector3(0.0f, -4.5f, 0.0f));
+    m_pArrow = MenuAnim::Make(&passMenu, kFileTransferMenuEnvArrowBundle, "Default", tbVector3(0.0f, -4.5f, 0.0f));
     m_pArrow->SetAngle(kArrowUp);
     m_pArrow->SetVisible(false);
     AddComponent(m_pArrow, true);
@@ -138,7 +138,7 @@ FileTransferMenuEnv::FileTransferMenuEnv() : m_state(this) {
 
     TiledRectAnim* bar = new TiledRectAnim(kBarFrameType);
     bar->SetRenderList(&passMenu);
-    bar->SetSize(kBarWidth, kBarHeight, true);
+    bar->SetSize(kFileTransferMenuEnvBarWidth, kBarHeight, true);
     bar->SetPosition(-16.8f, -8.7f, 1.0f);
     bar->SetRowVisible(1, false);
     AddComponent(bar, true);
@@ -154,7 +154,7 @@ FileTransferMenuEnv::FileTransferMenuEnv() : m_state(this) {
     }
 
     tbRenderPass::SetScreenClearColor(kBlack);
-    FrontendMusic::Play(kMusicEvent);
+    FrontendMusic::Play(kFileTransferMenuEnvMusicEvent);
 }
 
 FileTransferMenuEnv::~FileTransferMenuEnv() {
@@ -210,7 +210,7 @@ void FileTransferMenuEnv::Play(int32 event) { MenuSound::Play(m_sound, event, Me
 
 void FileTransferMenuEnv::Leave() {
     m_bLocked = true;
-    tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kFadeIn, kFadeOut, -1.0f, -1.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kFileTransferMenuEnvFadeIn, kFileTransferMenuEnvFadeOut, -1.0f, -1.0f);
 }
 
 const char* FileTransferMenuEnv::AccountTextKey(int32 code) {
@@ -284,7 +284,7 @@ void FileTransferMenuEnv::OnEnterState() {
         case kTransferState_DownloadWarning:
         case kTransferState_DownloadVersion:
             MenuLayout::LoadPage(m_pMenuManager, kStatePages[state]);
-            for (const ConfirmPageRow& row : kConfirmPages) {
+            for (const ConfirmPageRow& row : kFileTransferMenuEnvConfirmPages) {
                 if (row.state != state) continue;
                 for (uint32 id : row.items) OffsetItemForChinese(id);
             }
@@ -408,17 +408,17 @@ void FileTransferMenuEnv::OnSelectAction(uint32 id) {
     const SaveRecord* server = SaveManager::GetServerSaveData();
     switch (m_state.GetState()) {
         case kTransferState_Fatal:
-            Play(kSound_Back);
-            tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kFadeIn, kFadeOut, -1.0f, -1.0f);
+            Play(kFileTransferMenuEnvSound_Back);
+            tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kFileTransferMenuEnvFadeIn, kFileTransferMenuEnvFadeOut, -1.0f, -1.0f);
             return;
         case kTransferState_RefreshError:
             if (!service.IsAvailable()) return;
-            Play(kSound_Confirm);
+            Play(kFileTransferMenuEnvSound_Confirm);
             m_state.SetState(kTransferState_Refresh);
             return;
         case kTransferState_UploadError: {
             if (!service.IsAvailable()) return;
-            Play(kSound_Confirm);
+            Play(kFileTransferMenuEnvSound_Confirm);
             const int32 code = SaveManager::GetTransferStatus();
             const bool account = code == NetworkService::kStatus_SignInRequired || code == NetworkService::kStatus_AgeRestricted ||
                                  code == NetworkService::kStatus_UpdateRequired;
@@ -428,16 +428,16 @@ void FileTransferMenuEnv::OnSelectAction(uint32 id) {
         case kTransferState_Main:
             if (id == kItem_Download && !server) {
                 SetItemText(kItem_Description, Text("filetransfer_nodatafound"));
-                Play(kSound_Refused);
+                Play(kFileTransferMenuEnvSound_Refused);
                 return;
             }
             if (id != kItem_Upload && id != kItem_Download) return;
-            Play(kSound_Confirm);
+            Play(kFileTransferMenuEnvSound_Confirm);
             m_state.SetState(id == kItem_Upload ? kTransferState_UploadConfirm : kTransferState_DownloadConfirm);
             m_lastChoice = id;
             return;
         case kTransferState_Complete:
-            Play(kSound_Confirm);
+            Play(kFileTransferMenuEnvSound_Confirm);
             m_state.SetState(kTransferState_Main);
             return;
         default: break;
@@ -448,20 +448,20 @@ void FileTransferMenuEnv::OnSelectAction(uint32 id) {
         case kItem_DownloadWarningCancel:
         case kItem_UploadWarningCancel:
         case kItem_VersionCancel:
-            Play(kSound_Back);
+            Play(kFileTransferMenuEnvSound_Back);
             m_state.SetState(kTransferState_Main);
             break;
         case kItem_UploadAccept:
-            Play(kSound_Confirm);
+            Play(kFileTransferMenuEnvSound_Confirm);
             m_state.SetState(server && server->fTotalPlayTime > g_saveRecord.fTotalPlayTime ? kTransferState_UploadWarning
                                                                                            : kTransferState_Uploading);
             break;
         case kItem_UploadWarningAccept:
-            Play(kSound_Confirm);
+            Play(kFileTransferMenuEnvSound_Confirm);
             m_state.SetState(kTransferState_Uploading);
             break;
         case kItem_DownloadAccept:
-            Play(kSound_Confirm);
+            Play(kFileTransferMenuEnvSound_Confirm);
             if (server && server->fTotalPlayTime < g_saveRecord.fTotalPlayTime) {
                 m_state.SetState(kTransferState_DownloadWarning);
             } else {
@@ -469,7 +469,7 @@ void FileTransferMenuEnv::OnSelectAction(uint32 id) {
             }
             break;
         case kItem_DownloadWarningAccept:
-            Play(kSound_Confirm);
+            Play(kFileTransferMenuEnvSound_Confirm);
             RequestVersionStep();
             break;
         case kItem_VersionAccept: m_state.SetState(kTransferState_Downloading); break;
@@ -491,7 +491,7 @@ void FileTransferMenuEnv::OnSecondaryAction(uint32 id) {
         case kTransferState_DownloadConfirm:
         case kTransferState_DownloadWarning:
         case kTransferState_DownloadVersion:
-            Play(kSound_Back);
+            Play(kFileTransferMenuEnvSound_Back);
             m_state.SetState(kTransferState_Main);
             break;
         default: break;
@@ -507,5 +507,5 @@ void FileTransferMenuEnv::OnSelectionChanged(uint32 id) {
         m_pArrow->SetVisible(true);
     }
     const bool sounding = state == kTransferState_Main || state == kTransferState_UploadConfirm || state == kTransferState_DownloadConfirm;
-    if (sounding && !m_state.IsFirstFrameInState()) Play(kSound_Move);
+    if (sounding && !m_state.IsFirstFrameInState()) Play(kFileTransferMenuEnvSound_Move);
 }

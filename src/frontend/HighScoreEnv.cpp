@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr uint32 kGold = 0xFFFCC038u;
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr uint32 kAlignCentre = 4;
-constexpr uint32 kAlignLeft = 1;
-constexpr uint32 kHero_Devove = 1;
-constexpr uint32 kHero_King = 3;
+constexpr uint32 kHighScoreEnvGold = 0xFFFCC038u;
+constexpr const char* kHighScoreEnvFont = "fonts/pressStart_8.fnt";
+constexpr const char* kHighScoreEnvStrings = "loctext/menus.stb";
+constexpr uint32 kHighScoreEnvAlignCentre = 4;
+constexpr uint32 kHighScoreEnvAlignLeft = 1;
+constexpr uint32 kHighScoreEnvHero_Devove = 1;
+constexpr uint32 kHighScoreEnvHero_King = 3;
 constexpr f32 kLetterWidth = 0.8f;
 constexpr uint32 kRankColours[3] = {0xFF78D8F8u, 0xFFBCBCBCu, 0xFF007CACu};
 constexpr uint32 kFlashColours[HighScoreEnv::kFlashColourCount] = {0xFF8C0094u, 0xFFD400DCu, 0xFFFC78FCu, 0xFFFCB8FCu,
@@ -37,9 +37,9 @@ constexpr const char* kKingKeys[HighScoreTable::kCategoryCount] = {"map_vuvavaru
 constexpr const char* kHeroKeys[HighScoreTable::kCategoryCount] = {"map_plains", "map_vuvavaruv", "map_village"};
 constexpr const char* kSelectButtons[] = {"buttonA", "buttonB", "buttonC"};
 
-tbTextComponent* MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
+tbTextComponent* HighScoreEnvMakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passMenu, kHighScoreEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     t->SetPosition(at);
     return t;
 }
@@ -52,11 +52,11 @@ tbAnimComponent* MakeHead(const char* bundle, const char* sequence, const tbVect
     return anim;
 }
 
-bool Pressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
+bool HighScoreEnvPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
 
 bool SelectPressed(const tbController* c) {
     for (const char* button : kSelectButtons) {
-        if (Pressed(c, button)) return true;
+        if (HighScoreEnvPressed(c, button)) return true;
     }
     return false;
 }
@@ -64,7 +64,7 @@ bool SelectPressed(const tbController* c) {
 }  // namespace
 
 HighScoreEnv::HighScoreEnv() : m_state(this) {
-    m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    m_strings.Load(kHighScoreEnvStrings, tbPlatform::GetInstance().GetLanguage());
     if (AssetManager::Exists()) AssetManager::GetInstance()->LoadPak(kPak, AssetManager::kPakGroup_Level);
     const bool qualifies = g_sessionManager.QualifiesForHighScore(uint32(g_sessionManager.GetFinalScore()),
                                                                   f32(g_sessionManager.GetFinalPlayTime()),
@@ -75,7 +75,7 @@ HighScoreEnv::HighScoreEnv() : m_state(this) {
     m_pBackdrop = new tbAnimComponent(&passMenu);
     if (MenuAnim::Load(m_pBackdrop, kBackdrop)) m_pBackdrop->PlaySequence("Default", -1, 1.0f, true);
     AddComponent(m_pBackdrop, true);
-    m_pTitleText = MakeText(Text("demo_hallofhonor"), kGold, kAlignCentre, tbVector3(0.0f, 8.0f, 0.0f));
+    m_pTitleText = HighScoreEnvMakeText(Text("demo_hallofhonor"), kHighScoreEnvGold, kHighScoreEnvAlignCentre, tbVector3(0.0f, 8.0f, 0.0f));
     AddComponent(m_pTitleText, true);
     if (!FrontendMusic::IsPlaying(kSound_Music)) FrontendMusic::Play(kSound_Music);
 }
@@ -121,7 +121,7 @@ std::string HighScoreEnv::FormatRow(const char* initials, uint32 score, f64 seco
 
 const char* HighScoreEnv::GetCategoryKey(uint32 heroType, int32 category) {
     if (category < 0 || category >= HighScoreTable::kCategoryCount) return nullptr;
-    return heroType == kHero_King ? kKingKeys[category] : kHeroKeys[category];
+    return heroType == kHighScoreEnvHero_King ? kKingKeys[category] : kHeroKeys[category];
 }
 
 // ---- update --------------------------------------------------------------------------------
@@ -136,9 +136,9 @@ void HighScoreEnv::Update(float dt) {
 void HighScoreEnv::OnEnterState() {
     if (m_state.GetState() == kScoreState_Engrave) {
         m_pTitleText->SetText(Text("demo_engrave"));
-        m_pInitialsText = MakeText(m_rInitials, kWhite, kAlignLeft, tbVector3(-1.0f, 0.0f, 0.0f));
+        m_pInitialsText = HighScoreEnvMakeText(m_rInitials, kWhite, kHighScoreEnvAlignLeft, tbVector3(-1.0f, 0.0f, 0.0f));
         AddComponent(m_pInitialsText, true);
-        m_pUnderscoreText = MakeText("_", kWhite, kAlignLeft, tbVector3(-1.0f, -0.2f, 0.0f));
+        m_pUnderscoreText = HighScoreEnvMakeText("_", kWhite, kHighScoreEnvAlignLeft, tbVector3(-1.0f, -0.2f, 0.0f));
         AddComponent(m_pUnderscoreText, true);
     } else if (m_state.GetState() == kScoreState_Table) {
         EnterTable();
@@ -156,9 +156,9 @@ void HighScoreEnv::UpdateState() {
 void HighScoreEnv::UpdateEngrave() {
     const tbController* one = tbInput::GetControllerForPlayer(0);
     bool done = false;
-    if (Pressed(one, "left")) {
+    if (HighScoreEnvPressed(one, "left")) {
         m_letterIndex = m_letterIndex == 0 ? 2 : m_letterIndex - 1;
-    } else if (Pressed(one, "right")) {
+    } else if (HighScoreEnvPressed(one, "right")) {
         m_letterIndex = m_letterIndex == 2 ? 0 : m_letterIndex + 1;
     } else if (SelectPressed(one)) {
         m_upHeld = 0.0f;
@@ -170,10 +170,10 @@ void HighScoreEnv::UpdateEngrave() {
     m_pUnderscoreText->SetPosition(tbVector3(f32(m_letterIndex) * kLetterWidth - 1.0f, -0.2f, 0.0f));
     if (!done) {
         char& letter = m_rInitials[m_letterIndex];
-        if (Pressed(one, "up") || m_upHeld > kRepeatTime) {
+        if (HighScoreEnvPressed(one, "up") || m_upHeld > kRepeatTime) {
             m_upHeld = 0.0f;
             letter = letter <= 'A' ? 'Z' : char(letter - 1);
-        } else if (Pressed(one, "down") || m_downHeld > kRepeatTime) {
+        } else if (HighScoreEnvPressed(one, "down") || m_downHeld > kRepeatTime) {
             m_downHeld = 0.0f;
             letter = letter >= 'Z' ? 'A' : char(letter + 1);
         }
@@ -193,8 +193,8 @@ void HighScoreEnv::EnterTable() {
     if (m_pInitialsText) m_pInitialsText->SetVisible(false);
     m_pTitleText->SetText(Text("demo_hallofhonor"));
     const uint32 hero = g_saveSlot.uPlayerType;
-    const char* marker = hero == kHero_King ? "menus/zvkMapMarker.anb"
-                         : hero == kHero_Devove ? "menus/dvkMapMarker.anb"
+    const char* marker = hero == kHighScoreEnvHero_King ? "menus/zvkMapMarker.anb"
+                         : hero == kHighScoreEnvHero_Devove ? "menus/dvkMapMarker.anb"
                                                 : "menus/gkMapMarker.anb";
     AddComponent(MakeHead(marker, "idle", tbVector3(-8.9f, 3.6f, 0.1f)), true);
     AddComponent(MakeHead("HUD/HUD.anb", "profileMoney", tbVector3(3.2f, 3.6f, 0.1f)), true);
@@ -208,13 +208,13 @@ void HighScoreEnv::EnterTable() {
     const int32 category = g_sessionManager.GetHighScoreCategory();
     const HighScoreTable* table = g_sessionManager.GetHighScores();
     if (const char* key = GetCategoryKey(hero, category)) {
-        m_pLabelText = MakeText(Text(key), kGold, kAlignCentre, tbVector3(0.0f, 6.4f, 0.0f));
+        m_pLabelText = HighScoreEnvMakeText(Text(key), kHighScoreEnvGold, kHighScoreEnvAlignCentre, tbVector3(0.0f, 6.4f, 0.0f));
         AddComponent(m_pLabelText, true);
         const int32 column = g_sessionManager.GetHighScoreHero();
         for (int32 k = 0; k < kRowCount && table; ++k) {
             const HighScoreTable::Entry e = table->GetEntry(category, k, column);
-            tbTextComponent* row = MakeText(FormatRow(e.initials, e.score, e.time).c_str(), k < 3 ? kRankColours[k] : kWhite,
-                                            kAlignCentre, tbVector3(0.0f, 3.2f - f32(k), 0.0f));
+            tbTextComponent* row = HighScoreEnvMakeText(FormatRow(e.initials, e.score, e.time).c_str(), k < 3 ? kRankColours[k] : kWhite,
+                                            kHighScoreEnvAlignCentre, tbVector3(0.0f, 3.2f - f32(k), 0.0f));
             AddComponent(row, true);
             m_rRowTexts[k] = row;
             if (e.score == score && e.time == storedTime && std::strncmp(e.initials, m_rInitials, 3) == 0) m_pNewRow = row;
@@ -223,7 +223,7 @@ void HighScoreEnv::EnterTable() {
     if (!m_pNewRow && tbGameFlow::GetPreviousState() != GAMESTATE_MENU_TITLE) {
         char buffer[128];
         std::snprintf(buffer, sizeof(buffer), "%s %5u   %s", Text("demo_yourscore"), score, FormatTime(time).c_str());
-        m_pYourScoreText = MakeText(buffer, kGold, kAlignCentre, tbVector3(0.0f, -8.0f, 0.0f));
+        m_pYourScoreText = HighScoreEnvMakeText(buffer, kHighScoreEnvGold, kHighScoreEnvAlignCentre, tbVector3(0.0f, -8.0f, 0.0f));
         AddComponent(m_pYourScoreText, true);
     }
     g_sessionManager.SetFinalScore(0, 0.0);

@@ -31,11 +31,11 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr const char* kHudBundle = "HUD/HUD.anb";
-constexpr uint32 kAlign = 9;
-constexpr f32 kDepth = 3.0f;
+constexpr const char* kProfileDisplayFont = "fonts/pressStart_8.fnt";
+constexpr const char* kProfileDisplayStrings = "loctext/menus.stb";
+constexpr const char* kProfileDisplayHudBundle = "HUD/HUD.anb";
+constexpr uint32 kProfileDisplayAlign = 9;
+constexpr f32 kProfileDisplayDepth = 3.0f;
 const tbVector3 kBase(-7.2f, 3.5f, 0.0f);
 
 /// Per hero: the armour icons' item range, the scroll total, the health style, and the meter
@@ -65,7 +65,7 @@ constexpr int32 kDecreeChaliceFrames[3] = {203, 204, 205};
 /// The alchemist's items: 23 in a grid of four columns, then a bottom row of twelve.
 constexpr int32 kAlchemistFirstItem = 70, kAlchemistItemCount = 23;
 constexpr int32 kMealItem = 68, kMixItem = 45, kMixBItem = 69, kAlchemistBottomBase = 93;
-constexpr uint32 kKingHero = 3;
+constexpr uint32 kProfileDisplayKingHero = 3;
 /// The king's heirlooms, two rows of five; the meal ticket heirloom needs its ticket bit.
 constexpr int32 kHeirlooms[2][5] = {{218, 219, 221, 217, 222}, {213, 214, 215, 216, 228}};
 constexpr int32 kHeirloomUpgraded = 220, kHeirloomTicket = 228;
@@ -89,7 +89,7 @@ ProfileDisplay::ProfileDisplay() {
     m_pPortrait = MakeAnim(BodySwap::GetVariantPath(kPortraitRecord, 0), "idle", -12.2f, -1.8f, 0.0f);
     m_nameText = MakeText(" ", kBase.x, kBase.y - 0.4f, kBase.z);
     tbStringTable strings;
-    strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    strings.Load(kProfileDisplayStrings, tbPlatform::GetInstance().GetLanguage());
     const char* cleared = strings.GetString("file_game_cleared");
     const char* plus = strings.GetString("file_game_plus");
     m_clearedText = MakeText(cleared ? cleared : " ", l - 14.4f, kBase.y - 0.4f, 0.0f);
@@ -97,8 +97,8 @@ ProfileDisplay::ProfileDisplay() {
     m_clearedText->SetColor(kMarkColour);
     m_gamePlusText->SetColor(kMarkColour);
     m_pCheaterIcon = MakeAnim("menus/cursors.anb", "cheaterIcon", kBase.x - 8.4f, kBase.y - 6.8f, kBase.z);
-    if (HealthHUD::CanDrawFrom(kHudBundle, "ProfileDisplay")) {
-        m_pIconRenderer = new tbAnimInstanced(kHudBundle, kHealthInstances, 0, false, false);
+    if (HealthHUD::CanDrawFrom(kProfileDisplayHudBundle, "ProfileDisplay")) {
+        m_pIconRenderer = new tbAnimInstanced(kProfileDisplayHudBundle, kHealthInstances, 0, false, false);
         m_pIconRenderer->SetRenderPass(&passMenu);
         m_pIconRenderer->SetVisible(true);
         AddComponent(m_pIconRenderer, true);
@@ -106,20 +106,20 @@ ProfileDisplay::ProfileDisplay() {
     m_pHealth = new HealthHUD(m_pIconRenderer, kBase.x + 0.4f, kBase.y - 1.5f, kBase.z, 20, 0, nullptr, false);
     m_pHealth->SetBubblesVisible(false);
     AddComponent(m_pHealth, true);
-    m_pMagicIcon = MakeAnim(kHudBundle, "profileMagic", kBase.x + 0.45f, kBase.y - 3.0f, kBase.z);
+    m_pMagicIcon = MakeAnim(kProfileDisplayHudBundle, "profileMagic", kBase.x + 0.45f, kBase.y - 3.0f, kBase.z);
     m_magicText = MakeText("99", kBase.x + 2.0f, kBase.y - 2.2f, kBase.z);
     m_magicExtraText = MakeText("999", kBase.x + 9.2f, kBase.y - 2.2f, kBase.z);
-    m_pMoneyIcon = MakeAnim(kHudBundle, "profileMoney", kBase.x + 0.6f, kBase.y - 4.21f, kBase.z);
+    m_pMoneyIcon = MakeAnim(kProfileDisplayHudBundle, "profileMoney", kBase.x + 0.6f, kBase.y - 4.21f, kBase.z);
     m_moneyText = MakeText("999999", kBase.x + 2.0f, kBase.y - 3.4f, kBase.z);
     m_moneyExtraText = MakeText("999", kBase.x + 9.2f, kBase.y - 3.4f, kBase.z);
-    m_pClockIcon = MakeAnim(kHudBundle, "profileClock", kBase.x + 0.5f, kBase.y - 5.8f, kBase.z);
+    m_pClockIcon = MakeAnim(kProfileDisplayHudBundle, "profileClock", kBase.x + 0.5f, kBase.y - 5.8f, kBase.z);
     m_clockText = MakeText("2:25", kBase.x + 2.0f, kBase.y - 4.8f, kBase.z);
     m_pCollectIcon = MakeAnim("objects/songScroll.anb", "idle", kBase.x + 0.5f, kBase.y - 7.6f, 0.0f);
     m_collectText = MakeText("22/25", kBase.x + 2.0f, kBase.y - 6.4f, kBase.z);
     for (int32 k = 0; k < kArmorIconCount; ++k) {
         const int32 c = k / 2, r = k % 2;
         m_rArmorIcons[k] = new ItemIcon(&passMenu, tbVector3(2.8f * f32(c) - 15.1f, -5.8f - 1.8f * f32(r), 0.0f), false, 12 + k);
-        m_rArmorIcons[k]->SetDepth(kDepth);
+        m_rArmorIcons[k]->SetDepth(kProfileDisplayDepth);
         AddComponent(m_rArmorIcons[k], true);
     }
     SetVisible(false);
@@ -137,7 +137,7 @@ ItemIcon* ProfileDisplay::FindGridIcon(int32 itemType) const {
 ItemIcon* ProfileDisplay::AddGridIcon(int32 itemType, const tbVector3& at, bool shown) {
     if (m_gridIconCount >= kGridIconMax) return nullptr;
     auto* icon = new ItemIcon(&passMenu, at, false, itemType);
-    icon->SetDepth(kDepth);
+    icon->SetDepth(kProfileDisplayDepth);
     icon->SetVisible(shown);
     AddComponent(icon, true);
     m_rGridIcons[m_gridIconCount++] = icon;
@@ -197,7 +197,7 @@ void ProfileDisplay::ShowAlchemist(const SaveData& s) {
     m_moneyExtraText->SetTextF("%u", std::min<uint32>(s.uCoinCollectables & 0xFFFFu, kCountCap));
     m_moneyExtraText->SetVisible(true);
     const tbVector3 coinAt = m_moneyExtraText->GetPosition() + tbVector3(-0.8f, -0.7f, 0.0f);
-    m_pExtraIcon1 = MakeAnim(kHudBundle, "devoveProfileCoin", coinAt.x, coinAt.y, coinAt.z);
+    m_pExtraIcon1 = MakeAnim(kProfileDisplayHudBundle, "devoveProfileCoin", coinAt.x, coinAt.y, coinAt.z);
     for (int32 i = 0; i < kAlchemistItemCount; ++i) {
         const int32 c = i / 6, r = i % 6;
         const int32 item = kAlchemistFirstItem + i;
@@ -210,7 +210,7 @@ void ProfileDisplay::ShowAlchemist(const SaveData& s) {
             bool shown = false;
             if (k == 9) {
                 item = kMealItem;
-                shown = s.uPlayerType == kKingHero || s.uMealsToServe != 0;
+                shown = s.uPlayerType == kProfileDisplayKingHero || s.uMealsToServe != 0;
             } else if (k == 10) {
                 item = kMixItem;
                 shown = (s.uSubWeaponCollected & ((1ull << 11) | (1ull << 12))) != 0;
@@ -260,7 +260,7 @@ void ProfileDisplay::ShowKing(const SaveData& s) {
     m_magicExtraText->SetTextF("%u", std::min(won, kCountCap));
     m_magicExtraText->SetVisible(true);
     const tbVector3 flagAt = m_magicExtraText->GetPosition() + tbVector3(-1.0f, -0.5f, 0.0f);
-    m_pExtraIcon2 = MakeAnim(kHudBundle, "zovaVictoryFlag", flagAt.x, flagAt.y, flagAt.z);
+    m_pExtraIcon2 = MakeAnim(kProfileDisplayHudBundle, "zovaVictoryFlag", flagAt.x, flagAt.y, flagAt.z);
     for (int32 r = 0; r < 4; ++r) {
         for (int32 c = 0; c < 3; ++c) {
             const int32 n = c + kDecreeFirst + 3 * r;
@@ -289,10 +289,10 @@ void ProfileDisplay::ShowKing(const SaveData& s) {
 
 tbTextComponent* ProfileDisplay::MakeText(const char* text, f32 x, f32 y, f32 z) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kFont, text, kWhite, false, 0.0f, 0.0f, nullptr, kAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passMenu, kProfileDisplayFont, text, kWhite, false, 0.0f, 0.0f, nullptr, kProfileDisplayAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     const bool kanji = tbPlatform::GetInstance().GetLanguage() == kLanguage_JapaneseKanji;
     t->SetPosition(tbVector3(x, kanji ? y + 0.1f : y, z));
-    t->SetDepth(kDepth);
+    t->SetDepth(kProfileDisplayDepth);
     AddComponent(t, true);
     return t;
 }
@@ -301,7 +301,7 @@ tbAnimComponent* ProfileDisplay::MakeAnim(const char* bundle, const char* sequen
     tbAnimComponent* anim = new tbAnimComponent(&passMenu);
     if (bundle && MenuAnim::Load(anim, bundle) && sequence && anim->HasSequence(sequence)) anim->PlaySequence(sequence, -1, 1.0f, true);
     anim->SetPosition(tbVector3(x, y, z));
-    anim->GetRenderObject().m_drawDepth = kDepth;
+    anim->GetRenderObject().m_drawDepth = kProfileDisplayDepth;
     AddComponent(anim, true);
     return anim;
 }

@@ -34,25 +34,25 @@
 
 namespace {
 
-constexpr const char* kLayout = "menus/shop.mnb";
-constexpr const char* kStrings = "loctext/menus.stb";
+constexpr const char* kSongMenuLayout = "menus/shop.mnb";
+constexpr const char* kSongMenuStrings = "loctext/menus.stb";
 constexpr const char* kCountFont = "fonts/pressStart_8.fnt";
 constexpr const char* kLabelFont = "fonts/04b_03_10.fnt";
-constexpr const char* kScrollBundle = "objects/songScroll.anb";
-constexpr const char* kCursorBundle = "menus/cursors.anb";
-constexpr const char* kWindowNames[4] = {"window1", "window2", "window3", "window4"};
-constexpr int32 kRows = 2;
+constexpr const char* kSongMenuScrollBundle = "objects/songScroll.anb";
+constexpr const char* kSongMenuCursorBundle = "menus/cursors.anb";
+constexpr const char* kSongMenuWindowNames[4] = {"window1", "window2", "window3", "window4"};
+constexpr int32 kSongMenuRows = 2;
 constexpr int32 kAlchemistPlayerType = 1;
-constexpr int32 kSound_Opening = 385;
-constexpr int32 kSound_Closing = 386;
-constexpr int32 kSound_Opened = 387;
-constexpr int32 kSound_Move = 72;
-constexpr int32 kSound_Page = 82;
+constexpr int32 kSongMenuSound_Opening = 385;
+constexpr int32 kSongMenuSound_Closing = 386;
+constexpr int32 kSongMenuSound_Opened = 387;
+constexpr int32 kSongMenuSound_Move = 72;
+constexpr int32 kSongMenuSound_Page = 82;
 constexpr f32 kPerformWait = 0.2f;
 /// Speaker names this long or longer are cut to fit the name line.
 constexpr size_t kSpeakerNameBytes = 99;
 
-f32 ScreenOffsetY() {
+f32 SongMenuScreenOffsetY() {
     tbVector3 offset(0.0f, 0.0f, 0.0f);
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset.y;
@@ -65,15 +65,15 @@ tbTextComponent* MakeText(const char* font, uint32 align, f32 box, const tbVecto
     return t;
 }
 
-tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, const tbVector3& at) {
+tbAnimComponent* SongMenuMakeAnim(const char* bundle, const char* sequence, const tbVector3& at) {
     return MenuAnim::Make(&passMenu, bundle, sequence, at);
 }
 
-bool Bit(uint64 mask, int32 n) { return n >= 0 && n < 64 && (mask & (uint64(1) << n)) != 0; }
+bool SongMenuBit(uint64 mask, int32 n) { return n >= 0 && n < 64 && (mask & (uint64(1) << n)) != 0; }
 
 int32 CountBits(uint64 mask, int32 first, int32 last) {
     int32 n = 0;
-    for (int32 b = first; b <= last && b < 64; ++b) n += Bit(mask, b) ? 1 : 0;
+    for (int32 b = first; b <= last && b < 64; ++b) n += SongMenuBit(mask, b) ? 1 : 0;
     return n;
 }
 
@@ -83,7 +83,7 @@ SongMenu::SongMenu() : m_state(this) {
     AddComponent(&m_sound, false);
     AddComponent(&m_state, false);
     m_state.SetState(kState_Closed);
-    m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    m_strings.Load(kSongMenuStrings, tbPlatform::GetInstance().GetLanguage());
     ConfigureForCampaign();
 }
 
@@ -157,7 +157,7 @@ bool SongMenu::IsSongAvailable(int32 number) const {
         if (number < 1 || number > kAlchemistSongCount) return false;
         return int32(g_saveSlot.CountSongScrollsTurnedIn()) >= s_alchemistSongThresholds[number - 1];
     }
-    return Bit(g_saveSlot.uSongScrollsTurnedIn, number);
+    return SongMenuBit(g_saveSlot.uSongScrollsTurnedIn, number);
 }
 
 int32 SongMenu::CountCollectedSongs() const {
@@ -209,12 +209,12 @@ void SongMenu::CreateWindows() {
         m_pMenu->SetVariant(g_saveSlot.uPlayerType + 1);
         m_pMenu->SetApplyScreenOffset(true);
         m_pMenu->SetStartCancels(true);
-        MenuLayout::Open(m_pMenu, "SongMenu", kLayout, kStrings);
+        MenuLayout::Open(m_pMenu, "SongMenu", kSongMenuLayout, kSongMenuStrings);
         MenuLayout::LoadPage(m_pMenu, "base");
         AddComponent(m_pMenu, true);
     }
     for (int32 i = 0; i < 4; ++i) {
-        tbMenuItem* item = m_pMenu->FindItemByName(kWindowNames[i]);
+        tbMenuItem* item = m_pMenu->FindItemByName(kSongMenuWindowNames[i]);
         TiledRectAnim* frame = item ? dynamic_cast<TiledRectAnim*>(item->FindComponent<tbMenuFrame>()) : nullptr;
         if (!frame) continue;
         if (i == 3) {
@@ -236,7 +236,7 @@ void SongMenu::DestroyWindows() {
 
 namespace {
 TiledRectAnim* WindowFrame(tbMenuManager* menu, int32 i) {
-    tbMenuItem* item = menu ? menu->FindItemByName(kWindowNames[i]) : nullptr;
+    tbMenuItem* item = menu ? menu->FindItemByName(kSongMenuWindowNames[i]) : nullptr;
     return item ? dynamic_cast<TiledRectAnim*>(item->FindComponent<tbMenuFrame>()) : nullptr;
 }
 }  // namespace
@@ -244,12 +244,12 @@ TiledRectAnim* WindowFrame(tbMenuManager* menu, int32 i) {
 void SongMenu::BuildPage() {
     if (!m_pMenu) return;
     MenuLayout::LoadPage(m_pMenu, m_alchemistMode ? "song_devove" : "song");
-    const f32 y = ScreenOffsetY();
+    const f32 y = SongMenuScreenOffsetY();
     m_pTitle = MakeText(kCountFont, 81, 15.0f, tbVector3(-16.8f, y + 3.6f, 2.0f));
     m_pTitle->SetSpacing(0.2f);
     m_pDescription = MakeText(kLabelFont, 81, 15.0f, tbVector3(-16.8f, y + 1.5f, 2.0f));
     m_pDescription->SetSpacing(0.2f);
-    m_pLargeScroll = MakeAnim(kScrollBundle, "idle", tbVector3(-16.0f, y + 5.0f, 2.0f));
+    m_pLargeScroll = SongMenuMakeAnim(kSongMenuScrollBundle, "idle", tbVector3(-16.0f, y + 5.0f, 2.0f));
     MenuAnim::SetPalette(m_pLargeScroll, m_playedPalette);
     m_pCount = MakeText(kCountFont, 80, 8.0f, tbVector3(-18.0f, y + 4.8f, 2.0f));
     std::snprintf(m_countText, sizeof(m_countText), "%02i/%02i", CountCollectedSongs(), m_regularCount);
@@ -263,8 +263,8 @@ void SongMenu::BuildPage() {
     }
     std::snprintf(name, sizeof(name), "%s", speaker ? speaker : "");
     m_pSpeaker->SetText(name);
-    m_pArrows[0] = MakeAnim(kCursorBundle, "arrow_left", tbVector3(-11.2f, y + 6.6f, 2.0f));
-    m_pArrows[1] = MakeAnim(kCursorBundle, "arrow_right", tbVector3(1.2f, y + 6.6f, 2.0f));
+    m_pArrows[0] = SongMenuMakeAnim(kSongMenuCursorBundle, "arrow_left", tbVector3(-11.2f, y + 6.6f, 2.0f));
+    m_pArrows[1] = SongMenuMakeAnim(kSongMenuCursorBundle, "arrow_right", tbVector3(1.2f, y + 6.6f, 2.0f));
     for (tbComponent* c : {static_cast<tbComponent*>(m_pTitle), static_cast<tbComponent*>(m_pDescription),
                            static_cast<tbComponent*>(m_pLargeScroll), static_cast<tbComponent*>(m_pCount),
                            static_cast<tbComponent*>(m_pSpeaker), static_cast<tbComponent*>(m_pArrows[0]),
@@ -279,7 +279,7 @@ void SongMenu::BuildPage() {
         std::snprintf(n, sizeof(n), "item_%i%i", column, row);
         return tbHash::HashString(n);
     };
-    for (int32 row = 0; row < kRows; ++row) {
+    for (int32 row = 0; row < kSongMenuRows; ++row) {
         for (int32 column = 0; column < kColumns; ++column) {
             const int32 s = column + kColumns * row;
             tbMenuItem* item = new tbMenuItem();
@@ -292,13 +292,13 @@ void SongMenu::BuildPage() {
             tbTransformComponent* transform = new tbTransformComponent();
             transform->SetPosition(at);
             item->AddComponent(transform, true);
-            m_pSlotScrolls[s] = MakeAnim(kScrollBundle, "idle", at - tbVector3(0.0f, 0.8f, 0.0f));
+            m_pSlotScrolls[s] = SongMenuMakeAnim(kSongMenuScrollBundle, "idle", at - tbVector3(0.0f, 0.8f, 0.0f));
             item->AddComponent(m_pSlotScrolls[s], true);
             m_pSlotLabels[s] = MakeText(kLabelFont, 84, 3.0f, at + tbVector3(-0.01f, -1.2f, 0.0f));
             item->AddComponent(m_pSlotLabels[s], true);
             tbMenuAction* action = new tbMenuAction(m_pMenu, item->GetId());
-            action->SetTarget(kMenuInput_Up, idOf(column, (row + kRows - 1) % kRows));
-            action->SetTarget(kMenuInput_Down, idOf(column, (row + 1) % kRows));
+            action->SetTarget(kMenuInput_Up, idOf(column, (row + kSongMenuRows - 1) % kSongMenuRows));
+            action->SetTarget(kMenuInput_Down, idOf(column, (row + 1) % kSongMenuRows));
             action->SetTarget(kMenuInput_Left, idOf((column + kColumns - 1) % kColumns, row));
             action->SetTarget(kMenuInput_Right, idOf((column + 1) % kColumns, row));
             item->AddComponent(action, true);
@@ -351,12 +351,12 @@ void SongMenu::RefreshPage() {
         const int32 look = GetSlotLook(s);
         if (tbAnimComponent* scroll = m_pSlotScrolls[s]) {
             if (look == kLook_Scroll) {
-                MenuAnim::Load(scroll, kScrollBundle);
+                MenuAnim::Load(scroll, kSongMenuScrollBundle);
                 if (scroll->HasSequence("idle")) scroll->PlaySequence("idle", -1, 1.0f, true);
-                const bool played = Bit(g_saveSlot.uSongScrollsPlayed, i + 1);
+                const bool played = SongMenuBit(g_saveSlot.uSongScrollsPlayed, i + 1);
                 MenuAnim::SetPalette(scroll, played ? m_playedPalette : m_unplayedPalette);
             } else if (look == kLook_Question) {
-                MenuAnim::Load(scroll, kCursorBundle);
+                MenuAnim::Load(scroll, kSongMenuCursorBundle);
                 if (scroll->HasSequence("question_mark")) scroll->PlaySequence("question_mark", -1, 1.0f, true);
                 MenuAnim::SetPalette(scroll, -1);
             }
@@ -409,7 +409,7 @@ void SongMenu::OnSelectionChanged(uint32 id) {
     const int32 slot = SlotOf(id);
     if (slot < 0) return;
     m_savedSelection = slot;
-    if (!m_silentSelection) PlaySound(kSound_Move);
+    if (!m_silentSelection) PlaySound(kSongMenuSound_Move);
     m_silentSelection = false;
     const int32 lastColumn = m_lastSlot % kColumns;
     const int32 column = slot % kColumns;
@@ -424,7 +424,7 @@ void SongMenu::OnSelectionChanged(uint32 id) {
 
 void SongMenu::OnPageAction(int32 direction) {
     TurnPage(direction > 0 ? 1 : -1);
-    PlaySound(kSound_Page);
+    PlaySound(kSongMenuSound_Page);
     SetTexts(m_lastSlot);
 }
 
@@ -471,7 +471,7 @@ void SongMenu::OnEnterState() {
     switch (state) {
         case kState_Opening:
             m_silentSelection = true;
-            PlaySound(kSound_Opening);
+            PlaySound(kSongMenuSound_Opening);
             CreateWindows();
             break;
         case kState_Open: {
@@ -497,7 +497,7 @@ void SongMenu::OnEnterState() {
             m_silentSelection = true;
             break;
         case kState_Closing:
-            PlaySound(kSound_Closing);
+            PlaySound(kSongMenuSound_Closing);
             DestroyPage();
             m_page = 0;
             m_savedSelection = 0;
@@ -521,7 +521,7 @@ void SongMenu::UpdateState() {
         case kState_Opening: {
             const TiledRectAnim* frame = WindowFrame(m_pMenu, 0);
             if (frame && frame->IsAnimating()) break;
-            PlaySound(kSound_Opened);
+            PlaySound(kSongMenuSound_Opened);
             m_state.SetState(kState_Open);
             break;
         }
@@ -531,8 +531,8 @@ void SongMenu::UpdateState() {
             for (int32 s = 0; s < kSlotsPerPage; ++s) {
                 const int32 i = SongIndex(s);
                 if (!m_pSlotScrolls[s] || i >= m_songCount) continue;
-                const bool lit = IsSpecial(i) || (m_alchemistMode ? IsSongAvailable(i + 1) : Bit(g_saveSlot.uSongScrollsCollected, i + 1));
-                if (!lit || Bit(g_saveSlot.uSongScrollsPlayed, i + 1) || GetSlotLook(s) != kLook_Scroll) continue;
+                const bool lit = IsSpecial(i) || (m_alchemistMode ? IsSongAvailable(i + 1) : SongMenuBit(g_saveSlot.uSongScrollsCollected, i + 1));
+                if (!lit || SongMenuBit(g_saveSlot.uSongScrollsPlayed, i + 1) || GetSlotLook(s) != kLook_Scroll) continue;
                 MenuAnim::SetPalette(m_pSlotScrolls[s], dim ? m_unplayedPalette : m_playedPalette);
             }
             if (m_pCursor && m_pMenu) {

@@ -39,14 +39,14 @@
 
 namespace {
 
-constexpr uint32 kTitleColour = 0xFF0000FFu;
+constexpr uint32 kSoundTestEnvTitleColour = 0xFF0000FFu;
 constexpr uint32 kDimColour = 0xFFC4C0BCu;
-constexpr const char* kLayout = "menus/soundTest.mnb";
-constexpr const char* kStrings = "loctext/menus.stb";
+constexpr const char* kSoundTestEnvLayout = "menus/soundTest.mnb";
+constexpr const char* kSoundTestEnvStrings = "loctext/menus.stb";
 constexpr const char* kTitleFont = "fonts/pressStart_8.fnt";
-constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
-constexpr const char* kScrollBundle = "objects/songScroll.anb";
-constexpr const char* kCursorBundle = "menus/cursors.anb";
+constexpr const char* kSoundTestEnvSmallFont = "fonts/04b_03_10.fnt";
+constexpr const char* kSoundTestEnvScrollBundle = "objects/songScroll.anb";
+constexpr const char* kSoundTestEnvCursorBundle = "menus/cursors.anb";
 constexpr const char* kBardBundle = "NPCs/bardRuzeze.anb";
 constexpr const char* kDancerBundle = "NPCs/dancer.anb";
 constexpr const char* const kBardSequences[] = {"music1", "music2", "music3", "music4"};
@@ -55,11 +55,11 @@ constexpr int32 kTabPalette = 152;
 constexpr int32 kListPalette = 151;
 constexpr int32 kPlayingPalette = 154;
 constexpr int32 kSound_NoSong = 316;
-constexpr int32 kSound_Back = 77;
-constexpr int32 kSound_Forward = 78;
+constexpr int32 kSoundTestEnvSound_Back = 77;
+constexpr int32 kSoundTestEnvSound_Forward = 78;
 constexpr int32 kSound_Tab = 80;
 constexpr int32 kSound_Mode = 82;
-constexpr int32 kSound_Move = 72;
+constexpr int32 kSoundTestEnvSound_Move = 72;
 constexpr f32 kRepeatFirst = 0.3f;
 constexpr f32 kRepeatNext = 0.125f;
 constexpr int32 kProgressCells = 20;
@@ -83,7 +83,7 @@ tbTextComponent* MakeText(const char* font, const char* text, uint32 colour, uin
     return t;
 }
 
-tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, const tbVector3& at) {
+tbAnimComponent* SoundTestEnvMakeAnim(const char* bundle, const char* sequence, const tbVector3& at) {
     return MenuAnim::Make(&passMenu, bundle, sequence, at);
 }
 
@@ -91,10 +91,10 @@ void PlayOnce(tbAnimComponent* anim, const char* sequence, int32 loops, f32 spee
     if (anim && anim->HasSequence(sequence)) anim->PlaySequence(sequence, loops, speed, true);
 }
 
-bool Pressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
-bool Held(const tbController* c, const char* action) { return c && c->ActionHeldTimeOrPressed(action) != 0.0f; }
+bool SoundTestEnvPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
+bool SoundTestEnvHeld(const tbController* c, const char* action) { return c && c->ActionHeldTimeOrPressed(action) != 0.0f; }
 
-bool IsCollection() { return !Game::IsSingleCampaignEdition() && !Game::IsVersusEdition(); }
+bool SoundTestEnvIsCollection() { return !Game::IsSingleCampaignEdition() && !Game::IsVersusEdition(); }
 
 /// A held direction that repeats: at the press, after 0.3 s, then every 0.125 s.
 struct RepeatKey {
@@ -131,7 +131,7 @@ int32 SoundTestEnv::BuildTabs(int32* tabs) {
     }
     const bool versusUnlocked =
         BattleUnlocks::IsContentUnlockedForRun() || BattleUnlocks::IsUnlockMet(BattleUnlocks::kUnlock_SoundTest);
-    if (versusUnlocked && (IsCollection() || Game::IsVersusEdition())) tabs[n++] = kTab_Versus;
+    if (versusUnlocked && (SoundTestEnvIsCollection() || Game::IsVersusEdition())) tabs[n++] = kTab_Versus;
     if (!Game::IsSingleCampaignEdition() && n >= 2) tabs[n++] = kTab_All;
     return n;
 }
@@ -194,23 +194,23 @@ SoundTestEnv::SoundTestEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
     AddComponent(&m_sound, false);
     AddComponent(&m_music, false);
-    m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    m_strings.Load(kSoundTestEnvStrings, tbPlatform::GetInstance().GetLanguage());
 
     m_tabCount = BuildTabs(m_tabs);
     s_left = RepeatKey();
     s_right = RepeatKey();
 
-    m_pBard = MakeAnim(kBardBundle, "idle", tbVector3(-15.0f, 3.8f, -2.0f));
+    m_pBard = SoundTestEnvMakeAnim(kBardBundle, "idle", tbVector3(-15.0f, 3.8f, -2.0f));
     m_pBard->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
     AddComponent(m_pBard, true);
-    m_pDancer = MakeAnim(kDancerBundle, "idle", tbVector3(16.0f, 3.8f, -2.0f));
+    m_pDancer = SoundTestEnvMakeAnim(kDancerBundle, "idle", tbVector3(16.0f, 3.8f, -2.0f));
     AddComponent(m_pDancer, true);
 
-    m_pTitle = MakeText(kTitleFont, "", kTitleColour, 12, 32.0f, tbVector3(0.0f, 8.94f, -2.0f));
+    m_pTitle = MakeText(kTitleFont, "", kSoundTestEnvTitleColour, 12, 32.0f, tbVector3(0.0f, 8.94f, -2.0f));
     AddComponent(m_pTitle, true);
 
     m_pMenu = new tbMenuManager(this);
-    MenuLayout::Open(m_pMenu, "SoundTestEnv", kLayout, kStrings);
+    MenuLayout::Open(m_pMenu, "SoundTestEnv", kSoundTestEnvLayout, kSoundTestEnvStrings);
     MenuLayout::LoadPage(m_pMenu, "base");
     m_pMenu->SetStartCancels(true);
     AddComponent(m_pMenu, true);
@@ -221,15 +221,15 @@ SoundTestEnv::SoundTestEnv() {
         m_pMarkers[i] = MakeText(kTitleFont, "o", kDimColour, 12, 2.0f, tbVector3(x, 6.8f, -2.0f));
         AddComponent(m_pMarkers[i], true);
     }
-    m_pNowPlaying = MakeText(kSmallFont, "", kWhite, 17, 30.0f, tbVector3(-16.96f, -4.0f, -2.0f));
-    m_pSongNumber = MakeText(kSmallFont, "", kWhite, 17, 12.0f, tbVector3(-16.96f, 3.0f, -2.0f));
-    m_pSongName = MakeText(kSmallFont, "", kWhite, 17, 24.0f, tbVector3(-16.96f, 1.8f, -2.0f));
-    m_pPlayControl = MakeText(kSmallFont, "", kWhite, 17, 12.0f, tbVector3(8.0f, 3.0f, -2.0f));
-    m_pMode = MakeText(kSmallFont, "", kWhite, 17, 20.0f, tbVector3(-16.96f, -10.73f, -2.0f));
-    m_pNext = MakeText(kSmallFont, "", kWhite, 17, 12.0f, tbVector3(5.0f, -10.73f, -2.0f));
-    m_pHintChoose = MakeText(kSmallFont, Text("menu_song_choose"), kWhite, 17, 14.0f, tbVector3(-11.25f, -10.73f, -2.0f));
-    m_pHintSelect = MakeText(kSmallFont, Text("menu_song_select"), kWhite, 17, 14.0f, tbVector3(5.0f, -10.73f, -2.0f));
-    m_pProgress = MakeText(kSmallFont, "", kWhite, 17, 24.0f, tbVector3(-16.96f, -2.24f, -2.0f));
+    m_pNowPlaying = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 30.0f, tbVector3(-16.96f, -4.0f, -2.0f));
+    m_pSongNumber = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 12.0f, tbVector3(-16.96f, 3.0f, -2.0f));
+    m_pSongName = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 24.0f, tbVector3(-16.96f, 1.8f, -2.0f));
+    m_pPlayControl = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 12.0f, tbVector3(8.0f, 3.0f, -2.0f));
+    m_pMode = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 20.0f, tbVector3(-16.96f, -10.73f, -2.0f));
+    m_pNext = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 12.0f, tbVector3(5.0f, -10.73f, -2.0f));
+    m_pHintChoose = MakeText(kSoundTestEnvSmallFont, Text("menu_song_choose"), kWhite, 17, 14.0f, tbVector3(-11.25f, -10.73f, -2.0f));
+    m_pHintSelect = MakeText(kSoundTestEnvSmallFont, Text("menu_song_select"), kWhite, 17, 14.0f, tbVector3(5.0f, -10.73f, -2.0f));
+    m_pProgress = MakeText(kSoundTestEnvSmallFont, "", kWhite, 17, 24.0f, tbVector3(-16.96f, -2.24f, -2.0f));
     for (tbTextComponent* t : {m_pNowPlaying, m_pSongNumber, m_pSongName, m_pPlayControl, m_pMode, m_pNext, m_pHintChoose,
                                m_pHintSelect, m_pProgress}) {
         AddComponent(t, true);
@@ -260,8 +260,8 @@ SoundTestEnv::SoundTestEnv() {
         EnterList();
     } else {
         m_tabMode = true;
-        m_pArrows[0] = MakeAnim(kCursorBundle, "arrow_left", tbVector3(-12.24f, 4.96f, -1.0f));
-        m_pArrows[1] = MakeAnim(kCursorBundle, "arrow_right", tbVector3(11.76f, 4.96f, -1.0f));
+        m_pArrows[0] = SoundTestEnvMakeAnim(kSoundTestEnvCursorBundle, "arrow_left", tbVector3(-12.24f, 4.96f, -1.0f));
+        m_pArrows[1] = SoundTestEnvMakeAnim(kSoundTestEnvCursorBundle, "arrow_right", tbVector3(11.76f, 4.96f, -1.0f));
         for (tbAnimComponent* arrow : m_pArrows) {
             arrow->SetSpeed(0.0f);
             AddComponent(arrow, true);
@@ -344,9 +344,9 @@ void SoundTestEnv::BuildSlots() {
             tbTransformComponent* transform = new tbTransformComponent();
             transform->SetPosition(at);
             item->AddComponent(transform, true);
-            m_pSlotScrolls[k] = MakeAnim(kScrollBundle, "idle", at);
+            m_pSlotScrolls[k] = SoundTestEnvMakeAnim(kSoundTestEnvScrollBundle, "idle", at);
             item->AddComponent(m_pSlotScrolls[k], true);
-            m_pSlotLabels[k] = MakeText(kSmallFont, "", kWhite, 12, 3.0f, at + tbVector3(-0.01f, -0.2f, 0.0f));
+            m_pSlotLabels[k] = MakeText(kSoundTestEnvSmallFont, "", kWhite, 12, 3.0f, at + tbVector3(-0.01f, -0.2f, 0.0f));
             item->AddComponent(m_pSlotLabels[k], true);
             tbMenuAction* action = new tbMenuAction(m_pMenu, item->GetId());
             action->SetTarget(kMenuInput_Up, idOf(column, (row + kRows - 1) % kRows));
@@ -452,7 +452,7 @@ void SoundTestEnv::LeaveList() {
         m_pCursor = nullptr;
     }
     RefreshPage();
-    PlaySound(kSound_Back);
+    PlaySound(kSoundTestEnvSound_Back);
 }
 
 // ---- the menu manager's answers ------------------------------------------------------------
@@ -470,7 +470,7 @@ void SoundTestEnv::OnSelectionChanged(uint32 id) {
         RefreshPage();
     }
     m_selected = slot;
-    if (!m_tabMode) PlaySound(kSound_Move);
+    if (!m_tabMode) PlaySound(kSoundTestEnvSound_Move);
     ShowSongTexts(slot);
 }
 
@@ -553,7 +553,7 @@ void SoundTestEnv::UpdatePerformers(f32 dt) {
 }
 
 void SoundTestEnv::Leave() {
-    PlaySound(kSound_Back);
+    PlaySound(kSoundTestEnvSound_Back);
     const bool versus = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_TITLE || Game::IsVersusEdition();
     tbGameFlow::ChangeState(versus ? GAMESTATE_BATTLE_TITLE : GAMESTATE_MENU_TITLE, 6, 5);
 }
@@ -562,20 +562,20 @@ void SoundTestEnv::UpdateInput(f32 dt) {
     if (tbGameFlow::IsChangingState() || !tbInput::Exists()) return;
     const tbController* one = tbInput::GetControllerForPlayer(0);
     if (!one) return;
-    const bool left = s_left.Step(Held(one, "leftMenu") || Held(one, "left"), dt);
-    const bool right = s_right.Step(Held(one, "rightMenu") || Held(one, "right"), dt);
+    const bool left = s_left.Step(SoundTestEnvHeld(one, "leftMenu") || SoundTestEnvHeld(one, "left"), dt);
+    const bool right = s_right.Step(SoundTestEnvHeld(one, "rightMenu") || SoundTestEnvHeld(one, "right"), dt);
     const bool cancel = Game::IsCancelPressed(one, false, false);
     if (m_tabMode) {
         if (cancel) {
             Leave();
-        } else if (left || Pressed(one, "buttonL")) {
+        } else if (left || SoundTestEnvPressed(one, "buttonL")) {
             PlaySound(kSound_Tab);
             SelectTab(m_tabIndex - 1);
-        } else if (right || Pressed(one, "buttonR")) {
+        } else if (right || SoundTestEnvPressed(one, "buttonR")) {
             PlaySound(kSound_Tab);
             SelectTab(m_tabIndex + 1);
         } else if (Game::IsConfirmPressed(one, false, false, false)) {
-            PlaySound(kSound_Forward);
+            PlaySound(kSoundTestEnvSound_Forward);
             EnterList();
         }
         return;
@@ -586,15 +586,15 @@ void SoundTestEnv::UpdateInput(f32 dt) {
         } else {
             LeaveList();
         }
-    } else if (Pressed(one, "select")) {
+    } else if (SoundTestEnvPressed(one, "select")) {
         m_chosenMode = (m_chosenMode + 1) % SoundTestQueue::kModeCount;
         char text[128];
         TextFormat::Format(text, sizeof(text), Text("soundTest_Mode"), {Text(SoundTestQueue::GetModeKey(m_chosenMode))});
         m_pMode->SetText(text);
         PlaySound(kSound_Mode);
-    } else if (Pressed(one, "buttonL") || Pressed(one, "buttonR")) {
+    } else if (SoundTestEnvPressed(one, "buttonL") || SoundTestEnvPressed(one, "buttonR")) {
         PlaySound(kSound_Tab);
-        SelectTab(m_tabIndex + (Pressed(one, "buttonR") ? 1 : -1));
+        SelectTab(m_tabIndex + (SoundTestEnvPressed(one, "buttonR") ? 1 : -1));
         RefreshPage();
     }
 }

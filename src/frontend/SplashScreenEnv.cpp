@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int32 kDemoModeFlag = 233;
-constexpr int32 kDemoType_Versus = 7;
-constexpr const char* kSparkleSequence = "sparkleIn";
+constexpr int32 kSplashScreenEnvDemoModeFlag = 233;
+constexpr int32 kSplashScreenEnvDemoType_Versus = 7;
+constexpr const char* kSplashScreenEnvSparkleSequence = "sparkleIn";
 constexpr f32 kFirstSparkle = 0.5f;
 constexpr f32 kSparkleSpacing = 0.13f;
 constexpr f32 kSparkleRest = 8.0f;
@@ -33,7 +33,7 @@ SplashScreenEnv::SplashScreenEnv() {
     AddComponent(menu, true);
     for (int32 k = 0; k < kSparkleCount; ++k) {
         tbAnimComponent* sparkle = new tbAnimComponent(&passMenu);
-        if (MenuAnim::Load(sparkle, kSparkleBundle)) sparkle->PlaySequence(kSparkleSequence, 1, 1.0f, true);
+        if (MenuAnim::Load(sparkle, kSparkleBundle)) sparkle->PlaySequence(kSplashScreenEnvSparkleSequence, 1, 1.0f, true);
         sparkle->SetVisible(false);
         AddComponent(sparkle, true);
         m_sparkles[k] = sparkle;
@@ -44,7 +44,7 @@ SplashScreenEnv::SplashScreenEnv() {
 SplashScreenEnv::~SplashScreenEnv() { tbRenderPass::SetScreenClearColor(kBlack); }
 
 int32 SplashScreenEnv::GetNextState() {
-    const bool versusDemo = g_sessionManager.IsFlagSet(kDemoModeFlag) && g_sessionManager.GetDemoType() == kDemoType_Versus;
+    const bool versusDemo = g_sessionManager.IsFlagSet(kSplashScreenEnvDemoModeFlag) && g_sessionManager.GetDemoType() == kSplashScreenEnvDemoType_Versus;
     if (Game::IsVersusEdition() || versusDemo || tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_TITLE) {
         return GAMESTATE_BATTLE_TITLE;
     }
@@ -70,7 +70,7 @@ void SplashScreenEnv::Update(float dt) {
         const f32 y = -8.0f + 16.0f * tbRandom::Float(1.0f);
         sparkle->SetPosition(tbVector3(x, y, -2.0f));
         sparkle->SetVisible(true);
-        sparkle->PlaySequence(kSparkleSequence, 1, 1.0f, true);
+        sparkle->PlaySequence(kSplashScreenEnvSparkleSequence, 1, 1.0f, true);
         sparkle->Update(dt);
         sparkle->GetRenderObject().m_drawDepth = -8.0f + 3.0f * tbRandom::Float(1.0f);
         m_sparkleTimers[k] = kSparkleRest + tbRandom::Float(1.0f);

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kStartToSkipStrings = "loctext/menus.stb";
+constexpr const char* kStartToSkipFont = "fonts/pressStart_8.fnt";
 constexpr const char* kKey = "start_to_skip";
 /// Right-aligned on the lower edge of its box.
 constexpr uint32 kAlignFlags = 34;
-constexpr f32 kSpacing = 0.2f;
+constexpr f32 kStartToSkipSpacing = 0.2f;
 constexpr f32 kX = 20.0f;
 constexpr f32 kY = -12.0f;
 /// File select draws its own menu over the menu pass; the prompt then sits in front of it.
@@ -33,13 +33,13 @@ constexpr const char* kShowButtons[] = {"buttonA", "buttonB", "buttonC", "select
 }  // namespace
 
 StartToSkip::StartToSkip() {
-    m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    m_strings.Load(kStartToSkipStrings, tbPlatform::GetInstance().GetLanguage());
     const bool fileSelect = tbGameFlow::GetState() == GAMESTATE_MENU_FILE_SELECT;
     const char* text = m_strings.GetString(kKey);
     m_text = new tbTextComponent();
-    m_text->Init(fileSelect ? &passSaving : &passMenu, kFont, text ? text : kKey, kWhite, false, 0.0f, 0.0f, nullptr,
+    m_text->Init(fileSelect ? &passSaving : &passMenu, kStartToSkipFont, text ? text : kKey, kWhite, false, 0.0f, 0.0f, nullptr,
                  kAlignFlags, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_text->SetSpacing(kSpacing);
+    m_text->SetSpacing(kStartToSkipSpacing);
     // The prompt fades through its palette rather than by alpha alone.
     if (PaletteManager::Exists()) {
         tbTexture* palette = PaletteManager::GetInstance()->GetPalette(kPalette, true);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32 kKing = 3;
+constexpr uint32 kStorybookIntroEnvKing = 3;
 bool s_toldPages = false;
 
 }  // namespace
@@ -29,7 +29,7 @@ StorybookIntroEnv::~StorybookIntroEnv() { tbRenderPass::SetScreenClearColor(kBla
 
 int32 StorybookIntroEnv::GetEndState(int32 state, uint32 heroType) {
     if (state == GAMESTATE_BATTLE_STORY_INTRO) return GAMESTATE_BATTLE_STORYCHAR_INTRO;
-    return heroType == kKing ? GAMESTATE_ZVK_WORLD1_PLAINS_1 : GAMESTATE_PLAINS;
+    return heroType == kStorybookIntroEnvKing ? GAMESTATE_ZVK_WORLD1_PLAINS_1 : GAMESTATE_PLAINS;
 }
 
 void StorybookIntroEnv::Update(float dt) {

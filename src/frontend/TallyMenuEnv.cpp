@@ -27,12 +27,12 @@
 
 namespace {
 
-constexpr uint32 kTitleColour = 0xFF0038FCu;
+constexpr uint32 kTallyMenuEnvTitleColour = 0xFF0038FCu;
 constexpr uint32 kCategoryColour = 0xFF00B8FCu;
 constexpr uint32 kTieColour = 0xFFFCC038u;
-constexpr int32 kDemoModeFlag = 233;
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kAlignCentre = 12;
+constexpr int32 kTallyMenuEnvDemoModeFlag = 233;
+constexpr const char* kTallyMenuEnvFont = "fonts/pressStart_8.fnt";
+constexpr uint32 kTallyMenuEnvAlignCentre = 12;
 constexpr f32 kRevealTrumpets = 1.25f;
 constexpr f32 kTickTime = 0.07f;
 constexpr uint32 kCurve_Curtain = 40;
@@ -49,7 +49,7 @@ constexpr int32 kSound_CeilingImpact = 162;
 constexpr int32 kSound_DrawbridgeCrank = 166;
 constexpr int32 kSound_DrawbridgeIn = 170;
 constexpr int32 kSound_EnemyDie = 192;
-constexpr int32 kSound_DoorSlide = 195;
+constexpr int32 kTallyMenuEnvSound_DoorSlide = 195;
 constexpr int32 kSound_PlayerHurt = 306;
 constexpr int32 kSound_PlayerDie = 307;
 constexpr int32 kSound_EquipNew = 384;
@@ -65,7 +65,7 @@ constexpr CategoryRow kCategories[TallyMenuEnv::kTallyCategoryCount] = {
     {"stageTally_GoldCollected", 3, 13.0f},
 };
 
-tbVector3 ScreenOffset() {
+tbVector3 TallyMenuEnvScreenOffset() {
     tbVector3 offset;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset;
@@ -79,9 +79,9 @@ tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, int32 loops,
     return anim;
 }
 
-tbTextComponent* MakeText(const char* text, uint32 colour, const tbVector3& at) {
+tbTextComponent* TallyMenuEnvMakeText(const char* text, uint32 colour, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kFont, text, colour, false, 0.0f, 0.0f, nullptr, kAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(&passMenu, kTallyMenuEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, kTallyMenuEnvAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     t->SetPosition(at);
     return t;
 }
@@ -91,7 +91,7 @@ bool IsTallRoofLanguage(int32 language) {
            language == kLanguage_ChineseTraditional;
 }
 
-bool Pressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
+bool TallyMenuEnvPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
 
 }  // namespace
 
@@ -102,7 +102,7 @@ TallyMenuEnv::TallyMenuEnv() : m_state(this) {
     tbRenderPass::SetScreenClearColor(kBlack);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     m_strings.Load(kStrings, language);
-    const tbVector3 offset = ScreenOffset();
+    const tbVector3 offset = TallyMenuEnvScreenOffset();
     const bool tall = IsTallRoofLanguage(language);
     const f32 raise = tall ? 0.1f : 0.0f;
 
@@ -116,9 +116,9 @@ TallyMenuEnv::TallyMenuEnv() : m_state(this) {
         AddComponent(m_curtains[k], true);
     }
 
-    m_titleText = MakeText(Text("stageTally_Results"), kTitleColour, offset + tbVector3(0.0f, 11.1f + raise, 5.0f));
+    m_titleText = TallyMenuEnvMakeText(Text("stageTally_Results"), kTallyMenuEnvTitleColour, offset + tbVector3(0.0f, 11.1f + raise, 5.0f));
     AddComponent(m_titleText, true);
-    m_categoryText = MakeText("", kCategoryColour, offset + tbVector3(0.0f, 4.6f + raise, 0.0f));
+    m_categoryText = TallyMenuEnvMakeText("", kCategoryColour, offset + tbVector3(0.0f, 4.6f + raise, 0.0f));
     m_categoryText->SetBox(true, 9.6f, 0.0f, nullptr);
     m_categoryText->SetSpacing(0.2f);
     m_categoryText->SetVisible(false);
@@ -136,7 +136,7 @@ TallyMenuEnv::TallyMenuEnv() : m_state(this) {
             s = std::max(0, s + values[c] * GetWeight(c));
             m_maxScore = std::max(m_maxScore, s);
         }
-        m_scoreTexts[i] = MakeText("", kBlack, offset + tbVector3(x, 6.7f, 0.0f));
+        m_scoreTexts[i] = TallyMenuEnvMakeText("", kBlack, offset + tbVector3(x, 6.7f, 0.0f));
         m_scoreTexts[i]->SetVisible(false);
         AddComponent(m_scoreTexts[i], true);
 
@@ -147,7 +147,7 @@ TallyMenuEnv::TallyMenuEnv() : m_state(this) {
         if (i == 0) m_heroes[i]->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
         AddComponent(m_heroes[i], true);
 
-        m_labels[i] = MakeText(PlayerUtil::FormatNumbers(Text("menu_player_short"), i + 1).c_str(), kBlack,
+        m_labels[i] = TallyMenuEnvMakeText(PlayerUtil::FormatNumbers(Text("menu_player_short"), i + 1).c_str(), kBlack,
                                tbVector3(x, -9.5f, -4.0f));
         AddComponent(m_labels[i], true);
         m_pedestals[i] = MakeAnim(kBundle, i == 0 ? "P1Pedestal" : "P2Pedestal", -1, tbVector3(x, -9.0f, 0.0f), 5.0f);
@@ -270,7 +270,7 @@ bool TallyMenuEnv::ReadSkip() {
             if (down && hero->IsPlaying("idle")) hero->PlaySequence("idleDown", -1, 1.0f, true);
             if (!down && hero->IsPlaying("idleDown")) hero->PlaySequence("idle", -1, 1.0f, true);
         }
-        if (Pressed(c, confirm) || Pressed(c, "start")) skip = true;
+        if (TallyMenuEnvPressed(c, confirm) || TallyMenuEnvPressed(c, "start")) skip = true;
     }
     return skip;
 }
@@ -379,7 +379,7 @@ void TallyMenuEnv::UpdateCount(bool skip) {
         }
         if (!m_countStarted[i]) {
             m_countStarted[i] = 1;
-            Play(m_countDone[i] ? kSound_CeilingImpact : kSound_DoorSlide);
+            Play(m_countDone[i] ? kSound_CeilingImpact : kTallyMenuEnvSound_DoorSlide);
         }
     }
     bool allDone = true;
@@ -486,7 +486,7 @@ void TallyMenuEnv::UpdateWinner(bool skip) {
     }
     if (t >= 1.25f && !m_winnerSoundB) {
         m_winnerSoundB = true;
-        Play(kSound_DoorSlide);
+        Play(kTallyMenuEnvSound_DoorSlide);
     }
     if (t > 1.0f && m_scores[0] != m_scores[1]) {
         m_winnerTween.Update(m_frameDt);
@@ -494,7 +494,7 @@ void TallyMenuEnv::UpdateWinner(bool skip) {
         SetPedestalHeight(loser, m_pedestalFractions[loser] - 2.0f * m_winnerTween.m_value, false);
     }
     if ((t > kWinnerLeave || skip) && !tbGameFlow::IsChangingState()) {
-        const bool demo = g_sessionManager.IsFlagSet(kDemoModeFlag);
+        const bool demo = g_sessionManager.IsFlagSet(kTallyMenuEnvDemoModeFlag);
         tbGameFlow::ChangeState(demo ? GAMESTATE_MENU_DEMOEND : GAMESTATE_MENU_LEVELMAP, 6, 5);
     }
 }

@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
-constexpr int32 kReloadFade = 2;
+constexpr const char* kTextDisplayEnvFont = "fonts/pressStart_8.fnt";
+constexpr const char* kTextDisplayEnvSmallFont = "fonts/04b_03_10.fnt";
+constexpr int32 kTextDisplayEnvReloadFade = 2;
 constexpr const char* kOfferShop = "relicChest";
 
 constexpr int32 kKey_Equals = 34;
@@ -47,10 +47,10 @@ constexpr const char* kTablePaths[TextDisplayEnv::kSourceCount] = {"loctext/dial
                                                                    "loctext/menus.stb", "loctext/menus.stb", "loctext/menus.stb"};
 constexpr int32 kFirstRows[TextDisplayEnv::kSourceCount] = {0, 0, 0, TextDisplayEnv::kFirstItemInfo,
                                                             TextDisplayEnv::kFirstShopOffer};
-constexpr const char* kLanguageNames[TextDisplayEnv::kLanguageCount] = {
+constexpr const char* kTextDisplayEnvLanguageNames[TextDisplayEnv::kLanguageCount] = {
     "English",  "French",  "Italian",  "German",    "Spanish",   "Japanese - Kanji",
     "Japanese - Kana", "Russian", "Brazilian Portuguese", "Korean", "Chinese - Simplified", "Chinese - Traditional"};
-constexpr const char* kHelpTexts[TextDisplayEnv::kSourceCount] = {
+constexpr const char* kTextDisplayEnvHelpTexts[TextDisplayEnv::kSourceCount] = {
     "Up/Down: line  L/R, Select: language\nC: next question  N: next line break  T: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
     "Up/Down: line  L/R, Select: language\nT: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
     "Up/Down: line  L/R, Select: language\nT: next tag\nF4: reload  F8: body swap  F10: guess names  Fly: file",
@@ -82,10 +82,10 @@ bool InRanges(const ItemRange (&ranges)[N], int32 item) {
 
 bool IsItemSource(int32 source) { return source == TextDisplayEnv::kSource_ItemInfo || source == TextDisplayEnv::kSource_ShopOffer; }
 
-int32 Wrap(int32 value, int32 count) { return count > 0 ? ((value % count) + count) % count : 0; }
+int32 TextDisplayEnvWrap(int32 value, int32 count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
-bool Pressed(const tbController* pad, const char* action) { return pad && pad->ActionPressed(action) != 0.0f; }
-bool Held(const tbController* pad, const char* action) { return pad && pad->ActionHeldTime(action) != 0.0f; }
+bool TextDisplayEnvPressed(const tbController* pad, const char* action) { return pad && pad->ActionPressed(action) != 0.0f; }
+bool TextDisplayEnvHeld(const tbController* pad, const char* action) { return pad && pad->ActionHeldTime(action) != 0.0f; }
 bool KeyDown(const tbController* pad, int32 key) { return pad && pad->GetKeyDown(key) != 0.0f; }
 
 tbTextComponent* MakeText(const char* font, const char* text, f32 box, uint32 align, const tbVector3& at) {
@@ -117,10 +117,10 @@ bool TextDisplayEnv::IsListedItem(int32 source, int32 item) {
 
 TextDisplayEnv::TextDisplayEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
-    AddComponent(MakeText(kFont, "-", 32.0f, 12, tbVector3(0.0f, 0.0f, 0.0f)), true);
-    m_pInfo = MakeText(kSmallFont, "", 18.0f, 97, tbVector3(-20.0f, -12.0f, 0.0f));
+    AddComponent(MakeText(kTextDisplayEnvFont, "-", 32.0f, 12, tbVector3(0.0f, 0.0f, 0.0f)), true);
+    m_pInfo = MakeText(kTextDisplayEnvSmallFont, "", 18.0f, 97, tbVector3(-20.0f, -12.0f, 0.0f));
     AddComponent(m_pInfo, true);
-    m_pMain = MakeText(kFont, "", kBoxWidth, 98, tbVector3(20.0f, -12.0f, 0.0f));
+    m_pMain = MakeText(kTextDisplayEnvFont, "", kBoxWidth, 98, tbVector3(20.0f, -12.0f, 0.0f));
     m_pMain->SetSpacing(0.2f);
     AddComponent(m_pMain, true);
     if (!s_set) {
@@ -179,17 +179,17 @@ void TextDisplayEnv::Step(int32 delta) {
     const int32 count = GetRowCount(s_source);
     // A missing or empty table has nothing to step to.
     if (count <= 0) return;
-    int32 row = Wrap(s_rows[s_source] + delta, count);
+    int32 row = TextDisplayEnvWrap(s_rows[s_source] + delta, count);
     if (IsItemSource(s_source)) {
         const int32 step = delta < 0 ? -1 : 1;
-        for (int32 tries = 0; tries < count && !IsListedItem(s_source, row); ++tries) row = Wrap(row + step, count);
+        for (int32 tries = 0; tries < count && !IsListedItem(s_source, row); ++tries) row = TextDisplayEnvWrap(row + step, count);
     }
     s_rows[s_source] = row;
     Show();
 }
 
 void TextDisplayEnv::SwitchSource(int32 delta) {
-    s_source = Wrap(s_source + delta, kSourceCount);
+    s_source = TextDisplayEnvWrap(s_source + delta, kSourceCount);
     Show();
 }
 
@@ -198,7 +198,7 @@ void TextDisplayEnv::SearchForward(bool (*test)(const TextDisplayEnv&, int32 row
     if (count <= 0) return;
     // One full cycle at most: a table without a match stays where it is.
     for (int32 i = 1; i <= count; ++i) {
-        const int32 row = Wrap(s_rows[s_source] + i, count);
+        const int32 row = TextDisplayEnvWrap(s_rows[s_source] + i, count);
         if (test(*this, row)) {
             s_rows[s_source] = row;
             Show();
@@ -246,7 +246,7 @@ void TextDisplayEnv::Show() {
     const int32 source = s_source;
     const int32 row = s_rows[source];
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    const char* languageName = language >= 0 && language < kLanguageCount ? kLanguageNames[language] : "-";
+    const char* languageName = language >= 0 && language < kLanguageCount ? kTextDisplayEnvLanguageNames[language] : "-";
     char info[1024];
     m_boxWidth = kBoxWidth;
     if (!IsItemSource(source)) {
@@ -262,13 +262,13 @@ void TextDisplayEnv::Show() {
         m_pMain->SetBox(true, m_boxWidth, 0.0f, nullptr);
         m_pMain->SetText(text ? text : kEmpty);
         std::snprintf(info, sizeof(info), "Language: %s\nFile: %s\nLine: %i\n%s\nGuess name: %i\n\n%s", languageName,
-                      kTablePaths[source], row, name ? name : "-", s_nameGuess, kHelpTexts[source]);
+                      kTablePaths[source], row, name ? name : "-", s_nameGuess, kTextDisplayEnvHelpTexts[source]);
     } else {
         const ItemDefinition& item = ItemDefines::Get(row);
         m_pMain->SetBox(true, m_boxWidth, 0.0f, nullptr);
         m_pMain->SetText(source == kSource_ItemInfo ? "---" : "");
         std::snprintf(info, sizeof(info), "Language: %s\nFile: %s\nItem: %i\n%s\n%s\n%s\n\n%s", languageName, kTablePaths[source],
-                      row, MenuText(item.nameKey), MenuText(item.descriptionKey), MenuText(item.promptKey), kHelpTexts[source]);
+                      row, MenuText(item.nameKey), MenuText(item.descriptionKey), MenuText(item.promptKey), kTextDisplayEnvHelpTexts[source]);
     }
     m_pInfo->SetText(info);
 
@@ -333,7 +333,7 @@ void TextDisplayEnv::ToggleCurioUpgrade(int32 item) {
 
 void TextDisplayEnv::SwitchLanguage(int32 delta) {
     tbPlatform& platform = tbPlatform::GetInstance();
-    const int32 language = Wrap(platform.GetLanguage() + delta, kLanguageCount);
+    const int32 language = TextDisplayEnvWrap(platform.GetLanguage() + delta, kLanguageCount);
     platform.SetLanguage(language);
     for (tbStringTable& table : m_tables) {
         if (table.IsLoaded()) table.RefreshLanguage(language);
@@ -342,7 +342,7 @@ void TextDisplayEnv::SwitchLanguage(int32 delta) {
     Show();
 }
 
-void TextDisplayEnv::Reload() { tbGameFlow::ChangeState(tbGameFlow::GetState(), kReloadFade, kReloadFade); }
+void TextDisplayEnv::Reload() { tbGameFlow::ChangeState(tbGameFlow::GetState(), kTextDisplayEnvReloadFade, kTextDisplayEnvReloadFade); }
 
 // ---- per frame -----------------------------------------------------------------------------
 
@@ -384,7 +384,7 @@ void TextDisplayEnv::Update(float dt) {
         m_pPrompt = nullptr;
     }
 
-    if (Pressed(pad, "reloadEnv") || KeyDown(pad, kKey_F4)) Reload();
+    if (TextDisplayEnvPressed(pad, "reloadEnv") || KeyDown(pad, kKey_F4)) Reload();
     if (KeyDown(pad, kKey_F10)) {
         s_nameGuess = s_nameGuess ? 0 : 1;
         Reload();
@@ -396,10 +396,10 @@ void TextDisplayEnv::Update(float dt) {
     };
     constexpr Direction kDirections[] = {{"up", -1}, {"down", 1}};
     for (const Direction& d : kDirections) {
-        if (Pressed(pad, d.action)) {
+        if (TextDisplayEnvPressed(pad, d.action)) {
             m_repeatTime = kFirstRepeat;
             Step(d.delta);
-        } else if (Held(pad, d.action)) {
+        } else if (TextDisplayEnvHeld(pad, d.action)) {
             m_repeatTime -= dt;
             if (m_repeatTime <= 0.0f) {
                 m_repeatTime = kNextRepeat;
@@ -408,16 +408,16 @@ void TextDisplayEnv::Update(float dt) {
         }
     }
 
-    if (Pressed(pad, "fly")) SwitchSource(1);
+    if (TextDisplayEnvPressed(pad, "fly")) SwitchSource(1);
     if (s_source == kSource_Dialogue) {
-        if (Pressed(pad, "buttonC")) SearchForward(&LineAsks);
+        if (TextDisplayEnvPressed(pad, "buttonC")) SearchForward(&LineAsks);
         if (KeyDown(pad, kKey_N)) SearchForward(&LineBreaks);
         if (KeyDown(pad, kKey_T)) SearchForward(&LineHasTags);
     } else if (KeyDown(pad, kKey_T)) {
         SearchForward(&RowHasTag);
     }
-    if ((s_source != kSource_ShopOffer && Pressed(pad, "select")) || Pressed(pad, "buttonR")) SwitchLanguage(1);
-    if (Pressed(pad, "buttonL")) SwitchLanguage(-1);
+    if ((s_source != kSource_ShopOffer && TextDisplayEnvPressed(pad, "select")) || TextDisplayEnvPressed(pad, "buttonR")) SwitchLanguage(1);
+    if (TextDisplayEnvPressed(pad, "buttonL")) SwitchLanguage(-1);
 
     tbEnv::Update(dt);
     m_clock += dt;

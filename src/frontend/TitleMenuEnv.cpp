@@ -47,14 +47,14 @@ namespace {
 constexpr uint32 kFooterColour = 0xFFC4C0BCu;
 constexpr uint32 kDemoEntryColour = 0xFF848078u;
 constexpr uint32 kVersusLight = 0xFFFCC038u;
-constexpr int32 kDemoModeFlag = 233;
+constexpr int32 kTitleMenuEnvDemoModeFlag = 233;
 constexpr int32 kDemoType_KingCampaign = 5;
 constexpr int32 kDemoType_KingDemo = 6;
-constexpr int32 kDemoType_Versus = 7;
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr int32 kTitleMenuEnvDemoType_Versus = 7;
+constexpr const char* kTitleMenuEnvFont = "fonts/pressStart_8.fnt";
 constexpr const char* kVersion = "Ver. 4.1";
 constexpr const char* kCursorSequence = "gorvinCursor";
-constexpr const char* kArrowBundle = "menus/cursors.anb";
+constexpr const char* kTitleMenuEnvArrowBundle = "menus/cursors.anb";
 constexpr const char* kArrowSequence = "arrow_dialogue";
 constexpr f32 kStep60 = 1.0f / 60.0f;
 constexpr f32 kBlinkTime = 0.1333f;
@@ -64,9 +64,9 @@ constexpr const char* kPresenceKey = "steam_display";
 // Sound events.
 constexpr int32 kSound_TitleMusic = 52;
 constexpr int32 kSound_VictoryJingle = 70;
-constexpr int32 kSound_CursorMove = 72;
+constexpr int32 kTitleMenuEnvSound_CursorMove = 72;
 constexpr int32 kSound_StartGame = 73;
-constexpr int32 kSound_Forward = 78;
+constexpr int32 kTitleMenuEnvSound_Forward = 78;
 constexpr int32 kSound_LogoMove = 80;
 constexpr int32 kSound_FlightBolt = 125;
 constexpr int32 kSound_FlightCrash = 151;
@@ -90,7 +90,7 @@ constexpr f32 kFlightImpact = 0.6333f;
 constexpr f32 kFlightRunFrom = 0.7f;
 constexpr f32 kFlightLeave = 0.8667f;
 constexpr f32 kFlightSpeed = 72.0f;
-constexpr f32 kRunSpeed = 32.0f;
+constexpr f32 kTitleMenuEnvRunSpeed = 32.0f;
 
 // Logo change.
 constexpr f32 kLogoKeyWindow = 3.0f;
@@ -114,7 +114,7 @@ struct HeadPlace {
 constexpr HeadPlace kHeadPositions[TitleMenuEnv::kHeadCount] = {{13.6f, -5.6f}, {-15.2f, -5.6f}, {16.0f, 1.6f}, {-16.0f, 2.4f}};
 
 constexpr const char* kUnlockCode[TitleMenuEnv::kUnlockCodeLength] = {"up", "up", "down", "down", "left", "right", "left", "right", "up"};
-constexpr const char* kDirections[] = {"up", "down", "left", "right"};
+constexpr const char* kTitleMenuEnvDirections[] = {"up", "down", "left", "right"};
 constexpr const char* kMenuDirections[] = {"upMenu", "downMenu", "leftMenu", "rightMenu"};
 
 /// The first campaign, the alchemist's, the reaper's and the king's, as the title treats them.
@@ -123,7 +123,7 @@ struct CampaignRow {
     uint64 SaveRecord::*words[2];
     uint64 challengeUnlockBit;  ///< bit of uChallengeUnlocked the unlock code sets (0 none)
 };
-constexpr CampaignRow kCampaigns[4] = {
+constexpr CampaignRow kTitleMenuEnvCampaigns[4] = {
     {&Game::HasCampaignGorvin, {&SaveRecord::uChallengeGKFlags, &SaveRecord::uChallengeGKFlags2},
      kChallengeUnlock_Gorvin},
     {&Game::HasCampaignDevove, {&SaveRecord::uChallengeDVKFlags, &SaveRecord::uChallengeDVKFlags2}, 0},
@@ -136,11 +136,11 @@ constexpr int32 kChallengeKind_Excluded = 4;
 bool s_storeNoticeShown = false;
 bool s_cloudNoticeShown = false;
 
-bool IsCollection() { return !Game::IsSingleCampaignEdition() && !Game::IsVersusEdition(); }
+bool TitleMenuEnvIsCollection() { return !Game::IsSingleCampaignEdition() && !Game::IsVersusEdition(); }
 
 bool CampaignCleared(int32 c) { return (g_saveRecord.uCampaignsCleared & (1u << c)) != 0; }
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 TitleMenuEnvLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 f32 RenderHalfWidth() {
     int32 w = 400, h = 240;
@@ -154,7 +154,7 @@ f32 RenderHalfHeight() {
     return 0.5f * f32(h) * 0.1f;
 }
 
-tbVector3 ScreenOffset() {
+tbVector3 TitleMenuEnvScreenOffset() {
     tbVector3 offset;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset;
@@ -172,7 +172,7 @@ tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, int32 loops,
 }
 
 bool DirectionPressed(const tbController* controller, int32 index) {
-    return controller->ActionPressed(kDirections[index]) != 0.0f || controller->ActionPressed(kMenuDirections[index]) != 0.0f;
+    return controller->ActionPressed(kTitleMenuEnvDirections[index]) != 0.0f || controller->ActionPressed(kMenuDirections[index]) != 0.0f;
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ void TitleMenuEnv::Play(int32 event) {
 
 bool TitleMenuEnv::AreChallengesCleared(int32 campaign) {
     if (campaign < 0 || campaign >= 4) return false;
-    const CampaignRow& row = kCampaigns[campaign];
+    const CampaignRow& row = kTitleMenuEnvCampaigns[campaign];
     for (int32 i = 0; i < ChallengeTable::GetCount(); ++i) {
         const ChallengeEntry& entry = ChallengeTable::GetEntry(i);
         if (entry.kind == kChallengeKind_Excluded || entry.campaign != campaign) continue;
@@ -227,7 +227,7 @@ bool TitleMenuEnv::IsCollectionLogoUnlocked() { return (g_saveRecord.uMessagePro
 
 bool TitleMenuEnv::AreAllCampaignsCleared() {
     for (int32 c = 0; c < 4; ++c) {
-        if (kCampaigns[c].present() && !CampaignCleared(c)) return false;
+        if (kTitleMenuEnvCampaigns[c].present() && !CampaignCleared(c)) return false;
     }
     return true;
 }
@@ -281,7 +281,7 @@ void TitleMenuEnv::Update(float dt) {
 
 void TitleMenuEnv::Init() {
     m_initDone = true;
-    m_demoMode = g_sessionManager.IsFlagSet(kDemoModeFlag);
+    m_demoMode = g_sessionManager.IsFlagSet(kTitleMenuEnvDemoModeFlag);
     g_sessionManager.Reset();
     if (!m_demoMode) g_saveManager.SetActiveSlot(0);
     PlayerUtil::SetupSinglePlayerSession();
@@ -300,14 +300,14 @@ void TitleMenuEnv::Init() {
         g_saveManager.GetInputConfig().bValid = 0;
         g_saveManager.ApplyInputConfigAll();
     }
-    if (IsCollection()) tbStore::SetRichPresence(kPresenceKey, nullptr);
+    if (TitleMenuEnvIsCollection()) tbStore::SetRichPresence(kPresenceKey, nullptr);
     m_state = kState_Menu;
     tbRenderPass::SetScreenClearColor(kBlack);
     if (g_lastTitleSelection == kEntry_Options) g_lastTitleSelection = kEntry_Start;
 
-    if (IsCollection()) {
+    if (TitleMenuEnvIsCollection()) {
         for (int32 i = 0; i < 2; ++i) {
-            m_logoArrows[i] = MakeAnim(kArrowBundle, kArrowSequence, -1, 1.0f);
+            m_logoArrows[i] = MakeAnim(kTitleMenuEnvArrowBundle, kArrowSequence, -1, 1.0f);
             m_logoArrows[i]->SetPosition(tbVector3(i == 0 ? -13.6f : 13.6f, 5.6f, -4.0f));
             m_logoArrows[i]->SetAngle(i == 0 ? -kPi / 2.0f : kPi / 2.0f);
             m_logoArrows[i]->SetVisible(false);
@@ -319,7 +319,7 @@ void TitleMenuEnv::Init() {
     uint32 mode = 1;
     if (m_demoMode) {
         mode = 1;
-    } else if (!IsCollection()) {
+    } else if (!TitleMenuEnvIsCollection()) {
         mode = SetMenuModeForEdition();
     } else {
         if ((g_saveRecord.uMessagePromptsViewed & kViewed_NewContent) == 0 && CampaignCleared(0) && Game::HasCampaignZova()) {
@@ -335,7 +335,7 @@ void TitleMenuEnv::Init() {
     if (tbMenuItem* footer = m_pMenu->FindItemByName("footer")) footer->SetTextColor(kFooterColour);
 
     m_versionText = new tbTextComponent();
-    m_versionText->Init(&passHud, kFont, kVersion, 0xFF48A0FCu, true, 20.0f, 0.0f, nullptr, 2, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_versionText->Init(&passHud, kTitleMenuEnvFont, kVersion, 0xFF48A0FCu, true, 20.0f, 0.0f, nullptr, 2, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
     m_versionText->SetDepth(5.0f);
     m_versionText->SetVisible(false);
@@ -387,8 +387,8 @@ void TitleMenuEnv::BuildMedalsAndHeads() {
 }
 
 void TitleMenuEnv::PlaceMedals(bool showByProgress) {
-    const f32 w = RenderHalfWidth(), h = RenderHalfHeight(), y = ScreenOffset().y;
-    const bool simplified = Language() == kLanguage_ChineseSimplified;
+    const f32 w = RenderHalfWidth(), h = RenderHalfHeight(), y = TitleMenuEnvScreenOffset().y;
+    const bool simplified = TitleMenuEnvLanguage() == kLanguage_ChineseSimplified;
     for (int32 k = 0; k < kMedalCount; ++k) {
         if (!m_medals[k]) continue;
         const f32 x = simplified ? w - 8.0f + 1.6f * f32(k) : 1.6f * f32(k) - w;
@@ -431,7 +431,7 @@ void TitleMenuEnv::ArrangeMenu() {
         m_pMenu->RemoveAction(id, true);
         if (list) m_removedIds.push_back(id);
     };
-    if (m_demoMode && demoType == kDemoType_Versus) {
+    if (m_demoMode && demoType == kTitleMenuEnvDemoType_Versus) {
         tbMenuItem* start = m_pMenu->FindItemById(kEntry_Start);
         tbTextComponent* versusText = EntryText(kEntry_Versus);
         if (start && versusText) start->SetText(versusText->GetText());
@@ -442,7 +442,7 @@ void TitleMenuEnv::ArrangeMenu() {
     } else if (g_saveRecord.uCampaignsCleared == 0 && !versusEdition) {
         drop(kEntry_Challenges, true);
     }
-    if (!(IsCollection() && (!m_demoMode || demoType == 0))) drop(kEntry_Versus, true);
+    if (!(TitleMenuEnvIsCollection() && (!m_demoMode || demoType == 0))) drop(kEntry_Versus, true);
     if (!m_demoMode && g_saveRecord.uCampaignsCleared == 0 && !BattleUnlocks::IsContentUnlockedForRun() &&
         !BattleUnlocks::IsUnlockMet(BattleUnlocks::kUnlock_SoundTest) && !versusEdition) {
         drop(kEntry_SoundTest, true);
@@ -456,7 +456,7 @@ void TitleMenuEnv::ArrangeMenu() {
         for (uint32 id = kEntry_Versus; id <= kEntry_LastArranged; ++id) SetEntryTextColour(id, kDemoEntryColour);
     }
 
-    const int32 language = Language();
+    const int32 language = TitleMenuEnvLanguage();
     f32 entryOffset = 0.0f;
     if (language == kLanguage_ChineseSimplified) {
         entryOffset = 0.8f;
@@ -480,9 +480,9 @@ void TitleMenuEnv::ArrangeMenu() {
 
     bool allowed = false;
     for (int32 c = 0; c < 4; ++c) {
-        if (kCampaigns[c].present() && !CampaignCleared(c)) allowed = true;
+        if (kTitleMenuEnvCampaigns[c].present() && !CampaignCleared(c)) allowed = true;
     }
-    for (const CampaignRow& row : kCampaigns) {
+    for (const CampaignRow& row : kTitleMenuEnvCampaigns) {
         const uint64 bit = row.challengeUnlockBit;
         if (bit && row.present() && (g_saveRecord.uChallengeUnlocked & bit) == 0) allowed = true;
     }
@@ -491,7 +491,7 @@ void TitleMenuEnv::ArrangeMenu() {
 
 tbVector3 TitleMenuEnv::ApplyTitleLogo() {
     tbVector3 offset;
-    if (!IsCollection()) {
+    if (!TitleMenuEnvIsCollection()) {
         const uint32 last = g_saveRecord.uLastCampaignTypePlayed;
         const char* name = nullptr;
         if (last == 1 && Game::HasCampaignDevove()) {
@@ -563,12 +563,12 @@ void TitleMenuEnv::OnSelectionChanged(uint32 newId) {
     if (m_arranging) return;
     m_logoKeyPresses = 0;
     m_logoKeyHoldTime = 0.0f;
-    Play(kSound_CursorMove);
+    Play(kTitleMenuEnvSound_CursorMove);
 }
 
 void TitleMenuEnv::OnTextsRefreshed() {
     if (!m_cursorAnim) return;
-    const int32 language = Language();
+    const int32 language = TitleMenuEnvLanguage();
     f32 y = -0.3f;
     if (language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) {
         y = -0.8f;
@@ -593,9 +593,9 @@ void TitleMenuEnv::OnSelectAction(uint32 id) {
         Play(kSound_StartGame);
     } else if ((id >= kEntry_Versus && id <= kEntry_Achievements) || id == kEntry_FileTransfer) {
         FrontendMusic::Stop(kSound_TitleMusic);
-        Play(kSound_Forward);
+        Play(kTitleMenuEnvSound_Forward);
     } else if (id == kEntry_Options || id == kEntry_Quit) {
-        Play(kSound_Forward);
+        Play(kTitleMenuEnvSound_Forward);
     }
     if (id == kEntry_Versus) LeadChannel::BindPlayerOne();
 }
@@ -631,12 +631,12 @@ void TitleMenuEnv::UpdateMenuState(float dt) {
         m_timer = 0.0f;
         m_state = kState_LeavingAfterCode;
         for (int32 c = 0; c < 4; ++c) {
-            if (!kCampaigns[c].present()) continue;
+            if (!kTitleMenuEnvCampaigns[c].present()) continue;
             g_saveRecord.uCampaignsCleared |= 1u << c;
             g_saveRecord.uMessagePromptsViewed |= kViewedNewGamePlus[c];
-            g_saveRecord.uChallengeUnlocked |= kCampaigns[c].challengeUnlockBit;
+            g_saveRecord.uChallengeUnlocked |= kTitleMenuEnvCampaigns[c].challengeUnlockBit;
         }
-        if (IsCollection()) {
+        if (TitleMenuEnvIsCollection()) {
             g_saveRecord.uMessagePromptsViewed |= kViewed_AllCleared;
             g_saveRecord.uGameTitleLogo = 0;
         }
@@ -650,7 +650,7 @@ void TitleMenuEnv::StartOptions() {
     if (m_cursorAnim) m_cursorAnim->SetSpeed(0.0f);
     AddComponent(m_pOptionsMenu, true);
     m_optionsTimer = 0.25f;
-    m_optionsLanguage = Language();
+    m_optionsLanguage = TitleMenuEnvLanguage();
 }
 
 void TitleMenuEnv::UpdateOptions(float dt) {
@@ -671,7 +671,7 @@ void TitleMenuEnv::UpdateOptions(float dt) {
         if (m_optionsTimer <= 0.0f) m_optionsTimer = 0.05f;
         m_optionsTimer -= dt;
         if (m_optionsTimer <= 0.0f) {
-            if (m_optionsLanguage != Language()) {
+            if (m_optionsLanguage != TitleMenuEnvLanguage()) {
                 m_pMenu->RemovePage("menu");
                 m_pMenu->RefreshTexts();
                 m_silentSelectionChanges = 2;
@@ -683,7 +683,7 @@ void TitleMenuEnv::UpdateOptions(float dt) {
                 m_itemChosen = false;
                 m_pMenu->SetSelection(kEntry_Options, true, false);
                 m_itemChosen = true;
-                m_optionsLanguage = Language();
+                m_optionsLanguage = TitleMenuEnvLanguage();
             }
             SetMenuVisualsVisible(true);
             if (m_versionText) m_versionText->SetVisible(false);
@@ -695,7 +695,7 @@ void TitleMenuEnv::UpdateOptions(float dt) {
             if (m_versionText) m_versionText->SetVisible(true);
         }
     }
-    if (!m_pOptionsMenu->IsClosing()) m_optionsLanguage = Language();
+    if (!m_pOptionsMenu->IsClosing()) m_optionsLanguage = TitleMenuEnvLanguage();
 }
 
 void TitleMenuEnv::BlinkChosen(float dt) {
@@ -767,7 +767,7 @@ void TitleMenuEnv::UpdateLeaving(float dt) {
     if (m_cursorAnim) {
         m_cursorAnim->SetSpeed(0.0f);
         tbVector3 offset = m_cursorAnim->GetOffset();
-        offset.x += kRunSpeed * dt;
+        offset.x += kTitleMenuEnvRunSpeed * dt;
         m_cursorAnim->SetOffset(offset);
     }
     BlinkChosen(dt);
@@ -782,7 +782,7 @@ void TitleMenuEnv::UpdateLeaving(float dt) {
         return;
     }
     const int32 demoType = g_sessionManager.GetDemoType();
-    if (m_demoMode && demoType == kDemoType_Versus) {
+    if (m_demoMode && demoType == kTitleMenuEnvDemoType_Versus) {
         tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, 6, 5);
     } else if (m_demoMode && demoType == kDemoType_KingDemo) {
         g_saveSlot.uPlayerType = 3;
@@ -834,7 +834,7 @@ bool TitleMenuEnv::UpdateNotices() {
             m_noticeStep = 1;
             return true;
         case 1: {
-            if ((viewed & kViewed_NewContent) != 0 || !IsCollection()) {
+            if ((viewed & kViewed_NewContent) != 0 || !TitleMenuEnvIsCollection()) {
                 m_noticeStep = 2;
                 return true;
             }
@@ -854,7 +854,7 @@ bool TitleMenuEnv::UpdateNotices() {
         case 4:
         case 5: {
             const int32 c = m_noticeStep - 2;
-            if (kCampaigns[c].present() && CampaignCleared(c)) {
+            if (kTitleMenuEnvCampaigns[c].present() && CampaignCleared(c)) {
                 const uint32 pairs[3][2] = {{kViewedNewGamePlus[c], uint32(kNotice_NewGamePlus + c)},
                                             {kViewedChallenge[c], uint32(kNotice_Challenge + c)},
                                             {kViewedSoundTest[c], uint32(kNotice_SoundTest + c)}};
@@ -869,7 +869,7 @@ bool TitleMenuEnv::UpdateNotices() {
             return true;
         }
         case 6:
-            if (BattleUnlocks::IsUnlockMet(BattleUnlocks::kUnlock_SoundTest) && IsCollection() &&
+            if (BattleUnlocks::IsUnlockMet(BattleUnlocks::kUnlock_SoundTest) && TitleMenuEnvIsCollection() &&
                 !BattleUnlocks::IsContentUnlockedForRun() && (viewed & kViewed_FifthSoundTest) == 0) {
                 ShowNotice(kViewed_FifthSoundTest, kNotice_FifthSoundTest);
             } else {
@@ -884,7 +884,7 @@ bool TitleMenuEnv::UpdateNotices() {
                 m_noticeStep = 8;
                 return true;
             }
-            if ((viewed & kViewed_AllCleared) != 0 || !IsCollection() || !AreAllCampaignsCleared()) {
+            if ((viewed & kViewed_AllCleared) != 0 || !TitleMenuEnvIsCollection() || !AreAllCampaignsCleared()) {
                 m_noticeStep = 8;
                 return true;
             }
@@ -970,7 +970,7 @@ bool TitleMenuEnv::UpdateUnlockCode(const tbController* controller) {
         const char* expected = kUnlockCode[m_unlockCodeStep];
         int32 expectedIndex = 0;
         for (int32 i = 0; i < 4; ++i) {
-            if (kDirections[i][0] == expected[0] && kDirections[i][1] == expected[1]) expectedIndex = i;
+            if (kTitleMenuEnvDirections[i][0] == expected[0] && kTitleMenuEnvDirections[i][1] == expected[1]) expectedIndex = i;
         }
         if (DirectionPressed(controller, expectedIndex)) {
             ++m_unlockCodeStep;
@@ -989,7 +989,7 @@ bool TitleMenuEnv::UpdateUnlockCode(const tbController* controller) {
 // ---- logo change and sparkles --------------------------------------------------------------
 
 void TitleMenuEnv::UpdateLogoKeys(float dt) {
-    if (!IsCollection() || m_itemChosen || m_pOptionsMenu || m_pMessagePrompt || m_noticeStep < kNoticeStep_Done ||
+    if (!TitleMenuEnvIsCollection() || m_itemChosen || m_pOptionsMenu || m_pMessagePrompt || m_noticeStep < kNoticeStep_Done ||
         m_demoMode) {
         return;
     }

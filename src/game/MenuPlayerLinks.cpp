@@ -6,10 +6,10 @@
 namespace {
 
 // Every gameplay player is on the player base.
-Player* AsPlayer(gkEnvPlayer* player) { return static_cast<Player*>(player); }
+Player* MenuPlayerLinksAsPlayer(gkEnvPlayer* player) { return static_cast<Player*>(player); }
 
 void AddMaxHealth(gkEnvPlayer* player, int32 amount, bool refill, bool notify) {
-    if (player) AsPlayer(player)->AddMaxHealth(amount, refill, notify);
+    if (player) MenuPlayerLinksAsPlayer(player)->AddMaxHealth(amount, refill, notify);
 }
 
 bool IsAtFullHealth(const gkEnvPlayer* player) {
@@ -17,14 +17,14 @@ bool IsAtFullHealth(const gkEnvPlayer* player) {
 }
 
 void SetSubWeapon(gkEnvPlayer* player, int32 type, bool check, bool clear, bool notify) {
-    if (player) AsPlayer(player)->SetSubWeapon(type, check, clear, notify);
+    if (player) MenuPlayerLinksAsPlayer(player)->SetSubWeapon(type, check, clear, notify);
 }
 
 int32 GetMoney(const gkEnvPlayer* player) { return player ? static_cast<const Player*>(player)->GetSharedMoney() : 0; }
 
 // The falling number shows at once: no caller asks for a delay.
 void SpendMoney(gkEnvPlayer* player, int32 amount, bool popup, f32) {
-    if (player) AsPlayer(player)->SpendMoney(amount, popup);
+    if (player) MenuPlayerLinksAsPlayer(player)->SpendMoney(amount, popup);
 }
 
 }  // namespace

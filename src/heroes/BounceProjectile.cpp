@@ -25,15 +25,15 @@ namespace {
 constexpr f32 kGravityScale = 2.0f;
 /// Until then the level may not be in place yet, so a start inside it is trusted.
 constexpr f32 kSettledScreenTime = 1.0f / 12.0f;
-constexpr f32 kTrailStep = 1.0f / 60.0f;
+constexpr f32 kBounceProjectileTrailStep = 1.0f / 60.0f;
 constexpr f32 kTrailDepth = 0.71f;
 constexpr int32 kTailEntries[BounceProjectile::kTailCount] = {3, 6, 9};
 constexpr f32 kNoBodyHalfWidth = 0.4f;
-constexpr f32 kNormalThreshold = 0.1f;
-constexpr int32 kRelic = 10;
+constexpr f32 kBounceProjectileNormalThreshold = 0.1f;
+constexpr int32 kBounceProjectileRelic = 10;
 constexpr uint32 kMode_EndOnDamageHit = 0x1u;
-constexpr uint32 kHit_Protected = 0x2u;
-constexpr uint32 kHit_Killed = 0x200u;
+constexpr uint32 kBounceProjectileHit_Protected = 0x2u;
+constexpr uint32 kBounceProjectileHit_Killed = 0x200u;
 constexpr uint32 kHit_Burst = 0x4000u;
 
 }  // namespace
@@ -115,7 +115,7 @@ void BounceProjectile::Update(float dt) {
     if (IsDestroyPending()) return;
     m_trailTimer -= dt;
     if (m_trailTimer <= 0.0f) {
-        m_trailTimer = kTrailStep;
+        m_trailTimer = kBounceProjectileTrailStep;
         StepTrail();
     }
     BounceAtCameraEdge();
@@ -133,15 +133,15 @@ void BounceProjectile::OnCollision(const tbCollisionContact& contact) {
         return;
     }
     const tbVector3& n = contact.normal;
-    if (n.x > kNormalThreshold) {
+    if (n.x > kBounceProjectileNormalThreshold) {
         m_bounceVelocity.x = kBounceSpeedX;
-    } else if (n.x < -kNormalThreshold) {
+    } else if (n.x < -kBounceProjectileNormalThreshold) {
         m_bounceVelocity.x = -kBounceSpeedX;
     }
     // Only a falling orb is sent up, only a rising one down.
-    if (n.y > kNormalThreshold && m_bounceVelocity.y <= 0.0f) {
+    if (n.y > kBounceProjectileNormalThreshold && m_bounceVelocity.y <= 0.0f) {
         m_bounceVelocity.y = kBounceSpeedY;
-    } else if (n.y < -kNormalThreshold && m_bounceVelocity.y >= 0.0f) {
+    } else if (n.y < -kBounceProjectileNormalThreshold && m_bounceVelocity.y >= 0.0f) {
         m_bounceVelocity.y = -kBounceSpeedY;
     }
     m_bounceVelocity.z = 0.0f;
@@ -150,14 +150,14 @@ void BounceProjectile::OnCollision(const tbCollisionContact& contact) {
 
 void BounceProjectile::OnAttackLanded(CombatCore*, uint32 flags) {
     if ((GetFlags() & kMode_EndOnDamageHit) || (flags & kHit_Burst)) Burst();
-    if ((flags & kHit_Protected) && GetPhysics()) {
+    if ((flags & kBounceProjectileHit_Protected) && GetPhysics()) {
         tbVector3 v = GetPhysics()->GetLinearVelocity();
         v.x = -v.x;
         GetPhysics()->SetLinearVelocity(v);
         m_bounceVelocity.x = v.x;
     }
-    if (flags & kHit_Killed) {
-        SubWeaponUtil::MarkSubWeaponKill(kRelic);
+    if (flags & kBounceProjectileHit_Killed) {
+        SubWeaponUtil::MarkSubWeaponKill(kBounceProjectileRelic);
         gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
         if (AchievementCounterComponent* streak = screen ? screen->GetAchievementCounter() : nullptr) streak->CountEvent();
     }

@@ -37,7 +37,7 @@ constexpr DevoveEssence::SourceRow kSources[] = {
 };
 /// The final boss's three essences, by their index.
 constexpr int32 kMultiPalettes[3] = {665, 666, 667};
-constexpr int32 kLightPriority = 5;
+constexpr int32 kDevoveEssenceLightPriority = 5;
 constexpr int32 kTintPalette = 29;
 
 constexpr f32 kRaySpeed = 8.0f;
@@ -56,25 +56,25 @@ constexpr f32 kBurstSeconds = 1.3f;
 constexpr f32 kFlashesSeconds = 1.0f;
 constexpr f32 kToHeroSeconds = 3.3f;
 constexpr f32 kFrameMargin = 1.6f;
-constexpr f32 kFrameDepth = -10.0f;
+constexpr f32 kDevoveEssenceFrameDepth = -10.0f;
 constexpr f32 kMoteBox = 3.2f;
 constexpr int32 kSparkKind = 45;
 constexpr int32 kMoteKind = 46;
-constexpr f32 kHoverRise = 0.3f;
+constexpr f32 kDevoveEssenceHoverRise = 0.3f;
 constexpr f32 kCarouselRadius = 3.4f;
 
 // Sounds.
 constexpr int32 kSound_ReleaseA = 97, kSound_ReleaseB = 221;
 constexpr int32 kSound_BurstA = 843, kSound_BurstB = 201;
-constexpr int32 kSound_Flash = 203, kSound_Held = 247;
-constexpr int32 kSound_RiseA = 124, kSound_RiseB = 297, kSound_RiseLate = 232, kSound_Lift = 163;
+constexpr int32 kDevoveEssenceSound_Flash = 203, kDevoveEssenceSound_Held = 247;
+constexpr int32 kDevoveEssenceSound_RiseA = 124, kDevoveEssenceSound_RiseB = 297, kDevoveEssenceSound_RiseLate = 232, kDevoveEssenceSound_Lift = 163;
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* DevoveEssencePalette(int32 index) {
     return (index >= 0 && PaletteManager::Exists()) ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
 
-void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+void DevoveEssenceStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
@@ -171,7 +171,7 @@ int32 DevoveEssence::GetShelfType(int32 slot) {
 void DevoveEssence::ApplyBossPalette(int32 type) {
     int32 id = GetBossPaletteId(type);
     if (m_multi && m_multiIndex >= 0 && m_multiIndex < 3) id = kMultiPalettes[m_multiIndex];
-    const tbTexture* palette = Palette(id);
+    const tbTexture* palette = DevoveEssencePalette(id);
     if (id < 0 || !m_anim) return;
     m_appliedPalette = id;
     if (palette) m_anim->GetRenderObject().m_palette = palette;
@@ -181,7 +181,7 @@ void DevoveEssence::ApplyBottlePalette(int32 type) {
     const int32 id = GetBossBottlePaletteId(type);
     if (id < 0 || !m_anim) return;
     m_appliedPalette = id;
-    if (const tbTexture* palette = Palette(id)) m_anim->GetRenderObject().m_palette = palette;
+    if (const tbTexture* palette = DevoveEssencePalette(id)) m_anim->GetRenderObject().m_palette = palette;
 }
 
 // --- Owners ---------------------------------------------------------------------------------------------
@@ -241,7 +241,7 @@ void DevoveEssence::CycleBossColour(f32 dt) {
     m_rainbowIndex = (m_rainbowIndex + 1) % kShelfTypeCount;
     const int32 type = GetShelfType(m_rainbowIndex);
     ApplyBossPalette(type);
-    ControllerLight::SetColorAll(GetBossColour(type), kLightPriority);
+    ControllerLight::SetColorAll(GetBossColour(type), kDevoveEssenceLightPriority);
 }
 
 void DevoveEssence::FollowLayer() {
@@ -262,7 +262,7 @@ void DevoveEssence::IntegrateFlight(f32 dt) {
 
 // --- Shared motion ------------------------------------------------------------------------------------------
 
-void DevoveEssence::StartPath(uint32 curve, f32 seconds) { StartTween(m_tweenA, curve, seconds); }
+void DevoveEssence::StartPath(uint32 curve, f32 seconds) { DevoveEssenceStartTween(m_tweenA, curve, seconds); }
 
 void DevoveEssence::PathMove(f32 dt) {
     m_tweenA.Update(dt);
@@ -279,7 +279,7 @@ void DevoveEssence::SplitPathMove(f32 dt) {
 
 void DevoveEssence::StartHover() {
     m_start = tbVector3();
-    m_end = tbVector3(0.0f, kHoverRise, 0.0f);
+    m_end = tbVector3(0.0f, kDevoveEssenceHoverRise, 0.0f);
     m_hoverSign = -1.0f;
     StartPath(kTweenCurve_InOutQuad, 0.5f);
     m_anchor = GetPosition();
@@ -290,7 +290,7 @@ void DevoveEssence::Hover(f32 dt) {
     SetPosition(m_anchor + m_start + (m_end - m_start) * m_tweenA.m_value);
     if (!m_tweenA.IsDone()) return;
     m_start = m_end;
-    m_end = tbVector3(m_end.x, m_hoverSign * kHoverRise, m_end.z);
+    m_end = tbVector3(m_end.x, m_hoverSign * kDevoveEssenceHoverRise, m_end.z);
     m_hoverSign = -m_hoverSign;
     StartPath(kTweenCurve_InOutSine, 2.0f);
 }
@@ -350,7 +350,7 @@ void DevoveEssence::DrawScreenFrame(uint32 colour) {
     tbShape frame;
     const tbVector3 centre = (view.GetMax() + view.GetMin()) * 0.5f;
     const tbVector3 half = view.GetMax() - centre;
-    frame.SetCenter(tbVector3(centre.x, centre.y, kFrameDepth));
+    frame.SetCenter(tbVector3(centre.x, centre.y, kDevoveEssenceFrameDepth));
     frame.SetHalfExtents(tbVector3(half.x + kFrameMargin, half.y + kFrameMargin, 0.0f));
     m_screenFrame->AddRect(frame, colour, false);
 }
@@ -477,7 +477,7 @@ void DevoveEssence::OnEnterState() {
             for (int32 i = 0; i < kRayCount; ++i) {
                 if (m_rays[i]) m_rays[i]->PlaySequence((i & 1) ? "projectileAngleDissipate" : "projectileDissipate", 1);
             }
-            PlaySound(kSound_Flash);
+            PlaySound(kDevoveEssenceSound_Flash);
             if (!m_multi) {
                 if (Player* hero = Hero()) {
                     hero->PlayAnim("presentItem", -1, 1.0f, 1);
@@ -502,8 +502,8 @@ void DevoveEssence::OnEnterState() {
                 m_end.z = m_start.z;
                 if (hero->IsFacingRight() != facedRight) hero->FlipFacing();
             }
-            StartTween(m_tweenB, kTweenCurve_InOutQuad, kToHeroSeconds);
-            StartTween(m_tweenC, kTweenCurve_InQuad, kToHeroSeconds);
+            DevoveEssenceStartTween(m_tweenB, kTweenCurve_InOutQuad, kToHeroSeconds);
+            DevoveEssenceStartTween(m_tweenC, kTweenCurve_InQuad, kToHeroSeconds);
             return;
         }
         case kState_FlyOff:
@@ -522,9 +522,9 @@ void DevoveEssence::OnEnterState() {
             m_end = m_start + tbVector3(0.0f, 6.4f, 0.0f);
             StartPath(kTweenCurve_InOutQuad, 0.6f);
             ApplyBossPalette(m_sourceType);
-            PlaySound(kSound_RiseA);
-            PlaySound(kSound_RiseB);
-            PlaySound(kSound_Flash);
+            PlaySound(kDevoveEssenceSound_RiseA);
+            PlaySound(kDevoveEssenceSound_RiseB);
+            PlaySound(kDevoveEssenceSound_Flash);
             return;
         case kState_Lift:
             if (m_anim) m_anim->PlaySequence("essenceOrb", -1, 1.0f, false);
@@ -590,7 +590,7 @@ void DevoveEssence::UpdateState() {
             EmitSparks(dt);
             if (m_multiIndex == 0) {
                 DrawScreenFrame(kWhite);
-                ControllerLight::SetColorAll(kWhite, kLightPriority);
+                ControllerLight::SetColorAll(kWhite, kDevoveEssenceLightPriority);
             }
             MoveRays(dt);
             if (t >= kBurstSeconds) m_state.SetState(kState_Flashes);
@@ -602,18 +602,18 @@ void DevoveEssence::UpdateState() {
             }
             if (!m_flashOn) {
                 if (m_multi) {
-                    ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kLightPriority);
+                    ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kDevoveEssenceLightPriority);
                 } else if (GetBossPaletteId(m_sourceType) >= 0) {
-                    ControllerLight::SetColorAll(GetBossColour(m_sourceType), kLightPriority);
+                    ControllerLight::SetColorAll(GetBossColour(m_sourceType), kDevoveEssenceLightPriority);
                 }
             } else {
                 DrawScreenFrame(kWhite);
-                ControllerLight::SetColorAll(kWhite, kLightPriority);
+                ControllerLight::SetColorAll(kWhite, kDevoveEssenceLightPriority);
             }
             StepFlashRhythm(dt);
             if (!m_multi && t >= 0.25f && t - dt < 0.25f) {
                 if (Player* hero = Hero()) hero->PlayCampaignSound();
-                PlaySound(kSound_Held);
+                PlaySound(kDevoveEssenceSound_Held);
             }
             if (t >= kFlashesSeconds) m_state.SetState(m_multi ? kState_Carousel : kState_ToHero);
             return;
@@ -646,12 +646,12 @@ void DevoveEssence::UpdateState() {
             if (m_tweenA.IsDone()) m_state.SetState(kState_Vanish);
             return;
         case kState_Rise:
-            if (t >= 0.25f && t - dt < 0.25f) PlaySound(kSound_RiseLate);
+            if (t >= 0.25f && t - dt < 0.25f) PlaySound(kDevoveEssenceSound_RiseLate);
             PathMove(dt);
             if (t >= 2.0f) m_state.SetState(kState_Lift);
             return;
         case kState_Lift:
-            if (t >= 0.25f && t - dt < 0.25f) PlaySound(kSound_Lift);
+            if (t >= 0.25f && t - dt < 0.25f) PlaySound(kDevoveEssenceSound_Lift);
             PathMove(dt);
             return;
         case kState_Return:

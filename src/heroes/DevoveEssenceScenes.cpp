@@ -31,19 +31,19 @@
 
 namespace {
 
-constexpr int32 kLightPriority = 5;
+constexpr int32 kDevoveEssenceScenesLightPriority = 5;
 constexpr f32 kSceneZ = 13.0f;
 
 constexpr const char* kAbsorptionBundle = "levels/tilesets/only_village/animatedTiles/bossEssenceAbsorption.anb";
 constexpr const char* kExpelBundle = "levels/tilesets/only_village/animatedTiles/bossEssenceExpel.anb";
-constexpr const char* kTrailBundle = "effects/underWaterTrails.anb";
+constexpr const char* kDevoveEssenceScenesTrailBundle = "effects/underWaterTrails.anb";
 constexpr const char* kFlameBundle = "objects/bottledFlame.anb";
 constexpr const char* kEnergyBallBundle = "enemies/hesmalinEnergyBallLantern.anb";
 
 constexpr const char* kLayer_BottleBack = "bottleBack";
 constexpr const char* kLayer_Brewhall1 = "vudiBrewhall1";
 constexpr const char* kLayer_Brewhall2 = "vudiBrewhall2";
-constexpr const char* kPaletteLayers[] = {"potionCover", "potionBottle", kLayer_BottleBack};
+constexpr const char* kDevoveEssenceScenesPaletteLayers[] = {"potionCover", "potionBottle", kLayer_BottleBack};
 
 constexpr int32 kLoopSoundEvent = 569;
 constexpr int32 kType_DoroDoduzu = 28;
@@ -68,16 +68,16 @@ constexpr SwapStep kGlowSwaps[] = {{1.0f, 4}, {1.3f, 3}, {1.6f, 2}, {1.9f, 1}, {
 /// Alternates the companion's spin between the orbs that enter the machine.
 int32 s_companionTurns = 0;
 
-void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+void DevoveEssenceScenesStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
 }
 
-bool Crossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
+bool DevoveEssenceScenesCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
 
-f32 Length(const tbVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+f32 DevoveEssenceScenesLength(const tbVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 }  // namespace
 
@@ -209,7 +209,7 @@ void DevoveEssence::AddSparkleAt(const tbVector3& at, tbActor* onto) {
 
 void DevoveEssence::SetPaletteLayers(uint32 swap) {
     tbLayerManager* layers = GetEnv() ? GetEnv()->GetLayerManager(0) : nullptr;
-    for (const char* name : kPaletteLayers) {
+    for (const char* name : kDevoveEssenceScenesPaletteLayers) {
         const int32 index = FindLayer(name);
         if (layers && index >= 0 && layers->HasLayerPaletteSwap(index, swap)) layers->SetLayerPaletteSwap(index, swap);
     }
@@ -219,9 +219,9 @@ void DevoveEssence::SetPaletteLayers(uint32 swap) {
 void DevoveEssence::FlashLights() {
     if (m_flashOn) {
         DrawScreenFrame(kWhite);
-        ControllerLight::SetColorAll(kWhite, kLightPriority);
+        ControllerLight::SetColorAll(kWhite, kDevoveEssenceScenesLightPriority);
     } else if (GetBossPaletteId(m_sourceType) >= 0) {
-        ControllerLight::SetColorAll(GetBossColour(m_sourceType), kLightPriority);
+        ControllerLight::SetColorAll(GetBossColour(m_sourceType), kDevoveEssenceScenesLightPriority);
     }
 }
 
@@ -332,7 +332,7 @@ void DevoveEssence::EnterSceneState(int32 state) {
             dir = tbVector3(std::cos(a), std::sin(a), 0.0f);
         } else {
             const tbVector3 d = m_anchor - m_start;
-            const f32 length = Length(d);
+            const f32 length = DevoveEssenceScenesLength(d);
             dir = length > 0.0f ? d * (1.0f / length) : tbVector3(0.0f, 1.0f, 0.0f);
         }
         m_end = m_start + dir * 30.0f;
@@ -424,8 +424,8 @@ void DevoveEssence::EnterSceneState(int32 state) {
         m_end = GetMachinePosition();
         m_end.z = kSceneZ;
         SetPosition(m_start);
-        StartTween(m_tweenB, kTweenCurve_OutCubic, 1.25f);
-        StartTween(m_tweenC, kTweenCurve_InQuad, 1.25f);
+        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutCubic, 1.25f);
+        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 1.25f);
         break;
     case kState_Expel:
         if (m_anim) m_anim->SetVisible(false);
@@ -447,8 +447,8 @@ void DevoveEssence::EnterSceneState(int32 state) {
                 hero->FlipFacing();
             }
         }
-        StartTween(m_tweenB, kTweenCurve_OutQuad, 2.0f);
-        StartTween(m_tweenC, kTweenCurve_OutQuad, 2.0f);
+        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutQuad, 2.0f);
+        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_OutQuad, 2.0f);
         break;
     }
     case kState_FlameToHero: {
@@ -462,8 +462,8 @@ void DevoveEssence::EnterSceneState(int32 state) {
             m_end = hero->GetPosition() + tbVector3(0.8f * toward, 2.88f, 0.0f);
         }
         m_flameDepth = m_anim ? m_anim->GetRenderObject().m_drawDepth : 0.0f;
-        StartTween(m_tweenB, kTweenCurve_InOutQuad, 2.5f);
-        StartTween(m_tweenC, kTweenCurve_InQuad, 2.5f);
+        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 2.5f);
+        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 2.5f);
         PlaySound(431);
         PlaySound(172);
         break;
@@ -490,8 +490,8 @@ void DevoveEssence::EnterSceneState(int32 state) {
         m_start = GetPosition();
         m_end = m_start;
         if (Player* hero = Hero()) m_end = hero->GetPosition() + tbVector3(-0.8f, 3.52f, 0.0f);
-        StartTween(m_tweenB, kTweenCurve_InOutQuad, 3.3f);
-        StartTween(m_tweenC, kTweenCurve_InQuad, 3.3f);
+        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 3.3f);
+        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 3.3f);
         break;
     case kState_HoverOverHero:
         StartHover();
@@ -527,8 +527,8 @@ void DevoveEssence::EnterSceneState(int32 state) {
         SetSpriteOffsetZ(-8.0f);
         m_start = GetPosition();
         m_end = tbVector3(m_cardTarget.x, m_cardTarget.y, -8.0f);
-        StartTween(m_tweenB, kTweenCurve_InOutQuad, 0.8f);
-        StartTween(m_tweenC, kTweenCurve_InQuad, 0.8f);
+        DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 0.8f);
+        DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 0.8f);
         break;
     case kState_EnergyBall:
         if (m_anim) {
@@ -584,13 +584,13 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
     case kState_Stage1:
         UpdateLoopSound();
         PathMove(dt);
-        if (Crossed(t, dt, 0.2f)) {
+        if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
             Shake(9.0f, 0.3f);
             if (m_anim) m_anim->SetVisible(false);
             PlayStageSound(247);
             PlayStageSound(321);
         }
-        if (Crossed(t, dt, 1.9f)) {
+        if (DevoveEssenceScenesCrossed(t, dt, 1.9f)) {
             for (int32 event : {157, 124, 297, 321}) PlayStageSound(event);
         }
         PlaceMachineAnim();
@@ -602,7 +602,7 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
         UpdateLoopSound();
         const StageSound* sounds = state == kState_Stage2a ? kStage2aSounds : (state == kState_Stage2b ? kStage2bSounds : kStage3Sounds);
         for (int32 i = 0; i < 4; ++i) {
-            if (Crossed(t, dt, sounds[i].at)) PlayStageSound(sounds[i].event);
+            if (DevoveEssenceScenesCrossed(t, dt, sounds[i].at)) PlayStageSound(sounds[i].event);
         }
         PlaceMachineAnim();
         if (!MachineStageEnded()) break;
@@ -628,7 +628,7 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
         }
         MoveRays(dt);
         for (const SwapStep& step : kFlashSwaps) {
-            if (Crossed(t, dt, step.at)) SetPaletteLayers(step.swap);
+            if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
         }
         if (t >= 1.0f) m_state.SetState(kState_PotionGlow);
         break;
@@ -636,12 +636,12 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
         EmitSparks(dt);
         if (t <= 0.5f) FlashLights();
         for (const SwapStep& step : kGlowSwaps) {
-            if (Crossed(t, dt, step.at)) SetPaletteLayers(step.swap);
+            if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
         }
         if (m_flashCount < 8) StepFlashRhythm(dt);
-        if (Crossed(t, dt, 0.25f)) PlaySound(247);
+        if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
         MoveRays(dt * 0.25f);
-        if (Crossed(t, dt, 0.5f)) {
+        if (DevoveEssenceScenesCrossed(t, dt, 0.5f)) {
             for (tbAnimComponent* ray : m_rays) {
                 if (ray) ray->SetVisible(false);
             }
@@ -649,7 +649,7 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
         break;
     case kState_BackIntoMachine: {
         const f32 wait = 1.0f + f32(m_slot) * 0.25f;
-        if (Crossed(t, dt, wait)) {
+        if (DevoveEssenceScenesCrossed(t, dt, wait)) {
             Shake(5.0f, 0.3f);
             PlaySound(321);
         }
@@ -664,10 +664,10 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
     }
     case kState_Expel:
         PlaceMachineAnim();
-        if (Crossed(t, dt, 0.2f)) {
+        if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
             for (int32 event : {124, 297, 321}) PlaySound(event);
         }
-        if (Crossed(t, dt, 1.75f)) {
+        if (DevoveEssenceScenesCrossed(t, dt, 1.75f)) {
             for (int32 event : {157, 247, 321}) PlaySound(event);
             Shake(9.0f, 0.3f);
         }
@@ -712,7 +712,7 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
     case kState_CardBurst:
         EmitSparks(dt);
         DrawScreenFrame(kWhite);
-        ControllerLight::SetColorAll(kWhite, kLightPriority);
+        ControllerLight::SetColorAll(kWhite, kDevoveEssenceScenesLightPriority);
         MoveRays(dt);
         if (t >= 0.8f) m_state.SetState(kState_CardFlashes);
         break;
@@ -720,7 +720,7 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
         EmitSparks(dt);
         FlashLights();
         if (m_flashCount < 8) StepFlashRhythm(dt);
-        if (Crossed(t, dt, 0.25f)) PlaySound(247);
+        if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
         if (t >= 0.5f) {
             if (m_anim) m_anim->SetVisible(false);
             m_state.SetState(kState_CardFlight);
@@ -781,7 +781,7 @@ void DevoveEssence::EnterIntoBottle() {
     m_followLayer = layer + 1;
     if (!m_trail) {
         m_trail = new tbAnimComponent(&passWorld);
-        m_trail->SetAnimResource(kTrailBundle);
+        m_trail->SetAnimResource(kDevoveEssenceScenesTrailBundle);
         m_trail->SetFollowTarget(&GetTransform(), 5);
         AddComponent(m_trail, true);
     }
@@ -803,16 +803,16 @@ void DevoveEssence::EnterIntoBottle() {
         d = 2.0f - Clamp01(m_speed - 1.0f);
     }
     m_bottleFlight = d;
-    StartTween(m_tweenB, kTweenCurve_InOutQuad, d);
-    StartTween(m_tweenC, kTweenCurve_OutCubic, d);
+    DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, d);
+    DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_OutCubic, d);
 }
 
 void DevoveEssence::UpdateIntoBottle(f32 dt, f32 t) {
-    if (Crossed(t, dt, 0.2f)) {
+    if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
         PlaySound(282);
         PlaySound(437);
     }
-    if (Crossed(t, dt, 1.4f)) {
+    if (DevoveEssenceScenesCrossed(t, dt, 1.4f)) {
         PlaySound(438);
         if (m_trail) {
             // It dissipates where it is: the orb flies on without it.
@@ -867,5 +867,5 @@ void DevoveEssence::CycleFlameColour() {
     m_rainbowIndex = (m_rainbowIndex + 1) % kShelfTypeCount;
     const int32 type = GetShelfType(m_rainbowIndex);
     ApplyBossPalette(type);
-    ControllerLight::SetColorAll(GetBossColour(type), kLightPriority);
+    ControllerLight::SetColorAll(GetBossColour(type), kDevoveEssenceScenesLightPriority);
 }

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr f32 kSpriteDepth = 0.75f;
-constexpr f32 kDensity = 1.0f;
-constexpr uint32 kPriority = 5;
-constexpr uint32 kCategory = 0;
-constexpr uint32 kLevelMask = kPhysMask_Solid;
+constexpr f32 kDevovePotionDropSpriteDepth = 0.75f;
+constexpr f32 kDevovePotionDropDensity = 1.0f;
+constexpr uint32 kDevovePotionDropPriority = 5;
+constexpr uint32 kDevovePotionDropCategory = 0;
+constexpr uint32 kDevovePotionDropLevelMask = kPhysMask_Solid;
 constexpr f32 kShardShiftX = -0.1f;
 
 }  // namespace
@@ -28,17 +28,17 @@ DevovePotionDrop::DevovePotionDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetAnimResource(kBundle);
     m_anim->PlaySequence("dropped", -1, 1.0f, false);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kDevovePotionDropSpriteDepth));
     m_anim->SetFollowTarget(&GetTransform(), 5);
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(0.4f, 0.4f, 1.0f), world, this, kDensity,
-                                                     kPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(0.4f, 0.4f, 1.0f), world, this, kDevovePotionDropDensity,
+                                                     kDevovePotionDropPriority, false);
     }
     if (m_body) {
         // The bottle keeps its own fall whatever the level's gravity and its own mass.
         m_body->SetUnitMass();
-        m_body->SetCollisionFilter(kCategory, kLevelMask);
+        m_body->SetCollisionFilter(kDevovePotionDropCategory, kDevovePotionDropLevelMask);
         const tbVector3 velocity(direction * kSpeedX, kSpeedY, 0.0f);
         m_body->SetVelocity(velocity);
         m_body->m_acceleration = tbVector3(0.0f, kGravityY, 0.0f);

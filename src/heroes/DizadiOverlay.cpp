@@ -10,8 +10,8 @@
 namespace {
 
 constexpr f32 kStepAngle = kHalfPi * 0.5f;
-constexpr uint32 kFollowPosition = 1;
-constexpr f32 kWobble = 0.2f, kWobbleRate = 6.0f, kClosedRadius = 0.2f, kOpenSpan = 1.6f;
+constexpr uint32 kDizadiOverlayFollowPosition = 1;
+constexpr f32 kDizadiOverlayWobble = 0.2f, kDizadiOverlayWobbleRate = 6.0f, kDizadiOverlayClosedRadius = 0.2f, kDizadiOverlayOpenSpan = 1.6f;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ DizadiOverlay::DizadiOverlay(int32 owner, tbActor* actor, f32 duration, const tb
     for (int32 i = 0; i < kSegmentCount; ++i) {
         auto* segment = new tbAnimComponent(&passWorld);
         segment->SetAnimResource(kBundle);
-        if (actor) segment->SetFollowTarget(&actor->GetTransform(), kFollowPosition);
+        if (actor) segment->SetFollowTarget(&actor->GetTransform(), kDizadiOverlayFollowPosition);
         const bool even = (i % 2) == 0;
         segment->PlaySequence(even ? "dizadiSegment" : "dizadiSegmentAngle", -1, 1.0f, true);
         segment->SetAngle(f32(even ? i / 2 : (i + 2) / 2) * kHalfPi);
@@ -45,7 +45,7 @@ DizadiOverlay::~DizadiOverlay() {
 }
 
 f32 DizadiOverlay::RadiusAt(f32 time, f32 closed) {
-    return kWobble * std::sin(kWobbleRate * time) + kClosedRadius + kOpenSpan * (1.0f - closed);
+    return kDizadiOverlayWobble * std::sin(kDizadiOverlayWobbleRate * time) + kDizadiOverlayClosedRadius + kDizadiOverlayOpenSpan * (1.0f - closed);
 }
 
 void DizadiOverlay::PlaceSegment(int32 i, f32 radius) {
@@ -59,7 +59,7 @@ void DizadiOverlay::Update(float dt) {
     if (m_tween.m_value >= kPopAt && !m_pop) {
         m_pop = new tbAnimComponent(&passWorld);
         m_pop->SetAnimResource(kBundle);
-        if (m_actor) m_pop->SetFollowTarget(&m_actor->GetTransform(), kFollowPosition);
+        if (m_actor) m_pop->SetFollowTarget(&m_actor->GetTransform(), kDizadiOverlayFollowPosition);
         m_pop->SetOffset(m_offset);
         m_pop->PlaySequence("dizadiPop", -1, 1.0f, true);
     }

@@ -2,7 +2,7 @@
 
 namespace {
 
-const char* const kSequences[3] = {"confettiBlue", "confettiRed", "confettiGreen"};
+const char* const kFairyConfettiSequences[3] = {"confettiBlue", "confettiRed", "confettiGreen"};
 
 ConfettiPiece::Tuning FairyTuning() {
     ConfettiPiece::Tuning t{};
@@ -32,7 +32,7 @@ FairyConfetti::FairyConfetti(tbEnv* env, const tbVector3& position, const tbVect
                              bool removeAfterLaunch)
     : ConfettiPiece(env, position, target, side, delay, removeAfterLaunch, FairyTuning()) {
     SetTypeKey(kTypeKey);
-    SetLook(kBundle, kSequences, nullptr);
+    SetLook(kBundle, kFairyConfettiSequences, nullptr);
     m_state.SetState(kState_Launch);
 }
 

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr uint32 kFollowPositionScale = 5;
-constexpr f32 kSpriteDepth = -0.85f;
-constexpr f32 kNormalThreshold = 0.1f;
+constexpr uint32 kFairyDevoveBombFollowPositionScale = 5;
+constexpr f32 kFairyDevoveBombSpriteDepth = -0.85f;
+constexpr f32 kFairyDevoveBombNormalThreshold = 0.1f;
 constexpr f32 kWallSpeedX = 2.0f, kWallSpeedY = -4.2f;
 constexpr f32 kFloorSpeedX = 2.0f, kFloorSpeedY = 8.0f;
 constexpr f32 kFloorLift = 0.1f;
 
-gkEnv* GameplayScreen(tbEnv* env) {
+gkEnv* FairyDevoveBombGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
 }
 
@@ -31,8 +31,8 @@ FairyDevoveBomb::FairyDevoveBomb(tbEnv* screen, tbSpawnPoint* spawnPoint, const 
     : tbActor(screen, spawnPoint), m_state(this) {
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetAnimResource(kBundle);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kSpriteDepth));
-    m_anim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kFairyDevoveBombSpriteDepth));
+    m_anim->SetFollowTarget(&GetTransform(), kFairyDevoveBombFollowPositionScale);
     m_anim->SetVisible(true);
     m_anim->PlaySequence("bombBounce", -1, 1.0f, false);
     AddComponent(m_anim, true);
@@ -98,7 +98,7 @@ void FairyDevoveBomb::UpdateBouncing(f32 dt) {
     // 1: the ray of this frame's step.
     const tbVector3 position = GetPosition();
     const tbVector3 next = position + (m_velocity + m_acceleration * (dt * 0.5f)) * dt;
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyDevoveBombGameplayScreen(GetEnv());
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     tbRayCastResult hit;
     if (world && (next.x != position.x || next.y != position.y)) hit = world->RayCast(position, next, kRayMask);
@@ -119,7 +119,7 @@ void FairyDevoveBomb::UpdateBouncing(f32 dt) {
     // 5.
     if (hit.m_hit) {
         const tbVector3 n = hit.m_normal;
-        if (std::fabs(n.x) > kNormalThreshold) {
+        if (std::fabs(n.x) > kFairyDevoveBombNormalThreshold) {
             m_velocity.x = m_velocity.x >= 0.0f ? -kWallSpeedX : kWallSpeedX;
             m_velocity.y = kWallSpeedY;
             if (!IsBursting()) {
@@ -127,7 +127,7 @@ void FairyDevoveBomb::UpdateBouncing(f32 dt) {
                 if (m_wallBounces > kMaxWallBounces) Burst();
             }
         }
-        if (n.y > kNormalThreshold) {
+        if (n.y > kFairyDevoveBombNormalThreshold) {
             if (m_floorBounces == 0) m_acceleration = tbVector3(0.0f, kGravity, 0.0f);
             ++m_floorBounces;
             m_velocity.x = m_velocity.x >= 0.0f ? kFloorSpeedX : -kFloorSpeedX;

@@ -35,27 +35,27 @@
 
 namespace {
 
-f32 Unit() { return tbRandom::UnitF(); }
-bool RandomBool() { return (tbRandom::Next() & 1u) == 0; }
+f32 FairyFollowerUnit() { return tbRandom::UnitF(); }
+bool FairyFollowerRandomBool() { return (tbRandom::Next() & 1u) == 0; }
 
-constexpr uint32 kFollowPositionScale = 5;
-constexpr f32 kAnimDepth = -0.75f;
+constexpr uint32 kFairyFollowerFollowPositionScale = 5;
+constexpr f32 kFairyFollowerAnimDepth = -0.75f;
 constexpr f32 kIntroDepth = -0.65f;
-constexpr uint32 kCurveTurn = 17, kCurveBob = 18, kCurveWander = 40;
+constexpr uint32 kFairyFollowerCurveTurn = 17, kFairyFollowerCurveBob = 18, kFairyFollowerCurveWander = 40;
 constexpr f32 kTurnSeconds = 0.75f;
-constexpr uint32 kGroundMask = kPhysCategory_Ice;
+constexpr uint32 kFairyFollowerGroundMask = kPhysCategory_Ice;
 constexpr f32 kAdoptRangeSq = 7.3984f;
 constexpr f32 kAttendOwnerRangeSq = 576.0f;
-constexpr f32 kAttentionCooldown = 15.0f;
-constexpr int32 kFairyGladeState = 73;
+constexpr f32 kFairyFollowerAttentionCooldown = 15.0f;
+constexpr int32 kFairyFollowerFairyGladeState = 73;
 constexpr int32 kVillageState = 115;
-constexpr int32 kPoofEffect = 0;
+constexpr int32 kFairyFollowerPoofEffect = 0;
 constexpr uint64 kAttackFlag_Phase = 0x8000;
 constexpr uint32 kAnswer_Pass = 1, kAnswer_Struck = 0x400;
 constexpr uint32 kDefenseMask_Ghost = 2;
 constexpr uint32 kProbeDefenseBits = 0x16;
 
-constexpr FairyFollower::KindRow kKinds[FairyFollower::kKindCount] = {
+constexpr FairyFollower::KindRow kFairyFollowerKinds[FairyFollower::kKindCount] = {
     {" ", "playerCustom/friendlyGhost.anb", nullptr},
     {" ", "playerCustom/friendlyFairy.anb", nullptr},
     {" ", "playerCustom/friendlyBee.anb", nullptr},
@@ -121,7 +121,7 @@ f32 SpeedCap(int32 kind) {
     return 15.0f;
 }
 
-gkEnv* GameplayScreen(tbEnv* env) {
+gkEnv* FairyFollowerGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
 }
 
@@ -131,8 +131,8 @@ f32 FlatDistSq(const tbVector3& a, const tbVector3& b, bool bothFlat) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-f32 LengthSq(const tbVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-bool IsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+f32 FairyFollowerLengthSq(const tbVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+bool FairyFollowerIsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 /// A missing behaviour says so once per state and per run.
 bool s_loggedStates[FairyFollower::kFairyState_Count] = {};
@@ -145,23 +145,23 @@ tbActor* PlayerActor(gkEnvPlayer* player) { return player ? player->GetActor() :
 
 const FairyFollower::KindRow& FairyFollower::GetKindRow(int32 kind) {
     TB_ASSERT(IsValidKind(kind));
-    return kKinds[IsValidKind(kind) ? kind : 0];
+    return kFairyFollowerKinds[IsValidKind(kind) ? kind : 0];
 }
 
-const char* FairyFollower::GetKindName(int32 kind) { return IsValidKind(kind) ? kKinds[kind].name : nullptr; }
+const char* FairyFollower::GetKindName(int32 kind) { return IsValidKind(kind) ? kFairyFollowerKinds[kind].name : nullptr; }
 
 int32 FairyFollower::FindKindByName(const char* name, int32 fallback) {
     int32 kind = fallback;
     if (!name) return kind;
     for (int32 i = 0; i < kKindCount; ++i) {
-        if (strcmp(kKinds[i].name, name) == 0) kind = i;
+        if (strcmp(kFairyFollowerKinds[i].name, name) == 0) kind = i;
     }
     return kind;
 }
 
 const char* FairyFollower::GetAnimPath(int32 kind, int32 mode) {
     if (!IsValidKind(kind)) return nullptr;
-    const KindRow& row = kKinds[kind];
+    const KindRow& row = kFairyFollowerKinds[kind];
     return (mode == kMode_Owned && row.heroBundle) ? row.heroBundle : row.bundle;
 }
 
@@ -176,7 +176,7 @@ FairyFollower::FollowSettings FairyFollower::GetFollowSettings(int32 kind, int32
 
 bool FairyFollower::IsCompanionAnim(const tbAnimComponent* anim) {
     if (!anim) return false;
-    for (const KindRow& row : kKinds) {
+    for (const KindRow& row : kFairyFollowerKinds) {
         if (anim->IsFrameSet(row.bundle) || (row.heroBundle && anim->IsFrameSet(row.heroBundle))) return true;
     }
     return false;
@@ -210,16 +210,16 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     // 1 and 2.
     m_ownerRef.Set(owner);
     if (mode != kMode_Credits) {
-        if (gkEnv* screen = GameplayScreen(env)) screen->GetRegistry(gkEnv::kRegistry_Fairies).PushBack(&m_companionNode);
+        if (gkEnv* screen = FairyFollowerGameplayScreen(env)) screen->GetRegistry(gkEnv::kRegistry_Fairies).PushBack(&m_companionNode);
     }
     // 3.
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     AddComponent(&m_stateMachine, false);
-    m_turnDelay = 0.2f + 0.8f * Unit();
-    m_wanderTimer = 0.3f + 0.7f * Unit();
-    m_sceneTimer = 5.0f + 15.0f * Unit();
-    m_randomDelay = 0.1f + 1.9f * Unit();
+    m_turnDelay = 0.2f + 0.8f * FairyFollowerUnit();
+    m_wanderTimer = 0.3f + 0.7f * FairyFollowerUnit();
+    m_sceneTimer = 5.0f + 15.0f * FairyFollowerUnit();
+    m_randomDelay = 0.1f + 1.9f * FairyFollowerUnit();
     m_homePoint = position;
     // 4.
     if (spawnPoint) ReadSpawnProperties(spawnPoint);
@@ -243,13 +243,13 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     m_returnPoint = tbVector3();
-    m_restlessTimer = 1.0f + 3.0f * Unit();
+    m_restlessTimer = 1.0f + 3.0f * FairyFollowerUnit();
 
     // The animation exists before Place, which shows its first frame.
     m_pAnim = new tbAnimComponent(&passWorld);
     LoadBundle(m_pAnim, GetAnimPath());
-    m_pAnim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
-    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+    m_pAnim->SetFollowTarget(&GetTransform(), kFairyFollowerFollowPositionScale);
+    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerAnimDepth));
     m_pAnim->SetVisible(m_stateMachine.GetPendingState() != kFairyState_Appear);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
     AddComponent(m_pAnim, true);
@@ -274,7 +274,7 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     if (m_kind == kKind_Devedid) {
         m_pIntroAnim = new tbAnimComponent(&passWorld);
         LoadBundle(m_pIntroAnim, GetAnimPath());
-        m_pIntroAnim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+        m_pIntroAnim->SetFollowTarget(&GetTransform(), kFairyFollowerFollowPositionScale);
         m_pIntroAnim->SetOffset(tbVector3(0.0f, 0.0f, kIntroDepth));
         m_pIntroAnim->SetVisible(false);
         m_pIntroAnim->PlaySequence("introLightning", -1, 1.0f, false);
@@ -282,7 +282,7 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     }
     // 11: the listener moves the companion as an actor; the rail states enable it.
     if (m_kind == kKind_Devedid || m_kind == kKind_Zova) {
-        m_railListener.Init(GameplayScreen(env), nullptr, 1.9f, 0.4f, 0.0f, tbVector3(0.0f, -0.4f, 0.0f));
+        m_railListener.Init(FairyFollowerGameplayScreen(env), nullptr, 1.9f, 0.4f, 0.0f, tbVector3(0.0f, -0.4f, 0.0f));
         m_railListener.m_entity = this;
         m_railListener.SetEnabled(false);
         m_railBound = true;
@@ -310,7 +310,7 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         tbParticleEffectComponent* drops = ParticlePresets::Sweat(env, directions[i], sweat.z);
         if (!drops) continue;
         drops->SetEmitting(false);
-        drops->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+        drops->SetFollowTarget(&GetTransform(), kFairyFollowerFollowPositionScale);
         drops->SetOffset(tbVector3(sweat.x * directions[i], sweat.y, sweat.z));
         AddComponent(drops, true);
         m_pSweatDrops[i] = drops;
@@ -341,7 +341,7 @@ void FairyFollower::ReadSpawnProperties(tbSpawnPoint* spawnPoint) {
     m_kind = FindKindByName(spawnPoint->GetProperty("type"), m_kind);
     const char* region = spawnPoint->GetProperty("region");
     if (!region) return;
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
     const tbSpawnMarker* marker =
         (screen && screen->GetSpawnManager()) ? screen->GetSpawnManager()->FindMarker(region) : nullptr;
     if (!marker) {
@@ -434,7 +434,7 @@ tbVector3 FairyFollower::GetEffectPosition() const {
 void FairyFollower::SpawnPoof() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* poof = new AnimEffect(env, GetEffectPosition(), kPoofEffect, false);
+    auto* poof = new AnimEffect(env, GetEffectPosition(), kFairyFollowerPoofEffect, false);
     env->AddActor(poof);
 }
 
@@ -468,19 +468,19 @@ void FairyFollower::Update(float dt) {
     if (m_pSweatBubbles) m_pSweatBubbles->SetEnabled(m_pAnim->IsVisible());
     // 4.
     if (owner) {
-        if (!IsZero(m_ownerWrapOffset) || !IsZero(m_wrapOffset)) {
+        if (!FairyFollowerIsZero(m_ownerWrapOffset) || !FairyFollowerIsZero(m_wrapOffset)) {
             const tbVector3 position = GetPosition();
-            const f32 d1 = LengthSq(owner->GetPosition() - position);
-            const f32 d2 = LengthSq((owner->GetPosition() + m_ownerWrapOffset) - (position + m_wrapOffset));
+            const f32 d1 = FairyFollowerLengthSq(owner->GetPosition() - position);
+            const f32 d2 = FairyFollowerLengthSq((owner->GetPosition() + m_ownerWrapOffset) - (position + m_wrapOffset));
             if (d2 > d1) {
                 m_ownerWrapOffset = tbVector3();
                 m_wrapOffset = tbVector3();
                 m_followPoint = position;
             }
         }
-        if (tbGameFlow::GetState() != kFairyGladeState && owner->GetPlayerIndex() == 1) {
+        if (tbGameFlow::GetState() != kFairyFollowerFairyGladeState && owner->GetPlayerIndex() == 1) {
             m_followSlot = 0;
-            gkEnv* screen = GameplayScreen(env);
+            gkEnv* screen = FairyFollowerGameplayScreen(env);
             tbActor* focus = m_focusRef.Get();
             if (screen && focus) {
                 tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Fairies));
@@ -517,12 +517,12 @@ void FairyFollower::Update(float dt) {
 
 void FairyFollower::OnWrapped(const tbVector3& offset) {
     OffsetStoredPositions(offset);
-    if (!IsZero(m_ownerWrapOffset)) {
+    if (!FairyFollowerIsZero(m_ownerWrapOffset)) {
         m_ownerWrapOffset = tbVector3();
         m_followPoint = GetPosition() + m_wrapOffset;
         return;
     }
-    if (IsZero(m_wrapOffset)) {
+    if (FairyFollowerIsZero(m_wrapOffset)) {
         m_wrapOffset = tbVector3() - offset;
         m_followPoint = m_followPoint + m_wrapOffset;
         return;
@@ -576,7 +576,7 @@ void FairyFollower::FollowTarget(tbActor* target, const tbVector3& offset) {
         const bool grounded = !targetIsOwner || owner->IsOnGround();
         if ((m_turnTimer > 0.2f && grounded) || m_turnTimer > 1.0f) {
             m_turnTimer = 0.0f;
-            m_turnTween.Start(kCurveTurn, kTurnSeconds);
+            m_turnTween.Start(kFairyFollowerCurveTurn, kTurnSeconds);
             FaceActor(*target);
             m_facingSign = -ApplyFacing(1.0f);
             m_turnStartX = m_followPoint.x - gx;
@@ -619,23 +619,23 @@ void FairyFollower::AdvanceRandomBob(f32 xBase, f32 xSpread, f32 stateStep) {
     if (m_bobTweenX.IsDone()) {
         m_moveFrom.x = m_moveTo.x;
         m_bBobSignX = !m_bBobSignX;
-        const f32 size = xBase + xSpread * Unit();
+        const f32 size = xBase + xSpread * FairyFollowerUnit();
         m_moveTo.x = m_bBobSignX ? size : -size;
-        m_bobTweenX.Start(kCurveBob, 0.5f + 0.5f * Unit());
+        m_bobTweenX.Start(kFairyFollowerCurveBob, 0.5f + 0.5f * FairyFollowerUnit());
     }
     if (m_bobTweenY.IsDone()) {
         m_moveFrom.y = m_moveTo.y;
         m_bBobSignY = !m_bBobSignY;
-        const f32 size = 1.5f + 2.0f * Unit();
+        const f32 size = 1.5f + 2.0f * FairyFollowerUnit();
         m_moveTo.y = m_bBobSignY ? size : -size;
-        m_bobTweenY.Start(kCurveBob, 0.5f + 0.5f * Unit());
+        m_bobTweenY.Start(kFairyFollowerCurveBob, 0.5f + 0.5f * FairyFollowerUnit());
     }
     m_bobOffset = tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_bobTweenX.m_value,
                             m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, 0.0f);
 }
 
 tbVector3 FairyFollower::CapSpeed(const tbVector3& v, f32 cap) {
-    const f32 speed = std::sqrt(LengthSq(v));
+    const f32 speed = std::sqrt(FairyFollowerLengthSq(v));
     if (speed > cap) return v * (cap / speed);
     m_bCapSpeed = false;
     return v;
@@ -669,11 +669,11 @@ void FairyFollower::FollowTargetWander(tbActor* target, const tbVector3& offset)
     // 3.
     m_wanderTimer -= step;
     if (m_wanderTimer <= 0.0f) {
-        m_wanderTimer = 0.4f + 0.8f * Unit();
-        m_wanderTween.Start(kCurveWander, 0.4f);
+        m_wanderTimer = 0.4f + 0.8f * FairyFollowerUnit();
+        m_wanderTween.Start(kFairyFollowerCurveWander, 0.4f);
         m_wanderFrom = m_wanderTo;
-        const f32 wy = 4.0f * Unit() - 2.0f;
-        const f32 wx = 2.0f * Unit() - 1.0f;
+        const f32 wy = 4.0f * FairyFollowerUnit() - 2.0f;
+        const f32 wx = 2.0f * FairyFollowerUnit() - 1.0f;
         m_wanderTo = tbVector3(wx, wy, 0.0f);
     }
     // 4.
@@ -684,7 +684,7 @@ void FairyFollower::FollowTargetWander(tbActor* target, const tbVector3& offset)
         if (m_turnTimer > m_turnDelay) {
             m_turnDelay = tbRandom::Range(0.2f, 1.0f);
             m_turnTimer = 0.0f;
-            m_turnTween.Start(kCurveTurn, tbRandom::Range(0.8f, 3.0f));
+            m_turnTween.Start(kFairyFollowerCurveTurn, tbRandom::Range(0.8f, 3.0f));
             FaceActor(*target);
             m_facingSign = target->ApplyFacing(1.0f);
             m_turnStartX = m_followPoint.x - gx;
@@ -747,13 +747,13 @@ tbVector3 FairyFollower::GetOffsetToOwnerPoint() const {
     return owner->GetPosition() + m_followOffset - GetPosition();
 }
 
-f32 FairyFollower::DistanceSqToOwnerPoint() const { return GetOwner() ? LengthSq(GetOffsetToOwnerPoint()) : 0.0f; }
+f32 FairyFollower::DistanceSqToOwnerPoint() const { return GetOwner() ? FairyFollowerLengthSq(GetOffsetToOwnerPoint()) : 0.0f; }
 
 tbVector3 FairyFollower::GetDirToOwnerPoint() const {
     if (!GetOwner()) return tbVector3();
     tbVector3 d = GetOffsetToOwnerPoint();
     d.z = 0.0f;
-    const f32 length = std::sqrt(LengthSq(d));
+    const f32 length = std::sqrt(FairyFollowerLengthSq(d));
     return length > 0.0f ? d * (1.0f / length) : d;
 }
 
@@ -764,20 +764,20 @@ void FairyFollower::RepelFrom(f32 x, f32 y, f32 z) {
         m_repelTimer > 0.0f && point.x == m_repelSource.x && point.y == m_repelSource.y && point.z == m_repelSource.z;
     if (sameWhileRunning && state != kFairyState_StandByPlayer && state != kFairyState_RoamRegion) return;
     // 2.
-    m_repelTimer = 0.3f + 0.7f * Unit();
+    m_repelTimer = 0.3f + 0.7f * FairyFollowerUnit();
     m_repelSource = point;
     m_repelSpare = tbVector3();
     // 3.
     tbVector3 away = GetPosition() - point;
-    const f32 length = std::sqrt(LengthSq(away));
+    const f32 length = std::sqrt(FairyFollowerLengthSq(away));
     if (length > 0.0f) away = away * (1.0f / length);
-    const f32 angle = std::atan2(away.y, away.x) + (0.8f * Unit() - 0.4f);
+    const f32 angle = std::atan2(away.y, away.x) + (0.8f * FairyFollowerUnit() - 0.4f);
     // 4.
     f32 speed = 40.0f, deceleration = 40.0f;
     if (state == kFairyState_RoamRegion) {
         speed = 30.0f;
         deceleration = 60.0f;
-        m_repelTimer = 0.2f + 0.3f * Unit();
+        m_repelTimer = 0.2f + 0.3f * FairyFollowerUnit();
     }
     // 5.
     const tbVector3 dir(std::cos(angle), std::sin(angle), 0.0f);
@@ -801,12 +801,12 @@ void FairyFollower::UpdateRepelTimer() {
 
 bool FairyFollower::SnapToGround() {
     if (!m_bSnapToGround) return false;
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     if (!world) return false;
     const tbVector3 from = GetPosition() + tbVector3(0.0f, 0.1f, 0.0f);
     const tbVector3 to = GetPosition() + tbVector3(0.0f, -0.2f, 0.0f);
-    const tbRayCastResult hit = world->RayCast(from, to, kGroundMask);
+    const tbRayCastResult hit = world->RayCast(from, to, kFairyFollowerGroundMask);
     if (!hit.m_hit) return false;
     SetPosition(from + (to - from) * hit.m_fraction);
     return true;
@@ -817,7 +817,7 @@ void FairyFollower::AdoptNearestPlayer() {
     if (m_adoptDelay > 0.0f) m_adoptDelay -= GetDeltaTime();
     tbActor* actor = PlayerActor(nearest);
     if (m_adoptDelay > 0.0f || !actor) return;
-    if (LengthSq(actor->GetPosition() - GetPosition()) >= kAdoptRangeSq) return;
+    if (FairyFollowerLengthSq(actor->GetPosition() - GetPosition()) >= kAdoptRangeSq) return;
     // Every gameplay player is a Player: the screen's player list holds nothing else.
     m_ownerRef.Set(actor);
     m_stateMachine.SetState(kFairyState_StandByPlayer);
@@ -846,7 +846,7 @@ bool FairyFollower::MayAttend(tbActor* actor, f32 radius, bool waiveAlive) const
 
 void FairyFollower::StartAttention(tbActor* actor, int32 state, int32 countBase) {
     m_attentionRef.Set(actor);
-    m_attentionCooldown = kAttentionCooldown;
+    m_attentionCooldown = kFairyFollowerAttentionCooldown;
     m_attentionCount = int32(tbRandom::Next() % 5u) + countBase;
     m_stateMachine.SetState(state);
 }
@@ -872,7 +872,7 @@ CombatCore* FairyFollower::FindCombatCore(tbActor* actor) {
 void FairyFollower::ScanForInterests() {
     // 1.
     if (m_scanCooldown > 0.0f || !(m_kind == kKind_Bee || IsHeroCompanion())) return;
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
     if (!screen) return;
     const tbVector3 position = GetPosition();
     // 2.
@@ -896,7 +896,7 @@ void FairyFollower::ScanForInterests() {
         }
         tbListIterator piles(screen->GetRegistry(gkEnv::kRegistry_DigPiles));
         while (tbActor* pile = piles.NextItem<tbActor>()) {
-            if (pile->GetTypeKey() == 13 && LengthSq(pile->GetPosition() - position) < 655.36f) m_digPileRef.Set(pile);
+            if (pile->GetTypeKey() == 13 && FairyFollowerLengthSq(pile->GetPosition() - position) < 655.36f) m_digPileRef.Set(pile);
         }
     }
     // 5.
@@ -910,7 +910,7 @@ void FairyFollower::ScanForHoopKid() {
 }
 
 void FairyFollower::ScanForGraves() {
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
     if (screen && !m_graveRef.Get()) {
         const tbVector3 position = GetPosition();
         tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_HeadStones));
@@ -928,7 +928,7 @@ void FairyFollower::ScanForGraves() {
 
 void FairyFollower::ScanForReaperTarget() {
     if (m_kind != kKind_Devedid) return;
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
     if (screen && screen->GetRoomEntryCounter() > 0) m_bReaperScanArmed = true;
     // The reaper's hole targets are NPCs, and no NPC stands in the screen's list yet.
 }
@@ -941,7 +941,7 @@ void FairyFollower::LookAround() {
         break;
     case kKind_Devove: {
         if (tbGameFlow::GetState() == kVillageState) {
-            gkEnv* screen = GameplayScreen(GetEnv());
+            gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             if (screen && screen->GetSpawnManager()) {
                 m_sceneMarker = screen->GetSpawnManager()->GetMarkerPosition("essence_enter");
@@ -960,7 +960,7 @@ void FairyFollower::LookAround() {
         AttendIfNear(FairyObjectLists::Get(5), 16.0f, 0.0f);
         AttendIfNear(FairyObjectLists::Get(6), 16.0f, 0.0f);
         if (tbActor* item = FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup)) {
-            if (LengthSq(item->GetPosition() - position) < 368.64f) m_stateMachine.SetState(kFairyState_CoinSpin);
+            if (FairyFollowerLengthSq(item->GetPosition() - position) < 368.64f) m_stateMachine.SetState(kFairyState_CoinSpin);
         }
         AttendIfNear(FairyObjectLists::Get(7), 16.0f, 0.0f);
         if (m_attentionCooldown <= 0.0f) {
@@ -983,7 +983,7 @@ void FairyFollower::LookAround() {
     case kKind_Devedid: {
         AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
         AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
-        if (gkEnv* screen = GameplayScreen(GetEnv())) {
+        if (gkEnv* screen = FairyFollowerGameplayScreen(GetEnv())) {
             tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Enemies));
             while (tbActor* enemy = it.NextItem<tbActor>()) {
                 if (enemy->GetTypeKey() == 128 && FlatDistSq(position, enemy->GetPosition(), true) < 256.0f) {
@@ -1032,7 +1032,7 @@ void FairyFollower::OnDamaged(const AttackData& attack) {
 }
 
 bool FairyFollower::WouldStrike(tbActor* attacker, const tbVector3& at, int32 type, const tbVector3& halfExtents) {
-    gkEnv* screen = attacker ? GameplayScreen(attacker->GetEnv()) : nullptr;
+    gkEnv* screen = attacker ? FairyFollowerGameplayScreen(attacker->GetEnv()) : nullptr;
     CombatEnv* registry = screen ? static_cast<CombatEnv*>(screen->GetCombatEnv()) : nullptr;
     if (!registry) return false;
     AttackDef def;
@@ -1056,7 +1056,7 @@ bool FairyFollower::WouldStrike(tbActor* attacker, const tbVector3& at, int32 ty
             if ((shape->GetMask() & kProbeDefenseBits) == 0 || !shape->GetOwner()) continue;
             for (int32 slot = 0; slot < CombatShape::kCombatShapeCount; ++slot) {
                 const tbShape* box = shape->GetBox(slot);
-                if (!box || IsZero(box->GetCenterRef()) || !box->Overlaps2D(probe)) continue;
+                if (!box || FairyFollowerIsZero(box->GetCenterRef()) || !box->Overlaps2D(probe)) continue;
                 attack.SetTargetCore(shape->GetOwner());
                 if (shape->GetOwner()->TestHit(attack, uint8(slot)) != 0) return true;
             }
@@ -1078,7 +1078,7 @@ bool FairyFollower::FinishMoveWithEffect(const tbVector3& position) {
     m_pAnim->SetVisible(true);
     SetPosition(position);
     if (tbEnv* env = GetEnv()) {
-        auto* poof = new AnimEffect(env, position + tbVector3(0.0f, 0.8f, 0.0f), kPoofEffect, false);
+        auto* poof = new AnimEffect(env, position + tbVector3(0.0f, 0.8f, 0.0f), kFairyFollowerPoofEffect, false);
         poof->Update(0.0f);
         env->AddActor(poof);
     }
@@ -1112,7 +1112,7 @@ void FairyFollower::ReactToObject(tbActor* object) {
 void FairyFollower::ReactToFollower(tbActor* follower) {
     if (m_kind != kKind_Zova || !follower) return;
     if ((tbRandom::Next() & 1u) == 0) return;
-    if (LengthSq(follower->GetPosition() - GetPosition()) >= 163.84f) return;
+    if (FairyFollowerLengthSq(follower->GetPosition() - GetPosition()) >= 163.84f) return;
     m_zovaInterestRef.Set(follower);
     m_stateMachine.SetState(kFairyState_Kiss);
 }
@@ -1184,14 +1184,14 @@ void FairyFollower::FollowAnchor(const tbVector3& offset, const tbVector3& ancho
     }
     m_anchor = anchor;
     const tbVector3 p = offset + anchor;
-    m_turnTween.Start(kCurveBob, 0.01f);
-    m_bobTweenY.Start(kCurveBob, 0.01f);
+    m_turnTween.Start(kFairyFollowerCurveBob, 0.01f);
+    m_bobTweenY.Start(kFairyFollowerCurveBob, 0.01f);
     m_focusPoint = p;
     m_moveFrom = p;
     m_moveTo = p;
     SetPosition(p);
-    m_bBobSignX = RandomBool();
-    m_bBobSignY = RandomBool();
+    m_bBobSignX = FairyFollowerRandomBool();
+    m_bBobSignY = FairyFollowerRandomBool();
     m_pAnim->SetVisible(true);
 }
 
@@ -1239,7 +1239,7 @@ void FairyFollower::Launch(f32 x, f32 y, f32 z, int32 count) {
         return;
     }
     m_stateMachine.SetState(kFairyState_ScreenAnchor);
-    const f32 r1 = Unit(), r2 = Unit(), r3 = Unit();
+    const f32 r1 = FairyFollowerUnit(), r2 = FairyFollowerUnit(), r3 = FairyFollowerUnit();
     f32 angle = 0.0f;
     m_launchArc = LaunchArc(count, r1, r2, r3, &angle);
     m_moveTo = tbVector3(x, y, z) + m_launchArc;

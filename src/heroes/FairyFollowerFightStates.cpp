@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr f32 kAnimDepth = -0.75f;
-constexpr uint32 kCurveTurn = 17;
+constexpr f32 kFairyFollowerFightStatesAnimDepth = -0.75f;
+constexpr uint32 kFairyFollowerFightStatesCurveTurn = 17;
 constexpr f32 kOwnerReachSq = 655.36f;
 constexpr f32 kRoundRangeSq = 23.04f;
 constexpr f32 kNearSq = 256.0f;
@@ -84,12 +84,12 @@ bool IsRideGateOpen(const tbActor* enemy) {
     return false;
 }
 
-f32 FlatDistSq(const tbVector3& a, const tbVector3& b) {
+f32 FairyFollowerFightStatesFlatDistSq(const tbVector3& a, const tbVector3& b) {
     const f32 dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
 }
 
-tbAnimComponent* AnimOf(tbActor* actor) {
+tbAnimComponent* FairyFollowerFightStatesAnimOf(tbActor* actor) {
     return actor ? static_cast<tbAnimComponent*>(actor->FindComponent(tbAnimComponent::GetStaticTypeId())) : nullptr;
 }
 
@@ -127,7 +127,7 @@ void FairyFollower::EndFightWith(f32 cooldown) {
 bool FairyFollower::IsBeyondOwnerReach() const { return GetOwner() && DistanceSqToOwnerPoint() > kOwnerReachSq; }
 
 int32 FairyFollower::RoundCheck(const tbActor* target) {
-    if (m_reactionTimer > 0.0f || FlatDistSq(target->GetPosition(), GetPosition()) >= kRoundRangeSq) return kRound_Waiting;
+    if (m_reactionTimer > 0.0f || FairyFollowerFightStatesFlatDistSq(target->GetPosition(), GetPosition()) >= kRoundRangeSq) return kRound_Waiting;
     --m_attentionCount;
     if (m_attentionCount < 0) {
         EndFight();
@@ -186,7 +186,7 @@ void FairyFollower::EnterFight(int32 state) {
     case kFairyState_DashSlash:
         if (!target) break;
         PlayOnce("dashSlashStart");
-        m_bobTweenX.Start(kCurveTurn, 1.0f / 3.0f);
+        m_bobTweenX.Start(kFairyFollowerFightStatesCurveTurn, 1.0f / 3.0f);
         FaceTowardX(target->GetPosition().x);
         m_dashSlashDir = MakeFacingVector(1.0f, 0.75f);
         if (GetPosition().y > target->GetPosition().y) m_dashSlashDir.y = -m_dashSlashDir.y;
@@ -250,7 +250,7 @@ void FairyFollower::UpdateApproachEnemy() {
         EndFightWith(kCooldownOther);
         return;
     }
-    const f32 d = FlatDistSq(target->GetPosition(), GetPosition());
+    const f32 d = FairyFollowerFightStatesFlatDistSq(target->GetPosition(), GetPosition());
     if (d >= kNearSq) {
         PlayLoop("idle");
     } else {
@@ -305,7 +305,7 @@ void FairyFollower::UpdateDigFight() {
     // 1.
     if (FinishedPlaying("digSlash")) PlayLoop("idle");
     if (!m_pAnim->IsPlaying("digSlash")) {
-        if (FlatDistSq(t, GetPosition()) >= kNearSq) {
+        if (FairyFollowerFightStatesFlatDistSq(t, GetPosition()) >= kNearSq) {
             m_pAnim->PlaySequence("idle", -1, 1.0f, false);
             m_pAnim->SetSpeed(1.0f);
         } else {
@@ -430,7 +430,7 @@ void FairyFollower::UpdateBashFight() {
                 m_acceleration.y = kGravitySpin;
                 FaceTowardX(t.x);
                 m_velocity = tbVector3(ApplyFacing(5.0f), 22.0f, m_velocity.z);
-                m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+                m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerFightStatesAnimDepth));
                 m_focusPoint = GetPosition();
             }
             moved = true;
@@ -497,7 +497,7 @@ void FairyFollower::UpdateRideEnemy() {
     const tbActor& facingOf = enemy ? *enemy : *ridden;
     const tbVector3 r = ridden->GetPosition();
     tbVector3 seat = r;
-    tbAnimComponent* enemyAnim = ridden == enemy ? AnimOf(enemy) : nullptr;
+    tbAnimComponent* enemyAnim = ridden == enemy ? FairyFollowerFightStatesAnimOf(enemy) : nullptr;
     if (enemyAnim) seat.y = r.y + enemyAnim->GetFrameCenter().y + enemyAnim->GetOffset().y + enemyAnim->GetFrameSize().y * 0.5f - 0.1f;
     const RideSeat& row = SeatFor(ridden->GetTypeKey());
     switch (row.rule) {

@@ -28,11 +28,11 @@
 
 namespace {
 
-constexpr uint32 kCurveInOut = 2, kCurveBob = 18, kCurveOut = 1;
+constexpr uint32 kFairyFollowerLevelStatesCurveInOut = 2, kFairyFollowerLevelStatesCurveBob = 18, kFairyFollowerLevelStatesCurveOut = 1;
 /// Actors of this entity type may carry the king campaign's NPC behaviour.
 constexpr int32 kBehaviourCharacterType = 128;
 constexpr uint32 kStandGroundMask = kPhysMask_Solid;
-constexpr f32 kViewMargin = 7.0f;
+constexpr f32 kFairyFollowerLevelStatesViewMargin = 7.0f;
 constexpr f32 kAdoptAfter = 0.4f;
 constexpr f32 kRestBeforeRoam = 4.0f;
 constexpr f32 kSwingX = 15.0f, kSwingY = 3.5f, kSwoopEnd = 3.5f;
@@ -44,16 +44,16 @@ struct LanguageDrop {
 };
 constexpr LanguageDrop kLanguageDrops[] = {{9, 1.2f}, {5, 0.8f}, {10, 2.0f}, {11, 1.8f}};
 
-bool RandomBool() { return (tbRandom::Next() & 1u) == 0; }
-uint32 RandomCurve() { return RandomBool() ? kCurveOut : kCurveBob; }
-f32 Length(const tbVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+bool FairyFollowerLevelStatesRandomBool() { return (tbRandom::Next() & 1u) == 0; }
+uint32 RandomCurve() { return FairyFollowerLevelStatesRandomBool() ? kFairyFollowerLevelStatesCurveOut : kFairyFollowerLevelStatesCurveBob; }
+f32 FairyFollowerLevelStatesLength(const tbVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 tbActor* PlayerZero() {
     gkEnvPlayer* player = PlayerUtil::GetPlayer(0);
     return player ? player->GetActor() : nullptr;
 }
 
-void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+void FairyFollowerLevelStatesStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
@@ -87,7 +87,7 @@ tbShape FairyFollower::CameraBounds() const {
 f32 FairyFollower::OutOfViewY() const {
     const tbShape bounds = CameraBounds();
     const f32 centreY = bounds.GetCenterRef().y;
-    return HomePosition().y <= centreY - 1.6f ? bounds.GetMin().y - kViewMargin : bounds.GetMax().y + kViewMargin;
+    return HomePosition().y <= centreY - 1.6f ? bounds.GetMin().y - kFairyFollowerLevelStatesViewMargin : bounds.GetMax().y + kFairyFollowerLevelStatesViewMargin;
 }
 
 bool FairyFollower::RoamTimerRunsOut() {
@@ -100,8 +100,8 @@ bool FairyFollower::RoamTimerRunsOut() {
 void FairyFollower::RedrawRoamTimer() { m_roamTimer = tbRandom::Range(0.3f, 1.2f); }
 
 void FairyFollower::StartEasedFlight(f32 seconds) {
-    StartTween(m_turnTween, RandomCurve(), seconds);
-    StartTween(m_bobTweenY, RandomCurve(), seconds);
+    FairyFollowerLevelStatesStartTween(m_turnTween, RandomCurve(), seconds);
+    FairyFollowerLevelStatesStartTween(m_bobTweenY, RandomCurve(), seconds);
 }
 
 void FairyFollower::StepEasedFlight(bool faceWhileFar) {
@@ -128,14 +128,14 @@ void FairyFollower::EnterLevelState(int32 state) {
         PlayLoop("idle");
         m_pAnim->SetVisible(true);
         const f32 d = tbRandom::Range(0.5f, 1.0f);
-        StartTween(m_turnTween, kCurveBob, d);
-        StartTween(m_bobTweenY, kCurveBob, d);
+        FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveBob, d);
+        FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveBob, d);
         m_focusPoint = GetPosition();
         if (tbActor* treasure = m_rirozudoRef.Get()) m_focusPoint = treasure->GetPosition();
         if (tbActor* talker = m_npcRef.Get()) m_focusPoint = talker->GetPosition();
         m_moveFrom = tbVector3();
-        m_bBobSignX = RandomBool();
-        m_bBobSignY = RandomBool();
+        m_bBobSignX = FairyFollowerLevelStatesRandomBool();
+        m_bBobSignY = FairyFollowerLevelStatesRandomBool();
         m_moveTo = tbVector3(m_bBobSignX ? 1.0f : -1.0f, m_bBobSignY ? 1.0f : -1.0f, 0.0f);
         m_repelSpare = tbVector3();
         m_statePointA = tbVector3();
@@ -149,7 +149,7 @@ void FairyFollower::EnterLevelState(int32 state) {
         m_pAnim->SetVisible(true);
         m_facingSign = ApplyFacing(-1.0f);
         RestartFollow();
-        m_bBobSignY = RandomBool();
+        m_bBobSignY = FairyFollowerLevelStatesRandomBool();
         m_moveHoldTimer = 0.0f;
         m_moveHoldTimer2 = 0.0f;
         if (owner) m_repelOwnerPoint = owner->GetPosition() + m_followOffset;
@@ -167,7 +167,7 @@ void FairyFollower::EnterLevelState(int32 state) {
     }
     case kFairyState_Released: {
         PlayLoop("idle");
-        m_velocity = tbVector3(RandomBool() ? 4.0f : -4.0f, 15.0f, 0.0f);
+        m_velocity = tbVector3(FairyFollowerLevelStatesRandomBool() ? 4.0f : -4.0f, 15.0f, 0.0f);
         FaceTowardX(GetPosition().x + m_velocity.x);
         m_stateTimer = tbRandom::Range(0.1f, 0.3f);
         // Set free, it is nobody's favourite any more.
@@ -183,7 +183,7 @@ void FairyFollower::EnterLevelState(int32 state) {
         m_moveTo.y = OutOfViewY();
         m_moveTo.x = HomePosition().x + tbRandom::Range(-10.0f, 10.0f);
         FaceTowardX(m_moveTo.x);
-        const f32 d = Length(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + 0.4f;
+        const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + 0.4f;
         StartEasedFlight(d);
         break;
     }
@@ -204,7 +204,7 @@ void FairyFollower::EnterLevelState(int32 state) {
         m_moveFrom = GetPosition();
         m_moveTo = HomePosition();
         m_focusPoint = m_moveTo;
-        const f32 d = Length(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + tbRandom::Range(0.4f, 1.2f);
+        const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + tbRandom::Range(0.4f, 1.2f);
         StartEasedFlight(d);
         m_acceleration = tbVector3();
         m_velocity = tbVector3();
@@ -214,7 +214,7 @@ void FairyFollower::EnterLevelState(int32 state) {
         PlayLoop("idle");
         m_pAnim->SetVisible(true);
         m_focusPoint = m_moveTo;
-        const f32 d = Length(m_moveTo - GetPosition()) / tbRandom::Range(3.0f, 10.0f) + 0.2f + tbRandom::Range(0.4f, 1.2f);
+        const f32 d = FairyFollowerLevelStatesLength(m_moveTo - GetPosition()) / tbRandom::Range(3.0f, 10.0f) + 0.2f + tbRandom::Range(0.4f, 1.2f);
         StartEasedFlight(d);
         break;
     }
@@ -225,18 +225,18 @@ void FairyFollower::EnterLevelState(int32 state) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
         tbVector3 toCentre = (camera ? camera->GetPosition() : GetPosition()) - GetPosition();
         toCentre.z = 0.0f;
-        const f32 length = Length(toCentre);
+        const f32 length = FairyFollowerLevelStatesLength(toCentre);
         m_moveTo = length > 0.0f ? GetPosition() + toCentre * (20.0f / length) : GetPosition();
         m_focusPoint = m_moveTo;
         const f32 d = tbRandom::Range(0.5f, 1.0f);
-        StartTween(m_turnTween, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
-        StartTween(m_bobTweenY, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
+        FairyFollowerLevelStatesStartTween(m_turnTween, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
+        FairyFollowerLevelStatesStartTween(m_bobTweenY, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
         m_acceleration = tbVector3();
         m_velocity = tbVector3();
         break;
     }
     case kFairyState_StandAtSpot: {
-        const f32 d = Length(m_moveTo - m_moveFrom) / tbRandom::Range(5.0f, 13.0f) + 0.2f;
+        const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(5.0f, 13.0f) + 0.2f;
         StartEasedFlight(d);
         m_bLookDown = false;
         m_moveHoldTimer = tbRandom::Range(0.1f, 1.0f);
@@ -340,7 +340,7 @@ void FairyFollower::UpdateLevelState(int32 state) {
         break;
     case kFairyState_StandAtSpot: UpdateStandAtSpot(); break;
     case kFairyState_Swoop: StepSwoop(); break;
-    case kFairyState_HoverInPlace: HoverBob(0.5f, 0.5f, kCurveInOut, 2.0f, 4.5f); break;
+    case kFairyState_HoverInPlace: HoverBob(0.5f, 0.5f, kFairyFollowerLevelStatesCurveInOut, 2.0f, 4.5f); break;
     case kFairyState_CreditsWait:
         if (m_pAnim->IsVisible() && m_stateMachine.GetTimeInState() > 0.5f) StepSwoop();
         break;
@@ -375,13 +375,13 @@ void FairyFollower::UpdateRoamRegion() {
         m_bBobSignX = !m_bBobSignX;
         m_moveFrom.x = m_moveTo.x;
         m_moveTo.x = m_bBobSignX ? 1.0f : -1.0f;
-        StartTween(m_turnTween, kCurveInOut, tbRandom::Range(2.0f, 4.5f));
+        FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveInOut, tbRandom::Range(2.0f, 4.5f));
     }
     if (m_bobTweenY.IsDone()) {
         m_bBobSignY = !m_bBobSignY;
         m_moveFrom.y = m_moveTo.y;
         m_moveTo.y = m_bBobSignY ? 1.0f : -1.0f;
-        StartTween(m_bobTweenY, kCurveInOut, tbRandom::Range(2.0f, 4.5f));
+        FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveInOut, tbRandom::Range(2.0f, 4.5f));
     }
     tbVector3 at(m_focusPoint.x + m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
                  m_focusPoint.y + m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, m_focusPoint.z);
@@ -389,7 +389,7 @@ void FairyFollower::UpdateRoamRegion() {
     if (m_repelTimer > 0.0f) {
         m_repelSpare = m_repelSpare + m_velocity * dt;
         at = at + m_repelSpare;
-        StartTween(m_repelTween, kCurveInOut, 1.0f);
+        FairyFollowerLevelStatesStartTween(m_repelTween, kFairyFollowerLevelStatesCurveInOut, 1.0f);
     } else if (!m_repelTween.IsDone()) {
         m_repelTween.Update(dt);
         at = at + m_repelSpare * (1.0f - m_repelTween.m_value);
@@ -467,11 +467,11 @@ void FairyFollower::UpdateStandByPlayer() {
 void FairyFollower::StartStandStep(const Player& owner) {
     m_moveHoldTimer = tbRandom::Range(0.4f, 2.0f);
     m_randomDelay = tbRandom::Range(0.1f, 2.0f);
-    StartTween(m_turnTween, kCurveBob, tbRandom::Range(0.5f, 2.0f));
+    FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveBob, tbRandom::Range(0.5f, 2.0f));
     m_moveFrom = GetPosition();
     f32 x = owner.ApplyFacing(2.5f) + tbRandom::Range(-1.0f, 1.0f);
     if (m_followSlot != 0) x += f32(m_followSlot / 2) * 2.0f + m_wanderTo.x * 0.5f;
-    if (RandomBool()) x = -x;
+    if (FairyFollowerLevelStatesRandomBool()) x = -x;
     m_moveTo = owner.GetPosition() + m_followOffset + tbVector3(x, -OwnerHalfHeight(), 0.0f);
     gkEnv* screen = (GetEnv() && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == GetEnv()) ? g_currentEnv : nullptr;
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
@@ -518,8 +518,8 @@ void FairyFollower::EnterSwoop() {
     const tbActor* centre = m_focusRef.Get();
     m_focusPoint = (centre ? centre->GetPosition() : GetPosition()) + tbVector3(0.0f, 5.0f, 0.0f);
     m_moveTo = m_focusPoint + tbVector3(0.0f, 7.2f, 0.0f);
-    StartTween(m_turnTween, kCurveInOut, 1.0f);
-    StartTween(m_bobTweenY, kCurveBob, 1.0f);
+    FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveInOut, 1.0f);
+    FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveBob, 1.0f);
     PlaySound(773, 1.0f, 1.0f);
     PlaySound(244, 1.0f, 1.0f);
 }
@@ -542,7 +542,7 @@ void FairyFollower::StepSwoop() {
         m_moveFrom.x = position.x;
         m_moveTo.x = m_focusPoint.x + (m_bBobSignX ? kSwingX : -kSwingX);
         FaceTowardX(m_moveTo.x);
-        StartTween(m_turnTween, kCurveInOut, tbRandom::Range(2.0f, 3.0f));
+        FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveInOut, tbRandom::Range(2.0f, 3.0f));
         PlaySound(148, tbRandom::Range(0.4f, 0.6f), tbRandom::Range(0.025f, 0.3f));
         PlaySound(206, tbRandom::Range(0.25f, 0.4f), tbRandom::Range(0.1f, 0.2f));
     }
@@ -550,7 +550,7 @@ void FairyFollower::StepSwoop() {
         m_bBobSignY = !m_bBobSignY;
         m_moveFrom.y = position.y;
         m_moveTo.y = m_focusPoint.y - 1.0f + (m_bBobSignY ? kSwingY : -kSwingY);
-        StartTween(m_bobTweenY, kCurveInOut, tbRandom::Range(1.0f, 3.0f));
+        FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveInOut, tbRandom::Range(1.0f, 3.0f));
     }
     const f32 y = m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value;
     SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value, y, position.z));
@@ -570,8 +570,8 @@ void FairyFollower::EnterCreditsTurn() {
         if (row.language == language) m_moveTo.y -= row.drop;
     }
     FaceTowardX(m_moveTo.x);
-    StartTween(m_turnTween, kCurveInOut, 1.0f);
-    StartTween(m_bobTweenY, kCurveBob, 1.0f);
+    FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveInOut, 1.0f);
+    FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveBob, 1.0f);
 }
 
 void FairyFollower::DropSparkle() {

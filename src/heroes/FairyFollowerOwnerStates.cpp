@@ -20,17 +20,17 @@
 
 namespace {
 
-constexpr uint32 kCurveEase = 1, kCurveTurn = 17, kCurveBob = 18, kCurveLinear = 40;
-constexpr int32 kPoofEffect = 0, kTeleportEffect = 39;
-constexpr int32 kSound_Hurt = 212, kSound_PhaseOut = 211, kSound_JumpIn = 308, kSound_Land = 309;
-constexpr int32 kSound_Reveal = 247, kSound_DashJapanese = 197, kSound_Dash = 240;
+constexpr uint32 kFairyFollowerOwnerStatesCurveEase = 1, kFairyFollowerOwnerStatesCurveTurn = 17, kFairyFollowerOwnerStatesCurveBob = 18, kFairyFollowerOwnerStatesCurveLinear = 40;
+constexpr int32 kFairyFollowerOwnerStatesPoofEffect = 0, kFairyFollowerOwnerStatesTeleportEffect = 39;
+constexpr int32 kFairyFollowerOwnerStatesSound_Hurt = 212, kFairyFollowerOwnerStatesSound_PhaseOut = 211, kFairyFollowerOwnerStatesSound_JumpIn = 308, kFairyFollowerOwnerStatesSound_Land = 309;
+constexpr int32 kFairyFollowerOwnerStatesSound_Reveal = 247, kFairyFollowerOwnerStatesSound_DashJapanese = 197, kFairyFollowerOwnerStatesSound_Dash = 240;
 constexpr f32 kHurtShake = 0.6f, kHurtHide = 6.5f;
-constexpr f32 kDashSpeed = 9.0f;
+constexpr f32 kFairyFollowerOwnerStatesDashSpeed = 9.0f;
 constexpr f32 kRestCoopShift = 4.32f;
 
 f32 Jitter(f32 half) { return tbRandom::Range(-half, half); }
 
-tbVector3 Blend(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
+tbVector3 FairyFollowerOwnerStatesBlend(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void FairyFollower::EnterOwnerReaction(int32 state) {
     case kFairyState_ScriptedMove:
         m_moveFrom = GetPosition();
         FaceTowardX(m_moveTo.x);
-        m_turnTween.Start(kCurveLinear, 3.0f);
+        m_turnTween.Start(kFairyFollowerOwnerStatesCurveLinear, 3.0f);
         break;
     case kFairyState_Celebrate: EnterCelebrate(); break;
     case kFairyState_Rest: EnterRest(); break;
@@ -92,7 +92,7 @@ void FairyFollower::UpdateOwnerReaction(int32 state) {
     case kFairyState_SitBeside: UpdateSitBeside(); break;
     case kFairyState_ScriptedMove:
         m_turnTween.Update(StateStep());
-        SetPosition(Blend(m_moveFrom, m_moveTo, m_turnTween.m_value));
+        SetPosition(FairyFollowerOwnerStatesBlend(m_moveFrom, m_moveTo, m_turnTween.m_value));
         break;
     case kFairyState_Celebrate: UpdateCelebrate(); break;
     case kFairyState_Rest: UpdateRest(); break;
@@ -111,7 +111,7 @@ void FairyFollower::EnterHurt() {
     m_pAnim->SetVisible(true);
     m_velocity = tbVector3();
     m_blinkTimer = 0.0f;
-    PlaySound(kSound_Hurt, 0.8f, 0.1f);
+    PlaySound(kFairyFollowerOwnerStatesSound_Hurt, 0.8f, 0.1f);
 }
 
 void FairyFollower::UpdateHurt() {
@@ -121,7 +121,7 @@ void FairyFollower::UpdateHurt() {
     if (m_stateMachine.GetTimeInState() <= kHurtShake) return;
     tbEnv* env = GetEnv();
     if (env) DebrisEffect::SpawnBurst(env, GetPosition());
-    SpawnTypedEffect(kPoofEffect, 0.0f);
+    SpawnTypedEffect(kFairyFollowerOwnerStatesPoofEffect, 0.0f);
     m_hideTimer = kHurtHide;
     m_stateMachine.SetState(kFairyState_HiddenWait);
 }
@@ -132,7 +132,7 @@ void FairyFollower::EnterOwnerDown() {
     switch (m_kind) {
     case kKind_Skeleton:
         PlayOnce("poof");
-        SpawnTypedEffect(kPoofEffect, 0.0f);
+        SpawnTypedEffect(kFairyFollowerOwnerStatesPoofEffect, 0.0f);
         break;
     case kKind_Devove: PlayLoop("icon"); break;
     case kKind_Devedid: PlayLoop("laugh"); break;
@@ -149,7 +149,7 @@ void FairyFollower::UpdateOwnerDown() {
         return;
     case kKind_Devove:
         m_pAnim->SetOffset(tbVector3(Jitter(0.2f), Jitter(0.2f), m_pAnim->GetOffset().z));
-        if (m_stateMachine.PassedTime(0.5f)) SpawnTypedEffect(kTeleportEffect, -0.5f);
+        if (m_stateMachine.PassedTime(0.5f)) SpawnTypedEffect(kFairyFollowerOwnerStatesTeleportEffect, -0.5f);
         if (t > 0.6f) {
             m_pAnim->SetVisible(false);
             m_stateMachine.SetState(kFairyState_HiddenWait, true);
@@ -218,11 +218,11 @@ void FairyFollower::EnterEntrance() {
     case kKind_Gorvin: {
         const bool onScreen = camera && camera->IsPointOnScreen(m_moveTo.x, m_moveTo.y, m_moveTo.z, 0.0f, false);
         m_bIntroSilent = !onScreen;
-        if (onScreen) PlaySound(kSound_JumpIn, 0.6f, 0.02f);
+        if (onScreen) PlaySound(kFairyFollowerOwnerStatesSound_JumpIn, 0.6f, 0.02f);
         break;
     }
     case kKind_Devove:
-        SpawnTypedEffect(kTeleportEffect, -0.5f);
+        SpawnTypedEffect(kFairyFollowerOwnerStatesTeleportEffect, -0.5f);
         PlayLoop("idle");
         break;
     case kKind_Devedid:
@@ -256,9 +256,9 @@ void FairyFollower::UpdateEntrance() {
         const tbVector3 edge = IsFacingLeft() ? view.GetMax() : view.GetMin();
         const f32 back = ApplyFacing(-5.0f);
         const tbVector3 start = edge + tbVector3(back, back, back);
-        if (m_stateMachine.PassedTime(0.46f) && !m_bIntroSilent) PlaySound(kSound_Land, 0.6f, 0.2f);
+        if (m_stateMachine.PassedTime(0.46f) && !m_bIntroSilent) PlaySound(kFairyFollowerOwnerStatesSound_Land, 0.6f, 0.2f);
         const f32 p = Clamp01(t * 1.15f / 0.8f);
-        tbVector3 at = Blend(start, m_moveTo, p);
+        tbVector3 at = FairyFollowerOwnerStatesBlend(start, m_moveTo, p);
         at.y = m_moveTo.y + std::fabs(std::sin(p * kPi) * 4.0f);
         SetPosition(at);
         if (settled) m_pAnim->SetVisible(true);
@@ -292,7 +292,7 @@ void FairyFollower::UpdateEntrance() {
         tbVector3 start = GetPosition();
         start.y = view.GetMax().y + 4.8f;
         const f32 p = Clamp01(t / 0.6f);
-        SetPosition(Blend(start, m_moveTo, p));
+        SetPosition(FairyFollowerOwnerStatesBlend(start, m_moveTo, p));
         if (settled) m_pAnim->SetVisible(true);
         m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, m_pAnim->GetOffset().z));
         if (p < 1.0f) break;
@@ -305,7 +305,7 @@ void FairyFollower::UpdateEntrance() {
                 ReturnToFollow();
             } else {
                 PlayOnce("fallFloatLandReveal");
-                PlaySound(kSound_Reveal, 1.0f, 0.0f);
+                PlaySound(kFairyFollowerOwnerStatesSound_Reveal, 1.0f, 0.0f);
                 // A bundle without the reveal has nothing more to show.
                 if (!m_pAnim->HasSequence("fallFloatLandReveal")) ReturnToFollow();
             }
@@ -344,7 +344,7 @@ void FairyFollower::UpdateSitBeside() {
 // --- 30: the owner celebrates -------------------------------------------------------------------
 
 void FairyFollower::EnterCelebrate() {
-    m_turnTween.Start(kCurveTurn, m_kind == kKind_Devedid ? 1.6f : 1.2f);
+    m_turnTween.Start(kFairyFollowerOwnerStatesCurveTurn, m_kind == kKind_Devedid ? 1.6f : 1.2f);
     m_moveFrom = GetPosition();
     const Player* owner = GetOwner();
     m_moveTo = OwnerPoint() + tbVector3(owner ? owner->ApplyFacing(2.5f) : 2.5f, -OwnerHalfHeight(), 0.0f);
@@ -353,7 +353,7 @@ void FairyFollower::EnterCelebrate() {
 
 void FairyFollower::UpdateCelebrate() {
     m_turnTween.Update(StateStep());
-    SetPosition(Blend(m_moveFrom, m_moveTo, m_turnTween.m_value));
+    SetPosition(FairyFollowerOwnerStatesBlend(m_moveFrom, m_moveTo, m_turnTween.m_value));
     if (m_turnTween.IsDone()) {
         if (m_kind == kKind_Devedid) {
             if (IsAnimFinished()) {
@@ -385,7 +385,7 @@ void FairyFollower::UpdateCelebrate() {
 
 void FairyFollower::EnterRest() {
     PlayLoop("idle");
-    m_turnTween.Start(kCurveBob, 0.8f);
+    m_turnTween.Start(kFairyFollowerOwnerStatesCurveBob, 0.8f);
     m_moveFrom = GetPosition();
     const Player* owner = GetOwner();
     m_moveTo = OwnerPoint() + tbVector3(owner ? owner->ApplyFacing(-2.5f) : -2.5f, -OwnerHalfHeight(), 0.0f);
@@ -401,7 +401,7 @@ void FairyFollower::EnterRest() {
 
 void FairyFollower::UpdateRest() {
     m_turnTween.Update(StateStep());
-    SetPosition(Blend(m_moveFrom, m_moveTo, m_turnTween.m_value));
+    SetPosition(FairyFollowerOwnerStatesBlend(m_moveFrom, m_moveTo, m_turnTween.m_value));
     if (m_turnTween.IsDone()) {
         PlayLoop(m_kind == kKind_Zova ? "impatient" : (m_kind == kKind_Devove ? "sitIdle" : "sleep"));
     }
@@ -414,8 +414,8 @@ void FairyFollower::UpdateRest() {
 void FairyFollower::EnterPhase() {
     PlayOnce("phaseIntro");
     m_blinkTimer = 0.0f;
-    PlaySound(kSound_Hurt, 0.8f, 0.1f);
-    m_bobTweenX.Start(kCurveEase, 0.4f);
+    PlaySound(kFairyFollowerOwnerStatesSound_Hurt, 0.8f, 0.1f);
+    m_bobTweenX.Start(kFairyFollowerOwnerStatesCurveEase, 0.4f);
     m_bPhaseIn = true;
     m_velocity = tbVector3();
     m_acceleration = tbVector3();
@@ -454,9 +454,9 @@ void FairyFollower::UpdatePhase() {
     // 5.
     if (m_stateMachine.PassedTime(0.8f)) {
         PlayOnce("phaseOutro");
-        PlaySound(kSound_PhaseOut, 0.8f, 0.1f);
+        PlaySound(kFairyFollowerOwnerStatesSound_PhaseOut, 0.8f, 0.1f);
         m_bPhaseIn = false;
-        m_bobTweenX.Start(kCurveEase, 0.3f);
+        m_bobTweenX.Start(kFairyFollowerOwnerStatesCurveEase, 0.3f);
         // Without the outro in the bundle the ghost is back when the fade ends.
         if (!m_pAnim->HasSequence("phaseOutro")) {
             ReturnToFollow();
@@ -468,7 +468,7 @@ void FairyFollower::UpdatePhase() {
 // --- 65: hidden until the owner is up again -------------------------------------------------------
 
 void FairyFollower::EnterHiddenWait() {
-    if (m_pAnim->IsVisible() && !(m_bKeepHidden && m_bHideSilently)) SpawnTypedEffect(kPoofEffect, 0.0f);
+    if (m_pAnim->IsVisible() && !(m_bKeepHidden && m_bHideSilently)) SpawnTypedEffect(kFairyFollowerOwnerStatesPoofEffect, 0.0f);
     m_pAnim->SetVisible(false);
     StopSweat();
 }
@@ -478,7 +478,7 @@ void FairyFollower::UpdateHiddenWait() {
     const Player* owner = GetOwner();
     if (!owner || owner->IsInDeathState() || owner->IsPlayingDead() || m_bKeepHidden || m_hideTimer > 0.0f) return;
     PutBehindOwner();
-    SpawnTypedEffect(kPoofEffect, 0.0f);
+    SpawnTypedEffect(kFairyFollowerOwnerStatesPoofEffect, 0.0f);
     m_pAnim->SetVisible(true);
     ReturnToFollow();
 }
@@ -498,7 +498,7 @@ void FairyFollower::EnterDash(bool atOwner) {
     const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
     m_dashDir = length > 0.0f ? d * (1.0f / length) : tbVector3();
     PlayOnce("attack");
-    PlaySound(g_sessionManager.IsJapanese() ? kSound_DashJapanese : kSound_Dash, 0.6f, 0.2f);
+    PlaySound(g_sessionManager.IsJapanese() ? kFairyFollowerOwnerStatesSound_DashJapanese : kFairyFollowerOwnerStatesSound_Dash, 0.6f, 0.2f);
     FaceTowardX(m_statePointA.x);
     for (tbParticleEffectComponent* drops : m_pSweatDrops) {
         if (drops) drops->SetEmitting(true);
@@ -506,7 +506,7 @@ void FairyFollower::EnterDash(bool atOwner) {
 }
 
 void FairyFollower::UpdateDash(bool atOwner) {
-    MoveByVelocity(tbVector3(m_dashDir.x * kDashSpeed, m_dashDir.y * kDashSpeed, 0.0f));
+    MoveByVelocity(tbVector3(m_dashDir.x * kFairyFollowerOwnerStatesDashSpeed, m_dashDir.y * kFairyFollowerOwnerStatesDashSpeed, 0.0f));
     if (!IsAnimFinished()) {
         if (atOwner) RunOwnerCheck();
         return;

@@ -15,19 +15,19 @@
 
 namespace {
 
-constexpr uint32 kCurveTurn = 17, kCurveBob = 18;
+constexpr uint32 kFairyFollowerRailStatesCurveTurn = 17, kFairyFollowerRailStatesCurveBob = 18;
 constexpr f32 kRailReachSq = 655.36f;
 constexpr f32 kRideLeaveSq = 829.44f;
 constexpr f32 kSkateSpeed = 14.5f;
 constexpr f32 kJumpUp = 25.0f, kJumpGravity = -92.0f, kJumpKeep = 0.95f;
 constexpr f32 kJumpDropLimit = 4.8f;
 constexpr f32 kKickUpPeriod = 0.1333f;
-constexpr int32 kHero_Reaper = 2, kHero_King = 3;
+constexpr int32 kFairyFollowerRailStatesHero_Reaper = 2, kFairyFollowerRailStatesHero_King = 3;
 constexpr int32 kPlayerState_ReaperGrind = 115;
 constexpr int32 kPlayerState_KingGrind = 131, kPlayerState_KingGrindJump = 132;
 constexpr uint8 kMove_HorizontalLocked = 8;
 
-gkEnv* GameplayScreen(tbEnv* env) {
+gkEnv* FairyFollowerRailStatesGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
 }
 
@@ -36,25 +36,25 @@ bool IsKingGrinding(const Player& owner) {
     return state == kPlayerState_KingGrind || state == kPlayerState_KingGrindJump;
 }
 
-tbVector3 Blend(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
+tbVector3 FairyFollowerRailStatesBlend(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
 
 }  // namespace
 
 // --- The rail check -------------------------------------------------------------------------------
 
 void FairyFollower::CheckRailMount() {
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyFollowerRailStatesGameplayScreen(GetEnv());
     if (screen && screen->IsRoomTransitionRunning()) return;
     Player* owner = GetOwner();
     if (!owner || (m_kind != kKind_Devedid && m_kind != kKind_Zova)) return;
     const bool near = DistanceSqToOwnerPoint() < kRailReachSq;
     const int32 hero = owner->GetCharacterType();
-    bool mount = near && hero == kHero_Reaper && owner->GetPlayerState() == kPlayerState_ReaperGrind;
+    bool mount = near && hero == kFairyFollowerRailStatesHero_Reaper && owner->GetPlayerState() == kPlayerState_ReaperGrind;
     if (m_kind == kKind_Devedid) {
         RailListener& rail = owner->GetRailListener();
-        mount = mount || (near && hero == kHero_King && rail.IsRiding() && rail.IsEnabled() && IsKingGrinding(*owner));
+        mount = mount || (near && hero == kFairyFollowerRailStatesHero_King && rail.IsRiding() && rail.IsEnabled() && IsKingGrinding(*owner));
     } else {
-        mount = mount || (near && hero == kHero_King && IsKingGrinding(*owner));
+        mount = mount || (near && hero == kFairyFollowerRailStatesHero_King && IsKingGrinding(*owner));
         mount = mount || (owner->GetMoveFlags() & kMove_HorizontalLocked) != 0;
     }
     if (mount) m_stateMachine.SetState(kFairyState_RailMount);
@@ -64,13 +64,13 @@ bool FairyFollower::IsOwnerOffRail() const {
     const Player* owner = GetOwner();
     if (!owner) return false;
     const int32 hero = owner->GetCharacterType();
-    if (hero == kHero_Reaper) return owner->GetPlayerState() != kPlayerState_ReaperGrind;
-    if (hero == kHero_King) return !IsKingGrinding(*owner);
+    if (hero == kFairyFollowerRailStatesHero_Reaper) return owner->GetPlayerState() != kPlayerState_ReaperGrind;
+    if (hero == kFairyFollowerRailStatesHero_King) return !IsKingGrinding(*owner);
     return false;
 }
 
 bool FairyFollower::RoomChangeEndsRide() const {
-    const gkEnv* screen = GameplayScreen(GetEnv());
+    const gkEnv* screen = FairyFollowerRailStatesGameplayScreen(GetEnv());
     return screen && screen->IsRoomTransitionRunning();
 }
 
@@ -83,7 +83,7 @@ void FairyFollower::EnterRail(int32 state) {
     switch (state) {
     case kFairyState_RailMount:
         m_moveFrom = GetPosition();
-        m_turnTween.Start(kCurveBob, 0.6f);
+        m_turnTween.Start(kFairyFollowerRailStatesCurveBob, 0.6f);
         break;
     case kFairyState_RailGrind:
         m_stateTimer = tbRandom::Range(1.0f, 2.0f);
@@ -120,7 +120,7 @@ void FairyFollower::UpdateRailMount() {
     PlayLoop("idle");
     m_turnTween.Update(dt);
     m_moveTo = owner->GetPosition() + m_followOffset + tbVector3(owner->ApplyFacing(-3.0f), -1.5f, 0.0f);
-    SetPosition(Blend(m_moveFrom, m_moveTo, m_turnTween.m_value));
+    SetPosition(FairyFollowerRailStatesBlend(m_moveFrom, m_moveTo, m_turnTween.m_value));
     const bool close = m_turnTween.m_value > 0.95f;
     // 3.
     if (close) StepRailListener(dt);
@@ -288,8 +288,8 @@ void FairyFollower::EnterBalloon(int32 state) {
         m_moveTo = GetPosition();
         m_moveFrom = GetPosition();
         if (balloon) m_moveTo = balloon->HangOnFeet(m_pAnim, IsFacingLeft());
-        m_turnTween.Start(kCurveBob, 0.7f);
-        m_bobTweenY.Start(kCurveTurn, 0.7f);
+        m_turnTween.Start(kFairyFollowerRailStatesCurveBob, 0.7f);
+        m_bobTweenY.Start(kFairyFollowerRailStatesCurveTurn, 0.7f);
         break;
     case kFairyState_BalloonHang:
         PlayLoop("hangOn");
@@ -340,7 +340,7 @@ void FairyFollower::UpdateBalloon(int32 state) {
     const f32 dt = StateStep();
     switch (state) {
     case kFairyState_BalloonApproach:
-        HoverBob(0.5f, 0.5f, kCurveBob, 0.25f, 0.5f);
+        HoverBob(0.5f, 0.5f, kFairyFollowerRailStatesCurveBob, 0.25f, 0.5f);
         if (!balloon) {
             ReturnToFollow();
             break;

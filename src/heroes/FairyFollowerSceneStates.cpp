@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr uint32 kCurveOut = 1, kCurveInOut = 2, kCurveTurn = 17, kCurveBob = 18;
-constexpr int32 kTeleportEffect = 39;
+constexpr uint32 kFairyFollowerSceneStatesCurveOut = 1, kFairyFollowerSceneStatesCurveInOut = 2, kFairyFollowerSceneStatesCurveTurn = 17, kFairyFollowerSceneStatesCurveBob = 18;
+constexpr int32 kFairyFollowerSceneStatesTeleportEffect = 39;
 constexpr f32 kMachineZ = 13.0f;
 constexpr int32 kSlot_Character = 1;
 /// The essence machine's four spin stages: marker, the offset from it, the layer they follow.
@@ -40,18 +40,18 @@ constexpr SpinStage kSpinStages[] = {
     {"stage_2b", 0.0f, "vudiBrewhall2", "spinCycle3"},
     {"stage_3", 0.8f, "vudiBrewhall1", "spinCycle4"},
 };
-constexpr const char* kBubbleBundle = "NPCs/zovaFairyA.anb";
-constexpr const char* kTrailBundle = "effects/underWaterTrails.anb";
+constexpr const char* kFairyFollowerSceneStatesBubbleBundle = "NPCs/zovaFairyA.anb";
+constexpr const char* kFairyFollowerSceneStatesTrailBundle = "effects/underWaterTrails.anb";
 
-bool RandomBool() { return (tbRandom::Next() & 1u) == 0; }
+bool FairyFollowerSceneStatesRandomBool() { return (tbRandom::Next() & 1u) == 0; }
 
-void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+void FairyFollowerSceneStatesStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
 }
 
-bool Crossed(f32 t, f32 dt, f32 at) { return t > at && t - dt <= at; }
+bool FairyFollowerSceneStatesCrossed(f32 t, f32 dt, f32 at) { return t > at && t - dt <= at; }
 
 }  // namespace
 
@@ -96,8 +96,8 @@ void FairyFollower::StartEssenceEscort(const tbVector3& to) {
     m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, 1.8f));
     m_moveFrom = GetPosition();
     m_moveTo = to;
-    StartTween(m_turnTween, kCurveInOut, 1.8f);
-    StartTween(m_bobTweenY, kCurveOut, 1.8f);
+    FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 1.8f);
+    FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveOut, 1.8f);
     PlayLoop("idle");
     m_pAnim->SetVisible(true);
     FaceTowardX(to.x);
@@ -124,9 +124,9 @@ void FairyFollower::EnterSceneState(int32 state) {
     Player* owner = GetOwner();
     switch (state) {
     case kFairyState_CoinSpin:
-        StartTween(m_turnTween, kCurveBob, 1.0f);
-        StartTween(m_bobTweenY, kCurveTurn, 1.0f);
-        m_bBobSignX = RandomBool();
+        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 1.0f);
+        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveTurn, 1.0f);
+        m_bBobSignX = FairyFollowerSceneStatesRandomBool();
         m_moveFrom = GetPosition();
         m_moveTo = GetPosition();
         PlayLoop("idle");
@@ -135,7 +135,7 @@ void FairyFollower::EnterSceneState(int32 state) {
     case kFairyState_TeleportOut:
         if (m_kind == kKind_Devove) {
             PlayLoop("idle");
-            SpawnTypedEffect(kTeleportEffect, -0.5f);
+            SpawnTypedEffect(kFairyFollowerSceneStatesTeleportEffect, -0.5f);
         } else {
             PlayOnce("teleportOut");
         }
@@ -143,10 +143,10 @@ void FairyFollower::EnterSceneState(int32 state) {
     case kFairyState_TeleportIn: m_pAnim->SetVisible(false); break;
     case kFairyState_HolePeek:
         m_stateTimer = 0.0f;
-        m_attentionCount = RandomBool() ? 1 : 2;
+        m_attentionCount = FairyFollowerSceneStatesRandomBool() ? 1 : 2;
         break;
     case kFairyState_MirrorWarp:
-        StartTween(m_turnTween, kCurveInOut, 0.7f);
+        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 0.7f);
         m_moveFrom = GetPosition();
         m_moveTo = SceneMarker("magic_mirror") + tbVector3(0.0f, 3.0f, 0.0f);
         PlayLoop("idle");
@@ -159,15 +159,15 @@ void FairyFollower::EnterSceneState(int32 state) {
             m_moveTo = owner->GetPosition() + m_followOffset * 2.0f +
                        tbVector3(owner->ApplyFacing(2.5f), -OwnerHalfHeight(), 0.0f);
         }
-        StartTween(m_turnTween, kCurveTurn, 1.0f);
+        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 1.0f);
         break;
     case kFairyState_Bubble: EnterBubble(); break;
     case kFairyState_Trumpets: PlayOnce("trumpets"); break;
     case kFairyState_Kiss:
         PlayLoop("idle");
         m_moveFrom = GetPosition();
-        StartTween(m_turnTween, kCurveTurn, 0.3f);
-        StartTween(m_bobTweenY, kCurveBob, 0.2f);
+        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 0.3f);
+        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.2f);
         break;
     case kFairyState_PortraitPose:
     case kFairyState_Strut: PlayLoop("idle"); break;
@@ -175,8 +175,8 @@ void FairyFollower::EnterSceneState(int32 state) {
         m_moveFrom = GetPosition();
         m_moveTo = m_sceneMarker + tbVector3(0.8f + tbRandom::Range(-1.5f, 1.5f), -2.5f, 0.0f);
         m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, 1.8f));
-        StartTween(m_turnTween, kCurveInOut, 3.2f);
-        StartTween(m_bobTweenY, kCurveOut, 3.2f);
+        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 3.2f);
+        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveOut, 3.2f);
         PlayLoop("idle");
         FaceTowardX(m_moveTo.x);
         m_sceneTimer = tbRandom::Range(6.0f, 13.0f);
@@ -196,14 +196,14 @@ void FairyFollower::EnterSceneState(int32 state) {
     case kFairyState_SpinPause: m_pAnim->SetVisible(false); break;
     case kFairyState_Cannonball: EnterCannonball(); break;
     case kFairyState_MachineHover: {
-        StartTween(m_turnTween, kCurveBob, 0.01f);
-        StartTween(m_bobTweenY, kCurveBob, 0.01f);
+        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveBob, 0.01f);
+        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.01f);
         m_focusPoint = GetPosition();
         m_focusPoint.z = kMachineZ;
         m_moveFrom = m_focusPoint;
         m_moveTo = m_focusPoint;
-        m_bBobSignX = RandomBool();
-        m_bBobSignY = RandomBool();
+        m_bBobSignX = FairyFollowerSceneStatesRandomBool();
+        m_bBobSignY = FairyFollowerSceneStatesRandomBool();
         break;
     }
     default: break;
@@ -227,7 +227,7 @@ void FairyFollower::UpdateSceneState(int32 state) {
         break;
     case kFairyState_TeleportIn:
         if (m_kind == kKind_Devove && t > 0.6f) m_pAnim->SetVisible(true);
-        if (Crossed(t, StateStep(), 0.5f)) {
+        if (FairyFollowerSceneStatesCrossed(t, StateStep(), 0.5f)) {
             m_focusRef.Set(nullptr);
             if (owner) {
                 tbVector3 at = owner->GetPosition() + m_followDistance;
@@ -237,7 +237,7 @@ void FairyFollower::UpdateSceneState(int32 state) {
             }
             if (m_kind == kKind_Devove) {
                 PlayLoop("idle");
-                SpawnTypedEffect(kTeleportEffect, -0.5f);
+                SpawnTypedEffect(kFairyFollowerSceneStatesTeleportEffect, -0.5f);
             } else {
                 m_pAnim->SetVisible(true);
                 PlayOnce("teleportIn");
@@ -326,7 +326,7 @@ void FairyFollower::UpdateSceneState(int32 state) {
         for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
             if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
         }
-        HoverBob(0.5f, 0.5f, kCurveInOut, 0.5f, 4.5f);
+        HoverBob(0.5f, 0.5f, kFairyFollowerSceneStatesCurveInOut, 0.5f, 4.5f);
         tbVector3 p = GetPosition();
         p.z = kMachineZ;
         SetPosition(p);
@@ -370,7 +370,7 @@ void FairyFollower::UpdateHolePeek() {
     const f32 t = m_stateMachine.GetTimeInState();
     // 1: a peek starts at half a second, and again each time the wait between peeks runs out.
     const f32 dt = StateStep();
-    bool peek = Crossed(t, dt, 0.5f);
+    bool peek = FairyFollowerSceneStatesCrossed(t, dt, 0.5f);
     if (m_stateTimer > 0.0f) {
         m_stateTimer -= GetDeltaTime();
         if (m_stateTimer < 0.0f) peek = true;
@@ -407,7 +407,7 @@ void FairyFollower::EnterBubble() {
     PlayLoop("bubbleIdle");
     DropIntroAnim();
     m_pIntroAnim = new tbAnimComponent(&passWorld);
-    LoadBundle(m_pIntroAnim, kBubbleBundle);
+    LoadBundle(m_pIntroAnim, kFairyFollowerSceneStatesBubbleBundle);
     m_pIntroAnim->PlaySequence("bubble", -1, 1.0f, true);
     m_pIntroAnim->SetOffset(tbVector3(0.0f, 0.0f, -0.95f));
     m_pIntroAnim->SetFollowTarget(&GetTransform(), 5);
@@ -487,7 +487,7 @@ void FairyFollower::EnterCannonball() {
     m_sceneLayer = SceneLayer("bottleBack");
     DropIntroAnim();
     m_pIntroAnim = new tbAnimComponent(&passWorld);
-    LoadBundle(m_pIntroAnim, kTrailBundle);
+    LoadBundle(m_pIntroAnim, kFairyFollowerSceneStatesTrailBundle);
     m_pIntroAnim->PlaySequence("trails", -1, 1.0f, true);
     m_pIntroAnim->SetOffset(tbVector3(0.0f, 0.0f, -0.8f));
     m_pIntroAnim->SetFollowTarget(&GetTransform(), 5);
@@ -501,8 +501,8 @@ void FairyFollower::EnterCannonball() {
     m_moveFrom.z = kMachineZ;
     m_moveTo.z = kMachineZ;
     SetPosition(m_moveFrom);
-    StartTween(m_turnTween, kCurveInOut, 1.8f);
-    StartTween(m_bobTweenY, kCurveOut, 1.8f);
+    FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveInOut, 1.8f);
+    FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveOut, 1.8f);
 }
 
 void FairyFollower::UpdateCannonball() {
@@ -518,7 +518,7 @@ void FairyFollower::UpdateCannonball() {
     for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
         if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
     }
-    if (m_pIntroAnim && Crossed(t, dt, 1.4f)) m_pIntroAnim->PlaySequence("dissipate", 1, 1.0f, true);
+    if (m_pIntroAnim && FairyFollowerSceneStatesCrossed(t, dt, 1.4f)) m_pIntroAnim->PlaySequence("dissipate", 1, 1.0f, true);
     // 3.
     m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
     const bool trailsDone = !m_pIntroAnim || m_pIntroAnim->GetFrameCount() <= 0 || m_pIntroAnim->GetLoopsRemaining() == 0;

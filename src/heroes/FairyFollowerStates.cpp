@@ -28,20 +28,20 @@
 
 namespace {
 
-constexpr f32 kAnimDepth = -0.75f;
-constexpr uint32 kCurveTurn = 17, kCurveBob = 18, kCurveLinear = 40;
+constexpr f32 kFairyFollowerStatesAnimDepth = -0.75f;
+constexpr uint32 kFairyFollowerStatesCurveTurn = 17, kFairyFollowerStatesCurveBob = 18, kFairyFollowerStatesCurveLinear = 40;
 constexpr f32 kOwnerNearSq = 501.76f;
 constexpr f32 kEngageRangeSq = 256.0f;
-constexpr f32 kAttentionCooldown = 15.0f;
+constexpr f32 kFairyFollowerStatesAttentionCooldown = 15.0f;
 
-bool RandomBool() { return (tbRandom::Next() & 1u) == 0; }
-f32 LengthSq(const tbVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-f32 FlatDistSq(const tbVector3& a, const tbVector3& b) {
+bool FairyFollowerStatesRandomBool() { return (tbRandom::Next() & 1u) == 0; }
+f32 FairyFollowerStatesLengthSq(const tbVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+f32 FairyFollowerStatesFlatDistSq(const tbVector3& a, const tbVector3& b) {
     const f32 dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
 }
 
-gkEnv* GameplayScreen(tbEnv* env) {
+gkEnv* FairyFollowerStatesGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
 }
 
@@ -59,17 +59,17 @@ void FairyFollower::RestartFollow() {
     m_moveTo = tbVector3();
     m_moveFrom = tbVector3();
     m_bobOffset = tbVector3();
-    m_bBobSignX = RandomBool();
+    m_bBobSignX = FairyFollowerStatesRandomBool();
 }
 
 void FairyFollower::BeginHover() {
-    m_turnTween.Start(kCurveBob, 0.01f);
-    m_bobTweenY.Start(kCurveBob, 0.01f);
+    m_turnTween.Start(kFairyFollowerStatesCurveBob, 0.01f);
+    m_bobTweenY.Start(kFairyFollowerStatesCurveBob, 0.01f);
     m_focusPoint = GetPosition();
     m_moveFrom = m_focusPoint;
     m_moveTo = m_focusPoint;
-    m_bBobSignX = RandomBool();
-    m_bBobSignY = RandomBool();
+    m_bBobSignX = FairyFollowerStatesRandomBool();
+    m_bBobSignY = FairyFollowerStatesRandomBool();
 }
 
 void FairyFollower::HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds) {
@@ -162,7 +162,7 @@ void FairyFollower::OnEnterState() {
         if (Player* owner = GetOwner()) FaceActor(*owner);
         PlayLoop("idle");
         m_returnPoint = GetDirToOwnerPoint();
-        m_turnTween.Start(kCurveTurn, 0.1f);
+        m_turnTween.Start(kFairyFollowerStatesCurveTurn, 0.1f);
         m_bBeeClose = false;
         m_bBeeBobY = false;
         break;
@@ -275,11 +275,11 @@ void FairyFollower::OnExitState() {
     case kFairyState_BalloonWait:
     case kFairyState_RopeWait:
     case kFairyState_Rest:
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
         break;
     case kFairyState_OwnerDown:
         if (entering != kFairyState_OwnerDown) {
-            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
             StopSweat();
         }
         break;
@@ -289,13 +289,13 @@ void FairyFollower::OnExitState() {
     case kFairyState_Entrance:
         m_pAnim->SetVisible(true);
         m_pAnim->GetRenderObject().m_tint = 0xffffffffu;
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
         if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
         break;
     case kFairyState_PlayWithToy:
         m_velocity = tbVector3();
         m_acceleration = tbVector3();
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
         break;
     case kFairyState_BashFight:
     case kFairyState_DownThrust:
@@ -309,7 +309,7 @@ void FairyFollower::OnExitState() {
         break;
     case kFairyState_RideEnemy:
         RestartFollowKeepSign();
-        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
         m_bSummonOnAttach = true;
         m_zovaInterestRef.Set(nullptr);
         break;
@@ -321,7 +321,7 @@ void FairyFollower::OnExitState() {
         break;
     case kFairyState_PortraitPose: {
         tbVector3 offset = m_pAnim->GetOffset();
-        offset.z = kAnimDepth;
+        offset.z = kFairyFollowerStatesAnimDepth;
         m_pAnim->SetOffset(offset);
         break;
     }
@@ -344,7 +344,7 @@ void FairyFollower::OnExitState() {
             position.z = 0.0f;
             SetPosition(position);
             m_pAnim->SetVisible(true);
-            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
+            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
         }
         break;
     }
@@ -508,7 +508,7 @@ void FairyFollower::RunPrologue() {
             const int32 reaction = IsHeroCompanion() ? kFairyState_OwnerDown : kFairyState_OwnerDownDash;
             if (state != reaction) {
                 m_stateMachine.SetState(reaction);
-                m_attentionCooldown = kAttentionCooldown;
+                m_attentionCooldown = kFairyFollowerStatesAttentionCooldown;
                 m_attentionCount = int32(tbRandom::Next() % 5u) + 7;
             }
         } else {
@@ -542,7 +542,7 @@ void FairyFollower::RunEpilogue() {
     m_statePointB = g_lastEnemyHitPoint;
     // 4: no screen-wrap area is ever active yet, so the front depth is never taken.
     if (m_bFrontDepth) {
-        m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kAnimDepth));
+        m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kFairyFollowerStatesAnimDepth));
         m_bFrontDepth = false;
     }
 }
@@ -554,7 +554,7 @@ void FairyFollower::EnterFollow() {
     PlayLoop("idle");
     m_facingSign = ApplyFacing(-1.0f);
     RestartFollow();
-    m_bBobSignY = RandomBool();
+    m_bBobSignY = FairyFollowerStatesRandomBool();
     m_moveHoldTimer = 0.0f;
     m_moveHoldTimer2 = 0.0f;
     m_drinkTimer = 0.0f;
@@ -593,8 +593,8 @@ void FairyFollower::UpdateFollow() {
         ScanForHoopKid();
         const tbVector3 hit = g_lastEnemyHitPoint;
         const bool newHit = hit.x != m_statePointB.x || hit.y != m_statePointB.y || hit.z != m_statePointB.z;
-        if (newHit && m_attentionCooldown <= 0.0f && FlatDistSq(hit, GetPosition()) < 125.44f) {
-            m_attentionCooldown = kAttentionCooldown;
+        if (newHit && m_attentionCooldown <= 0.0f && FairyFollowerStatesFlatDistSq(hit, GetPosition()) < 125.44f) {
+            m_attentionCooldown = kFairyFollowerStatesAttentionCooldown;
             m_attentionCount = int32(tbRandom::Next() % 5u) + 3;
             m_stateMachine.SetState(kFairyState_DashAtPoint);
         }
@@ -623,14 +623,14 @@ void FairyFollower::UpdateFollow() {
 
 void FairyFollower::EngageCheck() {
     if (m_attentionCooldown > 0.0f) return;
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyFollowerStatesGameplayScreen(GetEnv());
     if (!screen) return;
     const tbVector3 position = GetPosition();
     if (m_kind == kKind_Gorvin) {
         tbActor* torch = m_torchRef.Get();
         if (m_bHasTorch && torch) {
             const CombatCore* core = FindCombatCore(torch);
-            if (core && !core->IsDead() && FlatDistSq(torch->GetPosition(), position) < kEngageRangeSq) {
+            if (core && !core->IsDead() && FairyFollowerStatesFlatDistSq(torch->GetPosition(), position) < kEngageRangeSq) {
                 StartAttention(torch, kFairyState_ApproachEnemy, 3);
             }
         }
@@ -652,7 +652,7 @@ void FairyFollower::EngageCheck() {
         if (!actor || actor == this || actor == GetOwner() || actor->GetTypeKey() == 1 || actor->GetTypeKey() == kTypeKey) continue;
         const tbAnimComponent* anim = core->GetAnimation();
         if (!anim || !anim->IsVisible() || core->GetHealth() <= 0.0f) continue;
-        const f32 d = FlatDistSq(actor->GetPosition(), position);
+        const f32 d = FairyFollowerStatesFlatDistSq(actor->GetPosition(), position);
         if (d >= kEngageRangeSq) continue;
         if (m_kind == kKind_Zova && actor->GetTypeKey() == 23) {
             if (d < 40.96f) bubble = true;
@@ -661,7 +661,7 @@ void FairyFollower::EngageCheck() {
         taken = actor;
     }
     if (bubble) {
-        m_attentionCooldown = kAttentionCooldown;
+        m_attentionCooldown = kFairyFollowerStatesAttentionCooldown;
         m_stateMachine.SetState(kFairyState_Bubble);
     }
     if (taken) StartAttention(taken, state, 3);
@@ -685,7 +685,7 @@ void FairyFollower::UpdateBeeFollow() {
             m_bBobSignY = !m_bBobSignY;
             m_moveFrom.y = m_moveTo.y;
             m_moveTo.y += m_bBobSignY ? 0.3f : -0.3f;
-            m_bobTweenY.Start(kCurveBob, tbRandom::Range(0.1f, 0.4f));
+            m_bobTweenY.Start(kFairyFollowerStatesCurveBob, tbRandom::Range(0.1f, 0.4f));
         }
         m_bobTweenY.Update(dt);
         wanted.x = m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value;
@@ -718,7 +718,7 @@ void FairyFollower::UpdateBeeFollow() {
     } else if (s >= 40.96f) {
         if (m_bBeeClose && m_turnTween.IsDone()) {
             m_bBeeClose = false;
-            m_turnTween.Start(kCurveTurn, 0.25f);
+            m_turnTween.Start(kFairyFollowerStatesCurveTurn, 0.25f);
         }
     } else {
         m_bBeeBobY = false;
@@ -738,7 +738,7 @@ void FairyFollower::UpdateBeeFollow() {
 
 void FairyFollower::UpdateBeeHover() {
     ScanForInterests();
-    HoverBob(0.5f, 0.5f, kCurveBob, 0.5f, 1.0f);
+    HoverBob(0.5f, 0.5f, kFairyFollowerStatesCurveBob, 0.5f, 1.0f);
     const f32 s = DistanceSqToOwnerPoint();
     if (s > 2.56f) {
         if (Player* owner = GetOwner()) FaceActor(*owner);
@@ -758,15 +758,15 @@ void FairyFollower::EnterHoverInterest() {
     } else {
         PlayLoop("idle");
     }
-    m_turnTween.Start(kCurveBob, seconds);
-    m_bobTweenY.Start(kCurveBob, seconds);
+    m_turnTween.Start(kFairyFollowerStatesCurveBob, seconds);
+    m_bobTweenY.Start(kFairyFollowerStatesCurveBob, seconds);
     m_focusPoint = GetPosition();
     if (tbActor* treasure = m_rirozudoRef.Get()) m_focusPoint = treasure->GetPosition();
     if (tbActor* talker = m_npcRef.Get()) m_focusPoint = talker->GetPosition();
     m_moveFrom = GetPosition();
     m_moveTo = GetPosition();
-    m_bBobSignX = RandomBool();
-    m_bBobSignY = RandomBool();
+    m_bBobSignX = FairyFollowerStatesRandomBool();
+    m_bBobSignY = FairyFollowerStatesRandomBool();
 }
 
 void FairyFollower::UpdateSeekInterest() {
@@ -785,7 +785,7 @@ void FairyFollower::UpdateSeekInterest() {
     const f32 factor = pile ? 0.7f : 2.0f;
     ChaseDirect(target, pile ? 0.03f : 0.05f);
     const f32 reach = factor * 1.6f;
-    if (LengthSq(tbVector3(target.x, target.y, 0.0f) - tbVector3(GetPosition().x, GetPosition().y, 0.0f)) < reach * reach) {
+    if (FairyFollowerStatesLengthSq(tbVector3(target.x, target.y, 0.0f) - tbVector3(GetPosition().x, GetPosition().y, 0.0f)) < reach * reach) {
         m_stateMachine.SetState(pile ? kFairyState_PlayWithToy : kFairyState_HoverInterest);
     }
     if (talker && DialogueRunning()) ReturnToFollow();
@@ -810,7 +810,7 @@ void FairyFollower::UpdateHoverInterest() {
         factor = 2.0f;
         if (m_interestRounds < 2) limit = 1.5f;
     }
-    HoverBob(amplitude, amplitude, kCurveLinear, 0.1f * factor, 0.2f * factor);
+    HoverBob(amplitude, amplitude, kFairyFollowerStatesCurveLinear, 0.1f * factor, 0.2f * factor);
     if (m_stateMachine.GetTimeInState() > limit || DistanceSqToOwnerPoint() > 207.36f) {
         bool lift = false;
         if (m_kind == kKind_Gorvin || m_kind == kKind_Devove) {
@@ -840,7 +840,7 @@ void FairyFollower::UpdateSeekHoopKid() {
     const tbVector3 target = kid->GetPosition() + kid->MakeFacingVector(5.0f, 1.0f);
     FaceTowardX(target.x);
     ChaseDirect(target, 0.03f);
-    if (FlatDistSq(target, GetPosition()) < 10.24f) m_stateMachine.SetState(kFairyState_HoopKid);
+    if (FairyFollowerStatesFlatDistSq(target, GetPosition()) < 10.24f) m_stateMachine.SetState(kFairyState_HoopKid);
     if (DialogueRunning()) ReturnToFollow();
 }
 
@@ -856,13 +856,13 @@ void FairyFollower::UpdateHoopKid() {
     FaceTowardX(m_focusPoint.x + kid->ApplyFacing(2.0f));
     const f32 dt = StateStep();
     const tbVector3 before = GetPosition();
-    HoverBob(0.1f, 0.1f, kCurveLinear, 0.3f, 0.5f);
+    HoverBob(0.1f, 0.1f, kFairyFollowerStatesCurveLinear, 0.3f, 0.5f);
     // The hover point is reached by a capped velocity rather than placed.
     const tbVector3 eased = GetPosition();
     SetPosition(before);
     tbVector3 v = eased - before;
     if (dt > 0.0f) v = v * (1.0f / dt);
-    const f32 speed = std::sqrt(LengthSq(v));
+    const f32 speed = std::sqrt(FairyFollowerStatesLengthSq(v));
     if (speed > 15.0f) v = v * (15.0f / speed);
     MoveByVelocity(v);
     if (m_stateMachine.GetTimeInState() > 14.0f || DialogueRunning()) {
@@ -881,10 +881,10 @@ void FairyFollower::UpdateSeekGrave() {
     const tbVector3 target = stone->GetPosition() + tbVector3(0.0f, 4.0f, 0.0f);
     FaceTowardX(target.x);
     ChaseDirect(target, 0.03f);
-    if (FlatDistSq(target, GetPosition()) < 0.64f) m_stateMachine.SetState(kFairyState_HauntGrave);
+    if (FairyFollowerStatesFlatDistSq(target, GetPosition()) < 0.64f) m_stateMachine.SetState(kFairyState_HauntGrave);
 }
 
 void FairyFollower::UpdateHauntGrave() {
-    HoverBob(0.5f, 0.5f, kCurveBob, 0.5f, 1.0f);
+    HoverBob(0.5f, 0.5f, kFairyFollowerStatesCurveBob, 0.5f, 1.0f);
     if (!m_graveRef.Get()) ReturnToFollow();
 }

@@ -20,24 +20,24 @@
 
 namespace {
 
-constexpr f32 kAnimDepth = -0.75f;
+constexpr f32 kFairyFollowerToyStatesAnimDepth = -0.75f;
 constexpr f32 kToyOwnerReachSq = 309.76f;
 constexpr f32 kToyMaxSeconds = 12.0f;
-constexpr f32 kGravity = -92.0f;
+constexpr f32 kFairyFollowerToyStatesGravity = -92.0f;
 constexpr f32 kBounceHeight = 0.5f;
 constexpr f32 kBounceMinUpSpeed = 24.0f;
 constexpr int32 kBurstRingType = 28;
 constexpr f32 kBurstRingRadius = 0.96f;
 constexpr int32 kWalkTargetType = 124;
 constexpr f32 kSkullFallCap = -34.0f;
-constexpr uint32 kGroundMask = kPhysCategory_Level | kPhysCategory_Ice | kPhysCategory_Carrier;
+constexpr uint32 kFairyFollowerToyStatesGroundMask = kPhysCategory_Level | kPhysCategory_Ice | kPhysCategory_Carrier;
 constexpr f32 kSprayDepth = 0.0f;
 
-gkEnv* GameplayScreen(tbEnv* env) {
+gkEnv* FairyFollowerToyStatesGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
 }
 
-tbAnimComponent* AnimOf(tbActor* actor) {
+tbAnimComponent* FairyFollowerToyStatesAnimOf(tbActor* actor) {
     return actor ? static_cast<tbAnimComponent*>(actor->FindComponent(tbAnimComponent::GetStaticTypeId())) : nullptr;
 }
 
@@ -59,11 +59,11 @@ void FairyFollower::EnterToy(int32 state) {
             m_bSummonOnAttach = false;
         } else if (m_kind == kKind_Zova) {
             PlayLoop("spinAttack");
-            m_acceleration.y = kGravity;
+            m_acceleration.y = kFairyFollowerToyStatesGravity;
             m_bStepDone = false;
             if (pile) {
                 m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), pile->GetPosition() + tbVector3(0.0f, kBounceHeight, 0.0f),
-                                                                   kGravity, kBounceMinUpSpeed, true);
+                                                                   kFairyFollowerToyStatesGravity, kBounceMinUpSpeed, true);
             }
             m_stateTimer = 3.0f;
             if (std::fabs(m_velocity.x) > 0.04f) FaceTowardX(GetPosition().x + m_velocity.x);
@@ -93,7 +93,7 @@ void FairyFollower::EnterToy(int32 state) {
         tbActor* target = m_summonTargetRef.Get();
         if (target && target->GetTypeKey() != kTypeKey) {
             PlayLoop("skeletonSkull");
-            m_acceleration.y = kGravity;
+            m_acceleration.y = kFairyFollowerToyStatesGravity;
             m_velocity = MakeFacingVector(-2.0f, 18.0f);
         } else {
             PlayOnce("intro");
@@ -156,7 +156,7 @@ void FairyFollower::UpdatePlayWithToy() {
     if (m_kind == kKind_Zova) {
         // Drawn a little behind the pile while it bounces on it.
         tbVector3 offset = m_pAnim->GetOffset();
-        offset.z = kAnimDepth + 0.2f;
+        offset.z = kFairyFollowerToyStatesAnimDepth + 0.2f;
         m_pAnim->SetOffset(offset);
         if (m_stateTimer > 0.0f) {
             if (GetPosition().y > d.y + kBounceHeight + 1e-4f || m_velocity.y > 0.0f) {
@@ -211,7 +211,7 @@ void FairyFollower::UpdateLiftObject() {
     }
     const f32 dt = StateStep();
     tbVector3 lift = treasure->GetPosition();
-    if (const tbAnimComponent* anim = AnimOf(treasure)) {
+    if (const tbAnimComponent* anim = FairyFollowerToyStatesAnimOf(treasure)) {
         lift.y = treasure->GetPosition().y + anim->GetFrameCenter().y + anim->GetOffset().y + anim->GetFrameSize().y * 0.5f - 0.1f;
     }
     if (m_kind == kKind_Devove) lift = lift + tbVector3(ApplyFacing(-1.1f), -0.6f, 0.0f);
@@ -260,10 +260,10 @@ void FairyFollower::UpdateSkullDrop() {
             step.x = 0.0f;
             m_velocity.x = 0.0f;
         }
-        gkEnv* screen = GameplayScreen(GetEnv());
+        gkEnv* screen = FairyFollowerToyStatesGameplayScreen(GetEnv());
         tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
         tbRayCastResult hit;
-        if (world && (step.x != 0.0f || step.y != 0.0f)) hit = world->RayCast(p, p + step, kGroundMask);
+        if (world && (step.x != 0.0f || step.y != 0.0f)) hit = world->RayCast(p, p + step, kFairyFollowerToyStatesGroundMask);
         if (!hit.m_hit) {
             if (m_stateMachine.GetTimeInState() > 2.0f) ReturnToFollow();
             return;
@@ -290,9 +290,9 @@ void FairyFollower::UpdateWalk() {
         return;
     }
     const tbVector3 ahead = GetPosition() + tbVector3(ApplyFacing(0.4f), 0.4f, 0.0f);
-    gkEnv* screen = GameplayScreen(GetEnv());
+    gkEnv* screen = FairyFollowerToyStatesGameplayScreen(GetEnv());
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
-    const bool ground = world && world->RayCast(ahead, ahead + tbVector3(0.0f, -0.8f, 0.0f), kGroundMask).m_hit;
+    const bool ground = world && world->RayCast(ahead, ahead + tbVector3(0.0f, -0.8f, 0.0f), kFairyFollowerToyStatesGroundMask).m_hit;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const tbVector3 aheadFloor = ahead - tbVector3(0.0f, 0.4f, 0.0f);
     const bool leavesBounds = camera && camera->IsPointInBoundsOverride(GetPosition()) && !camera->IsPointInBoundsOverride(aheadFloor);

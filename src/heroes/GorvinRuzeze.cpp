@@ -43,15 +43,15 @@ namespace {
 
 // Condition-word bits of the player base this hero writes by name.
 constexpr uint32 kCond_RunStart = 0x1;
-constexpr uint32 kCond_Jump = 0x8;
-constexpr uint32 kCond_Attack = 0x10;
+constexpr uint32 kGorvinRuzezeCond_Jump = 0x8;
+constexpr uint32 kGorvinRuzezeCond_Attack = 0x10;
 constexpr uint32 kCond_Down = 0x20;
-constexpr uint32 kCond_Relic = 0x400;
+constexpr uint32 kGorvinRuzezeCond_Relic = 0x400;
 constexpr uint32 kCond_Big = 0x1000;
-constexpr uint32 kCond_LowRecoil = 0x4000;
-constexpr uint32 kCond_RunControl = 0x8000;
-constexpr uint32 kCond_AirControl = 0x10000;
-constexpr uint32 kCond_RiseControl = 0x20000;
+constexpr uint32 kGorvinRuzezeCond_LowRecoil = 0x4000;
+constexpr uint32 kGorvinRuzezeCond_RunControl = 0x8000;
+constexpr uint32 kGorvinRuzezeCond_AirControl = 0x10000;
+constexpr uint32 kGorvinRuzezeCond_RiseControl = 0x20000;
 constexpr uint32 kCond_OnLadder = 0x100000;
 constexpr uint32 kCond_AirDrift = 0x1000000;
 constexpr uint32 kCond_Running = 0x2000000;
@@ -72,13 +72,13 @@ constexpr uint32 kWord_HeavyLanding = 0x400084u;
 constexpr uint32 kWord_OrnateFall = 0x4104F0u;
 
 // Hit flags a struck core answers with.
-constexpr uint32 kHit_Damage = 0x1;
-constexpr uint32 kHit_Bounce = 0x2;
+constexpr uint32 kGorvinRuzezeHit_Damage = 0x1;
+constexpr uint32 kGorvinRuzezeHit_Bounce = 0x2;
 constexpr uint32 kHit_Pushback = 0x10;
 constexpr uint32 kHit_Hop = 0x20;
 constexpr uint32 kHit_HighBounce = 0x40;
-constexpr uint32 kHit_Entity = 0x80;
-constexpr uint32 kHit_Killed = 0x200;
+constexpr uint32 kGorvinRuzezeHit_Entity = 0x80;
+constexpr uint32 kGorvinRuzezeHit_Killed = 0x200;
 constexpr uint32 kHit_NoPogo = 0x400;
 constexpr uint32 kHit_PushBack = 0x800;
 constexpr uint32 kHit_PushAlong = 0x1000;
@@ -86,38 +86,38 @@ constexpr uint32 kHit_ToThrust = 0x8000;
 constexpr uint32 kHit_Freeze = 0x800000;
 
 // Sounds of the project by index.
-constexpr int32 kSound_Bounce = 310;
+constexpr int32 kGorvinRuzezeSound_Bounce = 310;
 constexpr int32 kSound_Swish = 312;
 constexpr int32 kSound_Charged = 327;
 constexpr int32 kSound_ChargeSwish = 328;
 constexpr int32 kSound_ChargeLoop = 247;
-constexpr int32 kSound_Fireball = 271;
+constexpr int32 kGorvinRuzezeSound_Fireball = 271;
 constexpr int32 kSound_HeavyLand = 262;
-constexpr int32 kSound_Whoosh = 338;
-constexpr int32 kSound_Drop = 373;
+constexpr int32 kGorvinRuzezeSound_Whoosh = 338;
+constexpr int32 kGorvinRuzezeSound_Drop = 373;
 constexpr int32 kSound_DownPose = 104;
 constexpr int32 kSound_BigHit = 601;
 constexpr int32 kSound_BashHit = 602;
 constexpr int32 kSound_Miss = 604;
 constexpr int32 kSound_Swings[3] = {609, 610, 611};
 constexpr int32 kSound_Celebrate = 309;
-constexpr int32 kSound_Land = 305;
+constexpr int32 kGorvinRuzezeSound_Land = 305;
 
 // Palette flash presets.
 constexpr int32 kFlash_Relic = 1;
-constexpr int32 kFlash_Charge = 2;
+constexpr int32 kGorvinRuzezeFlash_Charge = 2;
 constexpr int32 kFlash_ChaosCharge = 3;
-constexpr int32 kFlash_Ichor = 4;
-constexpr int32 kFlash_Magnet = 6;
-constexpr int32 kFlashPalettes = 4;
+constexpr int32 kGorvinRuzezeFlash_Ichor = 4;
+constexpr int32 kGorvinRuzezeFlash_Magnet = 6;
+constexpr int32 kGorvinRuzezeFlashPalettes = 4;
 
-// Session modifier flags.
+// GorvinRuzezeSession modifier flags.
 constexpr int32 kSession_DemoEntry = 233;
-constexpr int32 kSession_BagBeacon = 71;
+constexpr int32 kGorvinRuzezeSession_BagBeacon = 71;
 constexpr int32 kSession_Bounce133 = 159;
 constexpr int32 kSession_Bounce166 = 160;
-constexpr int32 kSession_FastRun = 161;
-constexpr int32 kSession_FasterRun = 162;
+constexpr int32 kGorvinRuzezeSession_FastRun = 161;
+constexpr int32 kGorvinRuzezeSession_FasterRun = 162;
 constexpr int32 kSession_Tuning2 = 163;
 constexpr int32 kSession_Tuning4 = 164;
 constexpr int32 kSession_DigRate2 = 167;
@@ -125,13 +125,13 @@ constexpr int32 kSession_DigRate3 = 168;
 constexpr int32 kSession_FloorBounce = 171;
 constexpr int32 kSession_Sprint = 203;
 
-constexpr uint32 kGroundRayMask = kPhysMask_Solid;
+constexpr uint32 kGorvinRuzezeGroundRayMask = kPhysMask_Solid;
 constexpr uint32 kFloorRayMask = kPhysMask_Solid & ~kPhysCategory_Hazard;
 constexpr f32 kFlipLift = 0.4f;
 constexpr uint32 kMask_MovingSolids = kPhysCategory_Platform;
 constexpr uint32 kMask_Ladder = kPhysCategory_Ladder;
 
-bool Session(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
+bool GorvinRuzezeSession(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
 bool IsLocalExchange(const gkEnv* screen) { return screen && screen->IsModePassBy(); }
 
@@ -167,7 +167,7 @@ const char* GorvinRuzeze::GetBundlePath(int32 kind, int32 playerIndex) {
 
 namespace {
 
-const char* MainBundle(int32 playerIndex) {
+const char* GorvinRuzezeMainBundle(int32 playerIndex) {
     if (g_saveSlot.uPlayerType == 1 && tbGameFlow::GetState() == GAMESTATE_DREAM_SEQUENCE) {
         return "player/GorvinRuzezeCampfire.anb";
     }
@@ -178,7 +178,7 @@ const char* MainBundle(int32 playerIndex) {
 
 GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
                            int32 playerIndex, bool copy)
-    : Player(env, spawnPoint, position, facing, MainBundle(playerIndex), 0, T::MovementA(), playerIndex) {
+    : Player(env, spawnPoint, position, facing, GorvinRuzezeMainBundle(playerIndex), 0, T::MovementA(), playerIndex) {
     m_characterId = kPlayerType_Gorvin;
     // Step 2.
     if (copy) SetFlag(kActorFlag_Copy);
@@ -202,17 +202,17 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_flipStyle = 0;
     m_landed = m_landedOnEntity = false;
     const int32 base = ComputePaletteIndex();
-    m_paletteFlash = new PaletteFlashComponent(m_anim, base, base, kFlashPalettes);
+    m_paletteFlash = new PaletteFlashComponent(m_anim, base, base, kGorvinRuzezeFlashPalettes);
     AddComponent(m_paletteFlash, true);
     // Step 6.
     ApplyEquipment();
     // Step 7: the beacon that leads back to a lost money bag is not built yet.
-    if (Session(kSession_BagBeacon) && tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
+    if (GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) && tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
         tbLog("GorvinRuzeze: no money-bag beacon yet\n");
     }
     // Step 8.
-    if (Session(kSession_Tuning2)) m_tuning *= 2.0f;
-    if (Session(kSession_Tuning4)) m_tuning *= 4.0f;
+    if (GorvinRuzezeSession(kSession_Tuning2)) m_tuning *= 2.0f;
+    if (GorvinRuzezeSession(kSession_Tuning4)) m_tuning *= 4.0f;
 }
 
 GorvinRuzeze::~GorvinRuzeze() {
@@ -246,8 +246,8 @@ void GorvinRuzeze::ResetBounceSpeeds() {
     m_bounceSpeeds[1] = T::kSecondBounce;
     m_bounceSpeeds[2] = T::kThirdBounce;
     f32 scale = 1.0f;
-    if (Session(kSession_Bounce133)) scale *= 1.33f;
-    if (Session(kSession_Bounce166)) scale *= 1.66f;
+    if (GorvinRuzezeSession(kSession_Bounce133)) scale *= 1.33f;
+    if (GorvinRuzezeSession(kSession_Bounce166)) scale *= 1.66f;
     for (f32& speed : m_bounceSpeeds) speed *= scale;
 }
 
@@ -270,7 +270,7 @@ void GorvinRuzeze::ApplyEquipment() {
     const T::ArmourRow& armour = T::Armour(m_armor);
     // 1.
     if (!(m_screen && m_screen->IsModeChallenge())) {
-        const bool demoEntry = Session(kSession_DemoEntry) && tbGameFlow::GetPreviousState() == kGameStateNone;
+        const bool demoEntry = GorvinRuzezeSession(kSession_DemoEntry) && tbGameFlow::GetPreviousState() == kGameStateNone;
         if (!demoEntry) m_maxMagic = 10 * int32(g_saveSlot.uPlayerMagicUpgrade) + 30;
         if (m_magic > m_maxMagic) m_magic = m_maxMagic;
     }
@@ -279,7 +279,7 @@ void GorvinRuzeze::ApplyEquipment() {
     m_move = T::MovementA();
     m_upgradeFlags = g_saveSlot.uPlayerUpgrades;
     // 3.
-    if (m_paletteFlash) m_paletteFlash->StopFlash(kFlash_Charge, true);
+    if (m_paletteFlash) m_paletteFlash->StopFlash(kGorvinRuzezeFlash_Charge, true);
     m_paletteIndex = -1;
     RefreshPalette();
     // 4.
@@ -301,9 +301,9 @@ void GorvinRuzeze::ApplyEquipment() {
     if (armour.clearsUpgrades) m_upgradeFlags = 0;
     SetReducedDeathLoss(m_keepMoney);
     // 6.
-    if (Session(kSession_FastRun)) m_move.maxRunSpeed *= 1.5f;
-    if (Session(kSession_FasterRun)) m_move.maxRunSpeed *= 3.0f;
-    if (Session(kSession_Sprint)) m_sprinter = true;
+    if (GorvinRuzezeSession(kGorvinRuzezeSession_FastRun)) m_move.maxRunSpeed *= 1.5f;
+    if (GorvinRuzezeSession(kGorvinRuzezeSession_FasterRun)) m_move.maxRunSpeed *= 3.0f;
+    if (GorvinRuzezeSession(kSession_Sprint)) m_sprinter = true;
     // 7.
     if (battleground) m_maxMagic = m_magic = 30;
 }
@@ -414,7 +414,7 @@ void GorvinRuzeze::StartAttack() {
     }
     if (m_storedCharge > 0.0f) {
         m_storedCharge = 0.0f;
-        if (m_paletteFlash) m_paletteFlash->StopFlash(kFlash_Charge, true);
+        if (m_paletteFlash) m_paletteFlash->StopFlash(kGorvinRuzezeFlash_Charge, true);
         RequestState(kState_ChargeRelease, true);
         return;
     }
@@ -521,7 +521,7 @@ void GorvinRuzeze::ApplyCatchMode() {
 bool GorvinRuzeze::IsFading() const { return m_velocityFade.GetFade().x != 0.0f || m_velocityFade.GetFade().y != 0.0f; }
 
 void GorvinRuzeze::FallChoice() {
-    const bool launch = m_jumpHeld && m_flags.HasAnyFlag(kCond_RiseControl) && (m_moveFlags & kMove_WaterJump);
+    const bool launch = m_jumpHeld && m_flags.HasAnyFlag(kGorvinRuzezeCond_RiseControl) && (m_moveFlags & kMove_WaterJump);
     RequestState(launch ? kPlayerState_Launch : kPlayerState_Fall);
 }
 
@@ -671,18 +671,18 @@ void GorvinRuzeze::OnEnterState() {
         case kState_ChaosLadderSlash: EnterLadderSlash(true); break;
         case kState_HeavyThrust:
             m_flags.SetFlagWord(kWord_Thrust);
-            if (m_move.airJumps > f32(m_airJumpCount)) m_flags.SetFlags(kCond_Jump);
-            PlaySound(kSound_Whoosh);
+            if (m_move.airJumps > f32(m_airJumpCount)) m_flags.SetFlags(kGorvinRuzezeCond_Jump);
+            PlaySound(kGorvinRuzezeSound_Whoosh);
             PlayLoop("downThrust");
             SetupAttack(T::kDownThrust);
-            if (from == kPlayerState_Jump) m_flags.SetFlags(kCond_RiseControl);
+            if (from == kPlayerState_Jump) m_flags.SetFlags(kGorvinRuzezeCond_RiseControl);
             break;
         case kState_HeavyLanding:
             m_speedX = 0.0f;
             m_flags.SetFlagWord(kWord_HeavyLanding);
             PlayLoop("downThrust");
             m_combat.SetAttackEnabled(false);
-            StopSound(kSound_Whoosh);
+            StopSound(kGorvinRuzezeSound_Whoosh);
             PlaySound(kSound_HeavyLand);
             m_relicTimer = 0.4f;
             break;
@@ -701,9 +701,9 @@ void GorvinRuzeze::EnterDigSlash(int32 state, int32 from) {
         if (m_body && m_body->IsOnGround() && !m_body->WasOnGround()) ResetAirActions();
     } else {
         m_flags.SetFlagWord(kWord_AirDigSlash);
-        if (m_jumpHoldTime > 0.0f && from == kPlayerState_Jump) m_flags.SetFlags(kCond_RiseControl);
+        if (m_jumpHoldTime > 0.0f && from == kPlayerState_Jump) m_flags.SetFlags(kGorvinRuzezeCond_RiseControl);
     }
-    m_digSlashRate = Session(kSession_DigRate3) ? 3.0f : (Session(kSession_DigRate2) ? 2.0f : 1.0f);
+    m_digSlashRate = GorvinRuzezeSession(kSession_DigRate3) ? 3.0f : (GorvinRuzezeSession(kSession_DigRate2) ? 2.0f : 1.0f);
     PlayOnce("digSlash", m_digSlashRate);
     SetupAttack((m_upgradeFlags & kUpgrade_Breaker) ? T::kDigSlashBreaker : T::kDigSlash);
     m_combat.SetAttackMask(16);
@@ -713,11 +713,11 @@ void GorvinRuzeze::EnterLadderSlash(bool chaos) {
     ZeroBody();
     if (chaos) {
         SetupAttack(T::kSlash);
-        m_combat.GetAttackData().AddFlags(kHit_Entity);
+        m_combat.GetAttackData().AddFlags(kGorvinRuzezeHit_Entity);
         m_speedX = 0.0f;
     } else if (m_storedCharge > 0.0f) {
         m_storedCharge = 0.0f;
-        if (m_paletteFlash) m_paletteFlash->StopFlash(kFlash_Charge, true);
+        if (m_paletteFlash) m_paletteFlash->StopFlash(kGorvinRuzezeFlash_Charge, true);
         SetupAttack(T::kChargeSlash);
     } else {
         SetupAttack(T::kSlash);
@@ -729,12 +729,12 @@ void GorvinRuzeze::EnterLadderSlash(bool chaos) {
 
 void GorvinRuzeze::EnterDownThrust(int32 from) {
     m_flags.SetFlagWord(kWord_Thrust);
-    if (m_move.airJumps > f32(m_airJumpCount)) m_flags.SetFlags(kCond_Jump);
+    if (m_move.airJumps > f32(m_airJumpCount)) m_flags.SetFlags(kGorvinRuzezeCond_Jump);
     PlayLoop("downThrust");
     // From the armours' own thrusts the attack keeps its id: a target already struck is not
     // struck again.
     SetupAttack(T::kDownThrust, from == kState_Drop || from == kState_HeavyThrust);
-    if (from == kPlayerState_Jump) m_flags.SetFlags(kCond_RiseControl);
+    if (from == kPlayerState_Jump) m_flags.SetFlags(kGorvinRuzezeCond_RiseControl);
 }
 
 void GorvinRuzeze::EnterCharging(int32 from) {
@@ -742,11 +742,11 @@ void GorvinRuzeze::EnterCharging(int32 from) {
     PlayLoop("chargeSlashIdle");
     TurnToHeld();
     if (IsOnGround()) {
-        m_flags.SetFlags(kCond_RunControl);
+        m_flags.SetFlags(kGorvinRuzezeCond_RunControl);
         if (IsHoldingLeft()) m_speedX = -m_move.maxRunSpeed;
         if (IsHoldingRight()) m_speedX = m_move.maxRunSpeed;
     }
-    if (from == kPlayerState_Jump) m_flags.SetFlags(kCond_RiseControl);
+    if (from == kPlayerState_Jump) m_flags.SetFlags(kGorvinRuzezeCond_RiseControl);
 }
 
 void GorvinRuzeze::EnterChargeRelease(int32 from) {
@@ -755,7 +755,7 @@ void GorvinRuzeze::EnterChargeRelease(int32 from) {
     SetupAttack(T::kChargeSlash);
     m_attackHeldTime = 0.0f;
     m_hitFrozen = false;
-    if (from == kPlayerState_Jump) m_flags.SetFlags(kCond_RiseControl);
+    if (from == kPlayerState_Jump) m_flags.SetFlags(kGorvinRuzezeCond_RiseControl);
     PlaySound(kSound_ChargeSwish);
 }
 
@@ -775,7 +775,7 @@ void GorvinRuzeze::EnterPunch() {
         PlayOnce((m_swingCombo & 1) ? "punchR" : "punchL");
         ++m_swingCombo;
         m_groundedStrike = ground;
-        if (!ground && m_jumpHoldTime > 0.0f) m_flags.SetFlags(kCond_RiseControl);
+        if (!ground && m_jumpHoldTime > 0.0f) m_flags.SetFlags(kGorvinRuzezeCond_RiseControl);
     } else {
         m_flags.SetFlags(kCond_Big);
         PlayOnce((tbRandom::Next() % 10u) >= 5u ? "bigPunch" : "bigBoot");
@@ -811,7 +811,7 @@ void GorvinRuzeze::EnterShoulderBash() {
 void GorvinRuzeze::EnterDrop(int32 from) {
     m_flags.SetFlagWord(kWord_Thrust);
     PlayOnce("gorvinDrop");
-    PlaySound(kSound_Drop);
+    PlaySound(kGorvinRuzezeSound_Drop);
     AttackDef drop = T::kDownThrust;
     drop.m_flags |= kHit_Freeze;
     drop.m_subKind = 6;
@@ -819,12 +819,12 @@ void GorvinRuzeze::EnterDrop(int32 from) {
     drop.m_damageTimeout = 0.5f;
     SetupAttack(drop);
     ApplyGravity();
-    if (m_move.airJumps > f32(m_airJumpCount)) m_flags.SetFlags(kCond_Jump);
+    if (m_move.airJumps > f32(m_airJumpCount)) m_flags.SetFlags(kGorvinRuzezeCond_Jump);
     m_speedX = 0.0f;
     m_relicTimer = 0.0f;
     m_landed = false;
     m_velocityFade.Reset();
-    if (from == kPlayerState_Jump) m_flags.SetFlags(kCond_RiseControl);
+    if (from == kPlayerState_Jump) m_flags.SetFlags(kGorvinRuzezeCond_RiseControl);
 }
 
 void GorvinRuzeze::EnterSwing() {
@@ -845,7 +845,7 @@ void GorvinRuzeze::EnterSwing() {
     AttackData& attack = m_combat.GetAttackData();
     const char* name = "swing";
     if (m_swingCombo == 1) {
-        attack.AddFlags(kHit_Entity);
+        attack.AddFlags(kGorvinRuzezeHit_Entity);
         name = "swing2";
     } else if (m_swingCombo == 2) {
         attack.AddFlags(0x2C00u);
@@ -853,7 +853,7 @@ void GorvinRuzeze::EnterSwing() {
         m_swingWindow = 0.0f;
         m_swingCombo = 0;
     } else {
-        attack.AddFlags(kHit_Entity);
+        attack.AddFlags(kGorvinRuzezeHit_Entity);
     }
     attack.SetInvulnerableTime(1.0f / 60.0f);
     PlayOnce(name, m_digSlashRate);
@@ -862,7 +862,7 @@ void GorvinRuzeze::EnterSwing() {
 // --- State update -------------------------------------------------------------------------------------
 
 void GorvinRuzeze::UpdateStoredCharge(f32 dt) {
-    const int32 glow = m_armor == kArmour_Chaos ? kFlash_ChaosCharge : kFlash_Charge;
+    const int32 glow = m_armor == kArmour_Chaos ? kFlash_ChaosCharge : kGorvinRuzezeFlash_Charge;
     if (m_storedCharge > 0.0f) {
         m_storedCharge -= dt;
         if (m_storedCharge <= 0.0f) {
@@ -877,7 +877,7 @@ void GorvinRuzeze::UpdateStoredCharge(f32 dt) {
     if ((m_upgradeFlags & kUpgrade_Charge) && charging) {
         if (m_attackHeldTimePrev < T::kChargeHold && m_attackHeldTime >= T::kChargeHold) {
             PlaySound(kSound_Charged);
-            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Charge, true, -1.0f);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kGorvinRuzezeFlash_Charge, true, -1.0f);
         }
         return;
     }
@@ -896,13 +896,13 @@ void GorvinRuzeze::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     // The prelude.
     if (m_lowGravity && m_body && m_body->IsTouchingCeiling() && VelocityY() > 2.0f) SetVelocityY(2.0f);
-    if (m_paletteFlash && m_paletteFlash->IsPlaying(kFlash_Ichor) && m_invulnTime <= 0.0f) {
-        m_paletteFlash->StopFlash(kFlash_Ichor, true);
+    if (m_paletteFlash && m_paletteFlash->IsPlaying(kGorvinRuzezeFlash_Ichor) && m_invulnTime <= 0.0f) {
+        m_paletteFlash->StopFlash(kGorvinRuzezeFlash_Ichor, true);
     }
     m_chainLock -= dt;
     UpdateStoredCharge(dt);
     m_strikeSoundPlayed = false;
-    if (m_paletteFlash && m_paletteFlash->IsPlaying(kFlash_Magnet)) m_paletteFlash->StopFlash(kFlash_Magnet, true);
+    if (m_paletteFlash && m_paletteFlash->IsPlaying(kGorvinRuzezeFlash_Magnet)) m_paletteFlash->StopFlash(kGorvinRuzezeFlash_Magnet, true);
     UpdatePhase(dt);
     if (m_armor == kArmour_Chaos && state != kState_Swing) {
         m_swingWindow -= dt;
@@ -950,7 +950,7 @@ void GorvinRuzeze::UpdateState() {
         if (IsOnGround()) {
             SetVelocityY(0.0f);
             ApplyGravity();
-            PlaySound(kSound_Land);
+            PlaySound(kGorvinRuzezeSound_Land);
             RequestState(67);
         }
     }
@@ -971,7 +971,7 @@ void GorvinRuzeze::UpdateDigSlash(int32 state, f32 t, f32 dt) {
             tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
             const tbVector3 from = GetPosition() + tbVector3(1.2f * Facing(), -1.0f, 0.0f);
             if (world) {
-                tbRayCastResult hit = world->RayCast(from, from - tbVector3(0.0f, 1.0f, 0.0f), kGroundRayMask);
+                tbRayCastResult hit = world->RayCast(from, from - tbVector3(0.0f, 1.0f, 0.0f), kGorvinRuzezeGroundRayMask);
                 if (hit.m_hit) {
                     GroundSpark* spark = new GroundSpark(GetEnv(), hit.m_point, Facing(), m_combat.GetAttackData().GetId(),
                                                          m_combat.GetAttackMask(),
@@ -985,9 +985,9 @@ void GorvinRuzeze::UpdateDigSlash(int32 state, f32 t, f32 dt) {
     if (lunging) SetVelocityY(0.0f);
     if (IsOnGround()) {
         if (!((m_moveFlags & 0x4u) && IsFading())) ApplyFriction(T::kFriction * dt);
-        if (!m_hitFrozen) m_flags.SetFlags(kCond_Jump);
+        if (!m_hitFrozen) m_flags.SetFlags(kGorvinRuzezeCond_Jump);
         m_flags.SetFlags(kCond_Running);
-        m_flags.ClearFlags(kCond_AirControl);
+        m_flags.ClearFlags(kGorvinRuzezeCond_AirControl);
         if (AnimEnded()) {
             if (m_chargeHold && IsAttackHeld(false) && (m_upgradeFlags & kUpgrade_Charge)) {
                 m_attackHeldTime = 0.0f;
@@ -999,12 +999,12 @@ void GorvinRuzeze::UpdateDigSlash(int32 state, f32 t, f32 dt) {
         }
         return;
     }
-    m_flags.ClearFlags(kCond_Running | kCond_Jump);
+    m_flags.ClearFlags(kCond_Running | kGorvinRuzezeCond_Jump);
     if (!(m_moveFlags & 0x4u)) {
-        m_flags.SetFlags(kCond_AirControl);
+        m_flags.SetFlags(kGorvinRuzezeCond_AirControl);
         m_speedX = 0.0f;
     } else {
-        m_flags.ClearFlags(kCond_AirControl);
+        m_flags.ClearFlags(kGorvinRuzezeCond_AirControl);
         if (!IsFading()) ApplyFriction(T::kFriction * dt);
     }
     if (AnimEnded()) FallChoice();
@@ -1024,9 +1024,9 @@ void GorvinRuzeze::UpdateLadderSlash(f32 t) {
 
 void GorvinRuzeze::UpdateDownThrust(f32 t) {
     if (IsOnGround() && VelocityY() <= 0.0f) {
-        if (Session(kSession_FloorBounce)) {
+        if (GorvinRuzezeSession(kSession_FloorBounce)) {
             SetVelocity(tbVector3(0.0f, m_bounceSpeeds[0], 0.0f));
-            PlaySound(kSound_Bounce);
+            PlaySound(kGorvinRuzezeSound_Bounce);
             RequestState(kState_DownThrust, true);
         } else {
             OnLand();
@@ -1061,8 +1061,8 @@ void GorvinRuzeze::UpdateAirCharge(int32 state, f32 t) {
 
 void GorvinRuzeze::UpdateCharging(f32) {
     if (IsOnGround()) {
-        m_flags.ClearFlags(kCond_AirControl);
-        m_flags.SetFlags(kCond_RunControl | kCond_Jump);
+        m_flags.ClearFlags(kGorvinRuzezeCond_AirControl);
+        m_flags.SetFlags(kGorvinRuzezeCond_RunControl | kGorvinRuzezeCond_Jump);
         const bool left = IsHoldingLeft(), right = IsHoldingRight();
         if (left || right) {
             const bool along = right == IsFacingRight();
@@ -1075,8 +1075,8 @@ void GorvinRuzeze::UpdateCharging(f32) {
             m_speedX = 0.0f;
         }
     } else {
-        m_flags.ClearFlags(kCond_RunControl | kCond_Jump);
-        m_flags.SetFlags(kCond_AirControl);
+        m_flags.ClearFlags(kGorvinRuzezeCond_RunControl | kGorvinRuzezeCond_Jump);
+        m_flags.SetFlags(kGorvinRuzezeCond_AirControl);
     }
     if (IsAttackHeld(false)) return;
     if (m_attackHeldTimePrev >= T::kChargeHold) {
@@ -1089,10 +1089,10 @@ void GorvinRuzeze::UpdateCharging(f32) {
 void GorvinRuzeze::UpdateChargeRelease() {
     const f32 dt = m_state.GetDeltaTime();
     if (IsOnGround()) {
-        m_flags.ClearFlags(kCond_AirControl);
+        m_flags.ClearFlags(kGorvinRuzezeCond_AirControl);
         ApplyFriction(T::kFriction * dt);
     } else {
-        m_flags.SetFlags(kCond_AirControl);
+        m_flags.SetFlags(kGorvinRuzezeCond_AirControl);
         m_speedX = 0.0f;
     }
     if (!AnimEnded()) return;
@@ -1151,14 +1151,14 @@ void GorvinRuzeze::UpdatePunch(f32 t, f32 dt) {
     if (!big) {
         if (IsOnGround()) {
             AlignSpriteToBody();
-            m_flags.ClearFlags(kCond_AirControl);
+            m_flags.ClearFlags(kGorvinRuzezeCond_AirControl);
             if (t <= 0.1f && (FloorAhead(0.0f) || FloorAhead(m_collisionOffset.x)) && m_body) {
                 m_body->AddMovementX(4.0f * Facing());
             }
         } else {
-            m_flags.SetFlags(kCond_AirControl);
+            m_flags.SetFlags(kGorvinRuzezeCond_AirControl);
         }
-        if (m_anim && m_anim->HasNode("cancel")) m_flags.SetFlags(kCond_Relic | kCond_Attack);
+        if (m_anim && m_anim->HasNode("cancel")) m_flags.SetFlags(kGorvinRuzezeCond_Relic | kGorvinRuzezeCond_Attack);
         if (AnimEnded()) {
             if (IsOnGround()) {
                 RequestState(kPlayerState_Idle);
@@ -1214,25 +1214,25 @@ void GorvinRuzeze::UpdateShoulderBash(f32 t, f32 dt) {
 void GorvinRuzeze::UpdateDrop(f32 t, f32 dt) {
     const bool landedHit = m_combat.HasAttackLanded();
     if (m_combat.IsInvulnerable() && landedHit) {
-        m_flags.ClearFlags(kCond_AirControl | kCond_Attack);
+        m_flags.ClearFlags(kGorvinRuzezeCond_AirControl | kGorvinRuzezeCond_Attack);
         if (m_attackBuffer > 0) m_attackBuffer = kPressBufferFrames;
         if (m_jumpBuffer > 0) m_jumpBuffer = kPressBufferFrames;
     } else if (!landedHit && !IsFading()) {
         if (t >= 1.0f) {
             RequestState(kState_DownThrust);
         } else if (t >= 1.5f) {
-            m_flags.SetFlags(kCond_AirControl | kCond_Attack);
+            m_flags.SetFlags(kGorvinRuzezeCond_AirControl | kGorvinRuzezeCond_Attack);
         }
     } else if (!m_landedOnEntity) {
         if (m_relicTimer > 0.0f) {
             m_relicTimer -= dt;
             if (m_relicTimer <= 0.0f) RequestState(kState_DownThrust);
         }
-    } else if (!m_flags.HasAnyFlag(kCond_AirControl)) {
-        m_flags.SetFlags(kCond_AirControl | kCond_Attack | kCond_Jump);
+    } else if (!m_flags.HasAnyFlag(kGorvinRuzezeCond_AirControl)) {
+        m_flags.SetFlags(kGorvinRuzezeCond_AirControl | kGorvinRuzezeCond_Attack | kGorvinRuzezeCond_Jump);
     } else {
-        m_flags.ClearFlags(kCond_Jump);
-        m_flags.SetFlags(kCond_AirControl | kCond_Attack);
+        m_flags.ClearFlags(kGorvinRuzezeCond_Jump);
+        m_flags.SetFlags(kGorvinRuzezeCond_AirControl | kGorvinRuzezeCond_Attack);
     }
     if (IsOnGround() && VelocityY() <= 0.0f) OnLand();
 }
@@ -1257,11 +1257,11 @@ void GorvinRuzeze::UpdateSwing(f32 t, f32 dt) {
         SetVelocityY(-4.0f);
     }
     if (m_anim && m_anim->HasNode("cancel")) {
-        if (!third) m_flags.SetFlags(kCond_Attack);
+        if (!third) m_flags.SetFlags(kGorvinRuzezeCond_Attack);
         if (IsOnGround()) {
-            m_flags.SetFlags(kCond_Jump);
+            m_flags.SetFlags(kGorvinRuzezeCond_Jump);
         } else {
-            m_flags.ClearFlags(kCond_Jump);
+            m_flags.ClearFlags(kGorvinRuzezeCond_Jump);
         }
     }
     if (t >= 0.2f) {
@@ -1282,7 +1282,7 @@ void GorvinRuzeze::UpdateSwing(f32 t, f32 dt) {
 void GorvinRuzeze::FireChargedSwingFireball() {
     if (m_storedCharge <= 0.0f || !m_anim || !m_anim->HasNode("projectile") || !GetEnv()) return;
     m_storedCharge = 0.0f;
-    PlaySound(kSound_Fireball);
+    PlaySound(kGorvinRuzezeSound_Fireball);
     ProjectileParams params;
     params.anbPath = GetBundlePath(2, m_playerIndex);
     params.animName = "fireball";
@@ -1486,12 +1486,12 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
             m_chainLock = T::kChainLockTime;
             if (m_armor == kArmour_Pogo && m_pogoChain > 1) {
                 m_pogoChain = 0;
-                if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Charge, true, -1.0f);
+                if (m_paletteFlash) m_paletteFlash->PlayPreset(kGorvinRuzezeFlash_Charge, true, -1.0f);
                 if (m_storedCharge <= 0.0f) PlaySound(kSound_Charged);
                 m_storedCharge = T::kStoredChargeTime;
             }
         }
-        m_flags.ClearFlags(kCond_RiseControl);
+        m_flags.ClearFlags(kGorvinRuzezeCond_RiseControl);
         const bool invulnerable = m_combat.IsInvulnerable();
         if (flags & kHit_HighBounce) {
             bounce = m_bounceSpeeds[0];
@@ -1502,8 +1502,8 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
             }
             if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
             bounced = true;
-            PlaySound(kSound_Bounce);
-        } else if ((flags & (kHit_Entity | kHit_Damage | kHit_Hop)) == (kHit_Entity | kHit_Damage | kHit_Hop) &&
+            PlaySound(kGorvinRuzezeSound_Bounce);
+        } else if ((flags & (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop)) == (kGorvinRuzezeHit_Entity | kGorvinRuzezeHit_Damage | kHit_Hop) &&
                    state == kState_Drop) {
             bounce = -12.0f;
             if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
@@ -1512,12 +1512,12 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
             bounce = -12.0f;
             if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
             bounced = true;
-            PlaySound(kSound_Bounce);
-        } else if (flags & (kHit_Hop | kHit_Bounce)) {
+            PlaySound(kGorvinRuzezeSound_Bounce);
+        } else if (flags & (kHit_Hop | kGorvinRuzezeHit_Bounce)) {
             bounce = m_bounceSpeeds[1];
             if (!invulnerable) SetVelocity(tbVector3(0.0f, bounce, 0.0f));
             bounced = true;
-            PlaySound(kSound_Bounce);
+            PlaySound(kGorvinRuzezeSound_Bounce);
         }
         if (state == kState_Drop && (flags & kHit_ToThrust)) RequestState(kState_DownThrust, true);
     } else if (!IsDownThrusting()) {
@@ -1528,14 +1528,14 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
                 if (m_anim) m_anim->SetFrameTimeLeft(freeze);
                 m_speedX = 0.0f;
                 m_hitFrozen = true;
-                m_flags.ClearFlags(kCond_Jump);
+                m_flags.ClearFlags(kGorvinRuzezeCond_Jump);
             } else {
-                m_flags.SetFlags(kCond_Jump);
+                m_flags.SetFlags(kGorvinRuzezeCond_Jump);
             }
         }
     }
     // 5.
-    if ((flags & kHit_Entity) && target && target->GetDefenseShape()) {
+    if ((flags & kGorvinRuzezeHit_Entity) && target && target->GetDefenseShape()) {
         m_landedOnEntity = true;
         if (const tbActor* struck = target->GetOwnerEntity()) m_struckPosition = struck->GetPosition();
     } else {
@@ -1544,7 +1544,7 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
     // 6.
     Player::OnAttackLanded(target, flags);
     // 7: the heavy strikes hold their frame.
-    if ((attackFlags & kHit_Freeze) && !(flags & kHit_ToThrust) && (!(flags & kHit_Damage) || (flags & 0x70u))) {
+    if ((attackFlags & kHit_Freeze) && !(flags & kHit_ToThrust) && (!(flags & kGorvinRuzezeHit_Damage) || (flags & 0x70u))) {
         const f32 hold = m_combat.GetAttackData().GetInvulnerableTime();
         if (state == kState_Drop) {
             m_relicTimer = 1.0f / 15.0f;
@@ -1565,16 +1565,16 @@ void GorvinRuzeze::ScaleRecoil(uint32 flags, uint32) {
     if (recoil == 0.0f) return;
     f32 scale = 1.0f;
     const int32 state = m_state.GetState();
-    if (m_armor == kArmour_Brawler && (flags & kHit_Killed) && m_flags.HasAnyFlag(kCond_LowRecoil)) {
-        scale = (flags & kHit_Bounce) ? 1.0f : 0.5f;
+    if (m_armor == kArmour_Brawler && (flags & kGorvinRuzezeHit_Killed) && m_flags.HasAnyFlag(kGorvinRuzezeCond_LowRecoil)) {
+        scale = (flags & kGorvinRuzezeHit_Bounce) ? 1.0f : 0.5f;
     } else if (m_armor == kArmour_Chaos && state == kState_Swing) {
         const bool third = m_anim && m_anim->IsPlaying("swing3");
-        if (third && (flags & (kHit_Damage | kHit_Bounce)) && !(flags & kHit_Killed)) {
+        if (third && (flags & (kGorvinRuzezeHit_Damage | kGorvinRuzezeHit_Bounce)) && !(flags & kGorvinRuzezeHit_Killed)) {
             scale = 1.3f;
         } else {
-            scale = (flags & kHit_Bounce) ? 0.85f : 0.55f;
+            scale = (flags & kGorvinRuzezeHit_Bounce) ? 0.85f : 0.55f;
         }
-    } else if (m_flags.HasAnyFlag(kCond_LowRecoil)) {
+    } else if (m_flags.HasAnyFlag(kGorvinRuzezeCond_LowRecoil)) {
         scale = 0.6f;
     } else {
         scale = T::Armour(m_armor).recoilScale;

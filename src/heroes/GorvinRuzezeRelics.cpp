@@ -38,36 +38,36 @@ namespace {
 
 constexpr uint32 kCond_Ground = 0x8;
 constexpr uint32 kCond_Idle = 0x1;
-constexpr uint32 kCond_AirControl = 0x10000;
-constexpr uint32 kCond_RiseControl = 0x20000;
+constexpr uint32 kGorvinRuzezeRelicsCond_AirControl = 0x10000;
+constexpr uint32 kGorvinRuzezeRelicsCond_RiseControl = 0x20000;
 
 constexpr uint32 kWord_ThrowGround = 0x2480888u;
-constexpr uint32 kWord_ThrowAir = 0x490880u;
+constexpr uint32 kGorvinRuzezeRelicsWord_ThrowAir = 0x490880u;
 constexpr uint32 kWord_Dagger = 0x480080u;
 constexpr uint32 kWord_DaggerOutro = 0x4100C0u;
 constexpr uint32 kWord_DaggerEnd = 0x4800C0u;
 constexpr uint32 kWord_Brooch = 0x81080u;
 constexpr uint32 kWord_Chalice = 0x480080u;
 
-constexpr uint32 kHit_Killed = 0x200;
-constexpr uint32 kHit_Entity = 0x80;
+constexpr uint32 kGorvinRuzezeRelicsHit_Killed = 0x200;
+constexpr uint32 kGorvinRuzezeRelicsHit_Entity = 0x80;
 constexpr uint32 kHit_EndsDash = 0x4 | 0x8;
 
-constexpr int32 kSound_Refused = 316;
-constexpr int32 kSound_Anchor = 315;
+constexpr int32 kGorvinRuzezeRelicsSound_Refused = 316;
+constexpr int32 kGorvinRuzezeRelicsSound_Anchor = 315;
 constexpr int32 kSound_Dagger = 329;
-constexpr int32 kSound_Whoosh = 338;
+constexpr int32 kGorvinRuzezeRelicsSound_Whoosh = 338;
 constexpr int32 kSound_PhaseStart = 317;
 constexpr int32 kSound_PhaseEnd = 318;
-constexpr int32 kSound_PhaseWarn = 319;
-constexpr int32 kSound_Drink = 286;
+constexpr int32 kGorvinRuzezeRelicsSound_PhaseWarn = 319;
+constexpr int32 kGorvinRuzezeRelicsSound_Drink = 286;
 constexpr int32 kSound_DrinkDone = 285;
 /// The drink's sparkle falls from this far above the hero; the six pieces circle this wide.
 constexpr f32 kChaliceSparkleHeight = 2.8f;
 constexpr f32 kChaliceRingRadius = 1.8f;
 constexpr int32 kSound_Coin = 286;
 constexpr int32 kSound_Cog = 331;
-constexpr int32 kSound_Orb = 450;
+constexpr int32 kGorvinRuzezeRelicsSound_Orb = 450;
 constexpr uint32 kOrbCollisionMask = kPhysMask_Walls;
 constexpr int32 kSound_Knuckles = 222;
 constexpr int32 kSound_Clarion = 334;
@@ -75,8 +75,8 @@ constexpr int32 kSound_Clarion = 334;
 constexpr uint32 kWord_Knuckles = 0x2C84080u;
 constexpr uint32 kWord_Rod = 0x2480084u;
 constexpr uint32 kWord_Clarion = 0x2480080u;
-constexpr uint32 kCond_Relic = 0x400;
-constexpr uint32 kCond_Jump = 0x8;
+constexpr uint32 kGorvinRuzezeRelicsCond_Relic = 0x400;
+constexpr uint32 kGorvinRuzezeRelicsCond_Jump = 0x8;
 
 constexpr int32 kSession_LongChains = 181;
 constexpr int32 kSession_FastClarion = 182;
@@ -85,10 +85,10 @@ constexpr int32 kAchievement_LongChain = 23;
 constexpr int32 kAchievement_FiveHornKills = 27;
 constexpr uint32 kCogRayMask = kPhysMask_Solid;
 
-constexpr int32 kFlash_Ichor = 4;
-constexpr int32 kFlash_Magnet = 6;
+constexpr int32 kGorvinRuzezeRelicsFlash_Ichor = 4;
+constexpr int32 kGorvinRuzezeRelicsFlash_Magnet = 6;
 
-// Session flags that lift a relic's limit of live objects, or change its speeds.
+// GorvinRuzezeRelicsSession flags that lift a relic's limit of live objects, or change its speeds.
 constexpr int32 kSession_FireShotsUnlimited = 179;
 constexpr int32 kSession_AnchorsUnlimited = 178;
 constexpr int32 kSession_CoinsUnlimited = 175;
@@ -101,7 +101,7 @@ constexpr int32 kSession_KeepChalice = 198;
 constexpr int32 kAchievement_AllIchors = 5;
 constexpr int32 kAchievement_ThreePropellerKills = 26;
 
-constexpr uint32 kLevelRayMask = kPhysMask_Firm & ~kPhysCategory_Block;
+constexpr uint32 kGorvinRuzezeRelicsLevelRayMask = kPhysMask_Firm & ~kPhysCategory_Block;
 /// Under the feet: how far below the body the knuckles look for a footing.
 constexpr f32 kFeetGap = 0.01f;
 /// Collision flag of a body lunging through the knuckle chain.
@@ -135,14 +135,14 @@ const RelicRow kRelicRows[13] = {
     {GorvinRuzeze::kState_SecondChalice, -1, 0},
 };
 
-bool Session(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
+bool GorvinRuzezeRelicsSession(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
-void Unlock(int32 achievement) {
+void GorvinRuzezeRelicsUnlock(int32 achievement) {
     if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(achievement, 0.0f, false);
 }
 
 /// True on the frame on which a clock running by dt passes the mark.
-bool Passed(f32 t, f32 dt, f32 mark) { return t >= mark && t - dt < mark; }
+bool GorvinRuzezeRelicsPassed(f32 t, f32 dt, f32 mark) { return t >= mark && t - dt < mark; }
 
 }  // namespace
 
@@ -157,14 +157,14 @@ void GorvinRuzeze::UseSubWeapon(int32 type) {
     bool request = state != 0;
     if (request) {
         const RelicRow& row = kRelicRows[type];
-        if (row.group >= 0 && m_relics.IsFull(row.group) && !Session(row.liftFlag)) request = false;
+        if (row.group >= 0 && m_relics.IsFull(row.group) && !GorvinRuzezeRelicsSession(row.liftFlag)) request = false;
         if (type == 9 && !IsOnGround()) request = false;
     }
     if (request && (type == 11 || type == 12)) {
         const uint32 content = g_saveSlot.rChaliceContents[type - 11];
         if (content == 0 || battleground) {
             m_relicBuffer = m_attackBuffer = 0;
-            if (!m_sound.IsPlaying(kSound_Refused)) PlaySound(kSound_Refused);
+            if (!m_sound.IsPlaying(kGorvinRuzezeRelicsSound_Refused)) PlaySound(kGorvinRuzezeRelicsSound_Refused);
             request = false;
         }
     }
@@ -183,7 +183,7 @@ void GorvinRuzeze::ShowPalette(int32 index) {
 void GorvinRuzeze::GroundOrFall() {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     const tbVector3 at = GetPosition();
-    const bool ground = world && world->RayCastHit(at, at - tbVector3(0.0f, 2.0f, 0.0f), kLevelRayMask);
+    const bool ground = world && world->RayCastHit(at, at - tbVector3(0.0f, 2.0f, 0.0f), kGorvinRuzezeRelicsLevelRayMask);
     RequestState(ground ? kPlayerState_Idle : kPlayerState_Fall);
 }
 
@@ -226,8 +226,8 @@ void GorvinRuzeze::EnterThrownRelic(int32 state, int32 from) {
     if (IsOnGround()) {
         m_flags.SetFlagWord(kWord_ThrowGround);
     } else {
-        m_flags.SetFlagWord(kWord_ThrowAir);
-        if (from == kPlayerState_Jump) m_flags.ClearFlags(kCond_RiseControl);
+        m_flags.SetFlagWord(kGorvinRuzezeRelicsWord_ThrowAir);
+        if (from == kPlayerState_Jump) m_flags.ClearFlags(kGorvinRuzezeRelicsCond_RiseControl);
     }
     tbEnv* env = GetEnv();
     if (!env) return;
@@ -278,7 +278,7 @@ void GorvinRuzeze::ThrowChaosOrb(const tbVector3& at) {
     params.lifetime = 2.5f;
     params.attack = kOrbAttack;
     params.attackMask = m_combat.GetAttackMask();
-    PlaySound(kSound_Orb);
+    PlaySound(kGorvinRuzezeRelicsSound_Orb);
     auto* orb = new BounceProjectile(GetEnv(), at, GetPosition(), tbVector3(12.0f * Facing(), 4.0f, 0.0f), params, 0);
     m_relics.Register(FighterData::kGroup_AnchorAndOrb, orb);
     orb->SetAttackId(m_combat.GetAttackData().GetId());
@@ -295,7 +295,7 @@ void GorvinRuzeze::ThrowAnchor(const tbVector3& at) {
     params.lifetime = 3.0f;
     params.attack = kAnchorAttack;
     Projectile* anchor = new Projectile(GetEnv(), at, tbVector3(8.0f * Facing(), 38.0f, 0.0f), params);
-    PlaySound(kSound_Anchor);
+    PlaySound(kGorvinRuzezeRelicsSound_Anchor);
     m_relics.Register(FighterData::kGroup_AnchorAndOrb, anchor);
     if (tbPhysicsComponentBox2D* body = anchor->GetPhysics()) {
         body->EnableGravity(true);
@@ -334,7 +334,7 @@ void GorvinRuzeze::EnterRotorDaggerEnd() {
     ++m_propellerAirUses;
     m_speedX = 0.0f;
     SetVelocity(tbVector3(0.0f, m_propellerAirUses < 3 ? 13.0f : 4.0f, 0.0f));
-    PlaySound(kSound_Whoosh);
+    PlaySound(kGorvinRuzezeRelicsSound_Whoosh);
     ApplyGravity();
 }
 
@@ -350,8 +350,8 @@ void GorvinRuzeze::EnterGritKnuckles(int32 from) {
     SetupAttack(T::kGritKnuckles);
     PlaySound(kSound_Knuckles);
     if (!IsOnGround()) {
-        if (from == kPlayerState_Jump) m_flags.SetFlags(kCond_RiseControl);
-        if (m_knuckleChain == 0) m_flags.SetFlags(kCond_AirControl);
+        if (from == kPlayerState_Jump) m_flags.SetFlags(kGorvinRuzezeRelicsCond_RiseControl);
+        if (m_knuckleChain == 0) m_flags.SetFlags(kGorvinRuzezeRelicsCond_AirControl);
     }
 }
 
@@ -360,13 +360,13 @@ void GorvinRuzeze::EnterKnuckleRise() {
     m_flags.SetFlagWord(kWord_DaggerEnd);
     m_speedX = 0.0f;
     SetVelocity(tbVector3(0.0f, 15.0f, 0.0f));
-    PlaySound(kSound_Whoosh);
+    PlaySound(kGorvinRuzezeRelicsSound_Whoosh);
     ApplyGravity();
 }
 
 void GorvinRuzeze::EnterFishingRod() {
     m_flags.SetFlagWord(kWord_Rod);
-    PlayOnce("fishingRodIntro", Session(kSession_FastRod) ? 2.0f : 1.0f);
+    PlayOnce("fishingRodIntro", GorvinRuzezeRelicsSession(kSession_FastRod) ? 2.0f : 1.0f);
     m_speedX = 0.0f;
     const bool found = m_anim && m_anim->HasNode("fishingLineOrigin");
     tbVector3 node = found ? m_anim->GetNodePosition("fishingLineOrigin") : tbVector3();
@@ -375,7 +375,7 @@ void GorvinRuzeze::EnterFishingRod() {
     const f32 f = Facing();
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     const tbShape box(origin + tbVector3(-0.2f * f, -1.8f, 0.0f), 0.6f, 0.8f, 1.0f);
-    const bool blocked = world && world->QueryShape(box, kLevelRayMask, 0u, false, 0u);
+    const bool blocked = world && world->QueryShape(box, kGorvinRuzezeRelicsLevelRayMask, 0u, false, 0u);
     if (!m_fishingLine && found && !blocked && GetEnv()) {
         auto* line = new FishingLine(GetEnv(), this, m_anim, origin, m_playerIndex);
         AddChild(line);
@@ -386,7 +386,7 @@ void GorvinRuzeze::EnterFishingRod() {
 
 void GorvinRuzeze::EnterClarion() {
     SetupAttack(T::kClarion);
-    PlayAnim("hornBlowIntro", 4, Session(kSession_FastClarion) ? 4.0f : 1.0f, 1);
+    PlayAnim("hornBlowIntro", 4, GorvinRuzezeRelicsSession(kSession_FastClarion) ? 4.0f : 1.0f, 1);
     m_onceMissing = !m_anim || !m_anim->HasSequence("hornBlowIntro");
     m_hornOrigin = GetPosition();
     m_flags.SetFlagWord(kWord_Clarion);
@@ -421,7 +421,7 @@ void GorvinRuzeze::EnterChalice(int32 state) {
     const int32 index = state == kState_FirstChalice ? 0 : 1;
     const uint32 content = g_saveSlot.rChaliceContents[index];
     m_chaliceEffectKind = 145;
-    if (content != 0) PlaySound(kSound_Drink);
+    if (content != 0) PlaySound(kGorvinRuzezeRelicsSound_Drink);
     uint32 sampled = 0;
     switch (content) {
         case 1:
@@ -432,20 +432,20 @@ void GorvinRuzeze::EnterChalice(int32 state) {
             break;
         case 2:
             m_invulnTime = 11.2f;
-            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Ichor, true, -1.0f);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kGorvinRuzezeRelicsFlash_Ichor, true, -1.0f);
             m_chaliceEffectKind = 135;
             sampled = 2;
             break;
         case 3:
-            if (m_paletteFlash) m_paletteFlash->PlayPreset(kFlash_Magnet, true, -1.0f);
+            if (m_paletteFlash) m_paletteFlash->PlayPreset(kGorvinRuzezeRelicsFlash_Magnet, true, -1.0f);
             m_chaliceEffectKind = 136;
             sampled = 4;
             break;
         default: break;
     }
     g_saveSlot.uIchorsSampled |= sampled;
-    if (!Session(kSession_KeepChalice)) g_saveSlot.rChaliceContents[index] = 0;
-    if ((g_saveSlot.uIchorsSampled & 7u) == 7u) Unlock(kAchievement_AllIchors);
+    if (!GorvinRuzezeRelicsSession(kSession_KeepChalice)) g_saveSlot.rChaliceContents[index] = 0;
+    if ((g_saveSlot.uIchorsSampled & 7u) == 7u) GorvinRuzezeRelicsUnlock(kAchievement_AllIchors);
     DebrisEffect::SpawnSparkleDrop(GetEnv(), GetPosition() + tbVector3(0.0f, kChaliceSparkleHeight, 0.0f),
                                    ChalicePalette());
 }
@@ -466,7 +466,7 @@ bool GorvinRuzeze::UpdateRelicState(int32 state, f32 t, f32 dt) {
         case kState_RotorDagger: UpdateRotorDagger(t, dt); return true;
         case kState_RotorDaggerEnd:
             if (m_relicBuffer == 1) m_relicBuffer = 2;
-            UpdateRisingEnd(Session(kSession_FastDagger) ? 13.0f : 7.0f, dt);
+            UpdateRisingEnd(GorvinRuzezeRelicsSession(kSession_FastDagger) ? 13.0f : 7.0f, dt);
             return true;
         case kState_GritKnuckles: UpdateGritKnuckles(dt); return true;
         case kState_KnuckleRise: UpdateRisingEnd(-9.75f, dt); return true;
@@ -487,7 +487,7 @@ void GorvinRuzeze::UpdateThrownRelic() {
         m_speedX = m_speedX > 0.0f ? std::fmax(0.0f, m_speedX - 39.0f * m_state.GetDeltaTime())
                                    : std::fmin(0.0f, m_speedX + 39.0f * m_state.GetDeltaTime());
         m_flags.SetFlags(kCond_Ground);
-        m_flags.ClearFlags(kCond_AirControl);
+        m_flags.ClearFlags(kGorvinRuzezeRelicsCond_AirControl);
         if (AnimEnded()) {
             m_flags.SetFlags(kCond_Idle);
             RequestState(kPlayerState_Idle);
@@ -495,16 +495,16 @@ void GorvinRuzeze::UpdateThrownRelic() {
         return;
     }
     m_flags.ClearFlags(kCond_Ground);
-    m_flags.SetFlags(kCond_AirControl);
+    m_flags.SetFlags(kGorvinRuzezeRelicsCond_AirControl);
     m_speedX = 0.0f;
     if (AnimEnded()) {
-        const bool launch = m_jumpHeld && m_flags.HasAnyFlag(kCond_RiseControl) && (m_moveFlags & 4u);
+        const bool launch = m_jumpHeld && m_flags.HasAnyFlag(kGorvinRuzezeRelicsCond_RiseControl) && (m_moveFlags & 4u);
         RequestState(launch ? kPlayerState_Launch : kPlayerState_Fall);
     }
 }
 
 void GorvinRuzeze::UpdateRotorDagger(f32 t, f32 dt) {
-    const bool fast = Session(kSession_FastDagger);
+    const bool fast = GorvinRuzezeRelicsSession(kSession_FastDagger);
     const bool dashing = m_anim && m_anim->IsPlaying("rotorDagger");
     if (dashing || !m_anim) {
         SetPosition(GetPosition() + tbVector3((fast ? 40.0f : 20.0f) * Facing() * dt, 0.0f, 0.0f));
@@ -555,15 +555,15 @@ bool GorvinRuzeze::FeetOnSomething() const {
 void GorvinRuzeze::UpdateGritKnuckles(f32 dt) {
     const f32 before = m_knuckleChainTime;
     m_knuckleChainTime += dt;
-    if (before <= 4.0f && m_knuckleChainTime > 4.0f) Unlock(kAchievement_LongChain);
+    if (before <= 4.0f && m_knuckleChainTime > 4.0f) GorvinRuzezeRelicsUnlock(kAchievement_LongChain);
     const bool ground = IsOnGround();
-    const bool longChains = Session(kSession_LongChains);
+    const bool longChains = GorvinRuzezeRelicsSession(kSession_LongChains);
     if (m_combat.HasAttackLanded()) {
         if (m_landedOnEntity) {
             // Strikes on enemies keep the chain short: only things without a defence shape
             // lead up to the high rise.
             m_knuckleChain = 1;
-            m_flags.ClearFlags(kCond_AirControl | kCond_RiseControl);
+            m_flags.ClearFlags(kGorvinRuzezeRelicsCond_AirControl | kGorvinRuzezeRelicsCond_RiseControl);
             if (m_knuckleLaunched) {
                 const f32 y = m_struckPosition.y + m_collisionOffset.y + 0.00075f;
                 if (dt <= 0.0f) {
@@ -581,7 +581,7 @@ void GorvinRuzeze::UpdateGritKnuckles(f32 dt) {
             m_knuckleLaunched = true;
             if (m_invulnTime < 0.38333336f) m_invulnTime = 0.38333336f;
             m_combat.SetAttackEnabled(false);
-            m_flags.ClearFlags(kCond_AirControl);
+            m_flags.ClearFlags(kGorvinRuzezeRelicsCond_AirControl);
             SetBodyGravity(-1.0f);
             if (m_body) m_body->AddCollisionFlags(kCollision_Lunge, 0);
             SetVelocityY(0.0f);
@@ -597,18 +597,18 @@ void GorvinRuzeze::UpdateGritKnuckles(f32 dt) {
             if (m_jumpBuffer == 1) m_jumpBuffer = 2;
         }
     } else if (ground) {
-        m_flags.ClearFlags(kCond_AirControl);
+        m_flags.ClearFlags(kGorvinRuzezeRelicsCond_AirControl);
     } else if (m_knuckleChain == 0) {
-        m_flags.SetFlags(kCond_AirControl);
+        m_flags.SetFlags(kGorvinRuzezeRelicsCond_AirControl);
     }
     const bool spent = m_knuckleLaunched ? (m_lunge.IsDone() || m_lunge.m_progress > 0.8f) : AnimEnded();
     if (spent) {
         if (m_knuckleChain > (longChains ? 10000 : 3)) {
             RequestState(kState_KnuckleRise);
         } else if (ground || (m_landedOnEntity && FeetOnSomething())) {
-            m_flags.SetFlags(kCond_Jump);
+            m_flags.SetFlags(kGorvinRuzezeRelicsCond_Jump);
         }
-        m_flags.SetFlags(kCond_Relic);
+        m_flags.SetFlags(kGorvinRuzezeRelicsCond_Relic);
     }
     if (AnimEnded() && m_lunge.IsDone() && !(m_state.IsStatePending() && m_state.GetPendingState() == kState_KnuckleRise)) {
         const bool standing = ground || (m_landedOnEntity && FeetOnSomething());
@@ -651,7 +651,7 @@ void GorvinRuzeze::UpdateClarion(f32 t, f32 dt) {
         SetBodyGravity(0.0f);
         SetVelocityY(0.0f);
     }
-    const bool fast = Session(kSession_FastClarion);
+    const bool fast = GorvinRuzezeRelicsSession(kSession_FastClarion);
     if (!m_hornBlowing) {
         if (!AnimEnded()) {
             const int32 loops = m_anim ? m_anim->GetLoopCounter() : 0;
@@ -699,7 +699,7 @@ void GorvinRuzeze::UpdateWaverBrooch(f32 t) {
         }
     }
     if (t > 0.8f) {
-        const f32 phase = Session(kSession_LongPhase) ? 6.0f : 2.0f;
+        const f32 phase = GorvinRuzezeRelicsSession(kSession_LongPhase) ? 6.0f : 2.0f;
         SetInvulnerableBlink(phase);
         m_waverTimer = phase;
         GroundOrFall();
@@ -713,7 +713,7 @@ void GorvinRuzeze::UpdatePhase(f32 dt) {
         const f32 before = m_waverTimer;
         m_waverTimer -= dt;
         ShowPalette(m_waverTimer < 0.26666668f ? 6 : (m_waverTimer < 0.4f ? 7 : 8));
-        if (before > 1.0f && m_waverTimer <= 1.0f) PlaySound(kSound_PhaseWarn);
+        if (before > 1.0f && m_waverTimer <= 1.0f) PlaySound(kGorvinRuzezeRelicsSound_PhaseWarn);
         return;
     }
     // The blink ended (run out, or taken by a hit): the phase ends with it at once.
@@ -723,16 +723,16 @@ void GorvinRuzeze::UpdatePhase(f32 dt) {
     m_paletteIndex = -1;
     RefreshPalette();
     if (m_paletteFlash) m_paletteFlash->ApplyToAnim();
-    m_sound.Stop(kSound_PhaseWarn, true);
+    m_sound.Stop(kGorvinRuzezeRelicsSound_PhaseWarn, true);
     if (ranOut) PlaySound(kSound_PhaseEnd);
 }
 
 void GorvinRuzeze::UpdateChalice(f32 t, f32 dt) {
-    if (Passed(t, dt, 0.2f)) {
+    if (GorvinRuzezeRelicsPassed(t, dt, 0.2f)) {
         DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(), 145);
         DebrisEffect::SpawnSixPieces(GetEnv(), GetPosition(), ChalicePalette(), kChaliceRingRadius, 1.0f, 1.0f);
     }
-    if (Passed(t, dt, 0.4f)) PlaySound(kSound_DrinkDone);
+    if (GorvinRuzezeRelicsPassed(t, dt, 0.4f)) PlaySound(kSound_DrinkDone);
     if (t > 1.2f) GroundOrFall();
 }
 
@@ -785,18 +785,18 @@ bool GorvinRuzeze::ExitRelicState(int32 left, int32 next) {
 void GorvinRuzeze::CountRelicKill(CombatCore* target, uint32 flags) {
     const int32 state = m_state.GetState();
     if (state == kState_RotorDagger && (flags & kHit_EndsDash)) RequestState(kState_RotorDaggerEnd);
-    if (!(flags & kHit_Killed) || (flags & kHit_Entity)) return;
+    if (!(flags & kGorvinRuzezeRelicsHit_Killed) || (flags & kGorvinRuzezeRelicsHit_Entity)) return;
     const bool enemy = target && (target->GetDefenseMask() & kDefence_Enemy);
     if (m_waverTimer > 0.0f) SubWeaponUtil::MarkSubWeaponKill(2);
     if (state == kState_Clarion && enemy) {
         SubWeaponUtil::MarkSubWeaponKill(7);
         if (m_hornKills < 255) ++m_hornKills;
-        if (m_hornKills == 5) Unlock(kAchievement_FiveHornKills);
+        if (m_hornKills == 5) GorvinRuzezeRelicsUnlock(kAchievement_FiveHornKills);
     }
     if (state == kState_GritKnuckles) SubWeaponUtil::MarkSubWeaponKill(3);
     if (state == kState_RotorDagger && enemy) {
         SubWeaponUtil::MarkSubWeaponKill(8);
         if (m_propellerKills < 255) ++m_propellerKills;
-        if (m_propellerKills == 3) Unlock(kAchievement_ThreePropellerKills);
+        if (m_propellerKills == 3) GorvinRuzezeRelicsUnlock(kAchievement_ThreePropellerKills);
     }
 }

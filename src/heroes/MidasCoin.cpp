@@ -3,15 +3,15 @@
 #include "core/tbAssert.h"
 
 namespace {
-bool s_logged = false;
+bool s_midasCoinLogged = false;
 }
 
 MidasCoin::MidasCoin(tbEnv* screen, const tbVector3& position, uint32 attackMask, f32 direction)
     : tbActor(screen, nullptr), m_attackMask(attackMask), m_direction(direction) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    if (!s_logged) {
-        s_logged = true;
+    if (!s_midasCoinLogged) {
+        s_midasCoinLogged = true;
         tbLog("MidasCoin: the coin's flight is not built; it vanishes where it is thrown\n");
     }
 }

@@ -20,32 +20,32 @@
 
 namespace {
 
-const tbVector3 kHalf(0.6f, 0.6f, 0.0f);
+const tbVector3 kReboundStoneHalf(0.6f, 0.6f, 0.0f);
 constexpr uint32 kPlacementMask = kPhysMask_Firm | kPhysCategory_Kill;
-constexpr uint32 kBodyMask = kPhysMask_Walls | kPhysCategory_Kill;
-const tbVector3 kSpriteOffset(0.0f, -0.6f, 0.8f);
-constexpr f32 kSpriteDepth = 0.81f;
-constexpr f32 kTrailStep = 1.0f / 60.0f;
+constexpr uint32 kReboundStoneBodyMask = kPhysMask_Walls | kPhysCategory_Kill;
+const tbVector3 kReboundStoneSpriteOffset(0.0f, -0.6f, 0.8f);
+constexpr f32 kReboundStoneSpriteDepth = 0.81f;
+constexpr f32 kReboundStoneTrailStep = 1.0f / 60.0f;
 constexpr f32 kTrailDepthStep = 0.01f;
 constexpr int32 kAfterimageFirst = 3, kAfterimageSpacing = 5;
 /// The view's top edge is tested this much higher, so a stone may rise a little past it.
 constexpr f32 kViewTopAllowance = 1.6f;
-constexpr uint32 kAttackMask = 14u, kDefence = 4u;
+constexpr uint32 kReboundStoneAttackMask = 14u, kReboundStoneDefence = 4u;
 constexpr uint32 kFragileAttackMask = 1u;
 constexpr uint64 kHit_Piercing = 0x20000000u;
 constexpr uint32 kContact_Burst = 0x20u;
 constexpr int32 kSession_DoubleSpeed = 182;
-constexpr int32 kSound_Fly = 784, kSound_Burst = 785;
-constexpr uint32 kHit_Protected = 0x2u, kHit_PassOn = 0x400u;
+constexpr int32 kReboundStoneSound_Fly = 784, kReboundStoneSound_Burst = 785;
+constexpr uint32 kReboundStoneHit_Protected = 0x2u, kReboundStoneHit_PassOn = 0x400u;
 constexpr int32 kAttack_Scythe = 26, kAttack_DashScythe = 27;
 
 const AttackDef kStoneAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0};
 
 /// What the stone flies through without a reaction: pickups, decor and other harmless things.
-constexpr int32 kIgnoredTypes[] = {3, 4, 50, 51, 66, 67, 68, 69, 70, 71, 73, 74, 77, 78, 229, 262, 263, 313, 332, 333, 342, 343, 405};
+constexpr int32 kReboundStoneIgnoredTypes[] = {3, 4, 50, 51, 66, 67, 68, 69, 70, 71, 73, 74, 77, 78, 229, 262, 263, 313, 332, 333, 342, 343, 405};
 
 bool IsIgnored(int32 type) {
-    for (int32 t : kIgnoredTypes) {
+    for (int32 t : kReboundStoneIgnoredTypes) {
         if (t == type) return true;
     }
     return false;
@@ -61,11 +61,11 @@ ReboundStone::ReboundStone(tbEnv* env, const tbVector3& position, const tbVector
 
     tbVector3 at = position;
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    if (world && world->QueryShape(tbShape(position, kHalf.x, kHalf.y, kHalf.z), kPlacementMask, 0, false, 0)) {
+    if (world && world->QueryShape(tbShape(position, kReboundStoneHalf.x, kReboundStoneHalf.y, kReboundStoneHalf.z), kPlacementMask, 0, false, 0)) {
         at.x = fallback.x;
     }
     if (world) {
-        m_body = tbPhysicsUtils::CreateBoxBody(at, kHalf, world, this, 0.0f, 0, kBodyMask, false);
+        m_body = tbPhysicsUtils::CreateBoxBody(at, kReboundStoneHalf, world, this, 0.0f, 0, kReboundStoneBodyMask, false);
         if (m_body) {
             m_body->EnableGravity(false);
             AttachPhysicsComponent(m_body, true);
@@ -75,7 +75,7 @@ ReboundStone::ReboundStone(tbEnv* env, const tbVector3& position, const tbVector
     m_anim = new tbAnimComponent(&passWorld);
     m_anim->SetAnimResource(kBundle);
     m_anim->PlaySequence("idle", -1, 1.0f, true);
-    m_anim->SetOffset(kSpriteOffset);
+    m_anim->SetOffset(kReboundStoneSpriteOffset);
     m_anim->SetFollowTarget(&GetTransform(), 5);
     m_anim->SetVisible(false);
     if (m_upgraded && PaletteManager::Exists()) {
@@ -85,7 +85,7 @@ ReboundStone::ReboundStone(tbEnv* env, const tbVector3& position, const tbVector
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
 
-    m_combat.Init(env, m_anim, 1.0f, kDefence, kAttackMask);
+    m_combat.Init(env, m_anim, 1.0f, kReboundStoneDefence, kReboundStoneAttackMask);
     m_combat.SetOwnerEntity(this);
     AttackDef attack = kStoneAttack;
     attack.m_pAttacker = this;
@@ -104,7 +104,7 @@ ReboundStone::ReboundStone(tbEnv* env, const tbVector3& position, const tbVector
     AddComponent(&m_lightning, false);
 
     // The sprite has not followed the actor yet: its place is the actor's plus its offset.
-    const tbVector3 sprite = at + kSpriteOffset;
+    const tbVector3 sprite = at + kReboundStoneSpriteOffset;
     for (tbVector3& p : m_vPosTrail) p = sprite;
     for (int32 k = 0; k < kAfterimageCount; ++k) {
         auto* image = new tbAnimComponent(&passWorld);
@@ -118,7 +118,7 @@ ReboundStone::ReboundStone(tbEnv* env, const tbVector3& position, const tbVector
         AddComponent(image, true);
     }
     tbVector3 offset = m_anim->GetOffset();
-    offset.z = kSpriteDepth;
+    offset.z = kReboundStoneSpriteDepth;
     m_anim->SetOffset(offset);
 }
 
@@ -130,7 +130,7 @@ ReboundStone::~ReboundStone() {
 
 void ReboundStone::MakeFragile() {
     m_combat.SetAttackMask(kFragileAttackMask);
-    m_combat.SetDefenseMask(kDefence);
+    m_combat.SetDefenseMask(kReboundStoneDefence);
     m_fragile = true;
 }
 
@@ -164,7 +164,7 @@ void ReboundStone::Update(float dt) {
     if (m_hitCooldown > 0.0f) m_hitCooldown -= dt;
     m_trailTimer -= dt;
     if (m_trailTimer <= 0.0f) {
-        m_trailTimer = kTrailStep;
+        m_trailTimer = kReboundStoneTrailStep;
         StepTrail();
     }
     m_flightTime += dt;
@@ -177,13 +177,13 @@ void ReboundStone::OnEnterState() {
         case kState_Flying:
             m_anim->SetVisible(true);
             m_combat.SetAttackEnabled(true);
-            PickupUtil::PlaySound(m_sound, kSound_Fly);
+            PickupUtil::PlaySound(m_sound, kReboundStoneSound_Fly);
             break;
         case kState_Burst:
             if (m_body) m_body->SetLinearVelocity(tbVector3());
             m_dirX = m_dirY = m_dirZ = 0.0f;
             m_anim->PlaySequence("burst", 1, 1.0f, true);
-            PickupUtil::PlaySound(m_sound, kSound_Burst);
+            PickupUtil::PlaySound(m_sound, kReboundStoneSound_Burst);
             break;
         default: break;
     }
@@ -193,7 +193,7 @@ void ReboundStone::UpdateFlight() {
     const bool fast = g_sessionManager.IsFlagSet(kSession_DoubleSpeed);
     const f32 speedX = fast ? kFastSpeedX : kSpeedX, speedY = fast ? kFastSpeedY : kSpeedY;
     const tbVector3 p = GetPosition();
-    const tbVector3 half = m_body ? m_body->GetHalfExtents() : kHalf;
+    const tbVector3 half = m_body ? m_body->GetHalfExtents() : kReboundStoneHalf;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     tbShape view;
     if (camera) camera->GetViewBounds(view);
@@ -247,9 +247,9 @@ void ReboundStone::OnKilled(const AttackData& attack) {
 void ReboundStone::OnAttackLanded(CombatCore* target, uint32 flags) {
     const tbActor* struck = target ? target->GetOwnerEntity() : nullptr;
     if (struck && IsIgnored(struck->GetTypeKey())) return;
-    if (flags & kHit_Protected) {
+    if (flags & kReboundStoneHit_Protected) {
         m_dirY = -m_dirY;
-    } else if (!m_upgraded && !(flags & kHit_PassOn)) {
+    } else if (!m_upgraded && !(flags & kReboundStoneHit_PassOn)) {
         m_state.SetState(kState_Burst);
     }
     if (m_hitCooldown <= 0.0f) m_hitCooldown = kHitCooldown;

@@ -38,12 +38,12 @@
 namespace {
 
 // Condition-word bits this hero writes by name.
-constexpr uint32 kCond_Jump = 0x8;
-constexpr uint32 kCond_Attack = 0x10;
+constexpr uint32 kRidizoZedoveCond_Jump = 0x8;
+constexpr uint32 kRidizoZedoveCond_Attack = 0x10;
 constexpr uint32 kCond_Blocked = 0x100;
-constexpr uint32 kCond_LowRecoil = 0x4000;
-constexpr uint32 kCond_RunControl = 0x8000;
-constexpr uint32 kCond_AirControl = 0x10000;
+constexpr uint32 kRidizoZedoveCond_LowRecoil = 0x4000;
+constexpr uint32 kRidizoZedoveCond_RunControl = 0x8000;
+constexpr uint32 kRidizoZedoveCond_AirControl = 0x10000;
 constexpr uint32 kCond_Ladder = 0x100000;
 constexpr uint32 kCond_CarryMomentum = 0x20000000;
 
@@ -54,29 +54,29 @@ constexpr uint32 kWord_Launched = 0x401080u;
 constexpr uint32 kWord_BurstJet = 0x60400480u;
 constexpr uint32 kWord_BurstFloat = 0x4104F0u;
 constexpr uint32 kWord_ThrowStanding = 0x2C00084u;
-constexpr uint32 kWord_ThrowAir = 0x20C00080u;
+constexpr uint32 kRidizoZedoveWord_ThrowAir = 0x20C00080u;
 constexpr uint32 kWord_ThrowLadder = 0x500080u;
 constexpr uint32 kWord_Scripted = 0x3000u;
 
 // Sounds by index.
-constexpr int32 kSound_Land = 568;
-constexpr int32 kSound_Throw = 302;
+constexpr int32 kRidizoZedoveSound_Land = 568;
+constexpr int32 kRidizoZedoveSound_Throw = 302;
 constexpr int32 kSound_RemoteDetonate = 571;
 constexpr int32 kSound_LadderThrow = 296;
-constexpr int32 kSound_Teleport = 297;
+constexpr int32 kRidizoZedoveSound_Teleport = 297;
 constexpr int32 kSound_AttackBurst = 557;
 constexpr int32 kSound_GooBounce = 325;
 constexpr int32 kBurstSounds[6] = {200, 557, 0, 344, 555, 200};
 constexpr int32 kSound_CloudShot = 100;
 constexpr int32 kSound_FrostDrop = 556;
 
-// Session modifier flags.
-constexpr int32 kSession_BagBeacon = 71;
-constexpr int32 kSession_FastRun = 161;
-constexpr int32 kSession_FasterRun = 162;
+// RidizoZedoveSession modifier flags.
+constexpr int32 kRidizoZedoveSession_BagBeacon = 71;
+constexpr int32 kRidizoZedoveSession_FastRun = 161;
+constexpr int32 kRidizoZedoveSession_FasterRun = 162;
 constexpr int32 kSession_QuickPose = 167;
 constexpr int32 kSession_QuickerPose = 168;
-constexpr int32 kSession_DashBurst = 179;
+constexpr int32 kRidizoZedoveSession_DashBurst = 179;
 constexpr int32 kSession_RandomOwnedParts = 211;
 constexpr int32 kSession_RandomParts = 212;
 constexpr int32 kSession_FastThrow = 213;
@@ -96,19 +96,19 @@ constexpr uint32 kDialogue_DanceBit = 1u << 9;
 constexpr f32 kDanceSlide = 3.0f;
 
 // Palette flash presets.
-constexpr int32 kFlash_Charge = 8;
-constexpr int32 kFlashPalettes = 4;
+constexpr int32 kRidizoZedoveFlash_Charge = 8;
+constexpr int32 kRidizoZedoveFlashPalettes = 4;
 
 // Burst jet tuning.
 constexpr f32 kJetRiseRamp = 0.15f;
 constexpr f32 kJetGravity = -128.0f;
 constexpr f32 kJetSpeedY = 29.0f;
-constexpr f32 kMomentumBrake = 45.0f;
+constexpr f32 kRidizoZedoveMomentumBrake = 45.0f;
 constexpr f32 kFloatMaxFall = -4.0f;
 constexpr f32 kGooLandingSpeed = 14.0f;
 constexpr f32 kWallBounceWindow = 0.1f;
 constexpr f32 kBurstHover = 0.1333f;
-constexpr f32 kGroundFriction = 23.0f;
+constexpr f32 kRidizoZedoveGroundFriction = 23.0f;
 constexpr f32 kPandemoniumFlicker = 0.7f;
 constexpr int32 kTeleportEffectRow = 15;
 
@@ -141,9 +141,9 @@ const AttackDef kCloudShot = MakeCloudShotDef();
 constexpr const char* kSnowBundle = "playerDevove/snowExplosion.anb";
 constexpr const char* kComponentBundle = "playerDevove/component.anb";
 
-bool Session(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
+bool RidizoZedoveSession(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
-f32 MoveToward(f32 value, f32 target, f32 step) {
+f32 RidizoZedoveMoveToward(f32 value, f32 target, f32 step) {
     if (value < target) return value + step > target ? target : value + step;
     return value - step < target ? target : value - step;
 }
@@ -243,7 +243,7 @@ void RidizoZedove::ShuffleLoadout(uint32 casing, uint32 powder, uint32 fuse, uin
 
 namespace {
 
-const char* MainBundle(int32 playerIndex) {
+const char* RidizoZedoveMainBundle(int32 playerIndex) {
     const char* variant = BodySwap::GetVariantPath(28, playerIndex);
     return variant ? variant : "playerDevove/ridizoZedove.anb";
 }
@@ -252,7 +252,7 @@ const char* MainBundle(int32 playerIndex) {
 
 RidizoZedove::RidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
                            int32 playerIndex, bool copy)
-    : Player(env, spawnPoint, position, facing, MainBundle(playerIndex), kDefaultPalette, kNormalMovement,
+    : Player(env, spawnPoint, position, facing, RidizoZedoveMainBundle(playerIndex), kDefaultPalette, kNormalMovement,
              playerIndex) {
     // Step 2.
     m_bombManager = new DevoveBombManager(env);
@@ -264,11 +264,11 @@ RidizoZedove::RidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_hurtKnockVelocity = tbVector3(-16.0f, 20.0f, 0.0f);
     m_liveBombLimit = 3;
     m_currentPalette = kDefaultPalette;
-    m_landSound = kSound_Land;
+    m_landSound = kRidizoZedoveSound_Land;
     m_subWeaponType = 5;
     m_burstSpeed = kBurstSpeed;
     // Step 4.
-    m_paletteFlash = new PaletteFlashComponent(m_anim, kDefaultPalette, kDefaultPalette, kFlashPalettes);
+    m_paletteFlash = new PaletteFlashComponent(m_anim, kDefaultPalette, kDefaultPalette, kRidizoZedoveFlashPalettes);
     AddComponent(m_paletteFlash, true);
     // Step 5.
     AddComponent(m_bombManager, false);
@@ -283,7 +283,7 @@ RidizoZedove::RidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     // Step 9.
     ApplyEquipment();
     // Step 10: back from the death tally, the beacon points at the lost money bag.
-    if (g_sessionManager.AreFlagsActive() && Session(kSession_BagBeacon) &&
+    if (g_sessionManager.AreFlagsActive() && RidizoZedoveSession(kRidizoZedoveSession_BagBeacon) &&
         tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY && env) {
         env->AddActor(new BagRetrievalBeacon(env));
     }
@@ -346,8 +346,8 @@ void RidizoZedove::ApplyEquipment() {
     }
     SetPaletteNow(ComputePaletteIndex());
     if (!(m_screen && m_screen->IsModeChallenge())) HeroTypeDefs::ValidateAlchemyLoadout(&g_saveSlot);
-    if (Session(kSession_FastRun)) m_move.maxRunSpeed *= 1.5f;
-    if (Session(kSession_FasterRun)) m_move.maxRunSpeed *= 3.0f;
+    if (RidizoZedoveSession(kRidizoZedoveSession_FastRun)) m_move.maxRunSpeed *= 1.5f;
+    if (RidizoZedoveSession(kRidizoZedoveSession_FasterRun)) m_move.maxRunSpeed *= 3.0f;
 }
 
 int32 RidizoZedove::ComputeMaxMagic(bool updateHud) {
@@ -386,16 +386,16 @@ void RidizoZedove::UpdateMagic(f32 dt) {
     }
 }
 
-f32 RidizoZedove::GetChargeTime() const { return Session(kSession_QuickCharge) ? kQuickChargeTime : kChargeTime; }
+f32 RidizoZedove::GetChargeTime() const { return RidizoZedoveSession(kSession_QuickCharge) ? kQuickChargeTime : kChargeTime; }
 
 void RidizoZedove::UpdateChargeGlow() {
     if (!m_paletteFlash) return;
     if (m_attackHeldTime < GetChargeTime() || m_flags.HasAnyFlag(kCond_Blocked) || m_combat.IsDead()) {
-        m_paletteFlash->StopFlash(kFlash_Charge, true);
+        m_paletteFlash->StopFlash(kRidizoZedoveFlash_Charge, true);
     } else if (m_anim && m_anim->IsPlaying("burstJet2") && m_burstTimer == 0.0f) {
         SetPaletteNow(kGooRefreshPalette);
-    } else if (!m_paletteFlash->IsPlaying(kFlash_Charge)) {
-        m_paletteFlash->PlayPreset(kFlash_Charge, true, -1.0f);
+    } else if (!m_paletteFlash->IsPlaying(kRidizoZedoveFlash_Charge)) {
+        m_paletteFlash->PlayPreset(kRidizoZedoveFlash_Charge, true, -1.0f);
     }
     if (m_armor == kArmour_Retrieval && m_hasControl && m_pickupMagnet && IsOnLadder()) {
         m_pickupMagnet->SetTimer(1.0f / 30.0f);
@@ -423,8 +423,8 @@ void RidizoZedove::UpdateAirTime(f32 dt) {
 
 void RidizoZedove::RecomputeBurstSpeed() {
     m_burstSpeed = kBurstSpeed;
-    if (Session(kSession_BurstSpeed15)) m_burstSpeed *= 1.5f;
-    if (Session(kSession_BurstSpeed2)) m_burstSpeed *= 2.0f;
+    if (RidizoZedoveSession(kSession_BurstSpeed15)) m_burstSpeed *= 1.5f;
+    if (RidizoZedoveSession(kSession_BurstSpeed2)) m_burstSpeed *= 2.0f;
 }
 
 void RidizoZedove::UpdateControl(f32 dt) {
@@ -538,7 +538,7 @@ tbVector3 RidizoZedove::GetThrowVelocity(bool strong) const {
 void RidizoZedove::ClearContactFlags() {
     if (m_burstMomentum != 0.0f) {
         m_burstMomentum = 0.0f;
-        if (!m_flags.HasAnyFlag(kCond_RunControl)) m_flags.SetFlags(kCond_AirControl);
+        if (!m_flags.HasAnyFlag(kRidizoZedoveCond_RunControl)) m_flags.SetFlags(kRidizoZedoveCond_AirControl);
     }
     Player::ClearContactFlags();
 }
@@ -590,7 +590,7 @@ void RidizoZedove::OnDamaged(const AttackData& attack) {
     const bool berserk = m_berserkerTime > 0.0f;
     BerserkerCounter();
     Player::OnDamaged(attack);
-    if (berserk && Session(kSession_BerserkerHeal)) {
+    if (berserk && RidizoZedoveSession(kSession_BerserkerHeal)) {
         Heal(int32(2.0f * attack.GetDamage()));
     } else if (!berserk && m_armor == kArmour_Heavy) {
         SetVelocity(tbVector3(-6.0f * Facing(), 20.0f, 0.0f));
@@ -608,7 +608,7 @@ void RidizoZedove::OnAttackLanded(CombatCore* target, uint32 flags) {
     // Heavy armour takes less of the recoil of his own hits; the low-recoil condition less still.
     const f32 recoil = m_knockback.GetSpeed();
     if (recoil == 0.0f) return;
-    if (m_flags.HasAnyFlag(kCond_LowRecoil)) {
+    if (m_flags.HasAnyFlag(kRidizoZedoveCond_LowRecoil)) {
         m_knockback.SetSpeed(recoil * 0.6f);
     } else if (m_armor == kArmour_Heavy) {
         m_knockback.SetSpeed(recoil * 0.75f);
@@ -625,7 +625,7 @@ bool RidizoZedove::OnChargeReleased(f32 heldSeconds) {
 }
 
 void RidizoZedove::OnAttackPressed() {
-    if (m_hasControl && IsAttackHeld(false) && m_attackHeldTime >= 0.4f && !Session(kSession_ChargeAndThrow)) return;
+    if (m_hasControl && IsAttackHeld(false) && m_attackHeldTime >= 0.4f && !RidizoZedoveSession(kSession_ChargeAndThrow)) return;
     if (m_flags.HasAnyFlag(kCond_Ladder)) {
         RequestState(kState_ThrowLadder, true);
     } else if (IsOnGround()) {
@@ -644,8 +644,8 @@ bool RidizoZedove::IsRemoteLimitReached() const {
 }
 
 f32 RidizoZedove::GetThrowAnimSpeed() const {
-    if (Session(kSession_QuickerPose)) return 3.0f;
-    if (Session(kSession_QuickPose)) return 2.0f;
+    if (RidizoZedoveSession(kSession_QuickerPose)) return 3.0f;
+    if (RidizoZedoveSession(kSession_QuickPose)) return 2.0f;
     return 1.0f;
 }
 
@@ -656,12 +656,12 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
     const tbVector3 point = hero + anim + release;
     // 2.
     int32 casing = GetEquippedVariant(0), powder = GetEquippedVariant(1), fuse = GetEquippedVariant(2);
-    if (Session(kSession_RandomParts)) {
+    if (RidizoZedoveSession(kSession_RandomParts)) {
         casing = int32(tbRandom::Next() % 6u);
         powder = int32(tbRandom::Next() % 6u);
         fuse = int32(tbRandom::Next() % 6u);
     }
-    if (Session(kSession_RandomOwnedParts)) {
+    if (RidizoZedoveSession(kSession_RandomOwnedParts)) {
         casing = RandomOwnedVariant(0);
         powder = RandomOwnedVariant(1);
         fuse = RandomOwnedVariant(2);
@@ -669,18 +669,18 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
     // 3.
     const f32 facing = Facing();
     tbVector3 spawn, velocity;
-    ComputeThrow(casing, airborne, Session(kSession_FastThrow), point, hero, facing, &spawn, &velocity);
+    ComputeThrow(casing, airborne, RidizoZedoveSession(kSession_FastThrow), point, hero, facing, &spawn, &velocity);
     // 4 and 5.
     m_liveBombLimit = GetLiveLimit(powder, m_armor);
     const bool remote = fuse == kFuse_Remote;
     const uint8 live = m_bombManager ? m_bombManager->CountLive(powder) : 0;
     if (live >= m_liveBombLimit) {
         if (remote && m_bombManager) m_bombManager->DetonateRemote();
-        if (!Session(kSession_NoLiveLimit)) return;
+        if (!RidizoZedoveSession(kSession_NoLiveLimit)) return;
     }
     if (remote && m_bombManager) m_bombManager->DetonateRemote();
     // 6.
-    if (Session(kSession_ClusterOnly)) powder = kPowder_Cluster;
+    if (RidizoZedoveSession(kSession_ClusterOnly)) powder = kPowder_Cluster;
     // 7 to 10.
     const auto make = [&](const tbVector3& at, const tbVector3& v) {
         RidizoZedoveBomb* bomb = new (std::nothrow)
@@ -695,7 +695,7 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
     make(spawn, velocity);
     // 11.
     if (casing == kCasing_Drop &&
-        ((m_bombManager ? m_bombManager->CountLive(powder) : 0) < m_liveBombLimit || Session(kSession_NoLiveLimit))) {
+        ((m_bombManager ? m_bombManager->CountLive(powder) : 0) < m_liveBombLimit || RidizoZedoveSession(kSession_NoLiveLimit))) {
         make(tbVector3(hero.x - 0.8f * facing, spawn.y, spawn.z), tbVector3(-velocity.x, velocity.y, velocity.z));
     }
     // 12.
@@ -751,7 +751,7 @@ void RidizoZedove::ScriptReappearAt(const tbVector3& at) {
 void RidizoZedove::ScriptForceBurst() {
     ClearScriptedInput();
     if (m_body) m_body->ClearMovement();
-    if (m_dash && Session(kSession_DashBurst)) {
+    if (m_dash && RidizoZedoveSession(kRidizoZedoveSession_DashBurst)) {
         SetVelocityY(0.0f);
     } else {
         SetVelocity(tbVector3());
@@ -843,12 +843,12 @@ void RidizoZedove::OnEnterState() {
                 SetGravityNow(m_gravity);
                 m_speedX = 0.0f;
                 if (m_airJumpCount < uint8(m_move.airJumps)) {
-                    m_flags.SetFlags(kCond_Jump);
+                    m_flags.SetFlags(kRidizoZedoveCond_Jump);
                 } else {
-                    m_flags.ClearFlags(kCond_Jump);
+                    m_flags.ClearFlags(kRidizoZedoveCond_Jump);
                 }
                 if (m_burstMomentum != 0.0f) {
-                    m_flags.ClearFlags(kCond_AirControl);
+                    m_flags.ClearFlags(kRidizoZedoveCond_AirControl);
                     m_flags.SetFlags(kCond_CarryMomentum);
                 }
                 const bool jet = m_burstTimer > 0.0f ||
@@ -912,7 +912,7 @@ void RidizoZedove::OnEnterState() {
             m_flags.SetFlagWord(0);
             PlayOnce("idle");
             SetVisible(true);
-            PlaySound(kSound_Teleport);
+            PlaySound(kRidizoZedoveSound_Teleport);
             SpawnTeleportEffect();
             break;
         case kState_ScriptHold: m_flags.SetFlagWord(0); break;
@@ -931,15 +931,15 @@ void RidizoZedove::EnterBurstStart() {
     if (m_hasControl) ++g_saveSlot.rStats[9];
     // 3.
     int32 variant = GetEquippedVariant(3);
-    if (Session(kSession_RandomOwnedBurst)) variant = RandomOwnedVariant(3);
-    if (Session(kSession_RandomBurst)) variant = int32(tbRandom::Next() % 6u);
+    if (RidizoZedoveSession(kSession_RandomOwnedBurst)) variant = RandomOwnedVariant(3);
+    if (RidizoZedoveSession(kSession_RandomBurst)) variant = int32(tbRandom::Next() % 6u);
     m_burstKind = ToBurstKind(variant);
     // 4.
     m_flags.SetFlagWord(kWord_BurstStart);
     PlayOnce("burstJet");
     SetGravityNow(0.0f);
     m_burstRiseTime = 0.0f;
-    if (m_dash && Session(kSession_DashBurst)) {
+    if (m_dash && RidizoZedoveSession(kRidizoZedoveSession_DashBurst)) {
         SetVelocity(tbVector3(Facing() * m_burstSpeed, 0.0f, 0.0f));
     } else {
         SetVelocity(tbVector3());
@@ -1015,12 +1015,12 @@ void RidizoZedove::EnterBurstJet() {
     }
     // 3.
     tbVector3 v = GetBodyVelocity();
-    if (!(m_dash && Session(kSession_DashBurst))) v.x = 0.0f;
+    if (!(m_dash && RidizoZedoveSession(kRidizoZedoveSession_DashBurst))) v.x = 0.0f;
     m_gooLandingBounce = 0;
     m_wallBounceTimer = 0.0f;
     m_burstPaletteTime = 1.0f / 60.0f;
     // 4.
-    if (m_burstTimer > 0.0f) m_burstTimer = Session(kSession_DashBurst) ? 2.0f : 1.0f;
+    if (m_burstTimer > 0.0f) m_burstTimer = RidizoZedoveSession(kRidizoZedoveSession_DashBurst) ? 2.0f : 1.0f;
     // 5.
     if (m_burstKind == kBurst_Goo) {
         if ((m_burstMomentum > 0.0f) != IsFacingRight() && m_burstMomentum != 0.0f) FlipFacing();
@@ -1037,8 +1037,8 @@ void RidizoZedove::EnterBurstJet() {
         m_burstMomentum = 0.0f;
     }
     // 6.
-    f32 up = Session(kSession_HighBurst) ? 43.5f : kJetSpeedY;
-    if (Session(kSession_HigherBurst)) up *= 2.5f;
+    f32 up = RidizoZedoveSession(kSession_HighBurst) ? 43.5f : kJetSpeedY;
+    if (RidizoZedoveSession(kSession_HigherBurst)) up *= 2.5f;
     SetVelocity(tbVector3(v.x, up, 0.0f));
 }
 
@@ -1047,35 +1047,35 @@ void RidizoZedove::EnterBurstFloat() {
     PlayLoop("fall");
     SetGravityNow(m_gravity);
     m_speedX = 0.0f;
-    if (m_airJumpCount < uint8(m_move.airJumps)) m_flags.SetFlags(kCond_Jump);
+    if (m_airJumpCount < uint8(m_move.airJumps)) m_flags.SetFlags(kRidizoZedoveCond_Jump);
 }
 
 void RidizoZedove::EnterThrowStanding() {
     TurnToHeld();
     m_flags.SetFlagWord(kWord_ThrowStanding);
     ++m_standingThrowCount;
-    if (!Session(kSession_ChargeAndThrow)) m_attackHeldTime = 0.0f;
+    if (!RidizoZedoveSession(kSession_ChargeAndThrow)) m_attackHeldTime = 0.0f;
     const f32 speed = GetThrowAnimSpeed();
     if (IsRemoteLimitReached()) {
         PlayOnce("remoteDetonate", speed);
         PlaySound(kSound_RemoteDetonate);
     } else {
         PlayOnce(m_standingThrowCount <= 3 ? "throwStanding" : "throwStandingEnd", speed);
-        PlaySound(kSound_Throw);
+        PlaySound(kRidizoZedoveSound_Throw);
     }
     m_throwReleased = 0;
 }
 
 void RidizoZedove::EnterThrowAir(int32 from) {
     TurnToHeld();
-    m_flags.SetFlagWord(kWord_ThrowAir);
+    m_flags.SetFlagWord(kRidizoZedoveWord_ThrowAir);
     const f32 speed = GetThrowAnimSpeed();
     const bool remote = IsRemoteLimitReached();
     PlayOnce(remote ? "remoteDetonateAir" : "throwAir", speed);
-    PlaySound(remote ? kSound_RemoteDetonate : kSound_Throw);
+    PlaySound(remote ? kSound_RemoteDetonate : kRidizoZedoveSound_Throw);
     m_speedX = m_lastVelocity.x;
     m_throwReleased = 0;
-    if (!Session(kSession_ChargeAndThrow)) m_attackHeldTime = 0.0f;
+    if (!RidizoZedoveSession(kSession_ChargeAndThrow)) m_attackHeldTime = 0.0f;
     m_speedX *= m_airThrowCount == 0 ? 0.7f : 0.6f;
     if (m_burstKind == kBurst_Float) {
         SetGravityNow(0.0f);
@@ -1097,7 +1097,7 @@ void RidizoZedove::EnterThrowLadder() {
     SetGravityNow(0.0f);
     m_flags.SetFlagWord(kWord_ThrowLadder);
     m_speedX = 0.0f;
-    if (!Session(kSession_ChargeAndThrow)) m_attackHeldTime = 0.0f;
+    if (!RidizoZedoveSession(kSession_ChargeAndThrow)) m_attackHeldTime = 0.0f;
     PlayOnce("throwLadder", GetThrowAnimSpeed());
     m_throwReleased = 0;
     PlaySound(kSound_LadderThrow);
@@ -1124,15 +1124,15 @@ void RidizoZedove::UpdateState() {
                 TryGooWallBounce();
                 if (WallOnSide(m_burstMomentum)) {
                     m_burstMomentum = 0.0f;
-                    m_flags.SetFlags(kCond_AirControl);
+                    m_flags.SetFlags(kRidizoZedoveCond_AirControl);
                 } else {
                     AddMomentumToMovement();
                 }
                 if ((m_burstMomentum > 0.0f) != IsFacingRight() && m_burstMomentum != 0.0f) {
-                    m_burstMomentum = MoveToward(m_burstMomentum, 0.0f, kMomentumBrake * dt);
+                    m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, kRidizoZedoveMomentumBrake * dt);
                 } else if (std::fabs(m_burstMomentum) <= 5.0f && m_burstMomentum != 0.0f) {
                     m_burstMomentum = 0.0f;
-                    m_flags.SetFlags(kCond_AirControl);
+                    m_flags.SetFlags(kRidizoZedoveCond_AirControl);
                 }
             }
             Player::UpdateState();
@@ -1196,7 +1196,7 @@ void RidizoZedove::UpdateState() {
             if (m_anim && m_anim->GetFrame() >= 2 && !m_throwReleased) {
                 // The puff is shown once, as the pose reaches its second frame.
                 m_throwReleased = 1;
-                PlaySound(kSound_Teleport);
+                PlaySound(kRidizoZedoveSound_Teleport);
                 SpawnTeleportEffect();
             }
             if (m_anim && m_anim->GetFrame() >= 4) SetVisible(false);
@@ -1242,7 +1242,7 @@ void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
     }
     // 5.
     if (t >= 0.2f) {
-        m_flags.SetFlags(kCond_Attack);
+        m_flags.SetFlags(kRidizoZedoveCond_Attack);
         if (m_burstKind == kBurst_Float) {
             RequestState(kState_BurstFloat);
         } else if (!m_state.IsStatePending()) {
@@ -1254,9 +1254,9 @@ void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
 void RidizoZedove::UpdateBurstFloat(f32 t, f32 dt) {
     if (m_hasControl) m_attackHeldTime = 0.0f;
     if (t > 0.2f) {
-        m_burstMomentum = MoveToward(m_burstMomentum, 0.0f, kMomentumBrake * dt);
+        m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, kRidizoZedoveMomentumBrake * dt);
         if (std::fabs(m_burstMomentum) < m_move.maxRunSpeed) {
-            m_flags.SetFlags(kCond_AirControl);
+            m_flags.SetFlags(kRidizoZedoveCond_AirControl);
             m_burstMomentum = 0.0f;
         }
     }
@@ -1284,10 +1284,10 @@ void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
             SetVelocity(tbVector3(0.0f, GetBodyVelocity().y, 0.0f));
         }
         if (std::fabs(m_burstMomentum) < m_burstSpeed && std::fabs(m_burstMomentum) < 4.0f) {
-            m_burstMomentum = MoveToward(m_burstMomentum, 0.0f, kMomentumBrake * dt);
+            m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, kRidizoZedoveMomentumBrake * dt);
         }
         if (m_burstMomentum != 0.0f) {
-            m_flags.ClearFlags(kCond_AirControl);
+            m_flags.ClearFlags(kRidizoZedoveCond_AirControl);
             AddMomentumToMovement();
         }
     }
@@ -1299,7 +1299,7 @@ void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
         m_animPaletteTime = 0.6f * m_burstPaletteTime;
     }
     // 3.
-    const f32 reset = Session(kSession_QuickerPose) ? 0.0f : (Session(kSession_QuickPose) ? 0.05f : 0.2f);
+    const f32 reset = RidizoZedoveSession(kSession_QuickerPose) ? 0.0f : (RidizoZedoveSession(kSession_QuickPose) ? 0.05f : 0.2f);
     if (t >= reset) m_airThrowCount = 0;
     // 4.
     TurnToHeld();
@@ -1307,8 +1307,8 @@ void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
     // 5.
     if (m_burstMomentum != 0.0f && (m_burstMomentum > 0.0f) != IsFacingRight()) {
         const bool jet2 = m_burstKind == kBurst_Goo && m_anim && m_anim->IsPlaying("burstJet2");
-        m_burstMomentum = MoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : kMomentumBrake) * dt);
-        if (m_burstMomentum == 0.0f) m_flags.SetFlags(kCond_AirControl);
+        m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : kRidizoZedoveMomentumBrake) * dt);
+        if (m_burstMomentum == 0.0f) m_flags.SetFlags(kRidizoZedoveCond_AirControl);
     }
     // 6.
     if (m_armor == kArmour_Goo && !m_gooLandingBounce && IsOnGround() && m_burstKind == kBurst_Goo && m_anim &&
@@ -1332,7 +1332,7 @@ bool RidizoZedove::IsInDownPose() const {
 
 void RidizoZedove::UpdateIdleDance() {
     if (!m_anim) return;
-    const bool request = Session(kSession_Dance) && (m_anim->IsPlaying("idle") || IsInDownPose());
+    const bool request = RidizoZedoveSession(kSession_Dance) && (m_anim->IsPlaying("idle") || IsInDownPose());
     const bool unlocked = m_danceSeen && (g_saveSlot.uDialogueFlags & kDialogue_DanceBit) != 0;
     if (!request && !unlocked) return;
     m_danceSeen = 1;
@@ -1379,21 +1379,21 @@ void RidizoZedove::RenewBufferedPress() {
 }
 
 void RidizoZedove::UpdateThrowStanding(f32 dt) {
-    if (m_anim && m_anim->GetBoolNode("cancel", false) && m_standingThrowCount < 3) m_flags.SetFlags(kCond_Attack);
+    if (m_anim && m_anim->GetBoolNode("cancel", false) && m_standingThrowCount < 3) m_flags.SetFlags(kRidizoZedoveCond_Attack);
     if (!m_throwReleased && ReachedThrowNode()) {
         m_throwReleased = 1;
         ThrowBomb(m_anim->GetNodePosition("throw"), false);
         StepGooCountdown();
     }
-    if (IsOnGround()) ApplyFriction(kGroundFriction * dt);
+    if (IsOnGround()) ApplyFriction(kRidizoZedoveGroundFriction * dt);
     RenewBufferedPress();
     if (AnimEnded()) RequestState(kPlayerState_Idle);
 }
 
 void RidizoZedove::UpdateThrowAir(f32 dt) {
-    if (m_anim && m_anim->GetBoolNode("cancel", false) && m_airThrowCount < 3) m_flags.SetFlags(kCond_Attack);
+    if (m_anim && m_anim->GetBoolNode("cancel", false) && m_airThrowCount < 3) m_flags.SetFlags(kRidizoZedoveCond_Attack);
     if (m_throwReleased) {
-        m_speedX = MoveToward(m_speedX, 0.0f, 20.8f * dt);
+        m_speedX = RidizoZedoveMoveToward(m_speedX, 0.0f, 20.8f * dt);
     } else if (ReachedThrowNode()) {
         m_throwReleased = 1;
         ThrowBomb(m_anim->GetNodePosition("throw"), true);
@@ -1469,7 +1469,7 @@ void RidizoZedove::OnExitState() {
         case kState_BurstJet:
         case kState_Launched:
         case kState_BurstStart:
-            if (left == kState_BurstJet && m_dash && Session(kSession_DashBurst)) m_burstMomentum = 0.0f;
+            if (left == kState_BurstJet && m_dash && RidizoZedoveSession(kRidizoZedoveSession_DashBurst)) m_burstMomentum = 0.0f;
             if (left != kState_BurstStart && next != kPlayerState_Fall) resetPaletteTime();
             if (carry) return;
             m_burstMomentum = 0.0f;

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr RidizoZedove::ArcanaRow kArcana[RidizoZedove::kArcanaCount] = {
+constexpr RidizoZedove::ArcanaRow kRidizoZedoveArcanaArcana[RidizoZedove::kArcanaCount] = {
     {93, "alchemyRelicBigBomb", 25, 10, RidizoZedove::kState_BigBomb},
     {94, "alchemyRelicSmokeBomb", 73, 7, RidizoZedove::kState_SmokeBomb},
     {95, "alchemyRelicFishBomb", 25, 14, RidizoZedove::kState_FishBomb},
@@ -48,9 +48,9 @@ constexpr int32 kItem_Berserker = 98;
 constexpr int32 kItem_Leech = 99;
 
 // Condition-word bits written by name.
-constexpr uint32 kCond_Jump = 0x8;
-constexpr uint32 kCond_Relic = 0x400;
-constexpr uint32 kCond_AirControl = 0x10000;
+constexpr uint32 kRidizoZedoveArcanaCond_Jump = 0x8;
+constexpr uint32 kRidizoZedoveArcanaCond_Relic = 0x400;
+constexpr uint32 kRidizoZedoveArcanaCond_AirControl = 0x10000;
 constexpr uint32 kCond_PoseClear = 0x30000;
 
 // Control words of the arcana states.
@@ -62,21 +62,21 @@ constexpr uint32 kWord_StaffRiseHigh = 0x4000C8u;
 constexpr uint32 kWord_StaffFall = 0x4000C0u;
 
 // Sounds.
-constexpr int32 kSound_Throw = 302;
-constexpr int32 kSound_Drink = 575;
+constexpr int32 kRidizoZedoveArcanaSound_Throw = 302;
+constexpr int32 kRidizoZedoveArcanaSound_Drink = 575;
 constexpr int32 kSound_Shine = 200;
 constexpr int32 kSound_DrinkDown = 563;
-constexpr int32 kSound_DrinkEnd = 564;
+constexpr int32 kRidizoZedoveArcanaSound_DrinkEnd = 564;
 constexpr int32 kSound_Vat = 299;
 constexpr int32 kSound_Staff = 585;
 constexpr int32 kSound_Blades[3] = {582, 583, 584};
 constexpr int32 kSound_SmokeEnding = 319;
 constexpr int32 kSound_SmokeOver = 318;
 
-// Session modifier flags.
+// RidizoZedoveArcanaSession modifier flags.
 constexpr int32 kSession_BerserkerLong = 177;
 constexpr int32 kSession_LeechLong = 178;
-constexpr int32 kSession_DashBurst = 179;
+constexpr int32 kRidizoZedoveArcanaSession_DashBurst = 179;
 constexpr int32 kSession_LongSmoke = 180;
 constexpr int32 kSession_HighStaff = 181;
 constexpr int32 kSession_FastBlades = 183;
@@ -97,7 +97,7 @@ constexpr f32 kLeechDrinkTime = 1.0f;
 constexpr f32 kEffectPace = 0.05f;
 constexpr f32 kSmokeEndingTime = 0.2667f;
 constexpr f32 kSmokeWarnTime = 1.0f;
-constexpr f32 kGroundProbe = 2.0f;
+constexpr f32 kRidizoZedoveArcanaGroundProbe = 2.0f;
 constexpr f32 kSplashHeight = 2.8f;
 constexpr f32 kDepthStep = -0.1f;
 constexpr f32 kVatJump = 22.0f;
@@ -108,11 +108,11 @@ constexpr f32 kStaffRiseTime = 0.3167f;
 constexpr f32 kStaffPause = 1.0f / 15.0f;
 constexpr f32 kStaffFinishedWait = 0.3333f;
 constexpr f32 kBladeAirGravity = -40.0f;
-constexpr f32 kMomentumBrake = 45.0f;
-constexpr f32 kGroundFriction = 23.0f;
-constexpr uint32 kAttackMask = 16;
-constexpr uint32 kLevelRayMask = kPhysMask_Firm & ~kPhysCategory_Block;
-constexpr int32 kSparkRows[2] = {5, 6};
+constexpr f32 kRidizoZedoveArcanaMomentumBrake = 45.0f;
+constexpr f32 kRidizoZedoveArcanaGroundFriction = 23.0f;
+constexpr uint32 kRidizoZedoveArcanaAttackMask = 16;
+constexpr uint32 kRidizoZedoveArcanaLevelRayMask = kPhysMask_Firm & ~kPhysCategory_Block;
+constexpr int32 kRidizoZedoveArcanaSparkRows[2] = {5, 6};
 constexpr int32 kAllLargeSparksFrom = 15;
 
 constexpr AttackDef MakeStaffDef(f32 invulnerable, f32 timeout, uint64 flags, f32 force) {
@@ -131,17 +131,17 @@ constexpr AttackDef kSurgingDef = MakeStaffDef(0.0f, 1.2f, 0x20000u, 30.0f);
 constexpr AttackDef kBladedDef = MakeStaffDef(0.2f, 0.4f, 0x100100u, 30.0f);
 constexpr AttackDef kBerserkerDef = MakeStaffDef(0.2f, 0.4f, 0x2000u, 25.0f);
 
-bool Session(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
+bool RidizoZedoveArcanaSession(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
 /// True on the frame on which a clock running by dt passes the mark.
-bool Passed(f32 t, f32 dt, f32 mark) { return t >= mark && t - dt < mark; }
+bool RidizoZedoveArcanaPassed(f32 t, f32 dt, f32 mark) { return t >= mark && t - dt < mark; }
 
-f32 MoveToward(f32 value, f32 target, f32 step) {
+f32 RidizoZedoveArcanaMoveToward(f32 value, f32 target, f32 step) {
     if (value < target) return value + step > target ? target : value + step;
     return value - step < target ? target : value - step;
 }
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* RidizoZedoveArcanaPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -160,7 +160,7 @@ bool IsArcanaState(int32 state) {
 // --- Table and costs ------------------------------------------------------------------------------------
 
 const RidizoZedove::ArcanaRow* RidizoZedove::FindArcana(int32 item) {
-    for (const ArcanaRow& row : kArcana) {
+    for (const ArcanaRow& row : kRidizoZedoveArcanaArcana) {
         if (row.item == item) return &row;
     }
     return nullptr;
@@ -168,14 +168,14 @@ const RidizoZedove::ArcanaRow* RidizoZedove::FindArcana(int32 item) {
 
 const RidizoZedove::ArcanaRow& RidizoZedove::GetArcanaRow(int32 index) {
     TB_ASSERT(index >= 0 && index < kArcanaCount);
-    return kArcana[(index >= 0 && index < kArcanaCount) ? index : 0];
+    return kRidizoZedoveArcanaArcana[(index >= 0 && index < kArcanaCount) ? index : 0];
 }
 
 int32 RidizoZedove::EquippedArcana() { return int32(g_saveSlot.rPlayerEquipment[4]); }
 
 int32 RidizoZedove::GetArcanaCost() const {
     const ArcanaRow* row = FindArcana(EquippedArcana());
-    if (!row || m_freeMagic || Session(row->freeFlag)) return 0;
+    if (!row || m_freeMagic || RidizoZedoveArcanaSession(row->freeFlag)) return 0;
     return m_armor == kArmour_Pandemonium && row->cost > kArcanaCostCap ? kArcanaCostCap : row->cost;
 }
 
@@ -209,7 +209,7 @@ void RidizoZedove::UseSubWeapon(int32) {
 
 void RidizoZedove::StartSmokeCover() {
     if (m_state.GetState() == kPlayerState_Grabbed) return;
-    const f32 seconds = Session(kSession_LongSmoke) ? kSmokeCoverTime * 3.0f : kSmokeCoverTime;
+    const f32 seconds = RidizoZedoveArcanaSession(kSession_LongSmoke) ? kSmokeCoverTime * 3.0f : kSmokeCoverTime;
     m_smokeTimer = seconds;
     m_invulnTime = seconds;
     m_smokeSoundPlayed = false;
@@ -220,7 +220,7 @@ void RidizoZedove::BerserkerCounter() {
     if (m_berserkerTime <= 0.0f || m_invulnTime > 0.0f) return;
     // The counter strikes whatever the hero's attack shape touches this frame.
     SetupCombatCore(kBerserkerDef, false);
-    m_combat.SetAttackMask(kAttackMask);
+    m_combat.SetAttackMask(kRidizoZedoveArcanaAttackMask);
     m_combat.SetAttackEnabled(true);
 }
 
@@ -230,13 +230,13 @@ void RidizoZedove::EndLeech() {
     m_leechTime = 0.0f;
     m_effectParticleTimer = 0.0f;
     if (GetEnv()) DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(), kPalette_Leech);
-    PlaySound(kSound_DrinkEnd);
+    PlaySound(kRidizoZedoveArcanaSound_DrinkEnd);
 }
 
 void RidizoZedove::EndBerserker() {
     m_berserkerTime = 0.0f;
     if (GetEnv()) DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(), kPalette_Berserker);
-    PlaySound(kSound_DrinkEnd);
+    PlaySound(kRidizoZedoveArcanaSound_DrinkEnd);
 }
 
 void RidizoZedove::UpdateDrinkEffects(f32 dt) {
@@ -279,7 +279,7 @@ void RidizoZedove::UpdateDrinkEffects(f32 dt) {
                 if (GetEnv()) {
                     const tbVector3 at =
                         GetPosition() + tbVector3(tbRandom::Range(-1.2f, 1.2f), tbRandom::Range(-1.5f, 1.0f), 0.0f);
-                    DebrisEffect::SpawnSparkle(GetEnv(), at, Palette(kPalette_Leech), 0.0f, kDepthStep);
+                    DebrisEffect::SpawnSparkle(GetEnv(), at, RidizoZedoveArcanaPalette(kPalette_Leech), 0.0f, kDepthStep);
                 }
             }
         }
@@ -296,7 +296,7 @@ void RidizoZedove::UpdateDrinkEffects(f32 dt) {
                 m_effectParticleTimer -= dt;
                 if (m_effectParticleTimer <= 0.0f) {
                     m_effectParticleTimer = kEffectPace;
-                    if (GetEnv()) DebrisEffect::SpawnSparkle(GetEnv(), GetPosition(), Palette(kPalette_Berserker));
+                    if (GetEnv()) DebrisEffect::SpawnSparkle(GetEnv(), GetPosition(), RidizoZedoveArcanaPalette(kPalette_Berserker));
                 }
             }
         }
@@ -308,7 +308,7 @@ void RidizoZedove::UpdateDrinkEffects(f32 dt) {
 bool RidizoZedove::IsGroundWithin(f32 depth) const {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     const tbVector3 at = GetPosition();
-    return world && world->RayCastHit(at, at - tbVector3(0.0f, depth, 0.0f), kLevelRayMask);
+    return world && world->RayCastHit(at, at - tbVector3(0.0f, depth, 0.0f), kRidizoZedoveArcanaLevelRayMask);
 }
 
 void RidizoZedove::SetArcanaPoseFlags(int32 from) {
@@ -324,16 +324,16 @@ bool RidizoZedove::StepBurstMomentum(f32 dt) {
     if (TryGooWallBounce()) return true;
     if (WallOnSide(m_burstMomentum)) {
         m_burstMomentum = 0.0f;
-        m_flags.SetFlags(kCond_AirControl);
+        m_flags.SetFlags(kRidizoZedoveArcanaCond_AirControl);
         return false;
     }
     AddMomentumToMovement();
     if ((m_burstMomentum > 0.0f) != IsFacingRight()) {
-        m_burstMomentum = MoveToward(m_burstMomentum, 0.0f, kMomentumBrake * dt);
+        m_burstMomentum = RidizoZedoveArcanaMoveToward(m_burstMomentum, 0.0f, kRidizoZedoveArcanaMomentumBrake * dt);
     }
     if (std::fabs(m_burstMomentum) <= 5.0f) {
         m_burstMomentum = 0.0f;
-        m_flags.SetFlags(kCond_AirControl);
+        m_flags.SetFlags(kRidizoZedoveArcanaCond_AirControl);
     }
     return false;
 }
@@ -342,8 +342,8 @@ void RidizoZedove::EndArcanaPose(f32 dt) {
     const f32 run = m_move.maxRunSpeed;
     if (!IsOnGround()) {
         m_poseOnGround = 0;
-        m_flags.ClearFlags(kCond_Jump);
-        if (m_burstMomentum == 0.0f) m_flags.SetFlags(kCond_AirControl);
+        m_flags.ClearFlags(kRidizoZedoveArcanaCond_Jump);
+        if (m_burstMomentum == 0.0f) m_flags.SetFlags(kRidizoZedoveArcanaCond_AirControl);
         m_speedX = m_lastVelocity.x;
         if (m_body) m_body->AddMovementX(m_speedX);
         if (AnimEnded()) RequestState(kPlayerState_Fall);
@@ -351,8 +351,8 @@ void RidizoZedove::EndArcanaPose(f32 dt) {
     }
     m_burstMomentum = 0.0f;
     if (std::fabs(m_speedX) > 1.5f * run) m_speedX = m_speedX > 0.0f ? 1.5f * run : -1.5f * run;
-    ApplyFriction(kGroundFriction * dt);
-    m_flags.ClearFlags(kCond_Jump | kCond_AirControl);
+    ApplyFriction(kRidizoZedoveArcanaGroundFriction * dt);
+    m_flags.ClearFlags(kRidizoZedoveArcanaCond_Jump | kRidizoZedoveArcanaCond_AirControl);
     ClearAirCounters();
     if (!AnimEnded()) return;
     RequestState(kPlayerState_Idle);
@@ -375,7 +375,7 @@ void RidizoZedove::EnterArcanaState(int32 state, int32 from) {
             TurnToHeld();
             SetArcanaPoseFlags(from);
             PlayOnce("throwStanding");
-            PlaySound(kSound_Throw);
+            PlaySound(kRidizoZedoveArcanaSound_Throw);
             m_speedX = m_lastVelocity.x;
             m_throwReleased = 0;
             return;
@@ -390,7 +390,7 @@ void RidizoZedove::EnterArcanaState(int32 state, int32 from) {
             SetGravityNow(0.0f);
             m_velocityFade.Reset();
             m_itemUseFlag = false;
-            PlaySound(kSound_Drink);
+            PlaySound(kRidizoZedoveArcanaSound_Drink);
             if (state != kState_Shine && GetEnv()) {
                 auto* splash = new (std::nothrow)
                     AnimEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kSplashHeight, 0.0f), 7, !IsFacingRight());
@@ -437,7 +437,7 @@ void RidizoZedove::EnterSurgingStaff() {
     def.m_flags |= kStaffStartFlag;
     SetupCombatCore(def, false);
     m_combat.SetAttackEnabled(true);
-    m_combat.SetAttackMask(kAttackMask);
+    m_combat.SetAttackMask(kRidizoZedoveArcanaAttackMask);
     m_staffRiseDelay = 0.0f;
     m_staffSparkTimer = 0.0f;
     m_staffSparkCount = 0;
@@ -455,12 +455,12 @@ void RidizoZedove::EnterBladedStaff(int32 state, int32 from) {
     TurnToHeld();
     m_bladedStaffStep = uint8((m_bladedStaffStep + 1) & 3);
     static constexpr const char* kSteps[4] = {"bladedStaff1", "bladedStaff2", "bladedStaff3", "bladedStaff4"};
-    PlayOnce(kSteps[m_bladedStaffStep], Session(kSession_FastBlades) ? 3.0f : 1.0f);
+    PlayOnce(kSteps[m_bladedStaffStep], RidizoZedoveArcanaSession(kSession_FastBlades) ? 3.0f : 1.0f);
     AttackDef def = kBladedDef;
     def.m_damageTimeout = kStaffTimeout;
     SetupCombatCore(def, false);
     m_combat.SetAttackEnabled(true);
-    m_combat.SetAttackMask(kAttackMask);
+    m_combat.SetAttackMask(kRidizoZedoveArcanaAttackMask);
     m_staffSparkCount = 0;
     m_bladedSlashMade = false;
     m_burstMomentum *= 0.5f;
@@ -499,7 +499,7 @@ void RidizoZedove::UpdateSpecialBomb(int32 state, f32 dt) {
             v = tbVector3(5.0f, 0.0f, 0.0f);
         } else if (state == kState_FishBomb) {
             kind = 3;
-            v = Session(kSession_SlowFishBomb) ? tbVector3(2.0f, 9.0f, 0.0f) : tbVector3(4.0f, 18.0f, 0.0f);
+            v = RidizoZedoveArcanaSession(kSession_SlowFishBomb) ? tbVector3(2.0f, 9.0f, 0.0f) : tbVector3(4.0f, 18.0f, 0.0f);
         }
         v.x *= Facing();
         if (GetEnv()) {
@@ -519,7 +519,7 @@ void RidizoZedove::UpdateSpecialBomb(int32 state, f32 dt) {
 
 void RidizoZedove::UpdateDrink(int32 state, f32 t, f32 dt) {
     if (state == kState_Shine) {
-        if (Passed(t, dt, kShineAt)) {
+        if (RidizoZedoveArcanaPassed(t, dt, kShineAt)) {
             PlaySound(kSound_Shine);
             Explosion::AddToScreen(GetEnv(), GetPosition(), 8, 0.0f, m_playerIndex);
             m_burstTimer = 1.0f;
@@ -527,9 +527,9 @@ void RidizoZedove::UpdateDrink(int32 state, f32 t, f32 dt) {
         }
         if (t < kShineAt) return;
         TurnToHeld();
-        if (IsGroundWithin(kGroundProbe)) {
+        if (IsGroundWithin(kRidizoZedoveArcanaGroundProbe)) {
             f32 speed = std::fmax(m_move.maxRunSpeed, m_move.slideSpeedScale * m_burstTimer);
-            if (Session(kSession_DashBurst)) speed *= 2.0f;
+            if (RidizoZedoveArcanaSession(kRidizoZedoveArcanaSession_DashBurst)) speed *= 2.0f;
             m_speedX = Facing() * 0.8f * speed;
             RequestState(kPlayerState_Run);
         } else {
@@ -537,7 +537,7 @@ void RidizoZedove::UpdateDrink(int32 state, f32 t, f32 dt) {
         }
         return;
     }
-    if (Passed(t, dt, kDrinkDownAt)) {
+    if (RidizoZedoveArcanaPassed(t, dt, kDrinkDownAt)) {
         PlaySound(kSound_DrinkDown);
         if (GetEnv()) DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(), DrinkPalette(state));
     }
@@ -548,11 +548,11 @@ void RidizoZedove::UpdateDrink(int32 state, f32 t, f32 dt) {
     const f32 length = state == kState_Leech ? kLeechDrinkTime : kBerserkerDrinkTime;
     if (t < length) return;
     if (state == kState_Berserker) {
-        m_berserkerTime = Session(kSession_BerserkerLong) ? 2.0f * kDrinkEffectTime : kDrinkEffectTime;
+        m_berserkerTime = RidizoZedoveArcanaSession(kSession_BerserkerLong) ? 2.0f * kDrinkEffectTime : kDrinkEffectTime;
     } else {
-        m_leechTime = Session(kSession_LeechLong) ? 2.0f * kDrinkEffectTime : kDrinkEffectTime;
+        m_leechTime = RidizoZedoveArcanaSession(kSession_LeechLong) ? 2.0f * kDrinkEffectTime : kDrinkEffectTime;
     }
-    RequestState(IsGroundWithin(kGroundProbe) ? kPlayerState_Idle : kPlayerState_Fall);
+    RequestState(IsGroundWithin(kRidizoZedoveArcanaGroundProbe) ? kPlayerState_Idle : kPlayerState_Fall);
 }
 
 void RidizoZedove::UpdateVat(f32 t) {
@@ -594,7 +594,7 @@ void RidizoZedove::UpdateVat(f32 t) {
 void RidizoZedove::SpawnStaffSpark() {
     const int32 n = m_staffSparkCount++;
     if (!GetEnv()) return;
-    const int32 row = n + 1 >= kAllLargeSparksFrom ? kSparkRows[1] : kSparkRows[tbRandom::Next() % 2u];
+    const int32 row = n + 1 >= kAllLargeSparksFrom ? kRidizoZedoveArcanaSparkRows[1] : kRidizoZedoveArcanaSparkRows[tbRandom::Next() % 2u];
     const f32 f = Facing();
     const int32 step = n % 4;
     const f32 along = (n & 4) ? f32(step) * 0.8f : 2.4f - f32(step) * 0.8f;
@@ -621,7 +621,7 @@ void RidizoZedove::UpdateSurgingStaff(f32 t, f32 dt) {
         SetupCombatCore(kSurgingDef, false);
         m_combat.GetAttackData().RemoveFlags(kStaffStartFlag);
         m_combat.SetAttackEnabled(true);
-        m_combat.SetAttackMask(kAttackMask);
+        m_combat.SetAttackMask(kRidizoZedoveArcanaAttackMask);
         PlayOnce("staffOfSurgingRise");
         m_staffTween.m_begin = 0.0f;
         m_staffTween.m_change = 1.0f;
@@ -634,7 +634,7 @@ void RidizoZedove::UpdateSurgingStaff(f32 t, f32 dt) {
         if (!m_staffTween.IsDone() || value < 1.0f) {
             if (m_body) m_body->AddMovementX(m_staffFinished ? f * 3.0f : f * (11.5f - value));
             f32 rise = (1.0f - value) * 32.0f;
-            if (Session(kSession_HighStaff)) {
+            if (RidizoZedoveArcanaSession(kSession_HighStaff)) {
                 rise = (1.0f - value) * 48.0f;
                 m_flags.SetFlagWord(kWord_StaffRiseHigh);
             }
@@ -656,7 +656,7 @@ void RidizoZedove::UpdateSurgingStaff(f32 t, f32 dt) {
     }
     // The fall.
     if (m_body) m_body->AddMovementX(m_staffFinished ? f * 3.0f : f * 2.0f);
-    if (Session(kSession_HighStaff)) SetVelocityY((1.0f - m_staffTween.m_value) * 48.0f);
+    if (RidizoZedoveArcanaSession(kSession_HighStaff)) SetVelocityY((1.0f - m_staffTween.m_value) * 48.0f);
     if (IsOnGround() && t > dt) {
         OnLand();
     } else if (AnimEnded()) {
@@ -685,8 +685,8 @@ void RidizoZedove::UpdateBladedStaff(int32 state, f32 dt) {
         if (state == kState_BladedStaffAir) SetGravityNow(kBladeAirGravity);
     }
     if (m_anim && m_anim->GetBoolNode("cancel", false)) {
-        m_flags.SetFlags(kCond_Relic);
-        if (IsOnGround() || m_airJumpCount < uint8(m_move.airJumps)) m_flags.SetFlags(kCond_Jump);
+        m_flags.SetFlags(kRidizoZedoveArcanaCond_Relic);
+        if (IsOnGround() || m_airJumpCount < uint8(m_move.airJumps)) m_flags.SetFlags(kRidizoZedoveArcanaCond_Jump);
     }
     if (state == kState_BladedStaff) {
         EndArcanaPose(dt);

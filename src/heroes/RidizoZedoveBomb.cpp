@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr f32 kFrame = 1.0f / 60.0f;
+constexpr f32 kRidizoZedoveBombFrame = 1.0f / 60.0f;
 
 constexpr const char* kKindBundles[] = {"playerDevove/bombCases.anb", "playerDevove/bigBomb.anb",
                                         "playerDevove/smokeBubble.anb", "playerDevove/fishingBomb.anb",
@@ -46,9 +46,9 @@ constexpr const char* kKindBundles[] = {"playerDevove/bombCases.anb", "playerDev
 constexpr const char* kCasingSequences[RidizoZedoveBomb::kComponentCount] = {"bounce", "float", "lob",
                                                                             "orbit", "drop", "wire"};
 constexpr const char* kDropBundle = "playerDevove/bombDrop.anb";
-constexpr const char* kSparklerBundle = "playerDevove/sparkler.anb";
-constexpr const char* kBubbleBundle = "effects/bubbleBurst.anb";
-constexpr int32 kPoofEffect = 0;
+constexpr const char* kRidizoZedoveBombSparklerBundle = "playerDevove/sparkler.anb";
+constexpr const char* kRidizoZedoveBombBubbleBundle = "effects/bubbleBurst.anb";
+constexpr int32 kRidizoZedoveBombPoofEffect = 0;
 
 /// Fuse seconds by casing, for the standard, long and quick fuses (sticky burns as quick).
 constexpr f32 kFuseSeconds[RidizoZedoveBomb::kComponentCount][3] = {
@@ -68,7 +68,7 @@ constexpr int32 kCasingSounds[RidizoZedoveBomb::kComponentCount] = {-1, 552, 554
 constexpr int32 kPaletteDefault = 279;
 constexpr int32 kPalettePowderFirst = 280;
 
-constexpr uint32 kPriority = 5;
+constexpr uint32 kRidizoZedoveBombPriority = 5;
 constexpr f32 kOrbitDepth = -5.5f;
 constexpr f32 kHostileDepth = 2.7f;
 constexpr f32 kFallbackHalf = 0.4f;
@@ -81,7 +81,7 @@ constexpr int32 kFlag_QuickSmoke = 180;
 constexpr int32 kFlag_FastFish = 184;
 constexpr int32 kFlag_WideCross = 175;
 constexpr int32 kFlag_RingBlock = 216;
-constexpr int32 kFlag_ExplosionsHitPlayers = 217;
+constexpr int32 kRidizoZedoveBombFlag_ExplosionsHitPlayers = 217;
 constexpr int32 kFlag_DoubleScale = 220;
 constexpr int32 kFlag_QuadScale = 221;
 
@@ -219,13 +219,13 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
     if (world) {
         if (m_anim->HasNode("world_collision")) {
             m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &m_halfExtents, 0.0f,
-                                                                  kPriority, "world_collision");
+                                                                  kRidizoZedoveBombPriority, "world_collision");
         }
         if (!m_body) {
             tbLog("RidizoZedoveBomb: \"%s\" has no \"world_collision\" box; the bomb takes a box of %.1f\n",
                   kKindBundles[m_kind], kFallbackHalf);
             const tbVector3 bottom(start.x, start.y - m_halfExtents.y, start.z);
-            m_body = tbPhysicsUtils::CreateCharacterBody(bottom, m_halfExtents, world, this, 0.0f, kPriority, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(bottom, m_halfExtents, world, this, 0.0f, kRidizoZedoveBombPriority, false);
         }
     }
     SetPosition(start);
@@ -325,7 +325,7 @@ tbVector3 RidizoZedoveBomb::GetAcceleration() const { return m_body ? m_body->m_
 f32 RidizoZedoveBomb::GetGravity() const { return m_body ? m_body->m_acceleration.y : 0.0f; }
 
 f32 RidizoZedoveBomb::GetTimeToBurst() const {
-    const f32 left = m_fuseTime - kFrame;
+    const f32 left = m_fuseTime - kRidizoZedoveBombFrame;
     return left < 0.4f ? left : 0.4f;
 }
 
@@ -613,7 +613,7 @@ void RidizoZedoveBomb::UpdateFlight(f32 dt) {
         }
         LevelObjectUtil::PlaySound(m_sound, kSound_FloatPop);
         m_anim->PlaySequence("float_popped", -1, 1.0f, true);
-        GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kBubbleBundle, "bubble_burst", 0, false));
+        GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kRidizoZedoveBombBubbleBundle, "bubble_burst", 0, false));
     }
     if (assembled && m_powder == kPowder_Sparkler) UpdateSparks(dt);
     UpdateFlightContacts();
@@ -782,7 +782,7 @@ void RidizoZedoveBomb::UpdateFishRun(f32 dt, bool hop) {
         m_fuseTime -= m_state.GetDeltaTime();
         if (m_fuseTime <= 0.0f || (m_body && m_body->IsTouchingAnyWall())) {
             m_state.SetState(kState_Burst);
-        } else if (m_body && m_body->IsOnGround() && m_state.GetTimeInState() > kFrame) {
+        } else if (m_body && m_body->IsOnGround() && m_state.GetTimeInState() > kRidizoZedoveBombFrame) {
             m_state.SetState(kState_FishRun);
         }
         return;
@@ -896,7 +896,7 @@ void RidizoZedoveBomb::OnAttackLanded(CombatCore* target, uint32 flags) {
 
 void RidizoZedoveBomb::OnBattleOver() {
     if (!LevelObjectUtil::IsBattleScreen(GetEnv())) return;
-    GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kPoofEffect, false));
+    GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kRidizoZedoveBombPoofEffect, false));
     Remove();
 }
 
@@ -921,7 +921,7 @@ Explosion* RidizoZedoveBomb::MakeExplosion(const tbVector3& at, int32 type, f32 
     if (m_groupAttackId == 0) m_groupAttackId = AttackData::NextId();
     r.attackId = m_groupAttackId;
     r.depthOffset = m_anim->GetOffset().z - m_referenceDepth;
-    if (IsFlag(kFlag_ExplosionsHitPlayers)) r.attackMaskAdd |= 2u;
+    if (IsFlag(kRidizoZedoveBombFlag_ExplosionsHitPlayers)) r.attackMaskAdd |= 2u;
     r.scale = GetModifierScale();
     return e;
 }
@@ -1234,7 +1234,7 @@ void RidizoZedoveBomb::FireSparkVolley(bool forced) {
     env->AddActor(new SpakEffect(env, at, facing, 2, 0.0f));
     const f32 sx = forced ? 28.0f : 23.8f, sy = forced ? 24.5f : 20.825f;
     ProjectileParams params;
-    params.anbPath = kSparklerBundle;
+    params.anbPath = kRidizoZedoveBombSparklerBundle;
     params.animName = "Default";
     params.attackMask = 22;
     params.size = tbVector3(0.2f, 0.2f, 0.2f);

@@ -25,14 +25,14 @@ constexpr f32 kSpeedCap = 30.0f;
 constexpr f32 kRunnerStopAge = 0.4f;
 constexpr f32 kRunnerLife = 1.1f;
 constexpr f32 kCrawlerLife = 3.0f;
-constexpr f32 kStuckLimit = 0.25f;
+constexpr f32 kRidizoZedoveTracerStuckLimit = 0.25f;
 constexpr uint8 kMaxBlasts = 2;
 constexpr uint8 kBlastsStopped = 10;
 constexpr f32 kBlastInterval = 0.1166667f;
-constexpr int32 kBlastExplosion = 6;
+constexpr int32 kRidizoZedoveTracerBlastExplosion = 6;
 // A quarter turn a hair short of the exact one, as the tracer has always turned.
 constexpr f32 kTracerQuarterTurn = 1.5707963f;
-constexpr int32 kFlag_ExplosionsHitPlayers = 217;
+constexpr int32 kRidizoZedoveTracerFlag_ExplosionsHitPlayers = 217;
 
 }  // namespace
 
@@ -172,7 +172,7 @@ void RidizoZedoveTracer::Update(float dt) {
     const tbVector3 at = GetPosition();
     if (m_movedOnce && at.x == m_prevPosition.x && at.y == m_prevPosition.y && at.z == m_prevPosition.z) {
         m_stuckTime += dt;
-        if (m_stuckTime > kStuckLimit) {
+        if (m_stuckTime > kRidizoZedoveTracerStuckLimit) {
             if (m_kind == 1) m_blastCount = kBlastsStopped;
             else SetFlag(kFlag_DestroyPending);
         }
@@ -258,7 +258,7 @@ void RidizoZedoveTracer::SpawnBlast() {
         rotation = kPi;
         at = GetPosition() + tbVector3(0.0f, 0.6f, 0.0f);
     }
-    Explosion* blast = Explosion::AddToScreen(GetEnv(), at, kBlastExplosion, 0.0f, m_combat.GetAttackPlayerIndex());
+    Explosion* blast = Explosion::AddToScreen(GetEnv(), at, kRidizoZedoveTracerBlastExplosion, 0.0f, m_combat.GetAttackPlayerIndex());
     if (blast) {
         Explosion::Request& r = blast->GetRequest();
         r.knockback = tbVector3(m_combat.GetAttackData().GetKnockbackDir().x, 0.0f, 0.0f);
@@ -269,7 +269,7 @@ void RidizoZedoveTracer::SpawnBlast() {
         r.depthOffset = m_spriteDepth - 0.7f;
         r.rotation = rotation;
         r.scale = RidizoZedoveBomb::GetModifierScale();
-        if (g_sessionManager.IsFlagSet(kFlag_ExplosionsHitPlayers)) r.attackMaskAdd |= 1u;
+        if (g_sessionManager.IsFlagSet(kRidizoZedoveTracerFlag_ExplosionsHitPlayers)) r.attackMaskAdd |= 1u;
         blast->SetTypeKey(kBlastTypeKey);
     }
     ++m_blastCount;

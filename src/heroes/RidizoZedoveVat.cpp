@@ -20,20 +20,20 @@ constexpr int32 kFlag_BigVat = 176;
 constexpr f32 kBigScale = 2.0f;
 constexpr f32 kBigDrop = 4.8f;
 constexpr f32 kGap = 0.007f;
-constexpr uint32 kPriority = 2;
-constexpr uint32 kCategory = kPhysCategory_Soft;
-constexpr uint32 kCollisionFlags = 0x180;
+constexpr uint32 kRidizoZedoveVatPriority = 2;
+constexpr uint32 kRidizoZedoveVatCategory = kPhysCategory_Soft;
+constexpr uint32 kRidizoZedoveVatCollisionFlags = 0x180;
 constexpr uint32 kLevelBits = kPhysMask_Solid;
 constexpr uint32 kLandedCategory = kPhysCategory_Kill;
-constexpr f32 kFallGravity = -32.0f;
+constexpr f32 kRidizoZedoveVatFallGravity = -32.0f;
 constexpr f32 kFallCap = -14.0f;
 constexpr f32 kIdleSeconds = 0.25f;
-constexpr f32 kShakeStart = 0.1f, kShakeEnd = 0.5f, kShakeStep = 0.1f;
+constexpr f32 kRidizoZedoveVatShakeStart = 0.1f, kRidizoZedoveVatShakeEnd = 0.5f, kRidizoZedoveVatShakeStep = 0.1f;
 constexpr f32 kDropAwaySeconds = 0.25f;
-constexpr f32 kViewMargin = -1.0f;
+constexpr f32 kRidizoZedoveVatViewMargin = -1.0f;
 constexpr f32 kBreakShake = 4.5f, kBreakShakeSeconds = 0.41666666f;
 constexpr int32 kBreakSound = 295;
-constexpr f32 kExplosionDrop = 0.8f;
+constexpr f32 kRidizoZedoveVatExplosionDrop = 0.8f;
 
 }  // namespace
 
@@ -69,12 +69,12 @@ RidizoZedoveVat::RidizoZedoveVat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     const tbVector3 at(spawn.x + kSpawnShiftX, spawn.y, spawn.z);
     SetPosition(at);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(at, m_half, world, this, 0.0f, kPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(at, m_half, world, this, 0.0f, kRidizoZedoveVatPriority, false);
     }
     SetPosition(tbVector3(at.x, at.y + m_half.y + kGap, at.z));
     if (m_body) {
-        m_body->SetCollisionFilter(kCategory, 0);
-        m_body->SetCollisionFlags(kCollisionFlags, 0);
+        m_body->SetCollisionFilter(kRidizoZedoveVatCategory, 0);
+        m_body->SetCollisionFlags(kRidizoZedoveVatCollisionFlags, 0);
         m_body->SetPosition(GetPosition());
         AttachPhysicsComponent(m_body, true);
     }
@@ -101,7 +101,7 @@ bool RidizoZedoveVat::IsBelowView() const {
     if (!camera) return false;
     tbShape view;
     camera->GetViewBounds(view);
-    const f32 bottom = view.GetCenterRef().y - view.GetHalfExtentsRef().y - kViewMargin;
+    const f32 bottom = view.GetCenterRef().y - view.GetHalfExtentsRef().y - kRidizoZedoveVatViewMargin;
     return GetPosition().y - m_half.y - 0.1f < bottom;
 }
 
@@ -117,11 +117,11 @@ void RidizoZedoveVat::OnEnterState() {
             m_shakeOrigin = m_anim->GetOffset();
             break;
         case kState_Fall:
-            if (m_body) m_body->m_acceleration = tbVector3(0.0f, kFallGravity, 0.0f);
+            if (m_body) m_body->m_acceleration = tbVector3(0.0f, kRidizoZedoveVatFallGravity, 0.0f);
             break;
         case kState_DropAway:
             if (m_body) {
-                m_body->m_acceleration = tbVector3(0.0f, kFallGravity, 0.0f);
+                m_body->m_acceleration = tbVector3(0.0f, kRidizoZedoveVatFallGravity, 0.0f);
                 uint32 category = 0, mask = 0;
                 m_body->GetCollisionFilter(category, mask);
                 m_body->SetCollisionFilter(category, mask & ~kLevelBits);
@@ -130,7 +130,7 @@ void RidizoZedoveVat::OnEnterState() {
         case kState_Break: {
             LevelObjectUtil::ShakeCamera(GetEnv(), kBreakShake, kBreakShakeSeconds);
             LevelObjectUtil::PlaySound(m_sound, kBreakSound);
-            const tbVector3 at = GetPosition() - tbVector3(0.0f, kExplosionDrop, 0.0f);
+            const tbVector3 at = GetPosition() - tbVector3(0.0f, kRidizoZedoveVatExplosionDrop, 0.0f);
             if (Explosion* e = Explosion::AddToScreen(GetEnv(), at, kExplosionType, 0.0f, m_combat.GetAttackPlayerIndex())) {
                 Explosion::Request& r = e->GetRequest();
                 r.damage = 1.0f;
@@ -155,11 +155,11 @@ void RidizoZedoveVat::UpdateState() {
             if (t >= kIdleSeconds) m_state.SetState(kState_Shake);
             break;
         case kState_Shake:
-            if (t >= kShakeEnd) {
+            if (t >= kRidizoZedoveVatShakeEnd) {
                 m_anim->SetOffset(m_shakeOrigin);
                 m_state.SetState(kState_Fall);
-            } else if (t >= kShakeStart) {
-                const f32 dx = (m_state.GetUpdateCount() % 10) < 5 ? kShakeStep : -kShakeStep;
+            } else if (t >= kRidizoZedoveVatShakeStart) {
+                const f32 dx = (m_state.GetUpdateCount() % 10) < 5 ? kRidizoZedoveVatShakeStep : -kRidizoZedoveVatShakeStep;
                 m_anim->SetOffset(tbVector3(m_shakeOrigin.x + dx, m_shakeOrigin.y, m_shakeOrigin.z));
             }
             break;

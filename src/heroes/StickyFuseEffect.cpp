@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr uint32 kTweenCurve = 17;
+constexpr uint32 kStickyFuseEffectTweenCurve = 17;
 constexpr f32 kSpin = 7.0f;
 constexpr f32 kClosingSpin = 4.0f;
 constexpr f32 kOrbiterLift = 0.3f;
 constexpr f32 kDepthGap = 8.0f;
-constexpr uint32 kFollowPositionScale = 5;
+constexpr uint32 kStickyFuseEffectFollowPositionScale = 5;
 
 tbAnimComponent* MakeAnim(const char* sequence) {
     tbAnimComponent* anim = new tbAnimComponent(&passWorld);
@@ -28,12 +28,12 @@ tbAnimComponent* MakeAnim(const char* sequence) {
 
 StickyFuseEffect::StickyFuseEffect(const tbTransformComponent* bomb) {
     m_shield = MakeAnim("dizadi");
-    m_shield->SetFollowTarget(bomb, kFollowPositionScale);
+    m_shield->SetFollowTarget(bomb, kStickyFuseEffectFollowPositionScale);
     m_shield->SetOffset(tbVector3(0.0f, 0.0f, kShieldDepth));
     for (tbAnimComponent*& orbiter : m_orbiters) orbiter = MakeAnim("orbiter");
     m_tween.m_begin = 0.0f;
     m_tween.m_change = 1.0f;
-    m_tween.Start(kTweenCurve, kOpenSeconds);
+    m_tween.Start(kStickyFuseEffectTweenCurve, kOpenSeconds);
 }
 
 StickyFuseEffect::~StickyFuseEffect() {
@@ -53,7 +53,7 @@ void StickyFuseEffect::Close() {
         m_tween.m_progress = 1.0f;
         m_tween.m_value = m_tween.m_begin + m_tween.m_change;
     } else {
-        m_tween.Start(kTweenCurve, kCloseSeconds);
+        m_tween.Start(kStickyFuseEffectTweenCurve, kCloseSeconds);
     }
     m_shield->SetVisible(false);
     m_closing = 1;

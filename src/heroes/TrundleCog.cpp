@@ -25,37 +25,37 @@
 
 namespace {
 
-constexpr tbVector3 kBodyHalf(0.8f, 0.8f, 1.0f);
-constexpr tbVector3 kBoxHalf(0.6f, 0.6f, 1.0f);
+constexpr tbVector3 kTrundleCogBodyHalf(0.8f, 0.8f, 1.0f);
+constexpr tbVector3 kTrundleCogBoxHalf(0.6f, 0.6f, 1.0f);
 constexpr tbVector3 kBoxOffset(0.0f, -0.6f, 1.2f);
 constexpr tbVector3 kCartOffset(0.0f, -0.8f, 1.2f);
 constexpr f32 kLowerOnThrow = 0.6f;
-constexpr uint32 kCollisionFlags = 0x8000180u;
+constexpr uint32 kTrundleCogCollisionFlags = 0x8000180u;
 constexpr uint32 kBoxMask = kPhysMask_Solid | kPhysCategory_Kill;
 constexpr uint32 kCartCategory = kPhysCategory_Soft;
-constexpr uint32 kDefence = 4u, kAttack = 6u;
-constexpr uint32 kHeroCategory = kPhysCategory_Player;
-constexpr f32 kHealth = 5.0f;
+constexpr uint32 kTrundleCogDefence = 4u, kTrundleCogAttack = 6u;
+constexpr uint32 kTrundleCogHeroCategory = kPhysCategory_Player;
+constexpr f32 kTrundleCogHealth = 5.0f;
 
 constexpr f32 kThrowSpeedX = 4.0f, kThrowSpeedY = 10.0f;
 constexpr f32 kLandDelay = 0.1f;
 constexpr f32 kRollSpeed = 12.0f;
-constexpr f32 kHopSpeed = 19.0f, kHopDecay = 20.0f, kHopFloor = -18.0f;
+constexpr f32 kTrundleCogHopSpeed = 19.0f, kTrundleCogHopDecay = 20.0f, kTrundleCogHopFloor = -18.0f;
 constexpr f32 kSteadyTime = 0.3f, kTweenDelay = 0.2f;
-constexpr f32 kJitterScale = 0.1f;
-constexpr f32 kShake = 20.0f;
+constexpr f32 kTrundleCogJitterScale = 0.1f;
+constexpr f32 kTrundleCogShake = 20.0f;
 constexpr f32 kStopSeconds = 0.9f;
 constexpr f32 kLiftSpeed = 5.0f, kLiftSeconds = 1.0f, kSettleSeconds = 0.6f;
 constexpr f32 kPoofAhead = 0.2f;
-constexpr f32 kProbeHalf = 0.05f, kProbeGap = 0.01f;
+constexpr f32 kTrundleCogProbeHalf = 0.05f, kTrundleCogProbeGap = 0.01f;
 
-constexpr int32 kSound_Unfold = 332, kSound_Roll = 335, kSound_Stop = 336, kSound_Gone = 242, kSound_Hop = 245;
+constexpr int32 kTrundleCogSound_Unfold = 332, kTrundleCogSound_Roll = 335, kTrundleCogSound_Stop = 336, kTrundleCogSound_Gone = 242, kTrundleCogSound_Hop = 245;
 
-constexpr int32 kRelic = 6;
+constexpr int32 kTrundleCogRelic = 6;
 constexpr int32 kTypeKey_PassThrough = 359;
 constexpr int32 kTypeKey_Crusher = 61;
 constexpr uint32 kCrusherCategory = kPhysCategory_Kill;
-constexpr uint32 kHit_Killed = 0x200u;
+constexpr uint32 kTrundleCogHit_Killed = 0x200u;
 
 const AttackDef kBoxAttack = {1.0f, 250.0f, {0.5f, 0.5f, 0.0f}, 0, 2, 0.0f, 1.0f, 0};
 const AttackDef kCartAttack = {2.0f, 50.0f, {0.5f, 0.5f, 0.0f}, 0, 11, 0.0f, 1.0f, 0};
@@ -78,13 +78,13 @@ TrundleCog::TrundleCog(tbEnv* env, const tbVector3& position, f32 direction, int
 
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kBodyHalf, world, this, 1.0f, 0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(position, kTrundleCogBodyHalf, world, this, 1.0f, 0, false);
     }
     if (m_body) {
         m_body->SetCollisionFilter(0, 0);
-        m_body->SetCollisionFlags(kCollisionFlags, 0);
+        m_body->SetCollisionFlags(kTrundleCogCollisionFlags, 0);
         // The closed box is smaller than the cart it unfolds into.
-        m_body->SetBoxSize(kBoxHalf);
+        m_body->SetBoxSize(kTrundleCogBoxHalf);
         m_body->SetMaskBits(kBoxMask);
         m_body->SetContactListener(this);
         m_body->SetFixedRotation(true);
@@ -93,7 +93,7 @@ TrundleCog::TrundleCog(tbEnv* env, const tbVector3& position, f32 direction, int
     SetPosition(position - tbVector3(0.0f, kLowerOnThrow, 0.0f));
     if (m_body) m_body->SetPosition(GetPosition());
 
-    m_combat.Init(env, m_pAnim, kHealth, kDefence, kAttack);
+    m_combat.Init(env, m_pAnim, kTrundleCogHealth, kTrundleCogDefence, kTrundleCogAttack);
     m_combat.SetOwnerEntity(this);
     m_combat.SetAttack(kBoxAttack);
     m_combat.SetAttackPlayerIndex(attackOwner);
@@ -135,9 +135,9 @@ bool TrundleCog::IsBlocked(f32 x, f32 y, uint32 mask) const {
     if (!world || !m_body) return false;
     const tbVector3 half = m_body->GetHalfExtents();
     // Clear of the body's own skin, which reaches its reported half extents.
-    const f32 out = kProbeHalf + kProbeGap;
+    const f32 out = kTrundleCogProbeHalf + kTrundleCogProbeGap;
     const tbVector3 centre = m_body->GetPosition() + tbVector3(x * (half.x + out), y * (half.y + out), 0.0f);
-    const tbShape probe(centre, x != 0.0f ? kProbeHalf : half.x * 0.5f, y != 0.0f ? kProbeHalf : half.y * 0.5f, 1.0f);
+    const tbShape probe(centre, x != 0.0f ? kTrundleCogProbeHalf : half.x * 0.5f, y != 0.0f ? kTrundleCogProbeHalf : half.y * 0.5f, 1.0f);
     return world->QueryShape(probe, mask, 0u, false, 0u);
 }
 
@@ -170,7 +170,7 @@ void TrundleCog::OnEnterState() {
                 tbVector3 v = m_body->GetVelocity();
                 v.x = 0.0f;
                 m_body->SetVelocity(v);
-                m_body->SetBoxSize(kBodyHalf);
+                m_body->SetBoxSize(kTrundleCogBodyHalf);
                 m_body->SetFixedRotation(true);
                 m_body->SetCollisionFilter(0, kWallMask);
             }
@@ -187,34 +187,34 @@ void TrundleCog::OnEnterState() {
                 poof->AddLightningFlash();
                 env->AddActor(poof, true);
             }
-            LevelObjectUtil::PlaySound(m_sound, kSound_Unfold);
+            LevelObjectUtil::PlaySound(m_sound, kTrundleCogSound_Unfold);
             break;
         }
         case kState_Waiting:
             m_pAnim->PlaySequence("move", -1, 0.0f, false);
-            m_combat.SetDefenseMask(kDefence);
+            m_combat.SetDefenseMask(kTrundleCogDefence);
             if (m_body) m_body->SetCollisionFilter(kCartCategory, kWallMask);
             break;
         case kState_Rolling:
             m_pAnim->PlaySequence("move", -1, 1.0f, true);
-            LevelObjectUtil::PlaySound(m_sound, kSound_Roll);
+            LevelObjectUtil::PlaySound(m_sound, kTrundleCogSound_Roll);
             m_combat.SetAttackEnabled(true);
             m_tween.m_begin = 0.0f;
             m_tween.m_change = 1.0f;
             m_tween.Start(kTweenCurve_InQuad, 0.5f);
             m_combat.SetDefenseMask(0);
             m_combat.SetAttack(kCartAttack);
-            m_shakeMagnitude = kShake;
+            m_shakeMagnitude = kTrundleCogShake;
             break;
         case kState_Stopped:
-            LevelObjectUtil::PlaySound(m_sound, kSound_Stop);
+            LevelObjectUtil::PlaySound(m_sound, kTrundleCogSound_Stop);
             if (m_body) {
                 m_body->SetVelocity(tbVector3());
                 m_body->m_acceleration = tbVector3();
             }
-            m_shakeMagnitude = kShake;
+            m_shakeMagnitude = kTrundleCogShake;
             break;
-        case kState_Lifted: LevelObjectUtil::PlaySound(m_sound, kSound_Stop); break;
+        case kState_Lifted: LevelObjectUtil::PlaySound(m_sound, kTrundleCogSound_Stop); break;
         case kState_Settling:
             if (m_body) {
                 m_body->SetVelocity(tbVector3());
@@ -223,7 +223,7 @@ void TrundleCog::OnEnterState() {
             m_pAnim->SetFrameElapsed(0.0f);
             break;
         case kState_Gone:
-            LevelObjectUtil::PlaySound(m_sound, kSound_Gone);
+            LevelObjectUtil::PlaySound(m_sound, kTrundleCogSound_Gone);
             m_combat.GetAttackData().SetFlags(0);
             if (tbEnv* env = GetEnv()) {
                 auto* puff = new AnimEffect(env, GetPosition(), 0, !IsFacingRight());
@@ -255,7 +255,7 @@ void TrundleCog::UpdateState() {
         case kState_Waiting: {
             if (t > kWaitSeconds || IsPinched() || CoopDialogueRuns()) {
                 m_state.SetState(kState_Gone);
-            } else if (m_body && ((m_body->GetCeilingCategories() & kHeroCategory) || IsBlocked(0.0f, 1.0f, kHeroCategory))) {
+            } else if (m_body && ((m_body->GetCeilingCategories() & kTrundleCogHeroCategory) || IsBlocked(0.0f, 1.0f, kTrundleCogHeroCategory))) {
                 // Stepped on.
                 m_state.SetState(kState_Rolling);
             }
@@ -269,20 +269,20 @@ void TrundleCog::UpdateState() {
             if (t < kSteadyTime) {
                 m_pAnim->SetOffset(m_baseOffset);
             } else {
-                Jitter(kJitterScale);
+                Jitter(kTrundleCogJitterScale);
             }
             if (t >= kTweenDelay) m_tween.Update(dt);
             if (!ground && m_body && m_body->WasOnGround() && !m_hop) {
                 // Off a ledge: a little hop before the fall.
-                LevelObjectUtil::PlaySound(m_sound, kSound_Hop);
+                LevelObjectUtil::PlaySound(m_sound, kTrundleCogSound_Hop);
                 m_hop = true;
-                m_speedY = kHopSpeed;
+                m_speedY = kTrundleCogHopSpeed;
             }
             if (ground) {
                 m_hop = false;
                 m_speedY = 0.0f;
             } else {
-                m_speedY = std::fmax(kHopFloor, m_speedY - kHopDecay * dt);
+                m_speedY = std::fmax(kTrundleCogHopFloor, m_speedY - kTrundleCogHopDecay * dt);
             }
             if (m_body) {
                 m_body->SetVelocity(tbVector3(0.0f, m_speedY, 0.0f));
@@ -293,7 +293,7 @@ void TrundleCog::UpdateState() {
             break;
         }
         case kState_Stopped:
-            Jitter(kJitterScale);
+            Jitter(kTrundleCogJitterScale);
             if (t > kStopSeconds) {
                 m_pAnim->SetOffset(m_baseOffset);
                 m_state.SetState(kState_Gone);
@@ -330,8 +330,8 @@ void TrundleCog::OnDamaged(const AttackData&) {
 }
 
 void TrundleCog::OnAttackLanded(CombatCore* target, uint32 flags) {
-    if (flags & kHit_Killed) {
-        SubWeaponUtil::MarkSubWeaponKill(kRelic);
+    if (flags & kTrundleCogHit_Killed) {
+        SubWeaponUtil::MarkSubWeaponKill(kTrundleCogRelic);
         if (m_state.GetState() == kState_Rolling && m_rollKills < 255) {
             ++m_rollKills;
             if (m_rollKills == 5 && tbAchievements::Exists()) {

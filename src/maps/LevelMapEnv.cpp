@@ -63,16 +63,16 @@ namespace {
 
 using namespace LevelMapTables;
 
-constexpr int32 kDemoModeFlag = 233;
-constexpr int32 kNoEncountersFlag = 95;
-constexpr uint32 kHeroFirst = 0;
-constexpr uint32 kHeroAlchemist = 1;
-constexpr uint32 kHeroReaper = 2;
+constexpr int32 kLevelMapEnvDemoModeFlag = 233;
+constexpr int32 kLevelMapEnvNoEncountersFlag = 95;
+constexpr uint32 kLevelMapEnvHeroFirst = 0;
+constexpr uint32 kLevelMapEnvHeroAlchemist = 1;
+constexpr uint32 kLevelMapEnvHeroReaper = 2;
 constexpr int32 kMapSpawnType = 46;
-constexpr uint32 kHiddenPersist = 13;
-constexpr int32 kReturnNone = 0, kReturnWon = 1, kReturnLost = 2;
+constexpr uint32 kLevelMapEnvHiddenPersist = 13;
+constexpr int32 kLevelMapEnvReturnNone = 0, kLevelMapEnvReturnWon = 1, kLevelMapEnvReturnLost = 2;
 constexpr uint32 kLostInEncounterBit = 0x40;
-constexpr uint32 kActionInEncounter = 1;
+constexpr uint32 kLevelMapEnvActionInEncounter = 1;
 constexpr uint32 kActionAlchemistLost = 2;
 constexpr int32 kAlchemyLabPoint = 28;
 constexpr uint32 kRevealNothing = 0x800000;
@@ -85,38 +85,38 @@ constexpr int32 kReplayStates[] = {GAMESTATE_RELIC_1, GAMESTATE_RELIC_2, GAMESTA
 constexpr int32 kEnterableEventStates[] = {115, 118, 119, 120, 132, 133, 134};
 constexpr int32 kBattleSetupState = 144;
 constexpr int32 kFortState = 143;
-constexpr int32 kNotifyBattle = 1;
-const tbVector3 kNotifyOffset(0.0f, 2.9f, -10.0f);
+constexpr int32 kLevelMapEnvNotifyBattle = 1;
+const tbVector3 kLevelMapEnvNotifyOffset(0.0f, 2.9f, -10.0f);
 constexpr f32 kSaveHold = 0.5f;
-constexpr f32 kRevealPause = 0.1f;
-constexpr f32 kAlertAt = 0.4f, kStepsAt = 0.8f;
-constexpr f32 kClashTime = 1.0f, kLostTime = 1.0f;
+constexpr f32 kLevelMapEnvRevealPause = 0.1f;
+constexpr f32 kLevelMapEnvAlertAt = 0.4f, kLevelMapEnvStepsAt = 0.8f;
+constexpr f32 kLevelMapEnvClashTime = 1.0f, kLevelMapEnvLostTime = 1.0f;
 constexpr f32 kPanSoundTo = 0.25f, kPanSoundBack = 1.0f;
-constexpr f32 kSplineReach = 5.0f;
-constexpr f32 kSavedReach = 1.5f;
+constexpr f32 kLevelMapEnvSplineReach = 5.0f;
+constexpr f32 kLevelMapEnvSavedReach = 1.5f;
 constexpr f32 kCoverTwoLead = 1.6f;
-constexpr int32 kPauseContextMap = 1;
+constexpr int32 kLevelMapEnvPauseContextMap = 1;
 constexpr int32 kHintClosed = 11, kHintTotals = 12;
 constexpr f32 kSubtitleRaise = 0.5f;
 constexpr f32 kSubtitleWidth = 19.2f;
 constexpr f32 kSubtitleSpacing = 0.1f;
 constexpr f32 kFrenchLabShift = 0.2f;
-constexpr int32 kMusicScene = 2;
+constexpr int32 kLevelMapEnvMusicScene = 2;
 const tbVector3 kHintPlace(14.4f, -6.4f, 0.0f);
-const tbVector3 kHealthPlace(-14.0f, -9.0f, 0.0f);
-constexpr const char* kHudBundle = "HUD/HUD.anb";
-constexpr int32 kHudCopies = 25;
+const tbVector3 kLevelMapEnvHealthPlace(-14.0f, -9.0f, 0.0f);
+constexpr const char* kLevelMapEnvHudBundle = "HUD/HUD.anb";
+constexpr int32 kLevelMapEnvHudCopies = 25;
 constexpr int32 kDemoMaxHealth = 14;
-constexpr uint32 kTitleAlign = 10, kSubtitleAlign = 82, kMoneyAlign = 9;
-const tbVector3 kHeroPortraitPlace(-17.6f, -9.6f, -0.0f);
+constexpr uint32 kLevelMapEnvTitleAlign = 10, kLevelMapEnvSubtitleAlign = 82, kLevelMapEnvMoneyAlign = 9;
+const tbVector3 kLevelMapEnvHeroPortraitPlace(-17.6f, -9.6f, -0.0f);
 const tbVector3 kBossPortraitPlace(17.6f, -9.6f, -0.0f);
 // Layout items of the HUD row, by id.
-constexpr uint32 kItem_MoneyIcon = 3, kItem_Money = 4, kItem_Meal = 5, kItem_Scroll = 6;
+constexpr uint32 kLevelMapEnvItem_MoneyIcon = 3, kLevelMapEnvItem_Money = 4, kLevelMapEnvItem_Meal = 5, kLevelMapEnvItem_Scroll = 6;
 constexpr f32 kAlchemistMoneyDrop = -0.6f;
-constexpr const char* kCoinFont = "fonts/pressStart_8.fnt";
+constexpr const char* kLevelMapEnvCoinFont = "fonts/pressStart_8.fnt";
 constexpr const char* kCoinIcon = "devoveProfileCoin";
-const tbVector3 kCoinTextPlace(-13.3f, -10.0f, 1.0f);
-const tbVector3 kCoinIconPlace(-13.7f, -10.3f, 0.0f);
+const tbVector3 kLevelMapEnvCoinTextPlace(-13.3f, -10.0f, 1.0f);
+const tbVector3 kLevelMapEnvCoinIconPlace(-13.7f, -10.3f, 0.0f);
 constexpr uint32 kCoinTextColour = 0xFFFFFFFFu;
 // The ticket icons flash between two palettes, half a second each.
 constexpr int32 kFlashFrames = 60, kFlashOnFrames = 30;
@@ -124,10 +124,10 @@ constexpr int32 kMealPaletteOn = 157, kMealPaletteOff = 156;
 constexpr int32 kScrollPaletteOn = 154, kScrollPaletteOff = 151;
 constexpr int32 kMealTicketCount = 6;
 /// The marker's palette entry the controllers light up in.
-constexpr int32 kLightColourEntry = 4;
+constexpr int32 kLevelMapEnvLightColourEntry = 4;
 constexpr uint32 kWhiteLight = 0xFFFFFFFFu;
 
-bool Demo() { return g_sessionManager.IsFlagSet(kDemoModeFlag); }
+bool Demo() { return g_sessionManager.IsFlagSet(kLevelMapEnvDemoModeFlag); }
 
 template <size_t N>
 bool OneOf(int32 value, const int32 (&set)[N]) {
@@ -145,7 +145,7 @@ uint32 NodeKeyHash(int32 counter) {
     return tbHash::HashString(name);
 }
 
-tbTextComponent* TextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
+tbTextComponent* LevelMapEnvTextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
 tbAnimComponent* AnimOf(tbMenuItem* item) { return item ? item->FindComponent<tbAnimComponent>() : nullptr; }
 
 /// The first meal ticket collected and not yet turned in (0 to 5), or 6 when none waits.
@@ -184,7 +184,7 @@ LevelMapEnv::LevelMapEnv() {
     ChooseFirstState();
 
     // 9. The alchemist meets the knight where he stands.
-    if (g_saveSlot.uPlayerType == kHeroAlchemist) {
+    if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist) {
         for (MapEncounterTypeRow& row : m_encounterTypes) {
             if (row.bit != kLostInEncounterBit) continue;
             row.progressMask = 324;
@@ -209,7 +209,7 @@ LevelMapEnv::LevelMapEnv() {
     m_spawnManager = new tbSpawnManager(this);
     m_spawnManager->Setup(*GetLevel());
     const_cast<tbList&>(m_spawnManager->GetSpawnPoints()).ForEach<tbSpawnPoint>([](tbSpawnPoint* point) {
-        if (point->GetType() != uint32(kMapSpawnType)) point->SetPersistMode(kHiddenPersist);
+        if (point->GetType() != uint32(kMapSpawnType)) point->SetPersistMode(kLevelMapEnvHiddenPersist);
     });
     AddComponent(m_spawnManager, true);
     if (AssetManager::Exists()) AssetManager::GetInstance()->PreloadLevelAssets(this, *m_spawnManager, kPak);
@@ -233,12 +233,12 @@ LevelMapEnv::LevelMapEnv() {
         m_stateMachine.SetState(kState_RevealPause);
     }
 
-    m_pauseMenu = new PauseMenu(kPauseContextMap, false);
+    m_pauseMenu = new PauseMenu(kLevelMapEnvPauseContextMap, false);
     m_pauseMenu->SetFlag(false);
     AddComponent(m_pauseMenu, true);
     m_language = tbPlatform::GetInstance().GetLanguage();
     static bool s_figlinkSaid = false;
-    if (g_saveSlot.uPlayerType == kHeroFirst && !Demo())
+    if (g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && !Demo())
         tbLogOnce(s_figlinkSaid, "LevelMapEnv: the co-op and figure corner hint is not shown on the map yet\n");
 
     // 26. Where the visit starts.
@@ -254,8 +254,8 @@ LevelMapEnv::~LevelMapEnv() {
     DialogueManager::GetInstance().Stop();
     if (tbSoundManager::GetInstance().IsInitialised()) {
         tbSoundManager& sound = tbSoundManager::GetInstance();
-        if (kMusicScene < sound.GetSceneCount()) {
-            tbSoundScene* scene = sound.GetScene(kMusicScene);
+        if (kLevelMapEnvMusicScene < sound.GetSceneCount()) {
+            tbSoundScene* scene = sound.GetScene(kLevelMapEnvMusicScene);
             scene->SetPaused(false);
             scene->StopAll(false);
         }
@@ -295,13 +295,13 @@ void LevelMapEnv::ApplyMilestones() {
 
 void LevelMapEnv::ApplyLoadFixes(int32 previousGameState) {
     const bool fromFileSelect = previousGameState == GAMESTATE_MENU_FILE_SELECT;
-    if (g_saveSlot.uMapActionState == kActionInEncounter && fromFileSelect && m_previousNode != 0) {
+    if (g_saveSlot.uMapActionState == kLevelMapEnvActionInEncounter && fromFileSelect && m_previousNode != 0) {
         // A save made on the way into an encounter puts the hero back where he came from.
         const uint32 current = g_saveSlot.uCurrentMapNode;
         g_saveSlot.uCurrentMapNode = m_previousNode;
         m_previousNode = current;
     }
-    if (g_saveSlot.uPlayerType == kHeroAlchemist && g_saveSlot.uMapActionState == kActionAlchemistLost) {
+    if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && g_saveSlot.uMapActionState == kActionAlchemistLost) {
         g_saveSlot.uMapEncounterFlags |= kLostInEncounterBit;
         for (int32 i = 0; i < kMaxEncounters; ++i) {
             const uint32 type = g_saveSlot.rEncounterIndex[i];
@@ -311,7 +311,7 @@ void LevelMapEnv::ApplyLoadFixes(int32 previousGameState) {
             break;
         }
     }
-    if (fromFileSelect && g_saveSlot.uPlayerType <= kHeroAlchemist && m_previousNode == NodeKeyHash(kAlchemyLabPoint) &&
+    if (fromFileSelect && g_saveSlot.uPlayerType <= kLevelMapEnvHeroAlchemist && m_previousNode == NodeKeyHash(kAlchemyLabPoint) &&
         g_saveSlot.uCurrentMapNode == NameHash("alchemylab")) {
         m_previousNode = NameHash("midBlock");
     }
@@ -321,9 +321,9 @@ void LevelMapEnv::ApplyLoadFixes(int32 previousGameState) {
 int32 LevelMapEnv::ChooseFirstState() {
     const StageResultRecord& record = g_sessionManager.GetStageResult();
     int32 state = kState_EncounterTurn;
-    if (record.m_kind == kReturnLost) {
+    if (record.m_kind == kLevelMapEnvReturnLost) {
         state = kState_EncounterLost;
-    } else if (record.m_kind == kReturnWon) {
+    } else if (record.m_kind == kLevelMapEnvReturnWon) {
         const int32 row = record.m_mapNode;
         if (row >= 0 && row < kEncounterTypeCount) g_saveSlot.uMapEncounterFlags |= m_encounterTypes[row].bit;
         const int32 last = g_sessionManager.GetLevelState().m_levelId;
@@ -350,15 +350,15 @@ void LevelMapEnv::CreateCamera() {
 void LevelMapEnv::CreatePanel() {
     // A layout item that is missing leaves its part of the panel out.
     if (tbMenuItem* title = m_menu->FindItemByName("levelName")) {
-        m_titleText = TextOf(title);
-        if (m_titleText) m_titleText->SetAlignFlags(kTitleAlign);
+        m_titleText = LevelMapEnvTextOf(title);
+        if (m_titleText) m_titleText->SetAlignFlags(kLevelMapEnvTitleAlign);
         m_titlePosition = title->GetVisualPosition();
     }
     if (tbMenuItem* boss = m_menu->FindItemByName("bossName")) {
-        m_subtitleText = TextOf(boss);
+        m_subtitleText = LevelMapEnvTextOf(boss);
         m_menu->MoveItemVisual(boss->GetId(), tbVector3(0.0f, kSubtitleRaise, 0.0f));
         if (m_subtitleText) {
-            m_subtitleText->SetAlignFlags(kSubtitleAlign);
+            m_subtitleText->SetAlignFlags(kLevelMapEnvSubtitleAlign);
             m_subtitleText->SetSpacing(kSubtitleSpacing);
             m_subtitleText->SetBox(true, kSubtitleWidth, 0.0f, nullptr);
         }
@@ -372,18 +372,18 @@ void LevelMapEnv::CreatePanel() {
     DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
     CreatePortraits();
     // The health row: the hero's largest health (the demo's is fixed), drawn full.
-    if (tbFileReader::IsAvailable(kHudBundle)) {
-        m_hudIcons = new tbAnimInstanced(kHudBundle, kHudCopies, 0, false, false);
+    if (tbFileReader::IsAvailable(kLevelMapEnvHudBundle)) {
+        m_hudIcons = new tbAnimInstanced(kLevelMapEnvHudBundle, kLevelMapEnvHudCopies, 0, false, false);
         m_hudIcons->SetRenderPass(&passScreenOverlay);
         m_hudIcons->SetVisible(true);
         AddComponent(m_hudIcons, true);
     }
     const int32 maxHealth = Demo() ? kDemoMaxHealth : int32(HeroTypeDefs::GetStartMaxHealth());
-    m_healthRow = new HealthHUD(m_hudIcons, kHealthPlace.x, kHealthPlace.y, kHealthPlace.z, maxHealth,
+    m_healthRow = new HealthHUD(m_hudIcons, kLevelMapEnvHealthPlace.x, kLevelMapEnvHealthPlace.y, kLevelMapEnvHealthPlace.z, maxHealth,
                                 HealthHUD::kKind_Player, nullptr, true);
     m_healthRow->SetBubblesVisible(true);
     // The alchemist's tonics add bubbles of their own after the plain ones.
-    if (g_saveSlot.uPlayerType == kHeroAlchemist) m_healthRow->SetBonusCount(int32(g_saveSlot.uPlayerHealthSpecial) * 2, false);
+    if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist) m_healthRow->SetBonusCount(int32(g_saveSlot.uPlayerHealthSpecial) * 2, false);
     AddComponent(m_healthRow, true);
     CreateCounters();
 }
@@ -394,9 +394,9 @@ void LevelMapEnv::CreatePortraits() {
     const char* file = DialogueManager::GetInstance().GetHeroPortrait(false, false, -1);
     if (IsBlankFile(file)) {
         m_heroPortrait = new tbAnimComponent(&passMenu);
-        m_heroPortrait->SetPosition(kHeroPortraitPlace);
+        m_heroPortrait->SetPosition(kLevelMapEnvHeroPortraitPlace);
     } else {
-        m_heroPortrait = MenuAnim::Make(&passMenu, file, DialogueManager::kPortraitSequence, kHeroPortraitPlace);
+        m_heroPortrait = MenuAnim::Make(&passMenu, file, DialogueManager::kPortraitSequence, kLevelMapEnvHeroPortraitPlace);
     }
     if (HeroTypeDefs::HasArmorPalette(heroType, g_saveSlot.uPlayerArmor))
         MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(heroType, g_saveSlot.uPlayerArmor, 0, false, -1));
@@ -428,36 +428,36 @@ void LevelMapEnv::ShowBossPortrait(const char* file) {
 }
 
 void LevelMapEnv::CreateCounters() {
-    const bool alchemist = g_saveSlot.uPlayerType == kHeroAlchemist;
-    if (tbMenuItem* money = m_menu->FindItemById(kItem_Money)) {
-        m_moneyText = TextOf(money);
+    const bool alchemist = g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist;
+    if (tbMenuItem* money = m_menu->FindItemById(kLevelMapEnvItem_Money)) {
+        m_moneyText = LevelMapEnvTextOf(money);
         if (m_moneyText) {
-            m_moneyText->SetAlignFlags(kMoneyAlign);
+            m_moneyText->SetAlignFlags(kLevelMapEnvMoneyAlign);
             m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
         }
-        if (alchemist) m_menu->MoveItemVisual(kItem_Money, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
+        if (alchemist) m_menu->MoveItemVisual(kLevelMapEnvItem_Money, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
     }
-    if (alchemist && m_menu->FindItemById(kItem_MoneyIcon))
-        m_menu->MoveItemVisual(kItem_MoneyIcon, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
+    if (alchemist && m_menu->FindItemById(kLevelMapEnvItem_MoneyIcon))
+        m_menu->MoveItemVisual(kLevelMapEnvItem_MoneyIcon, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
     // The ticket icons show only while something waits to be turned in.
-    if (tbMenuItem* meal = m_menu->FindItemById(kItem_Meal)) {
+    if (tbMenuItem* meal = m_menu->FindItemById(kLevelMapEnvItem_Meal)) {
         m_mealIcon = AnimOf(meal);
-        const bool pending = g_saveSlot.uPlayerType == kHeroFirst && FirstPendingMealTicket(g_saveSlot) < kMealTicketCount;
+        const bool pending = g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && FirstPendingMealTicket(g_saveSlot) < kMealTicketCount;
         if (!pending) meal->SetVisible(false, true, false);
     }
-    if (tbMenuItem* scroll = m_menu->FindItemById(kItem_Scroll)) {
+    if (tbMenuItem* scroll = m_menu->FindItemById(kLevelMapEnvItem_Scroll)) {
         m_scrollIcon = AnimOf(scroll);
         if (g_saveSlot.CountSongScrollsToTurnIn() == 0) scroll->SetVisible(false, true, false);
     }
     if (!alchemist) return;
     m_coinText = new tbTextComponent();
-    m_coinText->Init(&passMenu, kCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr, kMoneyAlign, 1.0f, 1.0f, 1.0f, 0,
+    m_coinText->Init(&passMenu, kLevelMapEnvCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr, kLevelMapEnvMoneyAlign, 1.0f, 1.0f, 1.0f, 0,
                      0, false, 0);
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
-    m_coinText->SetPosition(kCoinTextPlace);
+    m_coinText->SetPosition(kLevelMapEnvCoinTextPlace);
     m_coinText->SetVisible(true);
     AddComponent(m_coinText, true);
-    m_coinIcon = MenuAnim::Make(&passMenu, kHudBundle, kCoinIcon, kCoinIconPlace);
+    m_coinIcon = MenuAnim::Make(&passMenu, kLevelMapEnvHudBundle, kCoinIcon, kLevelMapEnvCoinIconPlace);
     m_coinIcon->SetVisible(true);
     AddComponent(m_coinIcon, true);
 }
@@ -495,7 +495,7 @@ MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
     marker->SetDepth(m_nodeDepth);
     AddActor(marker);
     uint32 light = kWhiteLight;
-    if (PaletteManager::Exists() && palette >= 0) light = PaletteManager::GetInstance()->GetColor(palette, kLightColourEntry);
+    if (PaletteManager::Exists() && palette >= 0) light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapEnvLightColourEntry);
     ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
     return marker;
 }
@@ -583,8 +583,8 @@ void LevelMapEnv::SetupPaths(const std::vector<uint32>& splineGroups) {
         if (milestone == MapNodeGraph::kMilestone_Hidden) continue;
         const tbVector3 start = spline->GetPointAtValue(0.0f);
         const tbVector3 end = spline->GetPointAtValue(1.0f);
-        MapNode* from = FindNearestNode(tbVector3(start.x, start.y, MapNode::kNodeZ), kSplineReach);
-        MapNode* to = FindNearestNode(tbVector3(end.x, end.y, MapNode::kNodeZ), kSplineReach);
+        MapNode* from = FindNearestNode(tbVector3(start.x, start.y, MapNode::kNodeZ), kLevelMapEnvSplineReach);
+        MapNode* to = FindNearestNode(tbVector3(end.x, end.y, MapNode::kNodeZ), kLevelMapEnvSplineReach);
         if (!from || !to || from == to) continue;
         const tbVector3 a = from->GetPosition();
         const tbVector3 b = to->GetPosition();
@@ -676,7 +676,7 @@ void LevelMapEnv::StageCloud() {
 }
 
 void LevelMapEnv::SetupEncounters() {
-    if (g_sessionManager.IsFlagSet(kNoEncountersFlag)) return;
+    if (g_sessionManager.IsFlagSet(kLevelMapEnvNoEncountersFlag)) return;
     MapSavedEncounter saved[kMaxEncounters];
     for (int32 i = 0; i < kMaxEncounters; ++i) {
         saved[i].type = int32(g_saveSlot.rEncounterIndex[i]);
@@ -692,7 +692,7 @@ void LevelMapEnv::SetupEncounters() {
         encounter->SetDepth(m_nodeDepth);
         AddActor(encounter);
         m_encounters.PushBack(&encounter->GetListNode());
-        if (MapNode* node = FindNearestNode(tbVector3(e.position.x, e.position.y, MapNode::kNodeZ), kSavedReach))
+        if (MapNode* node = FindNearestNode(tbVector3(e.position.x, e.position.y, MapNode::kNodeZ), kLevelMapEnvSavedReach))
             node->SetEncounterBlocked(true);
         if (e.isNew) {
             encounter->SetStateHidden();
@@ -838,14 +838,14 @@ void LevelMapEnv::OnSelectAction(uint32 key) {
     if (row.gameState == GAMESTATE_MENU_LEVELMAP || tbGameFlow::IsChangingState()) return;
     if (Demo() && node->GetState() == MapNode::kState_Plain) return;
     if ((m_progressLow & row.progressBit) && row.kind != kNodeKind_Stage) {
-        const bool replay = g_saveSlot.uPlayerType == kHeroAlchemist && OneOf(row.gameState, kReplayStates);
+        const bool replay = g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && OneOf(row.gameState, kReplayStates);
         if (!replay) {
             Play(kSound_Refused, MenuSound::kScene_Interface);
             return;
         }
     }
     Play(kSound_Enter, MenuSound::kScene_Interface);
-    g_sessionManager.GetStageResult().m_kind = kReturnNone;
+    g_sessionManager.GetStageResult().m_kind = kLevelMapEnvReturnNone;
     g_sessionManager.RefCheckpoint().m_levelId = GAMESTATE_BLANK;
     if (m_hintPrompt) m_hintPrompt->SetVisible(false);
     int32 state = row.gameState;
@@ -886,7 +886,7 @@ void LevelMapEnv::UpdateInfoPanel() {
         if (m_titleText) {
             m_titleText->SetText(m_menu->GetText(GetNodeTitleKey(t)));
             tbVector3 place = m_titlePosition;
-            if (g_saveSlot.uPlayerType == kHeroAlchemist && row.gameState == GAMESTATE_ARMORER &&
+            if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && row.gameState == GAMESTATE_ARMORER &&
                 tbPlatform::GetInstance().GetLanguage() == 1)
                 place.x += kFrenchLabShift;
             if (tbMenuItem* title = m_menu->FindItemByName("levelName")) m_menu->SetItemVisualPosition(title->GetId(), place);
@@ -895,7 +895,7 @@ void LevelMapEnv::UpdateInfoPanel() {
             m_subtitleText->SetVisible(true);
             const bool clear = s == 2 || s == 3;
             const char* text = clear ? m_menu->GetText("map_clear") : BodySwap::ApplyPronouns(m_menu->GetText(row.bossKey));
-            if (g_saveSlot.uPlayerType == kHeroAlchemist) {
+            if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist) {
                 if (row.gameState == GAMESTATE_ALCHEMY_LAB && s == 1) text = "";
                 MapNode* selected = GetSelectedNode();
                 const MapGraphNode* g = selected && m_graph ? m_graph->FindNode(selected->GetKey()) : nullptr;
@@ -906,11 +906,11 @@ void LevelMapEnv::UpdateInfoPanel() {
         }
         if (m_itemTotals) m_itemTotals->SetStage(row.gameState);
         ShowBossPortrait(s == MapNode::kState_StageCleared ? nullptr : row.portraitFile);
-        if (g_saveSlot.uPlayerType == kHeroAlchemist && row.gameState == GAMESTATE_ALCHEMY_LAB && s == 1)
+        if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && row.gameState == GAMESTATE_ALCHEMY_LAB && s == 1)
             ShowBossPortrait(nullptr);
     }
     if (Demo()) m_infoEnterable = false;
-    (void)kHeroReaper;
+    (void)kLevelMapEnvHeroReaper;
 }
 
 // ---- states -------------------------------------------------------------------------------
@@ -943,7 +943,7 @@ void LevelMapEnv::OnEnterState() {
             m_pauseSeen = false;
             if (left == kState_Save) {
                 const bool allClear = AllIn(uint32(g_saveSlot.uProgressFlags), kAllStages);
-                Play(allClear ? kSound_MapMusicAllClear : kSound_MapMusic, kMusicScene);
+                Play(allClear ? kSound_MapMusicAllClear : kSound_MapMusic, kLevelMapEnvMusicScene);
             }
             break;
         case kState_EncounterTurn: m_stepsSounded = false; break;
@@ -983,13 +983,13 @@ void LevelMapEnv::OnEnterState() {
             if (!m_touchedEncounter) break;
             tbVector3 group;
             GetMarkerGroupPosition(group);
-            AddActor(new MapNotifyIcon(this, group + kNotifyOffset, kNotifyBattle));
+            AddActor(new MapNotifyIcon(this, group + kLevelMapEnvNotifyOffset, kLevelMapEnvNotifyBattle));
             m_touchedEncounter->SetStateClash();
             for (int32 i = 0; i < m_playerCount; ++i) {
                 if (m_markers[i]) m_markers[i]->SetStateClash();
             }
             StageResultRecord& record = g_sessionManager.GetStageResult();
-            record.m_kind = kReturnLost;
+            record.m_kind = kLevelMapEnvReturnLost;
             record.m_mapNode = m_touchedEncounter->GetTypeIndex();
             break;
         }
@@ -1043,18 +1043,18 @@ void LevelMapEnv::UpdatePan(f32 soundAt, int32 doneState) {
 
 void LevelMapEnv::UpdateEncounterTurn() {
     const f32 t = m_stateMachine.GetTimeInState();
-    if (m_stateMachine.PassedTime(kAlertAt)) {
+    if (m_stateMachine.PassedTime(kLevelMapEnvAlertAt)) {
         m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
             Play(kSound_Alert, MenuSound::kScene_Interface);
             e->Alert();
         });
     }
-    if (m_stateMachine.PassedTime(kStepsAt)) {
+    if (m_stateMachine.PassedTime(kLevelMapEnvStepsAt)) {
         if (!m_stepsSounded && !m_encounters.IsEmpty()) Play(kSound_Steps, MenuSound::kScene_Interface);
         m_stepsSounded = true;
         m_encounters.ForEach<MapEncounterEntity>([](MapEncounterEntity* e) { e->StartSteps(); });
     }
-    if (!m_encounters.IsEmpty() && t <= kStepsAt) return;
+    if (!m_encounters.IsEmpty() && t <= kLevelMapEnvStepsAt) return;
     bool idle = true;
     m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
         if (e->GetState() != MapEntity::kState_Idle || e->GetStateComponent().IsStatePending()) idle = false;
@@ -1118,7 +1118,7 @@ void LevelMapEnv::UpdateState() {
                 m_stateMachine.SetState(kState_Idle);
             break;
         case kState_RevealPause:
-            if (t >= kRevealPause) m_stateMachine.SetState(kState_Reveal);
+            if (t >= kLevelMapEnvRevealPause) m_stateMachine.SetState(kState_Reveal);
             break;
         case kState_Reveal: {
             MapRevealEntry* head = Head();
@@ -1164,8 +1164,8 @@ void LevelMapEnv::UpdateState() {
                 m_stateMachine.SetState(kState_Idle);
                 break;
             }
-            if (m_stateMachine.PassedTime(kClashTime)) {
-                g_saveSlot.uMapActionState = kActionInEncounter;
+            if (m_stateMachine.PassedTime(kLevelMapEnvClashTime)) {
+                g_saveSlot.uMapActionState = kLevelMapEnvActionInEncounter;
                 const MapEncounterTypeRow* row = GetEncounterType(m_touchedEncounter->GetTypeIndex());
                 if (row) EnterGameState(row->gameState);
             }
@@ -1184,7 +1184,7 @@ void LevelMapEnv::UpdateState() {
             break;
         }
         case kState_EncounterLost:
-            if (m_stateMachine.PassedTime(kLostTime)) {
+            if (m_stateMachine.PassedTime(kLevelMapEnvLostTime)) {
                 if (m_previousNode && m_previousNode != g_saveSlot.uCurrentMapNode && FindNode(m_previousNode)) {
                     m_menu->SetSelection(m_previousNode, false, false);
                 } else {
@@ -1192,7 +1192,7 @@ void LevelMapEnv::UpdateState() {
                         if (m_markers[i]) m_markers[i]->SetStateIdle();
                     }
                 }
-            } else if (t > kLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
+            } else if (t > kLevelMapEnvLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
                 UpdateInfoPanel();
                 m_stateMachine.SetState(kState_EncounterTurn);
             }
@@ -1207,15 +1207,15 @@ void LevelMapEnv::Update(float dt) {
         if (m_hintPrompt) m_hintPrompt->SetVisible(false);
         m_hintTimer = 0.0f;
         if (!m_musicPaused && tbSoundManager::GetInstance().IsInitialised() &&
-            kMusicScene < tbSoundManager::GetInstance().GetSceneCount()) {
-            tbSoundManager::GetInstance().GetScene(kMusicScene)->SetPaused(true);
+            kLevelMapEnvMusicScene < tbSoundManager::GetInstance().GetSceneCount()) {
+            tbSoundManager::GetInstance().GetScene(kLevelMapEnvMusicScene)->SetPaused(true);
             m_musicPaused = true;
         }
         m_pauseMenu->Update(dt);
         return;
     }
     if (m_musicPaused) {
-        if (tbSoundManager::GetInstance().IsInitialised()) tbSoundManager::GetInstance().GetScene(kMusicScene)->SetPaused(false);
+        if (tbSoundManager::GetInstance().IsInitialised()) tbSoundManager::GetInstance().GetScene(kLevelMapEnvMusicScene)->SetPaused(false);
         m_musicPaused = false;
     }
     m_cloudLayer->Update(dt);

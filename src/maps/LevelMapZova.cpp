@@ -61,18 +61,18 @@
 
 namespace {
 
-constexpr uint32 kHeroKing = 3;
-constexpr uint32 kHiddenPersist = 13;
+constexpr uint32 kLevelMapZovaHeroKing = 3;
+constexpr uint32 kLevelMapZovaHiddenPersist = 13;
 constexpr int32 kAnimTriggerType = ZovaMapGraph::kAnimTriggerType;
 constexpr int32 kMaxTriggers = 512;
-constexpr int32 kReturnWon = 1, kReturnLost = 2;
-constexpr uint32 kActionInEncounter = 1;
-constexpr int32 kNoEncountersFlag = 95;
+constexpr int32 kLevelMapZovaReturnWon = 1, kLevelMapZovaReturnLost = 2;
+constexpr uint32 kLevelMapZovaActionInEncounter = 1;
+constexpr int32 kLevelMapZovaNoEncountersFlag = 95;
 constexpr int32 kPlainPortraitFlag = 258;
 constexpr uint32 kCardWonFlag = 0x2, kNoCelebrationFlag = 0x4;
 constexpr uint32 kDialogue_AirshipOpen = 1u << 27;
 constexpr uint32 kEncounter_HatCrater = 0x1000u;
-constexpr uint32 kMealTicket_Rose = 0x1000u;
+constexpr uint32 kLevelMapZovaMealTicket_Rose = 0x1000u;
 constexpr uint64 kProgress_PlainsCrossOpen = 0x10u;
 constexpr int32 kRowCount = ZovaMapNodes::kNodeCount;
 constexpr int32 kPlainsRow = 3;
@@ -80,12 +80,12 @@ constexpr int32 kHatShopState = 113;
 constexpr int32 kHomeState = GAMESTATE_ZVK_HOUSE;
 constexpr int32 kAirshipState = GAMESTATE_ZVK_AIRSHIP;
 constexpr int32 kHawfelBossState = 66;
-constexpr int32 kNotifyBattle = 1;
-constexpr int32 kPauseContextMap = 1;
+constexpr int32 kLevelMapZovaNotifyBattle = 1;
+constexpr int32 kLevelMapZovaPauseContextMap = 1;
 constexpr int32 kBalloonPromptKind = 13;
-constexpr int32 kMusicScene = 2;
-constexpr int32 kHudCopies = 25;
-constexpr int32 kLightColourEntry = 4;
+constexpr int32 kLevelMapZovaMusicScene = 2;
+constexpr int32 kLevelMapZovaHudCopies = 25;
+constexpr int32 kLevelMapZovaLightColourEntry = 4;
 constexpr int32 kAirshipPaletteBase = 672, kAirshipPaletteBest = 673;
 constexpr int32 kAbilityAirship = 219, kAbilityAirshipBest = 220;
 constexpr int32 kTowerPaletteCalm = 707, kTowerPaletteDim = 708, kTowerPaletteBright = 709;
@@ -108,37 +108,37 @@ constexpr f32 kCoinIconSpacing = 1.6f;
 constexpr f32 kFlashLength = 1.0f / 3.0f;
 constexpr f32 kFlashPeriod = 3.0f;
 constexpr f32 kFlashSwitch = 1.0f / 6.0f;
-constexpr f32 kRevealPause = 0.1f;
-constexpr f32 kAlertAt = 0.4f, kStepsAt = 0.8f;
-constexpr f32 kClashTime = 1.0f, kLostTime = 1.0f;
+constexpr f32 kLevelMapZovaRevealPause = 0.1f;
+constexpr f32 kLevelMapZovaAlertAt = 0.4f, kLevelMapZovaStepsAt = 0.8f;
+constexpr f32 kLevelMapZovaClashTime = 1.0f, kLevelMapZovaLostTime = 1.0f;
 constexpr f32 kPromptDelay = 2.0f;
 constexpr f32 kBalloonLeaveAt = 0.9f, kBalloonHopTime = 1.0f, kBalloonFlight = 0.8f;
 constexpr f32 kAirshipFlight = 1.25f, kAirshipDelay = 0.25f;
 constexpr uint32 kAirshipCurve = 17;
 constexpr f32 kAirshipAnimOffset = -0.4f, kAirshipAwayOffset = 4.0f, kMarkerAnimOffset = -0.2f;
 constexpr f32 kAirshipDepth = 6.0f;
-constexpr uint32 kTitleAlign = 10, kBossAlign = 82, kMoneyAlign = 9;
+constexpr uint32 kLevelMapZovaTitleAlign = 10, kLevelMapZovaBossAlign = 82, kLevelMapZovaMoneyAlign = 9;
 constexpr f32 kBossSpacing = 0.1f, kBossWidth = 25.6f, kBossRaise = 0.4f;
-constexpr uint32 kItem_Money = 4;
+constexpr uint32 kLevelMapZovaItem_Money = 4;
 constexpr uint32 kTextColour = 0xFFFFFFFFu;
-constexpr const char* kHudBundle = "HUD/HUD.anb";
-constexpr const char* kCoinFont = "fonts/pressStart_8.fnt";
+constexpr const char* kLevelMapZovaHudBundle = "HUD/HUD.anb";
+constexpr const char* kLevelMapZovaCoinFont = "fonts/pressStart_8.fnt";
 const tbVector3 kMarkerOffset(0.75f, 0.0f, 0.0f);
 const tbVector3 kPromptPlace(14.4f, -6.4f, 1.1f);
-const tbVector3 kHeroPortraitPlace(-17.6f, -9.6f, -0.0f);
+const tbVector3 kLevelMapZovaHeroPortraitPlace(-17.6f, -9.6f, -0.0f);
 const tbVector3 kNodePortraitPlace(17.6f, -9.6f, -0.0f);
-const tbVector3 kHealthPlace(-14.0f, -8.6f, 0.0f);
-const tbVector3 kCoinTextPlace(-13.3f, -10.8f, 1.0f);
-const tbVector3 kCoinIconPlace(-13.7f, -11.1f, 0.0f);
+const tbVector3 kLevelMapZovaHealthPlace(-14.0f, -8.6f, 0.0f);
+const tbVector3 kLevelMapZovaCoinTextPlace(-13.3f, -10.8f, 1.0f);
+const tbVector3 kLevelMapZovaCoinIconPlace(-13.7f, -11.1f, 0.0f);
 const tbVector3 kMultiplierIconPlace(-9.7f, -11.2f, 0.9f);
 const tbVector3 kMultiplierTextPlace(-9.0f, -10.8f, 1.0f);
-const tbVector3 kNotifyOffset(0.0f, 2.9f, -10.0f);
+const tbVector3 kLevelMapZovaNotifyOffset(0.0f, 2.9f, -10.0f);
 const tbVector3 kAirshipLead(0.8f, 1.2f, 0.0f);
 const tbVector3 kAirshipFromMarker(0.2f, 2.0f, 0.0f);
 const tbVector3 kAirshipBoard(0.2f, 1.4f, 0.0f);
 const tbVector3 kJunctionCell(0.8f, 0.8f, 0.0f);
 constexpr const char* kWorldBossExits[] = {"1_end", "1_exit_2", "2_end", "2_exit_2", "3_end", "3_exit_2"};
-constexpr const char* kTowerLayers[] = {"towerTerrain", "towerTerrain2", "towerSky", "towerMountains"};
+constexpr const char* kLevelMapZovaTowerLayers[] = {"towerTerrain", "towerTerrain2", "towerSky", "towerMountains"};
 constexpr const char* kLightningLayers[2] = {"towerLightning1", "towerLightning2"};
 
 /// The area text of a stage row, by its balloon state (81 to 102).
@@ -171,7 +171,7 @@ uint32 Hash(const char* name) { return tbHash::HashString(name); }
 
 bool IsBlank(const char* text) { return !text || !text[0] || std::strcmp(text, " ") == 0; }
 
-tbTextComponent* TextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
+tbTextComponent* LevelMapZovaTextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
 
 uint32 WorldLayerHash(const char* format, int32 world) {
     char name[32];
@@ -179,10 +179,10 @@ uint32 WorldLayerHash(const char* format, int32 world) {
     return Hash(name);
 }
 
-tbSoundScene* MusicScene() {
+tbSoundScene* LevelMapZovaMusicScene() {
     if (!tbSoundManager::GetInstance().IsInitialised()) return nullptr;
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    return kMusicScene < sound.GetSceneCount() ? sound.GetScene(kMusicScene) : nullptr;
+    return kLevelMapZovaMusicScene < sound.GetSceneCount() ? sound.GetScene(kLevelMapZovaMusicScene) : nullptr;
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ LevelMapZova::LevelMapZova() {
     m_previousGameState = tbGameFlow::GetPreviousState();
 
     // A save made inside an encounter puts the king back on the node he came from.
-    if (g_saveSlot.uMapActionState == kActionInEncounter && m_previousGameState == GAMESTATE_MENU_FILE_SELECT &&
+    if (g_saveSlot.uMapActionState == kLevelMapZovaActionInEncounter && m_previousGameState == GAMESTATE_MENU_FILE_SELECT &&
         m_previousNode != 0) {
         const uint32 current = g_saveSlot.uCurrentMapNode;
         g_saveSlot.uCurrentMapNode = m_previousNode;
@@ -254,9 +254,9 @@ LevelMapZova::LevelMapZova() {
 
     // The first state, by what the last encounter did.
     int32 first = kState_EncounterTurn;
-    if (record.m_kind == kReturnLost) {
+    if (record.m_kind == kLevelMapZovaReturnLost) {
         first = kState_EncounterLost;
-    } else if (record.m_kind == kReturnWon) {
+    } else if (record.m_kind == kLevelMapZovaReturnWon) {
         const int32 row = record.m_mapNode;
         if (row >= 0 && row < ZovaMapNodes::kEncounterCount) {
             g_saveSlot.uMapEncounterFlags |= m_encounterRecords[row].encounterBit;
@@ -287,7 +287,7 @@ LevelMapZova::LevelMapZova() {
     m_spawnManager = new tbSpawnManager(this);
     m_spawnManager->Setup(*GetLevel());
     const_cast<tbList&>(m_spawnManager->GetSpawnPoints()).ForEach<tbSpawnPoint>([](tbSpawnPoint* point) {
-        if (point->GetType() != uint32(kAnimTriggerType)) point->SetPersistMode(kHiddenPersist);
+        if (point->GetType() != uint32(kAnimTriggerType)) point->SetPersistMode(kLevelMapZovaHiddenPersist);
     });
     AddComponent(m_spawnManager, true);
     if (AssetManager::Exists()) AssetManager::GetInstance()->PreloadLevelAssets(this, *m_spawnManager, kPak);
@@ -337,7 +337,7 @@ LevelMapZova::LevelMapZova() {
     }
 
     ZovaDefines::CheckMapAchievement();
-    m_pauseMenu = new PauseMenu(kPauseContextMap, false);
+    m_pauseMenu = new PauseMenu(kLevelMapZovaPauseContextMap, false);
     m_pauseMenu->SetFlag(false);
     AddComponent(m_pauseMenu, true);
     m_pauseMenu->Update(0.0f);
@@ -356,7 +356,7 @@ LevelMapZova::LevelMapZova() {
 LevelMapZova::~LevelMapZova() {
     m_sound.Stop(kSound_Steps, true);
     DialogueManager::GetInstance().Stop();
-    if (tbSoundScene* music = MusicScene()) {
+    if (tbSoundScene* music = LevelMapZovaMusicScene()) {
         music->StopAll(true);
         music->SetPaused(false);
     }
@@ -407,28 +407,28 @@ void LevelMapZova::CreatePanel() {
     // A layout item that is missing leaves its part of the panel out.
     const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[m_nodeRecord];
     if (tbMenuItem* area = m_menu->FindItemByName("levelName")) {
-        m_areaText = TextOf(area);
+        m_areaText = LevelMapZovaTextOf(area);
         if (m_areaText) {
             const char* stage = m_menu->GetText("map_stage");
             const char* title = m_menu->GetText(row.titleKey);
             m_areaText->SetTextF("%s: %s", stage ? stage : "", title ? title : "");
-            m_areaText->SetAlignFlags(kTitleAlign);
+            m_areaText->SetAlignFlags(kLevelMapZovaTitleAlign);
         }
         m_areaPlace = area->GetVisualPosition();
     }
     if (tbMenuItem* boss = m_menu->FindItemByName("bossName")) {
-        m_titleText = TextOf(boss);
+        m_titleText = LevelMapZovaTextOf(boss);
         m_menu->MoveItemVisual(boss->GetId(), tbVector3(0.0f, kBossRaise, 0.0f));
         m_titlePlace = boss->GetVisualPosition();
         if (m_titleText) {
             m_titleText->SetText(" ");
-            m_titleText->SetAlignFlags(kBossAlign);
+            m_titleText->SetAlignFlags(kLevelMapZovaBossAlign);
             m_titleText->SetSpacing(kBossSpacing);
             m_titleText->SetBox(true, kBossWidth, 0.0f, nullptr);
         }
     }
     for (int32 i = 0; i < kCoinIconCount; ++i) {
-        m_coinIcons[i] = MenuAnim::Make(&passMenu, kHudBundle, "mapCoinIcon", tbVector3());
+        m_coinIcons[i] = MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "mapCoinIcon", tbVector3());
         m_coinIcons[i]->SetVisible(false);
         AddComponent(m_coinIcons[i], true);
     }
@@ -443,12 +443,12 @@ void LevelMapZova::CreatePanel() {
     const char* heroFile = DialogueManager::GetInstance().GetHeroPortrait(!plain, false, -1);
     if (IsBlank(heroFile)) {
         m_heroPortrait = new tbAnimComponent(&passMenu);
-        m_heroPortrait->SetPosition(kHeroPortraitPlace);
+        m_heroPortrait->SetPosition(kLevelMapZovaHeroPortraitPlace);
     } else {
-        m_heroPortrait = MenuAnim::Make(&passMenu, heroFile, DialogueManager::kPortraitSequence, kHeroPortraitPlace);
+        m_heroPortrait = MenuAnim::Make(&passMenu, heroFile, DialogueManager::kPortraitSequence, kLevelMapZovaHeroPortraitPlace);
     }
-    if (!plain && HeroTypeDefs::HasArmorPalette(kHeroKing, g_saveSlot.uPlayerArmor))
-        MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(kHeroKing, g_saveSlot.uPlayerArmor, 0, false, -1));
+    if (!plain && HeroTypeDefs::HasArmorPalette(kLevelMapZovaHeroKing, g_saveSlot.uPlayerArmor))
+        MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(kLevelMapZovaHeroKing, g_saveSlot.uPlayerArmor, 0, false, -1));
     m_heroPortrait->SetVisible(true);
     AddComponent(m_heroPortrait, true);
     m_nodePortrait = new tbAnimComponent(&passMenu);
@@ -458,38 +458,38 @@ void LevelMapZova::CreatePanel() {
 }
 
 void LevelMapZova::CreateHud() {
-    if (tbFileReader::IsAvailable(kHudBundle)) {
-        m_hudIcons = new tbAnimInstanced(kHudBundle, kHudCopies, 0, false, false);
+    if (tbFileReader::IsAvailable(kLevelMapZovaHudBundle)) {
+        m_hudIcons = new tbAnimInstanced(kLevelMapZovaHudBundle, kLevelMapZovaHudCopies, 0, false, false);
         m_hudIcons->SetRenderPass(&passScreenOverlay);
         m_hudIcons->SetVisible(true);
         AddComponent(m_hudIcons, true);
     }
-    m_healthRow = new HealthHUD(m_hudIcons, kHealthPlace.x, kHealthPlace.y, kHealthPlace.z, int32(HeroTypeDefs::GetStartMaxHealth()),
+    m_healthRow = new HealthHUD(m_hudIcons, kLevelMapZovaHealthPlace.x, kLevelMapZovaHealthPlace.y, kLevelMapZovaHealthPlace.z, int32(HeroTypeDefs::GetStartMaxHealth()),
                                 HealthHUD::kKind_Player, nullptr, true);
     m_healthRow->SetBubblesVisible(true);
     AddComponent(m_healthRow, true);
-    if (tbMenuItem* money = m_menu->FindItemById(kItem_Money)) {
-        m_moneyText = TextOf(money);
+    if (tbMenuItem* money = m_menu->FindItemById(kLevelMapZovaItem_Money)) {
+        m_moneyText = LevelMapZovaTextOf(money);
         if (m_moneyText) {
-            m_moneyText->SetAlignFlags(kMoneyAlign);
+            m_moneyText->SetAlignFlags(kLevelMapZovaMoneyAlign);
             m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
         }
     }
     m_coinText = new tbTextComponent();
-    m_coinText->Init(&passMenu, kCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr, kMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_coinText->Init(&passMenu, kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr, kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
-    m_coinText->SetPosition(kCoinTextPlace);
+    m_coinText->SetPosition(kLevelMapZovaCoinTextPlace);
     m_coinText->SetVisible(true);
     AddComponent(m_coinText, true);
-    tbAnimComponent* coinIcon = MenuAnim::Make(&passMenu, kHudBundle, "zovaCoinIcon", kCoinIconPlace);
+    tbAnimComponent* coinIcon = MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "zovaCoinIcon", kLevelMapZovaCoinIconPlace);
     coinIcon->SetVisible(true);
     AddComponent(coinIcon, true);
     if (g_saveSlot.uGameCompleteCount != 0) {
-        tbAnimComponent* icon = MenuAnim::Make(&passMenu, kHudBundle, "profileMultiplier", kMultiplierIconPlace);
+        tbAnimComponent* icon = MenuAnim::Make(&passMenu, kLevelMapZovaHudBundle, "profileMultiplier", kMultiplierIconPlace);
         icon->SetVisible(true);
         AddComponent(icon, true);
         tbTextComponent* text = new tbTextComponent();
-        text->Init(&passMenu, kCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr, kMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(&passMenu, kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr, kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         text->SetTextF("X%i", g_sessionManager.GetMoneyMultiplier());
         text->SetPosition(kMultiplierTextPlace);
         text->SetVisible(true);
@@ -515,7 +515,7 @@ MapEntity* LevelMapZova::CreateMarker(int32 playerIndex) {
     if (marker->GetAnim()) marker->GetAnim()->SetOffset(tbVector3(0.0f, kMarkerAnimOffset, 0.0f));
     AddActor(marker);
     uint32 light = kLightBright;
-    if (PaletteManager::Exists() && palette >= 0) light = PaletteManager::GetInstance()->GetColor(palette, kLightColourEntry);
+    if (PaletteManager::Exists() && palette >= 0) light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapZovaLightColourEntry);
     ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
     return marker;
 }
@@ -800,7 +800,7 @@ void LevelMapZova::SetupAirship() {
 }
 
 void LevelMapZova::SetupEncounters() {
-    if (g_sessionManager.IsFlagSet(kNoEncountersFlag)) return;
+    if (g_sessionManager.IsFlagSet(kLevelMapZovaNoEncountersFlag)) return;
     ZovaSavedEncounter saved[kMaxEncounters];
     for (int32 i = 0; i < kMaxEncounters; ++i) {
         saved[i].row = int32(g_saveSlot.rEncounterIndex[i]);
@@ -1020,7 +1020,7 @@ void LevelMapZova::OnSelectAction(uint32 key) {
             case ZovaMapNodes::kKind_CardHouse:
             case ZovaMapNodes::kKind_Home:
             case ZovaMapNodes::kKind_FancyShop: again = true; break;
-            case ZovaMapNodes::kKind_Rose: again = !(g_saveSlot.uMealTicketCollected & kMealTicket_Rose); break;
+            case ZovaMapNodes::kKind_Rose: again = !(g_saveSlot.uMealTicketCollected & kLevelMapZovaMealTicket_Rose); break;
             case ZovaMapNodes::kKind_ScreenEvent: return;
             default: break;
         }
@@ -1171,7 +1171,7 @@ void LevelMapZova::OnEnterState() {
         case kState_Idle:
             if (m_pauseMenu) m_pauseMenu->SetFlag(true);
             m_promptTimer = 0.0f;
-            if (left == kState_Save && !m_worldBossBeaten) Play(kWorldMusic[m_world], kMusicScene);
+            if (left == kState_Save && !m_worldBossBeaten) Play(kWorldMusic[m_world], kLevelMapZovaMusicScene);
             break;
         case kState_EncounterTurn: m_stepsSounded = false; break;
         case kState_Save: g_saveManager.Save(true); break;
@@ -1191,13 +1191,13 @@ void LevelMapZova::OnEnterState() {
             if (!m_touchedEncounter) break;
             tbVector3 group;
             GetMarkerGroupPosition(group);
-            AddActor(new MapNotifyIcon(this, group + kNotifyOffset, kNotifyBattle));
+            AddActor(new MapNotifyIcon(this, group + kLevelMapZovaNotifyOffset, kLevelMapZovaNotifyBattle));
             m_touchedEncounter->SetStateClash();
             for (int32 i = 0; i < m_playerCount; ++i) {
                 if (m_markers[i]) m_markers[i]->SetStateClash();
             }
             StageResultRecord& record = g_sessionManager.GetStageResult();
-            record.m_kind = kReturnLost;
+            record.m_kind = kLevelMapZovaReturnLost;
             record.m_mapNode = m_touchedEncounter->GetTypeIndex();
             break;
         }
@@ -1244,21 +1244,21 @@ void LevelMapZova::UpdateEncounterTurn() {
     m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
         if (m_camera->IsPointInBoundsOverride(e->GetPosition())) ++inView;
     });
-    if (m_stateMachine.PassedTime(kAlertAt)) {
+    if (m_stateMachine.PassedTime(kLevelMapZovaAlertAt)) {
         m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
             if (!m_camera->IsPointInBoundsOverride(e->GetPosition())) return;
             Play(kSound_Alert, MenuSound::kScene_Game);
             e->Alert();
         });
     }
-    if (m_stateMachine.PassedTime(kStepsAt)) {
+    if (m_stateMachine.PassedTime(kLevelMapZovaStepsAt)) {
         if (!m_stepsSounded && inView > 0) Play(kSound_Steps, MenuSound::kScene_Interface);
         m_stepsSounded = true;
         m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
             if (m_camera->IsPointInBoundsOverride(e->GetPosition())) e->StartSteps();
         });
     }
-    if (!m_encounters.IsEmpty() && inView > 0 && t <= kStepsAt) return;
+    if (!m_encounters.IsEmpty() && inView > 0 && t <= kLevelMapZovaStepsAt) return;
     bool idle = true;
     m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
         if (e->GetState() != MapEntity::kState_Idle || e->GetStateComponent().IsStatePending()) idle = false;
@@ -1341,7 +1341,7 @@ void LevelMapZova::UpdateState() {
         case kState_EncounterTurn: UpdateEncounterTurn(); break;
         case kState_Save: m_stateMachine.SetState(kState_Idle); break;
         case kState_RevealPause:
-            if (t >= kRevealPause) m_stateMachine.SetState(kState_Reveal);
+            if (t >= kLevelMapZovaRevealPause) m_stateMachine.SetState(kState_Reveal);
             break;
         case kState_Reveal:
             if (m_stateMachine.IsStatePending()) break;
@@ -1363,8 +1363,8 @@ void LevelMapZova::UpdateState() {
                 m_stateMachine.SetState(kState_Idle);
                 break;
             }
-            if (m_stateMachine.PassedTime(kClashTime)) {
-                g_saveSlot.uMapActionState = kActionInEncounter;
+            if (m_stateMachine.PassedTime(kLevelMapZovaClashTime)) {
+                g_saveSlot.uMapActionState = kLevelMapZovaActionInEncounter;
                 if (const ZovaMapEncounterRecord* row = GetEncounterRecord(m_touchedEncounter->GetTypeIndex()))
                     EnterGameState(row->gameState, false);
             }
@@ -1381,7 +1381,7 @@ void LevelMapZova::UpdateState() {
             break;
         }
         case kState_EncounterLost:
-            if (m_stateMachine.PassedTime(kLostTime)) {
+            if (m_stateMachine.PassedTime(kLevelMapZovaLostTime)) {
                 if (m_previousNode && m_previousNode != g_saveSlot.uCurrentMapNode && FindNode(m_previousNode)) {
                     m_menu->SetSelection(m_previousNode, true, false);
                 } else {
@@ -1389,7 +1389,7 @@ void LevelMapZova::UpdateState() {
                         if (m_markers[i]) m_markers[i]->SetStateIdle();
                     }
                 }
-            } else if (t > kLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
+            } else if (t > kLevelMapZovaLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
                 UpdateInfoPanel();
                 m_stateMachine.SetState(kState_EncounterTurn);
             }
@@ -1445,7 +1445,7 @@ void LevelMapZova::SetTowerFlash(int32 level) {
     if (SaveManager::GetSaveData().uScreenEffectType & kScreenEffect_Calm) level = 0;
     m_towerFlashLevel = level;
     if (!m_layerManager->IsSetup()) return;
-    for (const char* name : kTowerLayers) {
+    for (const char* name : kLevelMapZovaTowerLayers) {
         const int32 layer = m_layerManager->GetLayerIndex(name);
         if (layer >= 0) m_layerManager->SetLayerPaletteSwap(layer, uint32(level));
     }
@@ -1496,14 +1496,14 @@ void LevelMapZova::Update(float dt) {
         if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
         m_promptTimer = 0.0f;
         if (!m_musicPaused) {
-            if (tbSoundScene* music = MusicScene()) music->SetPaused(true);
+            if (tbSoundScene* music = LevelMapZovaMusicScene()) music->SetPaused(true);
             m_musicPaused = true;
         }
         m_pauseMenu->Update(dt);
         return;
     }
     if (m_musicPaused) {
-        if (tbSoundScene* music = MusicScene()) music->SetPaused(false);
+        if (tbSoundScene* music = LevelMapZovaMusicScene()) music->SetPaused(false);
         m_musicPaused = false;
     }
     m_clock += dt;

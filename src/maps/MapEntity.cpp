@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+constexpr uint32 kMapEntityFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* MapEntityPalette(int32 index) {
     if (index < 0 || !PaletteManager::Exists()) return nullptr;
     return PaletteManager::GetInstance()->GetPalette(index, true);
 }
@@ -39,9 +39,9 @@ MapEntity::MapEntity(tbEnv* env, const char* animFile, const char* animName, int
     // The marker wears the hero's own look (the second palette); without one it keeps the
     // bundle's colours.
     (void)palette;
-    m_anim->SetAnimResource(animFile, secondPalette >= 0 ? Palette(secondPalette) : nullptr);
+    m_anim->SetAnimResource(animFile, secondPalette >= 0 ? MapEntityPalette(secondPalette) : nullptr);
     if (animName && m_anim->HasSequence(animName)) m_anim->PlaySequence(animName, -1, 1.0f, false);
-    m_anim->SetFollowTarget(&GetTransform(), kFollow);
+    m_anim->SetFollowTarget(&GetTransform(), kMapEntityFollow);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, m_animZ));
     AddComponent(m_anim, true);
     m_state.SetState(kState_Idle);

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
-const tbVector3 kBurstOffset(0.8f, 0.8f, 0.0f);
-constexpr int32 kBurstEffect = 0;
+constexpr uint32 kMapNodeFollow = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
+const tbVector3 kMapNodeBurstOffset(0.8f, 0.8f, 0.0f);
+constexpr int32 kMapNodeBurstEffect = 0;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ MapNode::MapNode(tbEnv* env, tbMenuManager* menu, f32 x, f32 y, f32 z, int32 sta
             m_anim->SetSpeed(0.0f);
         }
     }
-    m_anim->SetFollowTarget(m_transform, kFollow);
+    m_anim->SetFollowTarget(m_transform, kMapNodeFollow);
     if (newlyRevealed) m_anim->SetVisible(false);
     AddComponent(m_anim, true);
 
@@ -129,7 +129,7 @@ void MapNode::Update(float dt) {
         }
         MenuSound::Play(m_sound, kSound_LockOpen, MenuSound::kScene_Game);
         if (m_env) {
-            if (AnimEffect* burst = new (std::nothrow) AnimEffect(m_env, GetPosition() + kBurstOffset, kBurstEffect, false)) {
+            if (AnimEffect* burst = new (std::nothrow) AnimEffect(m_env, GetPosition() + kMapNodeBurstOffset, kMapNodeBurstEffect, false)) {
                 burst->SetDepth(m_anim->GetRenderObject().m_drawDepth);
                 m_env->AddActor(burst);
             }

@@ -15,7 +15,7 @@ using namespace LevelMapTables;
 
 constexpr f32 kNodeZ = 4.5f;
 constexpr f32 kCoverZ = -1.0f;
-constexpr f32 kSplineReach = 5.0f;
+constexpr f32 kMapNodeGraphSplineReach = 5.0f;
 constexpr f32 kMarkerSpacing = 1.5f;
 constexpr f32 kMarkerLead = 0.75f;
 constexpr uint32 kVillageOpenBit = 0x800000;
@@ -23,9 +23,9 @@ constexpr f64 kVillageQuietTime = 840.0;
 constexpr f64 kLateEncounterTime = 3600.0;
 constexpr uint32 kLateEncounterBit = 0x400;
 constexpr uint32 kTowerOneBit = 0x200;
-constexpr uint32 kHeroFirst = 0;
-constexpr uint32 kHeroAlchemist = 1;
-constexpr uint32 kHeroKing = 3;
+constexpr uint32 kMapNodeGraphHeroFirst = 0;
+constexpr uint32 kMapNodeGraphHeroAlchemist = 1;
+constexpr uint32 kMapNodeGraphHeroKing = 3;
 
 /// Where the alchemist's knight encounter waits, by which single one of its progress bits is set.
 struct KnightPlace {
@@ -51,7 +51,7 @@ bool AllSet(uint32 value, uint32 mask) { return (value & mask) == mask; }
 
 constexpr uint32 kKnightBit = 0x40;
 constexpr uint32 kDarkKnightBit = 0x80;
-constexpr f32 kSavedReach = 1.5f;
+constexpr f32 kMapNodeGraphSavedReach = 1.5f;
 
 bool IsKnightBit(uint32 bit) { return bit == kKnightBit || bit == kDarkKnightBit; }
 constexpr uint32 kAlchemistKnightMask = 324;
@@ -61,7 +61,7 @@ constexpr uint32 kAlchemistKnightMask = 324;
 MapNodeGraph::MapNodeGraph(const MapGraphInput& input) : m_in(input) {
     for (int32 i = 0; i < kEncounterTypeCount; ++i) {
         m_encounterTypes[i] = kMapEncounterTypes[i];
-        if (m_in.playerType == kHeroAlchemist && m_encounterTypes[i].bit == kKnightBit) {
+        if (m_in.playerType == kMapNodeGraphHeroAlchemist && m_encounterTypes[i].bit == kKnightBit) {
             m_encounterTypes[i].progressMask = kAlchemistKnightMask;
             m_encounterTypes[i].maskRule = 0;
             m_encounterTypes[i].flags = kEncounterFlag_Stationary;
@@ -125,8 +125,8 @@ int32 MapNodeGraph::GetNodeState(int32 type, bool& disabled) const {
         case kNodeKind_Plain: return kState_Plain;
         case kNodeKind_Stage:
             if (set) return kState_StageCleared;
-            if (m_in.playerType == kHeroFirst && row.gameState == GAMESTATE_SKY_GALLEON) disabled = true;
-            if (m_in.demo && m_in.playerType == kHeroKing && row.gameState == GAMESTATE_PLAINS) return kState_Plain;
+            if (m_in.playerType == kMapNodeGraphHeroFirst && row.gameState == GAMESTATE_SKY_GALLEON) disabled = true;
+            if (m_in.demo && m_in.playerType == kMapNodeGraphHeroKing && row.gameState == GAMESTATE_PLAINS) return kState_Plain;
             return kState_Stage;
         case kNodeKind_Event: return set ? kState_EventVisited : kState_EventOpen;
         case kNodeKind_Closed: return set ? kState_Plain : kState_Closed;
@@ -134,7 +134,7 @@ int32 MapNodeGraph::GetNodeState(int32 type, bool& disabled) const {
             if (!set) return kState_Locked;
             return (row.progressBit == m_in.clearedLow && m_in.clearedHigh == 0) ? kState_Locked : kState_Plain;
         case kNodeKind_Village:
-            if (m_in.demo && m_in.playerType != kHeroKing) return kState_Plain;
+            if (m_in.demo && m_in.playerType != kMapNodeGraphHeroKing) return kState_Plain;
             return (m_in.liveProgressLow & kVillageOpenBit) ? kState_EventOpen : kState_Closed;
         default: return kState_Stage;
     }
@@ -155,7 +155,7 @@ void MapNodeGraph::SetupNodes(const MapGraphPoint* points, int32 count) {
     uint32 selected = 0;
     uint32 firstPlains = 0;
     uint32 returnNode = 0;
-    const bool returnsToEvent = m_in.playerType != kHeroAlchemist ||
+    const bool returnsToEvent = m_in.playerType != kMapNodeGraphHeroAlchemist ||
                                 (m_in.clearedLow == 0 && m_in.clearedHigh == 0 && m_in.returnEncounter == 0);
     uint32 alchemistLocks[2] = {};
     const uint32 lockNames[2] = {NameHash("Lvuvavaruv"), NameHash("Lvillageofdeath")};
@@ -180,7 +180,7 @@ void MapNodeGraph::SetupNodes(const MapGraphPoint* points, int32 count) {
         node.key = NodeKey(p.nameHash, row.kind, pointCounter);
         node.position = tbVector3(p.x, p.y, kNodeZ);
         node.disabled = m_in.demo && row.gameState != GAMESTATE_VILLAGE;
-        if (m_in.playerType == kHeroAlchemist && !m_in.demo) {
+        if (m_in.playerType == kMapNodeGraphHeroAlchemist && !m_in.demo) {
             for (int32 l = 0; l < 2; ++l) {
                 if (p.nameHash == lockNames[l]) alchemistLocks[l] = node.key;
             }
@@ -231,8 +231,8 @@ void MapNodeGraph::LinkDirections(const tbVector3& start, const tbVector3& end, 
 bool MapNodeGraph::LinkSpline(const tbVector3& start, const tbVector3& end, uint32 groupHash) {
     if (GetMilestoneState(groupHash) == kMilestone_Hidden) return false;
     // Spline ends are looked up in the nodes' own plane.
-    const MapGraphNode* from = FindNearestNode(tbVector3(start.x, start.y, kNodeZ), kSplineReach);
-    const MapGraphNode* to = FindNearestNode(tbVector3(end.x, end.y, kNodeZ), kSplineReach);
+    const MapGraphNode* from = FindNearestNode(tbVector3(start.x, start.y, kNodeZ), kMapNodeGraphSplineReach);
+    const MapGraphNode* to = FindNearestNode(tbVector3(end.x, end.y, kNodeZ), kMapNodeGraphSplineReach);
     if (!from || !to || from == to) return false;
     uint32 fromDir = 0, toDir = 0;
     LinkDirections(from->position, to->position, fromDir, toDir);
@@ -281,7 +281,7 @@ bool MapNodeGraph::EncounterQualifies(int32 type, const std::vector<int32>& exis
                 return false;
             }
         }
-        if (m_in.playerType == kHeroAlchemist) {
+        if (m_in.playerType == kMapNodeGraphHeroAlchemist) {
             const KnightPlace* place = nullptr;
             int32 set = 0;
             for (const KnightPlace& k : kKnightPlaces) {
@@ -330,7 +330,7 @@ void MapNodeGraph::SetupEncounters(const MapSavedEncounter* saved, int32 savedCo
             continue;
         }
         if (IsKnightBit(m_encounterTypes[s.type].bit) && (m_in.liveProgressLow & kTowerOneBit)) continue;
-        const MapGraphNode* found = FindNearestNode(tbVector3(s.x, s.y, kNodeZ), kSavedReach);
+        const MapGraphNode* found = FindNearestNode(tbVector3(s.x, s.y, kNodeZ), kMapNodeGraphSavedReach);
         if (!found) continue;
         MapGraphEncounter e;
         e.type = s.type;
@@ -354,7 +354,7 @@ void MapNodeGraph::SetupEncounters(const MapSavedEncounter* saved, int32 savedCo
             MapGraphNode* alternate = alternateName ? FindNodeByName(alternateName) : nullptr;
             if (!alternate) continue;
             for (MapGraphEncounter& e : m_encounters) {
-                if (FindNearestNode(tbVector3(e.position.x, e.position.y, kNodeZ), kSavedReach) == node)
+                if (FindNearestNode(tbVector3(e.position.x, e.position.y, kNodeZ), kMapNodeGraphSavedReach) == node)
                     e.position = alternate->position + lead;
             }
             alternate->encounterBlocked = true;

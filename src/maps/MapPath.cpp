@@ -14,7 +14,7 @@ namespace {
 const tbVector3 kTileCentre(0.8f, 0.8f, 0.0f);
 constexpr f32 kKeyNudge = 0.001f;
 
-tbVector3 Normalised(const tbVector3& v) {
+tbVector3 MapPathNormalised(const tbVector3& v) {
     const f32 length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length > 0.0f ? v * (1.0f / length) : tbVector3();
 }
@@ -32,7 +32,7 @@ MapPath::MapPath(f32 startX, f32 startY, f32 startZ, f32 endX, f32 endY, f32 end
                  bool kingMap)
     : m_start(startX, startY, startZ), m_end(endX, endY, endZ), m_revealMode(revealMode), m_stepTimer(0.0f),
       m_revealEntry(this, 0.0f), m_kingMap(kingMap ? 1 : 0), m_kind(kind) {
-    const tbVector3 d = Normalised(m_end - m_start);
+    const tbVector3 d = MapPathNormalised(m_end - m_start);
     const bool alongX = std::fabs(d.x) > std::fabs(d.y);
     const f32 length = std::fabs(alongX ? m_end.x - m_start.x : m_end.y - m_start.y);
     m_dotCount = CountDots(length, kingMap);
@@ -88,7 +88,7 @@ MapPath::~MapPath() {
     }
 }
 
-void MapPath::GetDirection(tbVector3& out) const { out = Normalised(m_end - m_start); }
+void MapPath::GetDirection(tbVector3& out) const { out = MapPathNormalised(m_end - m_start); }
 
 void MapPath::GetRevealPosition(tbVector3& out) const {
     if (m_kind == kKind_Tiles) {

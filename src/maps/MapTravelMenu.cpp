@@ -30,44 +30,44 @@
 
 namespace {
 
-constexpr const char* kWindowNames[MapTravelMenu::kFrameCount] = {"window1", "window2", "window3"};
-constexpr f32 kOpenWait = 0.3f;
-constexpr int32 kInfoFrameType = 0;
+constexpr const char* kMapTravelMenuWindowNames[MapTravelMenu::kFrameCount] = {"window1", "window2", "window3"};
+constexpr f32 kMapTravelMenuOpenWait = 0.3f;
+constexpr int32 kMapTravelMenuInfoFrameType = 0;
 constexpr int32 kInfoFrameWidth = 21;
 constexpr int32 kInfoFrameHeight = 2;
-constexpr uint32 kTitleAlign = 84;
+constexpr uint32 kMapTravelMenuTitleAlign = 84;
 constexpr f32 kTitleBox = 25.6f;
 constexpr f32 kCursorHalf = 1.6f;
 
-constexpr int32 kSound_Back = 77;
-constexpr int32 kSound_Move = 72;
+constexpr int32 kMapTravelMenuSound_Back = 77;
+constexpr int32 kMapTravelMenuSound_Move = 72;
 constexpr int32 kSound_Travel = 78;
 constexpr int32 kFadeOut_Travel = 11;
 constexpr int32 kFadeIn_Travel = 10;
 
-constexpr int32 kLanguageJapaneseKanji = 5;
+constexpr int32 kMapTravelMenuLanguageJapaneseKanji = 5;
 constexpr int32 kLanguageRussian = 7;
-constexpr int32 kLanguageKorean = 9;
-constexpr int32 kLanguageChineseSimplified = 10;
-constexpr int32 kLanguageChineseTraditional = 11;
+constexpr int32 kMapTravelMenuLanguageKorean = 9;
+constexpr int32 kMapTravelMenuLanguageChineseSimplified = 10;
+constexpr int32 kMapTravelMenuLanguageChineseTraditional = 11;
 
-f32 ScreenOffsetY() {
+f32 MapTravelMenuScreenOffsetY() {
     tbVector3 offset(0.0f, 0.0f, 0.0f);
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset.y;
 }
 
-TiledRectAnim* FrameOf(tbMenuManager* menu, const char* name) {
+TiledRectAnim* MapTravelMenuFrameOf(tbMenuManager* menu, const char* name) {
     tbMenuItem* item = menu ? menu->FindItemByName(name) : nullptr;
     return item ? dynamic_cast<TiledRectAnim*>(item->FindComponent<tbMenuFrame>()) : nullptr;
 }
 
-tbTextComponent* TextOf(tbMenuManager* menu, const char* name) {
+tbTextComponent* MapTravelMenuTextOf(tbMenuManager* menu, const char* name) {
     tbMenuItem* item = menu ? menu->FindItemByName(name) : nullptr;
     return item ? item->FindComponent<tbTextComponent>() : nullptr;
 }
 
-void Nudge(tbTextComponent* text, f32 dx, f32 dy) {
+void MapTravelMenuNudge(tbTextComponent* text, f32 dx, f32 dy) {
     if (text) text->SetPosition(text->GetPosition() + tbVector3(dx, dy, 0.0f));
 }
 
@@ -106,7 +106,7 @@ const char* MapTravelMenu::Text(const char* key) const {
 
 void MapTravelMenu::PlaySound(int32 event) {
     m_lastSound = event;
-    if (event == kSound_Move) ++m_moveSounds;
+    if (event == kMapTravelMenuSound_Move) ++m_moveSounds;
     MenuSound::Play(m_sound, event, MenuSound::kScene_Game);
 }
 
@@ -129,7 +129,7 @@ void MapTravelMenu::CreateFrame() {
         AddComponent(m_menu, true);
     }
     for (int32 i = 0; i < kFrameCount; ++i) {
-        m_frames[i] = FrameOf(m_menu, kWindowNames[i]);
+        m_frames[i] = MapTravelMenuFrameOf(m_menu, kMapTravelMenuWindowNames[i]);
         if (!m_frames[i]) continue;
         m_frames[i]->StartGrowColumns();
         // The two lower frames wait for the destinations.
@@ -140,10 +140,10 @@ void MapTravelMenu::CreateFrame() {
 void MapTravelMenu::BuildItems() {
     if (!m_menu || m_infoFrame) return;
     MenuLayout::LoadPage(m_menu, "info");
-    const f32 y = ScreenOffsetY();
+    const f32 y = MapTravelMenuScreenOffsetY();
     const int32 language = tbPlatform::GetInstance().GetLanguage();
 
-    m_infoFrame = new TiledRectAnim(kInfoFrameType);
+    m_infoFrame = new TiledRectAnim(kMapTravelMenuInfoFrameType);
     m_infoFrame->SetRenderList(&passScreenOverlay);
     m_infoFrame->SetSize(kInfoFrameWidth, kInfoFrameHeight, true);
     m_infoFrame->SetPosition(-16.8f, y + 7.2f, 1.0f);
@@ -157,19 +157,19 @@ void MapTravelMenu::BuildItems() {
     AddComponent(m_cursor, true);
     m_menu->SetListener(m_cursor);
 
-    m_titleText = TextOf(m_menu, "stage_name");
+    m_titleText = MapTravelMenuTextOf(m_menu, "stage_name");
     if (m_titleText) {
         m_titleText->SetBox(true, kTitleBox, 0.0f, nullptr);
-        if (language != kLanguageJapaneseKanji) m_titleText->SetSpacing(0.2f);
-        m_titleText->SetAlignFlags(kTitleAlign);
+        if (language != kMapTravelMenuLanguageJapaneseKanji) m_titleText->SetSpacing(0.2f);
+        m_titleText->SetAlignFlags(kMapTravelMenuTitleAlign);
         f32 dy = -0.8f;
-        if (language == kLanguageJapaneseKanji || language == kLanguageKorean) dy += 0.1f;
-        if (language == kLanguageChineseSimplified || language == kLanguageChineseTraditional) dy += 0.3f;
-        Nudge(m_titleText, 0.0f, dy);
+        if (language == kMapTravelMenuLanguageJapaneseKanji || language == kMapTravelMenuLanguageKorean) dy += 0.1f;
+        if (language == kMapTravelMenuLanguageChineseSimplified || language == kMapTravelMenuLanguageChineseTraditional) dy += 0.3f;
+        MapTravelMenuNudge(m_titleText, 0.0f, dy);
     }
-    if (language == kLanguageRussian) Nudge(TextOf(m_menu, "info_travel"), -3.2f, 0.0f);
+    if (language == kLanguageRussian) MapTravelMenuNudge(MapTravelMenuTextOf(m_menu, "info_travel"), -3.2f, 0.0f);
 
-    const f32 iconDrop = language == kLanguageJapaneseKanji ? 1.0f : 0.8f;
+    const f32 iconDrop = language == kMapTravelMenuLanguageJapaneseKanji ? 1.0f : 0.8f;
     const f32 top = y + ZovaMenuLayouts::kTravelTop;
     uint32 ids[kMaxItems] = {};
     for (int32 i = 0; i < m_count; ++i) {
@@ -263,7 +263,7 @@ void MapTravelMenu::OnSelectionChanged(uint32 id) {
     const int32 i = IndexOf(id);
     if (i < 0) return;
     m_lastSelection = id;
-    if (!m_firstSelection) PlaySound(kSound_Move);
+    if (!m_firstSelection) PlaySound(kMapTravelMenuSound_Move);
     m_firstSelection = false;
     m_choice = i;
     if (m_titleText) {
@@ -286,7 +286,7 @@ void MapTravelMenu::OnSelectAction(uint32 id) {
 
 void MapTravelMenu::OnSecondaryAction(uint32) {
     if (m_state.GetState() != kState_Choosing) return;
-    PlaySound(kSound_Back);
+    PlaySound(kMapTravelMenuSound_Back);
     m_state.SetState(kState_Closing);
 }
 
@@ -322,7 +322,7 @@ void MapTravelMenu::OnEnterState() {
 void MapTravelMenu::UpdateState() {
     switch (m_state.GetState()) {
         case kState_Opening:
-            if (m_frames[0] && m_state.GetTimeInState() < kOpenWait) break;
+            if (m_frames[0] && m_state.GetTimeInState() < kMapTravelMenuOpenWait) break;
             BuildItems();
             for (int32 i = 1; i < kFrameCount; ++i) {
                 if (m_frames[i]) m_frames[i]->SetVisible(true);

@@ -46,20 +46,20 @@
 
 namespace {
 
-constexpr const char* kWindowNames[MirrorMenu::kFrameCount] = {"window1", "window2", "window3"};
+constexpr const char* kMirrorMenuWindowNames[MirrorMenu::kFrameCount] = {"window1", "window2", "window3"};
 constexpr const char* kFirstPortrait = "dialogue/charPortraitBolt.anb";
 constexpr const char* kFirstCharacter = "menus/mirrorChar/tmBolt.anb";
 constexpr int32 kFirstCharacterPalette = 504;
 constexpr const char* kStageBundle = "menus/levelMap.anb";
-constexpr const char* kHudBundle = "HUD/HUD.anb";
-constexpr const char* kCursorBundle = "menus/cursors.anb";
+constexpr const char* kMirrorMenuHudBundle = "HUD/HUD.anb";
+constexpr const char* kMirrorMenuCursorBundle = "menus/cursors.anb";
 constexpr const char* kMirrorMarker = "magic_mirror";
 constexpr const char* kTowerMarker = "fnk_bust_in";
-constexpr int32 kDemoModeFlag = 233;
-constexpr int32 kLightPriority = 5;
-constexpr int32 kInfoFrameType = 0;
+constexpr int32 kMirrorMenuDemoModeFlag = 233;
+constexpr int32 kMirrorMenuLightPriority = 5;
+constexpr int32 kMirrorMenuInfoFrameType = 0;
 
-constexpr f32 kOpenWait = 0.3f;
+constexpr f32 kMirrorMenuOpenWait = 0.3f;
 constexpr f32 kDialogueWait = 0.2f;
 constexpr f32 kTowerWait = 1.0f;
 constexpr f32 kViewLeft = -20.0f;
@@ -71,16 +71,16 @@ const tbVector3 kReflectionOffset(0.0f, 4.0f, 4.5f);
 constexpr f32 kTallKeeperLift = 0.6f;
 
 constexpr int32 kSound_Yes = 75;
-constexpr int32 kSound_Move = 72;
-constexpr int32 kSound_Confirm = 78;
-constexpr int32 kSound_Rumble = 124;
-constexpr int32 kSound_Glass = 118;
+constexpr int32 kMirrorMenuSound_Move = 72;
+constexpr int32 kMirrorMenuSound_Confirm = 78;
+constexpr int32 kMirrorMenuSound_Rumble = 124;
+constexpr int32 kMirrorMenuSound_Glass = 118;
 constexpr int32 kSound_Crack = 123;
 constexpr int32 kSound_Pull = 127;
 constexpr int32 kSound_Through = 174;
-constexpr int32 kSound_Opening = 385;
-constexpr int32 kSound_Closing = 386;
-constexpr int32 kSound_Opened = 387;
+constexpr int32 kMirrorMenuSound_Opening = 385;
+constexpr int32 kMirrorMenuSound_Closing = 386;
+constexpr int32 kMirrorMenuSound_Opened = 387;
 
 constexpr int32 kPlayerState_Idle = 4;
 constexpr int32 kPlayerState_TowerWait = 132;
@@ -96,20 +96,20 @@ constexpr f32 kEnd_Stage = 3.0f;
 constexpr f32 kEnd_Burst = 1.9f;
 constexpr f32 kWalkStart = 0.01f;
 constexpr f32 kWalkDuration = 1.5f;
-constexpr f32 kShakeStart = 0.5f;
+constexpr f32 kMirrorMenuShakeStart = 0.5f;
 
 constexpr int32 kLanguageFrench = 1;
-constexpr int32 kLanguageJapaneseKanji = 5;
+constexpr int32 kMirrorMenuLanguageJapaneseKanji = 5;
 constexpr int32 kLanguageBrazilian = 8;
-constexpr int32 kLanguageKorean = 9;
-constexpr int32 kLanguageChineseSimplified = 10;
-constexpr int32 kLanguageChineseTraditional = 11;
+constexpr int32 kMirrorMenuLanguageKorean = 9;
+constexpr int32 kMirrorMenuLanguageChineseSimplified = 10;
+constexpr int32 kMirrorMenuLanguageChineseTraditional = 11;
 
 bool IsEastAsian(int32 language) {
-    return language == kLanguageKorean || language == kLanguageChineseSimplified || language == kLanguageChineseTraditional;
+    return language == kMirrorMenuLanguageKorean || language == kMirrorMenuLanguageChineseSimplified || language == kMirrorMenuLanguageChineseTraditional;
 }
 
-f32 ScreenOffsetY() {
+f32 MirrorMenuScreenOffsetY() {
     tbVector3 offset(0.0f, 0.0f, 0.0f);
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset.y;
@@ -117,17 +117,17 @@ f32 ScreenOffsetY() {
 
 tbMenuItem* ItemOf(tbMenuManager* menu, const char* name) { return menu ? menu->FindItemByName(name) : nullptr; }
 
-TiledRectAnim* FrameOf(tbMenuManager* menu, const char* name) {
+TiledRectAnim* MirrorMenuFrameOf(tbMenuManager* menu, const char* name) {
     tbMenuItem* item = ItemOf(menu, name);
     return item ? dynamic_cast<TiledRectAnim*>(item->FindComponent<tbMenuFrame>()) : nullptr;
 }
 
-tbTextComponent* TextOf(tbMenuManager* menu, const char* name) {
+tbTextComponent* MirrorMenuTextOf(tbMenuManager* menu, const char* name) {
     tbMenuItem* item = ItemOf(menu, name);
     return item ? item->FindComponent<tbTextComponent>() : nullptr;
 }
 
-void Nudge(tbTextComponent* text, f32 dx, f32 dy) {
+void MirrorMenuNudge(tbTextComponent* text, f32 dx, f32 dy) {
     if (text) text->SetPosition(text->GetPosition() + tbVector3(dx, dy, 0.0f));
 }
 
@@ -192,7 +192,7 @@ void MirrorMenu::Open(int32 mode) {
     m_state.SetState(kState_Opening);
 }
 
-bool MirrorMenu::IsDemo() const { return g_sessionManager.IsFlagSet(kDemoModeFlag); }
+bool MirrorMenu::IsDemo() const { return g_sessionManager.IsFlagSet(kMirrorMenuDemoModeFlag); }
 
 const char* MirrorMenu::Text(const char* key) const {
     const char* text = key ? m_strings.GetString(key) : nullptr;
@@ -227,7 +227,7 @@ void MirrorMenu::SetGlassDepth(f32 depth) {
     }
     if (depth > 1.0f) {
         m_flashClock += depth * 6.0f * m_state.GetDeltaTime();
-        ControllerLight::SetColorAll(ZovaMenuLayouts::GetGlassFlashColour(m_flashClock), kLightPriority);
+        ControllerLight::SetColorAll(ZovaMenuLayouts::GetGlassFlashColour(m_flashClock), kMirrorMenuLightPriority);
     } else {
         m_flashClock = 0.0f;
     }
@@ -253,7 +253,7 @@ void MirrorMenu::CreateFrame() {
         AddComponent(m_menu, true);
     }
     for (int32 i = 0; i < kFrameCount; ++i) {
-        m_frames[i] = FrameOf(m_menu, kWindowNames[i]);
+        m_frames[i] = MirrorMenuFrameOf(m_menu, kMirrorMenuWindowNames[i]);
         if (!m_frames[i]) continue;
         m_frames[i]->StartGrowColumns();
         if (i > 0) m_frames[i]->SetVisible(false);
@@ -271,13 +271,13 @@ void MirrorMenu::ForgetFrames() {
 void MirrorMenu::BuildItems() {
     if (!m_menu || m_infoFrame) return;
     MenuLayout::LoadPage(m_menu, "info");
-    const f32 y = ScreenOffsetY();
+    const f32 y = MirrorMenuScreenOffsetY();
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     const uint32 hero = g_saveSlot.uPlayerType;
     const bool demo = IsDemo();
     m_closingBarred = demo;
 
-    m_infoFrame = new TiledRectAnim(kInfoFrameType);
+    m_infoFrame = new TiledRectAnim(kMirrorMenuInfoFrameType);
     m_infoFrame->SetRenderList(&passScreenOverlay);
     m_infoFrame->SetSize(21, 2, true);
     m_infoFrame->SetPosition(-16.8f, y + 7.2f, 1.0f);
@@ -303,47 +303,47 @@ void MirrorMenu::BuildItems() {
     }
     SetLayerShown(kReflectionLayer, false);
 
-    m_titleText = TextOf(m_menu, "stage_name");
+    m_titleText = MirrorMenuTextOf(m_menu, "stage_name");
     if (m_titleText) {
         if (IsEastAsian(language)) {
             m_titleText->SetSpacing(-0.45f);
-        } else if (language != kLanguageJapaneseKanji) {
+        } else if (language != kMirrorMenuLanguageJapaneseKanji) {
             m_titleText->SetSpacing(0.2f);
         }
         m_titleText->SetAlignFlags(84);
-        Nudge(m_titleText, 0.0f, language == kLanguageJapaneseKanji ? -0.7f : -0.8f);
+        MirrorMenuNudge(m_titleText, 0.0f, language == kMirrorMenuLanguageJapaneseKanji ? -0.7f : -0.8f);
     }
     for (tbTextComponent** text : {&m_countText, &m_goldText}) {
-        *text = TextOf(m_menu, text == &m_countText ? "collect_count" : "gold_count");
+        *text = MirrorMenuTextOf(m_menu, text == &m_countText ? "collect_count" : "gold_count");
         if (!*text) continue;
         (*text)->SetBox(true, 16.0f, 0.0f, nullptr);
         (*text)->SetSpacing(0.2f);
         (*text)->SetAlignFlags(81);
-        Nudge(*text, 0.0f, -0.8f);
+        MirrorMenuNudge(*text, 0.0f, -0.8f);
     }
     m_heroIcon = MenuAnim::Make(&passMenu, HeroTypeDefs::GetHudAnim(hero), HeroTypeDefs::GetMoneyIcon(hero),
                                 tbVector3(kViewRight - 4.96f, y + kViewTop - 3.48f, 2.0f));
     AddComponent(m_heroIcon, true);
     const tbVector3 goldAt = m_goldText ? m_goldText->GetPosition() - tbVector3(0.8f, -0.4f, 0.0f)
                                         : tbVector3(kViewRight - 4.96f, y + kViewTop - 4.6f, 2.0f);
-    m_goldIcon = MenuAnim::Make(&passMenu, kHudBundle, "profileMoney", goldAt);
+    m_goldIcon = MenuAnim::Make(&passMenu, kMirrorMenuHudBundle, "profileMoney", goldAt);
     AddComponent(m_goldIcon, true);
-    m_arrows[0] = MenuAnim::Make(&passMenu, kCursorBundle, "arrow_left", tbVector3(-11.2f, y + 6.6f, 2.0f));
-    m_arrows[1] = MenuAnim::Make(&passMenu, kCursorBundle, "arrow_right", tbVector3(1.2f, y + 6.6f, 2.0f));
+    m_arrows[0] = MenuAnim::Make(&passMenu, kMirrorMenuCursorBundle, "arrow_left", tbVector3(-11.2f, y + 6.6f, 2.0f));
+    m_arrows[1] = MenuAnim::Make(&passMenu, kMirrorMenuCursorBundle, "arrow_right", tbVector3(1.2f, y + 6.6f, 2.0f));
     AddComponent(m_arrows[0], true);
     AddComponent(m_arrows[1], true);
 
     if (language == kLanguageBrazilian) {
-        Nudge(TextOf(m_menu, "info_exit"), -1.6f, 0.0f);
-        Nudge(TextOf(m_menu, "info_play"), -4.8f, 0.0f);
+        MirrorMenuNudge(MirrorMenuTextOf(m_menu, "info_exit"), -1.6f, 0.0f);
+        MirrorMenuNudge(MirrorMenuTextOf(m_menu, "info_play"), -4.8f, 0.0f);
     }
-    if (language == kLanguageFrench) Nudge(TextOf(m_menu, "info_info"), 1.6f, 0.0f);
+    if (language == kLanguageFrench) MirrorMenuNudge(MirrorMenuTextOf(m_menu, "info_info"), 1.6f, 0.0f);
     if (m_closingBarred) {
-        tbTextComponent* exitText = TextOf(m_menu, "info_exit");
-        tbTextComponent* playText = TextOf(m_menu, "info_play");
+        tbTextComponent* exitText = MirrorMenuTextOf(m_menu, "info_exit");
+        tbTextComponent* playText = MirrorMenuTextOf(m_menu, "info_play");
         if (exitText) exitText->SetVisible(false);
         if (exitText && playText) playText->SetPosition(exitText->GetPosition());
-        Nudge(TextOf(m_menu, "info_info"), -3.2f, 0.0f);
+        MirrorMenuNudge(MirrorMenuTextOf(m_menu, "info_info"), -3.2f, 0.0f);
     }
 
     // The stages, in table order.
@@ -357,7 +357,7 @@ void MirrorMenu::BuildItems() {
         ids[k] = tbHash::HashString(name);
     }
     const f32 top = y + ZovaMenuLayouts::kMirrorTop;
-    const f32 iconDrop = language == kLanguageJapaneseKanji ? 1.0f : 0.8f;
+    const f32 iconDrop = language == kMirrorMenuLanguageJapaneseKanji ? 1.0f : 0.8f;
     for (int32 k = 0; k < m_count; ++k) {
         const int32 row = rows[k];
         const f32 x = ZovaMenuLayouts::GetMirrorItemX(m_count, k);
@@ -475,7 +475,7 @@ void MirrorMenu::ShowStage(int32 row) {
         if (stage.gameState == GAMESTATE_DERELICT_FRIGATE) at.y += kTallKeeperLift;
         m_reflection->SetPosition(at);
         uint32 light = 0;
-        if (gkEnv::GetLevelLightColor(stage.gameState, &light)) ControllerLight::SetColorAll(light, kLightPriority);
+        if (gkEnv::GetLevelLightColor(stage.gameState, &light)) ControllerLight::SetColorAll(light, kMirrorMenuLightPriority);
         SetLayerShown(kReflectionLayer, false);
         m_reflectionShown = true;
         m_reflection->SetVisible(true);
@@ -528,7 +528,7 @@ bool MirrorMenu::CanChangeSelection(uint32, uint32) { return m_state.GetState() 
 void MirrorMenu::OnSelectionChanged(uint32 id) {
     const int32 k = IndexOf(id);
     if (k < 0) return;
-    if (!m_firstSelection) PlaySound(kSound_Move);
+    if (!m_firstSelection) PlaySound(kMirrorMenuSound_Move);
     m_firstSelection = false;
     m_selectedId = id;
     ShowStage(m_rowOfItem[k]);
@@ -562,7 +562,7 @@ void MirrorMenu::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_Opening:
             m_firstSelection = true;
-            PlaySound(kSound_Opening);
+            PlaySound(kMirrorMenuSound_Opening);
             CreateFrame();
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetShopOpen(true);
             break;
@@ -575,7 +575,7 @@ void MirrorMenu::OnEnterState() {
                 RemoveReflection();
                 ControllerLight::RestoreDefaultColor();
             }
-            PlaySound(kSound_Closing);
+            PlaySound(kMirrorMenuSound_Closing);
             RemoveItems();
             for (TiledRectAnim* frame : m_frames) {
                 if (frame) frame->StartShrinkRows();
@@ -587,7 +587,7 @@ void MirrorMenu::OnEnterState() {
             break;
         case kState_Confirm: {
             DestroyItems();
-            PlaySound(kSound_Confirm);
+            PlaySound(kMirrorMenuSound_Confirm);
             const char* key = "mirror_select";
             if (stage.gameState == GAMESTATE_TOWER_OF_END_1) {
                 key = "mirror_selectentrance";
@@ -639,12 +639,12 @@ void MirrorMenu::OnEnterState() {
 void MirrorMenu::UpdateState() {
     switch (m_state.GetState()) {
         case kState_Opening:
-            if (m_frames[0] && m_state.GetTimeInState() < kOpenWait) break;
+            if (m_frames[0] && m_state.GetTimeInState() < kMirrorMenuOpenWait) break;
             BuildItems();
             for (int32 i = 1; i < kFrameCount; ++i) {
                 if (m_frames[i]) m_frames[i]->SetVisible(true);
             }
-            PlaySound(kSound_Opened);
+            PlaySound(kMirrorMenuSound_Opened);
             m_state.SetState(kState_Choosing);
             break;
         case kState_Choosing: {
@@ -691,7 +691,7 @@ void MirrorMenu::UpdateWalkIn() {
         if (!PlayerUtil::WalkActivePlayersTo(m_walkTargetX)) return;
         PlayerUtil::RequestStateAllActive(kPlayerState_MirrorFacing);
         m_walkTime = kWalkStart;
-        if (tbGameCamera* camera = Camera()) m_shake = camera->AddShake(kShakeStart, -1.0f);
+        if (tbGameCamera* camera = Camera()) m_shake = camera->AddShake(kMirrorMenuShakeStart, -1.0f);
         return;
     }
     const f32 before = m_walkTime;
@@ -700,8 +700,8 @@ void MirrorMenu::UpdateWalkIn() {
     m_depthTween.Update(dt);
     SetGlassDepth(m_depthFrom + (m_depthTo - m_depthFrom) * m_depthTween.m_value);
     if (passed(kCue_Rumble)) {
-        PlaySound(kSound_Rumble);
-        PlaySound(kSound_Glass);
+        PlaySound(kMirrorMenuSound_Rumble);
+        PlaySound(kMirrorMenuSound_Glass);
     }
     if (passed(kCue_Crack)) PlaySound(kSound_Crack);
     if (passed(kCue_Pull)) PlaySound(kSound_Pull);
@@ -715,7 +715,7 @@ void MirrorMenu::UpdateWalkIn() {
     }
     if (m_shake) {
         const f32 t = m_walkTime / 3.0f;
-        m_shake->SetMagnitude((t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t)) * 3.0f + kShakeStart);
+        m_shake->SetMagnitude((t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t)) * 3.0f + kMirrorMenuShakeStart);
     }
     const f32 end = m_arrival == ZovaMenuLayouts::kArrival_Stage ? kEnd_Stage : kEnd_Burst;
     if (m_walkTime <= end) return;

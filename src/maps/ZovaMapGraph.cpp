@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kObjectLayerKinds[] = {"visible", "hidden", "secret"};
 constexpr uint32 kDialogue_HomeOpen = 0x20u;
-constexpr uint32 kDialogue_CardHouseOpen = 1u << 27;
+constexpr uint32 kZovaMapGraphDialogue_CardHouseOpen = 1u << 27;
 constexpr uint64 kProgress_CardHouse = 0x800u;
 constexpr uint32 kDialogue_RirozudoMarker = 0x40000u;
 constexpr uint32 kEncounter_Devedid = 0x80u;
@@ -68,7 +68,7 @@ bool PassesOneWay(const tbVector3& v, int32 direction) {
     }
 }
 
-bool IsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool ZovaMapGraphIsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 }  // namespace
 
@@ -239,7 +239,7 @@ bool ZovaMapGraph::IsNodeOpen(int32 index, bool throughSecretPath) const {
     if (node.state == 0 || node.state == 2 || node.state == 3 || node.state == 4) return true;
     if (node.nameHash == tbHash::HashString("zovaHome")) return (m_in.dialogueFlags & kDialogue_HomeOpen) != 0 || m_in.campaignFlag;
     if (node.nameHash == tbHash::HashString("w1_card_1")) {
-        return (m_in.dialogueFlags & kDialogue_CardHouseOpen) != 0 || (m_in.progress & kProgress_CardHouse) == kProgress_CardHouse;
+        return (m_in.dialogueFlags & kZovaMapGraphDialogue_CardHouseOpen) != 0 || (m_in.progress & kProgress_CardHouse) == kProgress_CardHouse;
     }
     return false;
 }
@@ -315,7 +315,7 @@ void ZovaMapGraph::RevealFrom(int32 index, bool fromFreshClear, bool animate) {
         }
 
         const ZovaGraphPath& path = m_paths[pathIndex];
-        if (!IsZero(path.oneWay)) {
+        if (!ZovaMapGraphIsZero(path.oneWay)) {
             if (!PassesOneWay(path.oneWay, direction)) continue;
         } else if (path.linkHash != 0) {
             continue;

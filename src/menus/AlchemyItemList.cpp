@@ -31,25 +31,25 @@
 
 namespace {
 
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
+constexpr const char* kAlchemyItemListStrings = "loctext/menus.stb";
+constexpr const char* kAlchemyItemListSmallFont = "fonts/04b_03_10.fnt";
 constexpr const char* kPixelFont = "fonts/pressStart_8.fnt";
 constexpr const char* kTouchBundle = "menus/inventoryTouchScreenDevove.anb";
 constexpr uint32 kHighlightColour = 0xFFFC7800u;
-constexpr int32 kArcana = 4;
+constexpr int32 kAlchemyItemListArcana = 4;
 constexpr int32 kBurst = 3;
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-bool In(int32 v, std::initializer_list<int32> set) {
+int32 AlchemyItemListLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+bool AlchemyItemListIn(int32 v, std::initializer_list<int32> set) {
     for (int32 s : set)
         if (s == v) return true;
     return false;
 }
-SaveData& Slot() { return SaveManager::GetSaveSlot(); }
+SaveData& AlchemyItemListSlot() { return SaveManager::GetSaveSlot(); }
 void MarkGearChanged() { g_sessionManager.GetLevelState().m_newItem = true; }
 
-f32 DescriptionSpacing(int32 item) {
-    const int32 language = Language();
+f32 AlchemyItemListDescriptionSpacing(int32 item) {
+    const int32 language = AlchemyItemListLanguage();
     if (language == kLanguage_Korean) return 0.1f;
     if (language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) return -0.3f;
     return item == 91 ? 0.3f : 0.2f;
@@ -60,26 +60,26 @@ f32 DescriptionSpacing(int32 item) {
 AlchemyItemList::Layout AlchemyItemList::GetLayout(int32 kind, bool touch, int32 language) {
     Layout l;
     if (touch) {
-        l = kind == kArcana ? Layout{-7.0f, 7.2f, -2.2f, language == kLanguage_English ? 1.2f : 2.4f, 0.4f, nullptr}
+        l = kind == kAlchemyItemListArcana ? Layout{-7.0f, 7.2f, -2.2f, language == kLanguage_English ? 1.2f : 2.4f, 0.4f, nullptr}
                             : Layout{-7.0f, 6.4f, -3.2f, 2.4f, 0.4f, nullptr};
-    } else if (kind == kArcana) {
+    } else if (kind == kAlchemyItemListArcana) {
         l = {-3.8f, 6.6f, -1.4f, 1.0f, 0.4f, nullptr};
     } else {
         l = {-3.8f, kind == kBurst ? 1.2f : 1.8f, -1.3f, 0.8f, 0.4f, nullptr};
     }
-    const bool wide = In(language, {kLanguage_JapaneseKanji, kLanguage_JapaneseKana, kLanguage_Korean,
+    const bool wide = AlchemyItemListIn(language, {kLanguage_JapaneseKanji, kLanguage_JapaneseKana, kLanguage_Korean,
                                     kLanguage_ChineseSimplified, kLanguage_ChineseTraditional});
-    l.font = wide || (touch && language == kLanguage_English) ? kPixelFont : kSmallFont;
+    l.font = wide || (touch && language == kLanguage_English) ? kPixelFont : kAlchemyItemListSmallFont;
     if (language == kLanguage_JapaneseKanji) l.textDy = 0.6f;
     if (language == kLanguage_JapaneseKana) l.textDy = 0.44f;
-    if (In(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) l.textDy = 0.8f;
+    if (AlchemyItemListIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) l.textDy = 0.8f;
     if (language == kLanguage_Korean) l.textDy = touch ? 0.6f : 0.8f;
-    if (!touch && In(language, {kLanguage_Korean, kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) {
+    if (!touch && AlchemyItemListIn(language, {kLanguage_Korean, kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) {
         l.step -= 0.2f;
         if (language == kLanguage_Korean) {
-            l.y0 += kind == kArcana ? 1.3f : 1.4f;
+            l.y0 += kind == kAlchemyItemListArcana ? 1.3f : 1.4f;
         } else {
-            l.y0 += kind == kArcana ? 1.4f : 1.2f;
+            l.y0 += kind == kAlchemyItemListArcana ? 1.4f : 1.2f;
         }
     }
     return l;
@@ -87,13 +87,13 @@ AlchemyItemList::Layout AlchemyItemList::GetLayout(int32 kind, bool touch, int32
 
 AlchemyItemList::FrameSize AlchemyItemList::GetFrameSize(int32 kind, bool touch, int32 language) {
     if (touch) return {11, 24, -10.8f};
-    const bool tall = In(language, {kLanguage_Korean, kLanguage_ChineseSimplified, kLanguage_ChineseTraditional});
+    const bool tall = AlchemyItemListIn(language, {kLanguage_Korean, kLanguage_ChineseSimplified, kLanguage_ChineseTraditional});
     if (tall) {
-        if (kind == kArcana) return {10, 9, language == kLanguage_Korean ? 2.5f : 2.4f};
+        if (kind == kAlchemyItemListArcana) return {10, 9, language == kLanguage_Korean ? 2.5f : 2.4f};
         return {8, 6, language == kLanguage_Korean ? -0.4f : -0.8f};
     }
-    if (kind == kArcana) return {10, 8, 1.0f};
-    const bool wide = In(language, {kLanguage_French, kLanguage_Italian, kLanguage_Spanish,
+    if (kind == kAlchemyItemListArcana) return {10, 8, 1.0f};
+    const bool wide = AlchemyItemListIn(language, {kLanguage_French, kLanguage_Italian, kLanguage_Spanish,
                                     kLanguage_BrazilianPortuguese});
     return {wide ? 9 : 8, 5, -0.6f};
 }
@@ -109,7 +109,7 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
       m_descText(descText) {
     AddComponent(&m_sound, false);
     m_menu = new tbMenuManager(this);
-    m_menu->LoadStringTable(kStrings);
+    m_menu->LoadStringTable(kAlchemyItemListStrings);
     AddComponent(m_menu, true);
     if (!touchLayout) {
         m_cursor = new ArrowCursor();
@@ -122,7 +122,7 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
     } else {
         AddComponent(&m_touchInput, false);
     }
-    m_highlightHalf = kind == kArcana ? tbVector3(8.7f, 1.1f, 1.0f) : tbVector3(8.7f, 1.6f, 1.0f);
+    m_highlightHalf = kind == kAlchemyItemListArcana ? tbVector3(8.7f, 1.1f, 1.0f) : tbVector3(8.7f, 1.6f, 1.0f);
 
     // The owned items of the kind in table order; an empty row when there are none.
     int32 items[DevoveItemTable::kRowCount];
@@ -136,9 +136,9 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
     if (count == 0) items[count++] = 0;
     m_rowCount = count;
 
-    const int32 language = Language();
+    const int32 language = AlchemyItemListLanguage();
     const Layout layout = GetLayout(kind, touchLayout, language);
-    const int32 equipped = kind >= 0 && kind < 10 ? int32(Slot().rPlayerEquipment[kind]) : 0;
+    const int32 equipped = kind >= 0 && kind < 10 ? int32(AlchemyItemListSlot().rPlayerEquipment[kind]) : 0;
     int32 initial = 0;
     char name[16];
     for (int32 i = 0; i < count; ++i) {
@@ -171,7 +171,7 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
         entry->AddComponent(action, true);
         m_menu->AddItem(entry);
         if (touchLayout) {
-            const f32 halfY = kind == kArcana ? 0.55f : 0.8f;
+            const f32 halfY = kind == kAlchemyItemListArcana ? 0.55f : 0.8f;
             m_touchInput.AddRegion(i, 0.0f, at.y, 0.0f, 4.2f, halfY, 10.0f, false);
             if (i + 1 < count) {
                 tbAnimComponent* border = new tbAnimComponent(pass);
@@ -179,7 +179,7 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
                     border->PlaySequence("subMenuBorder", -1, 0.0f, true);
                     border->SetFrame(0);
                 }
-                border->SetPosition(tbVector3(0.0f, at.y - (kind == kArcana ? 1.2f : 1.6f), -2.0f));
+                border->SetPosition(tbVector3(0.0f, at.y - (kind == kAlchemyItemListArcana ? 1.2f : 1.6f), -2.0f));
                 AddComponent(border, true);
             }
         }
@@ -216,7 +216,7 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
     m_frame->m_rowsShown = size.height;
     m_frame->SetVisible(true);
     AddComponent(m_frame, true);
-    m_notifySnapshot = Slot().uEquipmentNotify;
+    m_notifySnapshot = AlchemyItemListSlot().uEquipmentNotify;
 }
 
 AlchemyItemList::~AlchemyItemList() {
@@ -253,7 +253,7 @@ int32 AlchemyItemList::RowOfId(uint32 id) const {
 void AlchemyItemList::ShowTexts(int32 item) {
     if (item > 0) {
         SetItemTexts(item, m_nameText, m_descText, m_menu->GetStringTable());
-        if (m_descText) m_descText->SetSpacing(DescriptionSpacing(item));
+        if (m_descText) m_descText->SetSpacing(AlchemyItemListDescriptionSpacing(item));
     } else {
         if (m_nameText) m_nameText->SetText(" ");
         if (m_descText) m_descText->SetText(" ");
@@ -280,7 +280,7 @@ void AlchemyItemList::OnSelectionChanged(uint32 newId) {
     const tbMenuAction* action = m_menu->FindActionById(newId);
     if (!action) return;
     const int32 item = int32(action->m_data);
-    if (m_kind >= 0 && m_kind < 10) Slot().rPlayerEquipment[m_kind] = uint32(item);
+    if (m_kind >= 0 && m_kind < 10) AlchemyItemListSlot().rPlayerEquipment[m_kind] = uint32(item);
     m_currentItem = item;
     MarkGearChanged();
     ShowTexts(item);
@@ -336,7 +336,7 @@ void AlchemyItemList::OnTouchArea(int32 id) {
     m_highlightCentre = tbVector3(0.0f, at.y, at.z);
     const int32 item = id < kRememberedRows ? m_itemIds[id] : int32(m_menu->FindActionById(entry->GetId())->m_data);
     m_currentItem = item;
-    if (m_kind >= 0 && m_kind < 10) Slot().rPlayerEquipment[m_kind] = uint32(item);
+    if (m_kind >= 0 && m_kind < 10) AlchemyItemListSlot().rPlayerEquipment[m_kind] = uint32(item);
     ShowTexts(item);
     MarkRowSeen(id);
     m_chosen = true;
@@ -349,7 +349,7 @@ void AlchemyItemList::OnTouchEnd(int32) {
 }
 
 void AlchemyItemList::Update(float dt) {
-    const int32 equipped = m_kind >= 0 && m_kind < 10 ? int32(Slot().rPlayerEquipment[m_kind]) : 0;
+    const int32 equipped = m_kind >= 0 && m_kind < 10 ? int32(AlchemyItemListSlot().rPlayerEquipment[m_kind]) : 0;
     if (m_currentItem != equipped) {
         // Changed from elsewhere (a quick menu, the touch page): follow it.
         int32 row = -1;
@@ -380,7 +380,7 @@ void AlchemyItemList::Update(float dt) {
             m_chosenItem->SetVisible(shown, true, true);
         }
     }
-    const uint32 notify = Slot().uEquipmentNotify;
+    const uint32 notify = AlchemyItemListSlot().uEquipmentNotify;
     if (notify != m_notifySnapshot) {
         for (int32 row = 0; row < kRememberedRows && row < m_rowCount; ++row) {
             if (m_itemIds[row] <= 0 || !DevoveItemTable::IsSeen(m_itemIds[row])) continue;

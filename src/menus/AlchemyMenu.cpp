@@ -38,28 +38,28 @@
 
 namespace {
 
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
-constexpr int32 kSound_Confirm = 78;
+constexpr const char* kAlchemyMenuStrings = "loctext/menus.stb";
+constexpr const char* kAlchemyMenuSmallFont = "fonts/04b_03_10.fnt";
+constexpr int32 kAlchemyMenuSound_Confirm = 78;
 constexpr int32 kSound_Select = 80;
-constexpr int32 kSound_Refused = 253;
+constexpr int32 kAlchemyMenuSound_Refused = 253;
 
 const struct {
     const char* node;
     const char* key;
-} kCaptionTable[AlchemyMenu::kCaptions] = {{"label_tonic", "hud_dvk_tonic"},
+} kAlchemyMenuCaptionTable[AlchemyMenu::kCaptions] = {{"label_tonic", "hud_dvk_tonic"},
                                            {"label_bomb", "hud_dvk_bomb"},
                                            {"label_burst", "hud_dvk_burst"},
                                            {"label_arcana", "hud_dvk_arcana"}};
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-SaveData& SaveSlot() { return SaveManager::GetSaveSlot(); }
+int32 AlchemyMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+SaveData& AlchemyMenuSaveSlot() { return SaveManager::GetSaveSlot(); }
 using AlchemyParts::RandomOfKind;
 using AlchemyParts::Random01;
-int32 Shown(uint32 word) { return AlchemyParts::ShownItem(word); }
+int32 AlchemyMenuShown(uint32 word) { return AlchemyParts::ShownItem(word); }
 
-f32 DescriptionSpacing(int32 item) {
-    const int32 language = Language();
+f32 AlchemyMenuDescriptionSpacing(int32 item) {
+    const int32 language = AlchemyMenuLanguage();
     if (language == kLanguage_Korean) return 0.1f;
     if (language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional) return -0.3f;
     return item == 91 ? 0.3f : 0.2f;
@@ -92,7 +92,7 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
     : m_nameText(nameText), m_descText(descText), m_countText(countText) {
     AddComponent(&m_sound, false);
     m_menu = new tbMenuManager(this);
-    m_menu->LoadStringTable(kStrings);
+    m_menu->LoadStringTable(kAlchemyMenuStrings);
     AddComponent(m_menu, true);
 
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
@@ -104,7 +104,7 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
     m_cursor->SetOffset(0.0f, -0.1f, 0.0f);
     m_menu->SetListener(m_cursor);
 
-    const int32 language = Language();
+    const int32 language = AlchemyMenuLanguage();
     m_slotsAnim = new tbAnimComponent(pass);
     if (MenuAnim::Load(m_slotsAnim, kBundle)) m_slotsAnim->PlaySequence("slots", -1, 1.0f);
     m_slotsAnim->SetPosition(tbVector3(0.0f, 0.0f, 2.0f));
@@ -117,7 +117,7 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
         AddComponent(m_slotsCoverAnim, true);
     }
 
-    const SaveData& slot = SaveSlot();
+    const SaveData& slot = AlchemyMenuSaveSlot();
     for (int32 i = 0; i < kSlots; ++i) {
         const Slot& row = kSlotTable[i];
         const tbVector3 at = m_slotsAnim->GetNodePosition(row.node, 0);
@@ -129,7 +129,7 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
         place->SetPosition(at);
         item->AddComponent(place, true);
         const int32 shown =
-            row.kind == kTonicKind ? (slot.uPlayerPotion > 0 ? AlchemyTonic::kTonicItem : 0) : Shown(slot.rPlayerEquipment[row.kind]);
+            row.kind == kTonicKind ? (slot.uPlayerPotion > 0 ? AlchemyTonic::kTonicItem : 0) : AlchemyMenuShown(slot.rPlayerEquipment[row.kind]);
         m_icons[i] = new ItemIcon(pass, at, false, shown);
         item->AddComponent(m_icons[i], true);
         tbMenuAction* action = new tbMenuAction(m_menu, item->GetId());
@@ -154,15 +154,15 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
     m_menu->SetSelection(SlotId(1), true, false);
 
     for (int32 i = 0; i < kCaptions; ++i) {
-        tbVector3 node = m_slotsAnim->GetNodePosition(kCaptionTable[i].node, 0);
+        tbVector3 node = m_slotsAnim->GetNodePosition(kAlchemyMenuCaptionTable[i].node, 0);
         if (language == kLanguage_Spanish && i == 3) node.x += 0.3f;
         if (language == kLanguage_Russian) node.y += 0.1f;
         tbMenuItem* caption = new tbMenuItem();
-        caption->SetName(kCaptionTable[i].node);
+        caption->SetName(kAlchemyMenuCaptionTable[i].node);
         caption->SetId(caption->GetNameHash());
         caption->SetPage("alchemy");
         tbTextComponent* text = new tbTextComponent();
-        text->Init(pass, kSmallFont, Text(kCaptionTable[i].key), kWhite, false, 0.0f, 0.0f, nullptr, 9, 1.0f, 1.0f,
+        text->Init(pass, kAlchemyMenuSmallFont, Text(kAlchemyMenuCaptionTable[i].key), kWhite, false, 0.0f, 0.0f, nullptr, 9, 1.0f, 1.0f,
                    1.0f, 0, 0, false, 0);
         text->SetPosition(tbVector3(node.x, node.y + 0.2f, node.z - 1.0f));
         text->SetVisible(language != kLanguage_ChineseSimplified);
@@ -203,7 +203,7 @@ int32 AlchemyMenu::SlotOfId(uint32 id) const {
 }
 
 void AlchemyMenu::RefreshCount() {
-    const SaveData& slot = SaveSlot();
+    const SaveData& slot = AlchemyMenuSaveSlot();
     if (!m_countText) return;
     char text[16];
     std::snprintf(text, sizeof text, "%u", slot.uPlayerPotion > 99u ? 99u : slot.uPlayerPotion);
@@ -222,15 +222,15 @@ void AlchemyMenu::RefreshNewMarks() {
             m_newFlashes[i]->StopFlash(kNewFlashPreset, true);
         }
     }
-    m_notifySnapshot = SaveSlot().uEquipmentNotify;
+    m_notifySnapshot = AlchemyMenuSaveSlot().uEquipmentNotify;
 }
 
 void AlchemyMenu::Refresh() {
-    const SaveData& slot = SaveSlot();
+    const SaveData& slot = AlchemyMenuSaveSlot();
     RefreshCount();
     m_icons[0]->SetItem(slot.uPlayerPotion > 0 ? AlchemyTonic::kTonicItem : 0, false);
     for (int32 i = 1; i < kSlots; ++i) {
-        m_icons[i]->SetItem(Shown(slot.rPlayerEquipment[kSlotTable[i].kind]), false);
+        m_icons[i]->SetItem(AlchemyMenuShown(slot.rPlayerEquipment[kSlotTable[i].kind]), false);
         m_icons[i]->Update(0.0f);
     }
     RefreshNewMarks();
@@ -249,10 +249,10 @@ void AlchemyMenu::Update(float dt) {
     }
     if (m_inputCooldown > 0.0f) m_inputCooldown -= dt;
     // The HUD has no health row that animates on its own yet: it counts as settled.
-    if (Language() != kLanguage_ChineseSimplified) {
+    if (AlchemyMenuLanguage() != kLanguage_ChineseSimplified) {
         for (const tbShape& box : m_labelBoxes) m_shapeDraw->AddRect(box, kBlack, false);
     }
-    const SaveData& slot = SaveSlot();
+    const SaveData& slot = AlchemyMenuSaveSlot();
     if (slot.uPlayerArmor == uint32(kShuffleArmor)) {
         for (int32 i = 0; i < kSlots; ++i) {
             m_scrambleTimers[i] -= dt;
@@ -290,7 +290,7 @@ bool AlchemyMenu::CanChangeSelection(uint32, uint32) { return !m_itemList && m_i
 
 void AlchemyMenu::DrinkTonic() {
     gkEnvPlayer* player = FirstPlayer();
-    const bool raises = SaveSlot().uPlayerPotion > 0 && AlchemyTonic::IsAllowed(player) &&
+    const bool raises = AlchemyMenuSaveSlot().uPlayerPotion > 0 && AlchemyTonic::IsAllowed(player) &&
                         AlchemyTonic::GetMaxHealth() < AlchemyTonic::kMaxHealthLimit;
     if (raises) m_skipUpdate = true;
     if (AlchemyTonic::WasUsed(AlchemyTonic::Drink(player, m_sound, MenuSound::kScene_Interface))) RefreshCount();
@@ -306,11 +306,11 @@ void AlchemyMenu::OnSelectAction(uint32 id) {
         return;
     }
     if (m_challengeMode || DevoveItemTable::GetNextOwned(kind, 0) == 0 ||
-        SaveSlot().uPlayerArmor == uint32(kShuffleArmor)) {
-        MenuSound::Play(m_sound, kSound_Refused, MenuSound::kScene_Interface);
+        AlchemyMenuSaveSlot().uPlayerArmor == uint32(kShuffleArmor)) {
+        MenuSound::Play(m_sound, kAlchemyMenuSound_Refused, MenuSound::kScene_Interface);
         return;
     }
-    MenuSound::Play(m_sound, kSound_Confirm, MenuSound::kScene_Interface);
+    MenuSound::Play(m_sound, kAlchemyMenuSound_Confirm, MenuSound::kScene_Interface);
     m_itemList = new AlchemyItemList(&passMenu, kind, m_nameText, m_descText, false);
     AddComponent(m_itemList, true);
     m_cursor->SetVisible(false);
@@ -322,14 +322,14 @@ void AlchemyMenu::OnSelectionChanged(uint32 newId) {
     if (slot < 0) return;
     const int32 item = m_icons[slot]->GetItemType();
     if (item > 0) {
-        if (SaveSlot().uPlayerArmor == uint32(kShuffleArmor) && item != AlchemyTonic::kTonicItem) {
+        if (AlchemyMenuSaveSlot().uPlayerArmor == uint32(kShuffleArmor) && item != AlchemyTonic::kTonicItem) {
             if (m_nameText) m_nameText->SetText("???");
             if (m_descText) m_descText->SetText("");
         } else {
             SetItemTexts(item, m_nameText, m_descText, m_menu->GetStringTable());
             if (item == AlchemyTonic::kTonicItem) DevoveItemTable::MarkSeen(item);
         }
-        if (m_descText) m_descText->SetSpacing(DescriptionSpacing(item));
+        if (m_descText) m_descText->SetSpacing(AlchemyMenuDescriptionSpacing(item));
     }
     if (kSlotTable[slot].kind == kArcanaKind) {
         m_cursor->SetHalfSize(tbVector3(0.55f, 0.7f, 0.0f));

@@ -24,17 +24,17 @@ namespace {
 
 using namespace AlchemyParts;
 
-constexpr uint32 kCurveOpen = 17;
-constexpr uint32 kCurveClose = 16;
+constexpr uint32 kAlchemyQuickMenuCurveOpen = 17;
+constexpr uint32 kAlchemyQuickMenuCurveClose = 16;
 constexpr int32 kFirstIcons[AlchemyQuickMenu::kSlots] = {AlchemyTonic::kTonicItem, 70, 82, 76, 88};
-const tbVector3 kOffsets[AlchemyQuickMenu::kSlots] = {
+const tbVector3 kAlchemyQuickMenuOffsets[AlchemyQuickMenu::kSlots] = {
     {0.0f, 0.0f, 0.0f}, {-AlchemyQuickMenu::kReach, 0.0f, 0.0f}, {0.0f, AlchemyQuickMenu::kReach, 0.0f},
     {AlchemyQuickMenu::kReach, 0.0f, 0.0f}, {0.0f, -AlchemyQuickMenu::kReach, 0.0f}};
-const tbVector3 kCorner(0.8f, 0.8f, 0.0f);
+const tbVector3 kAlchemyQuickMenuCorner(0.8f, 0.8f, 0.0f);
 
-SaveData& Slot() { return SaveManager::GetSaveSlot(); }
+SaveData& AlchemyQuickMenuSlot() { return SaveManager::GetSaveSlot(); }
 bool Scrambling() { return IsScrambled(); }
-int32 Shown(uint32 word) { return ShownItem(word); }
+int32 AlchemyQuickMenuShown(uint32 word) { return ShownItem(word); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ AlchemyQuickMenu::AlchemyQuickMenu(int32 playerIndex, const tbVector3& center)
     : m_center(center), m_playerIndex(playerIndex) {
     AddComponent(&m_sound, false);
     for (int32 i = 0; i < kSlots; ++i) {
-        const tbVector3 at = m_center + kOffsets[i];
+        const tbVector3 at = m_center + kAlchemyQuickMenuOffsets[i];
         m_frameHomes[i] = tbVector3(at.x - 0.8f, at.y - 0.8f, -1.0f);
         tbAnimComponent* frame = new tbAnimComponent(&passHud);
         if (MenuAnim::Load(frame, kFrameBundle)) frame->PlaySequence("frame", -1, 1.0f);
@@ -80,7 +80,7 @@ AlchemyQuickMenu::AlchemyQuickMenu(int32 playerIndex, const tbVector3& center)
     AddComponent(m_openShapeDraw, true);
     m_tween.m_begin = 0.0f;
     m_tween.m_change = 1.0f;
-    m_tween.Start(kCurveOpen, kOpenTime);
+    m_tween.Start(kAlchemyQuickMenuCurveOpen, kOpenTime);
     Refresh(true);
 }
 
@@ -91,16 +91,16 @@ void AlchemyQuickMenu::Close() {
     m_closing = true;
     m_tween.m_begin = 0.0f;
     m_tween.m_change = 1.0f;
-    m_tween.Start(kCurveClose, kCloseTime);
+    m_tween.Start(kAlchemyQuickMenuCurveClose, kCloseTime);
     for (ItemIcon* icon : m_icons) icon->SetVisible(false);
     m_countText->SetVisible(false);
 }
 
 void AlchemyQuickMenu::Refresh(bool force) {
-    const SaveData& slot = Slot();
+    const SaveData& slot = AlchemyQuickMenuSlot();
     m_icons[kTonicSlot]->SetItem(AlchemyTonic::kTonicItem, false);
     if (!Scrambling() || force) {
-        for (int32 i = 1; i < kSlots; ++i) m_icons[i]->SetItem(Shown(slot.rPlayerEquipment[kKinds[i]]), false);
+        for (int32 i = 1; i < kSlots; ++i) m_icons[i]->SetItem(AlchemyQuickMenuShown(slot.rPlayerEquipment[kKinds[i]]), false);
     }
     const bool moving = !m_tween.IsDone() || m_closing;
     for (int32 i = 1; i < kSlots; ++i) m_icons[i]->SetVisible(!moving);
@@ -112,9 +112,9 @@ void AlchemyQuickMenu::Refresh(bool force) {
 }
 
 void AlchemyQuickMenu::ChangePart(int32 slotIndex) {
-    SaveData& slot = Slot();
+    SaveData& slot = AlchemyQuickMenuSlot();
     const int32 kind = kKinds[slotIndex];
-    const int32 next = DevoveItemTable::GetNextOwned(kind, Shown(slot.rPlayerEquipment[kind]));
+    const int32 next = DevoveItemTable::GetNextOwned(kind, AlchemyQuickMenuShown(slot.rPlayerEquipment[kind]));
     // Nothing of the kind is owned: the part stays as it is.
     if (next != 0) {
         slot.rPlayerEquipment[kind] = uint32(next);
@@ -131,7 +131,7 @@ void AlchemyQuickMenu::DrinkTonic() {
     m_flashTimers[kTonicSlot] = kFlashTime;
     gkEnvPlayer* player =
         m_playerIndex >= 0 && m_playerIndex < PlayerUtil::GetPlayerCount() ? PlayerUtil::GetPlayer(m_playerIndex) : nullptr;
-    const bool raises = Slot().uPlayerPotion > 0 && AlchemyTonic::IsAllowed(player) &&
+    const bool raises = AlchemyQuickMenuSlot().uPlayerPotion > 0 && AlchemyTonic::IsAllowed(player) &&
                         AlchemyTonic::GetMaxHealth() < AlchemyTonic::kMaxHealthLimit;
     if (raises) m_skipUpdate = true;
     AlchemyTonic::Drink(player, m_sound, MenuSound::kScene_Game);
@@ -160,10 +160,10 @@ void AlchemyQuickMenu::Update(float dt) {
         m_tween.m_value = 1.0f;
     }
     const f32 openness = m_closing ? 1.0f - m_tween.m_value : m_tween.IsDone() ? 1.0f : m_tween.m_value;
-    const tbVector3 origin = m_center - kCorner;
+    const tbVector3 origin = m_center - kAlchemyQuickMenuCorner;
     for (int32 i = 0; i < kSlots; ++i) {
         tbShape box;
-        box.SetCenter(m_center + kOffsets[i] * openness);
+        box.SetCenter(m_center + kAlchemyQuickMenuOffsets[i] * openness);
         box.SetHalfExtents(tbVector3(0.9f, 0.9f, 20.0f));
         m_shapeDraw->AddRect(box, kBlack, false);
         m_frames[i]->SetPosition(origin + (m_frameHomes[i] - origin) * openness);

@@ -34,10 +34,10 @@ namespace {
 
 using namespace TabPageParts;
 
-constexpr uint32 kTitleColour = 0xFFFC7800u;
+constexpr uint32 kAlchemyTabMenuTitleColour = 0xFFFC7800u;
 constexpr uint32 kInfoNameColour = 0xFFFCC038u;
 constexpr uint32 kFullColour = 0xFF00B800u;
-constexpr int32 kFramePalette = 348;
+constexpr int32 kAlchemyTabMenuFramePalette = 348;
 constexpr const char* kFrameBundle = "menus/inventoryNEWFrames.anb";
 constexpr int32 kCoverLanguage = kLanguage_ChineseSimplified;
 constexpr uint32 kCaptionAlign = tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle;
@@ -45,7 +45,7 @@ constexpr uint32 kCaptionAlign = tbRenderObjectFont::kAlign_Left | tbRenderObjec
 const struct {
     const char* node;
     const char* key;
-} kCaptionTable[AlchemyTabMenu::kCaptions] = {{"label_tonic", "hud_dvk_tonic"},
+} kAlchemyTabMenuCaptionTable[AlchemyTabMenu::kCaptions] = {{"label_tonic", "hud_dvk_tonic"},
                                              {"label_bomb", "hud_dvk_bomb"},
                                              {"label_burst", "hud_dvk_burst"},
                                              {"label_arcana", "hud_dvk_arcana"},
@@ -69,8 +69,8 @@ InfoLayout InfoLayoutFor(int32 language) {
     }
 }
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-SaveData& SaveSlot() { return SaveManager::GetSaveSlot(); }
+int32 AlchemyTabMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+SaveData& AlchemyTabMenuSaveSlot() { return SaveManager::GetSaveSlot(); }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ const AlchemyTabMenu::Slot AlchemyTabMenu::kSlotTable[kSlots] = {
 };
 
 AlchemyTabMenu::AlchemyTabMenu(tbRenderPass* pass) : m_renderPass(pass), m_touchInput(this) {
-    m_stringTable.Load(kStrings, Language());
+    m_stringTable.Load(kStrings, AlchemyTabMenuLanguage());
     AddComponent(&m_sound, false);
 
     m_pFramesAnim = new tbAnimComponent(pass);
@@ -87,7 +87,7 @@ AlchemyTabMenu::AlchemyTabMenu(tbRenderPass* pass) : m_renderPass(pass), m_touch
     m_pFramesAnim->Update(0.0f);
     AddComponent(m_pFramesAnim, true);
 
-    m_pTitleText = MakeText(pass, " ", kTitleColour, true, 18.0f, tbRenderObjectFont::kAlign_Left);
+    m_pTitleText = MakeText(pass, " ", kAlchemyTabMenuTitleColour, true, 18.0f, tbRenderObjectFont::kAlign_Left);
     AddComponent(m_pTitleText, true);
     m_pDescText = MakeText(pass, " ", kWhite, true, 17.0f, tbRenderObjectFont::kAlign_Left);
     AddComponent(m_pDescText, true);
@@ -105,7 +105,7 @@ AlchemyTabMenu::AlchemyTabMenu(tbRenderPass* pass) : m_renderPass(pass), m_touch
     m_pCursorAnim->SetPosition(tbVector3(-100.0f, 0.0f, -0.5f));
     AddComponent(m_pCursorAnim, true);
 
-    const SaveData& slot = SaveSlot();
+    const SaveData& slot = AlchemyTabMenuSaveSlot();
     for (int32 i = 0; i < kSlots; ++i) {
         tbVector3 at = m_pFramesAnim->GetNodePosition(kSlotTable[i].node, 0);
         at.z = -0.5f;
@@ -124,12 +124,12 @@ AlchemyTabMenu::AlchemyTabMenu(tbRenderPass* pass) : m_renderPass(pass), m_touch
         if (i >= kFramedSlots) continue;
         tbAnimComponent* frame = new tbAnimComponent(pass);
         if (MenuAnim::Load(frame, kFrameBundle)) frame->PlaySequence("frame", -1, 1.0f);
-        MenuAnim::SetPalette(frame, kFramePalette);
+        MenuAnim::SetPalette(frame, kAlchemyTabMenuFramePalette);
         frame->SetPosition(at - tbVector3(0.8f, 0.8f, 0.0f));
         frame->SetVisible(false);
         AddComponent(frame, true);
         m_rNewFrames[i] = frame;
-        m_rNewFlashes[i] = new PaletteFlashComponent(frame, kFramePalette, kFramePalette, 4);
+        m_rNewFlashes[i] = new PaletteFlashComponent(frame, kAlchemyTabMenuFramePalette, kAlchemyTabMenuFramePalette, 4);
         AddComponent(m_rNewFlashes[i], true);
     }
     SyncCover();
@@ -159,16 +159,16 @@ const char* AlchemyTabMenu::String(const char* key) const {
 }
 
 void AlchemyTabMenu::BuildCaptions() {
-    const int32 language = Language();
+    const int32 language = AlchemyTabMenuLanguage();
     for (int32 i = 0; i < kCaptions; ++i) {
-        const tbVector3 node = m_pFramesAnim->GetNodePosition(kCaptionTable[i].node, 0);
+        const tbVector3 node = m_pFramesAnim->GetNodePosition(kAlchemyTabMenuCaptionTable[i].node, 0);
         if (!m_captions[i]) {
             m_captions[i] = MakeText(m_renderPass, " ", kWhite, false, 0.0f, kCaptionAlign);
             m_captions[i]->SetFont(kSmallFont, 0);
             AddComponent(m_captions[i], true);
         }
         tbTextComponent* text = m_captions[i];
-        text->SetText(String(kCaptionTable[i].key));
+        text->SetText(String(kAlchemyTabMenuCaptionTable[i].key));
         text->SetPosition(tbVector3(node.x, node.y + 0.2f, node.z - 1.0f));
         text->SetVisible(m_bVisible && language != kCoverLanguage);
         m_rLabelBoxes[i].SetFromCorners(tbVector3(node.x, node.y, node.z),
@@ -177,7 +177,7 @@ void AlchemyTabMenu::BuildCaptions() {
 }
 
 void AlchemyTabMenu::ApplyLanguageLayout() {
-    const int32 language = Language();
+    const int32 language = AlchemyTabMenuLanguage();
     const InfoLayout layout = InfoLayoutFor(language);
     m_pTitleText->SetPosition(tbVector3(8.0f, layout.titleY, 0.0f));
     m_descPosition = tbVector3(7.5f, layout.descY, -1.0f);
@@ -199,7 +199,7 @@ void AlchemyTabMenu::ApplyLanguageLayout() {
 }
 
 void AlchemyTabMenu::TakeSnapshots() {
-    const SaveData& slot = SaveSlot();
+    const SaveData& slot = AlchemyTabMenuSaveSlot();
     std::memcpy(m_rEquipmentSnapshot, slot.rPlayerEquipment, sizeof m_rEquipmentSnapshot);
     m_potionSnapshot = slot.uPlayerPotion;
 }
@@ -226,7 +226,7 @@ void AlchemyTabMenu::ShowInPanel(int32 item, bool powder) {
 }
 
 void AlchemyTabMenu::Refresh() {
-    const SaveData& slot = SaveSlot();
+    const SaveData& slot = AlchemyTabMenuSaveSlot();
     const bool tonics = slot.uPlayerPotion > 0;
     m_rIcons[0]->SetItem(tonics ? AlchemyTonic::kTonicItem : 0, false);
     for (int32 i = 1; i < kSlots; ++i) {
@@ -261,7 +261,7 @@ void AlchemyTabMenu::RefreshNewMarks() {
             m_rNewFlashes[i]->StopFlash(kNewFlashPreset, true);
         }
     }
-    m_notifySnapshot = SaveSlot().uEquipmentNotify;
+    m_notifySnapshot = AlchemyTabMenuSaveSlot().uEquipmentNotify;
 }
 
 void AlchemyTabMenu::MoveCursor(int32 slot) {
@@ -283,7 +283,7 @@ void AlchemyTabMenu::CloseItemList() {
 }
 
 void AlchemyTabMenu::TouchTonic() {
-    SaveData& slot = SaveSlot();
+    SaveData& slot = AlchemyTabMenuSaveSlot();
     if (slot.uPlayerPotion == 0) {
         ClearPanel();
         MenuSound::Play(m_sound, kSound_Refused, MenuSound::kScene_Interface);
@@ -310,7 +310,7 @@ void AlchemyTabMenu::OnTouchArea(int32 slot) {
     if (!m_bTouchArmed) return;
     m_bTouchArmed = false;
 
-    const SaveData& save = SaveSlot();
+    const SaveData& save = AlchemyTabMenuSaveSlot();
     const int32 kind = kSlotTable[slot].kind;
     if (kind == kTonicKind) {
         TouchTonic();
@@ -332,7 +332,7 @@ void AlchemyTabMenu::OnTouchArea(int32 slot) {
 
 void AlchemyTabMenu::Update(float dt) {
     if (m_bVisible) {
-        const SaveData& slot = SaveSlot();
+        const SaveData& slot = AlchemyTabMenuSaveSlot();
         if (m_pItemList && m_pItemList->IsFinished()) {
             const int32 kind = m_pItemList->GetKind();
             const int32 item = m_pItemList->GetCurrentItem();
@@ -374,7 +374,7 @@ void AlchemyTabMenu::SetVisible(bool visible) {
     MoveCursor(m_currentSlot);
     Refresh();
     RefreshNewMarks();
-    if (Language() == kCoverLanguage) {
+    if (AlchemyTabMenuLanguage() == kCoverLanguage) {
         for (tbTextComponent* caption : m_captions) caption->SetVisible(false);
     }
 }
@@ -390,7 +390,7 @@ void AlchemyTabMenu::Hide() {
 }
 
 void AlchemyTabMenu::SyncCover() {
-    const bool wanted = Language() == kCoverLanguage;
+    const bool wanted = AlchemyTabMenuLanguage() == kCoverLanguage;
     if (wanted && !m_pFramesCoverAnim) {
         m_pFramesCoverAnim = new tbAnimComponent(m_renderPass);
         if (MenuAnim::Load(m_pFramesCoverAnim, kBundle)) m_pFramesCoverAnim->PlaySequence("bottomScreenFramesCover", -1, 1.0f);
@@ -405,7 +405,7 @@ void AlchemyTabMenu::SyncCover() {
 }
 
 void AlchemyTabMenu::RefreshLanguage(bool isCurrent) {
-    const int32 language = Language();
+    const int32 language = AlchemyTabMenuLanguage();
     m_stringTable.RefreshLanguage(language);
     CloseItemList();
     MoveCursor(m_currentSlot);

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr f32 kSnapStep = 1.0f / 60.0f;
-constexpr f32 kMinHalfWidth = 0.5f;
-constexpr int32 kBlinkFrames = 80;
+constexpr f32 kArrowCursorSnapStep = 1.0f / 60.0f;
+constexpr f32 kArrowCursorMinHalfWidth = 0.5f;
+constexpr int32 kArrowCursorBlinkFrames = 80;
 constexpr int32 kBlinkShownFrames = 40;
-constexpr uint32 kAlignLeft = 0x1, kAlignRight = 0x2, kAlignCentre = 0x4, kAlignTop = 0x10, kAlignBottom = 0x20;
-constexpr const char* kTargetNode = "world_collision";
+constexpr uint32 kArrowCursorAlignLeft = 0x1, kArrowCursorAlignRight = 0x2, kArrowCursorAlignCentre = 0x4, kArrowCursorAlignTop = 0x10, kArrowCursorAlignBottom = 0x20;
+constexpr const char* kArrowCursorTargetNode = "world_collision";
 constexpr uint32 kMaxAnims = 16;
 
 }  // namespace
@@ -29,7 +29,7 @@ void ArrowCursor::Update(float dt) {
     UpdateBase(dt);
     if (m_timeRunning) m_time += dt;
     // 40 frames shown, 40 hidden.
-    m_blinkOn = !(m_blink && int32(m_time * 60.0f) % kBlinkFrames >= kBlinkShownFrames);
+    m_blinkOn = !(m_blink && int32(m_time * 60.0f) % kArrowCursorBlinkFrames >= kBlinkShownFrames);
     m_arrow->SetOffset(tbVector3(-m_halfSize.x - 0.6f, 0.5f * m_halfSize.y - 0.6f, 0.0f));
     m_arrow->Update(dt);
     m_arrow->SetVisible(m_visible && m_blinkOn);
@@ -39,7 +39,7 @@ void ArrowCursor::MoveToText(tbTextComponent* text, int32 line) {
     if (!text) return;
     const bool wholeText = line < 0 || line >= text->GetLineCount();
     const f32 halfWidth = (wholeText ? text->GetTextWidth() : text->GetLineWidth(line)) * 0.5f;
-    m_halfSize = tbVector3(halfWidth > kMinHalfWidth ? halfWidth : kMinHalfWidth, 0.5f, m_halfSize.z);
+    m_halfSize = tbVector3(halfWidth > kArrowCursorMinHalfWidth ? halfWidth : kArrowCursorMinHalfWidth, 0.5f, m_halfSize.z);
     tbVector3 offset = text->GetOffset();
     if (m_addTargetPosition) offset += text->GetPosition();
     if (m_dropTargetOffset) offset -= text->GetOffset();
@@ -47,19 +47,19 @@ void ArrowCursor::MoveToText(tbTextComponent* text, int32 line) {
     if (!wholeText) offset.y = text->GetLinePosition(line).y + offset.y - 0.4f;
     if (wholeText || m_alignLines) {
         const uint32 align = text->GetAlignFlags();
-        if (!(align & kAlignCentre)) {
-            if (align & kAlignLeft) offset.x += halfWidth;
-            if (align & kAlignRight) offset.x -= halfWidth;
+        if (!(align & kArrowCursorAlignCentre)) {
+            if (align & kArrowCursorAlignLeft) offset.x += halfWidth;
+            if (align & kArrowCursorAlignRight) offset.x -= halfWidth;
         }
         const f32 h = text->GetLineHeight();
-        if (align & kAlignBottom) {
+        if (align & kArrowCursorAlignBottom) {
             offset.y += h * 0.5f;
-        } else if (align & kAlignTop) {
+        } else if (align & kArrowCursorAlignTop) {
             offset.y -= h * 0.5f;
         }
     }
     SetOffset(m_offset + offset);
-    Update(kSnapStep);
+    Update(kArrowCursorSnapStep);
 }
 
 void ArrowCursor::MoveToItem(tbMenuItem* item) {
@@ -68,13 +68,13 @@ void ArrowCursor::MoveToItem(tbMenuItem* item) {
     const uint32 count = item->FindComponents(kMaxAnims, anims, tbAnimComponent::GetStaticTypeId());
     for (uint32 i = 0; i < count; ++i) {
         const tbAnimComponent* anim = static_cast<const tbAnimComponent*>(anims[i]);
-        const tbVector3 size = anim->GetRectNodeSize(kTargetNode);
+        const tbVector3 size = anim->GetRectNodeSize(kArrowCursorTargetNode);
         if (size.x == 0.0f && size.y == 0.0f) continue;
-        const tbVector3 centre = anim->GetRectNodePosition(kTargetNode);
+        const tbVector3 centre = anim->GetRectNodePosition(kArrowCursorTargetNode);
         const tbVector3 offset = anim->GetOffset() + centre;
         SetOffset(tbVector3(offset.x, offset.y, GetOffset().z));
         m_halfSize = tbVector3(size.x, size.y, m_halfSize.z);
-        Update(kSnapStep);
+        Update(kArrowCursorSnapStep);
         return;
     }
     if (tbTextComponent* text = item->FindComponent<tbTextComponent>()) {
@@ -82,7 +82,7 @@ void ArrowCursor::MoveToItem(tbMenuItem* item) {
         return;
     }
     m_halfSize = tbVector3(1.0f, 1.0f, 1.0f);
-    Update(kSnapStep);
+    Update(kArrowCursorSnapStep);
 }
 
 void ArrowCursor::SetPaletteRed() { MenuAnim::SetPalette(m_arrow, kPalette_Red); }

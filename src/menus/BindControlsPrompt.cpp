@@ -34,19 +34,19 @@ namespace {
 
 using BindActionTable::GetBindActionTable;
 
-constexpr int32 kFrameType = 2;
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr f32 kRowStep = 1.6f;
+constexpr int32 kBindControlsPromptFrameType = 2;
+constexpr const char* kBindControlsPromptFont = "fonts/pressStart_8.fnt";
+constexpr f32 kBindControlsPromptRowStep = 1.6f;
 constexpr f32 kPrimaryX = 13.2f;
 constexpr f32 kAlternateX = 15.7f;
 constexpr f32 kLetterX = 9.6f;
-constexpr int32 kSound_Move = 72;
-constexpr int32 kSound_Back = 77;
-constexpr int32 kSound_Confirm = 78;
+constexpr int32 kBindControlsPromptSound_Move = 72;
+constexpr int32 kBindControlsPromptSound_Back = 77;
+constexpr int32 kBindControlsPromptSound_Confirm = 78;
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 BindControlsPromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 bool QuickSelect() { return g_saveRecord.uRelicQuickSelect != 0; }
-bool In(int32 v, std::initializer_list<int32> set) {
+bool BindControlsPromptIn(int32 v, std::initializer_list<int32> set) {
     for (int32 s : set)
         if (s == v) return true;
     return false;
@@ -70,19 +70,19 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
     for (auto& row : m_captured)
         for (int32& input : row) input = kNoInput;
 
-    const int32 language = Language();
+    const int32 language = BindControlsPromptLanguage();
     const bool quick = QuickSelect();
     const f32 base = quick ? 3.0f : 0.8f;
     f32 top = base + 2.3f;
     f32 labelDrop = 0.0f;
-    if (In(language, {kLanguage_JapaneseKanji, kLanguage_Korean})) top += 0.4f, labelDrop = 0.2f;
-    if (In(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) top += 0.6f, labelDrop = 0.4f;
+    if (BindControlsPromptIn(language, {kLanguage_JapaneseKanji, kLanguage_Korean})) top += 0.4f, labelDrop = 0.2f;
+    if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) top += 0.6f, labelDrop = 0.4f;
 
     const int32 rows = quick ? 14 : 13;
-    m_frame = new TiledRectAnim(kFrameType);
+    m_frame = new TiledRectAnim(kBindControlsPromptFrameType);
     m_frame->SetRenderList(&passMenu);
     m_frame->SetSize(12, rows, true);
-    m_frame->SetPosition(0.0f, top + kRowStep - 0.8f, 2.0f);
+    m_frame->SetPosition(0.0f, top + kBindControlsPromptRowStep - 0.8f, 2.0f);
     m_frame->m_rowsShown = rows;
     m_frame->SetVisible(true);
     AddComponent(m_frame, true);
@@ -117,20 +117,20 @@ BindControlsPrompt::BindControlsPrompt(tbMenuManager* menu, int32 player) : m_me
             m_letters[row] = letter;
             AddComponent(letter, true);
         }
-        y -= kRowStep;
+        y -= kBindControlsPromptRowStep;
     }
 
-    f32 hintX = In(language, {kLanguage_French, kLanguage_German}) ? -12.1f : -11.4f;
+    f32 hintX = BindControlsPromptIn(language, {kLanguage_French, kLanguage_German}) ? -12.1f : -11.4f;
     f32 hintY = -9.4f;
-    if (In(language, {kLanguage_JapaneseKanji, kLanguage_Korean})) hintY = -8.8f;
-    if (In(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) hintY = -8.0f;
+    if (BindControlsPromptIn(language, {kLanguage_JapaneseKanji, kLanguage_Korean})) hintY = -8.8f;
+    if (BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional})) hintY = -8.0f;
     m_hintText = MakeText("", hintX, hintY, -5.0f, 0.0f);
     m_hintText->SetSpacing(0.4f);
     m_hintText->SetVisible(false);
     m_pressText = MakeText("", 0.0f, top, -1.0f, 0.0f);
     m_pressText->SetVisible(false);
     if (quick) {
-        const f32 quickY = In(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}) ? -3.4f : -5.6f;
+        const f32 quickY = BindControlsPromptIn(language, {kLanguage_ChineseSimplified, kLanguage_ChineseTraditional}) ? -3.4f : -5.6f;
         m_quickText = MakeText(Text("bind_num_quickSubweapon"), -6.2f, quickY, -2.0f, 13.4f);
         m_quickText->SetVisible(false);
     }
@@ -163,7 +163,7 @@ void BindControlsPrompt::PlaySound(int32 event) { MenuSound::Play(m_sound, event
 
 tbTextComponent* BindControlsPrompt::MakeText(const char* text, f32 x, f32 y, f32 z, f32 boxWidth) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kFont, text ? text : "", kWhite, boxWidth > 0.0f, boxWidth, 0.0f, nullptr,
+    t->Init(&passMenu, kBindControlsPromptFont, text ? text : "", kWhite, boxWidth > 0.0f, boxWidth, 0.0f, nullptr,
             tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     t->SetPosition(tbVector3(x, y, z));
     t->SetVisible(true);
@@ -256,9 +256,9 @@ void BindControlsPrompt::ShowRowPrompt(int32 row) {
     if (row < 0 || row >= kRows || !m_labels[row]) return;
     m_labels[row]->SetColor(kHighlightColour);
     m_glyph->PlaySequence(GetBindActionTable()[row].glyphSequence);
-    const int32 language = Language();
+    const int32 language = BindControlsPromptLanguage();
     const f32 d = language == kLanguage_ChineseTraditional                        ? -1.8f
-                  : In(language, {kLanguage_Russian, kLanguage_Korean}) ? 0.4f
+                  : BindControlsPromptIn(language, {kLanguage_Russian, kLanguage_Korean}) ? 0.4f
                                                                                    : 0.8f;
     const tbVector3 at = m_labels[row]->GetPosition();
     m_pressText->SetPosition(tbVector3(at.x + 11.7f + d, at.y, at.z));
@@ -502,7 +502,7 @@ void BindControlsPrompt::CancelBinding() {
     m_pressText->SetVisible(false);
     m_glyph->PlaySequence("blank");
     StopLetter(m_row);
-    PlaySound(kSound_Back);
+    PlaySound(kBindControlsPromptSound_Back);
     if (m_mode == kMode_One) {
         SetMode(kMode_Choose);
     } else {
@@ -571,19 +571,19 @@ void BindControlsPrompt::Update(float dt) {
         } else if (cancel || backspace) {
             FinishChoosing();
         } else if (Game::IsConfirmPressed(m_controller, false, true, false)) {
-            PlaySound(kSound_Confirm);
+            PlaySound(kBindControlsPromptSound_Confirm);
             ShowRowPrompt(m_row);
             SetMode(kMode_One);
         } else if (m_controller && (m_controller->ActionPressed("down") > 0.0f ||
                                     m_controller->ActionPressed("downMenu") > 0.0f)) {
             m_row = NextRow(m_row, 1);
             m_firstFrame = true;
-            PlaySound(kSound_Move);
+            PlaySound(kBindControlsPromptSound_Move);
         } else if (m_controller &&
                    (m_controller->ActionPressed("up") > 0.0f || m_controller->ActionPressed("upMenu") > 0.0f)) {
             m_row = NextRow(m_row, -1);
             m_firstFrame = true;
-            PlaySound(kSound_Move);
+            PlaySound(kBindControlsPromptSound_Move);
         }
         if (m_mode == kMode_Choose && m_firstFrame) {
             m_firstFrame = false;

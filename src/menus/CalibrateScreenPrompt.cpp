@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kCalibrateScreenPromptFont = "fonts/pressStart_8.fnt";
 /// Frames the whole window is cleared for after the scale mode switches.
 constexpr int32 kClearFrames = 10;
 constexpr f32 kArrowZ = -2.11f;
@@ -42,7 +42,7 @@ bool Pressed(const tbController* controller, const char* action, const char* men
     return controller->ActionPressed(action) != 0.0f || (menuAction && controller->ActionPressed(menuAction) != 0.0f);
 }
 
-tbVector3 ScreenOffset() {
+tbVector3 CalibrateScreenPromptScreenOffset() {
     tbVector3 offset;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset;
@@ -63,7 +63,7 @@ bool InCalibrationState() { return tbGameFlow::GetState() == GAMESTATE_MENU_CALI
 CalibrateScreenPrompt::CalibrateScreenPrompt(tbMenuManager* menu, int32 kind)
     : m_pMenu(menu), m_kind(kind), m_player(menu ? int32(menu->GetFirstPlayer()) : -1) {
     tbRenderPass::SetScreenClearColor(kBlack);
-    const tbVector3 o = ScreenOffset();
+    const tbVector3 o = CalibrateScreenPromptScreenOffset();
     if (kind == kKind_ScreenSize) {
         int32 width = 400, height = 240;
         if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
@@ -109,7 +109,7 @@ const char* CalibrateScreenPrompt::Text(const char* key) const {
 
 tbTextComponent* CalibrateScreenPrompt::AddText(const char* key, f32 boxWidth, uint32 align, const tbVector3& at) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, kFont, Text(key), kWhite, true, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
+    text->Init(&passMenu, kCalibrateScreenPromptFont, Text(key), kWhite, true, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
                false, 0);
     text->SetPosition(at);
     text->SetVisible(true);

@@ -8,11 +8,11 @@
 #include "text/tbTextComponent.h"
 
 namespace {
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr int32 kFrameWidth = 4;
-constexpr int32 kFrameHeight = 2;
-constexpr f32 kFrameDepth = -4.0f;
-constexpr uint32 kLabelAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top;
+constexpr const char* kConfirmButtonFont = "fonts/pressStart_8.fnt";
+constexpr int32 kConfirmButtonFrameWidth = 4;
+constexpr int32 kConfirmButtonFrameHeight = 2;
+constexpr f32 kConfirmButtonFrameDepth = -4.0f;
+constexpr uint32 kConfirmButtonLabelAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top;
 }  // namespace
 
 ConfirmButton::ConfirmButton(tbRenderPass* pass, f32 x, f32 y, f32 z, const tbStringTable* stringTable,
@@ -21,17 +21,17 @@ ConfirmButton::ConfirmButton(tbRenderPass* pass, f32 x, f32 y, f32 z, const tbSt
     m_frame = new TiledRectAnim(kFrameType);
     m_frame->m_useTileOffsets = true;
     m_frame->SetRenderList(pass);
-    m_frame->SetSize(kFrameWidth, kFrameHeight, true);
+    m_frame->SetSize(kConfirmButtonFrameWidth, kConfirmButtonFrameHeight, true);
     // The depth is the frame's own, whatever the button's z.
     const tbVector3 centre = m_frame->GetCenterOffset();
-    m_frame->SetPosition(x - 4.0f, centre.y + y - 0.8f, kFrameDepth);
+    m_frame->SetPosition(x - 4.0f, centre.y + y - 0.8f, kConfirmButtonFrameDepth);
     m_frame->SetVisible(true);
     m_frame->StartGrowRows();
     AddComponent(m_frame, true);
 
     const char* text = stringTable && stringTable->IsLoaded() && key ? stringTable->GetString(key) : nullptr;
     m_label = new tbTextComponent();
-    m_label->Init(pass, kFont, text ? text : (key ? key : ""), kWhite, false, 0.0f, 0.0f, nullptr, kLabelAlign, 1.0f,
+    m_label->Init(pass, kConfirmButtonFont, text ? text : (key ? key : ""), kWhite, false, 0.0f, 0.0f, nullptr, kConfirmButtonLabelAlign, 1.0f,
                   1.0f, 1.0f, 0, 0, false, 0);
     m_label->SetPosition(tbVector3(x - 0.8f, y - 0.4f, z - 5.0f));
     m_label->SetSpacing(0.2f);

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr f32 kStep = 1.0f / 60.0f;
-constexpr f32 kTitleBoxWidth = 16.0f;
+constexpr const char* kConfirmPromptFont = "fonts/pressStart_8.fnt";
+constexpr f32 kConfirmPromptStep = 1.0f / 60.0f;
+constexpr f32 kConfirmPromptTitleBoxWidth = 16.0f;
 constexpr f32 kChoiceBoxWidth = 6.0f;
 constexpr f32 kChoiceSpread = 3.4f;
 constexpr f32 kChoiceDrop = 2.6f;
@@ -30,7 +30,7 @@ constexpr Choice kChoices[] = {{"yes", 1.0f}, {"no", -1.0f}};
 /// The key itself stands in for a text the table lacks.
 tbTextComponent* MakeText(const char* text, const char* key, f32 boxWidth, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passMenu, kFont, text ? text : key, kWhite, true, boxWidth, 0.0f, nullptr,
+    label->Init(&passMenu, kConfirmPromptFont, text ? text : key, kWhite, true, boxWidth, 0.0f, nullptr,
                 tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     label->SetPosition(at);
     label->SetVisible(true);
@@ -47,7 +47,7 @@ ConfirmPrompt::ConfirmPrompt(f32 x, f32 y, f32 z) {
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
     AddComponent(m_cursor, true);
 
-    m_title = MakeText(m_menuManager->GetText("confirm"), "confirm", kTitleBoxWidth, tbVector3(x, y + 0.3f, z));
+    m_title = MakeText(m_menuManager->GetText("confirm"), "confirm", kConfirmPromptTitleBoxWidth, tbVector3(x, y + 0.3f, z));
     AddComponent(m_title, true);
 
     const uint32 yes = tbHash::HashString(kChoices[0].key);
@@ -61,7 +61,7 @@ ConfirmPrompt::ConfirmPrompt(f32 x, f32 y, f32 z) {
                                          tbVector3(x + choice.side * kChoiceSpread, y - kChoiceDrop, z));
         text->SetOffset(tbVector3(0.0f, -0.4f, 0.0f));
         item->AddComponent(text, true);
-        text->Update(kStep);
+        text->Update(kConfirmPromptStep);
 
         tbMenuAction* action = new tbMenuAction(m_menuManager, item->GetId());
         action->m_data = uint32(i + 1);

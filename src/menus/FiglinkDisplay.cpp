@@ -18,19 +18,19 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr int32 kKorean = 9, kChineseS = 10, kChineseT = 11;
+constexpr const char* kFiglinkDisplayFont = "fonts/pressStart_8.fnt";
+constexpr int32 kFiglinkDisplayKorean = 9, kFiglinkDisplayChineseS = 10, kFiglinkDisplayChineseT = 11;
 
 /// The second screen's copies go to pass 16, which this platform does not show.
-tbRenderPass* const kPasses[2] = {&passMenu, &passSpare2};
+tbRenderPass* const kFiglinkDisplayPasses[2] = {&passMenu, &passSpare2};
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 FiglinkDisplayLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 bool UsesSelect(int32 mode) { return mode == 0 || mode == 1 || mode == 2 || mode == 4; }
 
 tbTextComponent* MakeText(tbRenderPass* pass) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kFont, "", kWhite, true, 9.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(pass, kFiglinkDisplayFont, "", kWhite, true, 9.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text->SetVisible(false);
     return text;
 }
@@ -41,14 +41,14 @@ FiglinkDisplay::FiglinkDisplay(const tbStringTable* stringTable, int32 mode, boo
     : m_stringTable(stringTable), m_mode(mode), m_bShowFrames(showFrames ? 1 : 0) {
     const bool coop = Game::HasCampaignGorvin();
     for (int32 i = 0; i < 2; ++i) {
-        m_hintTexts[i] = MakeText(kPasses[i]);
+        m_hintTexts[i] = MakeText(kFiglinkDisplayPasses[i]);
         AddComponent(m_hintTexts[i], true);
         if (coop) {
-            m_coopTexts[i] = MakeText(kPasses[i]);
+            m_coopTexts[i] = MakeText(kFiglinkDisplayPasses[i]);
             AddComponent(m_coopTexts[i], true);
         }
         m_frames[i] = new TiledRectAnim(kFrameType);
-        m_frames[i]->SetRenderList(kPasses[i]);
+        m_frames[i]->SetRenderList(kFiglinkDisplayPasses[i]);
         m_frames[i]->SetSize(7, 2, true);
         m_frames[i]->SetVisible(false);
         AddComponent(m_frames[i], true);
@@ -81,12 +81,12 @@ void FiglinkDisplay::SetActive(bool active) {
 }
 
 void FiglinkDisplay::Layout() {
-    m_language = Language();
+    m_language = FiglinkDisplayLanguage();
     tbVector3 offset;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
-    const f32 y = offset.y + ((m_language == kChineseS || m_language == kChineseT) ? 11.84f : 11.44f);
+    const f32 y = offset.y + ((m_language == kFiglinkDisplayChineseS || m_language == kFiglinkDisplayChineseT) ? 11.84f : 11.44f);
     const f32 hintX = offset.x + (m_mode == kMode_Versus ? -16.6f : -11.8f);
-    const f32 coopX = offset.x + (m_language == kKorean ? -16.4f : -16.8f);
+    const f32 coopX = offset.x + (m_language == kFiglinkDisplayKorean ? -16.4f : -16.8f);
     const f32 frameX = offset.x + (m_mode == kMode_Versus ? -26.8f : -22.0f);
     for (int32 i = 0; i < 2; ++i) {
         m_hintTexts[i]->SetPosition(tbVector3(hintX, y, offset.z - 11.0f));
@@ -117,7 +117,7 @@ void FiglinkDisplay::Update(float dt) {
         UpdateComponents(dt);
         return;
     }
-    if (Language() != m_language) {
+    if (FiglinkDisplayLanguage() != m_language) {
         Layout();
         ReadTexts();
     }

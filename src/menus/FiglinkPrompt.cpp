@@ -29,24 +29,24 @@
 
 namespace {
 
-constexpr int32 kFrameType = 2;
-constexpr int32 kFrameWidth = 15;
-constexpr int32 kFrameHeight = 9;
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr int32 kFiglinkPromptFrameType = 2;
+constexpr int32 kFiglinkPromptFrameWidth = 15;
+constexpr int32 kFiglinkPromptFrameHeight = 9;
+constexpr const char* kFiglinkPromptFont = "fonts/pressStart_8.fnt";
 
-constexpr int32 kSound_Back = 77;
-constexpr int32 kSound_Forward = 78;
+constexpr int32 kFiglinkPromptSound_Back = 77;
+constexpr int32 kFiglinkPromptSound_Forward = 78;
 constexpr int32 kSound_Joined = 73;
 constexpr int32 kSound_KeepFeats = 316;
-constexpr int32 kSound_Close = 385;
-constexpr int32 kSound_Open = 386;
-constexpr int32 kSound_CursorMove = 72;
+constexpr int32 kFiglinkPromptSound_Close = 385;
+constexpr int32 kFiglinkPromptSound_Open = 386;
+constexpr int32 kFiglinkPromptSound_CursorMove = 72;
 
 
-constexpr int32 kKorean = 9, kChineseS = 10, kChineseT = 11;
+constexpr int32 kFiglinkPromptKorean = 9, kFiglinkPromptChineseS = 10, kFiglinkPromptChineseT = 11;
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-bool IsAsianWide(int32 language) { return language == kKorean || language == kChineseS || language == kChineseT; }
+int32 FiglinkPromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+bool FiglinkPromptIsAsianWide(int32 language) { return language == kFiglinkPromptKorean || language == kFiglinkPromptChineseS || language == kFiglinkPromptChineseT; }
 
 bool IsNamedFigurePage(int32 page) {
     return (page >= 14 && page <= 20) || page == 22 || page == 36 || (page >= 39 && page <= 43);
@@ -69,7 +69,7 @@ FiglinkPrompt::FiglinkPrompt(f32 x, f32 y, f32 z, int32 mode, int32 page)
                      page == kPage_FeatsWarning);
     AddComponent(&m_sound, false);
     if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings)) {
-        m_stringTable.Load(kStrings, Language());
+        m_stringTable.Load(kStrings, FiglinkPromptLanguage());
     }
 }
 
@@ -104,16 +104,16 @@ void FiglinkPrompt::Update(float dt) {
             if (!m_pFrame) {
                 m_openDelay -= dt;
                 if (m_openDelay > 0.0f) break;
-                m_pFrame = new TiledRectAnim(kFrameType);
+                m_pFrame = new TiledRectAnim(kFiglinkPromptFrameType);
                 m_pFrame->m_useTileOffsets = true;
                 m_pFrame->SetRenderList(&passTop);
-                m_pFrame->SetSize(kFrameWidth, kFrameHeight, true);
+                m_pFrame->SetSize(kFiglinkPromptFrameWidth, kFiglinkPromptFrameHeight, true);
                 const tbVector3 centre = m_pFrame->GetCenterOffset();
                 m_pFrame->SetPosition(m_position.x - 12.0f, centre.y + m_position.y + 0.8f, m_position.z - 10.0f);
                 m_pFrame->SetVisible(true);
                 m_pFrame->StartGrowRows();
                 AddComponent(m_pFrame, true);
-                PlaySound(kSound_Open);
+                PlaySound(kFiglinkPromptSound_Open);
             } else if (!m_pFrame->IsAnimating()) {
                 BuildPage();
                 m_state = kState_Active;
@@ -131,7 +131,7 @@ void FiglinkPrompt::Update(float dt) {
 }
 
 void FiglinkPrompt::BuildPage() {
-    const int32 language = Language();
+    const int32 language = FiglinkPromptLanguage();
     if (!m_pMenuManager) {
         m_pMenuManager = new tbMenuManager(this);
         m_pMenuManager->SetLayout(m_figureFlow ? kFigureLayout : kCoopLayout, kStrings);
@@ -140,7 +140,7 @@ void FiglinkPrompt::BuildPage() {
         AddComponent(m_pMenuManager, true);
 
         m_pCursor = new CornerCursor(CornerCursor::kStyle_Default);
-        m_pCursor->m_moveSound = kSound_CursorMove;
+        m_pCursor->m_moveSound = kFiglinkPromptSound_CursorMove;
         m_pCursor->SetRenderPass(&passTop);
         m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
                                                                   tbTransformFollowerComponent::kFollow_Scale);
@@ -152,15 +152,15 @@ void FiglinkPrompt::BuildPage() {
         AddComponent(m_pIndicator, true);
 
         m_pBackText = new tbTextComponent();
-        m_pBackText->Init(&passTop, kFont, String("back_button_b"), kWhite, true, 21.5f, 0.0f, nullptr, 20, 1.0f,
+        m_pBackText->Init(&passTop, kFiglinkPromptFont, String("back_button_b"), kWhite, true, 21.5f, 0.0f, nullptr, 20, 1.0f,
                           1.0f, 1.0f, 0, 0, false, 0);
-        const f32 raise = IsAsianWide(language) ? 0.5f : 0.0f;
+        const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.5f : 0.0f;
         m_pBackText->SetPosition(tbVector3(m_position.x + 0.25f, m_position.y - 5.9f + raise, m_position.z - 11.0f));
         m_pBackText->SetVisible(true);
         AddComponent(m_pBackText, true);
 
         m_pMenuManager->LoadPage("title");
-        if (IsAsianWide(language)) m_pMenuManager->MoveItemVisual(kItem_Title, tbVector3(0.0f, -0.2f, 0.0f));
+        if (FiglinkPromptIsAsianWide(language)) m_pMenuManager->MoveItemVisual(kItem_Title, tbVector3(0.0f, -0.2f, 0.0f));
     }
 
     m_pMenuManager->LoadPage(PageName(m_page));
@@ -183,7 +183,7 @@ void FiglinkPrompt::BuildPage() {
             m_pHoldBox->SetId(kItem_HoldBox);
             m_pHoldBox->SetPage("twop");
             const tbVector3 at = text ? text->GetVisualPosition() : m_position;
-            const f32 raise = IsAsianWide(language) ? 0.4f : 0.0f;
+            const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.4f : 0.0f;
             m_pHoldBox->SetPosition(tbVector3(at.x - 5.75f, at.y - 7.25f + raise, at.z - 1.0f));
             m_pMenuManager->AddItem(m_pHoldBox);
             if (text) text->SetText(m_joinText);
@@ -201,7 +201,7 @@ void FiglinkPrompt::BuildPage() {
             if (tbMenuItem* text = m_pMenuManager->FindItemById(textId)) {
                 text->SetText(String(m_joinIntoCoop ? "file_feats_disable_coop_desc" : "file_feats_disable_custom_desc"));
             }
-            if (IsAsianWide(language)) {
+            if (FiglinkPromptIsAsianWide(language)) {
                 if (tbMenuItem* mark = m_pMenuManager->FindItemByName("feats_mark")) {
                     if (tbTransformComponent* visual = mark->GetVisual()) {
                         visual->SetPosition(visual->GetPosition() + tbVector3(0.0f, -0.4f, 0.0f));
@@ -246,12 +246,12 @@ void FiglinkPrompt::GoToPage(int32 page, bool forward) {
     m_previousPage = m_page;
     m_page = page;
     BuildPage();
-    PlaySound(forward ? kSound_Forward : kSound_Back);
+    PlaySound(forward ? kFiglinkPromptSound_Forward : kFiglinkPromptSound_Back);
 }
 
 void FiglinkPrompt::Leave(bool forward) {
     OpenFiguresOnLeavePage();
-    PlaySound(forward ? kSound_Forward : kSound_Back);
+    PlaySound(forward ? kFiglinkPromptSound_Forward : kFiglinkPromptSound_Back);
     if (m_pCursor) m_pCursor->SetVisible(false);
     if (m_pMenuManager) {
         m_pMenuManager->SetItemsVisible(false);
@@ -260,7 +260,7 @@ void FiglinkPrompt::Leave(bool forward) {
     if (m_pBackText) m_pBackText->SetVisible(false);
     if (m_pHoldBox) m_pHoldBox->SetShown(false);
     if (m_pFrame) m_pFrame->StartShrinkRows();
-    PlaySound(kSound_Close);
+    PlaySound(kFiglinkPromptSound_Close);
     m_state = kState_Closing;
 }
 

@@ -14,24 +14,24 @@
 
 namespace {
 
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kGameDataDisplayStrings = "loctext/menus.stb";
+constexpr const char* kGameDataDisplayFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kCaptionColour = 0xFFFCC038u;
-constexpr f32 kDepth = 3.0f;
-constexpr int32 kGerman = 3;
+constexpr f32 kGameDataDisplayDepth = 3.0f;
+constexpr int32 kGameDataDisplayGerman = 3;
 constexpr int32 kMaxEach = 30;
 
 void InitText(tbTextComponent& text, const char* string, uint32 colour, const tbVector3& at) {
-    text.Init(&passMenu, kFont, string, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text.Init(&passMenu, kGameDataDisplayFont, string, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text.SetPosition(at);
-    text.SetDepth(kDepth);
+    text.SetDepth(kGameDataDisplayDepth);
     text.SetVisible(true);
 }
 
 }  // namespace
 
 GameDataDisplay::GameDataDisplay(const tbVector3& position) {
-    if ((tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings))) m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    if ((tbStringTableFormat::GetCache().Find(kGameDataDisplayStrings) || tbFileReader::IsAvailable(kGameDataDisplayStrings))) m_strings.Load(kGameDataDisplayStrings, tbPlatform::GetInstance().GetLanguage());
     InitText(m_caption, "", kCaptionColour, position + tbVector3(2.0f, 0.0f, 0.0f));
     AddComponent(&m_caption, false);
     m_clock = new tbAnimComponent(&passMenu);
@@ -41,7 +41,7 @@ GameDataDisplay::GameDataDisplay(const tbVector3& position) {
     AddComponent(m_clock, true);
     InitText(m_time, "2:25", kWhite, position + tbVector3(2.0f, -1.2f, 0.0f));
     AddComponent(&m_time, false);
-    const f32 featsX = tbPlatform::GetInstance().GetLanguage() == kGerman ? 0.0f : 2.0f;
+    const f32 featsX = tbPlatform::GetInstance().GetLanguage() == kGameDataDisplayGerman ? 0.0f : 2.0f;
     InitText(m_feats, "Feats: 0", kWhite, position + tbVector3(featsX, -2.4f, 0.0f));
     AddComponent(&m_feats, false);
 }

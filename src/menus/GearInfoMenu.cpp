@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kTitleColour = 0xFF0038FCu;
-constexpr int32 kFirstCrown = 213, kLastCrown = 216;
-constexpr int32 kFrameType = 2;
-constexpr uint32 kFollow = tbTransformFollowerComponent::kFollow_Position;
+constexpr const char* kGearInfoMenuStrings = "loctext/menus.stb";
+constexpr const char* kGearInfoMenuFont = "fonts/pressStart_8.fnt";
+constexpr uint32 kGearInfoMenuTitleColour = 0xFF0038FCu;
+constexpr int32 kGearInfoMenuFirstCrown = 213, kGearInfoMenuLastCrown = 216;
+constexpr int32 kGearInfoMenuFrameType = 2;
+constexpr uint32 kGearInfoMenuFollow = tbTransformFollowerComponent::kFollow_Position;
 
 }  // namespace
 
@@ -35,9 +35,9 @@ GearInfoMenu::GearInfoMenu(int32 playerIndex) : m_playerIndex(playerIndex) {
     AddComponent(&m_sound, false);
     m_pShapeDraw = new tbShapeDraw(&passMenu, 4, 0);
     AddComponent(m_pShapeDraw, true);
-    m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    m_strings.Load(kGearInfoMenuStrings, tbPlatform::GetInstance().GetLanguage());
 
-    m_pFrame = new TiledRectAnim(kFrameType);
+    m_pFrame = new TiledRectAnim(kGearInfoMenuFrameType);
     m_pFrame->SetRenderList(&passMenu);
     m_pFrame->SetSize(14, 9, true);
     m_pFrame->SetCenteredPosition(0.0f, -0.8f, -1.0f);
@@ -64,28 +64,28 @@ GearInfoMenu::GearInfoMenu(int32 playerIndex) : m_playerIndex(playerIndex) {
         const char* found = m_strings.IsLoaded() && key ? m_strings.GetString(key) : nullptr;
         return found ? found : (key ? key : " ");
     };
-    for (int32 a = kFirstCrown; a <= kLastCrown && m_entryCount < kMaxEntries; ++a) {
+    for (int32 a = kGearInfoMenuFirstCrown; a <= kGearInfoMenuLastCrown && m_entryCount < kMaxEntries; ++a) {
         if (!ZovaDefines::IsAbilityActive(a)) continue;
         const int32 k = m_entryCount;
         const tbVector3 p(-9.6f, 1.8f - kEntryStep * f32(k), -6.0f);
         m_entryOffsets[k] = p;
         auto* title = new tbTextComponent();
-        title->Init(&passMenu, kFont, text(a, true), kTitleColour, true, 18.0f, 0.0f, nullptr,
+        title->Init(&passMenu, kGearInfoMenuFont, text(a, true), kGearInfoMenuTitleColour, true, 18.0f, 0.0f, nullptr,
                     tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         title->SetSpacing(0.2f);
-        title->SetFollowTarget(&m_transform, kFollow);
+        title->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
         title->SetOffset(p + tbVector3(10.1f, -0.4f, 0.0f));
         AddComponent(title, true);
         auto* desc = new tbTextComponent();
-        desc->Init(&passMenu, kFont, text(a, false), kWhite, true, 20.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Left,
+        desc->Init(&passMenu, kGearInfoMenuFont, text(a, false), kWhite, true, 20.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Left,
                    1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         desc->SetSpacing(0.2f);
-        desc->SetFollowTarget(&m_transform, kFollow);
+        desc->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
         desc->SetOffset(p + tbVector3(9.2f, -1.4f, 0.0f));
         AddComponent(desc, true);
         auto* icon = new ItemIcon(&passMenu, p, false, a);
         if (IconAnim* picture = icon->GetPicture()) {
-            picture->SetFollowTarget(&m_transform, kFollow);
+            picture->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
             picture->SetOffset(p);
         }
         AddComponent(icon, true);

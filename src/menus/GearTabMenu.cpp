@@ -26,9 +26,9 @@ using namespace TabPageParts;
 
 constexpr f32 kSlotY = -8.8f;
 constexpr f32 kSlotZ = -5.0f;
-constexpr f32 kCursorZ = -10.0f;
+constexpr f32 kGearTabMenuCursorZ = -10.0f;
 constexpr uint32 kBloodSkullDialogueBit = 1u << 9;
-constexpr const char* kItemsBundle = "HUD/items.anb";
+constexpr const char* kGearTabMenuItemsBundle = "HUD/items.anb";
 
 enum Item : int32 {
     kItem_HealthUpgrade = 10,
@@ -48,8 +48,8 @@ constexpr struct {
 constexpr int32 kCosmeticAlt = 220;
 constexpr int32 kPotionsForBigBag = 10;
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-f32 KanjiLift() { return Language() == kLanguage_JapaneseKanji ? 0.4f : 0.0f; }
+int32 GearTabMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+f32 KanjiLift() { return GearTabMenuLanguage() == kLanguage_JapaneseKanji ? 0.4f : 0.0f; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ tbVector3 GearTabMenu::SlotPosition(int32 slot) {
 GearTabMenu::GearTabMenu(tbRenderPass* pass) : m_touchInput(this), m_renderPass(pass) {
     AddComponent(&m_sound, false);
     AddComponent(&m_touchInput, false);
-    m_strings.Load(kStrings, Language());
+    m_strings.Load(kStrings, GearTabMenuLanguage());
     Build();
 }
 
@@ -108,7 +108,7 @@ void GearTabMenu::ShowBloodSkull(ItemIcon* icon) const {
     if (!icon || icon->GetItemType() != kBloodSkullItem || !icon->GetPicture()) return;
     const SaveData& save = SaveManager::GetSaveSlot();
     const bool early = save.CountStageCollectables() < kBloodSkullFinalCount || (save.uDialogueFlags & kBloodSkullDialogueBit);
-    icon->GetPicture()->SetLook(kItemsBundle, -1);
+    icon->GetPicture()->SetLook(kGearTabMenuItemsBundle, -1);
     icon->GetPicture()->PlayLook(early ? "bloodSkull" : "bloodSkullFinal", -1, 1.0f);
 }
 
@@ -131,7 +131,7 @@ void GearTabMenu::Select(int32 slot, bool withSound) {
     if (slot < 0 || slot >= kSlots) return;
     if (m_slotIcons[slot]) {
         const tbVector3 at = m_slotIcons[slot]->GetPosition();
-        m_pCursor->SetPosition(tbVector3(at.x, kSlotY, kCursorZ));
+        m_pCursor->SetPosition(tbVector3(at.x, kSlotY, kGearTabMenuCursorZ));
     }
     if (withSound && slot != m_currentSlot) MenuSound::Play(m_sound, kSound_Select, MenuSound::kScene_Game);
     m_currentSlot = slot;
@@ -254,7 +254,7 @@ void GearTabMenu::Hide() {
 }
 
 void GearTabMenu::RefreshLanguage(bool isCurrent) {
-    m_strings.RefreshLanguage(Language());
+    m_strings.RefreshLanguage(GearTabMenuLanguage());
     Select(m_currentSlot, false);
     if (!isCurrent) {
         m_details.Hide();

@@ -53,35 +53,35 @@ namespace {
 
 using namespace SubWeaponUtil;
 
-constexpr int32 kSound_Move = 72;
-constexpr int32 kSound_Open = 74;
-constexpr int32 kSound_Back = 77;
-constexpr int32 kSound_Forward = 78;
-constexpr int32 kSound_Page = 82;
-constexpr int32 kSound_Refused = 253;
+constexpr int32 kInventoryMenuSound_Move = 72;
+constexpr int32 kInventoryMenuSound_Open = 74;
+constexpr int32 kInventoryMenuSound_Back = 77;
+constexpr int32 kInventoryMenuSound_Forward = 78;
+constexpr int32 kInventoryMenuSound_Page = 82;
+constexpr int32 kInventoryMenuSound_Refused = 253;
 constexpr int32 kSound_QuickOpen = 385;
 constexpr int32 kSound_QuickClosed = 387;
 constexpr int32 kSelectionFramePalette = 158;
-constexpr int32 kFadeOutKind = 5;
-constexpr int32 kFadeInKind = 6;
+constexpr int32 kInventoryMenuFadeOutKind = 5;
+constexpr int32 kInventoryMenuFadeInKind = 6;
 constexpr f32 kCellZ = 1.9f;
 constexpr f32 kCellStep = 3.2f;
 constexpr f32 kTopBlinkPeriod = 0.4f;
 constexpr uint32 kTabHighlight = 0xFF0038FCu;
 constexpr int32 kDeckCellItem = 188;
-constexpr int32 kKingWeaponItem = 206;
-constexpr int32 kFirstCrown = 213, kLastCrown = 216;
+constexpr int32 kInventoryMenuKingWeaponItem = 206;
+constexpr int32 kInventoryMenuFirstCrown = 213, kInventoryMenuLastCrown = 216;
 constexpr int32 kEmptyDecreeItem = 202;
 constexpr int32 kEmptyCheatItem = 179;
 constexpr int32 kBloodSkullItem = 137;
 constexpr int32 kLocketItem = 148;
 constexpr int32 kGuestArmors[] = {18, 19};
-constexpr int32 kSkeletonItem = 159;
-constexpr const char* kCursors = "menus/cursors.anb";
+constexpr int32 kInventoryMenuSkeletonItem = 159;
+constexpr const char* kInventoryMenuCursors = "menus/cursors.anb";
 constexpr const char* kZovaBundle = "menus/inventoryZova.anb";
 constexpr const char* kCheaterBundle = "cards/cardCheater.anb";
-constexpr const char* kItemsBundle = "HUD/items.anb";
-constexpr const char* kCurioUpgradeKeys[] = {
+constexpr const char* kInventoryMenuItemsBundle = "HUD/items.anb";
+constexpr const char* kInventoryMenuCurioUpgradeKeys[] = {
     "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",  "relic_ddvk_claw_desc_lvl%i",
     "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i", "relic_ddvk_mirror_desc_lvl%i",
     "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i", "relic_ddvk_blink_desc_lvl%i",
@@ -100,12 +100,12 @@ constexpr struct {
     const char* sequence;
 } kCheats[] = {{-2, 180, "oneTurnHand"}, {-3, 181, "allGemsFlip"}, {-4, 182, "bumkelTransmute"}};
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-bool IsChinese(int32 l) { return l == kLanguage_ChineseSimplified || l == kLanguage_ChineseTraditional; }
-bool IsAsianWide(int32 l) { return l == kLanguage_JapaneseKanji || l == kLanguage_Korean || IsChinese(l); }
-bool IsGermanic(int32 l) { return l == kLanguage_German || l == kLanguage_Italian || l == kLanguage_Spanish; }
+int32 InventoryMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+bool InventoryMenuIsChinese(int32 l) { return l == kLanguage_ChineseSimplified || l == kLanguage_ChineseTraditional; }
+bool InventoryMenuIsAsianWide(int32 l) { return l == kLanguage_JapaneseKanji || l == kLanguage_Korean || InventoryMenuIsChinese(l); }
+bool InventoryMenuIsGermanic(int32 l) { return l == kLanguage_German || l == kLanguage_Italian || l == kLanguage_Spanish; }
 gkWorld* World() { return gkWorld::Exists() ? gkWorld::GetInstance() : nullptr; }
-SaveData& SaveSlot() { return SaveManager::GetSaveSlot(); }
+SaveData& InventoryMenuSaveSlot() { return SaveManager::GetSaveSlot(); }
 bool IsEmptyItem(int32 item) {
     const char* key = ItemDefines::Get(item).nameKey;
     return item <= 0 || !key || (key[0] == ' ' && key[1] == '\0');
@@ -120,7 +120,7 @@ template <size_t N>
 bool InList(int32 value, const int32 (&list)[N]) {
     return InList(value, list, N);
 }
-bool IsPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
+bool InventoryMenuIsPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
 bool IsHeldOrPressed(const tbController* c, const char* action) { return c && c->ActionHeldTimeOrPressed(action) > 0.0f; }
 
 }  // namespace
@@ -169,7 +169,7 @@ InventoryMenu::InventoryMenu() : m_state(this) {
     AddComponent(&m_state, false);
     m_state.ForceState(kInventoryState_Closed);
     const gkWorld* world = World();
-    m_bQuickMenusAllowed = SaveSlot().uPlayerType == uint32(kPlayerType_Devove) && world && world->GetEnv() &&
+    m_bQuickMenusAllowed = InventoryMenuSaveSlot().uPlayerType == uint32(kPlayerType_Devove) && world && world->GetEnv() &&
                            world->GetScreenMode() != kScreenMode_Challenge;
 }
 
@@ -192,9 +192,9 @@ InventoryMenu::~InventoryMenu() {
     RemoveComponent(&m_state);
 }
 
-bool InventoryMenu::IsKing() const { return SaveSlot().uPlayerType == uint32(kPlayerType_Zova); }
-bool InventoryMenu::IsAlchemist() const { return SaveSlot().uPlayerType == uint32(kPlayerType_Devove); }
-bool InventoryMenu::IsReaper() const { return SaveSlot().uPlayerType == uint32(kPlayerType_Devedid); }
+bool InventoryMenu::IsKing() const { return InventoryMenuSaveSlot().uPlayerType == uint32(kPlayerType_Zova); }
+bool InventoryMenu::IsAlchemist() const { return InventoryMenuSaveSlot().uPlayerType == uint32(kPlayerType_Devove); }
+bool InventoryMenu::IsReaper() const { return InventoryMenuSaveSlot().uPlayerType == uint32(kPlayerType_Devedid); }
 
 const tbController* InventoryMenu::Controller() const {
     return tbInput::Exists() && m_playerIndex >= 0 ? tbInput::GetControllerForPlayer(m_playerIndex) : nullptr;
@@ -222,7 +222,7 @@ void InventoryMenu::Pause(int32 state, bool pauseSound, bool openSound) {
         world->SetPauseHold(true);
         if (pauseSound) world->PauseGameSounds();
     }
-    if (openSound) PlayUiSound(kSound_Open);
+    if (openSound) PlayUiSound(kInventoryMenuSound_Open);
     m_state.SetState(state);
 }
 
@@ -292,14 +292,14 @@ void InventoryMenu::OnEnterState() {
                 if (m_pGearInfo) AddComponent(m_pGearInfo, true);
             }
             if (m_pSelectionFrame) m_pSelectionFrame->SetVisible(false);
-            PlaySound(kSound_Forward);
+            PlaySound(kInventoryMenuSound_Forward);
             if (m_pMenuManager) m_pMenuManager->RemovePage("gear");
             return;
         case kInventoryState_DeckEditorOpen:
         case kInventoryState_DeckEditorClose:
             for (tbGameFlowTransitionFade*& fade : m_fades) delete fade;
-            m_fades[0] = new (std::nothrow) tbGameFlowTransitionFade(kFadeOutKind, kFadeTime, 0.0f);
-            m_fades[1] = new (std::nothrow) tbGameFlowTransitionFade(kFadeInKind, kFadeTime, 0.0f);
+            m_fades[0] = new (std::nothrow) tbGameFlowTransitionFade(kInventoryMenuFadeOutKind, kFadeTime, 0.0f);
+            m_fades[1] = new (std::nothrow) tbGameFlowTransitionFade(kInventoryMenuFadeInKind, kFadeTime, 0.0f);
             m_fadeIndex = 0;
             if (gkWorld* world = World()) {
                 world->SetPauseStateOnly(state == kInventoryState_DeckEditorOpen ? kDeckEditorPauseState : kPauseState);
@@ -423,7 +423,7 @@ void InventoryMenu::UpdateListening() {
         if (p > 0 && !g_sessionManager.IsPlayerJoined(p)) continue;
         const tbController* c = tbInput::Exists() ? tbInput::GetControllerForPlayer(p) : nullptr;
         if (!c) continue;
-        if (IsPressed(c, "select")) {
+        if (InventoryMenuIsPressed(c, "select")) {
             request = kRequest_Open;
         } else if (quickPossible && IsHeldOrPressed(c, "buttonR")) {
             request = kRequest_AlchemyQuick;
@@ -441,7 +441,7 @@ void InventoryMenu::UpdateListening() {
     if (!WorldAllowsMenu()) {
         if (s_openCardsTab) {
             s_openCardsTab = false;
-            PlaySound(kSound_Refused);
+            PlaySound(kInventoryMenuSound_Refused);
         }
         return;
     }
@@ -519,7 +519,7 @@ void InventoryMenu::UpdateBrowsing() {
     if (state == kInventoryState_Relics && m_pHeirloomMarker) m_pHeirloomMarker->SetVisible(m_bTabBarFocus && !m_bEmptySelection);
 
     if (s_openDeckEditor) {
-        PlaySound(kSound_Forward);
+        PlaySound(kInventoryMenuSound_Forward);
         m_state.SetState(kInventoryState_DeckEditorOpen);
         return;
     }
@@ -527,7 +527,7 @@ void InventoryMenu::UpdateBrowsing() {
         if (!HasCardsTab()) {
             s_openCardsTab = false;
         } else if (state == kInventoryState_Cards) {
-            PlaySound(kSound_Forward);
+            PlaySound(kInventoryMenuSound_Forward);
             m_state.SetState(kInventoryState_DeckEditorOpen);
             return;
         } else {
@@ -539,27 +539,27 @@ void InventoryMenu::UpdateBrowsing() {
 
     const gkWorld* world = World();
     const bool paused = !world || world->GetPauseState() == kPauseState;
-    bool closing = IsPressed(c, "select") || IsPressed(c, "start");
+    bool closing = InventoryMenuIsPressed(c, "select") || InventoryMenuIsPressed(c, "start");
     if (!king && (state == kInventoryState_Relics || state == kInventoryState_Gear)) {
-        closing = closing || IsPressed(c, Game::GetConfirmButtonName()) || Game::IsAltConfirmPressed(c);
+        closing = closing || InventoryMenuIsPressed(c, Game::GetConfirmButtonName()) || Game::IsAltConfirmPressed(c);
     }
     if (closing && c) {
         if (paused) {
-            PlayUiSound(kSound_Back);
+            PlayUiSound(kInventoryMenuSound_Back);
             m_state.SetState(kInventoryState_Closing);
         }
         return;
     }
 
     const bool listOpen = state == kInventoryState_Alchemy && m_pAlchemyPage && m_pAlchemyPage->IsItemListOpen();
-    if (g_saveRecord.uRelicQuickSelect != 0 && (IsPressed(c, "buttonR") || IsPressed(c, "buttonL"))) {
+    if (g_saveRecord.uRelicQuickSelect != 0 && (InventoryMenuIsPressed(c, "buttonR") || InventoryMenuIsPressed(c, "buttonL"))) {
         if (!listOpen && !(king && m_bTabBarFocus)) {
             SetItemVisible(kItemHint, false);
-            PlaySound(king ? kSound_Page : kSound_Forward);
+            PlaySound(king ? kInventoryMenuSound_Page : kInventoryMenuSound_Forward);
             m_bMuteNextMove = 1;
             const int32 first = IsAlchemist() ? kInventoryState_Alchemy : kInventoryState_Relics;
             int32 next = state == kInventoryState_Gear ? first : kInventoryState_Gear;
-            if (king) next = NextKingPage(state, IsPressed(c, "buttonR") ? 1 : -1, HasCardsTab());
+            if (king) next = NextKingPage(state, InventoryMenuIsPressed(c, "buttonR") ? 1 : -1, HasCardsTab());
             if (king) MarkTab(next);
             m_state.SetState(next);
         }
@@ -568,20 +568,20 @@ void InventoryMenu::UpdateBrowsing() {
 
     if (!paused || !c || !Game::IsCancelPressed(c, true, false) || listOpen) return;
     if (!king) {
-        PlaySound(kSound_Forward);
+        PlaySound(kInventoryMenuSound_Forward);
         m_bMuteNextMove = 1;
         const int32 first = IsAlchemist() ? kInventoryState_Alchemy : kInventoryState_Relics;
         m_state.SetState(state == kInventoryState_Gear ? first : kInventoryState_Gear);
         return;
     }
     if (m_bTabBarFocus) {
-        PlayUiSound(kSound_Back);
+        PlayUiSound(kInventoryMenuSound_Back);
         m_state.SetState(kInventoryState_Closing);
         return;
     }
     if (m_pMenuManager) m_defaultSelection = m_pMenuManager->GetSelectedId();
     SetTabBarFocus(true);
-    PlaySound(kSound_Back);
+    PlaySound(kInventoryMenuSound_Back);
     m_bMuteNextMove = 1;
     SetItemVisible(kItemHint, true);
     SetItemText(kItemHint, "confirm_button_a");
@@ -599,19 +599,19 @@ void InventoryMenu::UpdateBrowsing() {
 
 void InventoryMenu::UpdateGearInfo() {
     const tbController* c = Controller();
-    if (IsPressed(c, "start")) {
+    if (InventoryMenuIsPressed(c, "start")) {
         if (m_pGearInfo) {
             RemoveComponent(m_pGearInfo);
             delete m_pGearInfo;
             m_pGearInfo = nullptr;
         }
-        PlayUiSound(kSound_Back);
+        PlayUiSound(kInventoryMenuSound_Back);
         m_state.SetState(kInventoryState_Closing);
         return;
     }
     if (m_pGearInfo && c && Game::IsCancelPressed(c, true, false)) {
         m_pGearInfo->RequestClose();
-        PlaySound(kSound_Back);
+        PlaySound(kInventoryMenuSound_Back);
         m_bMuteNextMove = 1;
     }
     if (!m_pGearInfo || m_pGearInfo->IsCloseRequested()) {
@@ -701,7 +701,7 @@ void InventoryMenu::OnSelectAction(uint32 id) {
         state != kInventoryState_Closing) {
         SetTabBarFocus(false);
         SetItemVisible(kItemHint, false);
-        PlaySound(kSound_Forward);
+        PlaySound(kInventoryMenuSound_Forward);
         m_bMuteNextMove = 1;
         if (m_pMenuManager) m_pMenuManager->SetSelection(m_defaultSelection, true, false);
         return;
@@ -709,13 +709,13 @@ void InventoryMenu::OnSelectAction(uint32 id) {
     const tbMenuAction* action = m_pMenuManager ? m_pMenuManager->FindActionById(id) : nullptr;
     if (!action) return;
     if (state == kInventoryState_Cards && action->m_data == uint32(kDeckCellItem)) {
-        PlaySound(kSound_Forward);
+        PlaySound(kInventoryMenuSound_Forward);
         m_state.SetState(kInventoryState_DeckEditorOpen);
         return;
     }
-    if (state == kInventoryState_Gear && IsKing() && action->m_data == uint32(kKingWeaponItem)) {
+    if (state == kInventoryState_Gear && IsKing() && action->m_data == uint32(kInventoryMenuKingWeaponItem)) {
         bool anyActive = false;
-        for (int32 a = kFirstCrown; a <= kLastCrown; ++a) anyActive = anyActive || ZovaDefines::IsAbilityActive(a);
+        for (int32 a = kInventoryMenuFirstCrown; a <= kInventoryMenuLastCrown; ++a) anyActive = anyActive || ZovaDefines::IsAbilityActive(a);
         const bool justBack = m_state.GetPreviousState() == kInventoryState_GearInfo && m_state.GetTimeInState() <= 0.0f;
         if (anyActive && !justBack) m_state.SetState(kInventoryState_GearInfo);
     }
@@ -726,7 +726,7 @@ void InventoryMenu::OnSelectionChanged(uint32 newId) {
         if (m_bMuteNextMove) {
             m_bMuteNextMove = 0;
         } else {
-            PlaySound(kSound_Page);
+            PlaySound(kInventoryMenuSound_Page);
         }
         const int32 state = m_state.GetState();
         int32 next = state;
@@ -752,7 +752,7 @@ void InventoryMenu::BuildTabBar() {
     }
     m_pMenuManager->SetListener(m_pTopCursor);
     MenuLayout::LoadPage(m_pMenuManager, "tab_bar");
-    const SaveData& save = SaveSlot();
+    const SaveData& save = InventoryMenuSaveSlot();
     const int32 state = tbGameFlow::GetState();
     const gkWorld* world = World();
     bool cardsTab = true;
@@ -873,7 +873,7 @@ void InventoryMenu::SetItemText(uint32 id, const char* key) {
 // ---- the pages ------------------------------------------------------------------------------------
 
 void InventoryMenu::FindCommonTexts(bool wideTitle) {
-    const int32 language = Language();
+    const int32 language = InventoryMenuLanguage();
     if (tbMenuItem* item = m_pMenuManager->FindItemByName("item_title")) {
         m_pTitleText = item->FindComponent<tbTextComponent>();
         if (m_pTitleText) {
@@ -886,7 +886,7 @@ void InventoryMenu::FindCommonTexts(bool wideTitle) {
         m_pDescText = item->FindComponent<tbTextComponent>();
         if (m_pDescText) {
             m_pDescText->SetSpacing(0.1f);
-            const f32 drop = language == kLanguage_Korean ? 0.3f : IsChinese(language) ? -0.1f : 0.2f;
+            const f32 drop = language == kLanguage_Korean ? 0.3f : InventoryMenuIsChinese(language) ? -0.1f : 0.2f;
             m_pDescText->SetPosition(m_pDescText->GetPosition() - tbVector3(0.0f, drop, 0.0f));
             if (wideTitle) m_descOffset = m_pDescText->GetOffset();
         }
@@ -899,7 +899,7 @@ void InventoryMenu::FindCommonTexts(bool wideTitle) {
 void InventoryMenu::ApplyLanguageLayout() {
     if (!m_pMenuManager) return;
     const bool king = IsKing();
-    const int32 language = Language();
+    const int32 language = InventoryMenuLanguage();
     LanguageOffsets o;
     const bool moves = GetLanguageOffsets(language, king, &o);
     auto shift = [this](const char* name, const tbVector3& by) {
@@ -938,7 +938,7 @@ void InventoryMenu::ApplyLanguageLayout() {
 
 void InventoryMenu::EnsureSelectionFrame() {
     if (!m_pSelectionFrame) {
-        m_pSelectionFrame = new BlinkingCursor(&passMenu, kCursors, "selectionFrame", kSelectionFramePalette);
+        m_pSelectionFrame = new BlinkingCursor(&passMenu, kInventoryMenuCursors, "selectionFrame", kSelectionFramePalette);
         m_pSelectionFrame->SetFollowTarget(m_pMenuManager->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
                                                                           tbTransformFollowerComponent::kFollow_Scale);
         AddComponent(m_pSelectionFrame, true);
@@ -976,7 +976,7 @@ tbMenuItem* InventoryMenu::AddCell(const char* page, uint32 id, const tbVector3&
 
 void InventoryMenu::BuildRelicPage() {
     if (!m_pMenuManager) return;
-    const SaveData& save = SaveSlot();
+    const SaveData& save = InventoryMenuSaveSlot();
     const bool reaper = IsReaper(), king = IsKing();
     if (reaper) {
         MenuLayout::LoadPage(m_pMenuManager, "curio");
@@ -988,16 +988,16 @@ void InventoryMenu::BuildRelicPage() {
     if (m_pBackground) m_pBackground->SetFrame(0);
     ApplyLanguageLayout();
     FindCommonTexts(false);
-    const int32 language = Language();
+    const int32 language = InventoryMenuLanguage();
     if (tbMenuItem* item = m_pMenuManager->FindItemByName("magic_cost")) {
         m_pCostText = item->FindComponent<tbTextComponent>();
         if (m_pCostText) {
             m_pCostText->SetAlignFlags(0);
             m_pCostText->SetVisible(false);
         }
-        if (IsAsianWide(language)) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(10.3f, -4.9f, 0.0f));
+        if (InventoryMenuIsAsianWide(language)) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(10.3f, -4.9f, 0.0f));
         if (language == kLanguage_JapaneseKana) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(9.9f, -7.5f, 0.0f));
-        if (king && IsGermanic(language)) {
+        if (king && InventoryMenuIsGermanic(language)) {
             const tbVector3 at = item->GetVisualPosition();
             m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(10.2f, at.y, at.z));
         }
@@ -1012,9 +1012,9 @@ void InventoryMenu::BuildRelicPage() {
             if (sequence && m_pCostIcon->HasSequence(sequence)) m_pCostIcon->PlaySequence(sequence, -1, 1.0f);
             m_pCostIcon->SetVisible(false);
         }
-        if (IsAsianWide(language)) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.8f, -5.65f, 0.0f));
+        if (InventoryMenuIsAsianWide(language)) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.8f, -5.65f, 0.0f));
         if (language == kLanguage_JapaneseKana) m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.4f, -8.25f, 0.0f));
-        if (king && IsGermanic(language)) {
+        if (king && InventoryMenuIsGermanic(language)) {
             const tbVector3 at = item->GetVisualPosition();
             m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.7f, at.y, at.z));
         }
@@ -1068,7 +1068,7 @@ void InventoryMenu::BuildRelicPage() {
         }
         m_pHeirloomMarker->SetVisible(false);
     }
-    if (reaper && IsChinese(language)) {
+    if (reaper && InventoryMenuIsChinese(language)) {
         if (tbMenuItem* item = FindItem(kItemCurioText)) {
             if (auto* text = item->FindComponent<tbTextComponent>()) text->SetOffset(text->GetOffset() + tbVector3(0.0f, 0.3f, 0.0f));
         }
@@ -1120,9 +1120,9 @@ void InventoryMenu::BuildGearPage() {
             case 61: icon->SetPosition(icon->GetPosition() + tbVector3(0.0f, -0.6f, 0.0f)); break;
             case kBloodSkullItem:
                 if (IconAnim* picture = icon->GetPicture()) {
-                    const SaveData& save = SaveSlot();
+                    const SaveData& save = InventoryMenuSaveSlot();
                     const bool early = save.CountStageCollectables() < 80u || (save.uDialogueFlags & (1u << 9));
-                    picture->SetLook(kItemsBundle, -1);
+                    picture->SetLook(kInventoryMenuItemsBundle, -1);
                     picture->PlayLook(early ? "bloodSkull" : "bloodSkullFinal", -1, 1.0f);
                 }
                 icon->SetPosition(icon->GetPosition() + tbVector3(0.1f, 0.0f, 0.0f));
@@ -1166,8 +1166,8 @@ void InventoryMenu::BuildCardsPage() {
         m_pCardCursor->SetOffset(tbVector3(0.0f, 0.0f, -1.0f));
         AddComponent(m_pCardCursor, true);
     }
-    const SaveData& save = SaveSlot();
-    const int32 language = Language();
+    const SaveData& save = InventoryMenuSaveSlot();
+    const int32 language = InventoryMenuLanguage();
     for (int32 r = 0; r < 2; ++r) {
         for (int32 c = 0; c < (r == 0 ? 2 : 3); ++c) {
             tbVector3 at(f32(c) * 3.6f - 8.0f, 2.0f - f32(r) * 3.8f, kCellZ);
@@ -1189,7 +1189,7 @@ void InventoryMenu::BuildCardsPage() {
                 picture->SetLook(kZovaBundle, -1);
                 if (r == 0) {
                     picture->PlayLook(c == 0 ? "deckEdit" : "glossary", -1, 1.0f);
-                    if (c == 0 && (language == kLanguage_Korean || IsChinese(language))) {
+                    if (c == 0 && (language == kLanguage_Korean || InventoryMenuIsChinese(language))) {
                         icon->SetPosition(icon->GetPosition() - tbVector3(0.0f, 0.2f, 0.0f));
                     }
                 } else {
@@ -1289,7 +1289,7 @@ void InventoryMenu::ShowSelection(uint32 id) {
     if (m_bMuteNextMove) {
         m_bMuteNextMove = 0;
     } else {
-        PlaySound(kSound_Move);
+        PlaySound(kInventoryMenuSound_Move);
     }
     ClearDetails();
     if (state == kInventoryState_Relics && m_pHeirloomMarker) m_pHeirloomMarker->SetPosition(item->GetVisualPosition());
@@ -1325,7 +1325,7 @@ void InventoryMenu::ShowSelection(uint32 id) {
 void InventoryMenu::ShowRelicSelection(tbMenuItem* item) {
     const SubWeaponIcon* icon = item->FindComponent<SubWeaponIcon>();
     const tbMenuAction* action = item->FindComponent<tbMenuAction>();
-    const SaveData& save = SaveSlot();
+    const SaveData& save = InventoryMenuSaveSlot();
     const int32 k = icon->GetSlot();
     m_equippedCellId = item->GetId();
     const bool owned = k > 0 && k < kSubWeaponCount && ((save.uSubWeaponCollected >> uint32(k)) & 1u);
@@ -1359,21 +1359,21 @@ void InventoryMenu::ShowRelicSelection(tbMenuItem* item) {
     m_bEmptySelection = 0;
     const ItemDefinition& row = ItemDefines::Get(shown);
     if (m_pTitleText) m_pTitleText->SetText(Text(row.nameKey));
-    const bool altSkeleton = shown == kSkeletonItem && !SaveData::UsesRelicInputForCampaign();
+    const bool altSkeleton = shown == kInventoryMenuSkeletonItem && !SaveData::UsesRelicInputForCampaign();
     if (m_pDescText) m_pDescText->SetText(Text(altSkeleton ? "relic_ddvk_skeleton_desc_lvl1_alt" : row.descriptionKey));
     if (IsReaper()) {
         SetCurioHintsVisible(false);
         if (save.rSubWeaponUpgradeLevel[k] != 0 && k >= kFirstCurioSlot && k <= kFirstCurioSlot + 10) {
             SetCurioHintsVisible(true);
             char key[64];
-            std::snprintf(key, sizeof key, kCurioUpgradeKeys[k - kFirstCurioSlot], 2);
+            std::snprintf(key, sizeof key, kInventoryMenuCurioUpgradeKeys[k - kFirstCurioSlot], 2);
             tbMenuItem* hint = FindItem(kItemCurioText);
             if (tbTextComponent* text = hint ? hint->FindComponent<tbTextComponent>() : nullptr) {
-                const int32 language = Language();
+                const int32 language = InventoryMenuLanguage();
                 text->SetText(Text(key));
                 text->SetAlignFlags(0x4C);
                 text->SetBox(true, language == kLanguage_Korean && k != 14 && k != 19 ? 19.0f : 20.75f, 0.0f, nullptr);
-                text->SetSpacing(language == kLanguage_Korean ? 0.1f : IsChinese(language) ? -0.3f : 0.2f);
+                text->SetSpacing(language == kLanguage_Korean ? 0.1f : InventoryMenuIsChinese(language) ? -0.3f : 0.2f);
             }
         }
     }
@@ -1398,8 +1398,8 @@ void InventoryMenu::ShowGearSelection(int32 itemType) {
 }
 
 void InventoryMenu::ShowGearExtras(int32 itemType) {
-    const SaveData& save = SaveSlot();
-    const int32 language = Language();
+    const SaveData& save = InventoryMenuSaveSlot();
+    const int32 language = InventoryMenuLanguage();
     if (m_pDescText) m_pDescText->Relayout();
     const f32 descY = m_pDescText ? m_pDescText->GetPosition().y : 0.0f;
     const f32 lift = language == kLanguage_JapaneseKanji ? 0.4f : 0.0f;
@@ -1416,12 +1416,12 @@ void InventoryMenu::ShowGearExtras(int32 itemType) {
                 }
             }
             break;
-        case kKingWeaponItem: {
+        case kInventoryMenuKingWeaponItem: {
             int32 n = 0;
-            for (int32 a = kFirstCrown; a <= kLastCrown; ++a) n += ZovaDefines::IsAbilityActive(a) ? 1 : 0;
+            for (int32 a = kInventoryMenuFirstCrown; a <= kInventoryMenuLastCrown; ++a) n += ZovaDefines::IsAbilityActive(a) ? 1 : 0;
             int32 j = 0;
             const f32 y = descY - 3.8f + lift + (language == kLanguage_Korean ? 0.3f : 0.0f);
-            for (int32 a = kFirstCrown; a <= kLastCrown; ++a) {
+            for (int32 a = kInventoryMenuFirstCrown; a <= kInventoryMenuLastCrown; ++a) {
                 if (!ZovaDefines::IsAbilityActive(a)) continue;
                 AddDetailIcon(a, tbVector3(f32(j) * 2.4f - f32(n) * 1.2f + 1.2f, y, 0.0f));
                 ++j;
@@ -1445,7 +1445,7 @@ void InventoryMenu::ShowGearExtras(int32 itemType) {
                 auto* text = new tbTextComponent();
                 text->Init(&passMenu, "fonts/pressStart_8.fnt", Text(ItemDefines::Get(shown).nameKey), 0xFFFFFFFFu, true,
                            22.4f, 0.0f, nullptr, 0x51, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-                text->SetPosition(tbVector3(-9.4f + 1.2f, y + (IsChinese(language) ? 0.6f : 0.3f), 0.0f));
+                text->SetPosition(tbVector3(-9.4f + 1.2f, y + (InventoryMenuIsChinese(language) ? 0.6f : 0.3f), 0.0f));
                 text->SetVisible(true);
                 AddComponent(text, true);
                 m_details.texts[line++] = text;
@@ -1458,7 +1458,7 @@ void InventoryMenu::ShowGearExtras(int32 itemType) {
                 if (language == kLanguage_JapaneseKanji) at = tbVector3(6.0f, -7.4f, 0.0f);
                 if (language == kLanguage_French) at = tbVector3(8.6f, -7.2f, 0.0f);
                 if (language == kLanguage_Italian) at = tbVector3(7.4f, -7.2f, 0.0f);
-                if (language == kLanguage_Korean || IsChinese(language)) at = tbVector3(7.4f, -7.8f, 0.0f);
+                if (language == kLanguage_Korean || InventoryMenuIsChinese(language)) at = tbVector3(7.4f, -7.8f, 0.0f);
                 AddDetailIcon(68, at);
             }
             break;

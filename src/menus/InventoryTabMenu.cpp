@@ -29,34 +29,34 @@ namespace {
 using namespace SubWeaponUtil;
 using namespace TabPageParts;
 
-constexpr int32 kSkeletonItem = 159;
+constexpr int32 kInventoryTabMenuSkeletonItem = 159;
 constexpr const char* kSkeletonAltKey = "relic_ddvk_skeleton_desc_lvl1_alt";
-constexpr const char* kHudBundle = "HUD/HUD.anb";
-constexpr const char* kOverheatSequence = "devoveOverheatIcon";
+constexpr const char* kInventoryTabMenuHudBundle = "HUD/HUD.anb";
+constexpr const char* kInventoryTabMenuOverheatSequence = "devoveOverheatIcon";
 constexpr f32 kHeaderY = 8.8f;
 constexpr f32 kReaperHeaderY = 8.2f;
 constexpr int32 kHeaderRows = 5;
-constexpr f32 kCursorZ = -10.0f;
+constexpr f32 kInventoryTabMenuCursorZ = -10.0f;
 constexpr f32 kReaperTextX = 1.8f;
 constexpr f32 kReaperBoxWidth = 23.0f;
 constexpr f32 kReaperStackCentre = 5.4f;
 constexpr f32 kTextGap = 0.2f;
 
 /// The reaper's level-two curio descriptions, for slots 13 to 23.
-constexpr const char* kCurioUpgradeKeys[] = {
+constexpr const char* kInventoryTabMenuCurioUpgradeKeys[] = {
     "relic_ddvk_sickle_desc_lvl%i",  "relic_ddvk_wheel_desc_lvl%i",  "relic_ddvk_claw_desc_lvl%i",
     "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i", "relic_ddvk_mirror_desc_lvl%i",
     "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i", "relic_ddvk_blink_desc_lvl%i",
     "relic_ddvk_time_desc_lvl%i",    "relic_ddvk_skeleton_desc_lvl%i",
 };
-static_assert(sizeof(kCurioUpgradeKeys) / sizeof(kCurioUpgradeKeys[0]) == 11, "a key per curio 13 to 23");
+static_assert(sizeof(kInventoryTabMenuCurioUpgradeKeys) / sizeof(kInventoryTabMenuCurioUpgradeKeys[0]) == 11, "a key per curio 13 to 23");
 /// Upgrade descriptions whose line breaks traditional Chinese drops.
 constexpr int32 kJoinedCurioSlots[] = {18, 23};
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-bool IsChinese(int32 l) { return l == kLanguage_ChineseSimplified || l == kLanguage_ChineseTraditional; }
-bool IsAsianWide(int32 l) { return l == kLanguage_JapaneseKanji || l == kLanguage_Korean || IsChinese(l); }
-bool IsGermanic(int32 l) { return l == kLanguage_German || l == kLanguage_Italian || l == kLanguage_Spanish; }
+int32 InventoryTabMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+bool InventoryTabMenuIsChinese(int32 l) { return l == kLanguage_ChineseSimplified || l == kLanguage_ChineseTraditional; }
+bool InventoryTabMenuIsAsianWide(int32 l) { return l == kLanguage_JapaneseKanji || l == kLanguage_Korean || InventoryTabMenuIsChinese(l); }
+bool InventoryTabMenuIsGermanic(int32 l) { return l == kLanguage_German || l == kLanguage_Italian || l == kLanguage_Spanish; }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ tbVector3 InventoryTabMenu::CellPosition(int32 cell) {
 
 InventoryTabMenu::InventoryTabMenu(tbRenderPass* pass, int32 playerIndex, int32 variant)
     : m_touchInput(this), m_renderPass(pass), m_playerIndex(playerIndex), m_variant(variant) {
-    m_strings.Load(kStrings, Language());
+    m_strings.Load(kStrings, InventoryTabMenuLanguage());
     AddComponent(&m_sound, false);
     AddComponent(&m_touchInput, false);
     Build();
@@ -89,7 +89,7 @@ const char* InventoryTabMenu::String(const char* key) const {
     return text ? text : (key ? key : " ");
 }
 
-bool InventoryTabMenu::IsWideLayout() const { return m_variant != kVariant_FirstHero || Language() != kLanguage_English; }
+bool InventoryTabMenu::IsWideLayout() const { return m_variant != kVariant_FirstHero || InventoryTabMenuLanguage() != kLanguage_English; }
 
 tbTextComponent* InventoryTabMenu::MakeText(uint32 colour) {
     tbTextComponent* t = TabPageParts::MakeText(m_renderPass, " ", colour, true, 20.0f, tbRenderObjectFont::kAlign_Left);
@@ -130,7 +130,7 @@ void InventoryTabMenu::Build() {
         m_pCostText = TabPageParts::MakeText(m_renderPass, "8", kWhite, false, 0.0f, tbRenderObjectFont::kAlign_Left);
         AddComponent(m_pCostText, true);
         m_pCostIcon = new tbAnimComponent(m_renderPass);
-        m_pCostIcon->SetAnimResource(kHudBundle);
+        m_pCostIcon->SetAnimResource(kInventoryTabMenuHudBundle);
         const char* sequence = m_variant == kVariant_King
                                    ? (save.uGameCompleteCount != 0 ? "profileMoney" : "zovaMagicIcon")
                                    : "profileMagic";
@@ -179,10 +179,10 @@ void InventoryTabMenu::Build() {
 }
 
 void InventoryTabMenu::ApplyLayout() {
-    const int32 language = Language();
+    const int32 language = InventoryTabMenuLanguage();
     const bool wide = IsWideLayout();
     const bool reaper = m_variant == kVariant_Reaper, king = m_variant == kVariant_King;
-    const bool chineseTight = (m_variant == kVariant_FirstHero || king) && IsChinese(language);
+    const bool chineseTight = (m_variant == kVariant_FirstHero || king) && InventoryTabMenuIsChinese(language);
 
     const int32 width = reaper ? 17 : wide ? 19 : 17;
     if (m_pHeaderFrame->GetWidth() != width) {
@@ -201,7 +201,7 @@ void InventoryTabMenu::ApplyLayout() {
     m_pPreviewFrame->SetPosition(tbVector3(previewX, 4.8f, -3.0f));
 
     m_pTitleText->SetPosition(wide ? tbVector3(2.0f, 7.0f, 0.0f) : tbVector3(3.8f, 7.0f, 0.0f));
-    const f32 descY = wide && IsAsianWide(language) ? 5.6f : 6.0f;
+    const f32 descY = wide && InventoryTabMenuIsAsianWide(language) ? 5.6f : 6.0f;
     const tbVector3 descAt = wide ? tbVector3(2.5f, descY, -4.0f) : tbVector3(2.8f, 6.0f, -4.0f);
     const f32 boxWidth = wide ? 21.0f : 18.0f;
     for (tbTextComponent* t : {m_pDescText, m_pUpgradeText}) {
@@ -214,7 +214,7 @@ void InventoryTabMenu::ApplyLayout() {
     if (m_pCostText) {
         tbVector3 cost = wide ? tbVector3(-7.0f, 3.3f, 0.0f) : tbVector3(-5.2f, 3.3f, 0.0f);
         tbVector3 icon = wide ? tbVector3(-7.6f, 2.55f, 0.0f) : tbVector3(-5.8f, 2.55f, 0.0f);
-        if (king && IsGermanic(language)) {
+        if (king && InventoryTabMenuIsGermanic(language)) {
             cost.x = 10.2f;
             icon.x = 9.4f;
         }
@@ -257,7 +257,7 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
 
     const IconAnim* picture = m_cellPictures[cell];
     const tbVector3 at = picture ? picture->GetPosition() : tbVector3(0.0f, 0.0f, 0.0f);
-    m_pCursor->SetPosition(tbVector3(at.x, at.y, kCursorZ));
+    m_pCursor->SetPosition(tbVector3(at.x, at.y, kInventoryTabMenuCursorZ));
 
     m_pPreviewIcon->SetItem(shown, false);
     if (m_variant == kVariant_Reaper) {
@@ -267,8 +267,8 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
             IconAnim* overlay = m_pPreviewIcon->GetOverlay() ? m_pPreviewIcon->GetOverlay()
                                                               : m_pPreviewIcon->CreateOverlay(m_renderPass);
             if (overlay) {
-                overlay->SetLook(kHudBundle, -1);
-                overlay->PlayLook(kOverheatSequence, -1, 1.0f);
+                overlay->SetLook(kInventoryTabMenuHudBundle, -1);
+                overlay->PlayLook(kInventoryTabMenuOverheatSequence, -1, 1.0f);
             }
         } else if (m_pPreviewIcon->GetOverlay()) {
             m_pPreviewIcon->RemoveOverlay();
@@ -287,7 +287,7 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
     } else {
         const ItemDefinition& row = ItemDefines::Get(shown);
         m_pTitleText->SetText(String(row.nameKey));
-        const bool altSkeleton = shown == kSkeletonItem && !SaveData::UsesRelicInputForCampaign();
+        const bool altSkeleton = shown == kInventoryTabMenuSkeletonItem && !SaveData::UsesRelicInputForCampaign();
         m_pDescText->SetText(String(altSkeleton ? kSkeletonAltKey : row.descriptionKey));
         if (m_variant != kVariant_Reaper) {
             int32 cost = GetSubWeaponMagicCost(m_playerIndex, slot, true);
@@ -306,10 +306,10 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
             const uint32 level = slot >= 0 && slot < kSubWeaponCount ? save.rSubWeaponUpgradeLevel[slot] : 0;
             if (level != 0 && slot >= kFirstCurioSlot && slot <= kFirstCurioSlot + 10) {
                 char key[64];
-                std::snprintf(key, sizeof key, kCurioUpgradeKeys[slot - kFirstCurioSlot], 2);
+                std::snprintf(key, sizeof key, kInventoryTabMenuCurioUpgradeKeys[slot - kFirstCurioSlot], 2);
                 std::string text = String(key);
                 const bool joined = slot == kJoinedCurioSlots[0] || slot == kJoinedCurioSlots[1];
-                if (joined && Language() == kLanguage_ChineseTraditional) {
+                if (joined && InventoryTabMenuLanguage() == kLanguage_ChineseTraditional) {
                     std::string flat;
                     for (char ch : text) {
                         if (ch != '\n') flat += ch;
@@ -329,8 +329,8 @@ void InventoryTabMenu::Select(int32 cell, bool apply, bool force, bool withSound
 }
 
 void InventoryTabMenu::StackReaperTexts() {
-    const int32 language = Language();
-    const bool asian = IsAsianWide(language);
+    const int32 language = InventoryTabMenuLanguage();
+    const bool asian = InventoryTabMenuIsAsianWide(language);
     m_pTitleText->SetPosition(tbVector3(kReaperTextX, 6.5f, 0.0f));
     m_pTitleText->SetBox(true, kReaperBoxWidth, 0.0f, nullptr);
     m_pDescText->SetPosition(tbVector3(kReaperTextX, asian ? 5.1f : 5.5f, -4.0f));
@@ -347,7 +347,7 @@ void InventoryTabMenu::StackReaperTexts() {
     const f32 height = m_pUpgradeText->GetTextHeight() + (titleH + kTextGap) + (descH + kTextGap);
     f32 titleY = kReaperStackCentre + height * 0.5f - (m_pTitleText->GetLineHeight() + kTextGap);
     if (language == kLanguage_JapaneseKanji || language == kLanguage_Korean) titleY += 0.3f;
-    if (IsChinese(language)) titleY += 0.5f;
+    if (InventoryTabMenuIsChinese(language)) titleY += 0.5f;
     m_pTitleText->SetPosition(tbVector3(kReaperTextX, titleY, 0.0f));
     const f32 descY = titleY - (titleH + kTextGap);
     m_pDescText->SetPosition(tbVector3(m_pDescText->GetPosition().x, descY, 0.0f));
@@ -355,7 +355,7 @@ void InventoryTabMenu::StackReaperTexts() {
     m_pDescText->SetText(desc.c_str());
     f32 upgradeY = descY - (descH + kTextGap);
     if (language == kLanguage_Korean) upgradeY += 0.3f;
-    if (IsChinese(language)) upgradeY += 0.5f;
+    if (InventoryTabMenuIsChinese(language)) upgradeY += 0.5f;
     m_pUpgradeText->SetPosition(tbVector3(m_pUpgradeText->GetPosition().x, upgradeY, 0.0f));
 }
 
@@ -397,7 +397,7 @@ void InventoryTabMenu::Update(float dt) {
 }
 
 void InventoryTabMenu::RefreshLanguage(bool isCurrent) {
-    const int32 language = Language();
+    const int32 language = InventoryTabMenuLanguage();
     m_strings.RefreshLanguage(language);
     ApplyLayout();
     Select(int32(SaveManager::GetSaveSlot().uPlayerSubWeaponSlotCurrent), false, true, true);

@@ -16,7 +16,7 @@ constexpr const char* kRelicsBundle = "HUD/items.anb";
 constexpr const char* kRelicsSequence = "relics";
 constexpr int32 kRailArmorAltPalette = 394;
 constexpr f32 kSmallFrameZ = 0.1f;
-constexpr f32 kBackdropZ = 0.01f;
+constexpr f32 kItemIconBackdropZ = 0.01f;
 constexpr f32 kOverlayZ = -0.01f;
 
 bool IsNoItem(int32 type) { return type == kItem_None || type == kItem_CustomNone || type >= kItemTypeCount || type < 0; }
@@ -88,7 +88,7 @@ IconAnim* ItemIcon::MakeAnim(tbRenderPass* pass, const tbVector3& position) {
 }
 
 void ItemIcon::MakeDecreeBackdrop() {
-    m_decreeBackdrop = MakeAnim(m_picture->GetRenderPass(), m_picture->GetPosition() + tbVector3(0.0f, 0.0f, kBackdropZ));
+    m_decreeBackdrop = MakeAnim(m_picture->GetRenderPass(), m_picture->GetPosition() + tbVector3(0.0f, 0.0f, kItemIconBackdropZ));
     m_decreeBackdrop->SetLook(IconAnim::kDecreeBundle, -1);
     m_decreeBackdrop->PlayLook(IconAnim::kDecreeBackdrop, -1, 1.0f);
     m_decreeBackdrop->SetDepth(m_picture->GetDepth());

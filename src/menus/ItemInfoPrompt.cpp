@@ -33,16 +33,16 @@
 
 namespace {
 
-constexpr int32 kFrameStyle = 2;
-constexpr uint32 kAlignCentre = 4;
+constexpr int32 kItemInfoPromptFrameStyle = 2;
+constexpr uint32 kItemInfoPromptAlignCentre = 4;
 constexpr uint32 kAlignDescription = 0x14;
-constexpr uint32 kAlignLeft = 17;
-constexpr uint32 kAlignRight = 18;
-constexpr f32 kStep = 1.0f / 60.0f;
-constexpr int32 kSound_Open = 386;
-constexpr int32 kSound_Close = 385;
+constexpr uint32 kItemInfoPromptAlignLeft = 17;
+constexpr uint32 kItemInfoPromptAlignRight = 18;
+constexpr f32 kItemInfoPromptStep = 1.0f / 60.0f;
+constexpr int32 kItemInfoPromptSound_Open = 386;
+constexpr int32 kItemInfoPromptSound_Close = 385;
 constexpr int32 kSound_CardTurn = 710;
-constexpr int32 kSound_Flip = 152;
+constexpr int32 kItemInfoPromptSound_Flip = 152;
 constexpr int32 kSound_LibraryDone = 291;
 constexpr int32 kSound_NewCard = 712;
 constexpr int32 kSound_Card = 711;
@@ -52,21 +52,21 @@ constexpr int32 kPalette_FrameTexture = 450;
 constexpr int32 kPalette_CardBack = 447;
 constexpr uint32 kLibraryPromptFlag = 0x20000000u;
 constexpr const char* kCardBundle = "cards/carder.anb";
-constexpr f32 kRevealTime = 0.6f;
+constexpr f32 kItemInfoPromptRevealTime = 0.6f;
 constexpr f32 kSkipRevealTime = 1.0f / 15.0f;
 constexpr f32 kReclaimTime = 0.8f;
 
-bool InRange(int32 v, int32 lo, int32 hi) { return v >= lo && v <= hi; }
-bool IsCard(int32 item) { return InRange(item, 170, 183); }
-bool IsMystery(int32 item) { return InRange(item, 171, 178); }
-bool IsCheatCard(int32 item) { return InRange(item, 179, 182); }
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+bool ItemInfoPromptInRange(int32 v, int32 lo, int32 hi) { return v >= lo && v <= hi; }
+bool IsCard(int32 item) { return ItemInfoPromptInRange(item, 170, 183); }
+bool IsMystery(int32 item) { return ItemInfoPromptInRange(item, 171, 178); }
+bool IsCheatCard(int32 item) { return ItemInfoPromptInRange(item, 179, 182); }
+int32 ItemInfoPromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 bool IsTextDisplay() { return tbGameFlow::GetState() == ItemInfoPrompt::kTextDisplayState; }
 
 /// An empty key and a key of one blank both mean the item has no such text.
 bool HasKey(const char* key) { return key && key[0] && !(key[0] == ' ' && key[1] == '\0'); }
 
-bool IsPressed(const tbController* controller, const char* action) {
+bool ItemInfoPromptIsPressed(const tbController* controller, const char* action) {
     return controller && controller->ActionPressed(action) != 0.0f;
 }
 
@@ -124,7 +124,7 @@ void ItemInfoPrompt::Open() {
     if (m_opened) return;
     m_opened = true;
     if (m_kind != kKind_Bare) {
-        const int32 language = Language();
+        const int32 language = ItemInfoPromptLanguage();
         const int32 item = m_itemType;
         const bool cjk = language >= 9 && language <= 11;
         int32 w = cjk ? 13 : 11;
@@ -133,7 +133,7 @@ void ItemInfoPrompt::Open() {
         const uint32 level = GetRelicUpgradeLevel(item);
         if (item == 104 || item == 187) {
             w = 15, h = 7;
-            if (InRange(language, 2, 9)) m_textWidth = 19;
+            if (ItemInfoPromptInRange(language, 2, 9)) m_textWidth = 19;
             if (language == 9) a = -0.4f;
             if (language == 10 || language == 11) m_textWidth = 19, h = 8, a = -2.0f;
         } else if (item == 228) {
@@ -145,11 +145,11 @@ void ItemInfoPrompt::Open() {
             w = 13, h = 6;
         } else if (item == 30) {
             w = 13, h = 6, m_textWidth = 19;
-        } else if (item == 64 || item == 147 || item == 191 || item == 195 || item == 198 || InRange(item, 203, 205) ||
+        } else if (item == 64 || item == 147 || item == 191 || item == 195 || item == 198 || ItemInfoPromptInRange(item, 203, 205) ||
                    item == 217 || item == 222) {
             w = 13, h = 7, m_textWidth = 19;
             if (item == 222 && language == 1) w = 15, m_textWidth = 21;
-            if (InRange(item, 203, 205) && language != 0 && language != 6) {
+            if (ItemInfoPromptInRange(item, 203, 205) && language != 0 && language != 6) {
                 h = 8;
                 a = (language == 2 || language == 3) ? -1.8f : -1.4f;
             }
@@ -180,7 +180,7 @@ void ItemInfoPrompt::Open() {
         m_frameWidth = w;
         m_frameHeight = h;
         m_adjustY = a;
-        m_pFrame = new TiledRectAnim(kFrameStyle);
+        m_pFrame = new TiledRectAnim(kItemInfoPromptFrameStyle);
         m_pFrame->m_useTileOffsets = true;
         m_pFrame->SetRenderList(&passMenu);
         m_pFrame->SetSize(w, h, true);
@@ -198,7 +198,7 @@ void ItemInfoPrompt::Open() {
         }
         AddComponent(m_pFrame, true);
     }
-    MenuSound::Play(m_sound, kSound_Open, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, kItemInfoPromptSound_Open, MenuSound::kScene_Game);
     if (m_pWorld) {
         m_pWorld->SetPauseState(kPauseState, this);
         // As the pause menu does: the hold is what keeps play still.
@@ -210,7 +210,7 @@ void ItemInfoPrompt::BuildTexts() {
     if (m_built) return;
     m_built = true;
     if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings)) {
-        m_strings.Load(kStrings, Language());
+        m_strings.Load(kStrings, ItemInfoPromptLanguage());
     } else {
         static bool s_told = false;
         tbLogOnce(s_told, "ItemInfoPrompt: no \"loctext/menus.stb\" in the data; the prompt shows its keys\n");
@@ -220,7 +220,7 @@ void ItemInfoPrompt::BuildTexts() {
         BuildCardContents();
         return;
     }
-    const int32 language = Language();
+    const int32 language = ItemInfoPromptLanguage();
     const int32 item = m_itemType;
     const ItemDefinition& row = ItemDefines::Get(item);
     const tbVector3& p = m_position;
@@ -234,8 +234,8 @@ void ItemInfoPrompt::BuildTexts() {
         ty += 0.4f;
         icon.y += 0.2f;
     }
-    m_pTitle = MakeText(String(row.nameKey), kTitleColor, 17.0f, kAlignCentre, 2, p + tbVector3(tx, ty, 0.0f), true);
-    m_pTitle->Update(kStep);
+    m_pTitle = MakeText(String(row.nameKey), kTitleColor, 17.0f, kItemInfoPromptAlignCentre, 2, p + tbVector3(tx, ty, 0.0f), true);
+    m_pTitle->Update(kItemInfoPromptStep);
     icon.x = -0.5f * m_pTitle->GetTextWidth() - 1.0f;
     f32 d = m_pTitle->GetLineCount() > 1 ? -0.8f : 0.0f;
     f32 titleDrop = 0.0f;
@@ -251,7 +251,7 @@ void ItemInfoPrompt::BuildTexts() {
         d -= 1.2f;
         icon.x -= 0.8f;
         icon.y -= 1.2f;
-        if (InRange(language, 1, 4) || language == 7 || language == 8) d += 0.4f;
+        if (ItemInfoPromptInRange(language, 1, 4) || language == 7 || language == 8) d += 0.4f;
     } else if (item == 228) {
         icon.x -= 0.2f;
         d += 1.0f;
@@ -268,13 +268,13 @@ void ItemInfoPrompt::BuildTexts() {
     if (titleDrop != 0.0f) m_pTitle->SetPosition(m_pTitle->GetPosition() - tbVector3(0.0f, titleDrop, 0.0f));
 
     const bool alchemist = g_saveSlot.uPlayerType == kPlayerType_Devove;
-    const bool hinted = InRange(item, 35, 47) || InRange(item, 93, 101) || InRange(item, 149, 160) || InRange(item, 190, 199);
+    const bool hinted = ItemInfoPromptInRange(item, 35, 47) || ItemInfoPromptInRange(item, 93, 101) || ItemInfoPromptInRange(item, 149, 160) || ItemInfoPromptInRange(item, 190, 199);
     if (hinted) {
-        if (alchemist && InRange(item, 35, 47)) {
+        if (alchemist && ItemInfoPromptInRange(item, 35, 47)) {
             d += 0.8f;
         } else {
             const char* key = SaveData::UsesRelicInputForCampaign() ? "iteminfo_use_alt" : "iteminfo_use";
-            m_pHint = MakeText(String(key), kWhite, 30.0f, kAlignCentre, 0, tbVector3(p.x - 0.01f, p.y + d + 3.0f, p.z), true);
+            m_pHint = MakeText(String(key), kWhite, 30.0f, kItemInfoPromptAlignCentre, 0, tbVector3(p.x - 0.01f, p.y + d + 3.0f, p.z), true);
             m_pHint->Update(0.0f);
         }
     }
@@ -287,9 +287,9 @@ void ItemInfoPrompt::BuildTexts() {
         text = text + "\n\n" + String("decree_out_of_room");
         d += (language == 0 || language == 1) ? 2.3f : 2.0f;
     }
-    if (alchemist && (InRange(item, 35, 44) || item == 47)) text = String("relic_dvk_trash_desc");
+    if (alchemist && (ItemInfoPromptInRange(item, 35, 44) || item == 47)) text = String("relic_dvk_trash_desc");
     f32 descriptionWidth = f32(m_textWidth);
-    const bool curioLevel2 = IsReaperContext() && InRange(item, 149, 159) && GetRelicUpgradeLevel(item) != 0;
+    const bool curioLevel2 = IsReaperContext() && ItemInfoPromptInRange(item, 149, 159) && GetRelicUpgradeLevel(item) != 0;
     if (curioLevel2 && HasKey(levelKey)) {
         char key2[128];
         std::snprintf(key2, sizeof(key2), "%s", levelKey);
@@ -307,7 +307,7 @@ void ItemInfoPrompt::BuildTexts() {
 }
 
 void ItemInfoPrompt::BuildCardContents() {
-    const int32 language = Language();
+    const int32 language = ItemInfoPromptLanguage();
     const int32 item = m_itemType;
     const tbVector3& p = m_position;
     int32 palette = kPalette_CardBack;
@@ -331,20 +331,20 @@ void ItemInfoPrompt::BuildCardContents() {
     } else if (IsCheatCard(item)) {
         title = String(ItemDefines::Get(item).nameKey);
     }
-    m_pTitle = MakeText(title, kTitleColor, titleWidth, kAlignCentre, 2, tbVector3(p.x, p.y + ty + 5.0f, p.z), true);
+    m_pTitle = MakeText(title, kTitleColor, titleWidth, kItemInfoPromptAlignCentre, 2, tbVector3(p.x, p.y + ty + 5.0f, p.z), true);
     m_pTitle->SetVisible(!m_hasReveal);
-    m_pTitle->Update(kStep);
+    m_pTitle->Update(kItemInfoPromptStep);
     if (!IsCheatCard(item)) {
         tbTextComponent* reminder = MakeText(String(item == 183 ? "deck_addMultiReminder" : "deck_addToReminder"), kWhite,
-                                             language == 0 ? 17.0f : 20.0f, kAlignCentre, 2, tbVector3(p.x, p.y - 4.0f, p.z), true);
+                                             language == 0 ? 17.0f : 20.0f, kItemInfoPromptAlignCentre, 2, tbVector3(p.x, p.y - 4.0f, p.z), true);
         reminder->SetVisible(!m_hasReveal);
-        reminder->Update(kStep);
-        const bool wide = InRange(language, 1, 4) || language == 7 || language == 8;
+        reminder->Update(kItemInfoPromptStep);
+        const bool wide = ItemInfoPromptInRange(language, 1, 4) || language == 7 || language == 8;
         const f32 dx = wide ? 4.2f : 2.0f;
         const f32 dy = (language == 10 || language == 11) ? 0.4f : 0.0f;
-        tbTextComponent* edit = MakeText(String("card_menu_edit"), kWhite, f32(m_textWidth), kAlignLeft, 0,
+        tbTextComponent* edit = MakeText(String("card_menu_edit"), kWhite, f32(m_textWidth), kItemInfoPromptAlignLeft, 0,
                                          tbVector3(p.x - dx, p.y + dy - 7.2f, p.z), false);
-        tbTextComponent* confirm = MakeText(String("card_menu_confirm"), kWhite, f32(m_textWidth), kAlignRight, 0,
+        tbTextComponent* confirm = MakeText(String("card_menu_confirm"), kWhite, f32(m_textWidth), kItemInfoPromptAlignRight, 0,
                                             tbVector3(p.x + dx, p.y + dy - 7.2f, p.z), false);
         edit->SetVisible(!m_hasReveal);
         confirm->SetVisible(!m_hasReveal);
@@ -353,10 +353,10 @@ void ItemInfoPrompt::BuildCardContents() {
             AddComponent(m_pRibbon, true);
         }
     }
-    if (InRange(item, 180, 182)) {
-        tbTextComponent* description = MakeText(String(ItemDefines::Get(item).descriptionKey), kWhite, 20.0f, kAlignCentre,
+    if (ItemInfoPromptInRange(item, 180, 182)) {
+        tbTextComponent* description = MakeText(String(ItemDefines::Get(item).descriptionKey), kWhite, 20.0f, kItemInfoPromptAlignCentre,
                                                 3, tbVector3(p.x, p.y - 2.6f, p.z), true);
-        description->Update(kStep);
+        description->Update(kItemInfoPromptStep);
     }
 }
 
@@ -388,7 +388,7 @@ void ItemInfoPrompt::UpdateWaiting(f32 dt) {
         if (m_timer <= 0.0f) Open();
     }
     const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
-    if (IsPressed(controller, "start")) m_skip = true;
+    if (ItemInfoPromptIsPressed(controller, "start")) m_skip = true;
     if (m_kind == kKind_Bare) {
         if (m_ready) m_state = kState_Shown;
         return;
@@ -400,11 +400,11 @@ void ItemInfoPrompt::UpdateWaiting(f32 dt) {
         if (m_pRibbon) {
             if (m_pCardBack) m_pCardBack->PlaySequence("cardTurn", 1, 1.0f);
             MenuSound::Play(m_sound, kSound_CardTurn, MenuSound::kScene_Interface);
-            MenuSound::Play(m_sound, kSound_Open, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, kItemInfoPromptSound_Open, MenuSound::kScene_Game);
             SpawnSparkles(4);
         } else {
             if (m_pCardBack) m_pCardBack->PlaySequence("cardFlip", 1, 1.0f);
-            MenuSound::Play(m_sound, kSound_Flip, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, kItemInfoPromptSound_Flip, MenuSound::kScene_Game);
         }
         m_timer = 0.0f;
         m_state = kState_Reveal;
@@ -422,7 +422,7 @@ void ItemInfoPrompt::Reveal() {
     if (m_pCardBack) m_pCardBack->SetVisible(false);
     if (m_pTitle) m_pTitle->SetVisible(true);
     if (tbSoundManager::GetInstance().IsInitialised()) m_sound.Stop(kSound_CardTurn, false);
-    m_timer = m_skip ? kSkipRevealTime : kRevealTime;
+    m_timer = m_skip ? kSkipRevealTime : kItemInfoPromptRevealTime;
     const bool first = m_cardId >= 0 && m_cardId < SaveData::kCardCount && g_saveSlot.rCardsCollected[m_cardId] == 1;
     MenuSound::Play(m_sound, first ? kSound_NewCard : kSound_Card, MenuSound::kScene_Game);
     MenuSound::Play(m_sound, first ? kSound_NewCard : kSound_Card, MenuSound::kScene_Game);
@@ -431,7 +431,7 @@ void ItemInfoPrompt::Reveal() {
 
 void ItemInfoPrompt::UpdateReveal(f32 dt) {
     const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
-    if (IsPressed(controller, "start")) m_skip = true;
+    if (ItemInfoPromptIsPressed(controller, "start")) m_skip = true;
     if (m_pRibbon && m_skip) m_pRibbon->m_timeScale = 2.5f;
     if (!m_revealed) {
         tbAnimComponent* back = m_pCardBack;
@@ -440,7 +440,7 @@ void ItemInfoPrompt::UpdateReveal(f32 dt) {
         if (back && !flipping && back->GetLoopsRemaining() > 0 && !m_skip) return;
         if (m_skip && back && (back->IsPlaying("cardTurn") || back->IsPlaying("cardBack"))) {
             back->PlaySequence("cardFlip", 1, 2.5f);
-            MenuSound::Play(m_sound, kSound_Flip, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, kItemInfoPromptSound_Flip, MenuSound::kScene_Game);
             return;
         }
         if (back && back->IsPlaying("cardTurn") && back->HasFinished("cardTurn")) {
@@ -449,7 +449,7 @@ void ItemInfoPrompt::UpdateReveal(f32 dt) {
         }
         if (back && back->IsPlaying("cardBack") && back->HasFinished("cardBack")) {
             back->PlaySequence("cardFlip", 1, 1.0f);
-            MenuSound::Play(m_sound, kSound_Flip, MenuSound::kScene_Game);
+            MenuSound::Play(m_sound, kItemInfoPromptSound_Flip, MenuSound::kScene_Game);
             return;
         }
         // Without the bundle the back plays nothing: the reveal goes on at once.
@@ -472,7 +472,7 @@ void ItemInfoPrompt::UpdateReveal(f32 dt) {
 
 void ItemInfoPrompt::Close() {
     if (m_pFrame) m_pFrame->StartShrinkRows();
-    MenuSound::Play(m_sound, kSound_Close, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, kItemInfoPromptSound_Close, MenuSound::kScene_Game);
     SetContentsVisible(false);
     m_state = kState_Closing;
     if (m_itemType == 189) {
@@ -490,7 +490,7 @@ void ItemInfoPrompt::Update(float dt) {
         case kState_Reclaimed: {
             const f32 before = m_timer;
             m_timer = before - dt;
-            if (before > 0.1f && m_timer < 0.1f) MenuSound::Play(m_sound, kSound_Flip, MenuSound::kScene_Game);
+            if (before > 0.1f && m_timer < 0.1f) MenuSound::Play(m_sound, kItemInfoPromptSound_Flip, MenuSound::kScene_Game);
             if (m_timer <= 0.0f) {
                 SetTextsVisible(true);
                 m_state = kState_Shown;
@@ -499,8 +499,8 @@ void ItemInfoPrompt::Update(float dt) {
         }
         case kState_Shown:
             if (!controller) break;
-            if (IsPressed(controller, "start") || IsPressed(controller, "buttonA") || IsPressed(controller, "buttonB") ||
-                IsPressed(controller, "buttonC")) {
+            if (ItemInfoPromptIsPressed(controller, "start") || ItemInfoPromptIsPressed(controller, "buttonA") || ItemInfoPromptIsPressed(controller, "buttonB") ||
+                ItemInfoPromptIsPressed(controller, "buttonC")) {
                 Close();
             }
             break;
@@ -512,7 +512,7 @@ void ItemInfoPrompt::Update(float dt) {
                     m_pWorld->SetPauseHold(false);
                 }
                 m_pWorld->ReleasePause(this);
-                if (InRange(m_itemType, 170, 178) && m_pWorld->GetEnv()) m_pWorld->GetEnv()->UpdateCardCountPrompt();
+                if (ItemInfoPromptInRange(m_itemType, 170, 178) && m_pWorld->GetEnv()) m_pWorld->GetEnv()->UpdateCardCountPrompt();
             }
             m_state = kState_Finished;
             break;

@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr uint32 kTitleColour = 0xFF0038FCu;
+constexpr const char* kItemPreviewFont = "fonts/pressStart_8.fnt";
+constexpr const char* kItemPreviewStrings = "loctext/menus.stb";
+constexpr uint32 kItemPreviewTitleColour = 0xFF0038FCu;
 
 tbTextComponent* MakeText(uint32 colour, const tbVector3& at) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, kFont, "", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(&passMenu, kItemPreviewFont, "", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text->SetPosition(at);
     text->SetVisible(true);
     return text;
@@ -24,10 +24,10 @@ tbTextComponent* MakeText(uint32 colour, const tbVector3& at) {
 }  // namespace
 
 ItemPreview::ItemPreview(int32 itemType) {
-    m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
+    m_strings.Load(kItemPreviewStrings, tbPlatform::GetInstance().GetLanguage());
     m_icon = new ItemIcon(&passMenu, tbVector3(-12.0f, 2.0f, -1.0f), true, itemType);
     AddComponent(m_icon, true);
-    m_name = MakeText(kTitleColour, tbVector3(-10.0f, 2.4f, -1.0f));
+    m_name = MakeText(kItemPreviewTitleColour, tbVector3(-10.0f, 2.4f, -1.0f));
     AddComponent(m_name, true);
     m_description = MakeText(kWhite, tbVector3(-10.0f, 0.8f, -1.0f));
     AddComponent(m_description, true);

@@ -12,19 +12,19 @@
 namespace {
 
 constexpr int32 kNoSpeaker = -1;
-constexpr int32 kFrameType = 4;
+constexpr int32 kMenuPlayerPortraitFrameType = 4;
 constexpr f32 kFrameScale = 0.6f;
 constexpr int32 kFrameTiles = 3;
 constexpr uint32 kLabelColour = 0xFF0000FFu;
-constexpr uint32 kLabelAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;
-constexpr const char* kStrings = "loctext/menus.stb";
+constexpr uint32 kMenuPlayerPortraitLabelAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;
+constexpr const char* kMenuPlayerPortraitStrings = "loctext/menus.stb";
 constexpr const char* kLabelKey = "soundTest_all";
 constexpr const char* kWideFont = "fonts/pressStart_8.fnt";
-constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
+constexpr const char* kMenuPlayerPortraitSmallFont = "fonts/04b_03_10.fnt";
 /// The languages whose label keeps the wide font: English, both Japanese, Korean, both Chinese.
 constexpr uint32 kWideFontLanguages = (1u << 0) | (1u << 5) | (1u << 6) | (1u << 9) | (1u << 10) | (1u << 11);
 
-const MenuPlayerPortrait::Kind kKinds[] = {
+const MenuPlayerPortrait::Kind kMenuPlayerPortraitKinds[] = {
     {1, 3, nullptr, 236, 232},
     {2, 4, nullptr, 58, 233},
     {3, 5, nullptr, 414, 459},
@@ -39,10 +39,10 @@ bool IsJapanese(int32 language) { return language == 5 || language == 6; }
 }  // namespace
 
 const MenuPlayerPortrait::Kind& MenuPlayerPortrait::FindKind(int32 kind) {
-    for (const Kind& row : kKinds) {
+    for (const Kind& row : kMenuPlayerPortraitKinds) {
         if (row.kind == kind) return row;
     }
-    return kKinds[sizeof(kKinds) / sizeof(kKinds[0]) - 1];
+    return kMenuPlayerPortraitKinds[sizeof(kMenuPlayerPortraitKinds) / sizeof(kMenuPlayerPortraitKinds[0]) - 1];
 }
 
 MenuPlayerPortrait::MenuPlayerPortrait(tbEnv* env, int32 kind, tbRenderPass* pass)
@@ -62,17 +62,17 @@ MenuPlayerPortrait::MenuPlayerPortrait(tbEnv* env, int32 kind, tbRenderPass* pas
         m_portrait->SetOffset(tbVector3(-0.8f, -1.2f, 0.0f));
         AddComponent(m_portrait, true);
     } else {
-        m_strings.Load(kStrings, language);
+        m_strings.Load(kMenuPlayerPortraitStrings, language);
         const char* text = m_strings.IsLoaded() ? m_strings.GetString(kLabelKey) : nullptr;
         const bool wide = language >= 0 && language < 32 && ((kWideFontLanguages >> language) & 1u);
         m_label = new tbTextComponent();
-        m_label->Init(&passTop, wide ? kWideFont : kSmallFont, text ? text : kLabelKey, kLabelColour, false, 0.0f,
-                      0.0f, nullptr, kLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_label->Init(&passTop, wide ? kWideFont : kMenuPlayerPortraitSmallFont, text ? text : kLabelKey, kLabelColour, false, 0.0f,
+                      0.0f, nullptr, kMenuPlayerPortraitLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         m_label->SetFollowTarget(&GetTransform(), follow);
         m_label->SetOffset(tbVector3(-0.7f, -1.2f, 0.0f));
         AddComponent(m_label, true);
     }
-    m_frame = new TiledRectAnim(kFrameType);
+    m_frame = new TiledRectAnim(kMenuPlayerPortraitFrameType);
     m_frame->m_scale = kFrameScale;
     m_frame->SetRenderList(pass);
     m_frame->SetSize(kFrameTiles, kFrameTiles, true);

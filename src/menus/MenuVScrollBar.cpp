@@ -4,7 +4,7 @@
 #include "framework/MenuAnim.h"
 
 namespace {
-constexpr f32 kQuarterTurn = 1.5707964f;
+constexpr f32 kMenuVScrollBarQuarterTurn = 1.5707964f;
 constexpr f32 kSliderTop = 1.5f;
 }  // namespace
 
@@ -23,7 +23,7 @@ tbAnimComponent* MenuVScrollBar::MakeAnim(tbRenderPass* pass, const char* sequen
                                           bool turned) {
     tbAnimComponent* anim = new tbAnimComponent(pass);
     if (MenuAnim::Load(anim, kBundle)) anim->PlaySequence(sequence, -1, 1.0f, false);
-    if (turned) anim->SetAngle(kQuarterTurn);
+    if (turned) anim->SetAngle(kMenuVScrollBarQuarterTurn);
     anim->SetFollowTarget(&GetTransform(),
                           tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     anim->SetOffset(offset);

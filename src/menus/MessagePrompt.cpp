@@ -28,31 +28,31 @@
 
 namespace {
 
-enum Language : int32 {
-    kEnglish = 0,
-    kFrench = 1,
-    kItalian = 2,
-    kGerman = 3,
-    kSpanish = 4,
-    kJapaneseKanji = 5,
-    kJapaneseKana = 6,
-    kRussian = 7,
-    kPortuguese = 8,
-    kKorean = 9,
-    kChineseSimplified = 10,
-    kChineseTraditional = 11,
+enum MessagePromptLanguage : int32 {
+    kMessagePromptEnglish = 0,
+    kMessagePromptFrench = 1,
+    kMessagePromptItalian = 2,
+    kMessagePromptGerman = 3,
+    kMessagePromptSpanish = 4,
+    kMessagePromptJapaneseKanji = 5,
+    kMessagePromptJapaneseKana = 6,
+    kMessagePromptRussian = 7,
+    kMessagePromptPortuguese = 8,
+    kMessagePromptKorean = 9,
+    kMessagePromptChineseSimplified = 10,
+    kMessagePromptChineseTraditional = 11,
 };
 
-constexpr uint32 kTitleColour = 0xFF0038FCu;
+constexpr uint32 kMessagePromptTitleColour = 0xFF0038FCu;
 constexpr uint32 kCommunityTitleColour = 0xFFFCC038u;
-constexpr int32 kFrameType = 2;
-constexpr f32 kTile = 1.6f;
-constexpr f32 kSpacing = 0.2f;
+constexpr int32 kMessagePromptFrameType = 2;
+constexpr f32 kMessagePromptTile = 1.6f;
+constexpr f32 kMessagePromptSpacing = 0.2f;
 constexpr f32 kTimedClose = 3.0f;
 constexpr f32 kAnyInputLock = 0.9f;
 constexpr f32 kConfirmLock = 0.2f;
 constexpr int32 kSound_UnlockFrame = 291;
-constexpr int32 kSound_Confirm = 77;
+constexpr int32 kMessagePromptSound_Confirm = 77;
 constexpr int32 kSound_AllClear = 87;
 constexpr int32 kSound_No = 77;
 constexpr int32 kKind_SaveDisplay = 3;
@@ -61,26 +61,26 @@ constexpr int32 kKind_PatchDelete = 47;
 
 // Text alignments of the text component.
 constexpr uint32 kAlignLeftMiddle = 0x09;
-constexpr uint32 kAlignCentre = 0x04;
+constexpr uint32 kMessagePromptAlignCentre = 0x04;
 constexpr uint32 kAlignCentreTop = 0x14;
 constexpr uint32 kAlignLeftTop = 0x11;
-constexpr uint32 kAlignRight = 0x02;
+constexpr uint32 kMessagePromptAlignRight = 0x02;
 
-bool In(int32 language, std::initializer_list<int32> set) {
+bool MessagePromptIn(int32 language, std::initializer_list<int32> set) {
     for (int32 l : set) {
         if (l == language) return true;
     }
     return false;
 }
 
-bool IsKind(int32 kind, std::initializer_list<int32> set) { return In(kind, set); }
+bool IsKind(int32 kind, std::initializer_list<int32> set) { return MessagePromptIn(kind, set); }
 
 /// Kinds whose text sits centred under the title.
 bool CentresText(int32 kind) {
     return IsKind(kind, {1, 2, 5, 6, 40, 46, 47}) || (kind >= 14 && kind <= 33);
 }
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 MessagePromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ MessagePrompt::MessagePrompt(f32 x, f32 y, f32 z, int32 kind, tbRenderPass* rend
         return;
     }
     if ((tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings))) {
-        m_strings.Load(kStrings, Language());
+        m_strings.Load(kStrings, MessagePromptLanguage());
     } else {
         tbLog("MessagePrompt: no \"%s\"; the prompt shows its keys\n", kStrings);
     }
@@ -168,28 +168,28 @@ void MessagePrompt::Update(float dt) {
 
 void MessagePrompt::BuildFrame() {
     const MessageKind& row = Row();
-    const int32 language = Language();
+    const int32 language = MessagePromptLanguage();
     int32 w = row.width, h = row.height;
     bool leftColumn = false;
-    if (IsKind(m_kind, {28, 32, 33}) && language == kFrench) w += 2;
+    if (IsKind(m_kind, {28, 32, 33}) && language == kMessagePromptFrench) w += 2;
     if (IsKind(m_kind, {37, 38}) && VersusWideLanguage::IsSet()) w += 2;
-    if (IsKind(m_kind, {39, 48}) && language == kItalian) w += 2;
-    if (m_kind == kKind_PatchDelete && In(language, {kFrench, kItalian, kChineseTraditional})) {
+    if (IsKind(m_kind, {39, 48}) && language == kMessagePromptItalian) w += 2;
+    if (m_kind == kKind_PatchDelete && MessagePromptIn(language, {kMessagePromptFrench, kMessagePromptItalian, kMessagePromptChineseTraditional})) {
         w += 2;
         h += 2;
     }
-    if (m_kind == 13 && In(language, {kItalian, kGerman, kSpanish, kRussian, kPortuguese})) {
+    if (m_kind == 13 && MessagePromptIn(language, {kMessagePromptItalian, kMessagePromptGerman, kMessagePromptSpanish, kMessagePromptRussian, kMessagePromptPortuguese})) {
         w += 1;
         leftColumn = true;
     }
     m_frameWidth = w;
     m_frameHeight = h;
 
-    m_frame = new TiledRectAnim(kFrameType);
+    m_frame = new TiledRectAnim(kMessagePromptFrameType);
     m_frame->m_useTileOffsets = true;
     m_frame->SetRenderList(m_renderPass);
     m_frame->SetSize(w, h, true);
-    f32 x = m_position.x - f32(w / 2) * kTile;
+    f32 x = m_position.x - f32(w / 2) * kMessagePromptTile;
     if (w % 2 != 0) x -= 0.8f;
     // The extra column goes on the left: the right edge stays where it was.
     if (leftColumn && w % 2 == 0) x -= 0.8f;
@@ -214,7 +214,7 @@ tbTextComponent* MessagePrompt::MakeText(const char* text, bool box, f32 boxWidt
     tbTextComponent* t = new tbTextComponent();
     t->Init(m_renderPass, kFont, text ? text : "", colour, box, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
             0, false, 0);
-    t->SetSpacing(kSpacing);
+    t->SetSpacing(kMessagePromptSpacing);
     t->SetPosition(at);
     t->SetVisible(true);
     AddComponent(t, true);
@@ -241,19 +241,19 @@ void MessagePrompt::SetBodyString(tbTextComponent* text, int32 kind, bool withEr
 
 void MessagePrompt::BuildContents() {
     const MessageKind& row = Row();
-    const int32 language = Language();
+    const int32 language = MessagePromptLanguage();
     const tbVector3& p = m_position;
     const f32 zt = row.z - 1.0f;
     if (m_kind >= 11 && m_kind <= 13) {
         const bool airship = m_kind == 13;
-        const bool shifted = airship && In(language, {kItalian, kGerman, kSpanish, kRussian, kPortuguese});
+        const bool shifted = airship && MessagePromptIn(language, {kMessagePromptItalian, kMessagePromptGerman, kMessagePromptSpanish, kMessagePromptRussian, kMessagePromptPortuguese});
         const f32 depth = airship ? p.z - 8.0f : p.z + zt;
         f32 textX = p.x + 4.0f;
-        if (shifted) textX -= language == kItalian ? 1.8f : 1.6f;
+        if (shifted) textX -= language == kMessagePromptItalian ? 1.8f : 1.6f;
         m_bodyText = MakeText(String(row.textKey), true, 16.0f, kAlignLeftMiddle, tbVector3(textX, p.y - 0.2f, depth),
                               kWhite);
         f32 glyphX = p.x + 2.2f;
-        if (language == kJapaneseKana || shifted) glyphX = p.x + 2.4f;
+        if (language == kMessagePromptJapaneseKana || shifted) glyphX = p.x + 2.4f;
         m_glyphText = MakeText(airship ? "<b menuaction=select></b>" : "<b menuaction=buttonB></b>", false, 0.0f,
                                kAlignLeftMiddle, tbVector3(glyphX, p.y - 0.1f, depth), kWhite);
     } else if (!row.titleKey) {
@@ -261,9 +261,9 @@ void MessagePrompt::BuildContents() {
         f32 box = m_kind == 36 ? 20.0f : 16.0f;
         if (m_kind == 41 || m_kind == 42) {
             box = f32(row.width) + 10.0f;
-            if (In(language, {kJapaneseKanji, kKorean, kChineseSimplified, kChineseTraditional})) {
+            if (MessagePromptIn(language, {kMessagePromptJapaneseKanji, kMessagePromptKorean, kMessagePromptChineseSimplified, kMessagePromptChineseTraditional})) {
                 yo = 1.5f;
-            } else if (language == kFrench) {
+            } else if (language == kMessagePromptFrench) {
                 yo = 2.1f;
             } else {
                 yo = 1.2f;
@@ -273,9 +273,9 @@ void MessagePrompt::BuildContents() {
                               kWhite);
         if (m_kind == 41) {
             f32 ya = -2.8f;
-            if (In(language, {kChineseSimplified, kChineseTraditional})) ya = -2.2f;
-            if (In(language, {kJapaneseKanji, kKorean})) ya = -2.5f;
-            m_extraText = MakeText(String("confirm_button_a"), true, box - 4.0f, kAlignRight,
+            if (MessagePromptIn(language, {kMessagePromptChineseSimplified, kMessagePromptChineseTraditional})) ya = -2.2f;
+            if (MessagePromptIn(language, {kMessagePromptJapaneseKanji, kMessagePromptKorean})) ya = -2.5f;
+            m_extraText = MakeText(String("confirm_button_a"), true, box - 4.0f, kMessagePromptAlignRight,
                                    tbVector3(p.x, p.y + ya, p.z + zt), kWhite);
         }
     } else {
@@ -289,38 +289,38 @@ void MessagePrompt::BuildTitledContents(const MessageKind& row, int32 language) 
     const tbVector3& p = m_position;
     const f32 zt = row.z - 1.0f;
     const f32 w = f32(row.width), h = f32(row.height);
-    const bool frenchWide = IsKind(m_kind, {28, 32, 33}) && language == kFrench;
+    const bool frenchWide = IsKind(m_kind, {28, 32, 33}) && language == kMessagePromptFrench;
     tbVector3 at(p.x, p.y + h * 0.8f - 2.4f, p.z + zt);
-    uint32 align = kAlignCentre;
-    if (m_kind == 40 && language == kPortuguese) at.x += 0.2f;
+    uint32 align = kMessagePromptAlignCentre;
+    if (m_kind == 40 && language == kMessagePromptPortuguese) at.x += 0.2f;
     if (m_kind == 37) at += tbVector3(0.0f, 0.5f, -60.0f);
     if (m_kind == 38) {
-        const bool cjk = In(language, {kJapaneseKanji, kKorean, kChineseSimplified, kChineseTraditional});
+        const bool cjk = MessagePromptIn(language, {kMessagePromptJapaneseKanji, kMessagePromptKorean, kMessagePromptChineseSimplified, kMessagePromptChineseTraditional});
         at += tbVector3(0.0f, cjk ? 0.5f : 0.1f, -60.0f);
     }
     if (m_kind == 39) {
         at.y += 0.6f;
         align |= 0x08;
     }
-    if (m_kind == 8 && language == kSpanish) at.y -= 0.8f;
+    if (m_kind == 8 && language == kMessagePromptSpanish) at.y -= 0.8f;
     f32 textY = p.y + h * 0.8f - 4.2f;
     f32 textBox = w > 13.0f ? w * 1.5f : 18.0f;
     if (m_kind == 6) textBox = 32.0f;
     if (m_kind == kKind_PatchDelete) {
         f32 up = 0.8f;
-        if (In(language, {kFrench, kItalian, kChineseTraditional})) {
+        if (MessagePromptIn(language, {kMessagePromptFrench, kMessagePromptItalian, kMessagePromptChineseTraditional})) {
             up += 0.8f;
             textBox = 28.0f;
         }
         at.y += up;
         textY += up;
     }
-    const uint32 colour = (m_kind == 5 || m_kind == 6) ? kCommunityTitleColour : kTitleColour;
+    const uint32 colour = (m_kind == 5 || m_kind == 6) ? kCommunityTitleColour : kMessagePromptTitleColour;
     m_titleText = MakeText(String(row.titleKey), true, w + 10.0f + (frenchWide ? 1.6f : 0.0f), align, at, colour);
     m_titleText->Update(0.0f);
     if (m_titleText->GetLineCount() > 1) textY -= 0.8f;
-    if (m_kind == 8 && language == kSpanish) textY -= 0.8f;
-    m_bodyText = MakeText("", true, textBox, CentresText(m_kind) ? kAlignCentre : kAlignLeftTop,
+    if (m_kind == 8 && language == kMessagePromptSpanish) textY -= 0.8f;
+    m_bodyText = MakeText("", true, textBox, CentresText(m_kind) ? kMessagePromptAlignCentre : kAlignLeftTop,
                           tbVector3(p.x, textY, p.z + zt), kWhite);
     SetBodyString(m_bodyText, m_kind, true);
     if (m_playerIndex >= 0) PlayerUtil::SetTextGlyphsPlayer(m_bodyText, m_playerIndex);
@@ -341,7 +341,7 @@ void MessagePrompt::BuildChoices(const MessageKind& row, int32 language) {
     } else if (row.mode == kMessageMode_Choice) {
         const f32 b = p.y + 4.8f - f32(row.height) * 0.8f;
         tbVector3 yes(p.x + 0.25f, b - 2.5f, p.z - 4.0f), no(p.x + 0.25f, b - 4.0f, p.z - 4.0f);
-        if ((m_kind == 43 || m_kind == 44) && language == kChineseTraditional) {
+        if ((m_kind == 43 || m_kind == 44) && language == kMessagePromptChineseTraditional) {
             no = tbVector3(p.x - 6.25f, b - 4.6f, p.z - 4.0f);
             yes = tbVector3(p.x + 6.25f, b - 4.6f, p.z - 4.0f);
         }
@@ -372,7 +372,7 @@ void MessagePrompt::Close() {
 
 void MessagePrompt::UpdateWaiting(float dt) {
     const MessageKind& row = Row();
-    if (m_kind == kKind_SaveDisplay && !m_strings.IsCurrentLanguage(Language())) ReloadLanguage();
+    if (m_kind == kKind_SaveDisplay && !m_strings.IsCurrentLanguage(MessagePromptLanguage())) ReloadLanguage();
     tbController* controller = Controller();
     switch (row.mode) {
         case kMessageMode_Timed:
@@ -420,7 +420,7 @@ void MessagePrompt::UpdateWaiting(float dt) {
                 break;
             }
             if (Game::IsConfirmPressed(controller, true, true, false)) {
-                MenuSound::Play(m_sound, kSound_Confirm, MenuSound::kScene_Game);
+                MenuSound::Play(m_sound, kMessagePromptSound_Confirm, MenuSound::kScene_Game);
                 StartClosing();
             }
             break;
@@ -459,7 +459,7 @@ void MessagePrompt::SetChoicesVisible(bool visible) {
 
 void MessagePrompt::StartSaveRetry() {
     if (m_bodyText) {
-        m_bodyText->SetAlignFlags(kAlignCentre);
+        m_bodyText->SetAlignFlags(kMessagePromptAlignCentre);
         m_bodyText->SetText(String("message_saveerror_retrying"));
     }
     // The slot is not committed again: what was being saved is written as it stands.
@@ -489,7 +489,7 @@ void MessagePrompt::UpdateSaveRetry(float dt) {
 
 void MessagePrompt::StartLoadRetry() {
     if (m_bodyText) {
-        m_bodyText->SetAlignFlags(kAlignCentre);
+        m_bodyText->SetAlignFlags(kMessagePromptAlignCentre);
         m_bodyText->SetText(String("message_loaderror_retrying"));
     }
     g_saveManager.Load(true);
@@ -551,7 +551,7 @@ void MessagePrompt::SetKind(int32 kind) {
 }
 
 void MessagePrompt::ReloadLanguage() {
-    m_strings.RefreshLanguage(Language());
+    m_strings.RefreshLanguage(MessagePromptLanguage());
     if (IsKind(m_kind, {3, 7, 11, 13})) {
         if (m_bodyText) m_bodyText->SetText(String(Row().textKey));
         return;

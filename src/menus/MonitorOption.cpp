@@ -5,8 +5,8 @@
 #include "ui/tbMenuInput.h"
 
 namespace {
-tbRenderDevice* Device() { return tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr; }
-int32 DeviceDisplay() { return Device() ? Device()->GetDisplayIndex() : 0; }
+tbRenderDevice* MonitorOptionDevice() { return tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr; }
+int32 DeviceDisplay() { return MonitorOptionDevice() ? MonitorOptionDevice()->GetDisplayIndex() : 0; }
 }  // namespace
 
 MonitorOption::MonitorOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z, tbRenderPass* arrowPass)
@@ -15,7 +15,7 @@ MonitorOption::MonitorOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y,
 }
 
 int32 MonitorOption::DisplayCount() {
-    int32 count = Device() ? Device()->GetNumVideoDisplays() : 1;
+    int32 count = MonitorOptionDevice() ? MonitorOptionDevice()->GetNumVideoDisplays() : 1;
     if (count < 1) count = 1;
     return count > kMaxDisplays ? kMaxDisplays : count;
 }
@@ -37,7 +37,7 @@ void MonitorOption::OnAction(int32 input, bool repeat) {
     }
     PlayChangeSound();
     SetValue(next);
-    if (tbRenderDevice* device = Device()) {
+    if (tbRenderDevice* device = MonitorOptionDevice()) {
         const int32 mode = device->GetWindowMode();
         if (mode != tbRenderDevice::kMode_Window) device->ApplyWindowMode(mode, next);
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kNameEntryPromptFont = "fonts/pressStart_8.fnt";
 /// Languages 5, 9, 10 and 11 keep the font as named.
 constexpr uint32 kLanguageMask = 3616;
 constexpr uint32 kNoColumn = 0xFFFFFFFFu;
@@ -29,12 +29,12 @@ const tbVector3 kNameAnchor(0.0f, 3.0f, 0.0f);
 constexpr const char* kDefaultNames[] = {"defaultName_gorvin", "defaultName_devove", "defaultName_devedid",
                                          "defaultName_zova"};
 
-enum Language : int32 { kJapaneseKanji = 5, kJapaneseKana = 6, kKorean = 9, kChineseS = 10, kChineseT = 11 };
+enum NameEntryPromptLanguage : int32 { kNameEntryPromptJapaneseKanji = 5, kNameEntryPromptJapaneseKana = 6, kNameEntryPromptKorean = 9, kNameEntryPromptChineseS = 10, kNameEntryPromptChineseT = 11 };
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 NameEntryPromptLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 bool IsKoreanOrChinese(int32 language) {
-    return language == kKorean || language == kChineseS || language == kChineseT;
+    return language == kNameEntryPromptKorean || language == kNameEntryPromptChineseS || language == kNameEntryPromptChineseT;
 }
 
 /// The special key under a column of a keyboard, 0 when none.
@@ -107,10 +107,10 @@ uint32 NameEntryPrompt::Utf8DecodeChar(const char** cursor, int32* length) {
 
 NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(defaultNameIndex) {
     AddComponent(&m_sound, false);
-    const int32 language = Language();
-    m_keyboardMode = (language == kJapaneseKana || language == kJapaneseKanji) ? kKeyboardMode_Hiragana
+    const int32 language = NameEntryPromptLanguage();
+    m_keyboardMode = (language == kNameEntryPromptJapaneseKana || language == kNameEntryPromptJapaneseKanji) ? kKeyboardMode_Hiragana
                                                                                : kKeyboardMode_Alphanumeric;
-    m_bKanaKeys = language == kJapaneseKanji || language == kJapaneseKana;
+    m_bKanaKeys = language == kNameEntryPromptJapaneseKanji || language == kNameEntryPromptJapaneseKana;
     if (m_defaultNameIndex >= int32(TB_ARRAY_SIZE(kDefaultNames))) {
         tbLog("NameEntryPrompt: hero type %d has no default name\n", m_defaultNameIndex);
         m_defaultNameIndex = -1;
@@ -128,14 +128,14 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
     m_pMenuManager->SetListener(m_pCursor);
 
     m_pCaretText = new tbTextComponent();
-    m_pCaretText->Init(&passMenu, kFont, "_", kWhite, true, 1.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f, 0, 0, false,
+    m_pCaretText->Init(&passMenu, kNameEntryPromptFont, "_", kWhite, true, 1.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f, 0, 0, false,
                        kLanguageMask);
     m_pCaretText->SetVisible(true);
     AddComponent(m_pCaretText, true);
     UpdateCaretPosition();
 
     m_pNameText = new tbTextComponent();
-    m_pNameText->Init(&passMenu, kFont, m_rName, kWhite, true, 8.0f, 0.0f, nullptr, 0x01, 1.0f, 1.0f, 1.0f, 0, 0,
+    m_pNameText->Init(&passMenu, kNameEntryPromptFont, m_rName, kWhite, true, 8.0f, 0.0f, nullptr, 0x01, 1.0f, 1.0f, 1.0f, 0, 0,
                       false, kLanguageMask);
     m_pNameText->SetPosition(kNameAnchor);
     m_pNameText->SetVisible(true);
@@ -155,7 +155,7 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
             }
             if (text) text->SetOffset(text->GetOffset() + tbVector3(0.0f, -0.4f, 0.0f));
         }
-        if (m_bKanaKeys && language == kJapaneseKanji && text) text->SetFont(kFont, kLanguageMask);
+        if (m_bKanaKeys && language == kNameEntryPromptJapaneseKanji && text) text->SetFont(kNameEntryPromptFont, kLanguageMask);
         tbMenuAction* action = item->FindComponent<tbMenuAction>();
         if (!action) {
             action = new tbMenuAction(m_pMenuManager, key);
@@ -203,15 +203,15 @@ uint32 NameEntryPrompt::BuildKeyboard() {
     for (int32 i = 0; i < 4; ++i) {
         if (m_specialActions[i]) m_specialActions[i]->m_data = home[i];
     }
-    const int32 language = Language();
-    if (!kana && (language == kChineseS || language == kChineseT)) {
+    const int32 language = NameEntryPromptLanguage();
+    if (!kana && (language == kNameEntryPromptChineseS || language == kNameEntryPromptChineseT)) {
         m_pMenuManager->MoveItemVisual(kNameKey_End, tbVector3(0.0f, 0.2f, 0.0f));
     }
     TB_ASSERT(m_keyboardMode >= kKeyboardMode_Alphanumeric && m_keyboardMode <= kKeyboardMode_Katakana,
               "m_keyboardMode == kKeyboardMode_Alphanumeric");
     const int32 rows = kana ? NameKeyboards::kKanaRows : NameKeyboards::kAlphaRows;
     const int32 columns = kana ? NameKeyboards::kKanaColumns : NameKeyboards::kAlphaColumns;
-    const bool kanji = language == kJapaneseKanji;
+    const bool kanji = language == kNameEntryPromptJapaneseKanji;
     for (int32 row = 0; row < rows; ++row) {
         for (int32 column = 0; column < columns; ++column) {
             uint32 code;
@@ -241,7 +241,7 @@ uint32 NameEntryPrompt::BuildKeyboard() {
             char caption[4] = {};
             EncodeUtf8(code, caption);
             tbTextComponent* text = new tbTextComponent();
-            text->Init(&passMenu, kFont, caption, kWhite, true, 6.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f, 0, 0,
+            text->Init(&passMenu, kNameEntryPromptFont, caption, kWhite, true, 6.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f, 0, 0,
                        false, kLanguageMask);
             text->SetFollowTarget(transform, tbTransformFollowerComponent::kFollow_Position |
                                                  tbTransformFollowerComponent::kFollow_Scale);
@@ -383,7 +383,7 @@ void NameEntryPrompt::Clear() {
 
 void NameEntryPrompt::SetName(const char* name) {
     const char* defaultName = GetDefaultName();
-    const int32 language = Language();
+    const int32 language = NameEntryPromptLanguage();
     if (!name || (IsKoreanOrChinese(language) && defaultName && std::strcmp(name, defaultName) == 0)) {
         Clear();
         ShowName();

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kCursorBundle = "menus/cursors.anb";
+constexpr const char* kOptionMenuObjectFont = "fonts/pressStart_8.fnt";
+constexpr const char* kOptionMenuObjectCursorBundle = "menus/cursors.anb";
 constexpr f32 kHalfHeight = 0.5f;
-constexpr f32 kMinHalfWidth = 0.5f;
+constexpr f32 kOptionMenuObjectMinHalfWidth = 0.5f;
 constexpr f32 kAnchorRaise = 0.1f;
 constexpr f32 kArrowY = -0.4f;
 constexpr f32 kLeftArrowGap = 0.7f;
@@ -66,7 +66,7 @@ int32 InitialMax(int32 type) {
 
 tbTextComponent* MakeText(tbRenderPass* pass, const tbTransformComponent* follow, const tbVector3& offset) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kFont, "", OptionMenuObject::kWhite, false, 0.0f, 0.0f, nullptr, OptionMenuObject::kTextAlign,
+    text->Init(pass, kOptionMenuObjectFont, "", OptionMenuObject::kWhite, false, 0.0f, 0.0f, nullptr, OptionMenuObject::kTextAlign,
                1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     text->SetFollowTarget(follow, tbTransformFollowerComponent::kFollow_Position);
     text->SetOffset(offset);
@@ -338,7 +338,7 @@ void OptionMenuObject::RefreshText() {
 }
 
 void OptionMenuObject::GetCursorPlacement(tbVector3* offset, tbVector3* halfSize) const {
-    const f32 halfWidth = std::fmax(m_label ? m_label->GetTextWidth() * 0.5f : 0.0f, kMinHalfWidth);
+    const f32 halfWidth = std::fmax(m_label ? m_label->GetTextWidth() * 0.5f : 0.0f, kOptionMenuObjectMinHalfWidth);
     // The label is drawn from its left edge down from its top.
     *offset = tbVector3(halfWidth, -kHalfHeight, 0.0f);
     *halfSize = tbVector3(halfWidth, kHalfHeight, 0.0f);
@@ -347,7 +347,7 @@ void OptionMenuObject::GetCursorPlacement(tbVector3* offset, tbVector3* halfSize
 void OptionMenuObject::LayoutArrows(tbTextComponent* text) {
     if (!text) return;
     text->Relayout();
-    const f32 halfWidth = std::fmax(text->GetTextWidth() * 0.5f, kMinHalfWidth);
+    const f32 halfWidth = std::fmax(text->GetTextWidth() * 0.5f, kOptionMenuObjectMinHalfWidth);
     m_halfSize = tbVector3(halfWidth, kHalfHeight, 0.0f);
     tbVector3 anchor = text->GetPosition();
     anchor.y += kAnchorRaise;
@@ -376,7 +376,7 @@ void OptionMenuObject::CreateArrows(tbRenderPass* pass) {
     for (int32 side = 0; side < 2; ++side) {
         if (m_arrows[side]) continue;
         tbAnimComponent* arrow = new tbAnimComponent(pass);
-        if (MenuAnim::Load(arrow, kCursorBundle)) arrow->PlaySequence(sequences[side], -1, 1.0f, false);
+        if (MenuAnim::Load(arrow, kOptionMenuObjectCursorBundle)) arrow->PlaySequence(sequences[side], -1, 1.0f, false);
         arrow->SetFollowTarget(m_transform,
                                tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
         arrow->SetVisible(false);

@@ -56,36 +56,36 @@
 
 namespace {
 
-constexpr int32 kSound_Move = 72;
-constexpr int32 kSound_Back = 77;
-constexpr int32 kSound_Forward = 78;
+constexpr int32 kOptionsMenuSound_Move = 72;
+constexpr int32 kOptionsMenuSound_Back = 77;
+constexpr int32 kOptionsMenuSound_Forward = 78;
 constexpr int32 kSound_Erased = 105;
-constexpr int32 kSound_Refused = 253;
+constexpr int32 kOptionsMenuSound_Refused = 253;
 constexpr int32 kSound_HoldLoop = 449;
-constexpr int32 kMusicEvent = 52;
-constexpr int32 kMusicScene = 2;
+constexpr int32 kOptionsMenuMusicEvent = 52;
+constexpr int32 kOptionsMenuMusicScene = 2;
 
 
 constexpr uint32 kGrey = 0xFF848078u;
 constexpr uint32 kHoldColour = 0xFF0038FCu;
 constexpr f32 kScrollTime = 0.1f;
-constexpr f32 kScrollUpAt = 4.41f;
-constexpr f32 kScrollDownAt = -6.41f;
+constexpr f32 kOptionsMenuScrollUpAt = 4.41f;
+constexpr f32 kOptionsMenuScrollDownAt = -6.41f;
 constexpr uint32 kHashSeed = 123456789u;
 
-constexpr const char* kLanguageNames[OptionsMenu::kLanguageCount] = {
+constexpr const char* kOptionsMenuLanguageNames[OptionsMenu::kLanguageCount] = {
     "English", "French",  "Italian", "German", "Spanish", "Japanese - Kanji", "Japanese - Kana",
     "Russian", "Brazilian Portuguese", "Korean", "Chinese - Simplified", "Chinese - Traditional",
 };
 
 uint32 NameHash(const char* name) { return tbHash::hashlittle(name, std::strlen(name), kHashSeed); }
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 OptionsMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 /// The music's sound scene; none while no sound system runs.
-tbSoundScene* MusicScene() {
+tbSoundScene* OptionsMenuMusicScene() {
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    return sound.GetSceneCount() > kMusicScene ? sound.GetScene(kMusicScene) : nullptr;
+    return sound.GetSceneCount() > kOptionsMenuMusicScene ? sound.GetScene(kOptionsMenuMusicScene) : nullptr;
 }
 
 bool AnyPadAttached() {
@@ -144,7 +144,7 @@ void OptionsMenu::LanguageRows(int32 entries, int32 currentPlace, int32* firstRo
 }
 
 void OptionsMenu::LanguageKey(int32 language, char* out, size_t size) {
-    const char* name = language >= 0 && language < kLanguageCount ? kLanguageNames[language] : "";
+    const char* name = language >= 0 && language < kLanguageCount ? kOptionsMenuLanguageNames[language] : "";
     std::snprintf(out, size, "language_%s", name);
     const size_t prefix = std::strlen("language_");
     if (std::strlen(out) > prefix) out[prefix] = char(std::tolower(static_cast<unsigned char>(out[prefix])));
@@ -164,7 +164,7 @@ OptionsMenu::OptionsMenu(bool animated, int32 player, int32 mode)
     AddComponent(m_menu, true);
 
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_cursor->m_moveSound = kSound_Move;
+    m_cursor->m_moveSound = kOptionsMenuSound_Move;
     m_cursor->SetRenderPass(&passMenu);
     m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
                                                      tbTransformFollowerComponent::kFollow_Scale);
@@ -252,7 +252,7 @@ void OptionsMenu::HideItem(uint32 id) {
 
 void OptionsMenu::MoveItem(uint32 id, f32 dy) { m_menu->MoveItemVisual(id, tbVector3(0.0f, dy, 0.0f)); }
 
-f32 OptionsMenu::StartHeight() const { return Language() == kLanguage_JapaneseKanji ? 2.8f : 2.6f; }
+f32 OptionsMenu::StartHeight() const { return OptionsMenuLanguage() == kLanguage_JapaneseKanji ? 2.8f : 2.6f; }
 
 void OptionsMenu::AddWidget(tbMenuItem* widget, const char* page, uint32 above) {
     widget->SetPage(page);
@@ -302,7 +302,7 @@ void OptionsMenu::OnSelectAction(uint32 id) {
     if (state == kState_Resolution && id >= kFirstWidgetId && id != kFirstWidgetId + 1) {
         if (const ResolutionOption* entry = dynamic_cast<const ResolutionOption*>(m_menu->FindItemById(id))) {
             entry->Apply();
-            PlaySound(kSound_Forward);
+            PlaySound(kOptionsMenuSound_Forward);
         }
         return;
     }
@@ -312,15 +312,15 @@ void OptionsMenu::OnSelectAction(uint32 id) {
         for (SliderMenuObject* slider : m_sliders) {
             if (slider) slider->ReloadFromSave();
         }
-        PlaySound(kSound_Forward);
+        PlaySound(kOptionsMenuSound_Forward);
         return;
     }
     const bool coopGuest = IsCoopGuest();
-    int32 sound = kSound_Forward;
+    int32 sound = kOptionsMenuSound_Forward;
     switch (id) {
         case 3:
             Close();
-            sound = kSound_Back;
+            sound = kOptionsMenuSound_Back;
             break;
         case 4: Go(kState_Game); break;
         case 5:
@@ -346,7 +346,7 @@ void OptionsMenu::OnSelectAction(uint32 id) {
                 m_editKeyboard = false;
                 Go(kState_BindEditor);
             } else {
-                sound = kSound_Refused;
+                sound = kOptionsMenuSound_Refused;
             }
             break;
         case 14:
@@ -357,7 +357,7 @@ void OptionsMenu::OnSelectAction(uint32 id) {
         case 21:
         case 27:
             Go(coopGuest ? kState_Main : kState_Controls);
-            sound = kSound_Back;
+            sound = kOptionsMenuSound_Back;
             break;
         case 12:
         case 17:
@@ -367,7 +367,7 @@ void OptionsMenu::OnSelectAction(uint32 id) {
         case 43:
         case 52:
             Go(kState_Main);
-            sound = kSound_Back;
+            sound = kOptionsMenuSound_Back;
             break;
         case 22:
         case 23: {
@@ -387,7 +387,7 @@ void OptionsMenu::OnSelectAction(uint32 id) {
         case 35: Go(kState_Resolution); break;
         case 39:
             Go(kState_Video);
-            sound = kSound_Back;
+            sound = kOptionsMenuSound_Back;
             break;
         case 44: Go(kState_DataHold); break;
         default: return;
@@ -413,7 +413,7 @@ void OptionsMenu::OnSecondaryAction(uint32) {
         case kState_Resolution: Go(kState_Video); break;
         default: return;
     }
-    PlaySound(kSound_Back);
+    PlaySound(kOptionsMenuSound_Back);
 }
 
 void OptionsMenu::OnCancelAction(uint32) {
@@ -426,9 +426,9 @@ void OptionsMenu::OnSelectionChanged(uint32 newId) {
     tbMenuItem* item = m_menu->FindItemById(newId);
     if (!item) return;
     const f32 y = item->GetVisualPosition().y;
-    if (y >= kScrollUpAt && m_firstRow > 0) {
+    if (y >= kOptionsMenuScrollUpAt && m_firstRow > 0) {
         m_scrollDown = false;
-    } else if (y <= kScrollDownAt && m_firstRow + 1 < m_maxFirstRow) {
+    } else if (y <= kOptionsMenuScrollDownAt && m_firstRow + 1 < m_maxFirstRow) {
         m_scrollDown = true;
     } else {
         return;
@@ -442,7 +442,7 @@ void OptionsMenu::OnTextsRefreshed() {
     if (m_state.GetState() == kState_Language) {
         m_languageRebuild = true;
         m_state.SetState(kState_Language, true);
-        const int32 current = Language();
+        const int32 current = OptionsMenuLanguage();
         char key[64];
         for (int32 language = 0; language < kLanguageCount; ++language) {
             OptionMenuObject* entry = static_cast<OptionMenuObject*>(m_languageItems[language]);
@@ -587,7 +587,7 @@ void OptionsMenu::OnExitState() {
         case kState_Audio:
             m_sliders[0] = m_sliders[1] = nullptr;
             if (m_musicWasPaused && m_unpauseMusicOnAudio) {
-                if (tbSoundScene* music = MusicScene()) music->SetPaused(true);
+                if (tbSoundScene* music = OptionsMenuMusicScene()) music->SetPaused(true);
             }
             m_musicWasPaused = false;
             break;
@@ -755,7 +755,7 @@ void OptionsMenu::BuildGame() {
     auto add = [&](uint32 id, const char* label, uint32* flag) {
         SaveFlagOption* widget = new SaveFlagOption(m_menu, id, label, OptionMenuObject::kType_DisabledEnabled, flag,
                                                     kColumnX, y, 0.0f, &passMenu);
-        if (Language() == kLanguage_BrazilianPortuguese) widget->AlignValueRight(24.0f);
+        if (OptionsMenuLanguage() == kLanguage_BrazilianPortuguese) widget->AlignValueRight(24.0f);
         AddWidget(widget, "game", above);
         above = id;
         y -= kRowStep;
@@ -810,7 +810,7 @@ void OptionsMenu::BuildAudio() {
         AddWidget(music, "audio", defaults->GetId());
     }
     if (m_unpauseMusicOnAudio) {
-        tbSoundScene* music = MusicScene();
+        tbSoundScene* music = OptionsMenuMusicScene();
         if (music && music->IsPaused()) {
             music->SetPaused(false);
             m_musicWasPaused = true;
@@ -1000,7 +1000,7 @@ void OptionsMenu::UpdateHold(float) {
         m_holdSoundOn = false;
     }
     if (held >= kHoldErase) {
-        if (tbSoundScene* music = MusicScene()) music->Stop(kMusicEvent, true);
+        if (tbSoundScene* music = OptionsMenuMusicScene()) music->Stop(kOptionsMenuMusicEvent, true);
         if (m_holdSoundOn) m_sound.Stop(kSound_HoldLoop, true);
         m_holdSoundOn = false;
         Go(m_mode == kMode_BattleTitle && !Game::IsSingleCampaignEdition() ? kState_BattleDataErased

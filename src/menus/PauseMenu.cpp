@@ -41,10 +41,10 @@
 
 namespace {
 
-constexpr int32 kSound_Move = 72;
-constexpr int32 kSound_Open = 74;
-constexpr int32 kSound_Back = 77;
-constexpr int32 kSound_Forward = 78;
+constexpr int32 kPauseMenuSound_Move = 72;
+constexpr int32 kPauseMenuSound_Open = 74;
+constexpr int32 kPauseMenuSound_Back = 77;
+constexpr int32 kPauseMenuSound_Forward = 78;
 constexpr int32 kScene_Game = 0;
 constexpr int32 kScene_Interface = 1;
 constexpr int32 kScene_Music = 2;
@@ -110,7 +110,7 @@ PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
     AddComponent(m_playerIndicator, true);
 
     m_cursor = new CornerCursor(CornerCursor::kStyle_Default);
-    m_cursor->m_moveSound = kSound_Move;
+    m_cursor->m_moveSound = kPauseMenuSound_Move;
     m_cursor->SetRenderPass(&passTop);
     m_cursor->SetFollowTarget(m_menu->GetRoot(), tbTransformFollowerComponent::kFollow_Position |
                                                      tbTransformFollowerComponent::kFollow_Scale);
@@ -132,7 +132,7 @@ PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
     if (context == kContext_StageExit) {
         if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) world->SetPauseState(1, this);
         PauseGameSounds(true, false);
-        PlaySound(kSound_Open, kScene_Interface);
+        PlaySound(kPauseMenuSound_Open, kScene_Interface);
         m_confirmKind = 11;
         m_state.ForceState(kState_Opening);
     } else {
@@ -235,7 +235,7 @@ void PauseMenu::Open(int32 player) {
         }
         PauseGameSounds(true, true);
     }
-    PlaySound(kSound_Open, kScene_Interface);
+    PlaySound(kPauseMenuSound_Open, kScene_Interface);
     m_playerIndex = player;
     m_menu->SetPlayers(uint32(player), 1);
     m_state.SetState(m_textOnly ? int32(kState_Main)
@@ -291,7 +291,7 @@ void PauseMenu::CheckOtherPlayerPause() {
     if (player < 0) return;
     m_controllerLost = false;
     m_state.SetState(kState_BattleOptionsLeave);
-    PlaySound(kSound_Back, kScene_Interface);
+    PlaySound(kPauseMenuSound_Back, kScene_Interface);
 }
 
 // ---- states --------------------------------------------------------------------------------
@@ -423,7 +423,7 @@ void PauseMenu::UpdateState() {
             CheckOtherPlayerPause();
             if (m_state.IsStatePending()) break;
             if (!m_optionsMenu || m_optionsMenu->IsIdle()) {
-                PlaySound(kSound_Back, kScene_Interface);
+                PlaySound(kPauseMenuSound_Back, kScene_Interface);
                 m_state.SetState(kState_Main);
             }
             break;
@@ -599,12 +599,12 @@ void PauseMenu::OnSelectAction(uint32 id) {
     if (state != kState_Main && state != kState_Confirm) return;
     const int32 previous = m_state.GetPreviousState();
     const bool justLeft = m_state.GetTimeInState() < kReopenDelay;
-    int32 sound = kSound_Forward;
+    int32 sound = kPauseMenuSound_Forward;
     switch (id) {
         case 3:
         case 25:
             m_state.SetState(kState_Closing);
-            sound = kSound_Back;
+            sound = kPauseMenuSound_Back;
             break;
         case 5:
         case 27: m_state.SetState(kState_Options); break;
@@ -633,7 +633,7 @@ void PauseMenu::OnSelectAction(uint32 id) {
         case 16:
         case 20:
             Back();
-            sound = kSound_Back;
+            sound = kPauseMenuSound_Back;
             break;
         case 17:
         case 21:
@@ -694,10 +694,10 @@ void PauseMenu::OnSecondaryAction(uint32) {
     if (m_optionsMenu || m_textOnly) return;
     const int32 state = m_state.GetState();
     if (state == kState_Main && m_state.GetTimeInState() > kBackDelay) {
-        PlaySound(kSound_Back, kScene_Interface);
+        PlaySound(kPauseMenuSound_Back, kScene_Interface);
         m_state.SetState(kState_Closing);
     } else if (state == kState_Confirm) {
-        PlaySound(kSound_Back, kScene_Interface);
+        PlaySound(kPauseMenuSound_Back, kScene_Interface);
         Back();
     }
 }
@@ -706,7 +706,7 @@ void PauseMenu::OnCancelAction(uint32) {
     const int32 state = m_state.GetState();
     if (m_textOnly) {
         if (state == kState_Main && m_state.GetTimeInState() > kTextOnlyStartDelay) {
-            PlaySound(kSound_Back, kScene_Interface);
+            PlaySound(kPauseMenuSound_Back, kScene_Interface);
             m_state.SetState(kState_Closed);
         }
         return;
@@ -715,7 +715,7 @@ void PauseMenu::OnCancelAction(uint32) {
     const int32 previous = m_state.GetPreviousState();
     if ((previous == kState_Achievements || previous == kState_BodySwap) && m_state.GetUpdateCount() <= 1) return;
     if (state == kState_Options || (state == kState_Main && StartCloses())) {
-        PlaySound(kSound_Back, kScene_Interface);
+        PlaySound(kPauseMenuSound_Back, kScene_Interface);
         m_state.SetState(kState_Closing);
     }
 }

@@ -33,14 +33,14 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kPromptPreviewEnvFont = "fonts/pressStart_8.fnt";
 constexpr uint32 kSelected = 0xFF38C0FCu;
-constexpr int32 kHeroCount = 4;
-constexpr int32 kSound_Move = 80;
-constexpr int32 kSound_Open = 78;
-constexpr int32 kSound_Close = 77;
+constexpr int32 kPromptPreviewEnvHeroCount = 4;
+constexpr int32 kPromptPreviewEnvSound_Move = 80;
+constexpr int32 kPromptPreviewEnvSound_Open = 78;
+constexpr int32 kPromptPreviewEnvSound_Close = 77;
 constexpr f32 kRowTop = 8.0f;
-constexpr f32 kRowStep = 1.2f;
+constexpr f32 kPromptPreviewEnvRowStep = 1.2f;
 constexpr f32 kRowLeft = -18.0f;
 
 /// The list: the message kinds, then a name entry per hero, the join prompt of the level map
@@ -58,7 +58,7 @@ constexpr int32 kGearMenuCount = 3;
 /// each recipe level, the relic upgrade menu and the information prompt of every item type.
 constexpr int32 kRecipeLevelCount = 4;
 constexpr int32 kShopEntryCount = ShopCatalogue::kShopCount + kRecipeLevelCount + 1 + kItemEntryCount;
-constexpr int32 kEntryCount = kMessageKindCount + kHeroCount + 2 + 1 + kItemEntryCount + kTotalsStageCount +
+constexpr int32 kEntryCount = kMessageKindCount + kPromptPreviewEnvHeroCount + 2 + 1 + kItemEntryCount + kTotalsStageCount +
                               kOptionsModeCount + kGearMenuCount + kShopEntryCount;
 /// What the previews offer: the fire wand for 2000, traded for the phase out on a trade offer.
 constexpr int32 kOfferItem = 35;
@@ -72,7 +72,7 @@ constexpr uint32 kSampleFeats = 12;
 
 tbTextComponent* MakeText(const char* text, const tbVector3& at) {
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, kFont, text, kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    component->Init(&passMenu, kPromptPreviewEnvFont, text, kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
     component->SetPosition(at);
     component->SetVisible(true);
     return component;
@@ -111,8 +111,8 @@ int32 PromptPreviewEnv::GetEntryCount() { return kEntryCount; }
 PromptPreviewEnv::Entry PromptPreviewEnv::GetEntry(int32 index) {
     if (index < kMessageKindCount) return {kEntry_Message, index};
     index -= kMessageKindCount;
-    if (index < kHeroCount) return {kEntry_NameEntry, index};
-    index -= kHeroCount;
+    if (index < kPromptPreviewEnvHeroCount) return {kEntry_NameEntry, index};
+    index -= kPromptPreviewEnvHeroCount;
     if (index < 2) return {kEntry_Figlink, kFiglinkModes[index]};
     index -= 2;
     if (index < 1) return {kEntry_GameData, 0};
@@ -167,7 +167,7 @@ PromptPreviewEnv::PromptPreviewEnv() {
     m_title = MakeText("Prompt previews", tbVector3(kRowLeft, kRowTop + 2.0f, -1.0f));
     AddComponent(m_title, true);
     for (int32 row = 0; row < kVisibleRows; ++row) {
-        m_rows[row] = MakeText("", tbVector3(kRowLeft, kRowTop - kRowStep * f32(row), -1.0f));
+        m_rows[row] = MakeText("", tbVector3(kRowLeft, kRowTop - kPromptPreviewEnvRowStep * f32(row), -1.0f));
         AddComponent(m_rows[row], true);
     }
     RefreshRows();
@@ -189,7 +189,7 @@ void PromptPreviewEnv::SetSelection(int32 index) {
 
 void PromptPreviewEnv::Move(int32 delta) {
     SetSelection(m_selection + delta);
-    MenuSound::Play(m_sound, kSound_Move, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, kPromptPreviewEnvSound_Move, MenuSound::kScene_Game);
 }
 
 void PromptPreviewEnv::RefreshRows() {
@@ -264,7 +264,7 @@ void PromptPreviewEnv::Open() {
     // The shops take select from the same buttons: the press that opened one must not buy.
     if (entry.kind >= kEntry_Shop && tbInput::Exists()) tbInput::ClearAllInput();
     AddComponent(m_preview, true);
-    MenuSound::Play(m_sound, kSound_Open, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, kPromptPreviewEnvSound_Open, MenuSound::kScene_Game);
     RefreshRows();
 }
 
@@ -284,7 +284,7 @@ void PromptPreviewEnv::Close() {
         return;
     }
     DeletePreview();
-    MenuSound::Play(m_sound, kSound_Close, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, kPromptPreviewEnvSound_Close, MenuSound::kScene_Game);
     RefreshRows();
 }
 

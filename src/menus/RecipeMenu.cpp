@@ -24,18 +24,18 @@
 
 namespace {
 
-constexpr const char* kLabelKeys[RecipeMenu::kColumns] = {"shop_label_case", "shop_label_powder", "shop_label_fuse",
+constexpr const char* kRecipeMenuLabelKeys[RecipeMenu::kColumns] = {"shop_label_case", "shop_label_powder", "shop_label_fuse",
                                                           "shop_label_burst"};
 constexpr const char* kCategoryKeys[RecipeMenu::kColumns] = {"shop_category_case", "shop_category_powder",
                                                              "shop_category_fuse", "shop_category_burst"};
-constexpr const char* kSmallFont = "fonts/04b_03_10.fnt";
+constexpr const char* kRecipeMenuSmallFont = "fonts/04b_03_10.fnt";
 constexpr uint32 kCategoryColor = 0xFF00B800u;
-constexpr int32 kPlaceholderItem = 70;
-constexpr int32 kPlaceholderPrice = 2000;
+constexpr int32 kRecipeMenuPlaceholderItem = 70;
+constexpr int32 kRecipeMenuPlaceholderPrice = 2000;
 constexpr f32 kHideBelow = 0.75f;
 constexpr f32 kHideAbove = 11.6f;
-constexpr f32 kScrollDownAt = 1.6f;
-constexpr f32 kScrollUpAt = 9.8f;
+constexpr f32 kRecipeMenuScrollDownAt = 1.6f;
+constexpr f32 kRecipeMenuScrollUpAt = 9.8f;
 constexpr int32 kExitColumn = 3;
 constexpr int32 kExitItem = 55;
 constexpr int32 kEmptyItem = 57;
@@ -45,7 +45,7 @@ f32 CellX(int32 column) { return 4.2f * f32(column) - 9.2f; }
 /// The recipe level a row needs; the starting parts (stored as 255) need none.
 int32 RecipeLevel(const DevoveItemTable::Row& row) { return int32(int8(row.tier)); }
 
-tbTextComponent* MakeText(const char* font, uint32 colour, f32 box, uint32 align, const tbVector3& at) {
+tbTextComponent* RecipeMenuMakeText(const char* font, uint32 colour, f32 box, uint32 align, const tbVector3& at) {
     tbTextComponent* text = new tbTextComponent();
     text->Init(&passMenu, font, " ", colour, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 1, false, 0);
     text->SetPosition(at);
@@ -89,7 +89,7 @@ void RecipeMenu::BuildGrid() {
         const int32 c = i % kColumns;
         const int32 r = i / kColumns;
         ShopMenuItem* entry =
-            new ShopMenuItem(tbVector3(CellX(c), sy + 9.4f - kRowStep * f32(r), 2.0f), kPlaceholderItem, kPlaceholderPrice);
+            new ShopMenuItem(tbVector3(CellX(c), sy + 9.4f - kRowStep * f32(r), 2.0f), kRecipeMenuPlaceholderItem, kRecipeMenuPlaceholderPrice);
         m_entries[i] = entry;
         char name[tbMenuItem::kNameLength];
         std::snprintf(name, sizeof(name), "item_%i%i", c, r);
@@ -169,7 +169,7 @@ void RecipeMenu::SetupDisplay() {
     }
     if (!m_pCategoryText) {
         const f32 y = (language == 10 || language == 11) ? 11.6f : (language == 9 ? 11.4f : 11.0f);
-        m_pCategoryText = MakeText(ShopMenu::kFont, kCategoryColor, 12.0f, 1, tbVector3(12.8f, sy + y, 2.0f));
+        m_pCategoryText = RecipeMenuMakeText(ShopMenu::kFont, kCategoryColor, 12.0f, 1, tbVector3(12.8f, sy + y, 2.0f));
         AddComponent(m_pCategoryText, true);
     }
     ShopMenu::SetupDisplay();
@@ -202,9 +202,9 @@ void RecipeMenu::SetupDisplay() {
     for (int32 i = 0; i < kColumns; ++i) {
         if (m_pColumnLabels[i]) continue;
         const f32 x = i == 2 ? -0.9f : CellX(i);
-        m_pColumnLabels[i] = MakeText(kSmallFont, kWhite, 12.0f, 84, tbVector3(x, sy + 11.4f, -1.0f));
-        const char* text = m_pMenuManager ? m_pMenuManager->GetText(kLabelKeys[i]) : nullptr;
-        m_pColumnLabels[i]->SetText(text ? text : kLabelKeys[i]);
+        m_pColumnLabels[i] = RecipeMenuMakeText(kRecipeMenuSmallFont, kWhite, 12.0f, 84, tbVector3(x, sy + 11.4f, -1.0f));
+        const char* text = m_pMenuManager ? m_pMenuManager->GetText(kRecipeMenuLabelKeys[i]) : nullptr;
+        m_pColumnLabels[i]->SetText(text ? text : kRecipeMenuLabelKeys[i]);
         if (language == 10) m_pColumnLabels[i]->SetVisible(false);
         AddComponent(m_pColumnLabels[i], true);
     }
@@ -243,9 +243,9 @@ void RecipeMenu::OnSelectionChanged(uint32 id) {
     if (!entry) return;
     const f32 sy = ScreenOffsetY();
     const f32 y = entry->GetPosition().y;
-    if (y <= sy + kScrollDownAt && m_uCurrentPage + 1 < m_uPageCount) {
+    if (y <= sy + kRecipeMenuScrollDownAt && m_uCurrentPage + 1 < m_uPageCount) {
         StartScroll(true);
-    } else if (y >= sy + kScrollUpAt && m_uCurrentPage > 0) {
+    } else if (y >= sy + kRecipeMenuScrollUpAt && m_uCurrentPage > 0) {
         StartScroll(false);
     }
     if (m_pCategoryText) {

@@ -15,21 +15,21 @@
 #include "text/tbTextComponent.h"
 
 namespace {
-constexpr int32 kFrameType = 2;
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr f32 kTile = 1.6f;
+constexpr int32 kRelicInputNoteFrameType = 2;
+constexpr const char* kRelicInputNoteFont = "fonts/pressStart_8.fnt";
+constexpr f32 kRelicInputNoteTile = 1.6f;
 constexpr f32 kIconSpacing = 2.4f;
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 RelicInputNoteLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 }  // namespace
 
 RelicInputNote::RelicInputNote(const tbVector3& at, const tbStringTable* strings) {
     TB_ASSERT(strings && "pLocalizer");
     // The Korean and simplified Chinese texts need a third row.
-    const int32 language = Language();
+    const int32 language = RelicInputNoteLanguage();
     const int32 rows = language == kLanguage_Korean || language == kLanguage_ChineseSimplified ? 3 : 2;
     const int32 columns = 11;
-    m_frame = new TiledRectAnim(kFrameType);
+    m_frame = new TiledRectAnim(kRelicInputNoteFrameType);
     m_frame->SetRenderList(&passMenu);
     m_frame->SetSize(columns, rows, true);
     m_frame->SetPosition(at.x, at.y, at.z + 1.0f);
@@ -38,9 +38,9 @@ RelicInputNote::RelicInputNote(const tbVector3& at, const tbStringTable* strings
 
     const char* text = strings && strings->IsLoaded() ? strings->GetString(kTextKey) : nullptr;
     m_text = new tbTextComponent();
-    m_text->Init(&passMenu, kFont, text ? text : kTextKey, kWhite, true, f32(columns) * kTile - 1.0f, 0.0f, nullptr,
+    m_text->Init(&passMenu, kRelicInputNoteFont, text ? text : kTextKey, kWhite, true, f32(columns) * kRelicInputNoteTile - 1.0f, 0.0f, nullptr,
                  tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_text->SetPosition(tbVector3(at.x + f32(columns) * kTile * 0.5f, at.y - 0.4f, at.z));
+    m_text->SetPosition(tbVector3(at.x + f32(columns) * kRelicInputNoteTile * 0.5f, at.y - 0.4f, at.z));
     AddComponent(m_text, true);
 
     // The heroes of the edition that fire their sub-weapon with up and attack.
@@ -48,7 +48,7 @@ RelicInputNote::RelicInputNote(const tbVector3& at, const tbStringTable* strings
         if (!Game::HasCampaignForHero(hero) || (g_saveRecord.uRelicInputType & (1u << hero))) continue;
         m_iconHeroes[m_iconCount++] = int32(hero);
     }
-    const f32 middle = at.x + f32(columns) * kTile * 0.5f;
+    const f32 middle = at.x + f32(columns) * kRelicInputNoteTile * 0.5f;
     const f32 first = middle - kIconSpacing * 0.5f * f32(m_iconCount - 1);
     for (int32 i = 0; i < m_iconCount; ++i) {
         tbAnimComponent* icon = new tbAnimComponent(&passMenu);
@@ -56,7 +56,7 @@ RelicInputNote::RelicInputNote(const tbVector3& at, const tbStringTable* strings
             icon->PlaySequence("idle", 1, 0.0f, true);
             icon->SetFrame(0);
         }
-        icon->SetPosition(tbVector3(first + kIconSpacing * f32(i), at.y - f32(rows) * kTile + 0.6f, at.z - 0.5f));
+        icon->SetPosition(tbVector3(first + kIconSpacing * f32(i), at.y - f32(rows) * kRelicInputNoteTile + 0.6f, at.z - 0.5f));
         m_icons[i] = icon;
         AddComponent(icon, true);
     }

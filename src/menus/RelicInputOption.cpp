@@ -11,12 +11,12 @@
 #include "menus/BindActionTable.h"
 
 namespace {
-constexpr uint32 kHeroCount = uint32(HeroTypeDefs::kHeroTypeCount);
+constexpr uint32 kRelicInputOptionHeroCount = uint32(HeroTypeDefs::kHeroTypeCount);
 constexpr f32 kIndent = 3.0f;
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 RelicInputOptionLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
-int32 InitialIndex(uint32 hero) { return hero < kHeroCount && (g_saveRecord.uRelicInputType & (1u << hero)) ? 1 : 0; }
+int32 InitialIndex(uint32 hero) { return hero < kRelicInputOptionHeroCount && (g_saveRecord.uRelicInputType & (1u << hero)) ? 1 : 0; }
 }  // namespace
 
 RelicInputOption::RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 heroType, f32 x, f32 y, f32 z,
@@ -25,7 +25,7 @@ RelicInputOption::RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 
                        z, arrowPass),
       m_hero(heroType) {
     if (tbTextComponent* label = GetLabel()) label->SetColor(HeroTypeDefs::GetLabelColor(heroType));
-    const int32 language = Language();
+    const int32 language = RelicInputOptionLanguage();
     SetValueTextX(language == kLanguage_French ? 7.2f : language == kLanguage_Korean ? 5.0f : 8.2f);
     const f32 d = language == kLanguage_Korean ? -0.2f
                   : language == kLanguage_ChineseSimplified || language == kLanguage_ChineseTraditional ? -0.4f
@@ -43,7 +43,7 @@ RelicInputOption::RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 
 const char* RelicInputOption::LabelKey(uint32 heroType) { return HeroTypeDefs::GetLabelKey(heroType); }
 
 void RelicInputOption::OnValueChanged() {
-    if (m_hero >= kHeroCount) return;
+    if (m_hero >= kRelicInputOptionHeroCount) return;
     if (GetIndex() != 0) {
         g_saveRecord.uRelicInputType |= 1u << m_hero;
     } else {

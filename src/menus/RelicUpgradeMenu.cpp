@@ -47,19 +47,19 @@ constexpr const char* kLevelKeys[RelicUpgradeMenu::kMaxEntries] = {
     "relic_ddvk_healing_desc_lvl%i", "relic_ddvk_lantern_desc_lvl%i", "relic_ddvk_mirror_desc_lvl%i",
     "relic_ddvk_rebound_desc_lvl%i", "relic_ddvk_feather_desc_lvl%i", "relic_ddvk_blink_desc_lvl%i",
     "relic_ddvk_time_desc_lvl%i",    "relic_ddvk_skeleton_desc_lvl%i"};
-constexpr uint32 kAlign = 0x51;
-constexpr uint32 kSpeakerAlign = 84;
+constexpr uint32 kRelicUpgradeMenuAlign = 0x51;
+constexpr uint32 kRelicUpgradeMenuSpeakerAlign = 84;
 constexpr int32 kCaltropsSlot = 24;
-constexpr int32 kPlaceholderItem = 149;
-constexpr int32 kPlaceholderPrice = 9999;
-constexpr int32 kFlag_CurioPortrait = 258;
-constexpr int32 kStat_MoneySpent = 3;
+constexpr int32 kRelicUpgradeMenuPlaceholderItem = 149;
+constexpr int32 kRelicUpgradeMenuPlaceholderPrice = 9999;
+constexpr int32 kRelicUpgradeMenuFlag_CurioPortrait = 258;
+constexpr int32 kRelicUpgradeMenuStat_MoneySpent = 3;
 constexpr f32 kInputGuard = 0.1f;
-constexpr f32 kMessageGuard = 0.2f;
+constexpr f32 kRelicUpgradeMenuMessageGuard = 0.2f;
 constexpr int32 kSound_Paid = 383;
 constexpr int32 kSound_Presented = 384;
 
-tbTextComponent* MakeText(const char* text, uint32 align, f32 box, uint32 lines, const tbVector3& at) {
+tbTextComponent* RelicUpgradeMenuMakeText(const char* text, uint32 align, f32 box, uint32 lines, const tbVector3& at) {
     tbTextComponent* component = new tbTextComponent();
     component->Init(&passMenu, ShopWindowMenu::kFont, text ? text : " ", kWhite, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
                     lines, false, 0);
@@ -136,26 +136,26 @@ void RelicUpgradeMenu::SetupDisplay() {
         shift(m_pTitle, dx, language >= 9 && language <= 11 ? 0.5f : 0.0f);
         m_pTitle->SetBox(true, 19.04f, 0.0f, nullptr);
         m_pTitle->SetSpacing(0.2f);
-        m_pTitle->SetAlignFlags(kAlign);
+        m_pTitle->SetAlignFlags(kRelicUpgradeMenuAlign);
     }
     if ((m_pDescription = LayoutText("item_description"))) {
         m_pDescription->SetBox(true, w, 0.0f, nullptr);
         m_pDescription->SetSpacing(chinese ? -0.1f : (language == 9 ? 0.1f : 0.2f));
         shift(m_pDescription, dx, chinese ? 0.4f : (language == 9 ? 0.2f : 0.0f));
-        m_pDescription->SetAlignFlags(kAlign);
+        m_pDescription->SetAlignFlags(kRelicUpgradeMenuAlign);
     }
     if ((m_pMessage = LayoutText("message"))) {
         shift(m_pMessage, dx, language == 9 ? 0.2f : 0.0f);
         m_pMessage->SetBox(true, 14.0f, 0.0f, nullptr);
         m_pMessage->SetSpacing(0.2f);
-        m_pMessage->SetAlignFlags(kAlign);
+        m_pMessage->SetAlignFlags(kRelicUpgradeMenuAlign);
         m_pMessage->SetVisible(false);
     }
     if ((m_pUpgradeDescription = LayoutText("upgrade_description"))) {
         shift(m_pUpgradeDescription, dx, (chinese || language == 9) ? 0.2f : 0.0f);
         m_pUpgradeDescription->SetBox(true, w, 0.0f, nullptr);
         m_pUpgradeDescription->SetSpacing(chinese ? -0.1f : 0.2f);
-        m_pUpgradeDescription->SetAlignFlags(kAlign);
+        m_pUpgradeDescription->SetAlignFlags(kRelicUpgradeMenuAlign);
         m_pUpgradeDescription->SetText(" ");
     }
     if ((m_pUpgradeLabel = LayoutText("upgrade_label"))) {
@@ -173,7 +173,7 @@ void RelicUpgradeMenu::SetupDisplay() {
         const char* path = DialogueManager::GetInstance().GetHeroPortrait(false, true, -1);
         m_pPortrait = new tbAnimComponent(&passMenu);
         if (path && MenuAnim::Load(m_pPortrait, path)) m_pPortrait->PlaySequence(DialogueManager::kPortraitSequence);
-        const bool plainKing = g_sessionManager.IsFlagSet(kFlag_CurioPortrait) && hero == kPlayerType_Zova;
+        const bool plainKing = g_sessionManager.IsFlagSet(kRelicUpgradeMenuFlag_CurioPortrait) && hero == kPlayerType_Zova;
         if (!plainKing && HeroTypeDefs::HasArmorPalette(hero, g_saveSlot.uPlayerArmor)) {
             MenuAnim::SetPalette(m_pPortrait, HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, 0, false, -1));
         }
@@ -182,7 +182,7 @@ void RelicUpgradeMenu::SetupDisplay() {
         AddComponent(m_pPortrait, true);
     }
     if (!m_pMoneyText) {
-        m_pMoneyText = MakeText("0", kAlign, 12.0f, 1, tbVector3(-17.8f, y0 + 8.8f + (language == 5 ? 0.2f : 0.0f), 2.0f));
+        m_pMoneyText = RelicUpgradeMenuMakeText("0", kRelicUpgradeMenuAlign, 12.0f, 1, tbVector3(-17.8f, y0 + 8.8f + (language == 5 ? 0.2f : 0.0f), 2.0f));
         AddComponent(m_pMoneyText, true);
     }
     if (!m_pMoneyIcon) {
@@ -195,7 +195,7 @@ void RelicUpgradeMenu::SetupDisplay() {
     if (!m_pSpeakerLine) {
         f32 x = -16.0f;
         f32 box = 8.0f;
-        uint32 align = kSpeakerAlign;
+        uint32 align = kRelicUpgradeMenuSpeakerAlign;
         const char* line = DialogueManager::GetInstance().GetLineForHero(-1);
         if (hero == kPlayerType_Devedid && language == 7) {
             x = -19.6f, box = 7.9f, align = 81;
@@ -204,7 +204,7 @@ void RelicUpgradeMenu::SetupDisplay() {
             m_pSpeakerMask->SetPosition(tbVector3(0.0f, 0.0f, 2.1f));
             AddComponent(m_pSpeakerMask, true);
         }
-        m_pSpeakerLine = MakeText(line, align, box, 2, tbVector3(x, y0 + 11.0f, 2.0f));
+        m_pSpeakerLine = RelicUpgradeMenuMakeText(line, align, box, 2, tbVector3(x, y0 + 11.0f, 2.0f));
         AddComponent(m_pSpeakerLine, true);
     }
     if (!m_pCursor) {
@@ -250,7 +250,7 @@ void RelicUpgradeMenu::SetupDisplay() {
         m_pMenuManager->AddItem(item);
         if (k == 0 || (IsTextDisplayState() && m_entryItems[k] == m_forcedItem)) first = item->GetId();
     }
-    m_pPreviewEntry = new ShopMenuItem(tbVector3(-6.4f, y0 + 9.2f, 2.0f), kPlaceholderItem, kPlaceholderPrice);
+    m_pPreviewEntry = new ShopMenuItem(tbVector3(-6.4f, y0 + 9.2f, 2.0f), kRelicUpgradeMenuPlaceholderItem, kRelicUpgradeMenuPlaceholderPrice);
     m_pMenuManager->AddItem(m_pPreviewEntry);
     m_pCursor->MoveTo(m_pPreviewEntry->GetPosition() - tbVector3(0.0f, 0.4f, 0.0f), true);
     m_pPicture = new IconAnim(&passMenu);
@@ -360,7 +360,7 @@ void RelicUpgradeMenu::Buy() {
     PlaySound(kSound_Paid);
     const uint32 paid = uint32(price > 0 ? price : 0);
     slot.uMoneySpent += paid;
-    slot.rStats[kStat_MoneySpent] += paid;
+    slot.rStats[kRelicUpgradeMenuStat_MoneySpent] += paid;
     ShopMenu::SpendMoney(price);
     slot.UpgradeRelic(SubWeaponUtil::GetSubWeaponIndex(item));
     g_sessionManager.GetLevelState().m_newItem = true;
@@ -463,7 +463,7 @@ void RelicUpgradeMenu::UpdateState() {
             break;
         case kState_Message: {
             if (m_pMessageArrow) m_pMessageArrow->SetVisible(int32(m_state.GetTimeInState() * 60.0f) % 80 < 40);
-            if (m_state.GetTimeInState() < kMessageGuard) break;
+            if (m_state.GetTimeInState() < kRelicUpgradeMenuMessageGuard) break;
             const tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
             for (const char* action : {"buttonA", "buttonB", "buttonC", "start", "selectMenu", "cancelMenu"}) {
                 if (controller && controller->ActionPressed(action) != 0.0f) {

@@ -18,7 +18,7 @@ const char* EntryLabel(int32 width, int32 height, int32 kind) {
     return label;
 }
 
-tbRenderDevice* Device() { return tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr; }
+tbRenderDevice* ResolutionOptionDevice() { return tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr; }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void ResolutionOption::LargestMode(const tbRenderDevice& device, int32* width, i
 }
 
 void ResolutionOption::RefreshHeader() {
-    tbRenderDevice* device = Device();
+    tbRenderDevice* device = ResolutionOptionDevice();
     int32 w = 0, h = 0;
     if (device) device->GetScreenSize(&w, &h);
     if (w == m_shownWidth && h == m_shownHeight) return;
@@ -77,14 +77,14 @@ void ResolutionOption::Update(float dt) {
         RefreshHeader();
         return;
     }
-    tbRenderDevice* device = Device();
+    tbRenderDevice* device = ResolutionOptionDevice();
     int32 w = 0, h = 0;
     if (device) device->GetScreenSize(&w, &h);
     if (tbTextComponent* label = GetLabel()) label->SetColor(w == m_width && h == m_height ? kHighlight : kPlain);
 }
 
 void ResolutionOption::Apply() const {
-    tbRenderDevice* device = Device();
+    tbRenderDevice* device = ResolutionOptionDevice();
     if (!device || m_kind == kKind_Header || m_width <= 0 || m_height <= 0) return;
     const int32 mode = device->GetWindowMode();
     if (m_kind == kKind_Native && mode == tbRenderDevice::kMode_Window) {

@@ -57,43 +57,43 @@ constexpr const char* kMessageKeys[ShopMenu::kMessageCount] = {
     "shop_noscrolls",         "shop_nocoins",           "shop_norelic",              "shop_nofunds_curio",
     "shop_nofunds_crown",     "card_mystery_2_lock",    "card_mystery_3_lock",       "card_mystery_4_lock",
 };
-constexpr uint32 kTextAlign = 81;
-constexpr uint32 kSpeakerAlign = 84;
+constexpr uint32 kShopMenuTextAlign = 81;
+constexpr uint32 kShopMenuSpeakerAlign = 84;
 constexpr uint32 kCardTitleAlign = 84;
 constexpr f32 kLineSpacing = 0.2f;
-constexpr f32 kTitleBoxWidth = 16.5f;
+constexpr f32 kShopMenuTitleBoxWidth = 16.5f;
 constexpr f32 kDescriptionBoxWidth = 15.0f;
 constexpr f32 kMessageBoxWidth = 14.0f;
 constexpr f32 kMoneyBoxWidth = 12.0f;
 constexpr f32 kTitleLineLimit = 16.0f;
 constexpr f32 kSelectGuard = 0.1f;
-constexpr f32 kMessageGuard = 0.2f;
+constexpr f32 kShopMenuMessageGuard = 0.2f;
 constexpr int32 kArrowBlinkFrames = 80;
 constexpr int32 kArrowShownFrames = 40;
 constexpr int32 kPalette_Cursor = 158;
 constexpr int32 kFlag_AllStock = 97;
 constexpr int32 kFlag_RandomPrices = 98;
-constexpr int32 kFlag_CurioPortrait = 258;
-constexpr int32 kRandomPriceSpan = 8500;
-constexpr int32 kRandomPriceBase = 1500;
-constexpr int32 kStat_MoneySpent = 3;
+constexpr int32 kShopMenuFlag_CurioPortrait = 258;
+constexpr int32 kShopMenuRandomPriceSpan = 8500;
+constexpr int32 kShopMenuRandomPriceBase = 1500;
+constexpr int32 kShopMenuStat_MoneySpent = 3;
 constexpr uint32 kTradingUpBits = 0x1FEu;  ///< the first hero's relics 1 to 8 turned in
-constexpr const char* kCursorBundle = "menus/store.anb";
-constexpr const char* kArrowBundle = "menus/cursors.anb";
+constexpr const char* kShopMenuCursorBundle = "menus/store.anb";
+constexpr const char* kShopMenuArrowBundle = "menus/cursors.anb";
 constexpr int32 kFirstRelicRow = 0;
 constexpr int32 kLastRelicRow = 12;
 constexpr int32 kFirstCurioRow = 13;
 constexpr int32 kCurioRows = 11;
 
-bool InRange(int32 v, int32 lo, int32 hi) { return v >= lo && v <= hi; }
+bool ShopMenuInRange(int32 v, int32 lo, int32 hi) { return v >= lo && v <= hi; }
 
 /// The goods whose purchase ends the visit at once.
 bool ClosesOnPurchase(int32 item) {
-    return InRange(item, 35, 47) || InRange(item, 70, 101) || InRange(item, 149, 160) || InRange(item, 190, 199) ||
-           InRange(item, 213, 223) || InRange(item, 207, 212) || InRange(item, 185, 186);
+    return ShopMenuInRange(item, 35, 47) || ShopMenuInRange(item, 70, 101) || ShopMenuInRange(item, 149, 160) || ShopMenuInRange(item, 190, 199) ||
+           ShopMenuInRange(item, 213, 223) || ShopMenuInRange(item, 207, 212) || ShopMenuInRange(item, 185, 186);
 }
 
-bool IsArmorItem(int32 item) { return InRange(item, 12, 17) || InRange(item, 161, 167); }
+bool IsArmorItem(int32 item) { return ShopMenuInRange(item, 12, 17) || ShopMenuInRange(item, 161, 167); }
 
 /// The king's two decree places keep their contents in the chalice words.
 int32 CountEmptyDecreePlaces() { return PlayerUtil::CountEmptyChaliceSlots(); }
@@ -119,7 +119,7 @@ IconAnim* MakeIcon(const char* bundle, const char* sequence, const tbVector3& at
 
 tbAnimComponent* MakeArrow(const tbVector3& at) {
     tbAnimComponent* arrow = new tbAnimComponent(&passMenu);
-    if (MenuAnim::Load(arrow, kArrowBundle)) {
+    if (MenuAnim::Load(arrow, kShopMenuArrowBundle)) {
         arrow->PlaySequence("arrow_right", -1, 0.0f);
         arrow->SetFrame(0);
     }
@@ -129,7 +129,7 @@ tbAnimComponent* MakeArrow(const tbVector3& at) {
     return arrow;
 }
 
-bool IsPressed(const tbController* controller, const char* action) {
+bool ShopMenuIsPressed(const tbController* controller, const char* action) {
     return controller && controller->ActionPressed(action) != 0.0f;
 }
 
@@ -248,14 +248,14 @@ void ShopMenu::SetupDisplay() {
     if (!m_pMenuManager) return;
     const int32 language = Language();
     const f32 sy = ScreenOffsetY();
-    if (IsTextDisplayState()) m_bArmorPageLayout = m_bArmorPageLayout || InRange(m_offerItem, 161, 167);
+    if (IsTextDisplayState()) m_bArmorPageLayout = m_bArmorPageLayout || ShopMenuInRange(m_offerItem, 161, 167);
     const auto prepare = [](tbTextComponent* text, f32 boxWidth) {
         text->SetBox(true, boxWidth, 0.0f, nullptr);
         text->SetSpacing(kLineSpacing);
-        text->SetAlignFlags(kTextAlign);
+        text->SetAlignFlags(kShopMenuTextAlign);
     };
     if ((m_pTitle = LayoutText("item_title"))) {
-        prepare(m_pTitle, kTitleBoxWidth);
+        prepare(m_pTitle, kShopMenuTitleBoxWidth);
         m_titleBase = m_pTitle->GetOffset();
         if (language == 10 || language == 11) m_titleBase.y += 0.3f;
         m_titleAlign = m_pTitle->GetAlignFlags();
@@ -292,7 +292,7 @@ void ShopMenu::SetupDisplay() {
     const f32 a = mixed ? -0.4f : 0.0f;
     const f32 b = mixed ? 0.7f : 0.0f;
     if (!m_pMoneyText) {
-        m_pMoneyText = MakeText("0", kTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 8.8f + a + b, 2.0f), 0);
+        m_pMoneyText = MakeText("0", kShopMenuTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 8.8f + a + b, 2.0f), 0);
         AddComponent(m_pMoneyText, true);
     }
     if (!m_pMoneyIcon) {
@@ -303,7 +303,7 @@ void ShopMenu::SetupDisplay() {
         AddComponent(m_pMoneyIcon, true);
     }
     if (mixed && !m_pSecondMoneyText) {
-        m_pSecondMoneyText = MakeText("0", kTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 7.9f + a + b, 2.0f), 0);
+        m_pSecondMoneyText = MakeText("0", kShopMenuTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 7.9f + a + b, 2.0f), 0);
         AddComponent(m_pSecondMoneyText, true);
         const f32 x = hero == kPlayerType_Zova ? -18.1f : -18.2f;
         m_pSecondMoneyIcon =
@@ -316,7 +316,7 @@ void ShopMenu::SetupDisplay() {
         const char* path = DialogueManager::GetInstance().GetHeroPortrait(false, true, -1);
         m_pPortrait = new tbAnimComponent(&passMenu);
         if (path && MenuAnim::Load(m_pPortrait, path)) m_pPortrait->PlaySequence(DialogueManager::kPortraitSequence);
-        const bool plainKing = g_sessionManager.IsFlagSet(kFlag_CurioPortrait) && hero == kPlayerType_Zova;
+        const bool plainKing = g_sessionManager.IsFlagSet(kShopMenuFlag_CurioPortrait) && hero == kPlayerType_Zova;
         if (!plainKing && HeroTypeDefs::HasArmorPalette(hero, g_saveSlot.uPlayerArmor)) {
             MenuAnim::SetPalette(m_pPortrait, HeroTypeDefs::GetPaletteIndex(hero, g_saveSlot.uPlayerArmor, 0, false, -1));
         }
@@ -331,12 +331,12 @@ void ShopMenu::SetupDisplay() {
     if (!m_pSpeakerLine) {
         f32 x = -16.0f;
         f32 w = 8.0f;
-        uint32 align = kSpeakerAlign;
+        uint32 align = kShopMenuSpeakerAlign;
         const char* line = DialogueManager::GetInstance().GetLineForHero(-1);
         if (language == 7 && hero == kPlayerType_Devedid) {
             x = -19.6f;
             w = 7.9f;
-            align = kTextAlign;
+            align = kShopMenuTextAlign;
             line = m_pMenuManager->GetText("ddvk_shop_trunc");
             m_pSpeakerMask = new tbShapeDraw(&passMenu, 4, 0);
             m_pSpeakerMask->SetPosition(tbVector3(0.0f, 0.0f, 2.1f));
@@ -344,7 +344,7 @@ void ShopMenu::SetupDisplay() {
         } else if (language == 7 && hero == kPlayerType_Zova) {
             x = -18.4f;
             w = 6.2f;
-            align = kTextAlign;
+            align = kShopMenuTextAlign;
         }
         m_pSpeakerLine = MakeText(line ? line : " ", align, w, tbVector3(x, sy + 11.0f, 2.0f), 0);
         AddComponent(m_pSpeakerLine, true);
@@ -356,7 +356,7 @@ void ShopMenu::SetupDisplay() {
     }
     if (!m_pCursor) {
         const bool wide = std::strcmp(m_shopName, "zovaHealth") == 0 || std::strcmp(m_shopName, "zovaHealthMagic") == 0;
-        m_pCursor = new BlinkingCursor(&passMenu, kCursorBundle, wide ? "cursorLargeWide" : "cursorLarge", kPalette_Cursor);
+        m_pCursor = new BlinkingCursor(&passMenu, kShopMenuCursorBundle, wide ? "cursorLargeWide" : "cursorLarge", kPalette_Cursor);
         m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), 1);
         m_pCursor->SetOffset(tbVector3(0.0f, -0.6f, 0.0f));
         AddComponent(m_pCursor, true);
@@ -451,7 +451,7 @@ void ShopMenu::BuildGrid() {
     const bool randomPrices = g_sessionManager.IsFlagSet(kFlag_RandomPrices);
     const auto progress = [](uint64 mask) { return (slot.uProgressFlags & mask) == mask; };
     const auto randomPrice = [randomPrices](int32 price) {
-        return randomPrices ? int32(tbRandom::Next() % uint32(kRandomPriceSpan)) + kRandomPriceBase : price;
+        return randomPrices ? int32(tbRandom::Next() % uint32(kShopMenuRandomPriceSpan)) + kShopMenuRandomPriceBase : price;
     };
     int32 c = 0;  // the stock cursor, shared by every placeholder of this build
     for (int32 i = 0; i < SHOP_ITEM_MAX; ++i) {
@@ -578,13 +578,13 @@ void ShopMenu::OnSelectionChanged(uint32 id) {
     const int32 language = Language();
     const int32 item = entry->GetItemType();
     m_pTitle->SetOffset(m_titleBase);
-    m_pTitle->SetBox(true, kTitleBoxWidth, 0.0f, nullptr);
+    m_pTitle->SetBox(true, kShopMenuTitleBoxWidth, 0.0f, nullptr);
     m_pDescription->SetOffset(m_descriptionBase);
     m_pDescription->SetBox(true, kDescriptionBoxWidth, 0.0f, nullptr);
     entry->FillTexts(m_pTitle, m_pDescription);
-    if (InRange(item, 170, 182)) {
+    if (ShopMenuInRange(item, 170, 182)) {
         m_pTitle->SetAlignFlags(kCardTitleAlign);
-        m_pTitle->SetOffset(tbVector3(kTitleBoxWidth * 0.5f + m_titleBase.x - 0.8f, m_titleBase.y, m_titleBase.z));
+        m_pTitle->SetOffset(tbVector3(kShopMenuTitleBoxWidth * 0.5f + m_titleBase.x - 0.8f, m_titleBase.y, m_titleBase.z));
     } else {
         m_pTitle->SetAlignFlags(m_titleAlign);
     }
@@ -737,16 +737,16 @@ bool ShopMenu::CanBuy(ShopMenuItem* entry) {
         const uint32 limit = (slot.uPlayerType == kPlayerType_Zova || slot.uMealsToServe != 0) ? 10u : 5u;
         if (slot.uPlayerPotion >= limit) return refuse(kMessage_InventoryFull);
     }
-    if (InRange(item, 180, 182) && slot.rCardsCheat[0] != 0 && slot.rCardsCheat[1] != 0 && slot.rCardsCheat[2] != 0) {
+    if (ShopMenuInRange(item, 180, 182) && slot.rCardsCheat[0] != 0 && slot.rCardsCheat[1] != 0 && slot.rCardsCheat[2] != 0) {
         return refuse(kMessage_InventoryFull);
     }
-    if (InRange(item, 48, 51) && !PlayerUtil::HasEmptyChalice()) return refuse(kMessage_InventoryFull);
-    if (InRange(item, 202, 205) && CountEmptyDecreePlaces() == 0) return refuse(kMessage_DecreeFull);
+    if (ShopMenuInRange(item, 48, 51) && !PlayerUtil::HasEmptyChalice()) return refuse(kMessage_InventoryFull);
+    if (ShopMenuInRange(item, 202, 205) && CountEmptyDecreePlaces() == 0) return refuse(kMessage_DecreeFull);
     const int32 armor = int32(slot.uPlayerArmor);
-    const bool worn = (slot.uPlayerType == kPlayerType_Gorvin && InRange(item, 12, 19) && armor == item - 11) ||
-                      (slot.uPlayerType == kPlayerType_Devove && InRange(item, 25, 30) && armor == item - 24) ||
-                      (slot.uPlayerType == kPlayerType_Devedid && InRange(item, 161, 167) && armor == item - 160) ||
-                      (slot.uPlayerType == kPlayerType_Zova && InRange(item, 207, 212) && armor == item - 206);
+    const bool worn = (slot.uPlayerType == kPlayerType_Gorvin && ShopMenuInRange(item, 12, 19) && armor == item - 11) ||
+                      (slot.uPlayerType == kPlayerType_Devove && ShopMenuInRange(item, 25, 30) && armor == item - 24) ||
+                      (slot.uPlayerType == kPlayerType_Devedid && ShopMenuInRange(item, 161, 167) && armor == item - 160) ||
+                      (slot.uPlayerType == kPlayerType_Zova && ShopMenuInRange(item, 207, 212) && armor == item - 206);
     if (worn) return refuse(kMessage_Equipped);
     return true;
 }
@@ -790,7 +790,7 @@ void ShopMenu::UpdateState() {
                 slot.uCoinCollectables = slot.uCoinCollectables > cost ? slot.uCoinCollectables - cost : 0u;
             } else {
                 slot.uMoneySpent += uint32(price > 0 ? price : 0);
-                slot.rStats[kStat_MoneySpent] += uint32(price > 0 ? price : 0);
+                slot.rStats[kShopMenuStat_MoneySpent] += uint32(price > 0 ? price : 0);
                 SpendMoney(price);
             }
             if (entry->GetLinkedItem() != 0) {
@@ -806,9 +806,9 @@ void ShopMenu::UpdateState() {
                 message = kMessage_FirstRecipe + int32(tbRandom::Next() % 3u);
             } else if (IsArmorItem(item)) {
                 message = kMessage_PurchaseArmor;
-            } else if (InRange(item, 48, 51)) {
+            } else if (ShopMenuInRange(item, 48, 51)) {
                 message = kMessage_PurchaseIchor;
-            } else if (InRange(item, 202, 205)) {
+            } else if (ShopMenuInRange(item, 202, 205)) {
                 message = kMessage_PurchaseDecree;
             }
             ShowMessage(message);
@@ -822,10 +822,10 @@ void ShopMenu::UpdateState() {
         case kState_Message: {
             const int32 frames = int32(m_state.GetTimeInState() * 60.0f);
             if (m_pMessageArrow) m_pMessageArrow->SetVisible(frames % kArrowBlinkFrames < kArrowShownFrames);
-            if (m_state.GetTimeInState() < kMessageGuard) break;
+            if (m_state.GetTimeInState() < kShopMenuMessageGuard) break;
             static constexpr const char* kDismiss[] = {"buttonA", "buttonB", "buttonC", "start", "selectMenu", "cancelMenu"};
             for (const char* action : kDismiss) {
-                if (IsPressed(controller, action)) {
+                if (ShopMenuIsPressed(controller, action)) {
                     m_state.SetState(kState_Browsing);
                     break;
                 }
@@ -842,8 +842,8 @@ void ShopMenu::UpdateState() {
             if (tbAchievements::Exists()) {
                 tbAchievements* feats = tbAchievements::GetInstance();
                 const SaveData& slot = g_saveSlot;
-                if (m_purchaseCount > 0 && slot.rStats[kStat_MoneySpent] > 0) feats->Unlock(kFeat_FirstPurchase, 0.0f, false);
-                if (slot.rStats[kStat_MoneySpent] >= kBigSpenderTotal) feats->Unlock(kFeat_HeyBigSpender, 0.0f, false);
+                if (m_purchaseCount > 0 && slot.rStats[kShopMenuStat_MoneySpent] > 0) feats->Unlock(kFeat_FirstPurchase, 0.0f, false);
+                if (slot.rStats[kShopMenuStat_MoneySpent] >= kBigSpenderTotal) feats->Unlock(kFeat_HeyBigSpender, 0.0f, false);
                 if (m_bRelicTraded && (slot.uSubWeaponTurnedIn & kTradingUpBits) == kTradingUpBits) {
                     feats->Unlock(kFeat_TradingUp, 0.0f, false);
                 }

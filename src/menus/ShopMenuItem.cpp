@@ -22,16 +22,16 @@ namespace {
 
 using namespace ItemDefines;
 
-constexpr f32 kBoxWidth = 6.0f;
-constexpr uint32 kAlignCentre = 36;
-constexpr uint32 kFollowPosition = 1;
+constexpr f32 kShopMenuItemBoxWidth = 6.0f;
+constexpr uint32 kShopMenuItemAlignCentre = 36;
+constexpr uint32 kShopMenuItemFollowPosition = 1;
 constexpr f32 kBlinkUpTime = 0.2f;
 constexpr f32 kBlinkStepTime = 0.1f;
 constexpr f32 kBlinkDownTime = 0.4f;
 constexpr int32 kTextDisplayState = 332;
 constexpr const char* kShopOffsetNode = "shop_offset";
 constexpr const char* kZovaCoinIcon = "zovaCoinIcon";
-constexpr const char* kHudBundle = "HUD/HUD.anb";
+constexpr const char* kShopMenuItemHudBundle = "HUD/HUD.anb";
 
 constexpr int32 kExitItems[4] = {52, 53, 55, 56};
 
@@ -45,8 +45,8 @@ private:
     ShopMenuItem* m_item;
 };
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
-bool IsWideLanguage(int32 language) { return language >= 9 && language <= 11; }
+int32 ShopMenuItemLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
+bool ShopMenuItemIsWideLanguage(int32 language) { return language >= 9 && language <= 11; }
 bool IsDecree(int32 item) { return item >= 203 && item <= 205; }
 bool IsIchor(int32 item) { return item >= 48 && item <= 51; }
 
@@ -58,7 +58,7 @@ bool IsShowable(int32 item) {
 
 tbTextComponent* MakeLabel(const char* font, const char* text, uint32 colour) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passMenu, font, text ? text : " ", colour, true, kBoxWidth, 0.0f, nullptr, kAlignCentre, 1.0f, 1.0f,
+    label->Init(&passMenu, font, text ? text : " ", colour, true, kShopMenuItemBoxWidth, 0.0f, nullptr, kShopMenuItemAlignCentre, 1.0f, 1.0f,
                 1.0f, 0, 0, false, 0);
     label->SetVisible(true);
     return label;
@@ -119,26 +119,26 @@ ShopMenuItem::ShopMenuItem(const tbVector3& position, int32 itemType, int32 pric
             tbVector3 at = offset;
             if (m_pDecreeBackdrop->HasNode(kShopOffsetNode)) at += m_pIcon->GetNodePosition(kShopOffsetNode);
             m_pDecreeBackdrop->SetOffset(at + tbVector3(0.0f, 0.0f, 0.01f));
-            m_pDecreeBackdrop->SetFollowTarget(m_pTransform, kFollowPosition);
+            m_pDecreeBackdrop->SetFollowTarget(m_pTransform, kShopMenuItemFollowPosition);
             AddComponent(m_pDecreeBackdrop, true);
         }
         m_pPriceText = MakeLabel(kFont, " ", kPriceColor);
         m_pPriceText->SetOffset(tbVector3(0.0f, -2.0f, 0.0f));
-        m_pPriceText->SetFollowTarget(m_pTransform, kFollowPosition);
+        m_pPriceText->SetFollowTarget(m_pTransform, kShopMenuItemFollowPosition);
         m_priceTextBase = tbVector3(0.0f, -2.0f, 0.0f);
         if (hidePrice) m_pPriceText->SetVisible(false);
         if (itemType == 186 || itemType == 185) {
             m_pCurrencyIcon = new IconAnim(&passMenu);
             const uint32 hero = g_saveSlot.uPlayerType;
             if (itemType == 186) {
-                m_pCurrencyIcon->SetLook(kHudBundle, -1);
+                m_pCurrencyIcon->SetLook(kShopMenuItemHudBundle, -1);
                 m_pCurrencyIcon->PlayLook(kZovaCoinIcon, -1, 1.0f);
             } else {
                 m_pCurrencyIcon->SetLook(HeroTypeDefs::GetHudAnim(hero), -1);
                 m_pCurrencyIcon->PlayLook(HeroTypeDefs::GetMoneyIcon(hero), -1, 1.0f);
             }
             m_pCurrencyIcon->SetOffset(offset + tbVector3(0.0f, 0.1f, 0.0f));
-            m_pCurrencyIcon->SetFollowTarget(m_pTransform, kFollowPosition);
+            m_pCurrencyIcon->SetFollowTarget(m_pTransform, kShopMenuItemFollowPosition);
             AddComponent(m_pCurrencyIcon, true);
         }
         AddComponent(m_pPriceText, true);
@@ -161,7 +161,7 @@ ShopMenuItem::~ShopMenuItem() { m_strings.Release(); }
 
 void ShopMenuItem::Init(const tbVector3& position) {
     m_position = position;
-    m_strings.Load(kStrings, Language());
+    m_strings.Load(kStrings, ShopMenuItemLanguage());
     AddComponent(new BlinkTicker(this), true);
     m_pTransform = new tbTransformComponent();
     m_pTransform->SetPosition(position);
@@ -184,7 +184,7 @@ void ShopMenuItem::SkinIcon(int32 itemType) {
     const ItemDefinition& row = ItemDefines::Get(itemType);
     if (!m_pIcon) {
         m_pIcon = new IconAnim(&passMenu);
-        m_pIcon->SetFollowTarget(m_pTransform, kFollowPosition);
+        m_pIcon->SetFollowTarget(m_pTransform, kShopMenuItemFollowPosition);
         AddComponent(m_pIcon, true);
     }
     m_pIcon->SetLook(row.iconAnim, row.animPalette);
@@ -220,11 +220,11 @@ tbVector3 ShopMenuItem::IconOffset(int32 itemType, bool* hidePrice) const {
 }
 
 void ShopMenuItem::MakeExitLabel() {
-    const bool wide = IsWideLanguage(Language());
+    const bool wide = ShopMenuItemIsWideLanguage(ShopMenuItemLanguage());
     if (!m_pExitLabel) {
         m_pExitLabel = MakeLabel(wide ? kWideFont : kFont, String("shop_exit_icon"), kLabelColor);
         m_pExitLabel->SetOffset(wide ? tbVector3(0.1f, -1.4f, 0.0f) : tbVector3(0.01f, -1.0f, 0.0f));
-        m_pExitLabel->SetFollowTarget(m_pTransform, kFollowPosition);
+        m_pExitLabel->SetFollowTarget(m_pTransform, kShopMenuItemFollowPosition);
         AddComponent(m_pExitLabel, true);
         return;
     }
@@ -276,7 +276,7 @@ void ShopMenuItem::SetItem(int32 itemType, int32 price) {
             m_pDecreeBackdrop = new IconAnim(&passMenu);
             m_pDecreeBackdrop->SetLook(IconAnim::kDecreeBundle, -1);
             m_pDecreeBackdrop->PlayLook(IconAnim::kDecreeBackdrop, -1, 1.0f);
-            m_pDecreeBackdrop->SetFollowTarget(m_pTransform, kFollowPosition);
+            m_pDecreeBackdrop->SetFollowTarget(m_pTransform, kShopMenuItemFollowPosition);
             AddComponent(m_pDecreeBackdrop, true);
         }
         m_pDecreeBackdrop->SetOffset(offset + tbVector3(0.0f, 0.0f, 0.01f));
@@ -287,7 +287,7 @@ void ShopMenuItem::SetItem(int32 itemType, int32 price) {
         m_pPriceText = MakeLabel(kFont, " ", kPriceColor);
         m_priceTextBase = tbVector3(0.0f, -2.0f, 0.0f);
         m_pPriceText->SetOffset(m_priceTextBase);
-        m_pPriceText->SetFollowTarget(m_pTransform, kFollowPosition);
+        m_pPriceText->SetFollowTarget(m_pTransform, kShopMenuItemFollowPosition);
         AddComponent(m_pPriceText, true);
     }
     SetPrice(price);
@@ -458,11 +458,11 @@ void ShopMenuItem::FillTexts(tbTextComponent* name, tbTextComponent* description
 void ShopMenuItem::SetNew(bool isNew) {
     if (!m_pNewLabel) {
         if (!isNew) return;
-        const int32 language = Language();
+        const int32 language = ShopMenuItemLanguage();
         const char* text = (language == 9 || language == 10) ? "!" : String("shop_label_new");
         m_pNewLabel = MakeLabel(kFont, text, kLabelColor);
         m_pNewLabel->SetOffset(tbVector3(0.01f, -1.3f, 0.0f));
-        m_pNewLabel->SetFollowTarget(m_pTransform, kFollowPosition);
+        m_pNewLabel->SetFollowTarget(m_pTransform, kShopMenuItemFollowPosition);
         AddComponent(m_pNewLabel, true);
         return;
     }

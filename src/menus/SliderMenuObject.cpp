@@ -14,9 +14,9 @@
 #include "ui/tbMenuManager.h"
 
 namespace {
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr const char* kCursorBundle = "menus/cursors.anb";
-constexpr uint32 kLabelAlign = 17;
+constexpr const char* kSliderMenuObjectFont = "fonts/pressStart_8.fnt";
+constexpr const char* kSliderMenuObjectCursorBundle = "menus/cursors.anb";
+constexpr uint32 kSliderMenuObjectLabelAlign = 17;
 constexpr f32 kBackX[SliderMenuObject::kBackCount] = {18.01f, 19.61f, 21.21f};
 constexpr const char* kLabels[] = {" ", "audio_sound_volume", "audio_music_volume"};
 
@@ -45,7 +45,7 @@ SliderMenuObject::SliderMenuObject(tbMenuManager* menu, uint32 actionId, f32 x, 
     const char* key = kLabels[labelIndex];
     const char* text = labelIndex != kKind_None && menu ? menu->GetText(key) : nullptr;
     m_label = new tbTextComponent();
-    m_label->Init(pass, kFont, text ? text : key, kWhite, false, 0.0f, 0.0f, nullptr, kLabelAlign, 1.0f, 1.0f, 1.0f,
+    m_label->Init(pass, kSliderMenuObjectFont, text ? text : key, kWhite, false, 0.0f, 0.0f, nullptr, kSliderMenuObjectLabelAlign, 1.0f, 1.0f, 1.0f,
                   0, 0, false, 0);
     m_label->SetFollowTarget(m_transform, tbTransformFollowerComponent::kFollow_Position);
     m_label->SetPosition(tbVector3(x, y, z));
@@ -55,14 +55,14 @@ SliderMenuObject::SliderMenuObject(tbMenuManager* menu, uint32 actionId, f32 x, 
 
     for (int32 i = 0; i < kBackCount; ++i) {
         tbAnimComponent* back = new tbAnimComponent(pass);
-        if (MenuAnim::Load(back, kCursorBundle)) back->PlaySequence("slider_back", -1, 1.0f, false);
+        if (MenuAnim::Load(back, kSliderMenuObjectCursorBundle)) back->PlaySequence("slider_back", -1, 1.0f, false);
         back->SetFollowTarget(m_transform, tbTransformFollowerComponent::kFollow_Position);
         back->SetOffset(tbVector3(kBackX[i], below, 0.0f));
         AddComponent(back, true);
         m_backs[i] = back;
     }
     m_knob = new tbAnimComponent(pass);
-    if (MenuAnim::Load(m_knob, kCursorBundle)) m_knob->PlaySequence("slider", -1, 1.0f, false);
+    if (MenuAnim::Load(m_knob, kSliderMenuObjectCursorBundle)) m_knob->PlaySequence("slider", -1, 1.0f, false);
     m_knob->SetFollowTarget(m_transform, tbTransformFollowerComponent::kFollow_Position);
     m_knob->SetOffset(tbVector3(kKnobX, below, 0.0f));
     AddComponent(m_knob, true);

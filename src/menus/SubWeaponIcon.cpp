@@ -13,7 +13,7 @@ namespace {
 using namespace SubWeaponUtil;
 
 constexpr int32 kJapaneseVariantSlot = 5;
-constexpr f32 kBackdropZ = 0.02f;
+constexpr f32 kSubWeaponIconBackdropZ = 0.02f;
 constexpr f32 kOverheatZ = -0.01f;
 
 /// The pass the tab menus draw on (the second-screen pass).
@@ -57,7 +57,7 @@ SubWeaponIcon::SubWeaponIcon(tbRenderPass* pass, const tbVector3& position, bool
     }
     AddComponent(m_picture, true);
     if (IsDecreeSlot(slot)) {
-        m_decreeBackdrop = MakeAnim(pass, position + tbVector3(0.0f, 0.0f, kBackdropZ), IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
+        m_decreeBackdrop = MakeAnim(pass, position + tbVector3(0.0f, 0.0f, kSubWeaponIconBackdropZ), IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
     } else if (IsCurioSlot(slot)) {
         m_frame = MakeAnim(pass, position, IconAnim::kCurioBundle, IconAnim::kCurioFrame);
     } else if (withFrame) {
@@ -145,7 +145,7 @@ void SubWeaponIcon::SetSlot(int32 slot) {
     if (m_decreeBackdrop) m_decreeBackdrop->SetVisible(false);
     if (IsDecreeSlot(slot)) {
         if (!m_decreeBackdrop) {
-            m_decreeBackdrop = MakeAnim(m_picture->GetRenderPass(), m_position + tbVector3(0.0f, 0.0f, kBackdropZ),
+            m_decreeBackdrop = MakeAnim(m_picture->GetRenderPass(), m_position + tbVector3(0.0f, 0.0f, kSubWeaponIconBackdropZ),
                                         IconAnim::kDecreeBundle, IconAnim::kDecreeBackdrop);
             m_decreeBackdrop->SetVisible(false);
         }

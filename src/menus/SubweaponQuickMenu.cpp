@@ -24,24 +24,24 @@
 
 namespace {
 
-constexpr f32 kOffsets[SubweaponQuickMenu::kSlots] = {-5.1f, -3.4f, -1.7f, 0.0f, 1.7f, 3.4f, 5.1f};
-constexpr int32 kFramePalette = 348;
+constexpr f32 kSubweaponQuickMenuOffsets[SubweaponQuickMenu::kSlots] = {-5.1f, -3.4f, -1.7f, 0.0f, 1.7f, 3.4f, 5.1f};
+constexpr int32 kSubweaponQuickMenuFramePalette = 348;
 constexpr int32 kKindArcana = 4;
-constexpr uint32 kCurveOpen = 17;
-constexpr uint32 kCurveClose = 16;
+constexpr uint32 kSubweaponQuickMenuCurveOpen = 17;
+constexpr uint32 kSubweaponQuickMenuCurveClose = 16;
 const tbVector3 kSlotCorner(0.8f, 0.8f, 0.0f);
 
 bool Cropped() { return tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight(); }
-const SaveData& Slot() { return SaveManager::GetSaveSlot(); }
-bool Shuffling() { return Slot().uPlayerArmor == uint32(SubweaponQuickMenu::kShuffleArmor); }
-bool AnyArcanaOwned() { return Slot().rPlayerEquipmentCollected[kKindArcana] != 0; }
+const SaveData& SubweaponQuickMenuSlot() { return SaveManager::GetSaveSlot(); }
+bool Shuffling() { return SubweaponQuickMenuSlot().uPlayerArmor == uint32(SubweaponQuickMenu::kShuffleArmor); }
+bool AnyArcanaOwned() { return SubweaponQuickMenuSlot().rPlayerEquipmentCollected[kKindArcana] != 0; }
 int32 RandomArcana() {
     return SubweaponQuickMenu::kFirstArcana + int32(tbRandom::Next() % uint32(SubweaponQuickMenu::kArcanaCount));
 }
 /// An equipment word from the save as an item to picture: outside the item table, nothing.
-int32 Shown(uint32 word) { return AlchemyParts::ShownItem(word); }
+int32 SubweaponQuickMenuShown(uint32 word) { return AlchemyParts::ShownItem(word); }
 
-void StartTween(tbTween& tween, uint32 curve, f32 seconds) {
+void SubweaponQuickMenuStartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
     tween.Start(curve, seconds);
@@ -60,8 +60,8 @@ void RefreshHud() {
 
 tbController* Controller(int32 player) { return tbInput::Exists() ? tbInput::GetControllerForPlayer(player) : nullptr; }
 
-bool Pressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
-bool Held(const tbController* c, const char* action) { return c && c->ActionHeldTime(action) > 0.0f; }
+bool SubweaponQuickMenuPressed(const tbController* c, const char* action) { return c && c->ActionPressed(action) != 0.0f; }
+bool SubweaponQuickMenuHeld(const tbController* c, const char* action) { return c && c->ActionHeldTime(action) > 0.0f; }
 
 }  // namespace
 
@@ -71,12 +71,12 @@ SubweaponQuickMenu::SubweaponQuickMenu(int32 playerIndex) : m_playerIndex(player
     AddComponent(&m_sound, false);
     m_base = tbVector3(-13.5f, 9.55f, 0.0f);
     if (!Cropped()) m_base.y += 0.35f;
-    StartTween(m_openTween, kCurveOpen, kOpenTime);
+    SubweaponQuickMenuStartTween(m_openTween, kSubweaponQuickMenuCurveOpen, kOpenTime);
     FinishTween(m_scrollTween);
 
     m_frame = new tbAnimComponent(&passHud);
     if (MenuAnim::Load(m_frame, kFrameBundle)) m_frame->PlaySequence("arcanaFrame", -1, 1.0f);
-    MenuAnim::SetPalette(m_frame, kFramePalette);
+    MenuAnim::SetPalette(m_frame, kSubweaponQuickMenuFramePalette);
     m_frame->SetPosition(m_base + tbVector3(-0.8f, -0.8f, -9.0f));
     m_frame->SetVisible(true);
     m_frame->Update(0.0f);
@@ -84,7 +84,7 @@ SubweaponQuickMenu::SubweaponQuickMenu(int32 playerIndex) : m_playerIndex(player
 
     const bool owned = AnyArcanaOwned();
     for (int32 i = 0; i < kSlots; ++i) {
-        const tbVector3 at(m_base.x + kOffsets[i], m_base.y, i == kCentre ? -1.5f : -1.0f);
+        const tbVector3 at(m_base.x + kSubweaponQuickMenuOffsets[i], m_base.y, i == kCentre ? -1.5f : -1.0f);
         m_slots[i] = at - kSlotCorner;
         m_icons[i] = new ItemIcon(&passHud, at, false, owned ? kFirstArcana + i : kEmptyArcana);
         m_icons[i]->SetVisible(true);
@@ -113,7 +113,7 @@ int32 SubweaponQuickMenu::NextArcana(int32 from, int32 step) const {
 void SubweaponQuickMenu::RefreshIcons(bool randomise) {
     const bool shuffling = Shuffling();
     const bool owned = AnyArcanaOwned();
-    const int32 current = Shown(Slot().rPlayerEquipment[kKindArcana]);
+    const int32 current = SubweaponQuickMenuShown(SubweaponQuickMenuSlot().rPlayerEquipment[kKindArcana]);
     m_icons[kCentre]->SetItem(!shuffling && !owned ? kEmptyArcana : current, false);
     int32 carried = current;
     for (int32 i = kCentre + 1; i < kSlots; ++i) {
@@ -138,7 +138,7 @@ void SubweaponQuickMenu::RefreshIcons(bool randomise) {
 void SubweaponQuickMenu::Close() {
     if (m_closing) return;
     m_closing = true;
-    StartTween(m_openTween, kCurveClose, kCloseTime);
+    SubweaponQuickMenuStartTween(m_openTween, kSubweaponQuickMenuCurveClose, kCloseTime);
     m_closeTimer = 0.0f;
     if (IsScrolling()) {
         FinishTween(m_scrollTween);
@@ -161,7 +161,7 @@ void SubweaponQuickMenu::SnapPictures() {
 void SubweaponQuickMenu::PlacePictures(f32 openness) {
     for (int32 i = 0; i < kSlots; ++i) {
         const tbVector3 home = m_slots[i] + kSlotCorner;
-        m_icons[i]->SetPosition(tbVector3(m_base.x + openness * kOffsets[i], m_base.y, home.z));
+        m_icons[i]->SetPosition(tbVector3(m_base.x + openness * kSubweaponQuickMenuOffsets[i], m_base.y, home.z));
     }
 }
 
@@ -170,12 +170,12 @@ void SubweaponQuickMenu::KeepHudMoving(float) {
 }
 
 void SubweaponQuickMenu::Step(int32 direction) {
-    StartTween(m_scrollTween, kTweenCurve_Linear, kScrollTime);
+    SubweaponQuickMenuStartTween(m_scrollTween, kTweenCurve_Linear, kScrollTime);
     m_direction = direction;
     gkEnvPlayer* player = PlayerUtil::GetPlayerCount() > 0 ? PlayerUtil::GetPlayer(0) : nullptr;
     const gkMenuPlayerHooks& hooks = gkMenuPlayerHooks::Get();
     if (player && hooks.setSubWeapon) {
-        int32 next = AnyArcanaOwned() ? NextArcana(Shown(Slot().rPlayerEquipment[kKindArcana]), direction) : 0;
+        int32 next = AnyArcanaOwned() ? NextArcana(SubweaponQuickMenuShown(SubweaponQuickMenuSlot().rPlayerEquipment[kKindArcana]), direction) : 0;
         if (next == kEmptyArcana) next = 0;
         hooks.setSubWeapon(player, next, false, false, true);
         RefreshHud();
@@ -202,7 +202,7 @@ void SubweaponQuickMenu::Update(float dt) {
     }
     KeepHudMoving(dt);
     const tbController* controller = Controller(m_playerIndex);
-    const bool left = Pressed(controller, "left"), right = Pressed(controller, "right");
+    const bool left = SubweaponQuickMenuPressed(controller, "left"), right = SubweaponQuickMenuPressed(controller, "right");
     if (Shuffling()) {
         // 4. Every step is refused and the pictures keep changing at random times.
         if (!m_closing && (left || right)) MenuSound::Play(m_sound, kSound_Refused, MenuSound::kScene_Game);
@@ -213,10 +213,10 @@ void SubweaponQuickMenu::Update(float dt) {
             m_icons[i]->SetItem(RandomArcana(), false);
         }
     } else {
-        // 5. Held times; both held stops the repeat.
+        // 5. SubweaponQuickMenuHeld times; both held stops the repeat.
         if (!m_closing) {
-            m_leftHeld = Held(controller, "left") ? m_leftHeld + dt : 0.0f;
-            m_rightHeld = Held(controller, "right") ? m_rightHeld + dt : 0.0f;
+            m_leftHeld = SubweaponQuickMenuHeld(controller, "left") ? m_leftHeld + dt : 0.0f;
+            m_rightHeld = SubweaponQuickMenuHeld(controller, "right") ? m_rightHeld + dt : 0.0f;
             if (m_leftHeld > 0.0f && m_rightHeld > 0.0f) m_leftHeld = m_rightHeld = 0.0f;
         }
         // 6. A press past the first part of the opening ends it at once.

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr const char* kStrings = "loctext/menus.stb";
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
+constexpr const char* kTabMenuStrings = "loctext/menus.stb";
+constexpr const char* kTabMenuFont = "fonts/pressStart_8.fnt";
 
 /// Everything suspends the palette override while it builds or updates, so that the tab
 /// menu keeps its normal colours under an override.
@@ -38,7 +38,7 @@ public:
     }
 };
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 TabMenuLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ const char* TabMenu::CaptionText(int32 tab) const {
 }
 
 void TabMenu::Build() {
-    m_strings.Load(kStrings, Language());
+    m_strings.Load(kTabMenuStrings, TabMenuLanguage());
     const uint32 hero = g_saveSlot.uPlayerType;
     m_tabCount = TabCountFor(hero);
 
@@ -107,7 +107,7 @@ void TabMenu::Build() {
     f32 c = -f32(width / 2) * TiledRectAnim::kTileSize;
     if (width % 2 != 0) c -= TiledRectAnim::kTileSize * 0.5f;
     const int32 evenCount = m_tabCount & ~1;
-    const f32 lift = CaptionLift(Language());
+    const f32 lift = CaptionLift(TabMenuLanguage());
     for (int32 i = 0; i < m_tabCount; ++i) {
         m_kinds[i] = KindOfTab(hero, m_tabCount, i);
         const f32 anchorX = f32(m_tabCount) * c - f32(evenCount * i) * c;
@@ -123,7 +123,7 @@ void TabMenu::Build() {
 
         m_touchInput.AddRegion(i, centreX, kTouchY, 0.0f, std::fabs(c), kTouchHalfY, 0.0f, false);
 
-        m_captions[i].Init(m_renderPass, kFont, CaptionText(i), kCaptionColour, false, 0.0f, 0.0f, nullptr,
+        m_captions[i].Init(m_renderPass, kTabMenuFont, CaptionText(i), kCaptionColour, false, 0.0f, 0.0f, nullptr,
                            tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
         m_captionPositions[i] = tbVector3(centreX - 0.8f, kCaptionY, kCaptionZ);
         m_captions[i].SetPosition(m_captionPositions[i] + tbVector3(0.0f, lift, 0.0f));
@@ -193,7 +193,7 @@ TabPage* TabMenu::MakePage(int32 tab) {
 
 void TabMenu::Update(float dt) {
     OverrideSuspension suspend;
-    const int32 language = Language();
+    const int32 language = TabMenuLanguage();
     if (m_strings.IsLoaded() && !m_strings.IsCurrentLanguage(language)) {
         m_strings.RefreshLanguage(language);
         const f32 lift = CaptionLift(language);

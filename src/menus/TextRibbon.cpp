@@ -21,34 +21,34 @@ struct RibbonStyle {
     int32 fixedBars;   ///< -1: from the title's width
     bool settles;      ///< ends on the bare title after the intro
 };
-const RibbonStyle kStyles[] = {
+const RibbonStyle kTextRibbonStyles[] = {
     {"cards/carder.anb", 20.0f, 22.5f, 9.0f, -1, true},
     {"menus/textRibbon.anb", 20.0f, 20.0f, 11.0f, 7, false},
 };
 
-constexpr const char* kFont = "fonts/pressStart_8.fnt";
-constexpr uint32 kAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;
+constexpr const char* kTextRibbonFont = "fonts/pressStart_8.fnt";
+constexpr uint32 kTextRibbonAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle;
 constexpr f32 kSubtitleBox = 200.0f;
 constexpr f32 kSubtitleBarThreshold = 14.0f;
-constexpr f32 kBarWidth = 1.8f;
+constexpr f32 kTextRibbonBarWidth = 1.8f;
 constexpr f32 kBarSpacing = 1.6f;
 constexpr f32 kSubtitleBarSpacing = 0.8f;
 constexpr f32 kCardSlide = 20.0f;
-constexpr f32 kIntroTime = 0.4f;
+constexpr f32 kTextRibbonIntroTime = 0.4f;
 constexpr f32 kFlashFrom = 0.97f;
 constexpr f32 kFlashSoundTime = 0.3f;
-constexpr f32 kSettleTime = 0.8f;
+constexpr f32 kTextRibbonSettleTime = 0.8f;
 constexpr int32 kMinSubtitleChars = 6;
 constexpr f32 kOrnamentDepth = 4.0f;
-constexpr f32 kTextDepth = 4.5f;
+constexpr f32 kTextRibbonTextDepth = 4.5f;
 
-enum Language : int32 { kItalian = 2, kSpanish = 4, kKorean = 9, kSimplified = 10, kTraditional = 11 };
+enum TextRibbonLanguage : int32 { kTextRibbonItalian = 2, kTextRibbonSpanish = 4, kTextRibbonKorean = 9, kTextRibbonSimplified = 10, kTextRibbonTraditional = 11 };
 
-const RibbonStyle& StyleOf(int32 style) { return kStyles[style == TextRibbon::kStyle_Menu ? 1 : 0]; }
+const RibbonStyle& TextRibbonStyleOf(int32 style) { return kTextRibbonStyles[style == TextRibbon::kStyle_Menu ? 1 : 0]; }
 
-int32 Language() { return tbPlatform::GetInstance().GetLanguage(); }
+int32 TextRibbonLanguage() { return tbPlatform::GetInstance().GetLanguage(); }
 
-void Show(tbAnimComponent* anim, bool shown) {
+void TextRibbonShow(tbAnimComponent* anim, bool shown) {
     if (anim) anim->SetVisible(shown);
 }
 
@@ -59,24 +59,24 @@ TextRibbon::TextRibbon(tbRenderPass* pass, const tbVector3& position, const char
       m_style(style == kStyle_Menu ? kStyle_Menu : kStyle_Card) {
     AddComponent(&m_stateMachine, false);
     AddComponent(&m_sound, false);
-    const RibbonStyle& s = StyleOf(m_style);
-    const int32 language = Language();
-    const f32 box = (language == kItalian || language == kSpanish) ? s.wideTitleBox : s.titleBox;
-    const bool raised = language == kKorean || language == kSimplified || language == kTraditional;
+    const RibbonStyle& s = TextRibbonStyleOf(m_style);
+    const int32 language = TextRibbonLanguage();
+    const f32 box = (language == kTextRibbonItalian || language == kTextRibbonSpanish) ? s.wideTitleBox : s.titleBox;
+    const bool raised = language == kTextRibbonKorean || language == kTextRibbonSimplified || language == kTextRibbonTraditional;
 
     m_titleText = new tbTextComponent();
-    m_titleText->Init(pass, kFont, title ? title : " ", kTitleColour, true, box, 0.0f, nullptr, kAlign, 1.0f, 1.0f, 1.0f,
+    m_titleText->Init(pass, kTextRibbonFont, title ? title : " ", kTitleColour, true, box, 0.0f, nullptr, kTextRibbonAlign, 1.0f, 1.0f, 1.0f,
                       0, 0, false, 0);
     m_titleText->SetSpacing(0.2f);
-    m_titleText->SetPosition(tbVector3(position.x, position.y - (raised ? 0.1f : 0.2f), position.z - kTextDepth));
+    m_titleText->SetPosition(tbVector3(position.x, position.y - (raised ? 0.1f : 0.2f), position.z - kTextRibbonTextDepth));
     m_titleText->SetVisible(false);
     AddComponent(m_titleText, true);
 
     m_subtitleText = new tbTextComponent();
-    m_subtitleText->Init(pass, kFont, " ", kWhite, true, kSubtitleBox, 0.0f, nullptr, kAlign, 1.0f, 1.0f, 1.0f, 0, 0,
+    m_subtitleText->Init(pass, kTextRibbonFont, " ", kWhite, true, kSubtitleBox, 0.0f, nullptr, kTextRibbonAlign, 1.0f, 1.0f, 1.0f, 0, 0,
                          false, 0);
     m_subtitleText->SetSpacing(0.2f);
-    m_subtitleText->SetPosition(tbVector3(position.x, position.y - 1.8f, position.z - kTextDepth));
+    m_subtitleText->SetPosition(tbVector3(position.x, position.y - 1.8f, position.z - kTextRibbonTextDepth));
     m_subtitleText->SetVisible(false);
     AddComponent(m_subtitleText, true);
 
@@ -100,7 +100,7 @@ TextRibbon::~TextRibbon() {
 
 tbAnimComponent* TextRibbon::MakeOrnament(const char* sequence, int32 side) {
     tbAnimComponent* anim = new tbAnimComponent(m_pass);
-    if (MenuAnim::Load(anim, StyleOf(m_style).bundle)) {
+    if (MenuAnim::Load(anim, TextRibbonStyleOf(m_style).bundle)) {
         MenuAnim::SetPalette(anim, m_palette);
         anim->PlaySequence(sequence, -1, 0.0f, false);
     }
@@ -119,14 +119,14 @@ f32 TextRibbon::GetSlideDistance() const {
 
 int32 TextRibbon::CountBars(f32 width, f32 limit) {
     if (width <= limit) return 0;
-    const int32 extra = int32(std::ceil((width - limit) / kBarWidth));
+    const int32 extra = int32(std::ceil((width - limit) / kTextRibbonBarWidth));
     return (extra < kMaxBars - 1 ? extra : kMaxBars - 1) + 1;
 }
 
 void TextRibbon::LayoutTitle() {
     m_titleText->Update(0.0f);
-    m_titleBarCount = CountBars(m_titleText->GetTextWidth(), StyleOf(m_style).barThreshold);
-    if (StyleOf(m_style).fixedBars >= 0) m_titleBarCount = StyleOf(m_style).fixedBars;
+    m_titleBarCount = CountBars(m_titleText->GetTextWidth(), TextRibbonStyleOf(m_style).barThreshold);
+    if (TextRibbonStyleOf(m_style).fixedBars >= 0) m_titleBarCount = TextRibbonStyleOf(m_style).fixedBars;
 }
 
 void TextRibbon::LayoutSubtitle() {
@@ -156,8 +156,8 @@ void TextRibbon::ReplaceTitle(const char* text) {
     m_titleText->Update(0.0f);
     m_subtitleText->Update(0.0f);
     for (int32 side = 0; side < kSides; ++side) {
-        Show(m_subtitleGems[side], false);
-        for (tbAnimComponent* bar : m_subtitleBars[side]) Show(bar, false);
+        TextRibbonShow(m_subtitleGems[side], false);
+        for (tbAnimComponent* bar : m_subtitleBars[side]) TextRibbonShow(bar, false);
     }
 }
 
@@ -175,8 +175,8 @@ bool TextRibbon::IsShowing() const {
 
 void TextRibbon::SetVisible(bool visible) {
     for (int32 side = 0; side < kSides; ++side) {
-        Show(m_titleGems[side], visible);
-        for (int32 i = 0; i < m_titleBarCount; ++i) Show(m_titleBars[side][i], visible);
+        TextRibbonShow(m_titleGems[side], visible);
+        for (int32 i = 0; i < m_titleBarCount; ++i) TextRibbonShow(m_titleBars[side][i], visible);
     }
     m_titleText->SetVisible(visible);
     SetSubtitleVisible(visible);
@@ -184,8 +184,8 @@ void TextRibbon::SetVisible(bool visible) {
 
 void TextRibbon::SetSubtitleVisible(bool visible) {
     for (int32 side = 0; side < kSides; ++side) {
-        Show(m_subtitleGems[side], visible);
-        for (int32 i = 0; i < m_subtitleBarCount; ++i) Show(m_subtitleBars[side][i], visible);
+        TextRibbonShow(m_subtitleGems[side], visible);
+        for (int32 i = 0; i < m_subtitleBarCount; ++i) TextRibbonShow(m_subtitleBars[side][i], visible);
     }
     m_subtitleText->SetVisible(visible);
 }
@@ -205,7 +205,7 @@ void TextRibbon::SetPalette(int32 index) {
 void TextRibbon::StartIntro() {
     m_tween.m_begin = 0.0f;
     m_tween.m_change = 1.0f;
-    m_tween.Start(kTweenCurve_OutQuad, kIntroTime);
+    m_tween.Start(kTweenCurve_OutQuad, kTextRibbonIntroTime);
     m_titleText->SetVisible(false);
     SetSubtitleVisible(false);
     const bool twoLines = m_titleVariant == 2;
@@ -259,7 +259,7 @@ void TextRibbon::PlaceTitleRow(f32 d, const Flash* flash, bool arrived) {
 void TextRibbon::PlaceSubtitleRow() {
     const f32 y = m_titleVariant == 2 ? m_position.y - 1.0f : m_position.y;
     const f32 depth = m_position.z - kOrnamentDepth;
-    m_subtitleText->SetPosition(tbVector3(m_position.x, y - 1.8f, m_position.z - kTextDepth));
+    m_subtitleText->SetPosition(tbVector3(m_position.x, y - 1.8f, m_position.z - kTextRibbonTextDepth));
     SetSubtitleVisible(true);
     for (int32 side = 0; side < kSides; ++side) {
         const f32 direction = side == 0 ? 1.0f : -1.0f;
@@ -302,11 +302,11 @@ void TextRibbon::UpdateState() {
         m_titleText->SetVisible(true);
         if (m_subtitleText->GetVisibleCharCount() >= kMinSubtitleChars) PlaceSubtitleRow();
     }
-    if (StyleOf(m_style).settles && m_stateMachine.GetTimeInState() > kSettleTime) {
+    if (TextRibbonStyleOf(m_style).settles && m_stateMachine.GetTimeInState() > kTextRibbonSettleTime) {
         SetSubtitleVisible(false);
         for (int32 side = 0; side < kSides; ++side) {
-            Show(m_titleGems[side], false);
-            for (tbAnimComponent* bar : m_titleBars[side]) Show(bar, false);
+            TextRibbonShow(m_titleGems[side], false);
+            for (tbAnimComponent* bar : m_titleBars[side]) TextRibbonShow(bar, false);
         }
         m_stateMachine.SetState(kState_Settled, false);
     }

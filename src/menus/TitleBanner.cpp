@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr uint32 kAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_IgnoreBox;
-constexpr uint32 kHeroReaper = 2;
-constexpr int32 kJapaneseKanji = 5;
-constexpr int32 kJapaneseKana = 6;
+constexpr uint32 kTitleBannerAlign = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_IgnoreBox;
+constexpr uint32 kTitleBannerHeroReaper = 2;
+constexpr int32 kTitleBannerJapaneseKanji = 5;
+constexpr int32 kTitleBannerJapaneseKana = 6;
 
-bool IsSepiaState(int32 state) { return (state >= 126 && state <= 129) || state == 245; }
+bool TitleBannerIsSepiaState(int32 state) { return (state >= 126 && state <= 129) || state == 245; }
 
 /// How far the Japanese intro line rises in the states whose art it would cover.
 f32 JapaneseRise(int32 state) {
@@ -85,7 +85,7 @@ TitleBanner::~TitleBanner() {
 void TitleBanner::Build(const tbTransformComponent* follow) {
     if (PaletteManager::Exists()) m_colour = PaletteManager::GetInstance()->MapColor(kWhite);
     m_text = new tbTextComponent();
-    m_text->Init(follow ? &passHud : &passMenu, kFont, "", m_colour, false, 0.0f, 0.0f, nullptr, kAlign, 1.0f, 1.0f,
+    m_text->Init(follow ? &passHud : &passMenu, kFont, "", m_colour, false, 0.0f, 0.0f, nullptr, kTitleBannerAlign, 1.0f, 1.0f,
                  1.0f, 0, 0, false, 0);
     if (follow) {
         // Over a player the banner moves with it, as the player's name tag does.
@@ -123,7 +123,7 @@ void TitleBanner::PickIntroLine() {
     const int32 hero = g_sessionManager.GetPlayerHero(0);
     const uint32 campaign = hero >= 0 ? uint32(hero) : 0u;
     char key[64];
-    if (IsSepiaState(state)) {
+    if (TitleBannerIsSepiaState(state)) {
         std::snprintf(key, sizeof(key), kSepiaKey, int32(tbRandom::Next() % kSepiaLines));
     } else {
         std::snprintf(key, sizeof(key), kIntroKeys[campaign < 4 ? campaign : 0], line);
@@ -131,8 +131,8 @@ void TitleBanner::PickIntroLine() {
     const char* string = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
     Show(string ? string : key);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    if (language == kJapaneseKanji || language == kJapaneseKana) SetOffset(0.0f, JapaneseRise(state), 0.0f);
-    if (campaign == kHeroReaper) {
+    if (language == kTitleBannerJapaneseKanji || language == kTitleBannerJapaneseKana) SetOffset(0.0f, JapaneseRise(state), 0.0f);
+    if (campaign == kTitleBannerHeroReaper) {
         // Waits, hidden and frozen, until the gameplay screen releases it.
         m_duration = kHeldDuration;
         m_bHeld = 1;

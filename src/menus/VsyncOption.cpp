@@ -3,11 +3,11 @@
 #include "render/tbRenderDevice.h"
 
 namespace {
-tbRenderDevice* Device() { return tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr; }
+tbRenderDevice* VsyncOptionDevice() { return tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr; }
 }  // namespace
 
 int32 VsyncOption::DeviceValue() {
-    const tbRenderDevice* device = Device();
+    const tbRenderDevice* device = VsyncOptionDevice();
     if (!device) return 1;
     if (device->IsVariableVsync()) return 0;
     return device->IsVsync() ? 1 : 2;
@@ -24,7 +24,7 @@ void VsyncOption::Update(float dt) {
 }
 
 void VsyncOption::OnValueChanged() {
-    tbRenderDevice* device = Device();
+    tbRenderDevice* device = VsyncOptionDevice();
     const int32 value = GetIndex();
     if (device) {
         device->SetVsync(value == 1);

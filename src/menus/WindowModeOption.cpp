@@ -6,8 +6,8 @@
 #include "ui/tbMenuInput.h"
 
 namespace {
-tbRenderDevice* Device() { return tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr; }
-int32 DeviceMode() { return Device() ? Device()->GetWindowMode() : 0; }
+tbRenderDevice* WindowModeOptionDevice() { return tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr; }
+int32 DeviceMode() { return WindowModeOptionDevice() ? WindowModeOptionDevice()->GetWindowMode() : 0; }
 }  // namespace
 
 WindowModeOption::WindowModeOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z, tbRenderPass* arrowPass)
@@ -37,7 +37,7 @@ void WindowModeOption::OnAction(int32 input, bool repeat) {
 void WindowModeOption::OnValueChanged() {
     PlaceValueText();
     if (!m_applying) return;
-    if (tbRenderDevice* device = Device()) device->ApplyWindowMode(GetIndex(), device->GetDisplayIndex());
+    if (tbRenderDevice* device = WindowModeOptionDevice()) device->ApplyWindowMode(GetIndex(), device->GetDisplayIndex());
 }
 
 void WindowModeOption::Update(float dt) {

@@ -3,14 +3,14 @@
 #include "core/tbAssert.h"
 
 namespace {
-bool s_logged = false;
+bool s_fishingLineLogged = false;
 }
 
 FishingLine::FishingLine(tbEnv* screen, tbActor*, tbAnimComponent*, const tbVector3& origin, int32 player)
     : tbActor(screen, nullptr), m_player(player) {
     SetPosition(origin);
-    if (!s_logged) {
-        s_logged = true;
+    if (!s_fishingLineLogged) {
+        s_fishingLineLogged = true;
         tbLog("FishingLine: fishing is not built; the line comes back empty\n");
     }
 }

@@ -11,7 +11,7 @@ namespace {
 
 /// (screen, spawn point, position).
 template <typename T>
-tbActor* MakePlaced(const EntityCreateArgs& args) {
+tbActor* NpcClassesMakePlaced(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
@@ -20,8 +20,8 @@ struct NpcClassRow {
     EntityFactory::CreateFn create;
 };
 constexpr NpcClassRow kNpcClasses[] = {
-    {"NPCEntity", &MakePlaced<NPCEntity>},  // 90
-    {"MirrorNPC", &MakePlaced<MirrorNPC>},  // 243
+    {"NPCEntity", &NpcClassesMakePlaced<NPCEntity>},  // 90
+    {"MirrorNPC", &NpcClassesMakePlaced<MirrorNPC>},  // 243
 };
 
 }  // namespace

@@ -25,30 +25,30 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, 0.0f, 3.0f);
+const tbVector3 kAnchorPlatformSpriteOffset(0.0f, 0.0f, 3.0f);
 const tbVector3 kRestShift(-0.8f, 4.4f, 0.0f);
 /// The lift's own box, centred below its place, and how high its picture sits on it.
 const tbVector3 kLiftHalf(1.6f, 0.5f, 0.0f);
 constexpr f32 kLiftBodyDrop = 0.6f;
 constexpr f32 kLiftSpriteY = 1.6f;
-constexpr f32 kLinkDepth = 0.1f;
+constexpr f32 kAnchorPlatformLinkDepth = 0.1f;
 /// Solids of the level that stop a chain cast and a fall.
 constexpr uint32 kLevelSolids = 7;
-constexpr uint32 kHeroCategory = kPhysCategory_Player;
-constexpr uint32 kFallingAttackMask = 7;
+constexpr uint32 kAnchorPlatformHeroCategory = kPhysCategory_Player;
+constexpr uint32 kAnchorPlatformFallingAttackMask = 7;
 constexpr f32 kMinChain = 0.1f;
 constexpr f32 kRoomTopMargin = 1.6f;
 /// A fall ends on what lies this far below the anchor, in a box of these half extents.
 constexpr f32 kLandProbeDepth = 3.0f;
 constexpr f32 kLandProbeHalfX = 0.5f, kLandProbeHalfY = 0.1f;
 constexpr f32 kOutOfViewMargin = 3.0f;
-constexpr f32 kLandShake = 5.0f, kLandShakeTime = 0.5f, kLandedTime = 0.5f;
+constexpr f32 kAnchorPlatformLandShake = 5.0f, kAnchorPlatformLandShakeTime = 0.5f, kAnchorPlatformLandedTime = 0.5f;
 constexpr f32 kFellShake = 20.0f, kFellShakeTime = 0.5f, kFellOutTime = 1.0f;
 constexpr f32 kGrabShake = 30.0f, kGrabShakeTime = 0.6f;
 /// The grab's drop slows from 12 units per second to rest over a third of a second.
 constexpr f32 kGrabDropSpeed = 12.0f, kGrabDropTime = 1.0f / 3.0f;
 constexpr f32 kGrabRattleAt = 0.5f, kGrabTime = 0.75f;
-constexpr f32 kGemRise = 1.0f;
+constexpr f32 kAnchorPlatformGemRise = 1.0f;
 constexpr int32 kEffect_Exclamation = 12;
 const tbVector3 kExclamationShift(2.4f, 0.0f, 0.0f);
 constexpr f32 kExclamationDepth = -9.0f, kHeroDepth = -7.0f, kLiftDepth = -4.5f, kLiftLinkDepth = -4.6f;
@@ -57,7 +57,7 @@ constexpr uint32 kHeroLiftMask = kPhysCategory_Platform;
 constexpr f32 kBossReach = 0.4f;
 /// When the camera moves up the lift stays a hair under the hero it carries.
 constexpr f32 kUpwardTransitionDrop = 0.01f;
-constexpr AttackDef kCrushAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
+constexpr AttackDef kAnchorPlatformCrushAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
 
 tbActor* FindBoss(tbEnv* env) { return env ? env->FindActorByType(AnchorPlatform::kBossTypeKey) : nullptr; }
 
@@ -69,7 +69,7 @@ AnchorPlatform::AnchorPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     AddComponent(&m_state, false);
     m_rirozudoLift = spawnPoint && spawnPoint->HasProperty("RIROZUDOK");
     const char* bundle = m_rirozudoLift ? kLiftBundle : kBundle;
-    m_pAnim = LevelObjectUtil::AddSprite(this, bundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, bundle, kAnchorPlatformSpriteOffset);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
 
     if (m_rirozudoLift) {
@@ -94,9 +94,9 @@ AnchorPlatform::AnchorPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, 0, kFallingAttackMask);
+    m_combat->Init(env, m_pAnim, 1.0f, 0, kAnchorPlatformFallingAttackMask);
     m_combat->SetOwnerEntity(this);
-    m_combat->SetAttack(kCrushAttack);
+    m_combat->SetAttack(kAnchorPlatformCrushAttack);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
 
@@ -122,7 +122,7 @@ AnchorPlatform::AnchorPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     const tbVector3 base = m_pAnim->GetOffset();
     for (int32 i = 0; i < kMaxLinks; ++i) {
         tbAnimComponent* link =
-            LevelObjectUtil::AddSprite(this, bundle, tbVector3(base.x, base.y + kLinkSpacing * f32(i), base.z + kLinkDepth));
+            LevelObjectUtil::AddSprite(this, bundle, tbVector3(base.x, base.y + kLinkSpacing * f32(i), base.z + kAnchorPlatformLinkDepth));
         link->PlaySequence("chain", -1, 1.0f, false);
         link->GetRenderObject().m_stencilMasked = 1;
         link->SetVisible(uint32(i) < m_visibleLinks);
@@ -185,7 +185,7 @@ void AnchorPlatform::UpdateChain() {
 void AnchorPlatform::TryGrab() {
     const int32 state = m_state.GetState();
     if (!m_rirozudoLift || !(state == kState_Rest || state == kState_Falling || state == kState_Rising)) return;
-    if (!m_pBody || !(m_pBody->GetAnyContactCategories() & kHeroCategory)) return;
+    if (!m_pBody || !(m_pBody->GetAnyContactCategories() & kAnchorPlatformHeroCategory)) return;
     gkEnvPlayer* hero = PlayerUtil::GetNearestActivePlayerX(GetPosition().x);
     if (!hero || hero->IsInDeathState() || !PlatformUtil::StandsOn(hero, m_pBody)) return;
     Player* player = dynamic_cast<Player*>(hero->GetActor());
@@ -280,7 +280,7 @@ void AnchorPlatform::UpdateState() {
             UpdateFalling();
             break;
         case kState_Landed:
-            if (time > kLandedTime) m_state.SetState(kState_Rising);
+            if (time > kAnchorPlatformLandedTime) m_state.SetState(kState_Rising);
             break;
         case kState_FellOut:
             if (!m_shake.IsDone()) {
@@ -289,7 +289,7 @@ void AnchorPlatform::UpdateState() {
             } else if (m_spawnRirozudo) {
                 m_spawnRirozudo = false;
                 tbEnv* env = GetEnv();
-                tbActor* gem = EntityFactory::Create(env, nullptr, kGemTypeKey, GetPosition() + tbVector3(0.0f, kGemRise, 0.0f),
+                tbActor* gem = EntityFactory::Create(env, nullptr, kGemTypeKey, GetPosition() + tbVector3(0.0f, kAnchorPlatformGemRise, 0.0f),
                                                      tbVector3(), 0.0f, 0, 1);
                 if (gem) {
                     gem->SetCullMode(tbActor::kCull_OnAreaChange);
@@ -335,11 +335,11 @@ void AnchorPlatform::OnEnterState() {
             break;
         case kState_Falling:
             SetVelocityY(m_velFall);
-            m_combat->SetAttackMask(kFallingAttackMask);
+            m_combat->SetAttackMask(kAnchorPlatformFallingAttackMask);
             LevelObjectUtil::PlaySound(m_sound, kSound_Fall, 0.6f);
             break;
         case kState_Landed:
-            LevelObjectUtil::ShakeCamera(GetEnv(), kLandShake, kLandShakeTime);
+            LevelObjectUtil::ShakeCamera(GetEnv(), kAnchorPlatformLandShake, kAnchorPlatformLandShakeTime);
             SetVelocityY(0.0f);
             m_combat->SetAttackMask(0);
             LevelObjectUtil::PlaySound(m_sound, kSound_Land);

@@ -25,16 +25,16 @@
 
 namespace {
 
-constexpr f32 kHealth = 4.0f;
+constexpr f32 kAngleBouncerHealth = 4.0f;
 constexpr f32 kRedHealth = 200.0f;
-constexpr uint32 kDefenseMask = 2, kAttackMask = 1, kRiderDefenseMask = 4;
+constexpr uint32 kAngleBouncerDefenseMask = 2, kAngleBouncerAttackMask = 1, kAngleBouncerRiderDefenseMask = 4;
 constexpr int32 kSoundHit = 191, kSoundDeath = 99, kSoundWake = 258, kSoundAwake = 138;
 constexpr f32 kRattle = 20.0f;
 constexpr f32 kHurtFlashBattle = 0.4667f, kHurtFlash = 0.3333f;
 constexpr f32 kStunDepth = 7.5f;
 constexpr f32 kSummonedArmTime = 0.1f;
 constexpr f32 kAppearMargin = 1.6f;
-constexpr f32 kOnTop = -0.5f;
+constexpr f32 kAngleBouncerOnTop = -0.5f;
 /// The bomb a bomber merges into has no class yet: said once, not at every merge.
 bool s_bombLogged = false;
 
@@ -118,7 +118,7 @@ AngleBouncer::AngleBouncer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         m_savedMask = m_rider ? kRiderMask : kMask;
         m_pCharacter->SetCollisionFilter(m_savedCategory, m_savedMask);
     }
-    m_combat.Init(env, m_pAnim, kHealth, kDefenseMask, kAttackMask);
+    m_combat.Init(env, m_pAnim, kAngleBouncerHealth, kAngleBouncerDefenseMask, kAngleBouncerAttackMask);
     InitPhysics();
     if (IsBattleScreen()) {
         AddEnemyFlags(kEnemyFlag_NoDrops);
@@ -156,7 +156,7 @@ AngleBouncer::AngleBouncer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     if (m_single || m_oneHit) m_combat.SetHealthAndMax(1.0f);
     if (m_rider) {
-        m_combat.SetDefenseMask(kRiderDefenseMask);
+        m_combat.SetDefenseMask(kAngleBouncerRiderDefenseMask);
         m_startState = kState_Rider;
     }
     ChoosePalette(p);
@@ -277,7 +277,7 @@ void AngleBouncer::OnDamaged(const AttackData& attack) {
 void AngleBouncer::OnCollision(const tbCollisionContact& contact) {
     EnemyEntity::OnCollision(contact);
     if (!m_rider || !contact.other) return;
-    if (contact.normal.y < kOnTop) {
+    if (contact.normal.y < kAngleBouncerOnTop) {
         // Something came down on top: a hero or an enemy riding it, at most as many as it keeps.
         const uint32 categories = contact.other->GetCategoryBits();
         if (categories & (kPhysCategory_Player | kPhysCategory_Enemy)) {
@@ -314,8 +314,8 @@ void AngleBouncer::Hide() {
 void AngleBouncer::Appear() {
     m_pAnim->SetVisible(true);
     if (m_pCharacter) m_pCharacter->SetCollisionFilter(m_savedCategory, m_savedMask);
-    m_combat.SetAttackMask(kAttackMask);
-    m_combat.SetDefenseMask(m_rider ? kRiderDefenseMask : kDefenseMask);
+    m_combat.SetAttackMask(kAngleBouncerAttackMask);
+    m_combat.SetDefenseMask(m_rider ? kAngleBouncerRiderDefenseMask : kAngleBouncerDefenseMask);
     m_state.SetState(m_startState);
 }
 
@@ -392,8 +392,8 @@ void AngleBouncer::Update(float dt) {
     UpdatePaletteCycle(dt);
     if (m_summoned && m_age >= kSummonedArmTime && m_state.GetState() != kState_Death &&
         m_state.GetState() != kState_OffScreen && m_state.GetState() != kState_SpawnWait) {
-        m_combat.SetAttackMask(kAttackMask);
-        m_combat.SetDefenseMask(kDefenseMask);
+        m_combat.SetAttackMask(kAngleBouncerAttackMask);
+        m_combat.SetDefenseMask(kAngleBouncerDefenseMask);
     }
     if (m_battleLifetime > 0.0f) {
         if (LevelObjectUtil::IsBattleInactive(GetEnv()) && m_battleLifetime > 1.0f) m_battleLifetime = 1.0f;
@@ -538,8 +538,8 @@ void AngleBouncer::UpdateState() {
             m_pStoneAnim->SetOffset(m_baseOffset + tbVector3(s.x * 0.2f, s.y * 0.2f, 0.0f));
             if (t >= kWakeTime) {
                 PlaySound(kSoundAwake);
-                m_combat.SetAttackMask(kAttackMask);
-                m_combat.SetDefenseMask(kDefenseMask);
+                m_combat.SetAttackMask(kAngleBouncerAttackMask);
+                m_combat.SetDefenseMask(kAngleBouncerDefenseMask);
                 m_pStoneAnim->SetVisible(false);
                 m_pAnim->SetVisible(true);
                 m_state.SetState(kState_Moving);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32 kSoundScene = 0;
+constexpr int32 kAnimSequenceTriggerSoundScene = 0;
 
 }  // namespace
 
@@ -64,11 +64,11 @@ void AnimSequenceTrigger::Trigger() {
     LoopTriggeredSequence();
     const char* sfx = point ? point->GetProperty("triggerSFX") : nullptr;
     tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (!sfx || !sound.IsInitialised() || sound.GetSceneCount() <= kSoundScene) return;
+    if (!sfx || !sound.IsInitialised() || sound.GetSceneCount() <= kAnimSequenceTriggerSoundScene) return;
     const int32 event = sound.FindEvent(sfx);
     if (event < 0) return;
     tbSoundHandle handle;
-    m_sound->Play(handle, event, kSoundScene);
+    m_sound->Play(handle, event, kAnimSequenceTriggerSoundScene);
     handle.Release();
 }
 

@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr uint32 kFollowAll = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Angle |
+constexpr uint32 kAnimTileFollowAll = tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Angle |
                               tbTransformFollowerComponent::kFollow_Scale | tbTransformFollowerComponent::kFollow_AngleAlt;
 
 /// The set-up layer manager of a screen, or null.
-tbLayerManager* LayersOf(tbEnv* env) {
+tbLayerManager* AnimTileLayersOf(tbEnv* env) {
     tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
     return (layers && layers->IsSetup()) ? layers : nullptr;
 }
@@ -35,7 +35,7 @@ AnimTile::AnimTile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetCullModeFromSpawn();
     // A layer index is level data: one the layers do not have would stop the game in the layer
     // manager's checks, so it stands for the first layer.
-    if (const tbLayerManager* layers = LayersOf(env)) {
+    if (const tbLayerManager* layers = AnimTileLayersOf(env)) {
         const uint32 count = layers->GetLayerCount();
         if (count > 0 && (layerIndex < 0 || uint32(layerIndex) >= count)) {
             tbLog("AnimTile %08x: layer %d is not one of the level's %u layers; layer 0 is used\n",
@@ -95,7 +95,7 @@ void AnimTile::LoadAnim() {
     m_pAnim = new tbAnimComponent(&passWorld);
     m_pAnim->SetAnimResource(resource, framePalette, false, m_paletteFromLayer);
     if (secondPalette) m_pAnim->GetRenderObject().m_palette = secondPalette;
-    m_pAnim->SetFollowTarget(&GetTransform(), kFollowAll);
+    m_pAnim->SetFollowTarget(&GetTransform(), kAnimTileFollowAll);
     m_pAnim->GetRenderObject().m_stencilMasked = 1;
     AddComponent(m_pAnim, true);
     if (sequence) m_pAnim->PlaySequence(sequence, -1, m_playRate, false);
@@ -114,7 +114,7 @@ bool AnimTile::CurrentFrameHasNode(const char* name) const {
 }
 
 tbLayerManager* AnimTile::GetTileLayers() const {
-    tbLayerManager* layers = LayersOf(GetEnv());
+    tbLayerManager* layers = AnimTileLayersOf(GetEnv());
     return (layers && m_layerIndex >= 0 && uint32(m_layerIndex) < layers->GetLayerCount()) ? layers : nullptr;
 }
 

@@ -34,9 +34,9 @@ constexpr f32 kTowerDrop = 9.6f;
 constexpr int32 kAnimTileKey = 46;
 constexpr int32 kEndlessSpawnerKey = 64;
 constexpr int32 kBigBugKey = 76;
-constexpr uint32 kPersistGoneForVisit = 1;
+constexpr uint32 kAutoScrollPersistGoneForVisit = 1;
 constexpr uint32 kPersistStayHigh = 5;
-constexpr const char* kTowerLayers[] = {"BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
+constexpr const char* kAutoScrollTowerLayers[] = {"BG",           "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3",
                                         "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"};
 
 const tbVector3 kLineHalf(80.0f, 4.0f, 1.0f);
@@ -46,7 +46,7 @@ constexpr uint32 kPlainPitCategory = kPhysCategory_Kill;
 constexpr f32 kBattleCeilingOffset = 6.4f;
 constexpr f32 kCeilingDrop = 4.0f, kBattleCeilingRise = 2.0f, kCeilingLeave = 0.8f;
 constexpr f32 kPitDrop = 4.0f + 4.8f;
-constexpr f32 kPitLimit = 3.5f, kTile = 1.6f;
+constexpr f32 kAutoScrollPitLimit = 3.5f, kAutoScrollTile = 1.6f;
 constexpr f32 kStuckSpeed = 0.01f;
 constexpr f32 kStayHighTime = 0.1f;
 constexpr f32 kFinishDrop = 9.6f, kFinishCameraDrop = 8.8f;
@@ -64,7 +64,7 @@ const char* FindText(const tbSpawnMarker& marker, const char* name) {
     return nullptr;
 }
 
-f32 MarkerFloat(const tbSpawnMarker& marker, const char* name) {
+f32 AutoScrollMarkerFloat(const tbSpawnMarker& marker, const char* name) {
     const char* text = FindText(marker, name);
     return text ? f32(std::atof(text)) : 0.0f;
 }
@@ -92,7 +92,7 @@ void RemoveBelow(tbEnv* env, int32 key, f32 limit) {
         if (removed >= 128 || actor->GetTypeKey() != key || actor->GetPosition().y >= limit) return;
         ++removed;
         if (key == kEndlessSpawnerKey) {
-            if (tbSpawnPoint* point = actor->GetSpawnPoint()) point->SetPersistMode(kPersistGoneForVisit);
+            if (tbSpawnPoint* point = actor->GetSpawnPoint()) point->SetPersistMode(kAutoScrollPersistGoneForVisit);
             actor->SetCullMode(tbActor::kCull_OutsideActive);
         }
         actor->SetFlag(tbActor::kFlag_DestroyPending);
@@ -167,7 +167,7 @@ AutoScroll::~AutoScroll() {
     if (g_autoScroll == this) g_autoScroll = nullptr;
     if (m_towerLayersHidden && GetEnv()) {
         if (tbLayerManager* layers = GetEnv()->GetLayerManager(0)) {
-            for (const char* name : kTowerLayers) {
+            for (const char* name : kAutoScrollTowerLayers) {
                 const int32 index = layers->GetLayerIndex(name);
                 if (index >= 0) layers->SetLayerVisible(index, true);
             }
@@ -193,8 +193,8 @@ void AutoScroll::ReadMarkers(tbSpawnPoint* point) {
         if (!marker) break;
         Marker& record = m_markers[m_markerCount++];
         record.position = marker->m_position;
-        record.velocity = tbVector3(MarkerFloat(*marker, "VEL_X"), MarkerFloat(*marker, "VEL_Y"), 0.0f);
-        record.waitTime = MarkerFloat(*marker, "WAIT_TIME");
+        record.velocity = tbVector3(AutoScrollMarkerFloat(*marker, "VEL_X"), AutoScrollMarkerFloat(*marker, "VEL_Y"), 0.0f);
+        record.waitTime = AutoScrollMarkerFloat(*marker, "WAIT_TIME");
     }
 }
 
@@ -219,7 +219,7 @@ void AutoScroll::UpdateTowerEvent(f32 dt, tbGameCamera* camera) {
             s_told = true;
             tbLog("AutoScroll: the spawn manager has no activation offset; the tower keeps spawning at the view\n");
         }
-        for (const char* name : kTowerLayers) {
+        for (const char* name : kAutoScrollTowerLayers) {
             const int32 index = layers->GetLayerIndex(name);
             if (index >= 0) layers->SetLayerVisible(index, false);
         }
@@ -417,7 +417,7 @@ void AutoScroll::HandOverLeavers(tbGameCamera* camera) {
     if (m_pit) {
         const tbVector3 target = at + tbVector3(0.0f, -halfHeight - kPitDrop, 0.0f);
         MoveLine(m_pPitBody, target, dt, !g_sessionManager.IsFlagSet(kMovingPitFlag) || m_firstUpdate);
-        const f32 line = at.y - halfHeight - kPitLimit * kTile;
+        const f32 line = at.y - halfHeight - kAutoScrollPitLimit * kAutoScrollTile;
         for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
             gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
             if (!player || player->GetActor()->IsDestroyPending()) continue;

@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr f32 kPixelsToHalfUnits = 0.05f;
+constexpr f32 kBallBumperPixelsToHalfUnits = 0.05f;
 constexpr f32 kBodyHeightPad = 0.2f;
 constexpr f32 kBodyWidthPad = 0.4f;
-constexpr uint32 kPriority = 5;
-constexpr f32 kSpriteDepth = 3.0f;
+constexpr uint32 kBallBumperPriority = 5;
+constexpr f32 kBallBumperSpriteDepth = 3.0f;
 constexpr f32 kSuperShake = 4.0f, kSuperShakeTime = 0.4f;
 constexpr f32 kSuperFlashTime = 0.5f;
 constexpr int32 kMediumSoundBelow = 5;
@@ -70,12 +70,12 @@ int32 BallBumper::GetStrikeSound(int32 value) {
 BallBumper::BallBumper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& size)
     : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
-    const f32 halfX = std::fabs(size.x) * kPixelsToHalfUnits;
-    const f32 halfY = std::fabs(size.y) * kPixelsToHalfUnits;
+    const f32 halfX = std::fabs(size.x) * kBallBumperPixelsToHalfUnits;
+    const f32 halfY = std::fabs(size.y) * kBallBumperPixelsToHalfUnits;
     m_area = tbShape(position, halfX, halfY, 0.0f);
     const bool square = halfX == halfY;
     const tbVector3 bodyHalf(square ? halfX + kBodyWidthPad : halfX, square ? halfY : halfY + kBodyHeightPad, 1.0f);
-    m_pBody = LevelObjectUtil::AttachCharacter(this, position, bodyHalf, kPriority);
+    m_pBody = LevelObjectUtil::AttachCharacter(this, position, bodyHalf, kBallBumperPriority);
     if (m_pBody) {
         m_pBody->SetContactListener(this);
         m_pBody->SetUnitMass();
@@ -84,7 +84,7 @@ BallBumper::BallBumper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     }
 
     m_value = uint16(ReadValue(spawnPoint));
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kBallBumperSpriteDepth));
     m_pAnim->GetRenderObject().m_stencilMasked = 1;
     m_pAnim->PlaySequence(GetRestSequence(m_value), -1, 1.0f, true);
 

@@ -16,14 +16,14 @@ namespace {
 
 constexpr int32 kAttackType_Thrust = 4;
 constexpr int32 kAttackType_Swing = 5;
-constexpr int32 kAttackType_AlchemistBomb = 19;
-constexpr int32 kAttackType_Blast = 20;
+constexpr int32 kBallToyAttackType_AlchemistBomb = 19;
+constexpr int32 kBallToyAttackType_Blast = 20;
 
-constexpr f32 kSpriteDepth = 0.7f;
-constexpr uint32 kPriority = 5;
+constexpr f32 kBallToySpriteDepth = 0.7f;
+constexpr uint32 kBallToyPriority = 5;
 constexpr f32 kFreeKnock = 4.0f, kFreeKnockUp = 13.3f;
-constexpr f32 kThrustSpeed = -32.0f;
-constexpr f32 kKnockX = 33.0f, kKnockY = 22.0f;
+constexpr f32 kBallToyThrustSpeed = -32.0f;
+constexpr f32 kBallToyKnockX = 33.0f, kBallToyKnockY = 22.0f;
 constexpr f32 kKnockAnimSpeed = 4.0f;
 constexpr f32 kNoHitAnimSpeed = 2.0f;
 constexpr f32 kHeldFallSpeed = -7.0f;
@@ -55,14 +55,14 @@ BallToy::BallToy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
         owner->m_balls.PushBack(&m_ownerLink);
     }
 
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kBallToySpriteDepth));
     if (splitter) {
         if (PaletteManager::Exists()) m_pAnim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPaletteByName(kSplitterPalette);
         m_paletteShift = kSplitterPaletteShift;
     }
     m_pAnim->PlaySequence("Default", -1, 1.0f, false);
 
-    m_pBody = LevelObjectUtil::AttachCharacter(this, position, tbVector3(kHalfSize, kHalfSize, 1.0f), kPriority);
+    m_pBody = LevelObjectUtil::AttachCharacter(this, position, tbVector3(kHalfSize, kHalfSize, 1.0f), kBallToyPriority);
     if (m_pBody) {
         m_pBody->SetUnitMass();
         m_pBody->SetCollisionFilter(0, kBodyMask);
@@ -128,8 +128,8 @@ uint32 BallToy::GetHitFlags(const AttackData& attack) {
     if (m_state.GetState() == kState_Pop || m_noHit) return 0;
     switch (attack.GetType()) {
         case kAttackType_Swing:
-        case kAttackType_AlchemistBomb:
-        case kAttackType_Blast: return kAnswer_Knock;
+        case kBallToyAttackType_AlchemistBomb:
+        case kBallToyAttackType_Blast: return kAnswer_Knock;
         case kAttackType_Thrust: return kAnswer_Thrust;
         default: return 0;
     }
@@ -159,10 +159,10 @@ void BallToy::OnDamaged(const AttackData& attack) {
         const bool leftOfHit = GetPosition().x < attack.GetOrigin().x;
         SetVelocity(tbVector3(leftOfHit ? -kFreeKnock : kFreeKnock, kFreeKnockUp, 0.0f));
     } else if (attack.GetType() == kAttackType_Thrust) {
-        SetVelocity(tbVector3(0.0f, kThrustSpeed, 0.0f));
+        SetVelocity(tbVector3(0.0f, kBallToyThrustSpeed, 0.0f));
     } else {
         const bool left = attack.GetKnockbackDir().x < 0.0f;
-        SetVelocity(tbVector3(left ? -kKnockX : kKnockX, kKnockY, 0.0f));
+        SetVelocity(tbVector3(left ? -kBallToyKnockX : kBallToyKnockX, kBallToyKnockY, 0.0f));
         // Straight until it meets something.
         SetGravity(0.0f);
         m_pAnim->SetSpeed(kKnockAnimSpeed);

@@ -27,7 +27,7 @@ constexpr const char* kBalloonPalettes[BalloonCloud::kBalloonStateCount] = {
     "palettes/cloudsTower.png",           // GAMESTATE_ZVK_BALLOON_TOWER
 };
 
-const tbVector3 kSpriteOffset(0.0f, 0.0f, BalloonCloud::kBackDepth);
+const tbVector3 kBalloonCloudSpriteOffset(0.0f, 0.0f, BalloonCloud::kBackDepth);
 
 }  // namespace
 
@@ -42,7 +42,7 @@ BalloonCloud::BalloonCloud(tbEnv* env, const tbVector3& position) : tbActor(env,
     SetCullMode(kCull_Never);
     SetPosition(position);
     m_palettePath = GetPalettePath(tbGameFlow::GetState());
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kBalloonCloudSpriteOffset);
     if (PaletteManager::Exists()) {
         if (const tbTexture* palette = PaletteManager::GetInstance()->GetPaletteByName(m_palettePath)) {
             m_pAnim->SetOverridePalette(palette);
@@ -53,7 +53,7 @@ BalloonCloud::BalloonCloud(tbEnv* env, const tbVector3& position) : tbActor(env,
     m_pAnim->GetRenderObject().m_stencilMasked = 1;
     SetTypeKey(kTypeKey);
     m_speedFactor = kMinFactor + kFactorSpread * tbRandom::Float(1.0f);
-    if (m_speedFactor > kFrontFactor) m_pAnim->SetOffset(tbVector3(kSpriteOffset.x, kSpriteOffset.y, kFrontDepth));
+    if (m_speedFactor > kFrontFactor) m_pAnim->SetOffset(tbVector3(kBalloonCloudSpriteOffset.x, kBalloonCloudSpriteOffset.y, kFrontDepth));
     m_speedOffset = kOffsetSpread * tbRandom::Float(1.0f) - kOffsetSpread * 0.5f;
 }
 

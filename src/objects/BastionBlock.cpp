@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint32 kCategory_Solid = kPhysCategory_Level;
+constexpr uint32 kBastionBlockCategory_Solid = kPhysCategory_Level;
 constexpr uint32 kMovingPriority = 3;
 
 }  // namespace
@@ -33,7 +33,7 @@ BastionBlock::BastionBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (spawnPoint && spawnPoint->HasProperty("PHYSICS")) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
             const tbVector3 half(kHalf, kHalf, kHalf);
-            m_pStaticBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), half, world, this, 0.0f, kCategory_Solid, 0, false);
+            m_pStaticBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), half, world, this, 0.0f, kBastionBlockCategory_Solid, 0, false);
             if (m_pStaticBody) {
                 // Its mass is reset to one unit: nothing pushes it about.
                 m_pStaticBody->SetUnitMass();
@@ -169,7 +169,7 @@ void BastionBlock::OnEnterState() {
     if (state < kState_Away) return;
     if (m_pMovingBody) m_pMovingBody->SetCollisionFilter(0, 0);
     if (m_pStaticBody) {
-        m_pStaticBody->SetCollisionFilter(kCategory_Solid, 0);
+        m_pStaticBody->SetCollisionFilter(kBastionBlockCategory_Solid, 0);
         if (state == kState_Away || state == kState_ElevatorWait) m_pStaticBody->SetCollisionFilter(0, 0);
     }
     const f32 dt = GetDeltaTime();
@@ -180,7 +180,7 @@ void BastionBlock::OnEnterState() {
             m_tween.Start(kTweenCurve_OutQuad, m_slideTime);
             break;
         case kState_SlidingIn:
-            if (!IsSideBlock() && m_pMovingBody) m_pMovingBody->SetCollisionFilter(kCategory_Solid, 0);
+            if (!IsSideBlock() && m_pMovingBody) m_pMovingBody->SetCollisionFilter(kBastionBlockCategory_Solid, 0);
             if (previous == kState_SlidingAway && dt != 0.0f) ResumeTween(kTweenCurve_OutQuad);
             m_tile.Show(&passWorld);
             break;

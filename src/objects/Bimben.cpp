@@ -21,26 +21,26 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, 0.0f, -0.6f);
-constexpr f32 kTile = 1.6f;
+const tbVector3 kBimbenSpriteOffset(0.0f, 0.0f, -0.6f);
+constexpr f32 kBimbenTile = 1.6f;
 constexpr f32 kChainShort = 0.5f;
 constexpr f32 kLinkStep = 0.8f;
 constexpr f32 kLinkBehind = 0.5f;
-constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kAttackMask = 4;
-constexpr f32 kCrushTimeout = 0.4f;
+constexpr uint32 kBimbenDefenseMask = 4;
+constexpr uint32 kBimbenAttackMask = 4;
+constexpr f32 kBimbenCrushTimeout = 0.4f;
 constexpr f32 kLinkFling = 5.0f, kLinkFlingDepth = 4.0f;
 constexpr f32 kFarReach = 1.92f;
-constexpr uint32 kPersistGoneForVisit = 1;
-constexpr AttackDef kCrushAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
+constexpr uint32 kBimbenPersistGoneForVisit = 1;
+constexpr AttackDef kBimbenCrushAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
 constexpr AttackDef kBattleCrushAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
 
-bool IsKing() { return LevelObjectUtil::GetHeroType() == kPlayerType_Zova; }
+bool BimbenIsKing() { return LevelObjectUtil::GetHeroType() == kPlayerType_Zova; }
 
 }  // namespace
 
 int32 Bimben::CountLinksPerChain(f32 chainLength) {
-    const int32 n = int32((chainLength - kTile) / kLinkStep);
+    const int32 n = int32((chainLength - kBimbenTile) / kLinkStep);
     // A short chain gives none (a negative count would ask for fewer than no anims), a long one
     // no more than the anims there are.
     return n < 0 ? 0 : (n > kMaxLinksPerChain ? kMaxLinksPerChain : n);
@@ -57,16 +57,16 @@ Bimben::Bimben(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     TB_ASSERT(spawnPoint, "pSpawnPoint");
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kBimbenSpriteOffset);
     m_pAnim->PlaySequence("Default", -1, 1.0f, false);
     m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position, PlatformUtil::kCategory_Moving, 0, "Bimben");
 
     const f32 height = spawnPoint ? spawnPoint->GetPropertyFloat("HEIGHT", kDefaultHeight) : kDefaultHeight;
-    const f32 chain = height * kTile - kChainShort;
+    const f32 chain = height * kBimbenTile - kChainShort;
     m_linkCount = CountLinksPerChain(chain);
     m_linkAnims = m_linkCount > 0 ? 2 * m_linkCount + 1 : 0;
     for (int32 i = 0; i < m_linkAnims; ++i) {
-        m_links[i] = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+        m_links[i] = LevelObjectUtil::AddSprite(this, kBundle, kBimbenSpriteOffset);
         m_links[i]->PlaySequence("chain", -1, 1.0f, false);
     }
     m_anchor = GetPosition();
@@ -74,20 +74,20 @@ Bimben::Bimben(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, 0);
+    m_combat->Init(env, m_pAnim, 1.0f, kBimbenDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     const bool battle = LevelObjectUtil::IsBattleScreen(env);
-    m_combat->SetAttack(battle ? kBattleCrushAttack : kCrushAttack);
+    m_combat->SetAttack(battle ? kBattleCrushAttack : kBimbenCrushAttack);
     m_combat->SetFollowFacing(false);
-    m_combat->SetAttackMask(kAttackMask);
+    m_combat->SetAttackMask(kBimbenAttackMask);
     m_combat->GetAttackData().SetAttacker(this);
-    m_combat->GetAttackData().SetTimeout(kCrushTimeout);
+    m_combat->GetAttackData().SetTimeout(kBimbenCrushTimeout);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     if (battle) {
         const gkEnvBattle* manager = LevelObjectUtil::GetBattleManager(env);
         if (manager && manager->IsNoHazards()) {
-            if (spawnPoint) spawnPoint->SetPersistMode(kPersistGoneForVisit);
+            if (spawnPoint) spawnPoint->SetPersistMode(kBimbenPersistGoneForVisit);
             SetFlag(kFlag_DestroyPending);
         }
     }
@@ -99,7 +99,7 @@ Bimben::~Bimben() { RemoveComponent(&m_state); }
 
 uint32 Bimben::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
-    if (!IsKing() || m_state.GetState() != kState_Fall || (type != 34 && type != 35)) return 0;
+    if (!BimbenIsKing() || m_state.GetState() != kState_Fall || (type != 34 && type != 35)) return 0;
     const f32 x = GetPosition().x;
     if (const tbActor* attacker = attack.GetAttacker()) {
         const f32 side = attacker->GetPosition().x - x;
@@ -214,7 +214,7 @@ void Bimben::PlaceLinks() {
     const tbVector3 at = GetPosition();
     for (int32 i = 0; i < m_linkAnims; ++i) {
         const tbVector3 p = m_linkPositions[i];
-        m_links[i]->SetOffset(tbVector3(p.x - at.x, p.y - at.y, kSpriteOffset.z + kLinkBehind));
+        m_links[i]->SetOffset(tbVector3(p.x - at.x, p.y - at.y, kBimbenSpriteOffset.z + kLinkBehind));
     }
 }
 
@@ -234,7 +234,7 @@ void Bimben::OnEnterState() {
             LevelObjectUtil::PlaySound(m_sound, kSound_Shake);
             break;
         case kState_Fall:
-            if (IsKing()) m_combat->SetDefenseMask(kDefenseMask);
+            if (BimbenIsKing()) m_combat->SetDefenseMask(kBimbenDefenseMask);
             m_wobble.Stop();
             if (m_pBody) {
                 m_pBody->SetCollisionFilter(kFallCategory, 0);

@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr uint32 kFollowPositionScale =
+constexpr uint32 kBlockObjectFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
 const tbVector3 kHalfBig(1.6f, 1.6f, 1.6f);
@@ -52,16 +52,16 @@ const tbVector3 kDynamicHalfSmall(0.7995f, 0.7995f, 1.6f);
 constexpr f32 kSpawnShift = 0.8f;
 constexpr f32 kCharacterLift = 0.007f;
 
-constexpr f32 kSpriteDepth = 3.0f;
+constexpr f32 kBlockObjectSpriteDepth = 3.0f;
 constexpr f32 kFireDepth = 2.8f;
 constexpr f32 kMudDepth = -0.03f;
 constexpr f32 kBreakDepth = 0.9f;
 constexpr f32 kShakeLength = 0.1f;
-constexpr f32 kShakeReach = 0.2f;
+constexpr f32 kBlockObjectShakeReach = 0.2f;
 constexpr f32 kTrembleReach = 0.22f;
 constexpr f32 kTrembleLength = 1.4f;
 constexpr f32 kFallAccel = -3.2f;
-constexpr f32 kFallSpeed = -14.0f;
+constexpr f32 kBlockObjectFallSpeed = -14.0f;
 constexpr f32 kFallAwayLength = 0.25f;
 constexpr f32 kObsidianGravity = -60.2f;
 constexpr f32 kObsidianAirTime = 0.05f;
@@ -81,7 +81,7 @@ constexpr uint32 kLandingCategories = kPhysCategory_Level | kPhysCategory_Platfo
 constexpr f32 kDynamicAttackScale = 0.9f;
 
 // Masks.
-constexpr uint32 kDefenseMask = 4;
+constexpr uint32 kBlockObjectDefenseMask = 4;
 constexpr uint32 kStaticMask = 0xFFFF;
 constexpr uint32 kSensorCategory = kPhysCategory_Block;
 constexpr uint32 kSensorMask = kPhysCategory_Kill;
@@ -101,14 +101,14 @@ constexpr int32 kPaletteFlashPalettes = 7;
 constexpr int32 kPaletteFlashPreset = 10;
 
 // Anim effect rows.
-constexpr int32 kEffect_MoneyPoofSmall = 3;
+constexpr int32 kBlockObjectEffect_MoneyPoofSmall = 3;
 constexpr int32 kEffect_MoneyPoofBig = 4;
-constexpr int32 kEffect_Sparkle = 7;
-constexpr int32 kEffect_Splash = 24;
+constexpr int32 kBlockObjectEffect_Sparkle = 7;
+constexpr int32 kBlockObjectEffect_Splash = 24;
 constexpr f32 kMoneyPoofDepth = -1.5f;
 
 // Attackers by type key.
-constexpr int32 kKey_Player = 1;
+constexpr int32 kBlockObjectKey_Player = 1;
 constexpr int32 kKey_Scarab = 37;
 constexpr int32 kKey_LavaDrop = 65;
 constexpr int32 kKey_SecretDirt = 162;
@@ -118,12 +118,12 @@ constexpr int32 kKey_BombRat = 330;
 
 // Hit answers.
 constexpr uint32 kHit_Pass = 0;
-constexpr uint32 kHit_Damage = 0x1;
-constexpr uint32 kHit_Bounce = 0x2;
-constexpr uint32 kHit_Struck = 0x21;
+constexpr uint32 kBlockObjectHit_Damage = 0x1;
+constexpr uint32 kBlockObjectHit_Bounce = 0x2;
+constexpr uint32 kBlockObjectHit_Struck = 0x21;
 constexpr uint32 kHit_Dug = 0xA1;
 constexpr uint32 kHit_Sand = 0x81;
-constexpr uint32 kHit_Recoil = 0x6;
+constexpr uint32 kBlockObjectHit_Recoil = 0x6;
 constexpr uint32 kHit_RecoilFar = 0xA;
 constexpr uint32 kHit_Stomp = 0x42;
 constexpr uint32 kHit_KingStruck = 0x200021;
@@ -131,7 +131,7 @@ constexpr uint32 kHit_KingStruck = 0x200021;
 // Attack flags tested by the hit rules.
 constexpr uint32 kFlag_Contact = 0x2;
 constexpr uint32 kFlag_Probe = 0x20;
-constexpr uint32 kFlag_Pierce = 0x2000;
+constexpr uint32 kBlockObjectFlag_Pierce = 0x2000;
 constexpr uint32 kFlag_MarkSpawn = 0x200000;
 constexpr uint32 kFlag_NoPush = 0x8000000;
 constexpr uint32 kFlagHigh_Pass = 0x1;
@@ -150,7 +150,7 @@ bool IsOneOf(int32 value, const int32 (&list)[N]) {
     return false;
 }
 
-f32 Sign(f32 v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+f32 BlockObjectSign(f32 v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 tbActor* OwnerOf(const tbPhysicsComponentBox2D* body) {
     return body ? reinterpret_cast<tbActor*>(body->GetUserIndex()) : nullptr;
@@ -158,7 +158,7 @@ tbActor* OwnerOf(const tbPhysicsComponentBox2D* body) {
 
 int32 TypeKeyOf(const tbActor* actor) { return actor ? actor->GetTypeKey() : 0; }
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* BlockObjectPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -208,7 +208,7 @@ BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     CreateSprite(position);
 
     if (!m_pInstanced) {
-        m_pCombat->Init(env, m_pAnim, 1.0f, kDefenseMask, 0);
+        m_pCombat->Init(env, m_pAnim, 1.0f, kBlockObjectDefenseMask, 0);
         m_pCombat->SetOwnerEntity(this);
         m_pCombat->SetRoundUpDamage(true);
         if ((m_kind == kKind_HesmalinEX || m_kind == kKind_Tower) && !spawnPoint) m_pCombat->SetDefenseBoxNames(kExDefenseBoxNames);
@@ -274,26 +274,26 @@ void BlockObject::CreateSprite(const tbVector3& position) {
     (void)position;
     const f32 hh = GetHalfExtents().y;
     const tbTexture* palette = nullptr;
-    if (m_kind == kKind_Hesmalin) palette = Palette(kPalette_HesmalinCool);
-    if (m_kind == kKind_HesmalinEX) palette = Palette(kPalette_HesmalinCooler);
-    if (m_kind == kKind_Tower) palette = Palette(kPalette_TowerCool);
+    if (m_kind == kKind_Hesmalin) palette = BlockObjectPalette(kPalette_HesmalinCool);
+    if (m_kind == kKind_HesmalinEX) palette = BlockObjectPalette(kPalette_HesmalinCooler);
+    if (m_kind == kKind_Tower) palette = BlockObjectPalette(kPalette_TowerCool);
     if (m_kind == kKind_Dirt) {
         const int32 state = tbGameFlow::GetState();
-        if (IsOneOf(state, kStates_Snow)) palette = Palette(kPalette_DirtSnow);
-        if (IsOneOf(state, kStates_Tower)) palette = Palette(kPalette_DirtTower);
+        if (IsOneOf(state, kStates_Snow)) palette = BlockObjectPalette(kPalette_DirtSnow);
+        if (IsOneOf(state, kStates_Tower)) palette = BlockObjectPalette(kPalette_DirtTower);
     }
     const char* bundle = GetAnimPath(m_kind, m_variant);
     m_pAnim = new tbAnimComponent(&passWorld);
     m_pAnim->SetAnimResource(bundle, palette);
-    m_pAnim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
-    m_pAnim->SetOffset(tbVector3(0.0f, -hh, kSpriteDepth));
+    m_pAnim->SetFollowTarget(&GetTransform(), kBlockObjectFollowPositionScale);
+    m_pAnim->SetOffset(tbVector3(0.0f, -hh, kBlockObjectSpriteDepth));
     m_pAnim->GetRenderObject().m_stencilMasked = 1;
     AddComponent(m_pAnim, true);
     if (IsHesmalin()) {
         m_pFireAnim = new tbAnimComponent(&passWorld);
         m_pFireAnim->SetAnimResource(bundle, palette);
         m_pFireAnim->PlaySequence("fireOutro", 1, 1.0f, true);
-        m_pFireAnim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+        m_pFireAnim->SetFollowTarget(&GetTransform(), kBlockObjectFollowPositionScale);
         m_pFireAnim->SetOffset(tbVector3(0.0f, -hh, kFireDepth));
         m_pFireAnim->GetRenderObject().m_stencilMasked = 1;
         m_pFireAnim->SetVisible(false);
@@ -477,7 +477,7 @@ void BlockObject::SetCoolPalette() {
     if (m_kind == kKind_Hesmalin) index = kPalette_HesmalinCool;
     if (m_kind == kKind_HesmalinEX) index = kPalette_HesmalinCooler;
     if (m_kind == kKind_Tower) index = kPalette_TowerCool;
-    const tbTexture* palette = index >= 0 ? Palette(index) : nullptr;
+    const tbTexture* palette = index >= 0 ? BlockObjectPalette(index) : nullptr;
     if (palette && m_pAnim) m_pAnim->GetRenderObject().m_palette = palette;
 }
 
@@ -548,9 +548,9 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
 
     if (IsHesmalin() && attacker == kKey_BossProjectile) {
         LevelObjectUtil::ShakeCamera(GetEnv(), 2.0f, 0.1f);
-        return kHit_Damage;
+        return kBlockObjectHit_Damage;
     }
-    if (type == 2 && (!attack.HasFlags(kFlag_Pierce) || m_kind == kKind_Bubble)) return kHit_Bounce;
+    if (type == 2 && (!attack.HasFlags(kBlockObjectFlag_Pierce) || m_kind == kKind_Bubble)) return kBlockObjectHit_Bounce;
     if (type == 11 || type == 10) return kHit_Pass;
     if (attacker == kKey_SecretDirt) return kHit_Pass;
     if (m_kind == kKind_Bubble && (type == 4 || type == 40)) return kHit_Pass;
@@ -583,7 +583,7 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
             // A cracked double-dig block is dug like the rest; a whole one and a bubble are struck.
             if (m_kind == kKind_DoubleDig && state == kState_Cracked) return kHit_Dug;
             if (m_kind != kKind_DoubleDig && m_kind != kKind_Bubble) return kHit_Dug;
-            return playerType == 3 ? kHit_KingStruck : kHit_Struck;
+            return playerType == 3 ? kHit_KingStruck : kBlockObjectHit_Struck;
         default:
             break;
     }
@@ -594,15 +594,15 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
         const tbVector3 h = m_pBody ? m_pBody->GetHalfExtents() : GetHalfExtents();
         const bool above = o.y > c.y + h.y;
         switch (m_direction) {
-            case kDir_Up: return above ? kHit_Struck : kHit_Bounce;
-            case kDir_Left: return above ? kHit_Pass : (o.x < c.x - h.x ? kHit_Struck : kHit_Bounce);
-            case kDir_Right: return above ? kHit_Pass : (o.x > c.x + h.x ? kHit_Struck : kHit_Bounce);
-            default: return kHit_Struck;
+            case kDir_Up: return above ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce;
+            case kDir_Left: return above ? kHit_Pass : (o.x < c.x - h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
+            case kDir_Right: return above ? kHit_Pass : (o.x > c.x + h.x ? kBlockObjectHit_Struck : kBlockObjectHit_Bounce);
+            default: return kBlockObjectHit_Struck;
         }
     }
     if (m_kind == kKind_Bomb) {
-        if (type == 6 || type == 7) return state == kState_Solid ? kHit_Struck : kHit_Recoil;
-        return kHit_Recoil;
+        if (type == 6 || type == 7) return state == kState_Solid ? kBlockObjectHit_Struck : kBlockObjectHit_Recoil;
+        return kBlockObjectHit_Recoil;
     }
     if (!IsDevove()) return kHit_Pass;
     if (m_kind == kKind_DevoveGuarded && attack.IsFromPlayer()) return kHit_Pass;
@@ -613,27 +613,27 @@ uint32 BlockObject::GetHitFlags(const AttackData& attack) {
     }
     if (m_variant == kVariant_Big) {
         if (type == 4 || type == 40) return kHit_Stomp;
-        if (type == 14) return kHit_Struck;
-        if (type == 5 || type == 34 || type == 35) return kHit_Recoil;
+        if (type == 14) return kBlockObjectHit_Struck;
+        if (type == 5 || type == 34 || type == 35) return kBlockObjectHit_Recoil;
         if (type == 26 || type == 27) return kHit_RecoilFar;
     }
     const bool blast = (type == 19 || type == 20) && (m_kind == kKind_DevoveDark || m_kind == kKind_DevoveGuarded);
     if (!(type == 7 || type == 18 || type == 6 || blast)) return kHit_Pass;
     if (state != kState_Solid) return kHit_Pass;
     if (type == 19 && attack.HasFlags(kFlag_Probe)) OnKilled(attack);
-    if (m_kind == kKind_Devove) return kHit_Struck;
+    if (m_kind == kKind_Devove) return kBlockObjectHit_Struck;
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (camera && camera->IsBelowView(GetTopY(), 0.0f, 1.0f, false)) return kHit_Pass;
-    return kHit_Struck;
+    return kBlockObjectHit_Struck;
 }
 
 void BlockObject::OnKilled(const AttackData& attack) {
     const tbVector3& knock = attack.GetKnockbackDir();
-    m_hitDirection = tbVector3(Sign(knock.x), Sign(knock.y), 0.0f);
+    m_hitDirection = tbVector3(BlockObjectSign(knock.x), BlockObjectSign(knock.y), 0.0f);
     if (m_hitDirection.x != 0.0f && m_hitDirection.y != 0.0f) m_hitDirection.y = 0.0f;
 
     tbActor* attacker = attack.GetAttacker();
-    if (IsGoo() && TypeKeyOf(attacker) == kKey_Player && !attack.HasFlags(kFlag_NoPush)) {
+    if (IsGoo() && TypeKeyOf(attacker) == kBlockObjectKey_Player && !attack.HasFlags(kFlag_NoPush)) {
         const tbVector3 c = GetPosition();
         const tbVector3& o = attack.GetOrigin();
         const bool toRight = attack.HasFlags(kFlag_Contact) ? o.x > c.x : knock.x < 0.0f;
@@ -668,7 +668,7 @@ void BlockObject::OnKilled(const AttackData& attack) {
 void BlockObject::OnInvulnerabilityHit(const AttackData& attack) {
     if (m_kind != kKind_OneWay) return;
     const tbVector3& knock = attack.GetKnockbackDir();
-    m_hitDirection = tbVector3(Sign(knock.x), Sign(knock.y), 0.0f);
+    m_hitDirection = tbVector3(BlockObjectSign(knock.x), BlockObjectSign(knock.y), 0.0f);
     if (m_hitDirection.x != 0.0f && m_hitDirection.y != 0.0f) m_hitDirection.y = 0.0f;
     m_state.SetState(kState_Cracked, true);
 }
@@ -778,7 +778,7 @@ void BlockObject::UpdateHot() {
         m_pCombat->SetAttackMask(1);
         if (!m_cooled) return;
         m_cooled = false;
-        if (GetEnv()) GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kEffect_Sparkle, 0));
+        if (GetEnv()) GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kBlockObjectEffect_Sparkle, 0));
         m_pBody->AddCategoryBits(kCategory_Hot);
         if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 1.0f, false);
         return;
@@ -787,7 +787,7 @@ void BlockObject::UpdateHot() {
     if (m_cooled) return;
     m_cooled = true;
     if (m_pAnim) m_pAnim->PlaySequence("coolIdle", -1, 1.0f, false);
-    if (GetEnv()) GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kEffect_Splash, 0));
+    if (GetEnv()) GetEnv()->AddActor(new AnimEffect(GetEnv(), GetPosition(), kBlockObjectEffect_Splash, 0));
     m_pBody->RemoveCategoryBits(kCategory_Hot);
 }
 
@@ -825,7 +825,7 @@ void BlockObject::OnEnterState() {
             }
             if (IsHesmalin()) {
                 if (m_pFireAnim) m_pFireAnim->SetVisible(false);
-                m_pCombat->SetMasks(kDefenseMask, 0);
+                m_pCombat->SetMasks(kBlockObjectDefenseMask, 0);
                 SetCoolPalette();
             }
             if (m_kind == kKind_Obsidian && character) character->m_acceleration = tbVector3(0.0f, kObsidianGravity, 0.0f);
@@ -865,8 +865,8 @@ void BlockObject::OnEnterState() {
                 } else {
                     m_pAnim->PlaySequence("form", 1, 1.0f, true);
                 }
-                const tbTexture* hot = m_kind == kKind_Tower ? Palette(kPalette_TowerHot)
-                                       : (m_kind == kKind_Hesmalin || m_kind == kKind_HesmalinEX) ? Palette(kPalette_HesmalinHot)
+                const tbTexture* hot = m_kind == kKind_Tower ? BlockObjectPalette(kPalette_TowerHot)
+                                       : (m_kind == kKind_Hesmalin || m_kind == kKind_HesmalinEX) ? BlockObjectPalette(kPalette_HesmalinHot)
                                                                                                     : nullptr;
                 if (hot) m_pAnim->GetRenderObject().m_palette = hot;
             }
@@ -946,7 +946,7 @@ void BlockObject::EnterBreak() {
     }
     if (tbSpawnPoint* point = GetSpawnPoint()) {
         if (point->HasDependants() && env) {
-            AnimEffect* poof = new AnimEffect(env, GetPosition(), m_variant == kVariant_Big ? kEffect_MoneyPoofBig : kEffect_MoneyPoofSmall, 0);
+            AnimEffect* poof = new AnimEffect(env, GetPosition(), m_variant == kVariant_Big ? kEffect_MoneyPoofBig : kBlockObjectEffect_MoneyPoofSmall, 0);
             poof->SetDepth(kMoneyPoofDepth);
             env->AddActor(poof);
             LevelObjectUtil::PlaySound(m_pSound, kSound_MoneyPoof);
@@ -1060,7 +1060,7 @@ void BlockObject::UpdateSolid() {
             if (battle) m_pBody->SetContactListener(this);
             if (m_pBody->IsTouchingCeiling() && (m_pBody->GetContactFlags() & 8u)) {
                 const tbActor* rider = m_rider.Get();
-                const gkEnvPlayer* player = (rider && rider->GetTypeKey() == kKey_Player) ? LevelObjectUtil::FindPlayerOf(rider) : nullptr;
+                const gkEnvPlayer* player = (rider && rider->GetTypeKey() == kBlockObjectKey_Player) ? LevelObjectUtil::FindPlayerOf(rider) : nullptr;
                 if (!(battle && player && player->IsComputerControlled())) m_state.SetState(kState_Break);
             }
             break;
@@ -1095,7 +1095,7 @@ void BlockObject::UpdateSolid() {
 void BlockObject::UpdateShake() {
     const f32 hh = GetHalfExtents().y;
     if (m_state.GetTimeInState() < kShakeLength) {
-        const f32 wave = std::sin(m_state.GetProgress(kShakeLength) * kPi) * kShakeReach;
+        const f32 wave = std::sin(m_state.GetProgress(kShakeLength) * kPi) * kBlockObjectShakeReach;
         SetSpriteOffset(wave * m_hitDirection.x, wave * m_hitDirection.y - hh);
         return;
     }
@@ -1152,7 +1152,7 @@ void BlockObject::UpdateState() {
             break;
         case kState_Fall:
             if (character) {
-                character->SetVelocity(tbVector3(0.0f, kFallSpeed, 0.0f));
+                character->SetVelocity(tbVector3(0.0f, kBlockObjectFallSpeed, 0.0f));
                 if (character->GetContactFlags() & 0x20u) {
                     m_state.SetState(kState_FallAway);
                 } else if (character->IsOnGround() && (character->GetGroundCategories() & (kPhysCategory_Level | kPhysCategory_Platform))) {
@@ -1169,7 +1169,7 @@ void BlockObject::UpdateState() {
                     ClearSpawnPoint();
                 }
             }
-            if (character) character->SetVelocity(tbVector3(0.0f, kFallSpeed, 0.0f));
+            if (character) character->SetVelocity(tbVector3(0.0f, kBlockObjectFallSpeed, 0.0f));
             if (m_state.GetTimeInState() > kFallAwayLength) SetFlag(kFlag_DestroyPending);
             break;
         case kState_Form: {
@@ -1188,7 +1188,7 @@ void BlockObject::UpdateState() {
             break;
         case kState_Reform:
             if (LevelObjectUtil::IsSequenceDone(m_pAnim, "form")) {
-                m_pCombat->SetDefenseMask(kDefenseMask);
+                m_pCombat->SetDefenseMask(kBlockObjectDefenseMask);
                 if (m_kind != kKind_Bubble) SetOpaque(true);
                 m_state.SetState(kState_Solid);
             }

@@ -35,7 +35,7 @@ constexpr const char* kPlainBundle = "objects/bomb.anb";
 constexpr const char* kBigBundle = "battle/pickupBigBomb.anb";
 constexpr const char* kBasketBundle = "battle/pickupBombBasketBomb.anb";
 
-constexpr uint32 kPriority = 5;
+constexpr uint32 kBombPriority = 5;
 constexpr f32 kRestDepth = 0.75f;
 constexpr f32 kWaitingDepth = 3.5f;
 constexpr f32 kHeldDepth = -4.4f;
@@ -44,7 +44,7 @@ constexpr uint32 kBattleWindMask = 12;
 constexpr uint32 kHazardAttackMask = 2;
 constexpr uint32 kHazardDefenseMask = 3;
 constexpr f32 kHazardFall = -20.0f;
-constexpr f32 kPopUpSpeed = 32.0f;
+constexpr f32 kBombPopUpSpeed = 32.0f;
 
 constexpr f32 kLitGrace = 0.4f;
 constexpr f32 kIdleGrace = 0.5f;
@@ -67,25 +67,25 @@ constexpr f32 kBigWarnTime = 3.9f;
 constexpr f32 kBigTickTime = 4.7f;
 constexpr f32 kBigFastSpeed = 2.0f;
 constexpr f32 kBattleCullTime = 1.0f;
-constexpr f32 kBelowViewMargin = 2.0f;
-constexpr f32 kEdgeMargin = -1.0f;
+constexpr f32 kBombBelowViewMargin = 2.0f;
+constexpr f32 kBombEdgeMargin = -1.0f;
 
 constexpr f32 kBubbleLife = 2.0f;
 constexpr f32 kBubbleScale = 1.1f;
-constexpr uint32 kFollowAll = 15;
+constexpr uint32 kBombFollowAll = 15;
 constexpr f32 kFizzleTime = 0.3667f;
 constexpr f32 kFizzleShake = 0.2f;
 
 constexpr f32 kBigShake = 16.0f, kBigShakeTime = 0.6f;
 constexpr f32 kBattleShake = 7.0f, kBattleShakeTime = 0.4f;
 constexpr f32 kHazardShakeTime = 0.15f;
-constexpr f32 kShakeTime = 0.5f;
+constexpr f32 kBombShakeTime = 0.5f;
 constexpr f32 kFlashTime = 0.5f;
 constexpr int32 kBigExplosionType = 19;
 constexpr int32 kBattleExplosionType = 1;
 constexpr f32 kBattleSpreadX = 2.4f, kBattleSpreadY = 1.6f;
 constexpr int32 kLevelExplosionType = 0;
-constexpr int32 kPoofEffect = 0;
+constexpr int32 kBombPoofEffect = 0;
 constexpr f32 kPoofDelayMax = 0.1f;
 
 bool IsOneOf(int32 type, std::initializer_list<int32> types) {
@@ -95,7 +95,7 @@ bool IsOneOf(int32 type, std::initializer_list<int32> types) {
     return false;
 }
 
-f32 Sign(f32 x) { return x < 0.0f ? -1.0f : (x > 0.0f ? 1.0f : 0.0f); }
+f32 BombSign(f32 x) { return x < 0.0f ? -1.0f : (x > 0.0f ? 1.0f : 0.0f); }
 
 }  // namespace
 
@@ -122,7 +122,7 @@ Bomb::Bomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool
 
     tbVector3 at = position;
     if (spawnPoint) at.x += kHalfSize;
-    m_pBody = LevelObjectUtil::AttachCharacter(this, at, tbVector3(kHalfSize, kHalfSize, 1.0f), kPriority);
+    m_pBody = LevelObjectUtil::AttachCharacter(this, at, tbVector3(kHalfSize, kHalfSize, 1.0f), kBombPriority);
     const bool battle = IsBattle();
     if (m_pBody) {
         m_pBody->SetUnitMass();
@@ -224,7 +224,7 @@ void Bomb::PopUp() {
     SetGravity(kGravity);
     if (m_pBody) m_pBody->SetCollisionFilter(0, kBodyMask);
     m_combat->SetMasks(kDefenseMask, 0);
-    m_throwVelocity = tbVector3(0.0f, kPopUpSpeed, 0.0f);
+    m_throwVelocity = tbVector3(0.0f, kBombPopUpSpeed, 0.0f);
     SetVelocity(m_throwVelocity);
     m_thrown = 1;
     m_pAnim->SetOffset(tbVector3(0.0f, -kHalfSize, m_pAnim->GetOffset().z));
@@ -234,7 +234,7 @@ void Bomb::PopUp() {
 void Bomb::EncaseInBubble() {
     m_bubble = ParticlePresets::Create(ParticlePresets::kPreset_Bubble);
     if (m_bubble) {
-        m_bubble->SetFollow(&GetTransform(), kFollowAll);
+        m_bubble->SetFollow(&GetTransform(), kBombFollowAll);
         m_bubble->SetScale(kBubbleScale);
         m_bubble->Start();
         AddComponent(m_bubble, true);
@@ -267,7 +267,7 @@ void Bomb::Explode() {
     const tbVector3 at = GetPosition();
     tbEnv* env = GetEnv();
     auto poof = [env](const tbVector3& point) {
-        auto* effect = new AnimEffect(env, point, kPoofEffect, 0);
+        auto* effect = new AnimEffect(env, point, kBombPoofEffect, 0);
         effect->SetDelay(tbRandom::Range(0.0f, kPoofDelayMax));
         effect->Update(0.0f);
         env->AddActor(effect);
@@ -370,7 +370,7 @@ void Bomb::OnDamaged(const AttackData& attack) {
             Light();
             return;
         }
-        tbVector3 v((x + 0.1f * Sign(x)) * speed, k.y * speed, 0.0f);
+        tbVector3 v((x + 0.1f * BombSign(x)) * speed, k.y * speed, 0.0f);
         if (k.y < 0.0f && IsOnGround()) v.y = kBounceSpeed;
         SetVelocity(v);
         return;
@@ -578,7 +578,7 @@ void Bomb::EnterExploding() {
         SetFlag(kFlag_DestroyPending);
         return;
     }
-    LevelObjectUtil::ShakeCamera(env, kBattleShake, kShakeTime);
+    LevelObjectUtil::ShakeCamera(env, kBattleShake, kBombShakeTime);
     m_flash->Start(kFlashTime);
 }
 
@@ -604,15 +604,15 @@ void Bomb::UpdateLitInBattle() {
     if (!camera || !m_pBody) return;
     const tbVector3 at = GetPosition();
     tbVector3 v = m_pBody->GetVelocity();
-    if ((camera->IsRightOfView(at.x, kEdgeMargin, 1.0f, false) && v.x > 0.0f) ||
-        (camera->IsLeftOfView(at.x, kEdgeMargin, 1.0f, false) && v.x < 0.0f)) {
+    if ((camera->IsRightOfView(at.x, kBombEdgeMargin, 1.0f, false) && v.x > 0.0f) ||
+        (camera->IsLeftOfView(at.x, kBombEdgeMargin, 1.0f, false) && v.x < 0.0f)) {
         v.x = -v.x;
         m_pBody->SetVelocity(v);
         tbVector3 movement = m_pBody->GetMovement();
         movement.x = -movement.x;
         m_pBody->SetMovement(movement);
     }
-    if (camera->IsBelowView(at.y, kBelowViewMargin, 1.0f, false)) SetFlag(kFlag_DestroyPending);
+    if (camera->IsBelowView(at.y, kBombBelowViewMargin, 1.0f, false)) SetFlag(kFlag_DestroyPending);
 }
 
 void Bomb::UpdateState() {

@@ -28,17 +28,17 @@
 
 namespace {
 
-constexpr f32 kTile = 1.6f;
-constexpr uint32 kFollowPositionScale =
+constexpr f32 kBonusWarpTile = 1.6f;
+constexpr uint32 kBonusWarpFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 /// The persistence mode of a warp that may be culled like an ordinary object.
 constexpr uint32 kCulledPersistMode = 9;
 
 // Moves: tween curve, seconds and the height gained.
 constexpr uint32 kRiseCurve = 1;
-constexpr f32 kRiseTime = 0.6f;
+constexpr f32 kBonusWarpRiseTime = 0.6f;
 constexpr uint32 kSinkCurve = 2;
-constexpr f32 kSinkTime = 0.5f, kSinkDepth = -1.6f;
+constexpr f32 kBonusWarpSinkTime = 0.5f, kBonusWarpSinkDepth = -1.6f;
 constexpr uint32 kFlyCurve = 0;
 constexpr f32 kFlyTime = 1.0f, kFlyHeight = 35.2f;
 constexpr uint32 kArriveCurve = 1;
@@ -52,7 +52,7 @@ constexpr int32 kSoundFlyUp = 205;
 constexpr int32 kSoundArrive = 206;
 constexpr f32 kMoveVolume = 0.7f;
 
-const tbVector3 kBurstOffset(0.1f, 0.6f, 0.0f);
+const tbVector3 kBonusWarpBurstOffset(0.1f, 0.6f, 0.0f);
 constexpr f32 kSinkBurstDepth = -4.0f;
 constexpr f32 kSparkRaise = 0.4f;
 constexpr f32 kSparkFallSpeed = -5.0f;
@@ -73,7 +73,7 @@ BonusWarp::BonusWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     m_state.ForceState(owned ? kState_Revealing : kState_Waiting);
     tbVector3 place = position;
     if (spawnPoint) {
-        const f32 rise = spawnPoint->HasProperty("riseY") ? spawnPoint->GetPropertyFloat("riseY", 0.0f) * kTile : 0.0f;
+        const f32 rise = spawnPoint->HasProperty("riseY") ? spawnPoint->GetPropertyFloat("riseY", 0.0f) * kBonusWarpTile : 0.0f;
         if (!owned) {
             place.y += rise;
         } else if (spawnPoint->HasProperty("riseY")) {
@@ -98,7 +98,7 @@ BonusWarp::BonusWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     m_pAnim->SetAnimResource(kBundle, palette);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
     m_pAnim->SetOffset(m_animOffset);
-    m_pAnim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+    m_pAnim->SetFollowTarget(&GetTransform(), kBonusWarpFollowPositionScale);
     AddComponent(m_pAnim, true);
 
     if (const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
@@ -137,7 +137,7 @@ void BonusWarp::SetAnimDepth(f32 z) {
 }
 
 void BonusWarp::Burst(f32 depthOffset) {
-    tbVector3 point = GetPosition() + kBurstOffset;
+    tbVector3 point = GetPosition() + kBonusWarpBurstOffset;
     point.z += depthOffset;
     DebrisEffect::SpawnBurst(GetEnv(), point);
 }
@@ -237,7 +237,7 @@ void BonusWarp::WarpPlayers() {
 void BonusWarp::OnEnterState() {
     switch (m_state.GetState()) {
         case kState_Rising:
-            m_tween.Start(kRiseCurve, kRiseTime);
+            m_tween.Start(kRiseCurve, kBonusWarpRiseTime);
             m_step = tbVector3();
             m_pAnim->PlaySequence("idle", -1, 1.0f, false);
             break;
@@ -254,7 +254,7 @@ void BonusWarp::OnEnterState() {
             }
             break;
         case kState_Sinking:
-            StartMove(kSinkCurve, kSinkTime, kSinkDepth);
+            StartMove(kSinkCurve, kBonusWarpSinkTime, kBonusWarpSinkDepth);
             m_pAnim->PlaySequence("idle", -1, 1.0f, false);
             m_rising = 1;
             SetAnimDepth(kBehindDepth);

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int32 kEffect_MoneyPoofSmall = 3;
-constexpr f32 kPoofDepth = -1.5f;
-constexpr uint32 kCategory_Solid = kPhysCategory_Level;
+constexpr int32 kBreakBlockEffect_MoneyPoofSmall = 3;
+constexpr f32 kBreakBlockPoofDepth = -1.5f;
+constexpr uint32 kBreakBlockCategory_Solid = kPhysCategory_Level;
 constexpr uint32 kCategory_NoClimb = kPhysCategory_NoClimb;
 
 }  // namespace
@@ -95,12 +95,12 @@ void BreakBlock::CreateBody(const char* physics, bool tall) {
         m_home.y -= kTallBodyDrop;
     }
     tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(GetPosition(), half, world, this, 0.0f, kCategory_Solid, 0, false);
+        tbPhysicsUtils::CreateBoxBody(GetPosition(), half, world, this, 0.0f, kBreakBlockCategory_Solid, 0, false);
     if (!body) return;
     // Its mass is reset to one unit: nothing pushes it about.
     body->SetUnitMass();
     body->SetGravityScale(0.0f);
-    body->SetCollisionFilter(kCategory_Solid, 0);
+    body->SetCollisionFilter(kBreakBlockCategory_Solid, 0);
     if (physics && std::strcmp(physics, "noclimb") == 0) body->AddCategoryBits(kCategory_NoClimb);
     body->SetStatic();
     AttachPhysicsComponent(body, true);
@@ -118,8 +118,8 @@ void BreakBlock::Hit(f32 vx, f32 vy, f32 vz) {
 void BreakBlock::Shatter(bool silent) {
     tbEnv* env = GetEnv();
     if (!silent && env) {
-        AnimEffect* poof = new AnimEffect(env, GetPosition(), kEffect_MoneyPoofSmall, 0);
-        poof->SetDepth(kPoofDepth);
+        AnimEffect* poof = new AnimEffect(env, GetPosition(), kBreakBlockEffect_MoneyPoofSmall, 0);
+        poof->SetDepth(kBreakBlockPoofDepth);
         env->AddActor(poof);
     }
     m_state.SetState(kState_Removed);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr f32 kPixelsToHalfUnits = 0.1f * 0.5f;
+constexpr f32 kBubbleSpawnerPixelsToHalfUnits = 0.1f * 0.5f;
 constexpr f32 kAreaHalfDepth = 1.0f;
 constexpr uint32 kPersistKeep = 2, kPersistKeepToo = 3;
 
@@ -20,7 +20,7 @@ BubbleSpawner::BubbleSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     : EnemyEntity(env, spawnPoint, position) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    m_area = tbShape(position, size.x * kPixelsToHalfUnits, size.y * kPixelsToHalfUnits, kAreaHalfDepth);
+    m_area = tbShape(position, size.x * kBubbleSpawnerPixelsToHalfUnits, size.y * kBubbleSpawnerPixelsToHalfUnits, kAreaHalfDepth);
     if (spawnPoint) {
         const f32 interval = spawnPoint->GetPropertyFloat("INTERVAL", kDefaultInterval);
         // No interval, or one that would release a wave every frame, is the default.

@@ -16,13 +16,13 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, 0.0f, -0.6f);
-const tbVector3 kBodyShift(-0.8f, 0.0f, 0.0f);
+const tbVector3 kBuriedPlatformSpriteOffset(0.0f, 0.0f, -0.6f);
+const tbVector3 kBuriedPlatformBodyShift(-0.8f, 0.0f, 0.0f);
 const tbVector3 kEffectShift(0.8f, 0.0f, 0.0f);
-constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kAttackMask = 4;
-constexpr f32 kCrushTimeout = 0.4f;
-constexpr AttackDef kCrushAttack = {4.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
+constexpr uint32 kBuriedPlatformDefenseMask = 4;
+constexpr uint32 kBuriedPlatformAttackMask = 4;
+constexpr f32 kBuriedPlatformCrushTimeout = 0.4f;
+constexpr AttackDef kBuriedPlatformCrushAttack = {4.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
 
 }  // namespace
 
@@ -31,20 +31,20 @@ BuriedPlatform::BuriedPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     SetTypeKey(kTypeKey);
     // The state machine reads the body's contacts before the body's own update clears them.
     AddComponent(&m_state, false);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kBuriedPlatformSpriteOffset);
     m_pAnim->PlaySequence("buried", -1, 1.0f, false);
-    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position + kBodyShift, PlatformUtil::kCategory_Moving, 0,
+    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position + kBuriedPlatformBodyShift, PlatformUtil::kCategory_Moving, 0,
                                            "BuriedPlatform");
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, 0);
+    m_combat->Init(env, m_pAnim, 1.0f, kBuriedPlatformDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
-    m_combat->SetAttack(kCrushAttack);
+    m_combat->SetAttack(kBuriedPlatformCrushAttack);
     m_combat->SetFollowFacing(false);
-    m_combat->SetAttackMask(kAttackMask);
+    m_combat->SetAttackMask(kBuriedPlatformAttackMask);
     m_combat->GetAttackData().SetAttacker(this);
-    m_combat->GetAttackData().SetTimeout(kCrushTimeout);
+    m_combat->GetAttackData().SetTimeout(kBuriedPlatformCrushTimeout);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
 

@@ -28,17 +28,17 @@
 
 namespace {
 
-constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kAttackMask = 1;
+constexpr uint32 kBurnerDefenseMask = 4;
+constexpr uint32 kBurnerAttackMask = 1;
 constexpr f32 kDamageTimeout = 0.4f;
 constexpr f32 kMildDamage = 1.0f;
-constexpr f32 kOnScreenMargin = 3.0f;
+constexpr f32 kBurnerOnScreenMargin = 3.0f;
 constexpr f32 kPointLift = 0.8f;
-const tbVector3 kSpriteOffset(0.0f, 0.0f, -0.9f);
-const tbVector3 kCorner(-1.6f, -1.6f, 0.0f);
+const tbVector3 kBurnerSpriteOffset(0.0f, 0.0f, -0.9f);
+const tbVector3 kBurnerCorner(-1.6f, -1.6f, 0.0f);
 const tbVector3 kSmallHalf(0.8f, 0.8f, 0.0f);
 const tbVector3 kSmallShift(1.6f, 1.6f, 0.0f);
-constexpr AttackDef kFlameAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, kDamageTimeout, 0, nullptr, 0.0f};
+constexpr AttackDef kBurnerFlameAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, kDamageTimeout, 0, nullptr, 0.0f};
 
 /// The reaper's and the king's campaigns burn softer and light by weight after a spark.
 bool IsLateCampaign() {
@@ -92,19 +92,19 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     AddComponent(&m_state, false);
     m_follow = new MovingRoomRiderComponent(this);
     AddComponent(m_follow, true);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kBurnerSpriteOffset);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
     m_pAnim->SetAngle(angle);
-    const tbVector3 offsetToBody = LevelObjectUtil::TurnedZ(kCorner, angle);
+    const tbVector3 offsetToBody = LevelObjectUtil::TurnedZ(kBurnerCorner, angle);
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, 0);
-    AttackDef attack = kFlameAttack;
+    m_combat->Init(env, m_pAnim, 1.0f, kBurnerDefenseMask, 0);
+    AttackDef attack = kBurnerFlameAttack;
     if (IsLateCampaign()) attack.m_damage = kMildDamage;
     m_combat->SetAttack(attack);
     m_combat->SetFollowFacing(false);
-    m_combat->SetAttackMask(kAttackMask);
+    m_combat->SetAttackMask(kBurnerAttackMask);
     m_combat->SetOwnerEntity(this);
     m_combat->GetAttackData().SetAttacker(this);
     m_combat->GetAttackData().SetTimeout(kDamageTimeout);
@@ -125,7 +125,7 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
             m_pBody->SetStatic();
             AttachPhysicsComponent(m_pBody, true);
         }
-        m_pAnim->SetOffset(kSpriteOffset - tbVector3(0.0f, kPointLift, 0.0f));
+        m_pAnim->SetOffset(kBurnerSpriteOffset - tbVector3(0.0f, kPointLift, 0.0f));
     } else {
         m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, bodyAt, PlatformUtil::kCategory_Moving, 0, "Burner");
     }
@@ -252,7 +252,7 @@ void Burner::OnEnterState() {
             } else {
                 m_pAnim->PlaySequence("intro", 1, 1.0f, true);
             }
-            if (LevelObjectUtil::IsOnScreen(this, kOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Ignite);
+            if (LevelObjectUtil::IsOnScreen(this, kBurnerOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Ignite);
             break;
         case kState_Flame:
             m_pAnim->PlaySequence("loop", -1, 1.0f, false);

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr AttackDef kBallAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0, nullptr, 0.0f};
-constexpr uint32 kAttackMask = 1;
-constexpr uint32 kDefenseMask = 4;
-constexpr f32 kAnimDepth = 3.0f;
+constexpr AttackDef kCannonballBallAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.0f, 0.5f, 0, nullptr, 0.0f};
+constexpr uint32 kCannonballAttackMask = 1;
+constexpr uint32 kCannonballDefenseMask = 4;
+constexpr f32 kCannonballAnimDepth = 3.0f;
 constexpr f32 kSmallAnimDrop = 0.075f;
 /// A ball's sound plays only when it starts this near the view.
 constexpr f32 kSoundMargin = 3.2f;
@@ -31,14 +31,14 @@ constexpr f32 kCutShake = 3.0f, kCutShakeTime = 0.2f;
 constexpr f32 kCutDriftSpeed = 3.0f;
 /// A falling ball is gone this far below the view's bottom edge.
 constexpr f32 kFallMargin = 5.0f;
-constexpr int32 kBurstEffect = 0;
-constexpr int32 kHeroKing = 3;
+constexpr int32 kCannonballBurstEffect = 0;
+constexpr int32 kCannonballHeroKing = 3;
 
 constexpr const char* kKingSmallAttack[] = {"attack_collision_small"};
 constexpr const char* kKingSmallDefense[] = {"defense_collision_small"};
 
 /// The strikes that knock the ball about, by attack type id.
-bool IsStrike(int32 type) { return type == 4 || type == 40 || type == 1 || type == 2 || type == 5 || type == 10; }
+bool CannonballIsStrike(int32 type) { return type == 4 || type == 40 || type == 1 || type == 2 || type == 5 || type == 10; }
 
 bool ShouldCollide(tbPhysicsComponentBox2D*, tbPhysicsComponentBox2D* other, const tbVector3&) {
     const tbActor* actor = other ? reinterpret_cast<const tbActor*>(other->GetUserIndex()) : nullptr;
@@ -84,7 +84,7 @@ tbVector3 Cannonball::HalfSizeFor(int32 size, f32 scale) {
 
 uint32 Cannonball::HitFlagsFor(int32 type, const tbVector3& knockback, int32 size, int32* state, f32* cutKind) {
     if ((type == 4 || type == 40) && knockback.x > 0.0f) return 0x8042;
-    if (IsStrike(type)) return 0x4B;
+    if (CannonballIsStrike(type)) return 0x4B;
     if (type == 28) return 0x40001;
     if (type == 26 || type == 27) {
         if (size == kSize_Small) {
@@ -114,7 +114,7 @@ Cannonball::Cannonball(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     }
     m_halfSize = HalfSizeFor(m_size, scale);
     const f32 lost = HalfSizeFor(m_size, 1.0f).y - m_halfSize.y;
-    m_restOffset = tbVector3(0.0f, -m_halfSize.y - (small ? kSmallAnimDrop : 0.0f) - lost, kAnimDepth);
+    m_restOffset = tbVector3(0.0f, -m_halfSize.y - (small ? kSmallAnimDrop : 0.0f) - lost, kCannonballAnimDepth);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, m_restOffset);
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
@@ -130,17 +130,17 @@ Cannonball::Cannonball(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    if (small && LevelObjectUtil::GetHeroType() == kHeroKing) {
+    if (small && LevelObjectUtil::GetHeroType() == kCannonballHeroKing) {
         m_combat->SetAttackBoxNames(kKingSmallAttack);
         m_combat->SetDefenseBoxNames(kKingSmallDefense);
     }
     m_combat->Init(env, m_pAnim, 1.0f, 0, 0);
     m_combat->SetOwnerEntity(this);
-    m_combat->SetAttack(kBallAttack);
-    m_combat->GetAttackData().SetTimeout(kBallAttack.m_damageTimeout);
+    m_combat->SetAttack(kCannonballBallAttack);
+    m_combat->GetAttackData().SetTimeout(kCannonballBallAttack.m_damageTimeout);
     m_combat->GetAttackData().SetAttacker(this);
-    m_combat->SetAttackMask(kAttackMask);
-    m_combat->SetDefenseMask(kDefenseMask);
+    m_combat->SetAttackMask(kCannonballAttackMask);
+    m_combat->SetDefenseMask(kCannonballDefenseMask);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
 
@@ -283,7 +283,7 @@ void Cannonball::Burst() {
     if (!env) return;
     const bool left = IsFacingLeft();
     const tbVector3& p = GetPosition();
-    auto add = [&](const tbVector3& at) { env->AddActor(new AnimEffect(env, at, kBurstEffect, left)); };
+    auto add = [&](const tbVector3& at) { env->AddActor(new AnimEffect(env, at, kCannonballBurstEffect, left)); };
     if (m_state.GetState() == kState_Cut) {
         add(p + tbVector3(0.0f, 1.0f, 0.0f));
         const tbVector3 half = m_pHalf ? m_pHalf->GetOffset() - m_restOffset : tbVector3();

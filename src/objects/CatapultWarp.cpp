@@ -30,15 +30,15 @@
 
 namespace {
 
-constexpr const char* kBundle = "objects/catapult.anb";
+constexpr const char* kCatapultWarpBundle = "objects/catapult.anb";
 constexpr const char* kKingBundle = "objects/catapultZova.anb";
 constexpr int32 kCharacterPalette = 622;
-constexpr f32 kAnimDepth = -0.6f;
-constexpr f32 kBattleDepth = 14.0f;
+constexpr f32 kCatapultWarpAnimDepth = -0.6f;
+constexpr f32 kCatapultWarpBattleDepth = 14.0f;
 constexpr f32 kCharacterDepth = 4.0f;
 constexpr f32 kFrameInset = 0.1f;
-constexpr f32 kFrameDepth = 0.5f;
-constexpr uint32 kFollowPositionScale =
+constexpr f32 kCatapultWarpFrameDepth = 0.5f;
+constexpr uint32 kCatapultWarpFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
 constexpr int32 kSoundLoad = 147;
@@ -76,16 +76,16 @@ CatapultWarp::CatapultWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
 
     m_pAnim = new tbAnimComponent(&passWorld);
-    m_pAnim->SetAnimResource(g_saveSlot.uPlayerType == kPlayerType_Zova ? kKingBundle : kBundle,
+    m_pAnim->SetAnimResource(g_saveSlot.uPlayerType == kPlayerType_Zova ? kKingBundle : kCatapultWarpBundle,
                              (m_character && PaletteManager::Exists())
                                  ? PaletteManager::GetInstance()->GetPalette(kCharacterPalette, true)
                                  : nullptr);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-    f32 depth = kAnimDepth;
-    if (m_battle) depth = kBattleDepth;
+    f32 depth = kCatapultWarpAnimDepth;
+    if (m_battle) depth = kCatapultWarpBattleDepth;
     if (m_character) depth = kCharacterDepth;
     m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, depth));
-    m_pAnim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+    m_pAnim->SetFollowTarget(&GetTransform(), kCatapultWarpFollowPositionScale);
     AddComponent(m_pAnim, true);
     if (scale.x < 0.0f) FaceLeft();
     CreateBodies(place, scale);
@@ -143,7 +143,7 @@ void CatapultWarp::CreateBodies(const tbVector3& position, const tbVector3& scal
         return;
     }
     const tbVector3 frameHalf(std::fabs(rect.extentX * scale.x * kPixelsToUnits - kFrameInset),
-                              std::fabs(rect.extentY * scale.x * kPixelsToUnits), kFrameDepth);
+                              std::fabs(rect.extentY * scale.x * kPixelsToUnits), kCatapultWarpFrameDepth);
     tbVector3 centre = position + m_pAnim->GetOffset();
     centre.x += ApplyFacing(rect.x * scale.x * kPixelsToUnits);
     centre.y += rect.y * scale.y * kPixelsToUnits;

@@ -29,13 +29,13 @@ constexpr f32 kPlayerStartShift = 1.4f;
 constexpr uint32 kHitAnswer = 33;
 /// Attacks that pass a checkpoint by: sparks of its own kind, thrown things, blasts and the
 /// moves that only carry a hero along.
-constexpr int32 kIgnoredTypes[] = {16, 32, 41, 43, 2, 7, 10, 11, 17, 18, 27, 28, 29, 39};
+constexpr int32 kCheckpointIgnoredTypes[] = {16, 32, 41, 43, 2, 7, 10, 11, 17, 18, 27, 28, 29, 39};
 constexpr uint32 kHitFlag_PassThrough = 0x40000;
-constexpr uint32 kHitFlag_Spectral = 0x4000000;
-constexpr uint32 kHitFlag_Repeating = 0x2000000;
+constexpr uint32 kCheckpointHitFlag_Spectral = 0x4000000;
+constexpr uint32 kCheckpointHitFlag_Repeating = 0x2000000;
 
 bool IsIgnoredType(int32 type) {
-    for (int32 ignored : kIgnoredTypes) {
+    for (int32 ignored : kCheckpointIgnoredTypes) {
         if (ignored == type) return true;
     }
     return false;
@@ -93,9 +93,9 @@ void Checkpoint::Activate() {
 
 uint32 Checkpoint::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
-    if (attack.HasFlags(kHitFlag_PassThrough | kHitFlag_Spectral)) return 0;
+    if (attack.HasFlags(kHitFlag_PassThrough | kCheckpointHitFlag_Spectral)) return 0;
     if (m_combat->IsDead()) return 0;
-    if (attack.HasFlags(kHitFlag_Repeating) && m_hitCooldown > 0.0f) return 0;
+    if (attack.HasFlags(kCheckpointHitFlag_Repeating) && m_hitCooldown > 0.0f) return 0;
     if (IsIgnoredType(type)) return 0;
     return kHitAnswer;
 }
@@ -103,7 +103,7 @@ uint32 Checkpoint::GetHitFlags(const AttackData& attack) {
 void Checkpoint::PrepareHit(AttackData& attack) { attack.SetDamage(m_unbreakable ? 0.0f : 1.0f); }
 
 void Checkpoint::OnDamaged(const AttackData& attack) {
-    if (attack.HasFlags(kHitFlag_Repeating)) m_hitCooldown = kCooldown;
+    if (attack.HasFlags(kCheckpointHitFlag_Repeating)) m_hitCooldown = kCooldown;
     // Striking an unlit torch lights it.
     if (!m_lit) Activate();
     if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, m_combat->GetHealth());

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr f32 kDepth = 3.0f;
+constexpr f32 kCheckpointTorchDepth = 3.0f;
 constexpr f32 kCracksDepth = 2.99f;
-constexpr f32 kHealth = 3.0f;
+constexpr f32 kCheckpointTorchHealth = 3.0f;
 /// The alchemist and the king strike harder than the torch was made for.
 constexpr f32 kStrongHeroHealth = 5.0f;
-constexpr uint32 kDefenseMask = 4;
-constexpr f32 kFlickerTime = 0.1f;
+constexpr uint32 kCheckpointTorchDefenseMask = 4;
+constexpr f32 kCheckpointTorchFlickerTime = 0.1f;
 constexpr f32 kFlickerRange = 0.44f;
 constexpr f32 kKingBoxScale = 0.8f;
 const tbVector3 kKingBoxOffset(0.0f, 0.8f, 0.0f);
@@ -69,15 +69,15 @@ CheckpointTorch::CheckpointTorch(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         m_gem = uint8((gem >= 0 && gem < kGemCount) ? gem : 0);
     }
 
-    m_baseAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_baseAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kCheckpointTorchDepth));
     m_baseAnim->PlaySequence("base", 1, 1.0f, false);
-    m_torchAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDepth));
+    m_torchAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kCheckpointTorchDepth));
     m_torchAnim->PlaySequence("unlit", 1, 1.0f, false);
     m_cracksAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kCracksDepth));
     m_cracksAnim->PlaySequence("cracks", 1, 0.0f, false);
 
     const uint32 hero = LevelObjectUtil::GetHeroType();
-    m_combat->Init(env, m_torchAnim, IsStrongHero(hero) ? kStrongHeroHealth : kHealth, kDefenseMask, 0);
+    m_combat->Init(env, m_torchAnim, IsStrongHero(hero) ? kStrongHeroHealth : kCheckpointTorchHealth, kCheckpointTorchDefenseMask, 0);
 
     if ((m_order == 1 && g_sessionManager.IsFlagSet(kTimedRunFlag)) || g_sessionManager.IsFlagSet(kDemoFlag) ||
         (spawnPoint && spawnPoint->GetPropertyBool("UNBREAKABLE"))) {
@@ -96,14 +96,14 @@ CheckpointTorch::CheckpointTorch(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
     if (spawnPoint && spawnPoint->GetKeptValue(0) > 0.0f && !m_unbreakable && hero == kPlayerType_Gorvin) {
         f32 health = spawnPoint->GetKeptValue(0);
-        health = health < 1.0f ? 1.0f : (health > kHealth ? kHealth : health);
+        health = health < 1.0f ? 1.0f : (health > kCheckpointTorchHealth ? kCheckpointTorchHealth : health);
         m_combat->SetHealth(health);
         m_cracksAnim->SetFrame(GetCrackStage());
     }
 
     if (hero == kPlayerType_Devedid && !m_unbreakable && FirstPlayerTakesRisk()) {
         m_riskItem = kRiskItem;
-        m_riskAnim = LevelObjectUtil::AddSprite(this, ItemDefines::Get(kRiskItem).iconAnim, tbVector3(0.0f, 0.0f, kDepth));
+        m_riskAnim = LevelObjectUtil::AddSprite(this, ItemDefines::Get(kRiskItem).iconAnim, tbVector3(0.0f, 0.0f, kCheckpointTorchDepth));
         if (m_lit) {
             m_torchAnim->PlaySequence("unlit", 1, 1.0f, false);
             m_riskAnim->PlaySequence("checkpointIdle", -1, 1.0f, false);
@@ -177,7 +177,7 @@ void CheckpointTorch::OnDamaged(const AttackData& attack) {
     Checkpoint::OnDamaged(attack);
     m_cracksAnim->SetFrame(GetCrackStage());
     LevelObjectUtil::PlaySound(m_sound, m_unbreakable ? kSound_CrackUnbreakable : kSound_Crack);
-    m_flicker = kFlickerTime;
+    m_flicker = kCheckpointTorchFlickerTime;
 }
 
 void CheckpointTorch::OnKilled(const AttackData& attack) {
@@ -185,7 +185,7 @@ void CheckpointTorch::OnKilled(const AttackData& attack) {
     if (m_riskAnim) m_riskAnim->SetVisible(false);
     m_torchAnim->SetVisible(false);
     m_torchAnim->SetSpeed(0.0f);
-    m_flicker = kFlickerTime;
+    m_flicker = kCheckpointTorchFlickerTime;
     LevelObjectUtil::PlaySound(m_sound, kSound_Break);
     Checkpoint::OnKilled(attack);
     DebrisEffect::SpawnBurst(GetEnv(), m_torchAnim->GetNodePosition("flame_point") + GetPosition());

@@ -77,20 +77,20 @@ constexpr const char* kNoTradeIdleDialog = "NPC_relicChest_noTrade_04";
 constexpr const char* kNoTradeBoughtDialog = "NPC_relicChest_noTrade_05";
 constexpr const char* kIdleDialog = "NPC_relicChest_03";
 
-const tbVector3 kAnimOffset(0.0f, -0.8f, 3.0f);
-const tbVector3 kBodyHalf(1.2f, 0.8f, 1.0f);
-constexpr f32 kHealth = 1.0f;
-constexpr uint32 kDefenseMask = 4;
+const tbVector3 kChestAnimOffset(0.0f, -0.8f, 3.0f);
+const tbVector3 kChestBodyHalf(1.2f, 0.8f, 1.0f);
+constexpr f32 kChestHealth = 1.0f;
+constexpr uint32 kChestDefenseMask = 4;
 constexpr uint32 kFishMask = kPhysMask_Solid & ~kPhysCategory_Platform;
 constexpr f32 kDropGravity = 3.0f;
 constexpr f32 kWorldGravity = -32.0f;
 
-constexpr uint32 kHitFlag_Spectral = 0x4000000;
-constexpr uint32 kHitFlag_Repeating = 0x2000000;
+constexpr uint32 kChestHitFlag_Spectral = 0x4000000;
+constexpr uint32 kChestHitFlag_Repeating = 0x2000000;
 constexpr int32 kReaperBlinkKey = 330;
 constexpr int32 kOpeningTypes[] = {4, 5, 19, 20, 26, 27, 32, 33, 40};
 
-enum Sound : int32 { kSound_OpenBoost = 151, kSound_Open = 152, kSound_Give = 154, kSound_Push = 325 };
+enum ChestSound : int32 { kChestSound_OpenBoost = 151, kChestSound_Open = 152, kChestSound_Give = 154, kChestSound_Push = 325 };
 constexpr f32 kPushVolume = 0.8f;
 
 constexpr f32 kPayoutSmallLimit = 350.0f, kPayoutQuickLimit = 500.0f;
@@ -100,7 +100,7 @@ const tbVector3 kPayoutLift(0.0f, 0.15f, 0.0f);
 constexpr f32 kFakeReactTime = 1.3f, kTalkExclaimTime = 1.0f, kTalkShopTime = 1.4f, kShopTalkTime = 1.2f;
 constexpr int32 kExclaimEffect = 12;
 constexpr f32 kHandOverMargin = 0.8f;
-constexpr f32 kLiftRise = 2.0f, kLiftStartRise = 1.0f, kLiftTime = 2.0f, kLiftEnd = 2.1f;
+constexpr f32 kChestLiftRise = 2.0f, kChestLiftStartRise = 1.0f, kChestLiftTime = 2.0f, kChestLiftEnd = 2.1f;
 constexpr uint32 kLiftCurve = 4;
 constexpr f32 kSplitTime = 0.8f, kSplitBlinkStart = 0.7f, kSplitBlink = 0.05f;
 const tbVector3 kBoostOffset(-0.8f, -0.4f, 0.0f);
@@ -109,10 +109,10 @@ const tbVector3 kReaperRelicLift(0.0f, 2.6f, 0.0f);
 constexpr uint32 kRoseEncounterBit = 0x80000;
 constexpr uint32 kDialogueFlag_Relic160 = 0x400000;
 constexpr int32 kPriceRandomFlag = 98, kDemoFlag = 233, kNoMoneyFlag = 253;
-constexpr int32 kRandomPriceBase = 500, kRandomPriceSpan = 9500, kDemoPrice = 100, kNoTradePrice = 9999;
-constexpr uint32 kPersistGoneForVisit = 1;
+constexpr int32 kChestRandomPriceBase = 500, kChestRandomPriceSpan = 9500, kChestDemoPrice = 100, kChestNoTradePrice = 9999;
+constexpr uint32 kChestPersistGoneForVisit = 1;
 
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+bool ChestIs(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 bool IsRelicItem(int32 item) {
     return (item >= Chest::kItem_FirstRelic && item <= 47) ||
@@ -122,7 +122,7 @@ bool IsRelicItem(int32 item) {
 /// The first item of rows first..last whose key is `text`; 0 for none.
 int32 FindItemByKey(const char* text, int32 first, int32 last) {
     for (int32 item = first; item <= last; ++item) {
-        if (Is(ItemDefines::Get(item).name, text)) return item;
+        if (ChestIs(ItemDefines::Get(item).name, text)) return item;
     }
     return 0;
 }
@@ -184,20 +184,20 @@ Chest::Chest(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, co
     if (g_sessionManager.IsFlagSet(kNoMoneyFlag)) {
         m_money = 0;
         if (m_item == 0) {
-            if (spawnPoint) spawnPoint->SetPersistMode(kPersistGoneForVisit);
+            if (spawnPoint) spawnPoint->SetPersistMode(kChestPersistGoneForVisit);
             SetFlag(kFlag_DestroyPending);
         }
     }
 
-    m_anim = LevelObjectUtil::AddSprite(this, GetBundle(m_kind, red), kAnimOffset);
+    m_anim = LevelObjectUtil::AddSprite(this, GetBundle(m_kind, red), kChestAnimOffset);
     if (m_kind == kKind_DarknessBoost && !red && PaletteManager::Exists()) {
         m_anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(kDarknessPalette, false);
     }
     m_anim->PlaySequence("Default", -1, 1.0f, false);
     m_animOffset = m_anim->GetOffset();
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        const tbVector3 bottom(position.x, position.y - kBodyHalf.y, position.z);
-        m_body = tbPhysicsUtils::CreateCharacterBody(bottom, kBodyHalf, world, this, 0.0f, 0, false);
+        const tbVector3 bottom(position.x, position.y - kChestBodyHalf.y, position.z);
+        m_body = tbPhysicsUtils::CreateCharacterBody(bottom, kChestBodyHalf, world, this, 0.0f, 0, false);
     }
     if (m_body) {
         AttachPhysicsComponent(m_body, true);
@@ -206,7 +206,7 @@ Chest::Chest(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, co
     }
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_anim, kHealth, kDefenseMask, 0);
+    m_combat->Init(env, m_anim, kChestHealth, kChestDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     m_combat->SetFollowFacing(false);
     m_flash = new LightningFlashComponent(this);
@@ -276,7 +276,7 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
         m_kind = kKind_Treasure;
         bool mystery = false;
         for (const MysteryCard& row : kMysteryCards) {
-            if (Is(card, row.name) || Is(card, row.altName)) {
+            if (ChestIs(card, row.name) || ChestIs(card, row.altName)) {
                 m_item = row.item;
                 mystery = true;
                 break;
@@ -297,9 +297,9 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
     m_price = point->GetPropertyInt("price", 0);
     if (g_sessionManager.IsFlagSet(kPriceRandomFlag)) {
         const int32 word = g_sessionManager.GetLevelState().m_chestWord;
-        m_price = word != 0 ? word : kRandomPriceBase + int32((tbRandom::Next() & 0x7fffffffu) % kRandomPriceSpan);
+        m_price = word != 0 ? word : kChestRandomPriceBase + int32((tbRandom::Next() & 0x7fffffffu) % kChestRandomPriceSpan);
     }
-    if (g_sessionManager.IsFlagSet(kDemoFlag)) m_price = kDemoPrice;
+    if (g_sessionManager.IsFlagSet(kDemoFlag)) m_price = kChestDemoPrice;
 
     if (m_kind != kKind_Treasure || alchemist || king) {
         if (const char* loot = point->GetProperty("LOOTDROP")) ReadLootDrop(point, loot);
@@ -351,7 +351,7 @@ void Chest::ReadLootDrop(tbSpawnPoint* point, const char* text) {
     const int32 first = reaper ? kItem_FirstDevedidRelic : kItem_FirstRelic;
     const int32 last = reaper ? kItem_LastDevedidRelic : kItem_LastRelic;
     if (const int32 relic = FindItemByKey(text, first, last)) m_item = relic;
-    if (Is(text, ItemDefines::Get(kItem_SongScroll).name)) {
+    if (ChestIs(text, ItemDefines::Get(kItem_SongScroll).name)) {
         m_item = kItem_SongScroll;
         m_kind = kKind_Treasure;
     }
@@ -361,7 +361,7 @@ void Chest::ReadLootDrop(tbSpawnPoint* point, const char* text) {
             m_kind = kKind_Treasure;
         }
     }
-    if (hero == kPlayerType_Devove && Is(text, ItemDefines::Get(kItem_DevovePotion).name)) {
+    if (hero == kPlayerType_Devove && ChestIs(text, ItemDefines::Get(kItem_DevovePotion).name)) {
         m_item = kItem_DevovePotion;
         m_kind = kKind_Treasure;
         m_money = 0;
@@ -459,7 +459,7 @@ void Chest::BeginOpen(Player* player) {
 
 void Chest::GiveContents(Player* player) {
     m_given = 1;
-    LevelObjectUtil::PlaySound(m_sound, kSound_Give);
+    LevelObjectUtil::PlaySound(m_sound, kChestSound_Give);
     tbEnv* env = GetEnv();
     if (player && m_item != 0) {
         tbVector3 at = player->GetPosition() + player->GetThrowVelocity(false);
@@ -491,7 +491,7 @@ void Chest::SetOpenFacing() {
 
 void Chest::Push(f32 speed, f32 duration) {
     if (m_fade) m_fade->SetY(speed, duration);
-    LevelObjectUtil::PlaySound(m_sound, kSound_Push, kPushVolume);
+    LevelObjectUtil::PlaySound(m_sound, kChestSound_Push, kPushVolume);
 }
 
 Player* Chest::GetOpener() const { return static_cast<Player*>(m_opener.Get()); }
@@ -524,11 +524,11 @@ uint32 Chest::GetHitFlags(const AttackData& attack) {
     if (type == 34 || type == 35) return 0x800021;
     if (type == 39) return 1;
     if (attack.GetAttacker() && attack.GetAttacker()->GetTypeKey() == kReaperBlinkKey) return 1;
-    if (HeroType() == kPlayerType_Zova && type == 7 && attack.HasFlags(kHitFlag_Repeating)) return 1;
+    if (HeroType() == kPlayerType_Zova && type == 7 && attack.HasFlags(kChestHitFlag_Repeating)) return 1;
     for (int32 opening : kOpeningTypes) {
         if (type == opening) return 33;
     }
-    return attack.HasFlags(kHitFlag_Spectral) ? 33 : 0;
+    return attack.HasFlags(kChestHitFlag_Spectral) ? 33 : 0;
 }
 
 void Chest::PrepareHit(AttackData& attack) { attack.SetDamage(0.0f); }
@@ -569,9 +569,9 @@ void Chest::OnEnterState() {
             const tbVector3 at = GetPosition();
             if (IsBoost()) {
                 DebrisEffect::SpawnChestParticles(GetEnv(), at, m_side);
-                LevelObjectUtil::PlaySound(m_sound, kSound_OpenBoost);
+                LevelObjectUtil::PlaySound(m_sound, kChestSound_OpenBoost);
             } else {
-                LevelObjectUtil::PlaySound(m_sound, kSound_Open);
+                LevelObjectUtil::PlaySound(m_sound, kChestSound_Open);
             }
             DebrisEffect::SpawnChestLock(GetEnv(), at, m_side, kLidDebris[m_kind]);
             if (point) point->SetKeptValue(0, 1.0f);
@@ -607,18 +607,18 @@ void Chest::OnEnterState() {
         case kState_Lift:
             m_anim->SetAnimResource(kLiftBundle);
             m_anim->PlaySequence("chestLifted", -1, 1.0f, true);
-            m_liftStart = (point ? point->GetPosition() : GetPosition()) + tbVector3(0.0f, kLiftStartRise, 0.0f);
-            m_liftTarget = GetPosition() + tbVector3(0.0f, kLiftRise, 0.0f);
+            m_liftStart = (point ? point->GetPosition() : GetPosition()) + tbVector3(0.0f, kChestLiftStartRise, 0.0f);
+            m_liftTarget = GetPosition() + tbVector3(0.0f, kChestLiftRise, 0.0f);
             m_tween.m_begin = 0.0f;
             m_tween.m_change = 1.0f;
-            m_tween.Start(kLiftCurve, kLiftTime);
+            m_tween.Start(kLiftCurve, kChestLiftTime);
             break;
         case kState_Split:
             LevelObjectUtil::ShakeCamera(GetEnv(), 2.0f, 0.2f);
             m_anim->PlaySequence("chestLiftedCut", 1, 0.0f, true);
             m_anim->SetFrame(0);
             if (!m_extraAnim) {
-                m_extraAnim = LevelObjectUtil::AddSprite(this, kLiftBundle, kAnimOffset);
+                m_extraAnim = LevelObjectUtil::AddSprite(this, kLiftBundle, kChestAnimOffset);
             }
             m_extraAnim->SetVisible(true);
             m_extraAnim->PlaySequence("chestLiftedCut", 1, 0.0f, true);
@@ -685,7 +685,7 @@ void Chest::UpdateHandOver() {
             }
         }
     }
-    const tbShape box(GetPosition(), kBodyHalf.x, kBodyHalf.y, kBodyHalf.z);
+    const tbShape box(GetPosition(), kChestBodyHalf.x, kChestBodyHalf.y, kChestBodyHalf.z);
     for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
         gkEnvPlayer* candidate = PlayerUtil::GetPlayerActive(i);
         auto* player = candidate ? dynamic_cast<Player*>(candidate->GetActor()) : nullptr;
@@ -773,7 +773,7 @@ void Chest::UpdateReaction() {
         }
     }
     if (m_removeWhenDone) {
-        if (tbSpawnPoint* point = GetSpawnPoint()) point->SetPersistMode(kPersistGoneForVisit);
+        if (tbSpawnPoint* point = GetSpawnPoint()) point->SetPersistMode(kChestPersistGoneForVisit);
     }
 }
 
@@ -802,7 +802,7 @@ void Chest::OpenShop(bool held) {
     int32 traded = 0;
     if (HeroType() == kPlayerType_Devove) {
         const TradeRow* row = FindTrade(m_item);
-        price = row ? row->price : kNoTradePrice;
+        price = row ? row->price : kChestNoTradePrice;
         if (DevoveItemTable::IsOwnedByCurrentSave(m_item)) m_dialog = m_dialogBought ? m_dialogBought : kNoTradeBoughtDialog;
         if (m_tradedItem && g_saveSlot.IsSubWeaponCollected(SubWeaponUtil::GetSubWeaponIndex(m_tradedItem))) {
             price = 0;
@@ -818,7 +818,7 @@ void Chest::UpdateLift() {
     m_tween.Update(GetDeltaTime());
     const f32 t = m_tween.m_value;
     SetPosition(m_liftStart + (m_liftTarget - m_liftStart) * t);
-    if (m_state.GetTimeInState() >= kLiftEnd) m_state.SetState(kState_Split);
+    if (m_state.GetTimeInState() >= kChestLiftEnd) m_state.SetState(kState_Split);
 }
 
 void Chest::UpdateSplit() {

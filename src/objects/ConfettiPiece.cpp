@@ -16,7 +16,7 @@ constexpr int32 kFrameLeft = 0;
 constexpr int32 kFrameTurning = 1;
 constexpr int32 kFrameRight = 2;
 
-tbVector3 Lerp(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
+tbVector3 ConfettiPieceLerp(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -137,7 +137,7 @@ void ConfettiPiece::Swing(f32 dt, f32 drop, f32 seconds) {
         ShowFrame(m_to.x < m_from.x ? kFrameLeft : kFrameRight);
     }
     m_tween.Update(dt);
-    SetPosition(Lerp(m_from, m_to, m_tween.m_value));
+    SetPosition(ConfettiPieceLerp(m_from, m_to, m_tween.m_value));
     if (m_tween.IsDone()) {
         const tbVector3 oldFrom = m_from;
         m_from = m_to;
@@ -165,7 +165,7 @@ void ConfettiPiece::UpdateState() {
             break;
         case kState_FlyToTarget:
             m_tween.Update(dt);
-            SetPosition(Lerp(m_from, m_to, m_tween.m_value));
+            SetPosition(ConfettiPieceLerp(m_from, m_to, m_tween.m_value));
             if (m_tween.IsDone()) m_state.SetState(kState_FlutterNear);
             break;
         case kState_FlutterNear:

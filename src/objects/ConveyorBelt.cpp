@@ -25,7 +25,7 @@ constexpr f32 kSegmentStep = 0.8f;
 constexpr f32 kSegmentDepth = -0.4f;
 constexpr uint32 kCategorySolid = kPhysCategory_Level;
 /// The other body lies on top when the normal points down into it.
-constexpr f32 kOnTop = -0.5f;
+constexpr f32 kConveyorBeltOnTop = -0.5f;
 /// Characters with this actor flag bit move in the screen's scaled time.
 constexpr uint32 kScaledTimeFlag = 1;
 
@@ -183,7 +183,7 @@ void ConveyorBelt::Update(float dt) {
 }
 
 void ConveyorBelt::OnCollision(const tbCollisionContact& contact) {
-    if (!(contact.normal.y < kOnTop) || !contact.other) return;
+    if (!(contact.normal.y < kConveyorBeltOnTop) || !contact.other) return;
     if (LevelObjectUtil::IsBattleScreen(GetEnv()) && !IsBattleRunning()) return;
     tbActor* other = reinterpret_cast<tbActor*>(contact.other->GetUserIndex());
     const int32 type = other ? other->GetTypeKey() : 0;

@@ -28,11 +28,11 @@ constexpr f32 kCorkDepth = 3.5f, kBubblingDepth = 3.2f, kPipeDepth = 3.4f, kBubb
 constexpr f32 kPipeScale = 1.005f;
 constexpr f32 kPieceHalf = 1.6f;
 constexpr f32 kShakeSize = 0.2f, kShakeFloor = 0.2f;
-constexpr uint32 kTweenCurve = 40;
+constexpr uint32 kCorkPotionTweenCurve = 40;
 constexpr uint32 kBodyCategory = kPhysCategory_Platform, kPieceCategory = kPhysCategory_Level | kPhysCategory_Platform;
-constexpr uint32 kPriority = 5;
-const tbVector3 kCorner(-0.8f, -0.8f, 0.0f);
-enum Sound : int32 { kSound_Bubble = 258, kSound_Rumble = 178, kSound_Pop = 679, kSound_Shot = 243 };
+constexpr uint32 kCorkPotionPriority = 5;
+const tbVector3 kCorkPotionCorner(-0.8f, -0.8f, 0.0f);
+enum CorkPotionSound : int32 { kCorkPotionSound_Bubble = 258, kCorkPotionSound_Rumble = 178, kCorkPotionSound_Pop = 679, kCorkPotionSound_Shot = 243 };
 
 /// The elbows: the pipe's turn, the bubbles and their turn for each pair of ways, and the carry
 /// a transition elbow leaves (top elbows leave the pipe's turn).
@@ -152,10 +152,10 @@ CorkPotion::CorkPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     AddComponent(m_cork, true);
 
     const f32 c = std::cos(angle), s = std::sin(angle);
-    const tbVector3 corner = position + tbVector3(kCorner.x * c - kCorner.y * s, kCorner.x * s + kCorner.y * c, 0.0f);
+    const tbVector3 corner = position + tbVector3(kCorkPotionCorner.x * c - kCorkPotionCorner.y * s, kCorkPotionCorner.x * s + kCorkPotionCorner.y * c, 0.0f);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbVector3 half;
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(corner, m_cork, world, this, &half, 0.0f, kPriority,
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(corner, m_cork, world, this, &half, 0.0f, kCorkPotionPriority,
                                                               "world_collision");
         if (m_body) {
             m_body->SetCollisionFilter(kBodyCategory, 0);
@@ -311,8 +311,8 @@ void CorkPotion::OnEnterState() {
             ApplyShake(tbVector3());
             m_bubbling->SetVisible(true);
             m_bubbling->PlaySequence("bubbling", -1, 1.0f, false);
-            LevelObjectUtil::PlaySound(m_sound, kSound_Bubble);
-            LevelObjectUtil::PlaySound(m_sound, kSound_Rumble);
+            LevelObjectUtil::PlaySound(m_sound, kCorkPotionSound_Bubble);
+            LevelObjectUtil::PlaySound(m_sound, kCorkPotionSound_Rumble);
             break;
         case kState_Ready:
             ApplyShake(tbVector3());
@@ -325,15 +325,15 @@ void CorkPotion::OnEnterState() {
             m_cork->PlaySequence("corkPop", 1, 1.0f, true);
             m_move.m_begin = 0.0f;
             m_move.m_change = 1.0f;
-            m_move.Start(kTweenCurve, m_shotTime);
+            m_move.Start(kCorkPotionTweenCurve, m_shotTime);
             m_movePhase = kMove_Out;
             m_from = m_home;
             m_to = m_home + m_push * m_distance;
             m_holdTimer = m_holdTime;
             m_bubbling->SetVisible(true);
             m_bubbling->PlaySequence("bubblingBurst", 1, 1.0f, true);
-            LevelObjectUtil::PlaySound(m_sound, kSound_Pop);
-            LevelObjectUtil::PlaySound(m_sound, kSound_Shot);
+            LevelObjectUtil::PlaySound(m_sound, kCorkPotionSound_Pop);
+            LevelObjectUtil::PlaySound(m_sound, kCorkPotionSound_Shot);
             break;
         default:
             break;
@@ -383,7 +383,7 @@ void CorkPotion::UpdateShot(f32 dt) {
     if (m_movePhase == kMove_Out) {
         m_holdTimer -= dt;
         if (m_holdTimer > 0.0f) return;
-        m_move.Start(kTweenCurve, m_returnTime);
+        m_move.Start(kCorkPotionTweenCurve, m_returnTime);
         const tbVector3 from = m_from;
         m_from = m_to;
         m_to = from;

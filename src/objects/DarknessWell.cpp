@@ -18,7 +18,7 @@ namespace {
 
 const tbVector3 kKingPlaces[DarknessWell::kOrbCount] = {{-1.2f, 3.6f, 0.0f}, {0.0f, 4.8f, 0.0f}, {1.2f, 3.6f, 0.0f}};
 const tbVector3 kPlaces[DarknessWell::kOrbCount] = {{-1.4f, 2.0f, 0.0f}, {-0.9f, 4.1f, 0.0f}, {1.2f, 2.6f, 0.0f}};
-const tbVector3 kSpriteOffset(0.0f, 0.0f, 3.0f);
+const tbVector3 kDarknessWellSpriteOffset(0.0f, 0.0f, 3.0f);
 
 }  // namespace
 
@@ -44,7 +44,7 @@ DarknessWell::DarknessWell(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     AddComponent(&m_state, false);
     const bool king = LevelObjectUtil::GetHeroType() == uint32(kKingHero);
-    m_anim = LevelObjectUtil::AddSprite(this, king ? kStatueBundle : kCandleBundle, kSpriteOffset);
+    m_anim = LevelObjectUtil::AddSprite(this, king ? kStatueBundle : kCandleBundle, kDarknessWellSpriteOffset);
     m_anim->PlaySequence("Default", -1, 1.0f, false);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);

@@ -21,26 +21,26 @@
 namespace {
 
 constexpr f32 kBackShift = -0.8f;
-constexpr f32 kRaise = 0.3f;
-constexpr tbVector3 kHalfSize(1.0f, 1.0f, 1.0f);
-constexpr tbVector3 kSpriteOffset(0.0f, -1.0f, 3.0f);
+constexpr f32 kDigClodRaise = 0.3f;
+constexpr tbVector3 kDigClodHalfSize(1.0f, 1.0f, 1.0f);
+constexpr tbVector3 kDigClodSpriteOffset(0.0f, -1.0f, 3.0f);
 /// Pieces and money come from the clod's foot.
 constexpr tbVector3 kFoot(0.0f, 1.0f, 0.0f);
 constexpr uint32 kSlowdownCurve = 1;
 
-using Attack = DigObject::AttackKind;
+using DigClodAttack = DigObject::AttackKind;
 
 /// The attacks that still strike a clod when they carry the light or blast hit flags.
 bool StrikesThroughFlags(int32 type) {
     switch (type) {
-        case Attack::kAttack_Swing:
-        case Attack::kAttack_Item:
-        case Attack::kAttack_Thrown:
-        case Attack::kAttack_Thrust:
-        case Attack::kAttack_SpinningDrop:
-        case Attack::kAttack_Bomb:
-        case Attack::kAttack_Wave:
-        case Attack::kAttack_CapeShot: return true;
+        case DigClodAttack::kAttack_Swing:
+        case DigClodAttack::kAttack_Item:
+        case DigClodAttack::kAttack_Thrown:
+        case DigClodAttack::kAttack_Thrust:
+        case DigClodAttack::kAttack_SpinningDrop:
+        case DigClodAttack::kAttack_Bomb:
+        case DigClodAttack::kAttack_Wave:
+        case DigClodAttack::kAttack_CapeShot: return true;
         default: return false;
     }
 }
@@ -70,10 +70,10 @@ DigClod::DigClod(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
         if (spawnPoint->HasProperty("LAUNCH_Y")) m_launch.y = spawnPoint->GetPropertyFloat("LAUNCH_Y", kLaunchY);
         if (spawnPoint->HasProperty("WATERSPURT")) m_kind = kKind_Water;
     }
-    SetPosition(position + tbVector3(ApplyFacing(kBackShift), kRaise, 0.0f));
+    SetPosition(position + tbVector3(ApplyFacing(kBackShift), kDigClodRaise, 0.0f));
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pPhysics = tbPhysicsUtils::CreateBoxBody(GetPosition(), kHalfSize, world, this, 0.0f, 0, 0, false);
+        m_pPhysics = tbPhysicsUtils::CreateBoxBody(GetPosition(), kDigClodHalfSize, world, this, 0.0f, 0, 0, false);
         if (m_pPhysics) {
             m_pPhysics->SetUnitMass();
             m_pPhysics->SetGravityScale(0.0f);
@@ -84,12 +84,12 @@ DigClod::DigClod(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
         tbLog("DigClod: no physics world on its screen; the clod stays where it is\n");
     }
 
-    m_pAnim = LevelObjectUtil::AddSprite(this, m_kind == kKind_Water ? kWaterBundle : kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, m_kind == kKind_Water ? kWaterBundle : kBundle, kDigClodSpriteOffset);
     m_lightning = new LightningFlashComponent(this);
     m_lightning->SetTargets(this, m_pAnim, nullptr);
     AddComponent(m_lightning, true);
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-        m_pWater = new WaterListener(screen, this, m_pPhysics, kHalfSize, false, false, false);
+        m_pWater = new WaterListener(screen, this, m_pPhysics, kDigClodHalfSize, false, false, false);
         AddComponent(m_pWater, true);
     }
     m_combat = new CombatCore(this);
@@ -120,24 +120,24 @@ uint32 DigClod::GetHitFlags(const AttackData& attack) {
     const int32 state = m_state.GetState();
     if (state == kState_KnockedLoose) return 0;
     if (attack.HasFlags(kHitFlag_Light | kHitFlag_Blast) && !StrikesThroughFlags(type)) return 0;
-    if (type == Attack::kAttack_LanternFlame) return 0;
+    if (type == DigClodAttack::kAttack_LanternFlame) return 0;
     if (attack.HasFlags(kHitFlag_Rapid)) {
         if (m_hitCooldown > 0.0f) return 0;
         m_hitCooldown = kHitCooldown;
     }
-    if (type == Attack::kAttack_BlinkSlash && state == kState_Stuck) return 0;
-    return type == Attack::kAttack_DashSlash ? kAnswer_DashSlash : kAnswer_Hit;
+    if (type == DigClodAttack::kAttack_BlinkSlash && state == kState_Stuck) return 0;
+    return type == DigClodAttack::kAttack_DashSlash ? kAnswer_DashSlash : kAnswer_Hit;
 }
 
 void DigClod::PrepareHit(AttackData& attack) { attack.SetDamage(1.0f); }
 
 void DigClod::OnDamaged(const AttackData& attack) {
-    if (attack.GetType() == Attack::kAttack_DashSlash) {
+    if (attack.GetType() == DigClodAttack::kAttack_DashSlash) {
         m_state.SetState(kState_BrokenUp);
         return;
     }
     if (m_state.GetState() != kState_Stuck) return;
-    if (attack.GetType() == Attack::kAttack_ShoulderBash) {
+    if (attack.GetType() == DigClodAttack::kAttack_ShoulderBash) {
         m_launch.x *= kBashFar;
         m_launch.y *= kBashHigh;
     }

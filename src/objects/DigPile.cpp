@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr f32 kWaterProbe = 1.0f;
-constexpr f32 kDigWaterProbe = 0.1f;
+constexpr f32 kDigPileWaterProbe = 1.0f;
+constexpr f32 kDigPileDigWaterProbe = 0.1f;
 constexpr int32 kMoleSprayCount = 4;
-constexpr uint32 kHeroAlchemist = 1;
-constexpr uint32 kHeroReaper = 2;
+constexpr uint32 kDigPileHeroAlchemist = 1;
+constexpr uint32 kDigPileHeroReaper = 2;
 constexpr const char* const kShines[] = {"shine1", "shine2", "shine3", "shine4", "shine5"};
 
-bool IsThrust(int32 type) { return type == DigObject::kAttack_Thrust || type == DigObject::kAttack_SpinningDrop; }
+bool DigPileIsThrust(int32 type) { return type == DigObject::kAttack_Thrust || type == DigObject::kAttack_SpinningDrop; }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ DigPile::DigPile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     }
 
     if (g_sessionManager.IsFlagSet(kFlag_WaterPiles)) m_inWater = 1;
-    if (IsWaterAt(kWaterProbe)) {
+    if (IsWaterAt(kDigPileWaterProbe)) {
         m_inWater = m_recheckWater = 1;
         m_bubbles = new OxygenBubbleComponent(this);
         m_bubbles->SetEnabled(false);
@@ -105,9 +105,9 @@ void DigPile::ReadProperties(tbSpawnPoint* point) {
     }
     if (point->HasProperty("CARROT")) m_lootItem = kLoot_Carrot;
     const uint32 hero = LevelObjectUtil::GetHeroType();
-    if (hero == kHeroAlchemist && point->HasProperty("TONIC")) {
+    if (hero == kDigPileHeroAlchemist && point->HasProperty("TONIC")) {
         m_lootItem = kLoot_Tonic;
-    } else if (hero == kHeroReaper) {
+    } else if (hero == kDigPileHeroReaper) {
         if (const char* curio = point->GetProperty("DDVK_LOOTDROP")) {
             const uint32 item = FindCurio(curio);
             if (item) {
@@ -130,7 +130,7 @@ uint32 DigPile::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
     if (type != kAttack_DigSlash && !attack.HasFlags(kHitFlag_Digs | kHitFlag_Breaks)) return 0;
     if (m_noDigHits && type == kAttack_SpinningDrop) return 0;
-    if (IsThrust(type) || type == kAttack_ShoulderBash || type == kAttack_Roll) return kAnswer_Bounce;
+    if (DigPileIsThrust(type) || type == kAttack_ShoulderBash || type == kAttack_Roll) return kAnswer_Bounce;
     return 1;
 }
 
@@ -177,7 +177,7 @@ void DigPile::OnDamaged(const AttackData& attack) {
     if (attack.HasFlags(kHitFlag_Breaks)) {
         // A breaker digs the pile out whatever it is; only a pile that can be dug pays at once.
         if (!m_noDigHits) {
-            if (type == kAttack_Explosion || type == kAttack_Thrown || IsThrust(type)) {
+            if (type == kAttack_Explosion || type == kAttack_Thrown || DigPileIsThrust(type)) {
                 m_digNow = m_dropFixed = 1;
                 m_hitDirX = 0.0f;
             } else if (type == kAttack_DeathTouch) {
@@ -187,7 +187,7 @@ void DigPile::OnDamaged(const AttackData& attack) {
         m_dugByBreaker = 1;
         m_combat->SetDead(true);
         if (attack.HasFlags(kHitFlag_Rumble)) Rumble(attack);
-    } else if (IsThrust(type)) {
+    } else if (DigPileIsThrust(type)) {
         DigAtNextUpdate();
     }
     if (type != kAttack_DigSlash) CutProtection();
@@ -200,7 +200,7 @@ void DigPile::OnKilled(const AttackData& attack) {
     if (type == kAttack_Wave || type == kAttack_DeathTouch) {
         m_digNow = 1;
         m_hitDirX = 0.0f;
-    } else if (IsThrust(type)) {
+    } else if (DigPileIsThrust(type)) {
         DigAtNextUpdate();
     }
     if (attack.HasFlags(kHitFlag_Breaks)) m_dugByBreaker = 1;
@@ -234,7 +234,7 @@ void DigPile::UpdateShine(f32 dt) {
 }
 
 void DigPile::Dig() {
-    if (m_recheckWater) m_inWater = IsWaterAt(kDigWaterProbe) ? 1 : 0;
+    if (m_recheckWater) m_inWater = IsWaterAt(kDigPileDigWaterProbe) ? 1 : 0;
     tbEnv* env = GetEnv();
     if (m_moleWater) {
         DebrisEffect::SpawnMoleWaterSpray(env, GetPosition(), 0.0f, kMoleSprayCount, kDirtSpeedMin, kDirtSpeedMax);

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr f32 kWaterProbe = 1.0f;
-constexpr f32 kDigWaterProbe = 0.1f;
-constexpr f32 kGemSpread = 1.6f, kGemRaise = 0.6f;
+constexpr f32 kDigPileBigWaterProbe = 1.0f;
+constexpr f32 kDigPileBigDigWaterProbe = 0.1f;
+constexpr f32 kDigPileBigGemSpread = 1.6f, kDigPileBigGemRaise = 0.6f;
 constexpr f32 kGemThrowX = 7.9f, kGemThrowMinX = 0.1f;
 constexpr uint32 kGemThrowYRange = 12;
 constexpr f32 kGemThrowMinY = 11.5f;
@@ -63,7 +63,7 @@ DigPileBig::DigPileBig(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_moneyTotal = ReadMoney(spawnPoint);
     if (spawnPoint && g_sessionManager.IsFlagSet(kFlag_NoTreasure)) spawnPoint->SetFlag(false);
     if (g_sessionManager.IsFlagSet(kFlag_WaterPiles)) m_inWater = 1;
-    if (IsWaterAt(kWaterProbe)) m_inWater = m_recheckWater = 1;
+    if (IsWaterAt(kDigPileBigWaterProbe)) m_inWater = m_recheckWater = 1;
 }
 
 DigPileBig::~DigPileBig() = default;
@@ -110,7 +110,7 @@ void DigPileBig::UpdateIdle(f32 dt) {
 void DigPileBig::UpdateDigging(f32 dt) {
     m_stepTimer -= dt;
     if (m_recheckWater) {
-        m_inWater = IsWaterAt(kDigWaterProbe) ? 1 : 0;
+        m_inWater = IsWaterAt(kDigPileBigDigWaterProbe) ? 1 : 0;
     } else {
         DebrisEffect::SpawnSpread(GetEnv(), GetPosition(), m_hitDirX, kDirtCount, kDirtSpeedMin, kDirtSpeedMax,
                                   kDirtDepth);
@@ -167,8 +167,8 @@ void DigPileBig::DropGem() {
     if (kind < 0) return;
     tbEnv* env = GetEnv();
     const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
-    const tbVector3 at = GetPosition() + tbVector3(u * kGemSpread - kGemSpread * 0.5f,
-                                                   v * kGemSpread - kGemSpread * 0.5f + kGemRaise, 0.0f);
+    const tbVector3 at = GetPosition() + tbVector3(u * kDigPileBigGemSpread - kDigPileBigGemSpread * 0.5f,
+                                                   v * kDigPileBigGemSpread - kDigPileBigGemSpread * 0.5f + kDigPileBigGemRaise, 0.0f);
     auto* gem = new RirozudoPickup(env, nullptr, at, kind);
     const f32 w = tbRandom::UnitF();
     const tbVector3 velocity((w * kGemThrowX + kGemThrowMinX) * m_gemSide,

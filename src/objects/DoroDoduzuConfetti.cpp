@@ -7,12 +7,12 @@
 
 namespace {
 
-const char* const kSequences[3] = {"blue", "red", "green"};
+const char* const kDoroDoduzuConfettiSequences[3] = {"blue", "red", "green"};
 constexpr int32 kStateTowerHub = 117;
 constexpr int32 kStateCardLevel = 78;
-constexpr int32 kStateBattleTally = 342;
-constexpr int32 kStateStageTally = 303;
-constexpr int32 kStateCredits = 300;
+constexpr int32 kDoroDoduzuConfettiStateBattleTally = 342;
+constexpr int32 kDoroDoduzuConfettiStateStageTally = 303;
+constexpr int32 kDoroDoduzuConfettiStateCredits = 300;
 constexpr f32 kResultsBottom = -12.0f;
 
 ConfettiPiece::Tuning KingTuning() {
@@ -40,18 +40,18 @@ ConfettiPiece::Tuning KingTuning() {
 }  // namespace
 
 bool DoroDoduzuConfetti::IsResultsState(int32 gameState) {
-    return gameState == kStateStageTally || gameState == kStateBattleTally || gameState == kStateCredits;
+    return gameState == kDoroDoduzuConfettiStateStageTally || gameState == kDoroDoduzuConfettiStateBattleTally || gameState == kDoroDoduzuConfettiStateCredits;
 }
 
 const char* DoroDoduzuConfetti::BundleFor(int32 gameState, uint32 heroType, bool* menuPass) {
     if (menuPass) *menuPass = false;
     if (heroType == kPlayerType_Zova) return kBundleKing;
     if (gameState == kStateTowerHub || gameState == kStateCardLevel) return kBundleMenus;
-    if (gameState == kStateBattleTally) {
+    if (gameState == kDoroDoduzuConfettiStateBattleTally) {
         if (menuPass) *menuPass = true;
         return kBundleBattle;
     }
-    if (gameState == kStateStageTally) return kBundleMenus;
+    if (gameState == kDoroDoduzuConfettiStateStageTally) return kBundleMenus;
     return kBundleEnemy;
 }
 
@@ -61,7 +61,7 @@ DoroDoduzuConfetti::DoroDoduzuConfetti(tbEnv* env, const tbVector3& position, co
     const int32 gameState = tbGameFlow::GetState();
     bool menuPass = false;
     const char* bundle = BundleFor(gameState, LevelObjectUtil::GetHeroType(), &menuPass);
-    SetLook(bundle, kSequences, menuPass ? &passMenu : nullptr);
+    SetLook(bundle, kDoroDoduzuConfettiSequences, menuPass ? &passMenu : nullptr);
     // On the hub and the card level a piece placed where it is aimed just falls.
     const bool fallsAtOnce =
         (gameState == kStateTowerHub || gameState == kStateCardLevel) && target == position;

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int32 kStateBattleTally = 342;
-constexpr int32 kStateStageTally = 303;
-constexpr int32 kStateCredits = 300;
+constexpr int32 kDoroDoduzuConfettiHornStateBattleTally = 342;
+constexpr int32 kDoroDoduzuConfettiHornStateStageTally = 303;
+constexpr int32 kDoroDoduzuConfettiHornStateCredits = 300;
 constexpr f32 kOffscreen = 10.0f;
 constexpr f32 kSlotStep = 0.7f;
 constexpr f32 kResultsSpacing = 2.5f;
@@ -28,7 +28,7 @@ constexpr f32 kCameraSpacing = 4.0f;
 
 DoroDoduzuConfettiHorn::BurstTable g_burstTable = {};
 
-tbVector3 Lerp(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
+tbVector3 DoroDoduzuConfettiHornLerp(const tbVector3& a, const tbVector3& b, f32 t) { return a + (b - a) * t; }
 
 bool IsResults(int32 state) { return DoroDoduzuConfetti::IsResultsState(state); }
 
@@ -39,9 +39,9 @@ DoroDoduzuConfettiHorn::BurstTable& DoroDoduzuConfettiHorn::GetBurstTable() { re
 void DoroDoduzuConfettiHorn::ResetBurstTable() { g_burstTable = {}; }
 
 const char* DoroDoduzuConfettiHorn::BundleFor(int32 gameState, bool* menuPass) {
-    if (menuPass) *menuPass = gameState == kStateBattleTally;
-    if (gameState == kStateBattleTally) return "battle/trumpet.anb";
-    if (gameState == kStateStageTally || gameState == kStateCredits) return "menus/trumpet.anb";
+    if (menuPass) *menuPass = gameState == kDoroDoduzuConfettiHornStateBattleTally;
+    if (gameState == kDoroDoduzuConfettiHornStateBattleTally) return "battle/trumpet.anb";
+    if (gameState == kDoroDoduzuConfettiHornStateStageTally || gameState == kDoroDoduzuConfettiHornStateCredits) return "menus/trumpet.anb";
     return "enemies/doroDoduzuTrumpet.anb";
 }
 
@@ -121,7 +121,7 @@ void DoroDoduzuConfettiHorn::UpdateState() {
             break;
         case kState_SlideIn:
             m_tween.Update(dt);
-            SetPosition(Lerp(m_start, m_end, m_tween.m_value));
+            SetPosition(DoroDoduzuConfettiHornLerp(m_start, m_end, m_tween.m_value));
             if (m_tween.IsDone()) m_state.SetState(kState_Settle);
             break;
         case kState_Settle:
@@ -132,8 +132,8 @@ void DoroDoduzuConfettiHorn::UpdateState() {
             break;
         case kState_SlideOut:
             m_tween.Update(dt);
-            SetPosition(Lerp(m_start, m_end, m_tween.m_value));
-            if (tbGameFlow::GetState() == kStateCredits) {
+            SetPosition(DoroDoduzuConfettiHornLerp(m_start, m_end, m_tween.m_value));
+            if (tbGameFlow::GetState() == kDoroDoduzuConfettiHornStateCredits) {
                 // The credits keep the horn: it blows again, unseen, every 6 s.
                 if (t >= kCreditsHideTime) {
                     m_anim->SetVisible(false);

@@ -12,10 +12,10 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, -1.6f, 3.0f);
+const tbVector3 kDropCauldronSpriteOffset(0.0f, -1.6f, 3.0f);
 const tbVector3 kHangOffset(-0.8f, 1.6f, 0.0f);
 const tbVector3 kWarningAt(0.0f, 0.8f, 0.0f);
-constexpr uint32 kPersistGoneForVisit = 1;
+constexpr uint32 kDropCauldronPersistGoneForVisit = 1;
 
 /// A timing key: a negative or unreadable time leaves it unset.
 f32 ReadTime(const tbSpawnPoint* point, const char* key) {
@@ -33,7 +33,7 @@ f32 ClockOf(tbEnv* env) {
 DropCauldron::DropCauldron(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kDropCauldronSpriteOffset);
     m_pAnim->PlaySequence("Default", -1, 1.0f, false);
     SetPosition(position + kHangOffset);
     if (spawnPoint) {
@@ -52,7 +52,7 @@ DropCauldron::DropCauldron(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (LevelObjectUtil::IsBattleScreen(env)) {
         const gkEnvBattle* manager = LevelObjectUtil::GetBattleManager(env);
         if (manager && manager->IsNoHazards()) {
-            if (spawnPoint) spawnPoint->SetPersistMode(kPersistGoneForVisit);
+            if (spawnPoint) spawnPoint->SetPersistMode(kDropCauldronPersistGoneForVisit);
             SetFlag(kFlag_DestroyPending);
         }
     }

@@ -22,19 +22,19 @@
 
 namespace {
 
-constexpr int32 kKey_Player = 1;
+constexpr int32 kElectricTileKey_Player = 1;
 constexpr int32 kKey_BarrelRobot = 384;
-constexpr uint32 kCategory_Moving = kPhysCategory_Platform;
-constexpr f32 kOnScreenMargin = 3.0f;
+constexpr uint32 kElectricTileCategory_Moving = kPhysCategory_Platform;
+constexpr f32 kElectricTileOnScreenMargin = 3.0f;
 constexpr f32 kLandingNormal = -0.5f;
 constexpr f32 kCentreTolerance = 0.2f;
 const tbVector3 kBaseOffset(1.6f, 2.4f, 0.0f);
 const tbVector3 kBodyCorner(-3.2f, -3.2f, 0.0f);
-const tbVector3 kBodyHalf(0.8f, 0.8f, 0.0f);
+const tbVector3 kElectricTileBodyHalf(0.8f, 0.8f, 0.0f);
 const tbVector3 kTileShift(1.6f, 1.6f, 0.0f);
-const tbVector3 kSpriteOffset(0.0f, -0.8f, -0.9f);
+const tbVector3 kElectricTileSpriteOffset(0.0f, -0.8f, -0.9f);
 const tbVector3 kBoltHalf(0.2f, 0.2f, 0.0f);
-constexpr AttackDef kBoltAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.5f, 0, nullptr, 0.0f};
+constexpr AttackDef kElectricTileBoltAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.5f, 0, nullptr, 0.0f};
 
 /// In wide rooms a bolt meets only what covers its centre, so that it passes the tiles beside
 /// the one it leaves.
@@ -58,16 +58,16 @@ ElectricTile::ElectricTile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     AddComponent(&m_state, false);
     m_follow = new MovingRoomRiderComponent(this);
     AddComponent(m_follow, true);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kElectricTileSpriteOffset);
     m_pAnim->PlaySequence("eclectricTile", -1, 0.0f, false);
     m_pAnim->SetAngle(angle);
 
     // The body sits one tile square on the spawn point; the actor stays on the body.
     const tbVector3 at = base + LevelObjectUtil::TurnedZ(kBodyCorner, angle) + kTileShift;
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(at, kBodyHalf, world, this, 0.0f, kCategory_Moving, 0, true);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(at, kElectricTileBodyHalf, world, this, 0.0f, kElectricTileCategory_Moving, 0, true);
         if (m_pBody) {
-            m_pBody->SetCollisionFilter(kCategory_Moving, 0);
+            m_pBody->SetCollisionFilter(kElectricTileCategory_Moving, 0);
             m_pBody->SetStatic();
             m_pBody->SetContactListener(this);
             AttachPhysicsComponent(m_pBody, true);
@@ -116,7 +116,7 @@ void ElectricTile::OnCollision(const tbCollisionContact& contact) {
     if (m_state.GetState() != kState_Idle || contact.normal.y >= kLandingNormal || !contact.other) return;
     const auto* owner = reinterpret_cast<const tbActor*>(contact.other->GetUserIndex());
     const int32 key = owner ? owner->GetTypeKey() : 0;
-    if (key == kKey_Player || key == kKey_BarrelRobot) Activate();
+    if (key == kElectricTileKey_Player || key == kKey_BarrelRobot) Activate();
 }
 
 void ElectricTile::FireBolts() {
@@ -131,7 +131,7 @@ void ElectricTile::FireBolts() {
     params.size = kBoltHalf;
     params.lifetime = kBoltLifetime;
     params.flags = Projectile::kFlag_SilentEnd;
-    params.attack = kBoltAttack;
+    params.attack = kElectricTileBoltAttack;
     const tbVector3 from = GetPosition() - tbVector3(0.0f, kBoltDrop, 0.0f);
     const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
     const bool wideRoom = screen && screen->GetCurrentRoom().GetHalfExtentsRef().x > kWideRoomHalfWidth;
@@ -155,11 +155,11 @@ void ElectricTile::OnEnterState() {
         case kState_Charging:
             m_pAnim->PlaySequence("active", -1, 1.0f, true);
             m_pAnim->SetFrame(1);
-            if (LevelObjectUtil::IsOnScreen(this, kOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Charge);
+            if (LevelObjectUtil::IsOnScreen(this, kElectricTileOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Charge);
             break;
         case kState_Firing:
             m_pAnim->PlaySequence("lit", -1, 1.0f, false);
-            if (LevelObjectUtil::IsOnScreen(this, kOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Fire);
+            if (LevelObjectUtil::IsOnScreen(this, kElectricTileOnScreenMargin)) LevelObjectUtil::PlaySound(m_sound, kSound_Fire);
             FireBolts();
             break;
         case kState_Cooling:

@@ -21,16 +21,16 @@
 
 namespace {
 
-constexpr int32 kAttackType_AlchemistBomb = 19;
-constexpr int32 kAttackType_Blast = 20;
-constexpr int32 kAttackType_Hazard = 6;
+constexpr int32 kExplodingBarrelAttackType_AlchemistBomb = 19;
+constexpr int32 kExplodingBarrelAttackType_Blast = 20;
+constexpr int32 kExplodingBarrelAttackType_Hazard = 6;
 /// The blast: its type becomes 20 and its timeout 0.3 s once it is set.
-constexpr AttackDef kBlastAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kAttackType_Hazard, 1.0f, 0.0f, 0, nullptr, 0.0f};
-constexpr f32 kBlastTimeout = 0.3f;
-constexpr f32 kDepth = 0.3f, kBackDepth = 0.4f, kHeavyDepthAdd = 3.0f;
+constexpr AttackDef kBlastAttack = {2.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kExplodingBarrelAttackType_Hazard, 1.0f, 0.0f, 0, nullptr, 0.0f};
+constexpr f32 kExplodingBarrelBlastTimeout = 0.3f;
+constexpr f32 kExplodingBarrelDepth = 0.3f, kExplodingBarrelBackDepth = 0.4f, kExplodingBarrelHeavyDepthAdd = 3.0f;
 constexpr f32 kPositionShiftX = 0.8f;
-constexpr f32 kShake = 12.0f, kShakeTime = 0.3f;
-constexpr uint32 kPersistGoneForVisit = 1;
+constexpr f32 kExplodingBarrelShake = 12.0f, kExplodingBarrelShakeTime = 0.3f;
+constexpr uint32 kExplodingBarrelPersistGoneForVisit = 1;
 constexpr uint32 kPersistGoneForGood = 13;
 constexpr int32 kPassByMode = 5;
 constexpr int32 kExplosionType = 0;
@@ -66,7 +66,7 @@ ExplodingBarrel::ExplodingBarrel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_heavyHits = gameState == kHeavyHitState ? 1 : 0;
 
     const bool back = spawnPoint && spawnPoint->HasProperty("BACK");
-    const f32 depth = (back ? kBackDepth : kDepth) + (m_heavyHits ? kHeavyDepthAdd : 0.0f);
+    const f32 depth = (back ? kExplodingBarrelBackDepth : kExplodingBarrelDepth) + (m_heavyHits ? kExplodingBarrelHeavyDepthAdd : 0.0f);
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, depth));
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
     const bool smoke = spawnPoint && spawnPoint->HasProperty("SMOKE");
@@ -92,8 +92,8 @@ ExplodingBarrel::ExplodingBarrel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_combat->SetFollowFacing(false);
     m_combat->SetAttack(kBlastAttack);
     AttackData& blast = m_combat->GetAttackData();
-    blast.SetType(kAttackType_Blast);
-    blast.SetTimeout(kBlastTimeout);
+    blast.SetType(kExplodingBarrelAttackType_Blast);
+    blast.SetTimeout(kExplodingBarrelBlastTimeout);
     blast.SetAttacker(this);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
@@ -105,7 +105,7 @@ ExplodingBarrel::ExplodingBarrel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
 
     const gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env);
     if (screen && screen->GetMode() == kPassByMode) {
-        if (spawnPoint) spawnPoint->SetPersistMode(kPersistGoneForVisit);
+        if (spawnPoint) spawnPoint->SetPersistMode(kExplodingBarrelPersistGoneForVisit);
         SetFlag(kFlag_DestroyPending);
     }
     if (m_heavyHits) m_chained = 1;
@@ -124,7 +124,7 @@ uint32 ExplodingBarrel::GetHitFlags(const AttackData& attack) {
     // getting to their removal: one that is exploding takes no more hits.
     if (m_state.GetState() == kState_Exploding) return 0;
     const int32 type = attack.GetType();
-    if (m_devove && (type == kAttackType_AlchemistBomb || type == kAttackType_Blast)) return 1;
+    if (m_devove && (type == kExplodingBarrelAttackType_AlchemistBomb || type == kExplodingBarrelAttackType_Blast)) return 1;
     return IsBarrelOrDirt(attack.GetAttacker()) ? 1 : 0;
 }
 
@@ -168,8 +168,8 @@ void ExplodingBarrel::OnEnterState() {
             m_combat->SetAttackMask(kBlastMask);
             m_pAnim->SetVisible(false);
             Explosion::SpawnCluster(GetEnv(), GetPosition(), kExplosionType, false, false, -1);
-            LevelObjectUtil::ShakeCamera(GetEnv(), kShake, kShakeTime);
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetPersistMode(kPersistGoneForVisit);
+            LevelObjectUtil::ShakeCamera(GetEnv(), kExplodingBarrelShake, kExplodingBarrelShakeTime);
+            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetPersistMode(kExplodingBarrelPersistGoneForVisit);
             break;
         default: break;
     }

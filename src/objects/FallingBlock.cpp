@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32 kCategory_Moving = kPhysCategory_Platform;
+constexpr uint32 kFallingBlockCategory_Moving = kPhysCategory_Platform;
 /// The physics treats these categories as bodies others pass through from below.
 constexpr uint32 kCategory_OneWay = kPhysCategory_Ladder;
 constexpr uint32 kTopPriority = 1;
@@ -98,11 +98,11 @@ void FallingBlock::CreateBody() {
     const tbVector3 at = GetPosition();
     const tbVector3 half(kHalf, kHalf, kHalf);
     if (m_above.Get()) {
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(at, half, world, this, 1.0f, kCategory_Moving, 0, false);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(at, half, world, this, 1.0f, kFallingBlockCategory_Moving, 0, false);
         if (!body) return;
         body->SetUnitMass();
         body->SetGravityScale(0.0f);
-        body->SetCollisionFilter(kCategory_Moving, 0);
+        body->SetCollisionFilter(kFallingBlockCategory_Moving, 0);
         body->SetStatic();
         if (LevelObjectUtil::GetHeroType() != kPlayerType_Zova) body->SetCollisionFlags(kLowerCollisionFlags, 0);
         m_pPhysics = body;
@@ -111,7 +111,7 @@ void FallingBlock::CreateBody() {
         tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kTopPriority, false);
         if (!body) return;
         body->m_acceleration = tbVector3();
-        body->SetCollisionFilter(kCategory_Moving | kCategory_OneWay, 0);
+        body->SetCollisionFilter(kFallingBlockCategory_Moving | kCategory_OneWay, 0);
         m_pPhysics = body;
     }
     AttachPhysicsComponent(m_pPhysics, true);
@@ -296,7 +296,7 @@ void FallingBlock::OnEnterState() {
         case kState_Falling:
             m_shakeOn = false;
             if (m_pPhysics) {
-                m_pPhysics->SetCollisionFilter(kCategory_Moving, 0);
+                m_pPhysics->SetCollisionFilter(kFallingBlockCategory_Moving, 0);
                 if (tbPhysicsCharacterBox2D::IsCharacter(m_pPhysics)) {
                     tbPhysicsCharacterBox2D* top = static_cast<tbPhysicsCharacterBox2D*>(m_pPhysics);
                     top->m_acceleration = tbVector3(0.0f, kTopGravity, 0.0f);

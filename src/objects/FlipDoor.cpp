@@ -25,14 +25,14 @@ namespace {
 
 constexpr int32 kSoundTurn = 202;
 constexpr int32 kSoundLock = 203;
-constexpr uint32 kFollowPositionScale =
+constexpr uint32 kFlipDoorFollowPositionScale =
     tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
 bool IsRidingState(int32 state) {
     return state == FlipDoor::kStateEnter || state == FlipDoor::kStateRide || state == FlipDoor::kStatePartner;
 }
 
-f32 DistanceSq(const tbVector3& a, const tbVector3& b) {
+f32 FlipDoorDistanceSq(const tbVector3& a, const tbVector3& b) {
     const tbVector3 d = a - b;
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
@@ -52,7 +52,7 @@ FlipDoor::FlipDoor(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         auto* anim = new tbAnimComponent(&passWorld);
         anim->SetAnimResource(path ? path : "");
         anim->PlaySequence("idle", -1, 1.0f, false);
-        anim->SetFollowTarget(&GetTransform(), kFollowPositionScale);
+        anim->SetFollowTarget(&GetTransform(), kFlipDoorFollowPositionScale);
         anim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
         anim->SetVisible(false);
         AddComponent(anim, true);
@@ -176,7 +176,7 @@ gkEnvPlayer* FlipDoor::FindArrivingRider(int32 state) const {
         if (!player || player->GetPlayerState() != state) continue;
         tbVector3 target;
         player->GetFlipDoorTarget(&target);
-        if (DistanceSq(target, m_position) < kExitReachSq) return player;
+        if (FlipDoorDistanceSq(target, m_position) < kExitReachSq) return player;
         if (state == kStatePartner) return nullptr;
     }
     return nullptr;

@@ -18,39 +18,39 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, 0.0f, 3.0f);
-const tbVector3 kBodyShift(-0.8f, 0.0f, 0.0f);
-const tbVector3 kProbeHalf(1.0f, 1.0f, 0.5f);
-const tbVector3 kWaterSensorHalf(0.1f, 0.1f, 0.5f);
+const tbVector3 kFloatingPlatformSpriteOffset(0.0f, 0.0f, 3.0f);
+const tbVector3 kFloatingPlatformBodyShift(-0.8f, 0.0f, 0.0f);
+const tbVector3 kFloatingPlatformProbeHalf(1.0f, 1.0f, 0.5f);
+const tbVector3 kFloatingPlatformWaterSensorHalf(0.1f, 0.1f, 0.5f);
 /// Level solids: the raft lands on them.
-constexpr uint32 kBodyMask = kPhysCategory_Level;
-constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kAttackMask = 4;
-constexpr f32 kCrushTimeout = 0.3f;
-constexpr AttackDef kCrushAttack = {4.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
+constexpr uint32 kFloatingPlatformBodyMask = kPhysCategory_Level;
+constexpr uint32 kFloatingPlatformDefenseMask = 4;
+constexpr uint32 kFloatingPlatformAttackMask = 4;
+constexpr f32 kFloatingPlatformCrushTimeout = 0.3f;
+constexpr AttackDef kFloatingPlatformCrushAttack = {4.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, 6, 1.0f, 0.0f, 0, nullptr, 0.0f};
 
 }  // namespace
 
 FloatingPlatform::FloatingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : tbActor(env, spawnPoint), m_state(this), m_float(kWaterline, kProbeHalf) {
+    : tbActor(env, spawnPoint), m_state(this), m_float(kWaterline, kFloatingPlatformProbeHalf) {
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
     m_state.SetState(0);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kFloatingPlatformSpriteOffset);
     m_pAnim->PlaySequence("float", -1, 1.0f, false);
-    m_pPhysics = PlatformUtil::AttachAnimBody(this, m_pAnim, position + kBodyShift,
-                                              PlatformUtil::kCategory_Moving | PlatformUtil::kCategory_OneWay, kBodyMask,
+    m_pPhysics = PlatformUtil::AttachAnimBody(this, m_pAnim, position + kFloatingPlatformBodyShift,
+                                              PlatformUtil::kCategory_Moving | PlatformUtil::kCategory_OneWay, kFloatingPlatformBodyMask,
                                               "FloatingPlatform");
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, 0);
+    m_combat->Init(env, m_pAnim, 1.0f, kFloatingPlatformDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
-    m_combat->SetAttack(kCrushAttack);
-    m_combat->GetAttackData().SetTimeout(kCrushTimeout);
+    m_combat->SetAttack(kFloatingPlatformCrushAttack);
+    m_combat->GetAttackData().SetTimeout(kFloatingPlatformCrushTimeout);
     m_combat->GetAttackData().SetAttacker(this);
     m_combat->SetFollowFacing(false);
-    m_combat->SetAttackMask(kAttackMask);
+    m_combat->SetAttackMask(kFloatingPlatformAttackMask);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
 
@@ -61,7 +61,7 @@ FloatingPlatform::FloatingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         if (period > 0.0f) m_driftPeriod = period;
     }
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-        m_pWater = new WaterListener(screen, this, m_pPhysics, kWaterSensorHalf, false, false, false);
+        m_pWater = new WaterListener(screen, this, m_pPhysics, kFloatingPlatformWaterSensorHalf, false, false, false);
         AddComponent(m_pWater, true);
     }
     m_anchorX = GetPosition().x;

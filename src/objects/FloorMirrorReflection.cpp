@@ -15,7 +15,7 @@
 
 namespace {
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* FloorMirrorReflectionPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -58,7 +58,7 @@ FloorMirrorReflection::FloorMirrorReflection(tbActor* owner, tbActor* mirror) : 
             const char* own = BodySwap::GetVariantPath(kPlayerAnimRecord, 0);
             if (own) path = own;
         }
-        if (path && path[0]) slot.mirror->SetAnimResource(path, player && i == 0 ? Palette(kPlayerPalette) : nullptr);
+        if (path && path[0]) slot.mirror->SetAnimResource(path, player && i == 0 ? FloorMirrorReflectionPalette(kPlayerPalette) : nullptr);
         if (player) {
             slot.forced = 1;
             slot.sequence = slot.source->GetSequenceNameHash();
@@ -85,8 +85,8 @@ int32 FloorMirrorReflection::GetSlotCount() const {
 
 void FloorMirrorReflection::SetSlotAnim(const tbAnimComponent* source, const char* path, int32 palette) {
     if (!path || !path[0]) return;
-    const tbTexture* given = Palette(palette);
-    const tbTexture* global = Palette(kGlobalPalette);
+    const tbTexture* given = FloorMirrorReflectionPalette(palette);
+    const tbTexture* global = FloorMirrorReflectionPalette(kGlobalPalette);
     for (Slot& slot : m_slots) {
         if (!slot.mirror || slot.source != source || slot.mirror->IsFrameSet(path)) continue;
         if (slot.remapped) {

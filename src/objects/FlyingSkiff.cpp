@@ -26,15 +26,15 @@
 
 namespace {
 
-constexpr f32 kAnimDepth = 3.0f;
-constexpr uint32 kDefenseMask = 5;
-constexpr uint32 kCategory = kPhysCategory_Platform;
+constexpr f32 kFlyingSkiffAnimDepth = 3.0f;
+constexpr uint32 kFlyingSkiffDefenseMask = 5;
+constexpr uint32 kFlyingSkiffCategory = kPhysCategory_Platform;
 constexpr uint32 kCrushCategory = kPhysCategory_MovingLayer;
 constexpr uint32 kIceCategory = kPhysCategory_Platform | kPhysCategory_Ice;
 constexpr f32 kPathDropY = -0.8f;
 constexpr f32 kHalfTileShift = 0.8f;
 constexpr int32 kSoundBurst[2] = {193, 364};
-constexpr f32 kShake = 9.0f, kShakeTime = 0.3f;
+constexpr f32 kFlyingSkiffShake = 9.0f, kFlyingSkiffShakeTime = 0.3f;
 constexpr f32 kPoofColumn = 2.4f, kPoofRow = 1.6f, kPoofJitter = 0.5f;
 constexpr f32 kFlyOffEntry = 0.8f;
 constexpr f32 kLookSlowdown = 1.2f;
@@ -78,7 +78,7 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     GetTransform().SetScale(s);
 
     const char* bundle = spawnPoint ? spawnPoint->GetProperty("ANIM") : nullptr;
-    m_pAnim = LevelObjectUtil::AddSprite(this, (bundle && *bundle) ? bundle : kBundle, tbVector3(0.0f, 0.0f, kAnimDepth));
+    m_pAnim = LevelObjectUtil::AddSprite(this, (bundle && *bundle) ? bundle : kBundle, tbVector3(0.0f, 0.0f, kFlyingSkiffAnimDepth));
     const char* sequence = spawnPoint ? spawnPoint->GetProperty("SEQUENCE") : nullptr;
     m_pAnim->PlaySequence((sequence && *sequence) ? sequence : "idle", -1, 1.0f, false);
     m_pAnim->GetRenderObject().m_stencilMasked = 1;
@@ -93,7 +93,7 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_pPhysics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 0.0f, 0,
                                                                   "world_collision");
     }
-    uint32 category = kCategory;
+    uint32 category = kFlyingSkiffCategory;
     if (spawnPoint) {
         if (spawnPoint->HasProperty("HALFTILE")) m_halfTile = 0;
         if (const char* behaviour = spawnPoint->GetProperty("BEHAVIOR")) {
@@ -125,7 +125,7 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     }
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, 0);
+    m_combat->Init(env, m_pAnim, 1.0f, kFlyingSkiffDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
@@ -142,7 +142,7 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     AddComponent(m_pSpline, true);
     for (int32 i = 0; i < 2; ++i) {
         const f32 x = s.x * 1.5f + (i == 0 ? 0.2f : -0.2f);
-        m_sweat[i] = LevelObjectUtil::AddSprite(this, kSweatBundle, tbVector3(x, 1.0f, kAnimDepth + 0.1f));
+        m_sweat[i] = LevelObjectUtil::AddSprite(this, kSweatBundle, tbVector3(x, 1.0f, kFlyingSkiffAnimDepth + 0.1f));
         m_sweat[i]->PlaySequence("sweat", -1, 1.0f, false);
         m_sweat[i]->SetVisible(false);
     }
@@ -150,7 +150,7 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     if (!m_notParade) {
         m_waitTime = spawnPoint ? spawnPoint->GetPropertyFloat("WAIT", 0.0f) : 0.0f;
         if (spawnPoint && spawnPoint->HasProperty("BACK")) {
-            m_pAnim->SetOffset(m_pAnim->GetOffset() + tbVector3(0.0f, 0.0f, kParadeBackDepth - kAnimDepth));
+            m_pAnim->SetOffset(m_pAnim->GetOffset() + tbVector3(0.0f, 0.0f, kParadeBackDepth - kFlyingSkiffAnimDepth));
             m_pAnim->SetFrameElapsed(17.0f + tbRandom::Float(2.9f));
         } else {
             m_pAnim->SetFrameElapsed(tbRandom::Float(8.0f));
@@ -236,7 +236,7 @@ void FlyingSkiff::UpdateRooster(f32 dt) {
                 tbLog("FlyingSkiff: the rose is drawn from the rooster's own bundle for now\n");
                 s_logged = true;
             }
-            m_pRose = LevelObjectUtil::AddSprite(this, kRoosterBundle, tbVector3(0.5f, 1.0f, kAnimDepth + 0.2f));
+            m_pRose = LevelObjectUtil::AddSprite(this, kRoosterBundle, tbVector3(0.5f, 1.0f, kFlyingSkiffAnimDepth + 0.2f));
             m_pRose->PlaySequence("deathRose", -1, 1.0f, true);
             m_roseVelocity = tbVector3(ApplyFacing(kRoseThrowX), kRoseThrowY, 0.0f);
         }
@@ -274,7 +274,7 @@ void FlyingSkiff::OnEnterState() {
                 m_pPhysics->m_acceleration = tbVector3();
             }
             DebrisEffect::SpawnBurst(env, GetPosition());
-            LevelObjectUtil::ShakeCamera(env, kShake, kShakeTime);
+            LevelObjectUtil::ShakeCamera(env, kFlyingSkiffShake, kFlyingSkiffShakeTime);
             m_pAnim->SetVisible(false);
             for (int32 event : kSoundBurst) LevelObjectUtil::PlaySound(m_sound, event);
             if (!env) break;
@@ -327,7 +327,7 @@ void FlyingSkiff::UpdateState() {
             if (camera && m_pPhysics) {
                 tbShape view;
                 camera->GetViewBounds(view);
-                if (GetPosition().y < view.GetMax().y + kFlyOffEntry) m_pPhysics->SetCollisionFilter(kCategory, kFlyOffMask);
+                if (GetPosition().y < view.GetMax().y + kFlyOffEntry) m_pPhysics->SetCollisionFilter(kFlyingSkiffCategory, kFlyOffMask);
             }
             m_velocity += m_accel * (dt * 0.5f);
             const tbVector3 step = m_velocity * dt;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr f32 kTile = 1.6f;
+constexpr f32 kGhostHuntRoomTile = 1.6f;
 constexpr int32 kSoundSlide = 200;
 constexpr int32 kSoundLight = 250;
 constexpr int32 kSoundFlicker = 386;
@@ -149,7 +149,7 @@ void GhostHuntRoom::ReadLayers(const tbSpawnPoint* point) {
     });
     each("offset", [&](const char* text) {
         if (m_offsetCount >= uint32(kMaxLayers)) return;
-        m_offsets[m_offsetCount++] = tbVector3(0.0f, f32(std::atof(text)) * kTile, 0.0f);
+        m_offsets[m_offsetCount++] = tbVector3(0.0f, f32(std::atof(text)) * kGhostHuntRoomTile, 0.0f);
     });
 }
 

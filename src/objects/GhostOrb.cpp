@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr f32 kSpriteDepth = 0.7f;
-constexpr f32 kHalfSize = 0.5f;
-constexpr uint32 kPriority = 5;
-constexpr uint32 kBodyMask = kPhysMask_Solid;
-constexpr f32 kThrownUp = 18.0f;
-constexpr f32 kShake = 3.5f, kShakeTime = 0.4f;
+constexpr f32 kGhostOrbSpriteDepth = 0.7f;
+constexpr f32 kGhostOrbHalfSize = 0.5f;
+constexpr uint32 kGhostOrbPriority = 5;
+constexpr uint32 kGhostOrbBodyMask = kPhysMask_Solid;
+constexpr f32 kGhostOrbThrownUp = 18.0f;
+constexpr f32 kGhostOrbShake = 3.5f, kGhostOrbShakeTime = 0.4f;
 constexpr f32 kAhead = 0.4f;
 
 struct Knock {
@@ -37,19 +37,19 @@ bool IsSwingType(int32 type) { return type == 5 || type == 19 || type == 20 || t
 bool IsChargeType(int32 type) { return type == 34 || type == 35; }
 bool IsThrustType(int32 type) { return type == 4 || type == 40; }
 
-f32 Sign(f32 x) { return x < 0.0f ? -1.0f : (x > 0.0f ? 1.0f : 0.0f); }
+f32 GhostOrbSign(f32 x) { return x < 0.0f ? -1.0f : (x > 0.0f ? 1.0f : 0.0f); }
 
 }  // namespace
 
 GhostOrb::GhostOrb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& direction)
     : tbActor(env, spawnPoint) {
     if (direction.x < 0.0f) FaceLeft();
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kGhostOrbSpriteDepth));
     m_pAnim->PlaySequence("Default", -1, 1.0f, false);
-    m_pPhysics = LevelObjectUtil::AttachCharacter(this, position, tbVector3(kHalfSize, kHalfSize, 1.0f), kPriority);
+    m_pPhysics = LevelObjectUtil::AttachCharacter(this, position, tbVector3(kGhostOrbHalfSize, kGhostOrbHalfSize, 1.0f), kGhostOrbPriority);
     if (m_pPhysics) {
         m_pPhysics->SetUnitMass();
-        m_pPhysics->SetCollisionFilter(0, kBodyMask);
+        m_pPhysics->SetCollisionFilter(0, kGhostOrbBodyMask);
         m_pPhysics->m_acceleration.y = kGravity;
     }
     m_combat = new CombatCore(this);
@@ -62,7 +62,7 @@ GhostOrb::GhostOrb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetCullMode(kCull_OnAreaChange);
     SetTypeKey(kTypeKey);
     if (!spawnPoint) {
-        SetVelocity(tbVector3(direction.x * 2.0f, kThrownUp, 0.0f));
+        SetVelocity(tbVector3(direction.x * 2.0f, kGhostOrbThrownUp, 0.0f));
         m_savedVelocity = GetVelocity();
     }
 }
@@ -122,7 +122,7 @@ void GhostOrb::Update(float dt) {
     const tbVector3 position = GetPosition();
 
     // Walls, and the edges of the room it is in.
-    const f32 heading = Sign(m_savedVelocity.x);
+    const f32 heading = GhostOrbSign(m_savedVelocity.x);
     bool turn = (heading < 0.0f && m_pPhysics->IsTouchingWallLeft()) || (heading > 0.0f && m_pPhysics->IsTouchingWallRight());
     const tbGameCamera* camera = GetEnv()->GetGameCamera();
     if (!turn && camera && camera->IsUsingBoundsOverride() && heading != 0.0f) {
@@ -139,7 +139,7 @@ void GhostOrb::Update(float dt) {
     // The floor: it rolls on, bounces up at half its fall speed, and after two bounces lies
     // still.
     if (m_pPhysics->IsOnGround() && velocity.y <= 0.0f) {
-        velocity.x = kFloorSpeed * Sign(m_savedVelocity.x);
+        velocity.x = kFloorSpeed * GhostOrbSign(m_savedVelocity.x);
         if (m_bounces >= kMaxBounces) {
             velocity = tbVector3();
         } else {
@@ -172,7 +172,7 @@ void GhostOrb::Update(float dt) {
 }
 
 void GhostOrb::Burst() {
-    LevelObjectUtil::ShakeCamera(GetEnv(), kShake, kShakeTime);
+    LevelObjectUtil::ShakeCamera(GetEnv(), kGhostOrbShake, kGhostOrbShakeTime);
     LevelObjectUtil::PlaySound(m_sound, kSound_Burst);
     struct Ray {
         f32 x, y, angle;

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int32 kAttackType_Hazard = 6;
-constexpr AttackDef kGasAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kAttackType_Hazard, 1.0f, 0.5f, 0, nullptr, 0.0f};
-constexpr const char* const kKingDefenseBoxes[] = {GhostlyGas::kKingDefenseBox};
+constexpr int32 kGhostlyGasAttackType_Hazard = 6;
+constexpr AttackDef kGasAttack = {1.0f, 30.0f, {0.5f, 0.5f, 0.0f}, 0, kGhostlyGasAttackType_Hazard, 1.0f, 0.5f, 0, nullptr, 0.0f};
+constexpr const char* const kGhostlyGasKingDefenseBoxes[] = {GhostlyGas::kKingDefenseBox};
 constexpr f32 kHitVolume = 0.7f;
 constexpr f32 kFormVolume = 0.5f;
 constexpr f32 kViewTopMargin = 1.6f;
@@ -34,7 +34,7 @@ struct Turn {
 };
 constexpr Turn kTurns[] = {{0.0f, 0.0f, 0.0f}, {-kHalfPi, -0.8f, 0.8f}, {kPi, 0.0f, 1.6f}, {kHalfPi, 0.8f, 0.8f}};
 
-bool IsKingCampaign() { return LevelObjectUtil::GetHeroType() == kPlayerType_Zova; }
+bool GhostlyGasIsKingCampaign() { return LevelObjectUtil::GetHeroType() == kPlayerType_Zova; }
 
 bool SameBox(const tbShape& a, const tbShape& b) {
     const tbVector3 d = a.GetCenterRef() - b.GetCenterRef();
@@ -57,7 +57,7 @@ GhostlyGas::GhostlyGas(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         m_rotation = spawnPoint->GetPropertyInt("rotation", 0);
     }
     const Turn& turn = kTurns[(m_rotation >= 0 && m_rotation <= 3) ? m_rotation : 0];
-    const f32 depth = IsKingCampaign() ? kKingDepth : kDepth;
+    const f32 depth = GhostlyGasIsKingCampaign() ? kKingDepth : kDepth;
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(turn.x, turn.y, depth));
     m_pAnim->SetAngle(turn.angle);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
@@ -68,7 +68,7 @@ GhostlyGas::GhostlyGas(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    if (IsKingCampaign()) m_combat->SetDefenseBoxNames(kKingDefenseBoxes);
+    if (GhostlyGasIsKingCampaign()) m_combat->SetDefenseBoxNames(kGhostlyGasKingDefenseBoxes);
     m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     m_combat->SetFollowFacing(false);
@@ -126,7 +126,7 @@ uint32 GhostlyGas::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
     if (type == 28 || type == 29) return 0;
     // The king's drop passes a block turned upside down.
-    if (type == 4 && IsKingCampaign() && m_rotation == 2) return 0;
+    if (type == 4 && GhostlyGasIsKingCampaign() && m_rotation == 2) return 0;
     if (type == 34 || type == 35) return kAnswer_Charge;
     return kAnswer_Struck;
 }

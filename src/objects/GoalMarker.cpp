@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int32 kSoundIgnite = 150;
-constexpr int32 kHeroTypeKey = 1;
+constexpr int32 kGoalMarkerHeroTypeKey = 1;
 constexpr int32 kAttackDownThrust = 4, kAttackSpinningDrop = 40;
 
 tbAnimComponent* AddAnim(tbActor* actor, const char* bundle, const char* sequence, int32 loops, const tbVector3& offset,
@@ -121,7 +121,7 @@ f32 GoalMarker::GetDamageTimeout(uint32 flags, const AttackData& attack) {
 void GoalMarker::OnDamaged(const AttackData& attack) {
     if (m_coop || m_done) return;
     tbActor* attacker = attack.GetAttacker();
-    if (!attacker || attacker->GetTypeKey() != kHeroTypeKey) return;
+    if (!attacker || attacker->GetTypeKey() != kGoalMarkerHeroTypeKey) return;
     if (gkEnvPlayer* hero = LevelObjectUtil::FindPlayerOf(attacker)) Ignite(hero->GetPlayerIndex(), hero);
 }
 

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr f32 kHealth = 1.0f;
-constexpr uint32 kDefenseMask = 4;
+constexpr f32 kGoalMarkerSwitchHealth = 1.0f;
+constexpr uint32 kGoalMarkerSwitchDefenseMask = 4;
 constexpr f32 kAttackTimeout = 0.4f;
 constexpr int32 kSoundPress = 146;
 constexpr int32 kSoundSwitch = 250;
@@ -65,7 +65,7 @@ GoalMarkerSwitch::GoalMarkerSwitch(tbEnv* env, const tbVector3& position, f32 ro
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, kHealth, kDefenseMask, 0);
+    m_combat->Init(env, m_pAnim, kGoalMarkerSwitchHealth, kGoalMarkerSwitchDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     AttackDef attack;
     attack.m_pAttacker = this;

@@ -21,20 +21,20 @@
 
 namespace {
 
-const tbVector3 kHalf(0.69f, 1.0f, 1.0f);
-constexpr uint32 kPriority = 5;
-constexpr uint32 kDefenseMask = 1028, kAttackMask = 2;
+const tbVector3 kGooBallHalf(0.69f, 1.0f, 1.0f);
+constexpr uint32 kGooBallPriority = 5;
+constexpr uint32 kGooBallDefenseMask = 1028, kGooBallAttackMask = 2;
 constexpr uint32 kFlagsGround = 0x80, kFlagsAir = 0x100080;
-constexpr f32 kBattleDepth = 5.6f;
+constexpr f32 kGooBallBattleDepth = 5.6f;
 constexpr f32 kKnockSpeed = 12.0f, kDashKnockSpeed = 20.0f;
 constexpr f32 kKnockHold = 0.45f, kDashKnockHold = 0.3f;
-constexpr f32 kKnockSettle = 0.6f;
+constexpr f32 kGooBallKnockSettle = 0.6f;
 constexpr f32 kCrushTime = 0.2f;
 constexpr int32 kKey_BattleThrower = 71;
 constexpr int32 kHeroState_Roll = 22;
 constexpr uint32 kContact_Solid = 8, kContact_Crush = 0x20, kContact_Dissolve = 0x400;
 constexpr uint32 kGooOrLava = 0x220;
-constexpr AttackDef kBallAttack = {0.0f, 50.0f, {1.0f, 0.0f, 0.0f}, 0, 8, 0.0f, 0.25f, 0, nullptr, 0.0f};
+constexpr AttackDef kGooBallBallAttack = {0.0f, 50.0f, {1.0f, 0.0f, 0.0f}, 0, 8, 0.0f, 0.25f, 0, nullptr, 0.0f};
 
 bool IsAnyOf(int32 value, std::initializer_list<int32> list) {
     for (int32 v : list) {
@@ -59,7 +59,7 @@ GooBall::GooBall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3());
     m_pAnim->PlaySequence("fall", -1, 1.0f, false);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kHalf, world, this, 0.0f, kPriority, false);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kGooBallHalf, world, this, 0.0f, kGooBallPriority, false);
         if (m_pBody) {
             m_pBody->SetCollisionFilter(kCategory, kMask);
             m_pBody->SetGravityScale(0.0f);
@@ -68,12 +68,12 @@ GooBall::GooBall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
             AttachPhysicsComponent(m_pBody, true);
         }
     }
-    SetPosition(position + tbVector3(0.0f, kHalf.y, 0.0f));
+    SetPosition(position + tbVector3(0.0f, kGooBallHalf.y, 0.0f));
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
-    m_combat->SetAttack(kBallAttack);
+    m_combat->Init(env, m_pAnim, 1.0f, kGooBallDefenseMask, kGooBallAttackMask);
+    m_combat->SetAttack(kGooBallBallAttack);
     m_combat->SetOwnerEntity(this);
     m_combat->GetAttackData().SetAttacker(this);
     m_combat->SetFollowFacing(true);
@@ -89,7 +89,7 @@ void GooBall::SetBattleArt(tbActor* owner) {
     if (!owner) return;
     m_pAnim->SetAnimResource(kBattleBundle, nullptr);
     m_pAnim->PlaySequence("ground", -1, 1.0f, true);
-    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kBattleDepth));
+    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kGooBallBattleDepth));
 }
 
 void GooBall::Drop() { m_state.SetState(kState_Drip, true); }
@@ -246,7 +246,7 @@ void GooBall::UpdateKnocked() {
         } else if (!(m_pBody->GetAnyContactCategories() & kGooBits)) {
             m_state.SetState(kState_Dissipate);
         }
-    } else if (IsGrounded() && t >= kKnockSettle) {
+    } else if (IsGrounded() && t >= kGooBallKnockSettle) {
         m_state.SetState(kState_Rest);
     }
 }

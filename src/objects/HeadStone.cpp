@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr const char* kSequences[HeadStone::kTypeCount] = {"headStone1", "headStone1Tall", "headStone2",
+constexpr const char* kHeadStoneSequences[HeadStone::kTypeCount] = {"headStone1", "headStone1Tall", "headStone2",
                                                             "headStone2Tall"};
-constexpr const char* const kKingDefenseBoxes[] = {HeadStone::kKingDefenseBox};
-constexpr int32 kHeroTypeKey = 1;
+constexpr const char* const kHeadStoneKingDefenseBoxes[] = {HeadStone::kKingDefenseBox};
+constexpr int32 kHeadStoneHeroTypeKey = 1;
 constexpr int32 kGhostChanceRolls = 10;
 constexpr uint32 kGhostChanceBelow = 5;
 constexpr f32 kDebrisDirection = 0.0f;
@@ -32,11 +32,11 @@ constexpr f32 kDebrisDepth = -1.0f;
 constexpr f32 kDebrisRise = 1.2f;
 constexpr f32 kJitterX = 0.22f;
 constexpr f32 kSinkY = -0.6f;
-constexpr int32 kPuffEffect = 8;
+constexpr int32 kHeadStonePuffEffect = 8;
 constexpr f32 kPuffHeights[] = {0.8f, 2.4f, 4.0f};
 constexpr f32 kCrumbledValue = -1.0f;
 
-bool IsThrust(int32 type) { return type == 4 || type == 40; }
+bool HeadStoneIsThrust(int32 type) { return type == 4 || type == 40; }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ int32 HeadStone::ReadType(const tbSpawnPoint* point) {
     return (type >= 0 && type < kTypeCount) ? type : 0;
 }
 
-const char* HeadStone::GetSequence(int32 type) { return kSequences[(type >= 0 && type < kTypeCount) ? type : 0]; }
+const char* HeadStone::GetSequence(int32 type) { return kHeadStoneSequences[(type >= 0 && type < kTypeCount) ? type : 0]; }
 
 HeadStone::HeadStone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents)
     : tbActor(env, spawnPoint), m_state(this), m_registryNode(this) {
@@ -61,7 +61,7 @@ HeadStone::HeadStone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    if (LevelObjectUtil::GetHeroType() == kPlayerType_Zova) m_combat->SetDefenseBoxNames(kKingDefenseBoxes);
+    if (LevelObjectUtil::GetHeroType() == kPlayerType_Zova) m_combat->SetDefenseBoxNames(kHeadStoneKingDefenseBoxes);
     m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, 0);
     m_combat->SetOwnerEntity(this);
     m_sound = new tbSoundComponent();
@@ -79,10 +79,10 @@ HeadStone::~HeadStone() { RemoveComponent(&m_state); }
 
 uint32 HeadStone::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
-    if (IsThrust(type)) {
+    if (HeadStoneIsThrust(type)) {
         // The king's drop bounces off a stone only on its way down.
         const tbActor* attacker = attack.GetAttacker();
-        if (attacker && attacker->GetTypeKey() == kHeroTypeKey) {
+        if (attacker && attacker->GetTypeKey() == kHeadStoneHeroTypeKey) {
             const gkEnvPlayer* player = LevelObjectUtil::FindPlayerOf(attacker);
             if (player && player->GetCharacterType() == int32(kPlayerType_Zova) &&
                 LevelObjectUtil::GetBodyVelocity(player->GetBody()).y > 0.0f) {
@@ -123,7 +123,7 @@ void HeadStone::OnEnterState() {
             if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(1, kCrumbledValue);
             const int32 puffs = m_tall ? 3 : 2;
             for (int32 i = 0; i < puffs; ++i) {
-                auto* puff = new AnimEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kPuffHeights[i], 0.0f), kPuffEffect, 0);
+                auto* puff = new AnimEffect(GetEnv(), GetPosition() + tbVector3(0.0f, kPuffHeights[i], 0.0f), kHeadStonePuffEffect, 0);
                 puff->SetDepth(kDepth);
                 GetEnv()->AddActor(puff);
             }

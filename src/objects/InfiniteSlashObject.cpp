@@ -30,31 +30,31 @@ bool InfiniteSlashObject::s_arenaRunning = false;
 
 namespace {
 
-constexpr uint32 kKingHero = 3;
-constexpr f32 kSpriteDepth = 3.0f;
+constexpr uint32 kInfiniteSlashObjectKingHero = 3;
+constexpr f32 kInfiniteSlashObjectSpriteDepth = 3.0f;
 constexpr f32 kUnderDepth = 3.05f;
 constexpr f32 kLinkFront = -0.5f, kLinkBack = 2.9f;
-constexpr f32 kRaise = 0.8f;
+constexpr f32 kInfiniteSlashObjectRaise = 0.8f;
 constexpr f32 kUnhungNudge = 0.05f;
-constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kAttackMask = 1024;
+constexpr uint32 kInfiniteSlashObjectDefenseMask = 4;
+constexpr uint32 kInfiniteSlashObjectAttackMask = 1024;
 constexpr f32 kCrackedHealth = 3.0f;
-constexpr uint32 kBodyMask = kPhysMask_Solid;
-constexpr uint32 kWaterCategory = kPhysCategory_Water;
-const tbVector3 kWaterProbe(1.0f, 1.0f, 0.5f);
-const tbVector3 kWaterSensorHalf(0.4f, 0.4f, 0.5f);
+constexpr uint32 kInfiniteSlashObjectBodyMask = kPhysMask_Solid;
+constexpr uint32 kInfiniteSlashObjectWaterCategory = kPhysCategory_Water;
+const tbVector3 kInfiniteSlashObjectWaterProbe(1.0f, 1.0f, 0.5f);
+const tbVector3 kInfiniteSlashObjectWaterSensorHalf(0.4f, 0.4f, 0.5f);
 constexpr f32 kWallSpeed = 0.5f, kWallAcceleration = 25.0f;
-constexpr f32 kPushSpeed = 15.0f, kPushAcceleration = 25.0f, kPushTime = 0.6f, kBashPush = 1.3f;
+constexpr f32 kInfiniteSlashObjectPushSpeed = 15.0f, kInfiniteSlashObjectPushAcceleration = 25.0f, kInfiniteSlashObjectPushTime = 0.6f, kInfiniteSlashObjectBashPush = 1.3f;
 constexpr f32 kFaceMargin = 0.05f;
 constexpr f32 kGooBlinkFrom = 4.25f, kGooFastFrom = 5.0f, kGooEnd = 5.5f;
 constexpr f32 kGooPeriod = 0.2f, kGooFastPeriod = 0.15f;
 constexpr f32 kGooStart = 0.01f;
-constexpr f32 kFallDrop = 1.6f;
+constexpr f32 kInfiniteSlashObjectFallDrop = 1.6f;
 constexpr uint32 kHitFlag_Origin = 2;
 constexpr uint32 kHitFlag_Goo = 0x400;
 
-constexpr uint32 kAnswer_Goo = 0x80041;
-constexpr uint32 kAnswer_Bounce = 0x41;
+constexpr uint32 kInfiniteSlashObjectAnswer_Goo = 0x80041;
+constexpr uint32 kInfiniteSlashObjectAnswer_Bounce = 0x41;
 constexpr uint32 kAnswer_Charge = 0x40001;
 constexpr uint32 kAnswer_Block = 0x40041;
 
@@ -63,7 +63,7 @@ const char* const kKingNames[] = {"idleZova", "idleAngledZova", "getHitZova", "g
 
 enum Name : int32 { kName_Idle = 0, kName_IdleAngled = 1, kName_Hit = 2, kName_HitAngled = 3 };
 
-bool Bit(uint64 flags, int32 bit) { return (flags >> bit) & 1u; }
+bool InfiniteSlashObjectBit(uint64 flags, int32 bit) { return (flags >> bit) & 1u; }
 
 }  // namespace
 
@@ -79,17 +79,17 @@ f32 InfiniteSlashObject::LinkFraction(int32 i, int32 n) { return n <= 1 ? 1.0f :
 bool InfiniteSlashObject::IsAngled(f32 angle) { return angle < kAngledLow || angle > kAngledHigh; }
 
 int32 InfiniteSlashObject::CrackedPalette(uint64 flags, bool broken) {
-    if (Bit(flags, 20) || Bit(flags, 19)) return broken ? 498 : 501;
-    if (Bit(flags, 18)) return broken ? 499 : 498;
-    if (Bit(flags, 17)) return broken ? 500 : 499;
+    if (InfiniteSlashObjectBit(flags, 20) || InfiniteSlashObjectBit(flags, 19)) return broken ? 498 : 501;
+    if (InfiniteSlashObjectBit(flags, 18)) return broken ? 499 : 498;
+    if (InfiniteSlashObjectBit(flags, 17)) return broken ? 500 : 499;
     return 500;
 }
 
-const char* const* InfiniteSlashObject::AnimNames(uint32 heroType) { return heroType == kKingHero ? kKingNames : kNames; }
+const char* const* InfiniteSlashObject::AnimNames(uint32 heroType) { return heroType == kInfiniteSlashObjectKingHero ? kKingNames : kNames; }
 
 InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
                                          const tbVector3& extents)
-    : tbActor(env, spawnPoint), m_state(this), m_registryNode(this), m_float(0.0f, kWaterProbe, kWaterCategory) {
+    : tbActor(env, spawnPoint), m_state(this), m_registryNode(this), m_float(0.0f, kInfiniteSlashObjectWaterProbe, kInfiniteSlashObjectWaterCategory) {
     SetTypeKey(kTypeKey);
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
         screen->GetRegistry(gkEnv::kRegistry_InfiniteSlash).PushBack(&m_registryNode);
@@ -126,7 +126,7 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
         m_halfTile = p.HasProperty("HALFTILE");
         m_chainBack = p.HasProperty("CHAIN_BACK");
         separation = p.GetPropertyFloat("CHAIN_SEPARATION", separation);
-        m_cracked = p.HasProperty("BREAKABLE") && !Bit(g_saveSlot.uProgressFlags, kProgressBit_Unbreakable);
+        m_cracked = p.HasProperty("BREAKABLE") && !InfiniteSlashObjectBit(g_saveSlot.uProgressFlags, kProgressBit_Unbreakable);
     }
     if (Swings()) {
         m_height = m_height * kTile - kChainShort;
@@ -140,7 +140,7 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     if (m_cracked) {
         m_artBundle = kCrackedBundle;
     } else if (m_water) {
-        m_artBundle = hero == kKingHero ? kKingWaterBundle : kWaterBundle;
+        m_artBundle = hero == kInfiniteSlashObjectKingHero ? kKingWaterBundle : kWaterBundle;
     } else if (m_bash) {
         m_artBundle = kBashBundle;
     } else if (m_goo) {
@@ -152,7 +152,7 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
         m_pUnder->PlaySequence(m_names[kName_Idle], -1, 1.0f, false);
         m_pUnder->SetVisible(false);
     }
-    m_pAnim = LevelObjectUtil::AddSprite(this, m_artBundle, tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_pAnim = LevelObjectUtil::AddSprite(this, m_artBundle, tbVector3(0.0f, 0.0f, kInfiniteSlashObjectSpriteDepth));
     m_pAnim->PlaySequence(m_names[kName_Idle], -1, 1.0f, false);
 
     m_startsBroken = m_cracked && spawnPoint && spawnPoint->GetKeptValue(1) > 0.0f;
@@ -162,29 +162,29 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
     }
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, m_cracked ? kCrackedHealth : 1.0f, kDefenseMask, kAttackMask);
+    m_combat->Init(env, m_pAnim, m_cracked ? kCrackedHealth : 1.0f, kInfiniteSlashObjectDefenseMask, kInfiniteSlashObjectAttackMask);
     m_combat->SetOwnerEntity(this);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
 
-    tbVector3 at = position + tbVector3(0.0f, kRaise, 0.0f);
-    if (m_halfTile) at.x += kRaise;
-    if (m_pAnim->HasNode("half_x")) at.x -= kRaise;
+    tbVector3 at = position + tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f);
+    if (m_halfTile) at.x += kInfiniteSlashObjectRaise;
+    if (m_pAnim->HasNode("half_x")) at.x -= kInfiniteSlashObjectRaise;
     if (extents.x < 0.0f) FaceLeft();
     SetPosition(at);
 
     if (m_water) {
-        m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, at, 0, kBodyMask, "InfiniteSlashObject");
+        m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, at, 0, kInfiniteSlashObjectBodyMask, "InfiniteSlashObject");
         if (m_pBody) m_pBody->SetUserIndex(reinterpret_cast<intptr_t>(this));
         if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-            m_pWater = new WaterListener(screen, this, m_pBody, kWaterSensorHalf, false, false, false);
+            m_pWater = new WaterListener(screen, this, m_pBody, kInfiniteSlashObjectWaterSensorHalf, false, false, false);
             AddComponent(m_pWater, true);
         }
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
             tbShapeQuery found;
-            world->QueryShapeInto(found, tbShape(at - tbVector3(0.0f, kRaise, 0.0f), kWaterProbe.x, kWaterProbe.y, kWaterProbe.z),
-                                  kWaterCategory, false, false, 0);
-            if (found.m_count > 0) SetPosition(GetPosition() + tbVector3(0.0f, kRaise, 0.0f));
+            world->QueryShapeInto(found, tbShape(at - tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f), kInfiniteSlashObjectWaterProbe.x, kInfiniteSlashObjectWaterProbe.y, kInfiniteSlashObjectWaterProbe.z),
+                                  kInfiniteSlashObjectWaterCategory, false, false, 0);
+            if (found.m_count > 0) SetPosition(GetPosition() + tbVector3(0.0f, kInfiniteSlashObjectRaise, 0.0f));
         }
         m_patrolCentre = GetPosition().x;
     }
@@ -358,16 +358,16 @@ void InfiniteSlashObject::OnEnterState() {
             }
             if (m_water && m_pBody) {
                 tbVector3 v = m_pBody->GetVelocity();
-                v.x = m_pushSide * kPushSpeed * m_pushFactor;
+                v.x = m_pushSide * kInfiniteSlashObjectPushSpeed * m_pushFactor;
                 m_pBody->SetVelocity(v);
-                m_pBody->m_acceleration.x = m_pushSide * -kPushAcceleration * m_pushFactor;
+                m_pBody->m_acceleration.x = m_pushSide * -kInfiniteSlashObjectPushAcceleration * m_pushFactor;
             }
             break;
         case kState_Broken:
             if (!m_startsBroken) {
                 LevelObjectUtil::PlaySound(m_sound, kSound_Break);
                 GetEnv()->AddActor(new LanternFlameFall(GetEnv(), GetSpawnPoint(),
-                                                        GetPosition() - tbVector3(0.0f, kFallDrop, 0.0f),
+                                                        GetPosition() - tbVector3(0.0f, kInfiniteSlashObjectFallDrop, 0.0f),
                                                         tbVector3(IsFacingLeft() ? -1.0f : 1.0f, 1.0f, 0.0f)));
             }
             m_pAnim->PlaySequence("broken", -1, 1.0f, false);
@@ -424,7 +424,7 @@ void InfiniteSlashObject::UpdateState() {
             }
         }
     } else if (m_state.GetState() == kState_Hit) {
-        if (m_water && m_state.PassedTime(kPushTime)) StopPush();
+        if (m_water && m_state.PassedTime(kInfiniteSlashObjectPushTime)) StopPush();
         const bool done = m_cracked ? (LevelObjectUtil::IsSequenceDone(m_pAnim, "getHit1") &&
                                        LevelObjectUtil::IsSequenceDone(m_pAnim, "getHit2"))
                                     : (LevelObjectUtil::IsSequenceDone(m_pAnim, m_names[kName_Hit]) &&
@@ -439,11 +439,11 @@ uint32 InfiniteSlashObject::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
     if (type == 29) return 0;
     if (type == 28 && m_state.GetState() == kState_Broken) return 0;
-    if (IsGooCoated()) return kAnswer_Goo;
-    if (type == 40) return kAnswer_Bounce;
-    if (type == 34 || type == 35) return (m_bash || m_water) ? kAnswer_Bounce : kAnswer_Charge;
+    if (IsGooCoated()) return kInfiniteSlashObjectAnswer_Goo;
+    if (type == 40) return kInfiniteSlashObjectAnswer_Bounce;
+    if (type == 34 || type == 35) return (m_bash || m_water) ? kInfiniteSlashObjectAnswer_Bounce : kAnswer_Charge;
     if (m_block && type != 4) return kAnswer_Block;
-    return kAnswer_Bounce;
+    return kInfiniteSlashObjectAnswer_Bounce;
 }
 
 f32 InfiniteSlashObject::GetDamageTimeout(uint32, const AttackData&) { return 0.0f; }
@@ -467,7 +467,7 @@ void InfiniteSlashObject::OnDamaged(const AttackData& attack) {
     } else {
         m_pushSide = m_hitKnockX > 0.0f ? 1.0f : -1.0f;
     }
-    m_pushFactor = type == 34 ? kBashPush : 1.0f;
+    m_pushFactor = type == 34 ? kInfiniteSlashObjectBashPush : 1.0f;
     if (m_state.GetState() != kState_Broken) m_state.SetState(kState_Hit, true);
 }
 

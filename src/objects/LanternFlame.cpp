@@ -20,17 +20,17 @@
 
 namespace {
 
-constexpr f32 kDepth = -1.0f;
-constexpr uint32 kDefenseMask = 1;
-constexpr uint32 kAttackMask = 6;
+constexpr f32 kLanternFlameDepth = -1.0f;
+constexpr uint32 kLanternFlameDefenseMask = 1;
+constexpr uint32 kLanternFlameAttackMask = 6;
 constexpr uint32 kFiredAttackMask = 2;
 constexpr uint64 kAttackFlag_Probe = 0x20;
-constexpr AttackDef kFlameAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, LanternFlame::kAttackType, 0.0f,
+constexpr AttackDef kLanternFlameFlameAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, LanternFlame::kAttackType, 0.0f,
                                     LanternFlame::kDamageTimeout, 0, nullptr, 0.0f};
 constexpr f32 kShrinkTime = 1.0f / 3.0f;
-constexpr f32 kShrink = 2.0f;
+constexpr f32 kLanternFlameShrink = 2.0f;
 constexpr f32 kLifeBase = 0.4f, kLifePerSize = 0.4f;
-constexpr f32 kViewMargin = 1.0f;
+constexpr f32 kLanternFlameViewMargin = 1.0f;
 constexpr f32 kBatWeave = 3.2f, kBatPeriodBase = 0.8f, kBatPeriodPerSlot = 0.4f;
 constexpr f32 kBatDamage = 3.0f;
 constexpr f32 kOutroTime = 1.0f / 12.0f;
@@ -41,7 +41,7 @@ constexpr f32 kCastBack = 4.0f, kCastBackForward = 9.0f;
 constexpr int32 kOutroSmallSound = 452, kOutroLargeSound = 558;
 constexpr f32 kOutroShake = 2.5f, kOutroShakeTime = 0.8f;
 constexpr f32 kCastShake = 8.0f, kCastShakeTime = 1.0f / 6.0f;
-constexpr int32 kBlastExplosion = 20;
+constexpr int32 kLanternFlameBlastExplosion = 20;
 constexpr int32 kSpreadCapacity = 4;
 
 const char* const kReaperSizes[] = {"small", "idle", "large"};
@@ -54,10 +54,10 @@ LanternFlame::LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameMa
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
     if (kind == kKind_King) {
-        m_pAnim = LevelObjectUtil::AddSprite(this, kKingBundle, tbVector3(0.0f, 0.0f, kDepth));
+        m_pAnim = LevelObjectUtil::AddSprite(this, kKingBundle, tbVector3(0.0f, 0.0f, kLanternFlameDepth));
         m_pAnim->PlaySequence("projectileL1Small", -1, 1.0f, false);
     } else {
-        m_pAnim = LevelObjectUtil::AddSprite(this, kReaperBundle, tbVector3(0.0f, 0.0f, kDepth));
+        m_pAnim = LevelObjectUtil::AddSprite(this, kReaperBundle, tbVector3(0.0f, 0.0f, kLanternFlameDepth));
         m_pAnim->PlaySequence("small", -1, 1.0f, false);
         if (PaletteManager::Exists()) m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kReaperPalette, true));
     }
@@ -65,9 +65,9 @@ LanternFlame::LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameMa
     AddComponent(m_sound, true);
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combat->Init(env, m_pAnim, 1.0f, kLanternFlameDefenseMask, kLanternFlameAttackMask);
     m_combat->SetOwnerEntity(this);
-    m_combat->SetAttack(kFlameAttack);
+    m_combat->SetAttack(kLanternFlameFlameAttack);
     m_combat->GetAttackData().SetTimeout(kDamageTimeout);
     m_combat->SetAttackPlayerIndex(playerIndex);
     m_combat->SetFollowFacing(false);
@@ -130,7 +130,7 @@ void LanternFlame::MoveOnOrbit(f32 dt) {
     if (!m_pAnim || !m_pAnim->IsPlaying("soulShotBat")) m_angle += m_angularSpeed * dt;
     f32 radius = m_radius;
     if (m_state.GetState() == kState_Fired && !IsBat()) {
-        radius -= kShrink * m_state.GetProgress(kShrinkTime);
+        radius -= kLanternFlameShrink * m_state.GetProgress(kShrinkTime);
     }
     // The vector (0, radius) turned by the angle about z.
     SetPosition(m_centre + tbVector3(-std::sin(m_angle) * radius, std::cos(m_angle) * radius, 0.0f));
@@ -140,7 +140,7 @@ bool LanternFlame::IsOutOfView() const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return false;
     const tbVector3 p = GetPosition();
-    return !camera->IsPointOnScreen(p.x, p.y, p.z, kViewMargin, true);
+    return !camera->IsPointOnScreen(p.x, p.y, p.z, kLanternFlameViewMargin, true);
 }
 
 void LanternFlame::OnEnterState() {
@@ -167,7 +167,7 @@ void LanternFlame::OnEnterState() {
             if (m_size == 1) LevelObjectUtil::PlaySound(m_sound, kOutroSmallSound);
             if (m_slot == 0 && !IsBat() && m_size > 1) {
                 LevelObjectUtil::PlaySound(m_sound, kOutroLargeSound);
-                GetEnv()->AddActor(new Explosion(GetEnv(), m_centre, kBlastExplosion, true, 0.0f, false,
+                GetEnv()->AddActor(new Explosion(GetEnv(), m_centre, kLanternFlameBlastExplosion, true, 0.0f, false,
                                                  m_combat->GetAttackPlayerIndex()));
                 LevelObjectUtil::ShakeCamera(GetEnv(), kOutroShake, kOutroShakeTime);
             }

@@ -20,16 +20,16 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, -0.4f, -0.4f);
-const tbVector3 kHalfSize(0.4f, 0.4f, 0.5f);
-constexpr uint32 kPriority = 5;
-constexpr uint32 kBodyMask = kPhysMask_Solid;
-constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kAttackMask = 2;
+const tbVector3 kLanternFlameFallSpriteOffset(0.0f, -0.4f, -0.4f);
+const tbVector3 kLanternFlameFallHalfSize(0.4f, 0.4f, 0.5f);
+constexpr uint32 kLanternFlameFallPriority = 5;
+constexpr uint32 kLanternFlameFallBodyMask = kPhysMask_Solid;
+constexpr uint32 kLanternFlameFallDefenseMask = 4;
+constexpr uint32 kLanternFlameFallAttackMask = 2;
 constexpr uint32 kStruckAttackBit = 4;
 constexpr AttackDef kFallAttack = {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0x20, nullptr, 0.0f};
 constexpr f32 kSwingThrow = 34.0f, kReaperThrow = 38.0f;
-enum Sound : int32 { kSound_Burn = 197, kSound_Impact = 455 };
+enum LanternFlameFallSound : int32 { kLanternFlameFallSound_Burn = 197, kLanternFlameFallSound_Impact = 455 };
 
 }  // namespace
 
@@ -46,27 +46,27 @@ int32 LanternFlameFall::PaletteFor(uint64 flags) {
 LanternFlameFall::LanternFlameFall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
                                    const tbVector3& extents)
     : tbActor(env, spawnPoint) {
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kLanternFlameFallSpriteOffset);
     m_pAnim->PlaySequence("fireFall", -1, 1.0f, false);
     if (PaletteManager::Exists()) {
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(PaletteFor(g_saveSlot.uProgressFlags), true));
     }
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
-    LevelObjectUtil::PlaySound(m_sound, kSound_Burn);
-    m_pBody = LevelObjectUtil::AttachCharacter(this, position, kHalfSize, kPriority);
+    LevelObjectUtil::PlaySound(m_sound, kLanternFlameFallSound_Burn);
+    m_pBody = LevelObjectUtil::AttachCharacter(this, position, kLanternFlameFallHalfSize, kLanternFlameFallPriority);
     if (m_pBody) {
         m_pBody->SetUnitMass();
-        m_pBody->SetCollisionFilter(0, kBodyMask);
+        m_pBody->SetCollisionFilter(0, kLanternFlameFallBodyMask);
         m_pBody->m_acceleration.y = kGravity;
         m_pBody->SetVelocity(tbVector3(0.0f, kLaunch, 0.0f));
     } else {
         SetPosition(position);
     }
-    LevelObjectUtil::PlaySound(m_sound, kSound_Burn);
+    LevelObjectUtil::PlaySound(m_sound, kLanternFlameFallSound_Burn);
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combat->Init(env, m_pAnim, 1.0f, kLanternFlameFallDefenseMask, kLanternFlameFallAttackMask);
     m_combat->SetOwnerEntity(this);
     m_combat->SetAttack(kFallAttack);
     m_combat->GetAttackData().SetTimeout(kFallAttack.m_damageTimeout);
@@ -89,7 +89,7 @@ void LanternFlameFall::OnInvulnerabilityHit(const AttackData& attack) {
 void LanternFlameFall::OnKilled(const AttackData&) { m_killed = 1; }
 
 void LanternFlameFall::StartImpact() {
-    LevelObjectUtil::PlaySound(m_sound, kSound_Impact);
+    LevelObjectUtil::PlaySound(m_sound, kLanternFlameFallSound_Impact);
     m_pAnim->PlaySequence("fireImpactIntro", 1, 1.0f, true);
     if (m_pBody) {
         m_pBody->SetVelocity(tbVector3());

@@ -21,9 +21,9 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, -1.0f, 3.0f);
+const tbVector3 kLaunchRockSpriteOffset(0.0f, -1.0f, 3.0f);
 const tbVector3 kGoneOffset(0.0f, -1.0f, -0.6f);
-constexpr f32 kShakeMagnitude = 20.0f;
+constexpr f32 kLaunchRockShakeMagnitude = 20.0f;
 constexpr f32 kShakeOffsetScale = 0.1f;
 constexpr f32 kShakeSpeed = 3.0f;
 constexpr int32 kShakeLoops = 4;
@@ -32,7 +32,7 @@ constexpr f32 kKingTopSpeed = 2.0f;
 constexpr f32 kLandingProbe = 0.4f;
 
 bool IsCharge(int32 type) { return type == 34 || type == 35; }
-bool IsKing() { return LevelObjectUtil::GetHeroType() == kPlayerType_Zova; }
+bool LaunchRockIsKing() { return LevelObjectUtil::GetHeroType() == kPlayerType_Zova; }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ LaunchRock::LaunchRock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     SetTypeKey(kTypeKey);
     // The state machine reads the body's contacts before the body's own update clears them.
     AddComponent(&m_state, false);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kLaunchRockSpriteOffset);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         const tbVector3 half(kHalfSize, kHalfSize, 1.0f);
         m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kHalfSize, 0.0f), half, world, this, 1.0f, 0,
@@ -60,7 +60,7 @@ LaunchRock::LaunchRock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_lightning->SetTargets(this, m_pAnim, nullptr);
     AddComponent(m_lightning, true);
     m_shake.m_shakeX = m_shake.m_shakeY = 1;
-    m_shake.SetMagnitude(kShakeMagnitude);
+    m_shake.SetMagnitude(kLaunchRockShakeMagnitude);
     m_noXMovement = (spawnPoint && spawnPoint->HasProperty("NO_X_MOVEMENT")) ? 1 : 0;
     const bool burned = spawnPoint && spawnPoint->GetKeptValue(0) > 0.0f;
     m_state.SetState(burned ? kState_Burned : kState_Idle);
@@ -168,7 +168,7 @@ void LaunchRock::DropMoneyOnce() {
 
 void LaunchRock::OnEnterState() {
     const int32 state = m_state.GetState();
-    const bool king = IsKing();
+    const bool king = LaunchRockIsKing();
     switch (state) {
         case kState_Idle: m_pAnim->PlaySequence("idle", -1, 1.0f, false); break;
         case kState_Shaken:
@@ -238,7 +238,7 @@ void LaunchRock::UpdateState() {
         case kState_Rise:
         case kState_Hop: {
             m_riseTween.Update(dt);
-            const f32 top = state == kState_Hop ? kHopSpeed : (IsKing() ? kKingRiseSpeed : kRiseSpeed);
+            const f32 top = state == kState_Hop ? kHopSpeed : (LaunchRockIsKing() ? kKingRiseSpeed : kRiseSpeed);
             SetVerticalSpeed((1.0f - m_riseTween.m_value) * top);
             if (state == kState_Rise && t >= kRiseTime) m_state.SetState(kState_Top);
             if (state == kState_Hop && t >= kHopTime) m_state.SetState(kState_Fall);

@@ -14,12 +14,12 @@
 
 namespace {
 
-const tbVector3 kHalf(0.75f, 0.75f, 1.0f);
-const tbVector3 kSpriteOffset(0.0f, -0.75f, 0.7f);
-constexpr uint32 kPriority = 5;
-constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kFallingAttackMask = 1;
-constexpr int32 kAttack_Slash = 5, kAttack_LanternFlame = 32;
+const tbVector3 kLavaDropHalf(0.75f, 0.75f, 1.0f);
+const tbVector3 kLavaDropSpriteOffset(0.0f, -0.75f, 0.7f);
+constexpr uint32 kLavaDropPriority = 5;
+constexpr uint32 kLavaDropDefenseMask = 4;
+constexpr uint32 kLavaDropFallingAttackMask = 1;
+constexpr int32 kLavaDropAttack_Slash = 5, kLavaDropAttack_LanternFlame = 32;
 constexpr AttackDef kDropAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f, 2.0f, 0, nullptr, 0.0f};
 
 }  // namespace
@@ -28,15 +28,15 @@ LavaDrop::LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     : tbActor(env, spawnPoint), m_state(this), m_variant(variant != 0 ? 1 : 0) {
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
-    const tbVector3 at = position + tbVector3(0.0f, kHalf.y, 0.0f);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    const tbVector3 at = position + tbVector3(0.0f, kLavaDropHalf.y, 0.0f);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kLavaDropSpriteOffset);
     m_pAnim->PlaySequence("drip", 1, 1.0f, true);
     if (m_variant && PaletteManager::Exists()) {
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kVariantPalette, true));
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(at - tbVector3(0.0f, kHalf.y, 0.0f), kHalf, world, this, 0.0f,
-                                                      kPriority, false);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(at - tbVector3(0.0f, kLavaDropHalf.y, 0.0f), kLavaDropHalf, world, this, 0.0f,
+                                                      kLavaDropPriority, false);
         if (m_pBody) {
             m_pBody->SetCollisionFilter(0, kMask);
             m_pBody->SetGravityScale(0.0f);
@@ -53,7 +53,7 @@ LavaDrop::LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_combat->SetAttack(kDropAttack);
     m_combat->SetOwnerEntity(this);
     m_combat->GetAttackData().SetAttacker(this);
-    m_combat->SetDefenseMask(kDefenseMask);
+    m_combat->SetDefenseMask(kLavaDropDefenseMask);
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     m_state.SetState(kState_Forming);
@@ -63,7 +63,7 @@ LavaDrop::~LavaDrop() { RemoveComponent(&m_state); }
 
 uint32 LavaDrop::GetHitFlags(const AttackData& attack) {
     const int32 type = attack.GetType();
-    return (type == kAttack_Slash || type == kAttack_LanternFlame) ? 1 : 0;
+    return (type == kLavaDropAttack_Slash || type == kLavaDropAttack_LanternFlame) ? 1 : 0;
 }
 
 void LavaDrop::OnKilled(const AttackData&) { m_state.SetState(kState_Burst); }
@@ -74,7 +74,7 @@ void LavaDrop::OnEnterState() {
             m_pAnim->PlaySequence("drip", 1, 1.0f, true);
             break;
         case kState_Falling:
-            m_combat->SetAttackMask(kFallingAttackMask);
+            m_combat->SetAttackMask(kLavaDropFallingAttackMask);
             m_pAnim->PlaySequence("fall", -1, 1.0f, true);
             if (m_pBody) m_pBody->SetVelocity(tbVector3(0.0f, kFallSpeed, 0.0f));
             break;

@@ -14,20 +14,20 @@
 
 namespace {
 
-constexpr f32 kHalf = 0.8f, kReducedHalfY = 0.6f;
-constexpr f32 kSpriteDepth = -0.9f;
-constexpr f32 kWidthScale = 1.005f;
-constexpr f32 kBlinkPeriod = 0.2f, kLateBlinkPeriod = 0.15f;
+constexpr f32 kLavaGooPoolHalf = 0.8f, kLavaGooPoolReducedHalfY = 0.6f;
+constexpr f32 kLavaGooPoolSpriteDepth = -0.9f;
+constexpr f32 kLavaGooPoolWidthScale = 1.005f;
+constexpr f32 kLavaGooPoolBlinkPeriod = 0.2f, kLavaGooPoolLateBlinkPeriod = 0.15f;
 constexpr int32 kMeltFrames = 2;
-constexpr f32 kSideNormal = 0.3f;
+constexpr f32 kLavaGooPoolSideNormal = 0.3f;
 constexpr uint32 kPersistPermanent = 3;
 constexpr uint64 kBattleLeftEdge = 0x2000, kBattleRightEdge = 0x4000, kBattleInner = 0x800;
 
 }  // namespace
 
 bool LavaGooPool::IsSideContact(int32 tileType, f32 normalX) {
-    if (tileType >= 6 && tileType <= 9) return normalX > kSideNormal;
-    if (tileType >= 0 && tileType <= 3) return normalX < -kSideNormal;
+    if (tileType >= 6 && tileType <= 9) return normalX > kLavaGooPoolSideNormal;
+    if (tileType >= 0 && tileType <= 3) return normalX < -kLavaGooPoolSideNormal;
     return false;
 }
 
@@ -42,7 +42,7 @@ LavaGooPool::LavaGooPool(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     const bool permanent = spawnPoint && spawnPoint->GetPersistMode() == kPersistPermanent;
     SetCullMode(m_envTime ? kCull_OutsideActive : (permanent ? kCull_Never : kCull_OutsideNewArea));
 
-    const f32 halfY = (spawnPoint && spawnPoint->HasProperty("REDUCEY")) ? kReducedHalfY : kHalf;
+    const f32 halfY = (spawnPoint && spawnPoint->HasProperty("REDUCEY")) ? kLavaGooPoolReducedHalfY : kLavaGooPoolHalf;
     SetPosition(position + tbVector3(0.0f, halfY, 0.0f));
     const int32 type = spawnPoint ? spawnPoint->GetPropertyInt("TYPE", 0) : 0;
     if (type < 0 || type >= kTileTypeCount) {
@@ -51,13 +51,13 @@ LavaGooPool::LavaGooPool(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_tileType = type;
     }
 
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(-kHalf, -halfY, kSpriteDepth));
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(-kLavaGooPoolHalf, -halfY, kLavaGooPoolSpriteDepth));
     m_pAnim->PlaySequence(kSequences[m_tileType], -1, 1.0f, false);
     if (spawnPoint && spawnPoint->HasProperty("DISPLAY")) m_pAnim->SetVisible(false);
 
     if (!(spawnPoint && spawnPoint->HasProperty("NOPHYSICS"))) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), tbVector3(kHalf, halfY, kHalf), world, this, 0.0f,
+            m_pBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), tbVector3(kLavaGooPoolHalf, halfY, kLavaGooPoolHalf), world, this, 0.0f,
                                                     kGooCategory, 0, true);
         }
         if (m_pBody) {
@@ -71,7 +71,7 @@ LavaGooPool::LavaGooPool(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
             AttachPhysicsComponent(m_pBody, true);
         }
     }
-    GetTransform().SetScale(tbVector3(kWidthScale, 1.0f, 1.0f));
+    GetTransform().SetScale(tbVector3(kLavaGooPoolWidthScale, 1.0f, 1.0f));
 
     if (spawnPoint && spawnPoint->GetPropertyBool("GOO")) {
         SetGoo(true, 0.0f);
@@ -178,7 +178,7 @@ void LavaGooPool::UpdateGoo(f32 dt) {
             SetFilter(kMeltCategory, kMeltMask);
         } else if (elapsed > timing.hold) {
             m_blinking = 1;
-            const f32 period = elapsed >= timing.hold + timing.lateBlink ? kLateBlinkPeriod : kBlinkPeriod;
+            const f32 period = elapsed >= timing.hold + timing.lateBlink ? kLavaGooPoolLateBlinkPeriod : kLavaGooPoolBlinkPeriod;
             SetBlinkPalette(std::fmod(elapsed, period) > period * 0.5f);
         }
     } else if (m_gooContact) {

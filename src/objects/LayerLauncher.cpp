@@ -28,18 +28,18 @@
 
 namespace {
 
-constexpr uint32 kCategory_Moving = kPhysCategory_Platform;
+constexpr uint32 kLayerLauncherCategory_Moving = kPhysCategory_Platform;
 constexpr uint32 kMask_Solids = kPhysCategory_Level;
-constexpr uint32 kAttackMask = 1;
-constexpr uint32 kDefenseMask = 4;
+constexpr uint32 kLayerLauncherAttackMask = 1;
+constexpr uint32 kLayerLauncherDefenseMask = 4;
 constexpr int32 kEffect_Poof = 0;
 constexpr int32 kRoomsSearched = 16;
 constexpr uint32 kHit_Pierced = 0x40001;
-constexpr uint32 kHit_Struck = 0x45;
+constexpr uint32 kLayerLauncherHit_Struck = 0x45;
 constexpr int32 kType_KingRoll = 35;
-const tbVector3 kBoxHalf(0.8f, 0.8f, 2.0f);
+const tbVector3 kLayerLauncherBoxHalf(0.8f, 0.8f, 2.0f);
 
-constexpr AttackDef kAttack = {1.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0, nullptr, 0.0f};
+constexpr AttackDef kLayerLauncherAttack = {1.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0, 0, 0.0f, 1.0f, 0, nullptr, 0.0f};
 
 void CentreBox(tbShape* box, const tbVector3& at) {
     if (box) box->SetCenter(at);
@@ -58,11 +58,11 @@ LayerLauncher::LayerLauncher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_state.SetState(kState_Wait);
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBoxBody(at, tbVector3(kHalf, kHalf, kHalf), world, this, 0.0f, kCategory_Moving, kMask_Solids, false);
+        m_body = tbPhysicsUtils::CreateBoxBody(at, tbVector3(kHalf, kHalf, kHalf), world, this, 0.0f, kLayerLauncherCategory_Moving, kMask_Solids, false);
         if (m_body) {
             m_body->SetUnitMass();
             m_body->SetGravityScale(0.0f);
-            m_body->SetCollisionFilter(kCategory_Moving, kMask_Solids);
+            m_body->SetCollisionFilter(kLayerLauncherCategory_Moving, kMask_Solids);
             m_body->SetContactListener(this);
             m_body->SetStatic();
             AttachPhysicsComponent(m_body, true);
@@ -72,10 +72,10 @@ LayerLauncher::LayerLauncher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
 
     m_combat->Init(env, nullptr, 1.0f, 0, 0);
     m_combat->SetOwnerEntity(this);
-    m_combat->SetAttack(kAttack);
+    m_combat->SetAttack(kLayerLauncherAttack);
     m_combat->SetRoundUpDamage(true);
-    if (AttackShape* attack = m_combat->GetAttackShape()) attack->SetBox(new tbShape(at, kBoxHalf.x, kBoxHalf.y, kBoxHalf.z), 0);
-    if (DefenseShape* defense = m_combat->GetDefenseShape()) defense->SetBox(new tbShape(at, kBoxHalf.x, kBoxHalf.y, kBoxHalf.z), 0);
+    if (AttackShape* attack = m_combat->GetAttackShape()) attack->SetBox(new tbShape(at, kLayerLauncherBoxHalf.x, kLayerLauncherBoxHalf.y, kLayerLauncherBoxHalf.z), 0);
+    if (DefenseShape* defense = m_combat->GetDefenseShape()) defense->SetBox(new tbShape(at, kLayerLauncherBoxHalf.x, kLayerLauncherBoxHalf.y, kLayerLauncherBoxHalf.z), 0);
     AddComponent(m_combat, true);
     AddComponent(m_sound, true);
 
@@ -121,13 +121,13 @@ void LayerLauncher::FollowMovingRoom() {
         if (m_body) m_body->SetCollisionFilter(0, 0);
         m_depth = kHiddenDepth;
     } else {
-        if (m_body) m_body->SetCollisionFilter(kCategory_Moving, kMask_Solids);
+        if (m_body) m_body->SetCollisionFilter(kLayerLauncherCategory_Moving, kMask_Solids);
         m_depth = kFlyDepth;
     }
 }
 
 void LayerLauncher::Launch() {
-    m_combat->SetMasks(kDefenseMask, kAttackMask);
+    m_combat->SetMasks(kLayerLauncherDefenseMask, kLayerLauncherAttackMask);
     gkEnvPlayer* target = PlayerUtil::GetRandomActivePlayer();
     const tbActor* hero = target ? target->GetActor() : nullptr;
     if (!hero) {
@@ -214,7 +214,7 @@ void LayerLauncher::OnCollision(const tbCollisionContact& contact) {
 }
 
 uint32 LayerLauncher::GetHitFlags(const AttackData& attack) {
-    return attack.GetType() == kType_KingRoll ? kHit_Pierced : kHit_Struck;
+    return attack.GetType() == kType_KingRoll ? kHit_Pierced : kLayerLauncherHit_Struck;
 }
 
 void LayerLauncher::OnKilled(const AttackData& attack) {

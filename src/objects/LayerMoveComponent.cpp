@@ -15,7 +15,7 @@ f32 StepTowards(f32 value, f32 target, f32 step) {
     return value;
 }
 
-tbLayerManager* LayersOf(tbEnv* env) {
+tbLayerManager* LayerMoveComponentLayersOf(tbEnv* env) {
     tbLayerManager* layers = env ? env->GetLayerManager(0) : nullptr;
     return (layers && layers->IsSetup()) ? layers : nullptr;
 }
@@ -23,7 +23,7 @@ tbLayerManager* LayersOf(tbEnv* env) {
 }  // namespace
 
 LayerMoveComponent::LayerMoveComponent(tbEnv* env, const char* tileLayer, const char* objectLayer) : m_env(env) {
-    const tbLayerManager* layers = LayersOf(env);
+    const tbLayerManager* layers = LayerMoveComponentLayersOf(env);
     if (layers && tileLayer) m_tileLayer = layers->GetLayerIndex(tileLayer);
     if (m_tileLayer < 0) {
         tbLog("LayerMoveComponent: no tile layer \"%s\"; the layer is not moved\n", tileLayer ? tileLayer : "");
@@ -58,7 +58,7 @@ void LayerMoveComponent::Update(float dt) {
 }
 
 void LayerMoveComponent::ApplyTileOffset() {
-    tbLayerManager* layers = LayersOf(m_env);
+    tbLayerManager* layers = LayerMoveComponentLayersOf(m_env);
     if (!layers || m_tileLayer < 0 || uint32(m_tileLayer) >= layers->GetLayerCount()) return;
     layers->SetLayerOffset(m_tileLayer, m_current.x, m_current.y, m_current.z);
 }

@@ -15,18 +15,18 @@
 
 namespace {
 
-const tbVector3 kSpriteOffset(0.0f, 0.0f, 3.0f);
-const tbVector3 kProbeHalf(1.0f, 1.6f, 0.5f);
+const tbVector3 kLilypadSpriteOffset(0.0f, 0.0f, 3.0f);
+const tbVector3 kLilypadProbeHalf(1.0f, 1.6f, 0.5f);
 /// The pad floats with a point 0.8 below its place on the surface: its sensor reaches down past
 /// that point, so that it still feels the water it floats on.
-const tbVector3 kWaterSensorHalf(0.1f, 1.0f, 0.5f);
+const tbVector3 kLilypadWaterSensorHalf(0.1f, 1.0f, 0.5f);
 /// The physics reads these collision flags (high word) of the pad's body.
 constexpr uint32 kCollisionFlagsHigh = 0x10;
-constexpr uint32 kDefenseMask = 4;
-constexpr uint32 kAttackMask = 4;
+constexpr uint32 kLilypadDefenseMask = 4;
+constexpr uint32 kLilypadAttackMask = 4;
 constexpr f32 kRestingOnTop = -0.5f;
 /// Level solids: a pad where no water holds it comes to rest on the ground.
-constexpr uint32 kBodyMask = kPhysCategory_Level;
+constexpr uint32 kLilypadBodyMask = kPhysCategory_Level;
 
 }  // namespace
 
@@ -35,13 +35,13 @@ f32 Lilypad::BounceSpeedFor(f32 bounceHeight) {
 }
 
 Lilypad::Lilypad(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : tbActor(env, spawnPoint), m_state(this), m_float(kWaterline, kProbeHalf, kWaterCategories) {
+    : tbActor(env, spawnPoint), m_state(this), m_float(kWaterline, kLilypadProbeHalf, kWaterCategories) {
     SetTypeKey(kTypeKey);
     SetCullModeFromSpawn();
     AddComponent(&m_state, false);
-    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kSpriteOffset);
+    m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kLilypadSpriteOffset);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
-    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position, PlatformUtil::kCategory_Moving, kBodyMask, "Lilypad");
+    m_pBody = PlatformUtil::AttachAnimBody(this, m_pAnim, position, PlatformUtil::kCategory_Moving, kLilypadBodyMask, "Lilypad");
     if (m_pBody) {
         m_pBody->SetUserIndex(reinterpret_cast<intptr_t>(this));
         m_pBody->SetCollisionFlags(0, kCollisionFlagsHigh);
@@ -51,7 +51,7 @@ Lilypad::Lilypad(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
 
     m_combat = new CombatCore(this);
     AddComponent(m_combat, true);
-    m_combat->Init(env, m_pAnim, 1.0f, kDefenseMask, kAttackMask);
+    m_combat->Init(env, m_pAnim, 1.0f, kLilypadDefenseMask, kLilypadAttackMask);
     m_combat->SetOwnerEntity(this);
     m_combat->SetFollowFacing(false);
     m_combat->GetAttackData().SetAttacker(this);
@@ -61,7 +61,7 @@ Lilypad::Lilypad(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
         m_bounceSpeed = BounceSpeedFor(spawnPoint->GetPropertyFloat("bounceHeight", 0.0f));
     }
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-        m_pWater = new WaterListener(screen, this, m_pBody, kWaterSensorHalf, false, false, false);
+        m_pWater = new WaterListener(screen, this, m_pBody, kLilypadWaterSensorHalf, false, false, false);
         AddComponent(m_pWater, true);
     }
     m_state.SetState(kState_Rest);

@@ -85,7 +85,7 @@ tbActor* MakeAt(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position, extents): the extents are the spawn point's size or scale.
 template <typename T>
-tbActor* MakeSized(const EntityCreateArgs& args) {
+tbActor* ObjectClassesMakeSized(const EntityCreateArgs& args) {
     return new (std::nothrow) T(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3));
 }
 
@@ -169,7 +169,7 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"BlockObject", &MakeBlock},                                 // 3, 4, 50, 51, 66-78, 229, 254, 262, ...
     {"LaunchRock", &MakeAt<LaunchRock>},                         // 5
     {"DigPile", &MakeAt<DigPile>},                               // 13, 56
-    {"DigClod", &MakeSized<DigClod>},                            // 112
+    {"DigClod", &ObjectClassesMakeSized<DigClod>},                            // 112
     {"Chest", &MakeChest},                                       // 20, 331
     {"CheckpointTorch", &MakeAt<CheckpointTorch>},               // 25
     {"Bimben", &MakeAt<Bimben>},                                 // 30
@@ -182,40 +182,40 @@ constexpr ObjectClassRow kObjectClasses[] = {
     {"AutoScroll", &MakeAt<AutoScroll>},                         // 105
     {"AnchorPlatform", &MakeAt<AnchorPlatform>},                 // 82
     {"FlipDoor", &MakeAt<FlipDoor>},                             // 92
-    {"ConveyorBelt", &MakeSized<ConveyorBelt>},                  // 113
-    {"DrawBridge", &MakeSized<DrawBridge>},                      // 118
+    {"ConveyorBelt", &ObjectClassesMakeSized<ConveyorBelt>},                  // 113
+    {"DrawBridge", &ObjectClassesMakeSized<DrawBridge>},                      // 118
     {"GoalMarker", &MakeAt<GoalMarker>},                         // 103
-    {"HeadStone", &MakeSized<HeadStone>},                        // 134
+    {"HeadStone", &ObjectClassesMakeSized<HeadStone>},                        // 134
     {"SecretPFDirt", &MakeTyped<SecretPFDirt>},                  // 162, 219
     {"LayerLauncher", &MakeAt<LayerLauncher>},                   // 163
     {"BastionBlock", &MakeAt<BastionBlock>},                     // 164
     {"BreakBlock", &MakeAt<BreakBlock>},                         // 165
     {"GhostHuntRoom", &MakeAt<GhostHuntRoom>},                   // 174
-    {"GhostOrb", &MakeSized<GhostOrb>},                          // 175
-    {"CatapultWarp", &MakeSized<CatapultWarp>},                  // 178
+    {"GhostOrb", &ObjectClassesMakeSized<GhostOrb>},                          // 175
+    {"CatapultWarp", &ObjectClassesMakeSized<CatapultWarp>},                  // 178
     {"FallingBlock", &MakeAt<FallingBlock>},                     // 182
-    {"BallBumper", &MakeSized<BallBumper>},                      // 190
+    {"BallBumper", &ObjectClassesMakeSized<BallBumper>},                      // 190
     {"CameraSwitchEntity", &MakeAt<CameraSwitchEntity>},         // 200
     {"LayerMotionEntity", &MakeAt<LayerMotionEntity>},           // 214
     {"ExplodingBarrel", &MakeAt<ExplodingBarrel>},               // 217
     {"FloatingPlatform", &MakeAt<FloatingPlatform>},             // 265
     {"GrindRail", &MakeGrindRail},                               // 272
-    {"FlyingSkiff", &MakeSized<FlyingSkiff>},                    // 276
+    {"FlyingSkiff", &ObjectClassesMakeSized<FlyingSkiff>},                    // 276
     {"LayerToggleTrigger", &MakeOnLayer<LayerToggleTrigger>},    // 257
-    {"InfiniteSlashObject", &MakeSized<InfiniteSlashObject>},    // 246
-    {"GhostlyGas", &MakeSized<GhostlyGas>},                      // 305
-    {"DarknessWell", &MakeSized<DarknessWell>},                  // 308
+    {"InfiniteSlashObject", &ObjectClassesMakeSized<InfiniteSlashObject>},    // 246
+    {"GhostlyGas", &ObjectClassesMakeSized<GhostlyGas>},                      // 305
+    {"DarknessWell", &ObjectClassesMakeSized<DarknessWell>},                  // 308
     {"Lilypad", &MakeAt<Lilypad>},                               // 339
     {"CorkPotion", &MakeCork},                                   // 347
     {"BonusWarp", &MakeBonusWarp},                               // 366
     {"HitAnimTile", &MakeOnLayer<HitAnimTile>},                  // 410
     {"FloorMirror", &MakeOnLayer<FloorMirror>},                  // 419
-    {"AreaDisplacer", &MakeSized<AreaDisplacer>},                // 424
+    {"AreaDisplacer", &ObjectClassesMakeSized<AreaDisplacer>},                // 424
     {"DigPileBig", &MakeAt<DigPileBig>},                         // 445
     {"LayerHideEntity", &MakeOnLayer<LayerHideEntity>},          // 467
     {"ElectricTile", &MakeTurned<ElectricTile>},                 // 383
     {"Burner", &MakeTurned<Burner>},                             // 99
-    {"BubbleSpawner", &MakeSized<BubbleSpawner>},                // 22
+    {"BubbleSpawner", &ObjectClassesMakeSized<BubbleSpawner>},                // 22
     {"DropCauldron", &MakeAt<DropCauldron>},                     // 27
     {"LavaGooPool", &MakeAt<LavaGooPool>},                       // 61
     {"LavaDrop", &MakeLavaDrop},                                 // 65, 264

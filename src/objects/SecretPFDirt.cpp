@@ -4,7 +4,7 @@
 #include "scene/tbSpawnPoint.h"
 
 namespace {
-constexpr uint32 kPersistGoneForVisit = 1;
+constexpr uint32 kSecretPFDirtPersistGoneForVisit = 1;
 }
 
 SecretPFDirt::SecretPFDirt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 typeId)
@@ -22,6 +22,6 @@ SecretPFDirt::SecretPFDirt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
 void SecretPFDirt::BreakOpen() {
     if (m_broken) return;
     m_broken = true;
-    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetPersistMode(kPersistGoneForVisit);
+    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetPersistMode(kSecretPFDirtPersistGoneForVisit);
     SetFlag(kFlag_DestroyPending);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr f32 kEdgeMargin = -1.0f;
+constexpr f32 kBattleDriftEdgeMargin = -1.0f;
 
 }  // namespace
 
@@ -30,10 +30,10 @@ bool BattleDrift::IsAtTrailingEdge(const tbGameCamera* camera, f32 x, f32 vx, f3
     if (!camera || scroll == 0.0f) return false;
     if (scroll < 0.0f) {
         const bool notAhead = orEqual ? vx >= scroll : vx > scroll;
-        return notAhead && camera->IsRightOfView(x, kEdgeMargin, 1.0f, false);
+        return notAhead && camera->IsRightOfView(x, kBattleDriftEdgeMargin, 1.0f, false);
     }
     const bool notAhead = orEqual ? vx <= scroll : vx < scroll;
-    return notAhead && camera->IsLeftOfView(x, kEdgeMargin, 1.0f, false);
+    return notAhead && camera->IsLeftOfView(x, kBattleDriftEdgeMargin, 1.0f, false);
 }
 
 f32 BattleDrift::TrailingPushSpeed(f32 vx, f32 scroll, f32 lo, f32 hi) {

@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr int32 kFlag_NoGems = 253;
+constexpr int32 kBounceGemPickupFlag_NoGems = 253;
 constexpr int32 kCollectSound = 289;
 constexpr uint32 kBounceMask = kPhysCategory_Kill;
 constexpr int32 kNpcTypeKey = 90;
 constexpr int32 kBouncerTypeKey = 353;
-constexpr int32 kEffect_Sparkle = 7;
+constexpr int32 kBounceGemPickupEffect_Sparkle = 7;
 constexpr f32 kBlinkWindow = 1.2f;
 
-uint32 R() { return tbRandom::Next(); }
-f32 RandomSign() { return (R() & 1) ? 1.0f : -1.0f; }
+uint32 BounceGemPickupR() { return tbRandom::Next(); }
+f32 RandomSign() { return (BounceGemPickupR() & 1) ? 1.0f : -1.0f; }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ BounceGemPickup::BounceGemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_collectSound = kCollectSound;
     m_state.SetState(kState_Bouncing);
     if (m_pPhysics) m_pPhysics->AddMaskBits(kBounceMask);
-    if (g_sessionManager.IsFlagSet(kFlag_NoGems)) {
+    if (g_sessionManager.IsFlagSet(kBounceGemPickupFlag_NoGems)) {
         if (spawnPoint) spawnPoint->SetPersistMode(1);
         SetFlag(kFlag_DestroyPending);
     }
@@ -66,46 +66,46 @@ BounceGemPickup* BounceGemPickup::Spawn(tbEnv* env, const tbVector3& position, u
     if (flags & kSpawn_Hover) {
         gem->HoldBobbing();
     } else if (flags & kSpawn_Bubble) {
-        f32 x = spread != 0.0f ? spread * f32(R() % 2 + 1) : f32(int32(R() % 10) - 5);
-        f32 y = f32(R() % 12 + 16);
+        f32 x = spread != 0.0f ? spread * f32(BounceGemPickupR() % 2 + 1) : f32(int32(BounceGemPickupR() % 10) - 5);
+        f32 y = f32(BounceGemPickupR() % 12 + 16);
         if (flags & kSpawn_HalfWidth) {
             x *= 0.5f;
-            y = f32(R() % 12 + 8);
+            y = f32(BounceGemPickupR() % 12 + 8);
         }
-        if (flags & kSpawn_LowThrow) y = f32(R() % 12 + 4);
+        if (flags & kSpawn_LowThrow) y = f32(BounceGemPickupR() % 12 + 4);
         tbVector3 v = given ? velocity : tbVector3(x, y, 0.0f);
         gem->Launch(v);
         if (flags & kSpawn_HandAfterLanding) {
-            gem->GiveToAndLand(tbVector3(v.x, f32(R() % 8 + 16), 0.0f), 0);
+            gem->GiveToAndLand(tbVector3(v.x, f32(BounceGemPickupR() % 8 + 16), 0.0f), 0);
         } else if (flags & kSpawn_HandToFirst) {
-            gem->GiveTo(tbVector3(v.x, f32(R() % 8 + 8), 0.0f), 0);
+            gem->GiveTo(tbVector3(v.x, f32(BounceGemPickupR() % 8 + 8), 0.0f), 0);
         } else {
             gem->LaunchInBubble(v);
         }
     } else {
         f32 x;
         if (spread != 0.0f) {
-            x = spread * (f32(R() % 8) + 1.5f);
+            x = spread * (f32(BounceGemPickupR() % 8) + 1.5f);
         } else {
-            const uint32 roll = R() % 10;
+            const uint32 roll = BounceGemPickupR() % 10;
             if (roll <= 3) {
-                x = f32(int32(R() % 3) - 1);
+                x = f32(int32(BounceGemPickupR() % 3) - 1);
             } else if (roll == 9) {
-                x = f32(R() % 7 + 5) * RandomSign();
+                x = f32(BounceGemPickupR() % 7 + 5) * RandomSign();
             } else {
-                x = f32(R() % 5 + 3) * RandomSign();
+                x = f32(BounceGemPickupR() % 5 + 3) * RandomSign();
             }
         }
-        f32 y = f32(R() % 15 + 8);
+        f32 y = f32(BounceGemPickupR() % 15 + 8);
         if (flags & kSpawn_AlongSpread) {
             x = 2.0f * spread;
             y = 24.0f;
         }
         const tbVector3 v = given ? velocity : tbVector3(x, y, 0.0f);
         if (flags & kSpawn_HandAfterLanding) {
-            gem->GiveToAndLand(tbVector3(v.x, f32(R() % 8 + 16), 0.0f), 0);
+            gem->GiveToAndLand(tbVector3(v.x, f32(BounceGemPickupR() % 8 + 16), 0.0f), 0);
         } else if (flags & kSpawn_HandToFirst) {
-            gem->GiveTo(tbVector3(v.x, f32(R() % 8 + 8), 0.0f), 0);
+            gem->GiveTo(tbVector3(v.x, f32(BounceGemPickupR() % 8 + 8), 0.0f), 0);
         } else if (flags & kSpawn_Slide) {
             gem->LaunchSliding(v);
         } else {
@@ -181,8 +181,8 @@ void BounceGemPickup::UpdateTimeout() {
 }
 
 void BounceGemPickup::Bounce() {
-    if (m_velocity.y < 10.0f || m_velocity.y > 38.0f) m_velocity.y = 10.0f + f32(R() % 15);
-    if (std::fabs(m_velocity.x) > 11.0f) m_velocity.x = (m_velocity.x < 0.0f ? -1.0f : 1.0f) * f32(4 + R() % 6);
+    if (m_velocity.y < 10.0f || m_velocity.y > 38.0f) m_velocity.y = 10.0f + f32(BounceGemPickupR() % 15);
+    if (std::fabs(m_velocity.x) > 11.0f) m_velocity.x = (m_velocity.x < 0.0f ? -1.0f : 1.0f) * f32(4 + BounceGemPickupR() % 6);
     if (m_pPhysics) m_pPhysics->SetLinearVelocity(m_velocity);
 }
 
@@ -250,7 +250,7 @@ void BounceGemPickup::UpdateState() {
                 // No NPC class answers its state yet, so an NPC takes the gem by reach alone.
                 if (d.Length() <= 1.6f) {
                     if (tbEnv* env = GetEnv()) {
-                        auto* sparkle = new AnimEffect(env, GetPosition(), kEffect_Sparkle, false);
+                        auto* sparkle = new AnimEffect(env, GetPosition(), kBounceGemPickupEffect_Sparkle, false);
                         sparkle->SetDepth(-5.0f);
                         env->AddActor(sparkle);
                     }

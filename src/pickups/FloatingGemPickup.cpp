@@ -42,15 +42,15 @@ const ContentsRow kContents[4] = {
     {"GEM", "objects/gemBattle.anb", "idle", -1, tbVector3(0.0f, -0.2f, 0.0f)},
 };
 
-constexpr uint32 kMask = kPhysMask_Solid | kPhysCategory_Kill;
+constexpr uint32 kFloatingGemPickupMask = kPhysMask_Solid | kPhysCategory_Kill;
 constexpr uint32 kAttack_Spin = 0x2000000u;
 constexpr int32 kIgnoredAttacker = 444;
 constexpr int32 kIgnoredAttackType = 46;
 constexpr int32 kPlainPickupOwner = 61;
 constexpr uint32 kSoftCategory = kPhysCategory_Kill;
-constexpr int32 kSound_Hit = 149, kSound_Break = 151;
+constexpr int32 kFloatingGemPickupSound_Hit = 149, kFloatingGemPickupSound_Break = 151;
 constexpr uint32 kGemMoney = 50;
-constexpr f32 kPushSpeed = 20.0f;
+constexpr f32 kFloatingGemPickupPushSpeed = 20.0f;
 
 f32 Rand(f32 a, f32 b) { return tbRandom::Range(a, b); }
 
@@ -61,7 +61,7 @@ f32 Decay(f32 value, f32 rate) {
     return 0.0f;
 }
 
-f32 Clamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+f32 FloatingGemPickupClamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ FloatingGemPickup::FloatingGemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const
     PlaceContents(kContents[m_contentsKind].bundle);
 
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBodyFromAnimShape(position, m_holder, world, this, 0.0f, 0, kMask, false,
+        m_body = tbPhysicsUtils::CreateBodyFromAnimShape(position, m_holder, world, this, 0.0f, 0, kFloatingGemPickupMask, false,
                                                          "world_collision");
         if (m_body) {
             m_body->SetUnitMass();
@@ -197,18 +197,18 @@ void FloatingGemPickup::OnDamaged(const AttackData& attack) {
     d = d * (1.0f / d.Length());
     const f32 turn = Rand(-0.2f, 0.2f);
     const f32 c = std::cos(turn), s = std::sin(turn);
-    m_push = tbVector3(d.x * c - d.y * s, d.x * s + d.y * c, 0.0f) * kPushSpeed;
+    m_push = tbVector3(d.x * c - d.y * s, d.x * s + d.y * c, 0.0f) * kFloatingGemPickupPushSpeed;
     m_pushDecayX = Rand(8.0f, 16.0f);
     m_pushDecayY = Rand(8.0f, 16.0f);
     if (m_combat) m_combat->ClearInvulnerable();
-    PickupUtil::PlaySound(m_sound, kSound_Hit);
+    PickupUtil::PlaySound(m_sound, kFloatingGemPickupSound_Hit);
     if (attack.HasFlags(kAttack_Spin)) m_spinTime = 1.0f;
 }
 
 void FloatingGemPickup::OnKilled(const AttackData& attack) {
     if (m_breakState != kWhole) return;
     if (m_combat) m_combat->SetDead(true);
-    PickupUtil::PlaySound(m_sound, kSound_Break);
+    PickupUtil::PlaySound(m_sound, kFloatingGemPickupSound_Break);
     m_killer = attack.GetPlayerIndex();
     m_breakState = kBroken;
 }
@@ -255,8 +255,8 @@ void FloatingGemPickup::Move(f32 dt) {
     m_body->SetVelocityY(m_push.y != 0.0f ? m_push.y : std::sin(4.0f * GetClock()));
     m_body->SetVelocityX(m_push.x);
 
-    const f32 u = Clamp(std::fabs(m_push.x), 5.0f, 25.0f);
-    const f32 v = Clamp(std::fabs(m_push.y), 5.0f, 25.0f);
+    const f32 u = FloatingGemPickupClamp(std::fabs(m_push.x), 5.0f, 25.0f);
+    const f32 v = FloatingGemPickupClamp(std::fabs(m_push.y), 5.0f, 25.0f);
     f32 lo = 1.0f, hi = 1.2f;
     if (m_bounceCount > 3) {
         lo = 0.4f;

@@ -33,10 +33,10 @@ bool ItemPickup::s_healthUpgradeTaken = false;
 namespace {
 
 constexpr int32 kFlag_NoKeyItemA = 202, kFlag_NoKeyItemB = 206;
-constexpr int32 kFlag_SongMoney = 233, kFlag_FixedDrops = 266;
+constexpr int32 kItemPickupFlag_SongMoney = 233, kItemPickupFlag_FixedDrops = 266;
 constexpr int32 kPalette_OwnedScroll = 152;
 constexpr int32 kSound_CollectedBefore = 286;
-constexpr int32 kMaxHealthUpgrades = 6;
+constexpr int32 kItemPickupMaxHealthUpgrades = 6;
 constexpr int32 kRelicsPerSlot = 37;
 
 const char* const kDishes[] = {"bubbleDragonSteak",      "royalFeast",        "stewedFrogLegs",
@@ -73,7 +73,7 @@ void ForEachPlayer(Player* collector, Fn fn) {
 
 void Found() { g_sessionManager.GetLevelState().m_pickupFlag = true; }
 void Save() { g_saveManager.Save(true); }
-void Unlock(int32 achievement) {
+void ItemPickupUnlock(int32 achievement) {
     if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(achievement, 0.0f, false);
 }
 
@@ -306,21 +306,21 @@ void ItemPickup::CheckFullUpgrades(bool armorReward) {
                       HeroTypeDefs::HasAllUpgrades(hero, g_saveSlot.uPlayerUpgrades);
     switch (hero) {
         case kPlayerType_Gorvin:
-            if (health >= 6 && magic >= 7 && gear && HasRelics(1, 12, false)) Unlock(3);
+            if (health >= 6 && magic >= 7 && gear && HasRelics(1, 12, false)) ItemPickupUnlock(3);
             break;
         case kPlayerType_Devove:
-            if (health >= 3 && magic >= 2 && gear && OwnsEveryAlchemyItem()) Unlock(47);
+            if (health >= 3 && magic >= 2 && gear && OwnsEveryAlchemyItem()) ItemPickupUnlock(47);
             break;
         case kPlayerType_Devedid:
-            if (health >= 6 && magic >= 3 && gear && HasRelics(13, 23, true)) Unlock(67);
-            if (health >= 6 && magic >= 3 && !(g_saveSlot.uDialogueFlags & 0x800000u)) Unlock(74);
+            if (health >= 6 && magic >= 3 && gear && HasRelics(13, 23, true)) ItemPickupUnlock(67);
+            if (health >= 6 && magic >= 3 && !(g_saveSlot.uDialogueFlags & 0x800000u)) ItemPickupUnlock(74);
             break;
         case kPlayerType_Zova:
-            if (health >= 6 && magic >= 7 && gear && HasRelics(25, 33, false)) Unlock(87);
+            if (health >= 6 && magic >= 7 && gear && HasRelics(25, 33, false)) ItemPickupUnlock(87);
             break;
         default: break;
     }
-    if (armorReward && HeroTypeDefs::HasAllUpgrades(kPlayerType_Gorvin, g_saveSlot.uPlayerUpgrades)) Unlock(19);
+    if (armorReward && HeroTypeDefs::HasAllUpgrades(kPlayerType_Gorvin, g_saveSlot.uPlayerUpgrades)) ItemPickupUnlock(19);
 }
 
 int32 ItemPickup::PickRandomCard(int32 cardClass, bool preferNew) {
@@ -346,7 +346,7 @@ void ItemPickup::CollectCoin(Player* collector) {
         m_collectSound = kSound_CollectedBefore;
         return;
     }
-    if (g_sessionManager.IsFlagSet(kFlag_FixedDrops)) collector->AddMoney(25);
+    if (g_sessionManager.IsFlagSet(kItemPickupFlag_FixedDrops)) collector->AddMoney(25);
     m_collectStyle = m_itemId == 137 ? (m_isFinalSkull ? kCollect_CarriedFinal : kCollect_Carried)
                                      : (m_itemId == 184 ? kCollect_RiseDebris : kCollect_RiseBurst);
     tbSpawnPoint* point = GetSpawnPoint();
@@ -365,8 +365,8 @@ void ItemPickup::CollectCoin(Player* collector) {
     point->SetKeptValue(0, 1.0f);
     ++g_saveSlot.uCoinCollectables;
     const uint32 stage = g_saveSlot.CountStageCollectables();
-    if (IsCampaign(kPlayerType_Devove) && stage >= 420) Unlock(46);
-    if (IsCampaign(kPlayerType_Zova) && stage >= 135) Unlock(86);
+    if (IsCampaign(kPlayerType_Devove) && stage >= 420) ItemPickupUnlock(46);
+    if (IsCampaign(kPlayerType_Zova) && stage >= 135) ItemPickupUnlock(86);
 }
 
 bool ItemPickup::ApplyTo(Player* collector) {
@@ -422,7 +422,7 @@ bool ItemPickup::GrantReward(Player* collector) {
                 p->AddHealthUpgrade(2);
                 p->Heal(2);
             });
-            if (g_saveSlot.uPlayerHealthUpgrade < uint32(kMaxHealthUpgrades)) ++g_saveSlot.uPlayerHealthUpgrade;
+            if (g_saveSlot.uPlayerHealthUpgrade < uint32(kItemPickupMaxHealthUpgrades)) ++g_saveSlot.uPlayerHealthUpgrade;
             s_healthUpgradeTaken = true;
             Found();
             CheckFullUpgrades(false);
@@ -463,11 +463,11 @@ bool ItemPickup::GrantReward(Player* collector) {
             return true;
         case kItem_PowerUpRisk: collector->AddUpgradeFlags(4u, false); return true;
         case kItem_SongScroll:
-            if (!g_sessionManager.IsFlagSet(kFlag_SongMoney)) {
+            if (!g_sessionManager.IsFlagSet(kItemPickupFlag_SongMoney)) {
                 if (m_songIndex > 0 && m_songIndex < 64) g_saveSlot.uSongScrollsCollected |= uint64(1) << m_songIndex;
                 Found();
             }
-            if (g_sessionManager.IsFlagSet(kFlag_SongMoney) || g_sessionManager.IsFlagSet(kFlag_FixedDrops)) {
+            if (g_sessionManager.IsFlagSet(kItemPickupFlag_SongMoney) || g_sessionManager.IsFlagSet(kItemPickupFlag_FixedDrops)) {
                 collector->AddMoney(500);
             }
             return true;

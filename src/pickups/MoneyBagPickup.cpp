@@ -35,11 +35,11 @@
 namespace {
 
 constexpr int32 kFlag_WholeBag = 103;
-constexpr int32 kFlag_FixedDrops = 266;
+constexpr int32 kMoneyBagPickupFlag_FixedDrops = 266;
 constexpr int32 kState_Hoops = 18;
 constexpr uint32 kSolidBagMask = kPhysMask_SolidNoGoo | kPhysCategory_SoftCeiling;
 constexpr uint32 kSoftMask = kPhysCategory_Platform;
-constexpr uint32 kFallMask = kPhysMask_Solid;
+constexpr uint32 kMoneyBagPickupFallMask = kPhysMask_Solid;
 constexpr int32 kCurve_Fall = 25;
 constexpr f32 kFallTime = 3.0f, kFallWait = 1.8f;
 /// Where a death's bags spring from above a death that moved the hero up (the hero's height).
@@ -49,13 +49,13 @@ constexpr uint32 kKingScatterCap = 10000;
 
 // Sizes by their upper amounts: the first campaigns, then the king campaign.
 constexpr uint32 kSizeLimits[2][3] = {{100, 500, 1000}, {250, 750, 1000}};
-constexpr const char* kSequences[3] = {"SMAir", "MDAir", "LGAir"};
+constexpr const char* kMoneyBagPickupSequences[3] = {"SMAir", "MDAir", "LGAir"};
 constexpr int32 kCoopPalettes[2] = {365, 366};
 constexpr int32 kBattlePalettes[4] = {1275, 1276, 1277, 1278};
 
-bool IsKingCampaign() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
+bool MoneyBagPickupIsKingCampaign() { return g_saveSlot.uPlayerType == kPlayerType_Zova; }
 
-const tbTexture* Palette(int32 index) {
+const tbTexture* MoneyBagPickupPalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
@@ -129,14 +129,14 @@ MoneyBagPickup::~MoneyBagPickup() {
 }
 
 int32 MoneyBagPickup::GetBagSize(uint32 amount) {
-    const uint32* limits = kSizeLimits[IsKingCampaign() ? 1 : 0];
+    const uint32* limits = kSizeLimits[MoneyBagPickupIsKingCampaign() ? 1 : 0];
     for (int32 size = 0; size < 3; ++size) {
         if (amount <= limits[size]) return size;
     }
     return kSize_Large;
 }
 
-const char* MoneyBagPickup::GetBagSequence(uint32 amount) { return kSequences[GetBagSize(amount)]; }
+const char* MoneyBagPickup::GetBagSequence(uint32 amount) { return kMoneyBagPickupSequences[GetBagSize(amount)]; }
 
 int32 MoneyBagPickup::GetBagPalette(int32 playerIndex, bool battle) {
     if (!PlayerUtil::IsCoop()) return kPalette_Solo;
@@ -146,7 +146,7 @@ int32 MoneyBagPickup::GetBagPalette(int32 playerIndex, bool battle) {
 
 void MoneyBagPickup::SetPlayerIndex(int32 index) {
     m_playerIndex = index;
-    if (PlayerUtil::IsCoop() && m_anim) m_anim->SetOverridePalette(Palette(GetBagPalette(index, IsBattle())));
+    if (PlayerUtil::IsCoop() && m_anim) m_anim->SetOverridePalette(MoneyBagPickupPalette(GetBagPalette(index, IsBattle())));
 }
 
 int32 MoneyBagPickup::SplitAmount(uint32 amount, bool coop, uint32 out[3]) {
@@ -216,7 +216,7 @@ MoneyBagPickup* MoneyBagPickup::Drop(tbEnv* env, const tbVector3& position, uint
                 }
             }
         }
-        if (g_sessionManager.IsFlagSet(kFlag_FixedDrops)) v = tbVector3(sideX, launchHigh ? 24.0f : 19.0f, 0.0f);
+        if (g_sessionManager.IsFlagSet(kMoneyBagPickupFlag_FixedDrops)) v = tbVector3(sideX, launchHigh ? 24.0f : 19.0f, 0.0f);
         if (bag->m_pPhysics) {
             bag->Launch(v, false);
             bag->LaunchDrifting(v);
@@ -237,7 +237,7 @@ void MoneyBagPickup::DropDeathLossHook(gkEnvPlayer* who, int32 loss, bool moveUp
     const tbVector3 at = player->GetPosition();
     // The king on a completed save scatters what he keeps as death gems, and the gems still
     // lying from earlier deaths join this loss.
-    if (!battle && IsKingCampaign() && g_saveSlot.uGameCompleteCount > 0 && env) {
+    if (!battle && MoneyBagPickupIsKingCampaign() && g_saveSlot.uGameCompleteCount > 0 && env) {
         const int32 kept = player->GetMoney() - int32(lost);
         if (kept > 0) {
             const uint32 scatter = uint32(kept) > kKingScatterCap ? kKingScatterCap : uint32(kept);
@@ -438,7 +438,7 @@ void MoneyBagPickup::OnEnterState() {
             SetPosition(m_fallFrom);
             if (m_pPhysics) {
                 m_pPhysics->SetPosition(m_fallFrom);
-                m_pPhysics->RemoveMaskBits(kFallMask);
+                m_pPhysics->RemoveMaskBits(kMoneyBagPickupFallMask);
             }
             SetDepth(-4.5f);
             m_fallTween.Start(kCurve_Fall, kFallTime);

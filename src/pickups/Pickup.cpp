@@ -33,10 +33,10 @@ namespace {
 
 constexpr int32 kFirstHeroBossTypeKey = 194;
 constexpr uint32 kCarrierCategory = kPhysCategory_Carrier;
-constexpr uint32 kPersistDropped = 9;
-constexpr int32 kSound_Land = 292, kSound_LandDropped = 293, kSound_Unearth = 352;
-constexpr int32 kFlag_SlidingDrops = 156;
-constexpr f32 kRiseTime = 0.3f, kRiseEnd = 0.4f;
+constexpr uint32 kPickupPersistDropped = 9;
+constexpr int32 kPickupSound_Land = 292, kPickupSound_LandDropped = 293, kPickupSound_Unearth = 352;
+constexpr int32 kPickupFlag_SlidingDrops = 156;
+constexpr f32 kPickupRiseTime = 0.3f, kPickupRiseEnd = 0.4f;
 
 struct IdleBob {
     f32 amplitude;
@@ -112,7 +112,7 @@ void Pickup::Setup(const char* animPath, const char* sequence, const tbVector3& 
     }
     tbSpawnPoint* point = GetSpawnPoint();
     if (point) {
-        if (point->GetPersistMode() == kPersistDropped && dropFromSpawn) {
+        if (point->GetPersistMode() == kPickupPersistDropped && dropFromSpawn) {
             m_collectDelay = kDropCollectDelay;
             m_pPhysics->SetGravityScale(kGravity);
             const f32 value = point->GetKeptValue(0);
@@ -535,7 +535,7 @@ void Pickup::OnEnterState() {
             SetGravity(0.0f);
             DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
             m_blinkTimer = 0.0f;
-            PickupUtil::PlaySound(m_sound, kSound_Unearth);
+            PickupUtil::PlaySound(m_sound, kPickupSound_Unearth);
             break;
         case kState_Given:
             m_noAttract = true;
@@ -689,20 +689,20 @@ void Pickup::UpdateCollected() {
     const f32 t = m_state.GetTimeInState();
     auto rise = [this, t]() {
         SetVisible(true);
-        if (m_pPhysics) m_pPhysics->SetVelocityY(12.0f - 6.0f * std::fmin(t / kRiseTime, 1.0f));
+        if (m_pPhysics) m_pPhysics->SetVelocityY(12.0f - 6.0f * std::fmin(t / kPickupRiseTime, 1.0f));
     };
     auto remove = [this]() { SetFlag(kFlag_DestroyPending); };
     const tbVector3 middle = GetPosition();
     switch (m_collectStyle) {
         case kCollect_RiseBurst:
             rise();
-            if (t >= kRiseEnd) {
+            if (t >= kPickupRiseEnd) {
                 DebrisEffect::SpawnBurst(GetEnv(), middle);
                 remove();
             }
             break;
         case kCollect_Carried:
-            if (t < kRiseEnd) {
+            if (t < kPickupRiseEnd) {
                 rise();
             } else {
                 if (m_pPhysics) m_pPhysics->SetVelocityY(0.0f);
@@ -719,7 +719,7 @@ void Pickup::UpdateCollected() {
         case kCollect_CarriedFinal:
         case kCollect_RiseDebris:
             rise();
-            if (t >= kRiseEnd) {
+            if (t >= kPickupRiseEnd) {
                 DebrisEffect::SpawnBurst(GetEnv(), middle);
                 remove();
             }
@@ -741,17 +741,17 @@ void Pickup::UpdateCollected() {
         case kCollect_WallSlide:
         case kCollect_Handed: {
             const bool slide = m_collectStyle == kCollect_WallSlide;
-            const f32 end = slide ? kRiseEnd : kRiseTime;
+            const f32 end = slide ? kPickupRiseEnd : kPickupRiseTime;
             if (t < end) {
                 SetVisible(true);
                 if (m_pPhysics) {
                     if (slide) {
-                        m_pPhysics->SetVelocityX(m_slideDirection * 15.0f * (1.0f - std::fmin(t / kRiseTime, 1.0f)));
+                        m_pPhysics->SetVelocityX(m_slideDirection * 15.0f * (1.0f - std::fmin(t / kPickupRiseTime, 1.0f)));
                     } else {
                         m_pPhysics->SetVelocityY(4.0f * (1.0f - std::fmin(t / 0.2f, 1.0f)));
                     }
                 }
-                if (slide && t >= kRiseTime) EnsureSparkle(tbVector3(1.54f, 1.4f, 0.7f), 3, -1.0f, GetPosition());
+                if (slide && t >= kPickupRiseTime) EnsureSparkle(tbVector3(1.54f, 1.4f, 0.7f), 3, -1.0f, GetPosition());
                 break;
             }
             EnsureSparkle(tbVector3(1.54f, 1.4f, 0.7f), 3, -1.0f, GetPosition());
@@ -799,7 +799,7 @@ void Pickup::UpdateLanding() {
     if (!m_pPhysics->IsOnGround() && !(m_pPhysics->GetContactFlags() & 0x4000)) return;
     if (m_landSound) {
         const tbSpawnPoint* point = GetSpawnPoint();
-        PickupUtil::PlaySound(m_sound, (point && point->GetPersistMode() == kPersistDropped) ? kSound_LandDropped : kSound_Land);
+        PickupUtil::PlaySound(m_sound, (point && point->GetPersistMode() == kPickupPersistDropped) ? kPickupSound_LandDropped : kPickupSound_Land);
     }
     StopBody();
     m_state.SetState(kState_Resting);
@@ -917,7 +917,7 @@ void Pickup::UpdateState() {
             }
             if (t >= m_timer) {
                 SetGravity(kGravity);
-                if (g_sessionManager.IsFlagSet(kFlag_SlidingDrops)) {
+                if (g_sessionManager.IsFlagSet(kPickupFlag_SlidingDrops)) {
                     LaunchSliding(m_velocity);
                 } else {
                     Launch(m_velocity);
@@ -956,7 +956,7 @@ void Pickup::UpdateState() {
         }
         case kState_GivenLand:
             if (m_pPhysics && t >= 0.1f && (m_pPhysics->IsOnGround() || (m_pPhysics->GetContactFlags() & 0x4000))) {
-                if (m_landSound && m_pPhysics->GetLinearVelocity().Length() > 0.0f) PickupUtil::PlaySound(m_sound, kSound_Land);
+                if (m_landSound && m_pPhysics->GetLinearVelocity().Length() > 0.0f) PickupUtil::PlaySound(m_sound, kPickupSound_Land);
                 StopBody();
             }
             if (t >= m_delay + 0.3f) {

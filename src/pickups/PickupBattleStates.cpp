@@ -18,8 +18,8 @@
 namespace {
 
 constexpr f32 kCreatureDepth = -4.4f;
-constexpr uint32 kPersistDropped = 9;
-constexpr int32 kSound_Land = 292, kSound_LandDropped = 293;
+constexpr uint32 kPickupBattleStatesPersistDropped = 9;
+constexpr int32 kPickupBattleStatesSound_Land = 292, kPickupBattleStatesSound_LandDropped = 293;
 constexpr uint32 kNoHopGround = 0x200;
 
 enum BattleItem : int32 {
@@ -44,7 +44,7 @@ struct BattleRow {
     int32 collectStyle;
     int32 idleStyle;
 };
-constexpr BattleRow kRows[] = {
+constexpr BattleRow kPickupBattleStatesRows[] = {
     {kItem_DamageBoost, 15, 8, 6}, {kItem_Griffin, 0, 9, 5},  {kItem_FairyFollow, 0, 9, 5}, {kItem_Lightning, 16, 8, 6},
     {kItem_Fairy, 10, 8, 6},       {kItem_ChickenFlying, 0, 8, 6}, {kItem_Mirror, 12, 8, 6}, {kItem_Laser, 0, 8, 7},
     {kItem_Propeller, 13, 8, 6},   {kItem_Hawfel, 0, 10, 5},  {kItem_Anvil, 0, 11, 6},       {kItem_Orb, 14, 8, 6},
@@ -52,25 +52,25 @@ constexpr BattleRow kRows[] = {
 constexpr BattleRow kOtherItem = {0, 0, 8, 6};
 
 const BattleRow& RowOf(int32 item) {
-    for (const BattleRow& row : kRows) {
+    for (const BattleRow& row : kPickupBattleStatesRows) {
         if (row.item == item) return row;
     }
     return kOtherItem;
 }
 
-const tbGameCamera* CameraOf(const tbActor* actor) { return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr; }
+const tbGameCamera* PickupBattleStatesCameraOf(const tbActor* actor) { return actor->GetEnv() ? actor->GetEnv()->GetGameCamera() : nullptr; }
 
 bool NearTop(const tbGameCamera* c, f32 y, f32 m) { return c && c->IsAboveView(y, -m, 1.0f, false); }
 bool NearBottom(const tbGameCamera* c, f32 y, f32 m) { return c && c->IsBelowView(y, -m, 1.0f, false); }
 bool NearRight(const tbGameCamera* c, f32 x, f32 m) { return c && c->IsRightOfView(x, -m, 1.0f, false); }
 bool NearLeft(const tbGameCamera* c, f32 x, f32 m) { return c && c->IsLeftOfView(x, -m, 1.0f, false); }
 
-tbVector3 Turned(const tbVector3& v, f32 angle) {
+tbVector3 PickupBattleStatesTurned(const tbVector3& v, f32 angle) {
     const f32 c = std::cos(angle), s = std::sin(angle);
     return tbVector3(v.x * c - v.y * s, v.x * s + v.y * c, 0.0f);
 }
 
-tbVector3 Normalised(const tbVector3& v) {
+tbVector3 PickupBattleStatesNormalised(const tbVector3& v) {
     const f32 length = std::sqrt(v.x * v.x + v.y * v.y);
     return length > 0.0f ? tbVector3(v.x / length, v.y / length, 0.0f) : tbVector3(0.0f, -1.0f, 0.0f);
 }
@@ -182,7 +182,7 @@ void Pickup::ExitBattleState(int32 state) {
 void Pickup::UpdateBattleState(int32 state) {
     const f32 t = m_state.GetTimeInState();
     const f32 step = GetDeltaTime() * GetTimeScale();
-    const tbGameCamera* camera = CameraOf(this);
+    const tbGameCamera* camera = PickupBattleStatesCameraOf(this);
     const tbVector3 at = GetPosition();
     if (!m_pPhysics) return;
     tbVector3 v = m_pPhysics->GetLinearVelocity();
@@ -198,7 +198,7 @@ void Pickup::UpdateBattleState(int32 state) {
             if (landed && t > 0.1f) {
                 if (m_landSound) {
                     const tbSpawnPoint* point = GetSpawnPoint();
-                    PickupUtil::PlaySound(m_sound, (point && point->GetPersistMode() == kPersistDropped) ? kSound_LandDropped : kSound_Land);
+                    PickupUtil::PlaySound(m_sound, (point && point->GetPersistMode() == kPickupBattleStatesPersistDropped) ? kPickupBattleStatesSound_LandDropped : kPickupBattleStatesSound_Land);
                 }
                 SetDepth(kRestDepth);
                 StopBody();
@@ -223,7 +223,7 @@ void Pickup::UpdateBattleState(int32 state) {
                 gkEnvPlayer* nearest = PlayerUtil::GetNearestActivePlayer(at);
                 const tbActor* player = nearest ? nearest->GetActor() : nullptr;
                 const tbVector3 away = player ? at - player->GetPosition() : tbVector3(0.0f, -1.0f, 0.0f);
-                m_velocity = Normalised(Turned(Normalised(away), tbRandom::Range(-0.25f * kPi, 0.25f * kPi)));
+                m_velocity = PickupBattleStatesNormalised(PickupBattleStatesTurned(PickupBattleStatesNormalised(away), tbRandom::Range(-0.25f * kPi, 0.25f * kPi)));
                 m_timer = tbRandom::Range(0.3f, 0.8f);
             }
             if (m_appearDelay <= 0.0f) {
@@ -283,7 +283,7 @@ void Pickup::UpdateBattleState(int32 state) {
             m_timer -= step;
             if (m_timer <= 0.0f) {
                 m_timer = tbRandom::Range(0.05f, 0.5f);
-                m_velocity = Turned(m_velocity, tbRandom::Range(-1.5f, 1.5f));
+                m_velocity = PickupBattleStatesTurned(m_velocity, tbRandom::Range(-1.5f, 1.5f));
             }
             v = m_velocity * 5.0f;
             if ((v.y > 0.0f && NearTop(camera, at.y, 1.0f)) || (v.y < 0.0f && NearBottom(camera, at.y, 1.0f))) {

@@ -35,15 +35,15 @@
 
 namespace {
 
-constexpr RirozudoPickup::KindRow kKinds[RirozudoPickup::kKindCount] = {
+constexpr RirozudoPickup::KindRow kRirozudoPickupKinds[RirozudoPickup::kKindCount] = {
     {1, 0.4f, 0.4f, 286, 1}, {5, 0.4f, 0.4f, 288, 1}, {10, 0.5f, 0.6f, 288, 1},
     {20, 0.6f, 0.6f, 288, 1}, {50, 0.8f, 0.7f, 289, 3}, {200, 0.9f, 0.8f, 287, 6},
 };
-constexpr int32 kFlag_SlidingDrops = 156;
-constexpr int32 kFlag_FixedDrops = 266;
+constexpr int32 kRirozudoPickupFlag_SlidingDrops = 156;
+constexpr int32 kRirozudoPickupFlag_FixedDrops = 266;
 constexpr int32 kFlag_RegionalGem = 208;
-constexpr int32 kFlag_NoGems = 253;
-constexpr uint32 kPersistDropped = 9;
+constexpr int32 kRirozudoPickupFlag_NoGems = 253;
+constexpr uint32 kRirozudoPickupPersistDropped = 9;
 constexpr uint32 kAppearMask = kPhysMask_SolidNoGoo | kPhysCategory_Player | kPhysCategory_SoftCeiling;
 // The battle results screen shows the gems without playing them.
 constexpr uint32 kBattleSensorMask = kPhysCategory_Kill;
@@ -54,7 +54,7 @@ f32 RandomWhole(int32 lo, int32 hi) { return f32(lo + int32(tbRandom::Next() % u
 }  // namespace
 
 const RirozudoPickup::KindRow& RirozudoPickup::GetKindRow(int32 kind) {
-    return kKinds[(kind >= 0 && kind < kKindCount) ? kind : 0];
+    return kRirozudoPickupKinds[(kind >= 0 && kind < kKindCount) ? kind : 0];
 }
 
 int32 RirozudoPickup::ReadKind(const tbSpawnPoint* point) {
@@ -120,11 +120,11 @@ RirozudoPickup::RirozudoPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_sparkleCount = row.sparkleCount;
     if (m_kind == 5) m_randomSide = true;
     if (m_kind == 3 && g_sessionManager.IsFlagSet(kFlag_RegionalGem) && m_anim) m_anim->PlaySequence("JPN", 1, 0.0f, true);
-    if (spawnPoint && spawnPoint->GetPersistMode() == kPersistDropped && IsStatePending(kState_Airborne) &&
-        g_sessionManager.IsFlagSet(kFlag_SlidingDrops)) {
+    if (spawnPoint && spawnPoint->GetPersistMode() == kRirozudoPickupPersistDropped && IsStatePending(kState_Airborne) &&
+        g_sessionManager.IsFlagSet(kRirozudoPickupFlag_SlidingDrops)) {
         m_state.SetState(kState_Sliding);
     }
-    if (g_sessionManager.IsFlagSet(kFlag_NoGems) && spawnPoint) {
+    if (g_sessionManager.IsFlagSet(kRirozudoPickupFlag_NoGems) && spawnPoint) {
         spawnPoint->SetPersistMode(1);
         taken = true;
     }
@@ -178,7 +178,7 @@ void RirozudoPickup::Relaunch() {
     if (tbGameFlow::GetState() == GAMESTATE_BATTLE_TOWER3 && BattleDrift::GetStageScroll(GetEnv()).y > 0.0f) {
         v.y += 10.0f + RandomWhole(0, 2);
     }
-    if (g_sessionManager.IsFlagSet(kFlag_FixedDrops)) v = tbVector3(x, 24.0f, 0.0f);
+    if (g_sessionManager.IsFlagSet(kRirozudoPickupFlag_FixedDrops)) v = tbVector3(x, 24.0f, 0.0f);
     Launch(v);
     LaunchDrifting(v);
 }
@@ -418,8 +418,8 @@ void RirozudoPickup::PushRestingFromTrailingEdge() {
 
 // Money spawning.
 uint32 RirozudoPickup::AdjustFlags(uint32 flags) {
-    if (g_sessionManager.IsFlagSet(kFlag_SlidingDrops)) flags |= kSpawn_Slide;
-    if (g_sessionManager.IsFlagSet(kFlag_FixedDrops)) flags |= kSpawn_FixedThrow;
+    if (g_sessionManager.IsFlagSet(kRirozudoPickupFlag_SlidingDrops)) flags |= kSpawn_Slide;
+    if (g_sessionManager.IsFlagSet(kRirozudoPickupFlag_FixedDrops)) flags |= kSpawn_FixedThrow;
     return flags;
 }
 
@@ -433,7 +433,7 @@ RirozudoPickup* RirozudoPickup::DropMoney(tbEnv* env, const tbVector3& position,
     }
     RirozudoPickup* last = nullptr;
     for (int32 kind = (flags & kSpawn_Bubble) ? 4 : 5; kind >= 0 && amount > 0; --kind) {
-        const uint32 value = uint32(kKinds[kind].value);
+        const uint32 value = uint32(kRirozudoPickupKinds[kind].value);
         for (uint32 n = amount / value; n > 0; --n) {
             if (RirozudoPickup* gem = SpawnGem(env, kind, position, xScale, flags, velocityOverride)) {
                 gem->SetTeam(team);
@@ -529,7 +529,7 @@ int32 RirozudoPickup::DropRandomGem(tbEnv* env, const tbVector3& position, uint3
     }
     int32 kind = -1;
     for (int32 k = kinds - 1; k >= 0; --k) {
-        if (uint32(kKinds[k].value) <= amount) {
+        if (uint32(kRirozudoPickupKinds[k].value) <= amount) {
             kind = k;
             break;
         }
@@ -546,7 +546,7 @@ int32 RirozudoPickup::DropRandomGem(tbEnv* env, const tbVector3& position, uint3
         }
     }
     gem->SetCollectDelay(collectDelay);
-    return kKinds[kind].value;
+    return kRirozudoPickupKinds[kind].value;
 }
 
 void RirozudoPickup::DropMoneyHook(tbEnv* env, const tbVector3& position, int32 amount) {
@@ -570,8 +570,8 @@ int32 RirozudoPickup::SpawnPayoutGem(tbEnv* env, const tbVector3& position, int3
     }
     if (cap > amountLeft) cap = amountLeft;
     int32 kind = kKindCount - 1;
-    while (kind > 0 && kKinds[kind].value > cap) --kind;
+    while (kind > 0 && kRirozudoPickupKinds[kind].value > cap) --kind;
     const tbVector3 velocity(side * (2.0f + RandomWhole(0, 3)) * speed, (16.0f + RandomWhole(0, 5)) * speed, 0.0f);
     if (!SpawnGem(env, kind, position, 0.0f, 0, velocity)) return 0;
-    return kKinds[kind].value;
+    return kRirozudoPickupKinds[kind].value;
 }

@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr int32 kFlag_NoGems = 253;
+constexpr int32 kWallGemFlag_NoGems = 253;
 constexpr int32 kVersusKing = 3;
 constexpr uint32 kLooseMask = kPhysMask_Walls;
 constexpr f32 kTileHeight = 1.6f;
-constexpr int32 kSound_Break = 112, kSound_Gem = 165;
+constexpr int32 kWallGemSound_Break = 112, kWallGemSound_Gem = 165;
 constexpr int32 kEffect_Dust = 3;
 
 }  // namespace
@@ -50,7 +50,7 @@ WallGem::WallGem(tbEnv* env, tbSpawnPoint* spawnPoint, f32 facing, const tbVecto
     m_state.SetState(kState_Set);
     AddComponent(&m_state, false);
     const bool taken = spawnPoint && (spawnPoint->GetCreationVector().x == 1.0f || spawnPoint->GetKeptValue(0) == 1.0f);
-    if (taken || g_sessionManager.IsFlagSet(kFlag_NoGems)) {
+    if (taken || g_sessionManager.IsFlagSet(kWallGemFlag_NoGems)) {
         SetFlag(kFlag_DestroyPending);
     }
     if (facing < 0.0f) FlipFacing();
@@ -123,8 +123,8 @@ void WallGem::OnEnterState() {
     tbEnv* env = GetEnv();
     const int32 group = RirozudoPickup::GetTreasureGroup(env);
     if (m_rirozudoId >= 0 && group >= 0) g_saveSlot.rRirozudoFlags[group] |= 1u << m_rirozudoId;
-    PickupUtil::PlaySound(m_sound, kSound_Break);
-    PickupUtil::PlaySound(m_sound, kSound_Gem);
+    PickupUtil::PlaySound(m_sound, kWallGemSound_Break);
+    PickupUtil::PlaySound(m_sound, kWallGemSound_Gem);
     if (m_sprite) m_sprite->SetVisible(false);
     if (m_body) {
         m_body->SetCollisionFilter(0, kLooseMask);

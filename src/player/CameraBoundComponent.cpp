@@ -11,7 +11,7 @@ CameraBoundComponent::Counter* CameraBoundComponent::s_counter = nullptr;
 namespace {
 
 /// Once on screen the actor is culled like any other.
-constexpr f32 kViewFactor = 1.0f;
+constexpr f32 kCameraBoundComponentViewFactor = 1.0f;
 
 }  // namespace
 
@@ -49,8 +49,8 @@ void CameraBoundComponent::Update(float) {
     }
     if (m_registered && s_counter && m_releaseNearEdges && m_owner && camera) {
         const f32 x = m_owner->GetPosition().x;
-        if (camera->IsLeftOfView(x, kReleaseMargin, kViewFactor, false) ||
-            camera->IsRightOfView(x, kReleaseMargin, kViewFactor, false)) {
+        if (camera->IsLeftOfView(x, kReleaseMargin, kCameraBoundComponentViewFactor, false) ||
+            camera->IsRightOfView(x, kReleaseMargin, kCameraBoundComponentViewFactor, false)) {
             s_counter->RemoveBoundObject();
             m_registered = 0;
         }

@@ -23,7 +23,7 @@ namespace {
 /// The cull mode that keeps a found valve or controller alive while its movers are.
 constexpr uint32 kDefaultCurve = 40;
 
-bool Is(const char* text, const char* word) { return text && std::strcmp(text, word) == 0; }
+bool EntitySplineComponentIs(const char* text, const char* word) { return text && std::strcmp(text, word) == 0; }
 
 f32 Number(const char* text) { return text ? f32(std::atof(text)) : 0.0f; }
 
@@ -78,19 +78,19 @@ void EntitySplineComponent::Init(tbActor* owner, const EntitySplineParams& param
             fractionGiven = true;
             m_hasTimeOffset = 1;
         }
-        if (Is(point->GetProperty("EASE_TYPE"), "QUAD")) {
+        if (EntitySplineComponentIs(point->GetProperty("EASE_TYPE"), "QUAD")) {
             accelCurve = kTweenCurve_InQuad;
             decelCurve = kTweenCurve_OutQuad;
         }
         if (const char* v = point->GetProperty("TIME")) time = Number(v);
         if (point->HasProperty("WAITTIMEADD")) time += 2.0f * waitTime;
         const char* type = point->GetProperty("TYPE");
-        if (Is(type, "REVERSE")) {
+        if (EntitySplineComponentIs(type, "REVERSE")) {
             loopMode = 2;
-        } else if (Is(type, "STOP")) {
+        } else if (EntitySplineComponentIs(type, "STOP")) {
             loopMode = 0;
         }
-        if (Is(type, "LOOP")) loopMode = 1;
+        if (EntitySplineComponentIs(type, "LOOP")) loopMode = 1;
         m_controllerName = point->GetProperty("CONTROLLER");
         m_valveName = point->GetProperty("VALVE");
         if (point->HasProperty("VALVESTOP")) m_valveStop = 1;

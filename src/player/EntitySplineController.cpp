@@ -22,7 +22,7 @@ namespace {
 constexpr uint32 kBlendCurve = 40;
 constexpr f32 kBlendSeconds = 1.0f;
 
-gkEnv* GameplayScreen(tbEnv* env) {
+gkEnv* EntitySplineControllerGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
 }
 
@@ -59,7 +59,7 @@ EntitySplineController::EntitySplineController(tbEnv* env, tbSpawnPoint* spawnPo
     if (count == 0) return;
 
     ReserveConfigs(count);
-    gkEnv* screen = GameplayScreen(env);
+    gkEnv* screen = EntitySplineControllerGameplayScreen(env);
     const tbSpawnManager* markers = screen ? screen->GetSpawnManager() : nullptr;
     for (int32 i = 0; i < count; ++i) {
         std::snprintf(key, sizeof(key), "CONFIG%d", i + 1);
@@ -89,7 +89,7 @@ EntitySplineController::EntitySplineController(tbEnv* env, tbSpawnPoint* spawnPo
 EntitySplineController::~EntitySplineController() = default;
 
 bool EntitySplineController::IsHeldByBattle() const {
-    const gkEnv* screen = GameplayScreen(GetEnv());
+    const gkEnv* screen = EntitySplineControllerGameplayScreen(GetEnv());
     if (!screen || !screen->IsModeBattle()) return false;
     const gkEnvBattle* battle = screen->GetBattleManager();
     return battle && battle->IsNoHazards();

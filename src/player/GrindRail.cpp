@@ -21,12 +21,12 @@
 
 namespace {
 /// The gameplay screen when it is `env`.
-gkEnv* ScreenOf(tbEnv* env) {
+gkEnv* GrindRailScreenOf(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
 }
 /// Rails number themselves from one running counter.
 int32 s_nextRailNumber = 0;
-constexpr f32 kPieceDrop = 1.6f;
+constexpr f32 kGrindRailPieceDrop = 1.6f;
 constexpr f32 kShortLeaveOut = 0.25f;
 constexpr f32 kShortUpTo = 0.55f;
 constexpr f32 kPlaySpeedScale = 0.1f;
@@ -62,24 +62,24 @@ void GrindRail::LayPieces(const tbBezier& segment, f32 depth, std::vector<Piece>
         pieces = int32(count);
         const f32 rest = count - f32(pieces);
         for (int32 n = 0; n < pieces && int32(out->size()) < kMaxPieces; ++n) {
-            out->push_back({kPiece_Flat, tbVector3(segment.m_p0.x + step * f32(n), segment.m_p0.y - kPieceDrop, depth)});
+            out->push_back({kPiece_Flat, tbVector3(segment.m_p0.x + step * f32(n), segment.m_p0.y - kGrindRailPieceDrop, depth)});
         }
         if (rest > kShortLeaveOut && int32(out->size()) < kMaxPieces) {
             const PieceKind last = rest <= kShortUpTo ? kPiece_Short : kPiece_Flat;
-            out->push_back({last, tbVector3(segment.m_p0.x + step * f32(pieces), segment.m_p0.y - kPieceDrop, depth)});
+            out->push_back({last, tbVector3(segment.m_p0.x + step * f32(pieces), segment.m_p0.y - kGrindRailPieceDrop, depth)});
         }
         return;
     }
     pieces = int32(std::lround(count));
     const f32 climb = kind == kPiece_Up ? kPieceRise : -kPieceRise;
     for (int32 n = 0; n < pieces && int32(out->size()) < kMaxPieces; ++n) {
-        out->push_back({kind, tbVector3(segment.m_p0.x + step * f32(n), segment.m_p0.y - kPieceDrop + climb * f32(n), depth)});
+        out->push_back({kind, tbVector3(segment.m_p0.x + step * f32(n), segment.m_p0.y - kGrindRailPieceDrop + climb * f32(n), depth)});
     }
 }
 
 void GrindRail::Register() {
     m_index = s_nextRailNumber++;
-    if (gkEnv* screen = ScreenOf(GetEnv())) screen->GetRegistry(gkEnv::kRegistry_GrindRails).PushBack(&m_registryNode);
+    if (gkEnv* screen = GrindRailScreenOf(GetEnv())) screen->GetRegistry(gkEnv::kRegistry_GrindRails).PushBack(&m_registryNode);
 }
 
 GrindRail::GrindRail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
@@ -162,7 +162,7 @@ void GrindRail::ReadKeys(tbSpawnPoint* point) {
             tbLog("GrindRail: switch ID %d is outside the channels 0..%d; ignored\n", id, SwitchManager::kChannelCount - 1);
         } else {
             m_switchId = id;
-            gkEnv* screen = ScreenOf(GetEnv());
+            gkEnv* screen = GrindRailScreenOf(GetEnv());
             m_pSwitchManager = screen ? screen->GetSwitchManager() : nullptr;
             TB_ASSERT(m_pSwitchManager, "GrindRail");
         }

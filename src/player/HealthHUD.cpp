@@ -13,12 +13,12 @@
 
 namespace {
 
-struct KindRow {
+struct HealthHUDKindRow {
     const char* sequence;
     f32 spacing;
 };
 
-constexpr KindRow kKinds[] = {
+constexpr HealthHUDKindRow kHealthHUDKinds[] = {
     {"PlayerHealth", 0.9f},          {"BossHealth", 0.9f},           {"playerHealthCoop", 0.8f},
     {"playerHealthCoop2", 0.8f},     {"playerHealthDevedid", 0.9f},  {"playerHealthZova", 1.0f},
     {"playerHealthZovaFancy", 1.0f}, {"playerHealthZovaNGPlus", 1.7f}, {"playerHealthZovaFancyNGPlus", 1.7f},
@@ -26,7 +26,7 @@ constexpr KindRow kKinds[] = {
     {"healthP3", 0.9f},              {"healthP5", 0.9f},             {"healthP6", 0.9f},
     {"healthP7", 0.9f},              {"healthP8", 0.9f},             {"bossHealthGold", 0.9f},
 };
-static_assert(sizeof(kKinds) / sizeof(kKinds[0]) == HealthHUD::kKindCount, "a row per bubble kind");
+static_assert(sizeof(kHealthHUDKinds) / sizeof(kHealthHUDKinds[0]) == HealthHUD::kKindCount, "a row per bubble kind");
 
 /// Frames of a bonus bubble follow the plain ones.
 constexpr int32 kBonusFrameOffset = 3;
@@ -34,7 +34,7 @@ constexpr f32 kHiddenZ = -10000.0f;
 /// A health this small still shows as one half bubble.
 constexpr f32 kSliverHealth = 0.5f;
 
-int32 ClampKind(int32 kind) { return (kind >= 0 && kind < HealthHUD::kKindCount) ? kind : 0; }
+int32 HealthHUDClampKind(int32 kind) { return (kind >= 0 && kind < HealthHUD::kKindCount) ? kind : 0; }
 
 /// Bubbles in use for a largest health: two points a bubble, an odd one rounding up, ten at most.
 int32 BubblesFor(int32 maxHealth) {
@@ -45,9 +45,9 @@ int32 BubblesFor(int32 maxHealth) {
 
 }  // namespace
 
-const char* HealthHUD::GetSequenceName(int32 kind) { return kKinds[ClampKind(kind)].sequence; }
+const char* HealthHUD::GetSequenceName(int32 kind) { return kHealthHUDKinds[HealthHUDClampKind(kind)].sequence; }
 
-f32 HealthHUD::GetSpacing(int32 kind) { return kKinds[ClampKind(kind)].spacing; }
+f32 HealthHUD::GetSpacing(int32 kind) { return kHealthHUDKinds[HealthHUDClampKind(kind)].spacing; }
 
 bool HealthHUD::CanDrawFrom(const char* path, const char* who) {
     if (!path || !tbFileReader::IsAvailable(path)) return false;
@@ -61,7 +61,7 @@ bool HealthHUD::CanDrawFrom(const char* path, const char* who) {
 
 HealthHUD::HealthHUD(tbAnimInstanced* renderer, f32 x, f32 y, f32 z, int32 maxHealth, int32 kind, tbActor* followed,
                      bool full)
-    : m_renderer(renderer), m_kind(ClampKind(kind)), m_position(x, y, z) {
+    : m_renderer(renderer), m_kind(HealthHUDClampKind(kind)), m_position(x, y, z) {
     if (maxHealth % 2 != 0) tbLog("HealthHUD: an odd largest health of %d shows its last bubble half\n", maxHealth);
     const int32 capped = maxHealth > kMaxHealth ? kMaxHealth : (maxHealth < 0 ? 0 : maxHealth);
     m_followed.Set(followed);
@@ -142,7 +142,7 @@ void HealthHUD::PopLastBubble(f32 seconds) {
 }
 
 void HealthHUD::SetKind(int32 kind) {
-    kind = ClampKind(kind);
+    kind = HealthHUDClampKind(kind);
     if (m_bonus == 0 && kind != 0) Update(0.0f);
     if (kind == m_kind) return;
     m_kind = kind;

@@ -15,8 +15,8 @@ constexpr int32 kFlag_NoKnockback = 166;
 constexpr f32 kStrongKnockbackFactor = 2.5f;
 
 /// The view edges stop a push a unit before the edge itself.
-constexpr f32 kViewEdgeMargin = -1.0f;
-constexpr f32 kViewFactor = 1.0f;
+constexpr f32 kKnockbackComponentViewEdgeMargin = -1.0f;
+constexpr f32 kKnockbackComponentViewFactor = 1.0f;
 /// The ledge ray starts this far inside the body's bottom (or top).
 constexpr f32 kRayInset = 0.2f;
 
@@ -66,8 +66,8 @@ void KnockbackComponent::Update(float dt) {
         const tbGameCamera* camera = m_screen->GetGameCamera();
         const f32 x = m_body->GetPosition().x;
         if (m_stopAtViewEdge && camera) {
-            if (m_speed > 0.0f && camera->IsRightOfView(x, kViewEdgeMargin, kViewFactor, false)) m_speed = 0.0f;
-            if (m_speed < 0.0f && camera->IsLeftOfView(x, kViewEdgeMargin, kViewFactor, false)) m_speed = 0.0f;
+            if (m_speed > 0.0f && camera->IsRightOfView(x, kKnockbackComponentViewEdgeMargin, kKnockbackComponentViewFactor, false)) m_speed = 0.0f;
+            if (m_speed < 0.0f && camera->IsLeftOfView(x, kKnockbackComponentViewEdgeMargin, kKnockbackComponentViewFactor, false)) m_speed = 0.0f;
         }
         if (m_stopAtLedges && m_speed != 0.0f) {
             const bool left = m_speed < 0.0f;

@@ -8,16 +8,16 @@
 
 namespace {
 
-struct KindRow {
+struct MeterHUDKindRow {
     int32 pips;
     int32 pieces;
 };
 
 /// Pips and frame pieces by kind: the reaper's health needs 168 pips and 13 pieces.
-constexpr KindRow kKinds[MeterHUD::kKindCount] = {{51, 4}, {64, 5}, {168, 13}};
+constexpr MeterHUDKindRow kMeterHUDKinds[MeterHUD::kKindCount] = {{51, 4}, {64, 5}, {168, 13}};
 
 constexpr const char* kFrameSequence = "devoveMeterFrame";
-constexpr const char* kOverheatSequence = "devoveOverheatIcon";
+constexpr const char* kMeterHUDOverheatSequence = "devoveOverheatIcon";
 constexpr const char* kAlchemistBar[3] = {"devoveMeter", "devoveMeterDanger", "devoveMeterOverheat"};
 constexpr const char* kReaperBar[3] = {"devedidMeter", "devoveMeterOverheat", "devoveMeterOverheat"};
 constexpr int32 kFirstPieceFrame = 0;
@@ -31,20 +31,20 @@ constexpr f32 kReaperIconShift = 0.8f;
 /// The reaper's health meter shows a piece for every 13 points.
 constexpr int32 kHealthPerPiece = 13;
 
-int32 ClampKind(int32 kind) { return (kind >= 0 && kind < MeterHUD::kKindCount) ? kind : 0; }
+int32 MeterHUDClampKind(int32 kind) { return (kind >= 0 && kind < MeterHUD::kKindCount) ? kind : 0; }
 
 uint32 Colour(int32 r, int32 g, int32 b) { return 0xff000000u | (uint32(b) << 16) | (uint32(g) << 8) | uint32(r); }
 
 }  // namespace
 
-int32 MeterHUD::GetPipCount(int32 kind) { return kKinds[ClampKind(kind)].pips; }
+int32 MeterHUD::GetPipCount(int32 kind) { return kMeterHUDKinds[MeterHUDClampKind(kind)].pips; }
 
-int32 MeterHUD::GetPieceCount(int32 kind) { return kKinds[ClampKind(kind)].pieces; }
+int32 MeterHUD::GetPieceCount(int32 kind) { return kMeterHUDKinds[MeterHUDClampKind(kind)].pieces; }
 
 int32 MeterHUD::PiecesShownFor(int32 kind, int32 max) {
     const f32 e = f32(max) / 100.0f;
     int32 shown;
-    switch (ClampKind(kind)) {
+    switch (MeterHUDClampKind(kind)) {
         case kKind_AlchemistMagic: shown = 2 + (e > 0.5f ? 1 : 0) + (e > 0.75f ? 1 : 0); break;
         case kKind_ReaperMagic: shown = 2 + (e > 0.4f ? 1 : 0) + (e > 0.6f ? 1 : 0) + (e > 0.8f ? 1 : 0); break;
         default: shown = max / kHealthPerPiece; break;
@@ -55,7 +55,7 @@ int32 MeterHUD::PiecesShownFor(int32 kind, int32 max) {
 
 MeterHUD::MeterHUD(tbRenderPass* pass, const tbVector3& framePosition, const tbVector3& iconPosition, int32 kind,
                    bool separatePips)
-    : m_kind(ClampKind(kind)), m_separatePips(separatePips), m_framePosition(framePosition), m_iconPosition(iconPosition) {
+    : m_kind(MeterHUDClampKind(kind)), m_separatePips(separatePips), m_framePosition(framePosition), m_iconPosition(iconPosition) {
     const int32 pieces = GetPieceCount(m_kind);
     for (int32 i = 0; i < pieces; ++i) {
         const tbVector3 at(framePosition.x + kPieceSpacing * f32(i), framePosition.y, framePosition.z - kPieceDepth);
@@ -75,7 +75,7 @@ MeterHUD::MeterHUD(tbRenderPass* pass, const tbVector3& framePosition, const tbV
     }
     if (m_kind != kKind_ReaperHealth) {
         const f32 shift = m_kind == kKind_ReaperMagic ? kReaperIconShift : 0.0f;
-        m_overheatIcon = MakeAnim(pass, kOverheatSequence,
+        m_overheatIcon = MakeAnim(pass, kMeterHUDOverheatSequence,
                                   tbVector3(iconPosition.x + shift, iconPosition.y, iconPosition.z - kIconDepth));
         m_overheatIcon->SetVisible(false);
     }

@@ -14,21 +14,21 @@
 namespace {
 
 /// How far outside the view the hero may stand before the icon shows.
-constexpr f32 kOnScreenMargin = 1.0f;
-constexpr f32 kWidthScale = 0.05f;
+constexpr f32 kOffscreenIconOnScreenMargin = 1.0f;
+constexpr f32 kOffscreenIconWidthScale = 0.05f;
 constexpr f32 kWidthInset = 1.2f;
 constexpr f32 kHeightScale = 0.04f;
 /// The icon keeps clear of the HUD row along the bottom.
 constexpr f32 kBottomInset = 2.2f;
 
-f32 Clamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+f32 OffscreenIconClamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
 void OffscreenIcon::GetClamp(f32* halfWidth, f32* halfHeight) {
     int32 w = tbRenderDevice::kBaseWidth, h = tbRenderDevice::kBaseHeight;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetGameResolution(&w, &h);
-    *halfWidth = kWidthScale * f32(w) - kWidthInset;
+    *halfWidth = kOffscreenIconWidthScale * f32(w) - kWidthInset;
     *halfHeight = kHeightScale * f32(h);
 }
 
@@ -64,14 +64,14 @@ void OffscreenIcon::Update(float dt) {
     if (!camera) return;
     // 2.
     const tbVector3 at = hero->GetPosition();
-    if (camera->IsPointOnScreen(at.x, at.y, at.z, kOnScreenMargin, true)) {
+    if (camera->IsPointOnScreen(at.x, at.y, at.z, kOffscreenIconOnScreenMargin, true)) {
         m_icon->SetVisible(false);
     } else {
         // 3.
         const tbVector3 d = at - camera->GetPosition();
         f32 hw = 0.0f, hh = 0.0f;
         GetClamp(&hw, &hh);
-        m_screenOffset = tbVector3(Clamp(d.x, -hw, hw), Clamp(d.y, -(kBottomInset + hh), hh - kBottomInset), 0.0f);
+        m_screenOffset = tbVector3(OffscreenIconClamp(d.x, -hw, hw), OffscreenIconClamp(d.y, -(kBottomInset + hh), hh - kBottomInset), 0.0f);
         m_icon->SetOffset(tbVector3(m_screenOffset.x, m_screenOffset.y, kDepth));
         m_icon->SetVisible(true);
     }

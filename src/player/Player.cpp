@@ -66,9 +66,9 @@ constexpr int32 kFlag_KeepScriptFlag = 107;
 constexpr int32 kFlag_HardMode = 73;
 constexpr int32 kFlag_StrongHurt = 173;
 constexpr int32 kFlag_HiddenSprite = 174;
-constexpr int32 kFlag_DoubleSize = 185;
+constexpr int32 kPlayerFlag_DoubleSize = 185;
 constexpr int32 kFlag_GiantSize = 186;
-constexpr int32 kFlag_DemoMode = 233;
+constexpr int32 kPlayerFlag_DemoMode = 233;
 
 /// The contact bits a script clears when it takes a player over.
 constexpr uint32 kContactFlags = 0x470u;
@@ -96,7 +96,7 @@ constexpr uint64 kStunHitFlag = 0x200000000ull;
 constexpr int32 kBattleWordVersus = 1;
 
 constexpr f32 kCelebrateBelowView = 4.8f;
-constexpr f32 kCelebrateTime = 4.0f;
+constexpr f32 kPlayerCelebrateTime = 4.0f;
 constexpr f32 kFancyCelebrateTime = 8.0f;
 constexpr f32 kAlchemistFancyCelebrateTime = 11.0f;
 constexpr f32 kChallengeCelebrateCut = 2.0f;
@@ -107,7 +107,7 @@ constexpr int32 kBattlegroundHealth = 1;
 constexpr f32 kHardModeDamage = 2.0f;
 constexpr f32 kModifierHardModeDamage = 4.0f;
 
-constexpr f32 kSpriteDepth = 5.0f;
+constexpr f32 kPlayerSpriteDepth = 5.0f;
 constexpr f32 kFeetSensorHalfX = 0.2f;
 constexpr f32 kFeetSensorInset = 0.25f;
 constexpr f32 kFeetSensorHalfZ = 1.0f;
@@ -116,42 +116,42 @@ constexpr f32 kNameTagX = -0.7f;
 constexpr f32 kNameTagHeight = 4.4f;
 constexpr f32 kOverlayDepth = -20.0f;
 constexpr f32 kHitStopDefault = 1.0f / 3.0f;
-constexpr f32 kHitStopShake = 0.2f;
+constexpr f32 kPlayerHitStopShake = 0.2f;
 constexpr f32 kBlinkPhase = 1.0f / 30.0f;
 constexpr f32 kPaletteFlashStrength = 0.75f;
 constexpr f32 kMaxAliveStep = 10000.0f;
 constexpr f32 kLadderEnterBelow = 4.8f;
 constexpr f32 kJumpStartTime = 0.2f;
-constexpr f32 kFrame = 1.0f / 60.0f;
+constexpr f32 kPlayerFrame = 1.0f / 60.0f;
 constexpr f32 kWhistleFraction = 0.4f;
 
 // Demo mode: the button hold that plays the secret sound, and the idle time that ends a demo.
 constexpr f32 kDemoHoldTime = 5.0f;
 constexpr int32 kDemoHoldSound = 382;
 constexpr f32 kDemoIdleTime = 300.0f;
-constexpr int32 kDemoEndState = 292;
+constexpr int32 kPlayerDemoEndState = 292;
 constexpr int32 kConveyorStopSound = 438;
 constexpr f32 kConveyorStopVolume = 0.5f;
-constexpr int32 kSoundScene = 0;
+constexpr int32 kPlayerSoundScene = 0;
 /// The campaign sound plays with the music.
 constexpr int32 kCampaignSoundScene = 2;
 /// By the save slot's campaign: first hero, alchemist, reaper, king.
 constexpr int32 kCampaignSounds[] = {70, 535, 751, 645};
 constexpr int32 kIconDropState = 84;
-constexpr int32 kLightPriority = 5;
+constexpr int32 kPlayerLightPriority = 5;
 
 /// Entity types whose touch never makes a position safe ground.
 constexpr int32 kUnsafeContactTypes[] = {30, 77, 78, 80, 82, 99, 138, 141, 182};
 
 bool IsFlagSet(int32 flag) { return g_sessionManager.IsFlagSet(flag); }
 
-gkEnv* ScreenOf(tbEnv* env) { return (env && env == g_currentEnv) ? g_currentEnv : nullptr; }
+gkEnv* PlayerScreenOf(tbEnv* env) { return (env && env == g_currentEnv) ? g_currentEnv : nullptr; }
 
 void SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& v) { tbPhysicsUtils::SetBodyVelocity(body, v); }
 
 tbVector3 BodyVelocity(const tbPhysicsComponentBox2D* body) { return tbPhysicsUtils::GetBodyVelocity(body); }
 
-void PlaySceneSound(int32 event, f32 volume, int32 scene = kSoundScene) {
+void PlaySceneSound(int32 event, f32 volume, int32 scene = kPlayerSoundScene) {
     tbSoundManager& sound = tbSoundManager::GetInstance();
     if (!sound.IsInitialised() || sound.GetSceneCount() <= scene) return;
     tbSoundHandle handle;
@@ -195,7 +195,7 @@ constexpr int32 kFlag_LongBlink = 105;
 Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
                int32 paletteIndex, const PlayerMovement& movement, int32 playerIndex)
     : tbActor(env, spawnPoint),
-      m_screen(ScreenOf(env)),
+      m_screen(PlayerScreenOf(env)),
       m_envLink(this),
       m_state(this),
       m_flags(nullptr, &m_state, nullptr),
@@ -274,7 +274,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position |
                                                  tbTransformFollowerComponent::kFollow_Angle |
                                                  tbTransformFollowerComponent::kFollow_Scale);
-    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_anim->SetOffset(tbVector3(0.0f, 0.0f, kPlayerSpriteDepth));
 
     // Steps 9 and 10: the body and the feet sensor.
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
@@ -560,7 +560,7 @@ void Player::AdvanceHitStopShake(f32 dt) {
     m_hitStopTime -= dt;
     if (m_hitStopTime > 0.0f) {
         if (m_hitStopShake && m_anim) {
-            const tbVector3 shake(tbRandom::Range(-kHitStopShake, kHitStopShake), tbRandom::Range(-kHitStopShake, kHitStopShake),
+            const tbVector3 shake(tbRandom::Range(-kPlayerHitStopShake, kPlayerHitStopShake), tbRandom::Range(-kPlayerHitStopShake, kPlayerHitStopShake),
                                   0.0f);
             m_anim->SetOffset(m_hitStopSpriteOffset + shake);
         }
@@ -609,7 +609,7 @@ void Player::UpdateControl(f32 dt) {
     }
     m_frameContact = (m_hasControl || m_replayInput) && m_flags.HasAnyFlag(kCondition_Contacts);
     // 8.
-    if (IsFlagSet(kFlag_DemoMode)) UpdateDemoMode(dt);
+    if (IsFlagSet(kPlayerFlag_DemoMode)) UpdateDemoMode(dt);
     // 9.
     m_aliveTime += dt < kMaxAliveStep ? dt : kMaxAliveStep;
     if (m_conveyorFrames > 0 && --m_conveyorFrames == 0) {
@@ -706,7 +706,7 @@ void Player::UpdateControllerLight(f32 dt) {
         const uint32 g = uint32(f32((c >> 8) & 0xFFu) * keep);
         const uint32 blue = c & 0xFFu;
         const uint32 b = uint32(f32(blue) + f32(255u - blue) * m_deathFade);
-        ControllerLight::SetColor(m_controller, 0xFF000000u | (r << 16) | (g << 8) | b, kLightPriority);
+        ControllerLight::SetColor(m_controller, 0xFF000000u | (r << 16) | (g << 8) | b, kPlayerLightPriority);
         return;
     }
     ControllerLight::RestoreDefaultColor();
@@ -725,7 +725,7 @@ void Player::UpdateDemoMode(f32 dt) {
     m_demoIdleTime = idle ? m_demoIdleTime + dt : 0.0f;
     if (m_demoIdleTime >= kDemoIdleTime) {
         m_demoIdleTime = 0.0f;
-        tbGameFlow::ChangeState(kDemoEndState, 4, 3, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(kPlayerDemoEndState, 4, 3, 0.0f, 0.0f, 0.0f);
     }
 }
 
@@ -796,8 +796,8 @@ namespace {
 
 /// The wrap's streaks: the outro just above the view's bottom, the intro below its top (less
 /// far below in the cropped layout); the intro ends after a fixed time.
-constexpr f32 kWrapOutroLift = 0.4f;
-constexpr f32 kWrapIntroDrop = 3.6f, kWrapIntroDropCropped = 2.1f;
+constexpr f32 kPlayerWrapOutroLift = 0.4f;
+constexpr f32 kPlayerWrapIntroDrop = 3.6f, kPlayerWrapIntroDropCropped = 2.1f;
 constexpr f32 kWrapIntroLife = 0.4667f;
 constexpr f32 kWrapHitStop = 0.25f;
 constexpr int32 kSound_ScreenWrap = 566;
@@ -812,8 +812,8 @@ void Player::OnWrapped(const tbVector3& offset) {
         tbShape view;
         camera->GetViewBounds(view);
         const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
-        ScreenWrapEffect::Show(env, GetPosition().x, GetPosition().z, view.GetMin().y + kWrapOutroLift,
-                               view.GetMax().y - (cropped ? kWrapIntroDropCropped : kWrapIntroDrop), 0.0f, kWrapIntroLife);
+        ScreenWrapEffect::Show(env, GetPosition().x, GetPosition().z, view.GetMin().y + kPlayerWrapOutroLift,
+                               view.GetMax().y - (cropped ? kPlayerWrapIntroDropCropped : kPlayerWrapIntroDrop), 0.0f, kWrapIntroLife);
     }
     StartHitStop(kWrapHitStop);
     PlaySound(kSound_ScreenWrap);
@@ -875,7 +875,7 @@ bool Player::ShowsDeathPosition() const {
     return m_showDeathPosition && ((state >= 20 && state <= 23) || (state >= 27 && state <= 29));
 }
 
-bool Player::IsDoubleSize() const { return m_doubleSize || IsFlagSet(kFlag_DoubleSize); }
+bool Player::IsDoubleSize() const { return m_doubleSize || IsFlagSet(kPlayerFlag_DoubleSize); }
 
 void Player::AllowAirJumpIfLeft() {
     if (f32(m_airJumpCount) < m_move.airJumps) m_flags.SetFlags(kCondition_JumpAllowed);
@@ -923,7 +923,7 @@ bool Player::IsJumpStarting() const {
 }
 
 void Player::ResetJumpHoldTime() {
-    m_jumpHoldTime = ((m_moveFlags & kMove_WaterJump) ? m_move.bounceMaxHold : m_move.jumpMaxHold) + kFrame;
+    m_jumpHoldTime = ((m_moveFlags & kMove_WaterJump) ? m_move.bounceMaxHold : m_move.jumpMaxHold) + kPlayerFrame;
 }
 
 tbVector3 Player::GetBodyVelocity() const { return BodyVelocity(m_body); }
@@ -1165,7 +1165,7 @@ bool Player::IsDeathOrCelebrationDone(f32 seconds) const {
     if (!IsDeadOrCelebrating()) return false;
     f32 limit = seconds;
     if (limit == 0.0f) {
-        limit = kCelebrateTime;
+        limit = kPlayerCelebrateTime;
         if (m_celebrateFancy) {
             limit = g_saveSlot.uPlayerType == kPlayerType_Devove ? kAlchemistFancyCelebrateTime : kFancyCelebrateTime;
         }
@@ -1383,7 +1383,7 @@ void Player::OnEnterState() {
                 if (GetHeroRow().Has(kHeroTrait_AirJumpRise)) {
                     PlayAnim("jumpAirRise", 1, 1.0f, 1);
                     m_jumpHoldActive = true;
-                    m_jumpHoldTime = m_move.jumpMaxHold - kFrame * 2.0f;
+                    m_jumpHoldTime = m_move.jumpMaxHold - kPlayerFrame * 2.0f;
                 } else {
                     PlayAnim("jumpAirStart", 1, 1.0f, 1);
                 }

@@ -32,18 +32,18 @@
 namespace {
 
 constexpr uint32 kFlags_Ride = 0x4B0018;
-constexpr uint32 kFlags_Hurt = 0x4B0080;
+constexpr uint32 kPlayerBikeFlags_Hurt = 0x4B0080;
 constexpr uint32 kFlags_Attack = 0x4B0008;
 constexpr uint32 kFlags_Jump = 0x4B0000;
 constexpr uint32 kFlags_Crash = 0x81000;
-constexpr uint32 kCond_Jump = 0x8;
-constexpr uint32 kCond_Attack = 0x10;
+constexpr uint32 kPlayerBikeCond_Jump = 0x8;
+constexpr uint32 kPlayerBikeCond_Attack = 0x10;
 constexpr uint32 kCond_Steer = 0x10000;
 constexpr uint32 kCond_Lanes = 0x20000;
-constexpr uint32 kCond_NoTurn = 0x80000;
+constexpr uint32 kPlayerBikeCond_NoTurn = 0x80000;
 
-constexpr int32 kSession_ShortBlink = 104;
-constexpr int32 kSession_LongBlink = 105;
+constexpr int32 kPlayerBikeSession_ShortBlink = 104;
+constexpr int32 kPlayerBikeSession_LongBlink = 105;
 constexpr int32 kSession_NoFallDeath = 170;
 
 constexpr int32 kAttackType_Hard = 24;
@@ -51,9 +51,9 @@ constexpr int32 kAttackType_NoStagger = 21;
 
 constexpr int32 kSound_Refill = 600;
 constexpr int32 kSound_RefillChime = 150;
-constexpr int32 kSound_Crash = 346;
+constexpr int32 kPlayerBikeSound_Crash = 346;
 constexpr int32 kSound_Attack = 312;
-constexpr int32 kSound_Jump = 237;
+constexpr int32 kPlayerBikeSound_Jump = 237;
 constexpr int32 kSound_RampA = 598;
 constexpr int32 kSound_RampB = 246;
 constexpr int32 kSound_Leave = 339;
@@ -67,14 +67,14 @@ constexpr f32 kHurtSpeed = 15.0f;
 constexpr f32 kHardHurtSpeed = 35.0f;
 constexpr f32 kHardPushX = 3.5f;
 constexpr f32 kHardPushY = 1.25f;
-constexpr f32 kRecoilSpeed = 30.0f;
-constexpr f32 kRecoilTime = 0.2166667f;
-constexpr f32 kRecoilBrake = 120.0f;
+constexpr f32 kPlayerBikeRecoilSpeed = 30.0f;
+constexpr f32 kPlayerBikeRecoilTime = 0.2166667f;
+constexpr f32 kPlayerBikeRecoilBrake = 120.0f;
 constexpr tbVector3 kCrashVelocity{80.0f, 20.0f, 0.0f};
 constexpr f32 kCrashGravity = -64.0f;
 constexpr f32 kSquishReach = 0.8f;
 constexpr f32 kSquishInset = 0.816f;
-constexpr f32 kOffViewMargin = 4.0f;
+constexpr f32 kPlayerBikeOffViewMargin = 4.0f;
 constexpr f32 kCrashMinTime = 0.35f;
 constexpr f32 kRiderDrop = 0.5f;
 constexpr f32 kDisplacerHalfHeight = 0.3f;
@@ -91,7 +91,7 @@ const char* BikeBundle(int32 playerIndex) {
     return path ? path : PlayerBike::kGuestBundle;
 }
 
-f32 Sign(f32 v) { return v > 0.0f ? 1.0f : -1.0f; }
+f32 PlayerBikeSign(f32 v) { return v > 0.0f ? 1.0f : -1.0f; }
 
 }  // namespace
 
@@ -275,7 +275,7 @@ void PlayerBike::OnDamaged(const AttackData& attack) {
 
 void PlayerBike::OnAttackLanded(CombatCore* target, uint32 flags) {
     const f32 back = IsFacingRight() ? -1.0f : 1.0f;
-    m_knockback.Start(kRecoilSpeed * back, kRecoilTime, kRecoilBrake * back);
+    m_knockback.Start(kPlayerBikeRecoilSpeed * back, kPlayerBikeRecoilTime, kPlayerBikeRecoilBrake * back);
     m_speedX = 0.0f;
     Player::OnAttackLanded(target, flags);
 }
@@ -298,15 +298,15 @@ void PlayerBike::OnEnterState() {
         case kPlayerState_Hurt:
         case kPlayerState_Stagger: {
             m_enteredFromState = from;
-            m_flags.SetFlagWord(kFlags_Hurt);
+            m_flags.SetFlagWord(kPlayerBikeFlags_Hurt);
             if (from != kPlayerState_HurtJolt) PlayHurtFeedback(state == kPlayerState_Hurt, false);
             if (state == kPlayerState_Hurt) {
                 m_invulnBlinkTime = 1.0f;
-                if (g_sessionManager.IsFlagSet(kSession_ShortBlink)) m_invulnBlinkTime = 0.8f;
-                if (g_sessionManager.IsFlagSet(kSession_LongBlink)) m_invulnBlinkTime = 2.0f;
+                if (g_sessionManager.IsFlagSet(kPlayerBikeSession_ShortBlink)) m_invulnBlinkTime = 0.8f;
+                if (g_sessionManager.IsFlagSet(kPlayerBikeSession_LongBlink)) m_invulnBlinkTime = 2.0f;
             }
             const tbVector3 v = GetBodyVelocity();
-            m_speedX = (m_hardHit ? kHardHurtSpeed : kHurtSpeed) * Sign(v.x);
+            m_speedX = (m_hardHit ? kHardHurtSpeed : kHurtSpeed) * PlayerBikeSign(v.x);
             tbVector3 next(0.0f, v.y, v.z);
             if (IsOverFloor(GetFloorPoint())) next.y = 0.0f;
             SetVelocity(next);
@@ -331,7 +331,7 @@ void PlayerBike::OnEnterState() {
             SetBodyGravity(kCrashGravity);
             if (m_body) m_body->SetCollisionFilter(0, 0);
             PlayAnim("gkHurtle", -1, 1.0f, 1);
-            PlaySound(kSound_Crash);
+            PlaySound(kPlayerBikeSound_Crash);
             return;
         }
         case kPlayerState_DeathDown: {
@@ -434,7 +434,7 @@ void PlayerBike::OnEnterState() {
                 camera->SetBoundsOverride(tbShape(centre, half.x, half.y, half.z));
                 camera->SetUseBoundsOverride(true);
             }
-            PlaySound(kSound_Crash);
+            PlaySound(kPlayerBikeSound_Crash);
             return;
         }
         case kState_RespawnAbove:
@@ -472,7 +472,7 @@ void PlayerBike::EnterJump(bool ramp) {
             tbLog("PlayerBike: no course speed to time a ramp leap by; a plain jump instead\n");
         }
     } else {
-        PlaySound(kSound_Jump);
+        PlaySound(kPlayerBikeSound_Jump);
     }
 }
 
@@ -498,14 +498,14 @@ void PlayerBike::FallOffCourse(bool refreshJump) {
 void PlayerBike::UpdateFloor(bool clearJumpFlag) {
     if (GetAliveTime() <= kFloorGrace) return;
     if (!IsOverFloor(GetFloorPoint())) {
-        if (clearJumpFlag) m_flags.ClearFlags(kCond_Jump);
+        if (clearJumpFlag) m_flags.ClearFlags(kPlayerBikeCond_Jump);
         m_riding = 0;
         m_shadow.SetVisible(false);
         m_heightGravity = kFallGravity;
         if (GetHeight() <= -kFallDepth) FallOffCourse(false);
         return;
     }
-    m_flags.SetFlags(kCond_Jump);
+    m_flags.SetFlags(kPlayerBikeCond_Jump);
     m_riding = 1;
     m_heightGravity = 0.0f;
 }
@@ -557,7 +557,7 @@ void PlayerBike::UpdateState() {
         case kPlayerState_DeathFall: {
             SquishAtRightEdge();
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera && camera->IsBelowView(GetPosition().y, kOffViewMargin, 1.0f, false) && t > kCrashMinTime) {
+            if (camera && camera->IsBelowView(GetPosition().y, kPlayerBikeOffViewMargin, 1.0f, false) && t > kCrashMinTime) {
                 RequestState(kPlayerState_DeathDown);
             }
             break;
@@ -567,7 +567,7 @@ void PlayerBike::UpdateState() {
             SquishAtRightEdge();
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             const tbVector3 p = GetPosition();
-            const bool offScreen = !camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kOffViewMargin, false);
+            const bool offScreen = !camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kPlayerBikeOffViewMargin, false);
             if (offScreen && m_anim && m_anim->IsPlaying("gkSquish")) RequestState(kPlayerState_Dead);
             break;
         }
@@ -655,7 +655,7 @@ void PlayerBike::UpdateMovement(f32 dt) {
     if (!m_body) return;
     // 3.
     if (m_flags.HasAnyFlag(kCond_Steer)) {
-        const bool noTurn = m_flags.HasAnyFlag(kCond_NoTurn);
+        const bool noTurn = m_flags.HasAnyFlag(kPlayerBikeCond_NoTurn);
         if (IsHoldingLeft()) {
             if (!noTurn && IsFacingRight()) FlipFacing();
             AccelerateX(-kRunAccel, kRunMax, true);
@@ -691,10 +691,10 @@ void PlayerBike::UpdateMovement(f32 dt) {
     // 5.
     m_jumpBuffer = IsJumpPressed() ? kPressFrames : (m_jumpBuffer > 0 ? m_jumpBuffer - 1 : 0);
     m_attackBuffer = IsAttackPressed() ? kPressFrames : (m_attackBuffer > 0 ? m_attackBuffer - 1 : 0);
-    if (m_flags.HasAnyFlag(kCond_Attack) && m_attackBuffer > 0) {
+    if (m_flags.HasAnyFlag(kPlayerBikeCond_Attack) && m_attackBuffer > 0) {
         m_attackBuffer = 0;
         RequestState(kState_Attack);
-    } else if (m_flags.HasAnyFlag(kCond_Jump) && m_jumpBuffer > 0) {
+    } else if (m_flags.HasAnyFlag(kPlayerBikeCond_Jump) && m_jumpBuffer > 0) {
         m_jumpBuffer = 0;
         RequestState(kState_Jump);
     }

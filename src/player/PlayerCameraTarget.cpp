@@ -8,7 +8,7 @@ namespace {
 constexpr int32 kAxisX = 0;
 constexpr int32 kAxisY = 1;
 
-bool IsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool PlayerCameraTargetIsZero(const tbVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 f32& Axis(tbVector3& v, int32 axis) { return axis == kAxisX ? v.x : v.y; }
 f32 Axis(const tbVector3& v, int32 axis) { return axis == kAxisX ? v.x : v.y; }
@@ -40,7 +40,7 @@ void PlayerCameraTarget::GetPosition(tbVector3* out) const {
         return;
     }
     const tbVector3& lag = m_owner->m_cameraLag;
-    *out = (IsZero(lag) ? m_owner->GetPosition() + m_frameOffset : lag) + m_offset;
+    *out = (PlayerCameraTargetIsZero(lag) ? m_owner->GetPosition() + m_frameOffset : lag) + m_offset;
 }
 
 bool PlayerCameraTarget::CatchUp(f32 dt, int32 axis) {
@@ -76,7 +76,7 @@ void PlayerCameraTarget::Update(f32 dt) {
         return;
     }
     tbVector3& lag = m_owner->m_cameraLag;
-    if (!IsZero(lag)) {
+    if (!PlayerCameraTargetIsZero(lag)) {
         const tbVector3 position = m_owner->GetPosition();
         lag.z = position.z;
         if (m_owner->m_cameraLagBoth) {

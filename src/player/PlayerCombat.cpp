@@ -48,7 +48,7 @@ constexpr f32 kIceSlowRate = 0.5f;
 constexpr int32 kHurtBubbles = 3;
 
 // Sound events.
-constexpr int32 kSound_Death = 307;
+constexpr int32 kPlayerCombatSound_Death = 307;
 constexpr int32 kSound_PitLight1 = 339;
 constexpr int32 kSound_PitLight2 = 157;
 constexpr int32 kSound_Recoil = 311;
@@ -433,7 +433,7 @@ void Player::BeginDeath(bool dropNow) {
             PlaySound(kSound_PitLight1);
             PlaySound(kSound_PitLight2);
         } else {
-            PlaySound(kSound_Death);
+            PlaySound(kPlayerCombatSound_Death);
         }
     }
     // 4.

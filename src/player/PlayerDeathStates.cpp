@@ -30,8 +30,8 @@
 namespace {
 
 constexpr int32 kSound_DeathHit = 306;
-constexpr int32 kSound_Refused = 316;
-constexpr int32 kSound_JumpIn = 308;
+constexpr int32 kPlayerDeathStatesSound_Refused = 316;
+constexpr int32 kPlayerDeathStatesSound_JumpIn = 308;
 constexpr int32 kSound_JumpInLand = 309;
 /// A death pose lands (or a falling death turns to DeathDown) after this long in the state.
 constexpr f32 kDeathLandTime = 0.15f;
@@ -311,7 +311,7 @@ void Player::EnterDeathOrEntryState(int32 state) {
             break;
         case kPlayerState_EnterJumpIn:
             PlayAnim("introJumpIn", 1, 1.0f, 1);
-            PlaySound(kSound_JumpIn);
+            PlaySound(kPlayerDeathStatesSound_JumpIn);
             break;
         case kPlayerState_Respawn: {
             PlayAnim(m_anim && m_anim->HasSequence("introBrandish") ? "introBrandish" : "idle", 1, 1.0f, 1);
@@ -523,7 +523,7 @@ void Player::UpdateGhost() {
                            g_currentEnv->GetPlayer(1 - m_playerIndex) != nullptr;
     if (!m_reviveSpotFound || !partnered) {
         if (m_reviveDenyTimer <= 0.0f) {
-            PlaySound(kSound_Refused);
+            PlaySound(kPlayerDeathStatesSound_Refused);
             m_reviveDenyTimer = kReviveDenyPause;
         }
         return;

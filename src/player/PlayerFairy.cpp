@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32 kFairyGladeState = 73;
+constexpr int32 kPlayerFairyFairyGladeState = 73;
 /// The companion state a player's hiding never reaches: its own hiding and scripted hiding.
 constexpr int32 kCompanionHiddenWait = 65, kCompanionHiddenScripted = 26;
 /// Companion kinds below this are the small companions, not a hero's own.
@@ -23,14 +23,14 @@ void Player::SpawnFairy(bool withEntrance) {
     const int32 campaign = g_sessionManager.GetCompanionCampaign();
     PlayerCompanion::CreateFn create = PlayerCompanion::GetCreator();
     if (campaign == 0 || !create || !m_screen) return;
-    if (m_screen->IsModePassBy() || tbGameFlow::GetState() == kFairyGladeState) return;
+    if (m_screen->IsModePassBy() || tbGameFlow::GetState() == kPlayerFairyFairyGladeState) return;
     PlayerCompanion::DismissAll(m_screen, m_playerIndex);
     m_fairy = create(this, campaign, withEntrance);
     m_fairyActor.Set(m_fairy ? m_fairy->GetCompanionActor() : nullptr);
 }
 
 void Player::UpdateFairyCompanion() {
-    if (!m_screen || m_screen->IsModePassBy() || tbGameFlow::GetState() == kFairyGladeState) return;
+    if (!m_screen || m_screen->IsModePassBy() || tbGameFlow::GetState() == kPlayerFairyFairyGladeState) return;
     if (PlayerCompanion::FindKind(m_screen, m_playerIndex) < kFirstHeroKind) SpawnFairy(false);
 }
 

@@ -32,9 +32,9 @@
 namespace {
 
 constexpr int32 kIconInstances = 64;
-constexpr int32 kLanguageCount = 12;
+constexpr int32 kPlayerHUDLanguageCount = 12;
 constexpr int32 kLanguageNoCaption = 10;
-constexpr uint32 kGold = 0xfffcc038u;
+constexpr uint32 kPlayerHUDGold = 0xfffcc038u;
 constexpr uint32 kReviveGrey = 0xff646464u;
 constexpr f32 kReviveBlinkStep = 0.1f;
 constexpr f32 kLivesFlash = 1.0f / 3.0f;
@@ -48,17 +48,17 @@ constexpr int32 kPotionMealFrame = 10;
 constexpr int32 kTargetMax = 20;
 constexpr f32 kTargetX = 11.0f;
 
-const char* const kCaptions[kLanguageCount] = {"ENG", "FRA", "ITA", "GER", "SPA", "ENG",
+const char* const kCaptions[kPlayerHUDLanguageCount] = {"ENG", "FRA", "ITA", "GER", "SPA", "ENG",
                                                "ENG", "RUS", "BRP", "ENG", "ENG", "ENG"};
-const char* const kFancyCaptions[kLanguageCount] = {"ENG_Fancy", "FRA_Fancy", "ITA_Fancy", "GER_Fancy",
+const char* const kFancyCaptions[kPlayerHUDLanguageCount] = {"ENG_Fancy", "FRA_Fancy", "ITA_Fancy", "GER_Fancy",
                                                     "SPA_Fancy", "ENG_Fancy", "ENG_Fancy", "RUS_Fancy",
                                                     "BRP_Fancy", "ENG_Fancy", "CHS_Fancy", "ENG_Fancy"};
 
-struct BorderRow {
+struct PlayerHUDBorderRow {
     const char* wide;
     const char* tall;
 };
-const BorderRow kBorders[8] = {
+const PlayerHUDBorderRow kPlayerHUDBorders[8] = {
     {"HUD/HUD_border.anb", "HUD/HUD_border5_3.anb"},
     {"HUD/HUD_border.anb", "HUD/HUD_border5_3.anb"},
     {"HUD/HUD_border_devove.anb", "HUD/HUD_border5_3_devove.anb"},
@@ -75,7 +75,7 @@ uint32 Mapped(uint32 colour) { return PaletteManager::Exists() ? PaletteManager:
 
 bool CroppedHeight() { return tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight(); }
 
-tbVector3 ScreenOffset() {
+tbVector3 PlayerHUDScreenOffset() {
     tbVector3 offset;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&offset);
     return offset;
@@ -83,7 +83,7 @@ tbVector3 ScreenOffset() {
 
 int32 PlatformLanguage() {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    return (language >= 0 && language < kLanguageCount) ? language : 0;
+    return (language >= 0 && language < kPlayerHUDLanguageCount) ? language : 0;
 }
 
 /// The instanced renderer draws from one texture; a bundle of several draws nothing instead.
@@ -103,7 +103,7 @@ int32 PlayerHUD::ResolveMode(int32 given, const SaveData& slot, bool paletteOver
 }
 
 const char* PlayerHUD::GetBorderFile(int32 mode, bool croppedHeight) {
-    const BorderRow& row = kBorders[(mode >= 0 && mode < 8) ? mode : 0];
+    const PlayerHUDBorderRow& row = kPlayerHUDBorders[(mode >= 0 && mode < 8) ? mode : 0];
     return croppedHeight ? row.wide : row.tall;
 }
 
@@ -113,7 +113,7 @@ const char* PlayerHUD::GetBorderSequence(bool croppedHeight, bool fancy) {
 }
 
 const char* PlayerHUD::GetCaptionSequence(int32 language, bool fancy) {
-    const int32 index = (language >= 0 && language < kLanguageCount) ? language : 0;
+    const int32 index = (language >= 0 && language < kPlayerHUDLanguageCount) ? language : 0;
     return fancy ? kFancyCaptions[index] : kCaptions[index];
 }
 
@@ -209,7 +209,7 @@ void PlayerHUD::Build() {
     if (IsKingMode(m_mode)) m_fancy = ZovaDefines::IsAbilityActive(kFancyAbility) ? 1 : 0;
     // 5.
     m_textColor = Mapped(kWhite);
-    m_highlightColor = Mapped(kGold);
+    m_highlightColor = Mapped(kPlayerHUDGold);
     const bool cropped = CroppedHeight();
     // 6.
     if (!m_second) BuildBorder();
@@ -232,7 +232,7 @@ void PlayerHUD::Build() {
 void PlayerHUD::BuildBorder() {
     const bool cropped = CroppedHeight();
     if (m_mode == kMode_Arena) {
-        const tbVector3 offset = ScreenOffset();
+        const tbVector3 offset = PlayerHUDScreenOffset();
         m_borderPath = "HUD/passby_arena_HUD.anb";
         m_border = MakeAnim(m_borderPath, "hud", offset + tbVector3(0.0f, 9.65f, 2.1f), true);
         m_borderCaption = MakeAnim(m_borderPath, "ENG", offset + tbVector3(0.0f, 9.65f, 2.09f), true);
@@ -249,7 +249,7 @@ void PlayerHUD::PlaceElements(f32 shift, bool cropped) {
     const f32 secondShift = (m_second && mode == kMode_Coop) ? kSecondShift : 0.0f;
     tbVector3 arenaMagic, arenaRelic, arenaGems;
     if (mode == kMode_Arena) {
-        const tbVector3 offset = ScreenOffset();
+        const tbVector3 offset = PlayerHUDScreenOffset();
         arenaMagic = offset + (m_second ? tbVector3(22.0f, 0.6f, 0.0f) : tbVector3(0.9f, 0.3f, 0.0f));
         arenaRelic = offset + (m_second ? tbVector3(21.96f, 0.56f, 0.0f) : tbVector3(0.86f, 0.26f, 0.0f));
         arenaGems = offset + (m_second ? tbVector3(32.9f, 0.0f, 0.0f) : tbVector3());
@@ -358,7 +358,7 @@ void PlayerHUD::BuildArena(const tbVector3& origin) {
         if (m_arenaGemInstances[i] >= 0)
             m_icons->SetInstance(m_arenaGemInstances[i], gem, 0, origin.x - 18.9f + 1.2f * f32(i), origin.y + 9.6f, 2.0f, 0);
     }
-    if (!m_second) m_statText = MakeText("0.00", ScreenOffset() + tbVector3(0.0f, 10.0f, 2.0f), true);
+    if (!m_second) m_statText = MakeText("0.00", PlayerHUDScreenOffset() + tbVector3(0.0f, 10.0f, 2.0f), true);
 }
 
 void PlayerHUD::SetTarget(gkEnvPlayer* player) {

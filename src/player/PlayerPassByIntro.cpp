@@ -21,7 +21,7 @@ constexpr uint32 kIntroSeed = 1000;
 /// The second player of a round wears this palette so that the two are told apart.
 constexpr int32 kSecondPlayerPalette = 5;
 constexpr f32 kRoundBannerShowTime = 1.0f;
-constexpr f32 kIntroTime = 3.1f;
+constexpr f32 kPlayerPassByIntroIntroTime = 3.1f;
 constexpr int32 kLanguageWithTallText = 5;
 constexpr f32 kRoundBannerRise = -1.0f;
 constexpr f32 kRoundBannerRiseTall = -1.2f;
@@ -118,7 +118,7 @@ void Player::UpdatePassByIntro() {
         m_introRoundBanner->SetOffset(0.0f, tall ? kRoundBannerRiseTall : kRoundBannerRise, 0.0f);
         if (t > kRoundBannerShowTime) m_introRoundBanner->SetVisible(true);
     }
-    if (t > kIntroTime) {
+    if (t > kPlayerPassByIntroIntroTime) {
         if (m_introBanner) m_introBanner->SetVisible(false);
         if (m_introRoundBanner) m_introRoundBanner->SetVisible(false);
         RequestState(kPlayerState_Idle);

@@ -32,13 +32,13 @@ namespace {
 constexpr f32 kCoyoteTime = 1.0f / 30.0f;
 constexpr f32 kWaterFallCap = -10.0f;
 constexpr f32 kAirborneGrace = 0.5f;
-constexpr f32 kBounceSpeed = 52.0f;
+constexpr f32 kPlayerPhysicsBounceSpeed = 52.0f;
 constexpr f32 kBlockBounceSpeed = 45.0f;
 constexpr f32 kBounceDownFactor = 48.0f;
 constexpr f32 kImpulseSpeed = 32.0f;
 constexpr f32 kImpulseTime = 0.4333f;
-constexpr f32 kStandNormal = 0.5f;
-constexpr f32 kSideNormal = 0.1f;
+constexpr f32 kPlayerPhysicsStandNormal = 0.5f;
+constexpr f32 kPlayerPhysicsSideNormal = 0.1f;
 constexpr f32 kLadderPushDelay = 0.2f;
 constexpr f32 kFastIceWall = 1.5f;
 constexpr f32 kSlideBrake = 5.0f;
@@ -49,15 +49,15 @@ constexpr int32 kEntity_BounceBlockB = 263;
 constexpr int32 kEntity_Spring = 268;
 
 // Probes.
-constexpr f32 kGroundProbeDrop = 0.01f;
+constexpr f32 kPlayerPhysicsGroundProbeDrop = 0.01f;
 constexpr f32 kClearProbeInset = 0.2f;
 constexpr f32 kClearProbeStart = 1.0f;
 constexpr f32 kClearProbeExtra = 2.9f;
-constexpr f32 kViewEdgeMargin = 1.0f;
+constexpr f32 kPlayerPhysicsViewEdgeMargin = 1.0f;
 constexpr f32 kProbeDepth = 10.0f;
 
 // Effects.
-constexpr int32 kEffect_Splash = 1;
+constexpr int32 kPlayerPhysicsEffect_Splash = 1;
 constexpr int32 kEffect_SplashVersus = 43;
 /// The versus splash throws a burst of its own above the surface.
 constexpr int32 kEffect_SplashBurst = 3;
@@ -377,7 +377,7 @@ void Player::OnCollision(const tbCollisionContact& contact) {
     tbActor* entity = OwnerActor(contact.other);
     const int32 type = PlayerSpawnType(entity);
     const bool fromFeet = contact.self != nullptr && contact.self == m_feetSensor;
-    const bool standing = !fromFeet && contact.normal.y > kStandNormal;
+    const bool standing = !fromFeet && contact.normal.y > kPlayerPhysicsStandNormal;
     // 1. The stand contact.
     if (standing && m_body && (category & m_body->GetMaskBits()) != 0) {
         m_contactReleased = false;
@@ -389,10 +389,10 @@ void Player::OnCollision(const tbCollisionContact& contact) {
         const uint64 flags = contact.other ? contact.other->GetCollisionFlags() : 0;
         const bool horizontal = (flags & 0x1800u) != 0 || flags == 0;
         const bool vertical = (flags & 0x6000u) != 0 || flags == 0;
-        if (contact.normal.x > kSideNormal && horizontal) m_hazardSides |= kPlayerSide_Right;
-        if (contact.normal.x < -kSideNormal && horizontal) m_hazardSides |= kPlayerSide_Left;
-        if (contact.normal.y > kSideNormal && vertical) m_hazardSides |= kPlayerSide_Down;
-        if (contact.normal.y < -kSideNormal && vertical) m_hazardSides |= kPlayerSide_Up;
+        if (contact.normal.x > kPlayerPhysicsSideNormal && horizontal) m_hazardSides |= kPlayerSide_Right;
+        if (contact.normal.x < -kPlayerPhysicsSideNormal && horizontal) m_hazardSides |= kPlayerSide_Left;
+        if (contact.normal.y > kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Down;
+        if (contact.normal.y < -kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Up;
     }
     if (category & kPlayerFixture_DeathZone) m_sideContactFlags |= int32((contact.other ? contact.other->GetCollisionFlags() : 0) & 0x7800u);
     // 4. Ladders.
@@ -421,8 +421,8 @@ void Player::OnCollision(const tbCollisionContact& contact) {
     if (standing && (category & kPlayerFixture_Ice)) m_moveFlags |= kMove_OnIce;
     if (standing && (category & kPlayerFixture_DeepGround)) m_moveFlags |= kMove_DeepGround;
     // 8. Bounce pads.
-    if (!m_flags.HasAnyFlag(kPlayerCond_NoBounce) && (category & kPlayerFixture_Bounce) && contact.normal.y > kStandNormal) {
-        f32 speed = kBounceSpeed;
+    if (!m_flags.HasAnyFlag(kPlayerCond_NoBounce) && (category & kPlayerFixture_Bounce) && contact.normal.y > kPlayerPhysicsStandNormal) {
+        f32 speed = kPlayerPhysicsBounceSpeed;
         if (type == kEntity_BounceBlockA || type == kEntity_BounceBlockB) speed = kBlockBounceSpeed;
         const bool nudged = GetHeroRow().Has(kHeroTrait_BounceNudges);
         if (nudged && !m_iconMode) ApplyImpulse(0.0f, 1.0f, 0.0f);
@@ -478,7 +478,7 @@ void Player::SpawnSplash(const tbPhysicsComponentBox2D* water) {
     if (!env) return;
     tbVector3 at = GetPosition();
     if (water) at.y = water->GetPosition().y + water->GetHalfExtents().y;
-    env->AddActor(new AnimEffect(env, at, m_battleMode != 0 ? kEffect_SplashVersus : kEffect_Splash, false));
+    env->AddActor(new AnimEffect(env, at, m_battleMode != 0 ? kEffect_SplashVersus : kPlayerPhysicsEffect_Splash, false));
 }
 
 void Player::SpawnSplashBurst(const tbPhysicsComponentBox2D* water) {
@@ -547,7 +547,7 @@ bool Player::IsBelowLadderBottom(f32 margin) const {
 bool Player::IsGroundBelow() const {
     if (!m_body || !m_body->GetPhysicsWorld()) return false;
     const tbVector3 half = m_body->GetHalfExtents();
-    const tbShape box(m_body->GetPosition() - tbVector3(0.0f, kGroundProbeDrop, 0.0f), half.x, half.y, half.z);
+    const tbShape box(m_body->GetPosition() - tbVector3(0.0f, kPlayerPhysicsGroundProbeDrop, 0.0f), half.x, half.y, half.z);
     return m_body->GetPhysicsWorld()->QueryShape(box, m_body->GetMaskBits(), 0, false, 0);
 }
 
@@ -577,7 +577,7 @@ bool Player::IsBeyondViewEdge(int32 dir, f32 xOffset) const {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     if (!camera || dir == 0) return false;
     const f32 x = GetPosition().x + xOffset;
-    return dir > 0 ? camera->IsRightOfView(x, -kViewEdgeMargin, 1.0f, false) : camera->IsLeftOfView(x, -kViewEdgeMargin, 1.0f, false);
+    return dir > 0 ? camera->IsRightOfView(x, -kPlayerPhysicsViewEdgeMargin, 1.0f, false) : camera->IsLeftOfView(x, -kPlayerPhysicsViewEdgeMargin, 1.0f, false);
 }
 
 bool Player::IsBeyondViewTopOrBottom(int32 dir) const {

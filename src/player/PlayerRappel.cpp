@@ -25,29 +25,29 @@
 namespace {
 
 constexpr uint32 kFlags_Rappel = 0x1430010;
-constexpr uint32 kFlags_Hurt = 0x400000;
+constexpr uint32 kPlayerRappelFlags_Hurt = 0x400000;
 constexpr uint32 kFlags_Slash = 0xC00000;
 constexpr uint32 kFlags_Ball = 0x480000;
-constexpr uint32 kCond_Attack = 0x10;
+constexpr uint32 kPlayerRappelCond_Attack = 0x10;
 constexpr uint32 kCond_Swing = 0x10000;
 constexpr uint32 kCond_Climb = 0x20000;
-constexpr uint32 kCond_NoTurn = 0x80000;
+constexpr uint32 kPlayerRappelCond_NoTurn = 0x80000;
 constexpr uint32 kCond_Recoil = 0x800000;
 constexpr uint32 kCond_Charge = 0x1000000;
 constexpr uint32 kHit_Flip = 0x2;
 constexpr uint32 kHit_Strong = 0x20000;
 
-constexpr int32 kSession_ShortBlink = 104;
-constexpr int32 kSession_LongBlink = 105;
+constexpr int32 kPlayerRappelSession_ShortBlink = 104;
+constexpr int32 kPlayerRappelSession_LongBlink = 105;
 
 constexpr int32 kSound_BallHit = 601;
-constexpr int32 kSound_Slash = 312;
-constexpr int32 kSound_Charge = 607;
-constexpr int32 kSound_Bounce = 351;
+constexpr int32 kPlayerRappelSound_Slash = 312;
+constexpr int32 kPlayerRappelSound_Charge = 607;
+constexpr int32 kPlayerRappelSound_Bounce = 351;
 constexpr int32 kSound_DeathA = 116;
 constexpr int32 kSound_DeathB = 117;
-constexpr int32 kSound_Whoosh = 339;
-constexpr int32 kSound_Land = 216;
+constexpr int32 kPlayerRappelSound_Whoosh = 339;
+constexpr int32 kPlayerRappelSound_Land = 216;
 
 constexpr f32 kHurtGravity = -64.0f;
 constexpr f32 kHurtBlink = 1.9666667f;
@@ -60,27 +60,27 @@ constexpr f32 kBallEnd = 0.6f;
 constexpr f32 kBallGrace = 0.25f;
 constexpr f32 kBallShakeTime = 0.3f;
 constexpr f32 kHitPause = 0.13f;
-constexpr f32 kRecoilSpeed = 20.0f;
-constexpr f32 kRecoilTime = 0.1666667f;
-constexpr f32 kRecoilBrake = 120.0f;
+constexpr f32 kPlayerRappelRecoilSpeed = 20.0f;
+constexpr f32 kPlayerRappelRecoilTime = 0.1666667f;
+constexpr f32 kPlayerRappelRecoilBrake = 120.0f;
 constexpr f32 kDeathBelowView = 2.4f;
 constexpr f32 kDeathMinTime = 0.35f;
-constexpr f32 kTopMargin = 1.6f;
+constexpr f32 kPlayerRappelTopMargin = 1.6f;
 constexpr f32 kWallStopSpeed = -8.0f;
 constexpr f32 kFallRise = 25.0f;
-constexpr f32 kFallGravity = -80.0f;
+constexpr f32 kPlayerRappelFallGravity = -80.0f;
 constexpr f32 kFallDrift = 10.0f;
 constexpr f32 kFallCapScale = 1.5f;
 constexpr f32 kFallWhooshTime = 0.4f;
 constexpr f32 kChasmLayerDrop = 30.4f;
 constexpr f32 kLandAbove = 1.6f;
-constexpr f32 kLandShake = 10.0f;
-constexpr f32 kLandShakeTime = 1.0f;
+constexpr f32 kPlayerRappelLandShake = 10.0f;
+constexpr f32 kPlayerRappelLandShakeTime = 1.0f;
 constexpr uint32 kDropCurve = 1;
 constexpr const char* kChasmLayer = "Chasm_MG1";
 
 constexpr AttackDef kSlashAttack = {1.0f, 8.0f, {1.0f, 2.75f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0, nullptr, 0.0f};
-constexpr AttackDef kBallAttack = {2.0f, 20.0f, {1.0f, 1.5f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0, nullptr, 0.0f};
+constexpr AttackDef kPlayerRappelBallAttack = {2.0f, 20.0f, {1.0f, 1.5f, 0.0f}, 0, AttackDefs::kType_Default, 0.0f, 0.25f, 0, nullptr, 0.0f};
 
 const char* RappelBundle(int32 playerIndex) {
     const char* path = BodySwap::GetVariantPath(PlayerRappel::kGuestRecord, playerIndex);
@@ -175,7 +175,7 @@ void PlayerRappel::OnAttackLanded(CombatCore* target, uint32 flags) {
     m_slashLanded = 1;
     if (m_flags.HasAnyFlag(kCond_Recoil)) m_speedX = 0.0f;
     const f32 back = IsFacingRight() ? -1.0f : 1.0f;
-    m_knockback.Start(kRecoilSpeed * back, kRecoilTime, kRecoilBrake * back);
+    m_knockback.Start(kPlayerRappelRecoilSpeed * back, kPlayerRappelRecoilTime, kPlayerRappelRecoilBrake * back);
 }
 
 // --- States -------------------------------------------------------------------------------------
@@ -189,7 +189,7 @@ void PlayerRappel::ClampToCamera() {
     const f32 cameraY = camera->GetPosition().y;
     const tbVector3 half = m_body->GetHalfExtents();
     const tbShape body = GetBodyShape();
-    const f32 top = cameraY + halfView - kTopMargin, bottom = cameraY - halfView;
+    const f32 top = cameraY + halfView - kPlayerRappelTopMargin, bottom = cameraY - halfView;
     tbVector3 p = GetPosition();
     if (body.GetMax().y > top) {
         p.y -= body.GetMax().y - top;
@@ -216,12 +216,12 @@ void PlayerRappel::OnEnterState() {
         case kPlayerState_Hurt:
         case kPlayerState_Stagger:
             m_enteredFromState = from;
-            m_flags.SetFlagWord(kFlags_Hurt);
+            m_flags.SetFlagWord(kPlayerRappelFlags_Hurt);
             if (from != kPlayerState_HurtJolt) PlayHurtFeedback(state == kPlayerState_Hurt, false);
             if (state == kPlayerState_Hurt) {
                 m_invulnBlinkTime = kHurtBlink;
-                if (g_sessionManager.IsFlagSet(kSession_ShortBlink)) m_invulnBlinkTime = 0.8f;
-                if (g_sessionManager.IsFlagSet(kSession_LongBlink)) m_invulnBlinkTime = 3.0f;
+                if (g_sessionManager.IsFlagSet(kPlayerRappelSession_ShortBlink)) m_invulnBlinkTime = 0.8f;
+                if (g_sessionManager.IsFlagSet(kPlayerRappelSession_LongBlink)) m_invulnBlinkTime = 3.0f;
                 m_blinkPhase = 1.0f / 30.0f;
             }
             SetBodyGravity(kHurtGravity);
@@ -256,7 +256,7 @@ void PlayerRappel::OnEnterState() {
             m_flags.SetFlagWord(kFlags_Slash);
             ResetAttackMask();
             SetupCombatCore(kSlashAttack, false);
-            PlaySound(kSound_Slash);
+            PlaySound(kPlayerRappelSound_Slash);
             return;
         case kState_WreckingBall: {
             Player::OnEnterState();
@@ -264,7 +264,7 @@ void PlayerRappel::OnEnterState() {
             m_flags.SetFlagWord(kFlags_Ball);
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
             if (camera) FaceTowardX(camera->GetPosition().x);
-            SetupCombatCore(kBallAttack, false);
+            SetupCombatCore(kPlayerRappelBallAttack, false);
             m_speedX = IsFacingRight() ? kBallSpeed : -kBallSpeed;
             tbVector3 v = GetBodyVelocity();
             v.y = 5.0f;
@@ -280,9 +280,9 @@ void PlayerRappel::OnEnterState() {
             PlayAnim("death", 1, 1.0f, 1);
             if (m_rope) m_rope->RequestRopeState(PlayerRappelRope::kState_Hidden);
             const tbVector3 p = GetPosition();
-            const tbVector3 arc = tbPhysicsUtils::ComputeArcVelocity(p, m_fallTarget, kFallGravity);
+            const tbVector3 arc = tbPhysicsUtils::ComputeArcVelocity(p, m_fallTarget, kPlayerRappelFallGravity);
             SetVelocity(tbVector3(arc.x, kFallRise, 0.0f));
-            SetBodyGravity(kFallGravity);
+            SetBodyGravity(kPlayerRappelFallGravity);
             m_speedX = 0.0f;
             if (m_body) m_body->SetCollisionFilter(0, 0);
             const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
@@ -309,14 +309,14 @@ void PlayerRappel::OnEnterState() {
                 PlayAnim("idle", -1, 1.0f, 1);
                 m_anim->SetVisible(false);
             }
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(kLandShake, kLandShakeTime);
+            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(kPlayerRappelLandShake, kPlayerRappelLandShakeTime);
             SetVelocity(tbVector3());
             SetBodyGravity(0.0f);
             if (PlayerBike* bike = GetBike()) {
                 bike->RequestPlayerState(PlayerBike::kState_Start);
                 SetPosition(bike->GetPosition(), false);
             }
-            PlaySound(kSound_Land);
+            PlaySound(kPlayerRappelSound_Land);
             m_ontoBikeUpdates = 0;
             return;
         }
@@ -405,7 +405,7 @@ void PlayerRappel::UpdateState() {
             m_charged = 0;
             ClampToCamera();
             if (t > kBallRiseTime && TouchesWall()) {
-                PlaySound(kSound_Bounce);
+                PlaySound(kPlayerRappelSound_Bounce);
                 SetBodyGravity(0.0f);
                 m_speedX *= kBallBounceX;
                 tbVector3 v = GetBodyVelocity();
@@ -421,7 +421,7 @@ void PlayerRappel::UpdateState() {
             break;
         case kState_FinalFall: {
             const f32 before = t - dt;
-            if (before < kFallWhooshTime && t >= kFallWhooshTime) PlaySound(kSound_Whoosh);
+            if (before < kFallWhooshTime && t >= kFallWhooshTime) PlaySound(kPlayerRappelSound_Whoosh);
             tbVector3 v = GetBodyVelocity();
             if (camera && v.y > 0.0f) m_cameraHoldPoint.y = camera->GetPosition().y;
             // The throw slows against its drift and never turns back with it.
@@ -462,7 +462,7 @@ void PlayerRappel::OnExitState() {
 void PlayerRappel::UpdateMovement(f32 dt) {
     // 1.
     m_attackBuffer = IsAttackPressed() ? PlayerBike::kPressFrames : (m_attackBuffer > 0 ? m_attackBuffer - 1 : 0);
-    if (m_flags.HasAnyFlag(kCond_Attack) && m_attackBuffer > 0) {
+    if (m_flags.HasAnyFlag(kPlayerRappelCond_Attack) && m_attackBuffer > 0) {
         RequestState(m_charged ? kState_WreckingBall : kState_Slash);
         m_attackBuffer = 0;
     }
@@ -483,7 +483,7 @@ void PlayerRappel::UpdateMovement(f32 dt) {
                 m_pulseTime = kPulseTime;
                 if (m_anim->IsPlaying("rappel")) {
                     PlayAnim("wreckingBallIntro", -1, 1.0f, 1);
-                    PlaySound(kSound_Charge);
+                    PlaySound(kPlayerRappelSound_Charge);
                 } else {
                     PlayAnim("rappel", -1, 1.0f, 1);
                 }
@@ -497,7 +497,7 @@ void PlayerRappel::UpdateMovement(f32 dt) {
     }
     // 4.
     if (m_flags.HasAnyFlag(kCond_Swing)) {
-        const bool noTurn = m_flags.HasAnyFlag(kCond_NoTurn);
+        const bool noTurn = m_flags.HasAnyFlag(kPlayerRappelCond_NoTurn);
         if (IsHoldingLeft()) {
             if (!noTurn && IsFacingRight()) FlipFacing();
             AccelerateX(-kSwingAccel, kSwingMax, true);

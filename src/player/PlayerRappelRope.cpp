@@ -17,14 +17,14 @@ constexpr uint32 kRetractCurve = 1;
 constexpr f32 kRetractTime = 0.75f;
 constexpr uint32 kSlowRetractCurve = 40;
 constexpr f32 kSlowRetractTime = 2.5f;
-constexpr f32 kHealth = 1.0f;
-constexpr uint32 kDefenseMask = 4;
+constexpr f32 kPlayerRappelRopeHealth = 1.0f;
+constexpr uint32 kPlayerRappelRopeDefenseMask = 4;
 
 }  // namespace
 
 PlayerRappelRope::PlayerRappelRope(tbEnv* env, tbActor* owner, tbAnimComponent* ownerAnim, const char* nodeName)
     : tbActor(env, nullptr), m_combat(this), m_state(this), m_owner(owner), m_ownerAnim(ownerAnim), m_nodeName(nodeName) {
-    m_combat.Init(env, nullptr, kHealth, kDefenseMask, 0);
+    m_combat.Init(env, nullptr, kPlayerRappelRopeHealth, kPlayerRappelRopeDefenseMask, 0);
     AddComponent(&m_combat, false);
     AddComponent(&m_state, false);
     const bool available = tbFileReader::IsAvailable(kBundle);

@@ -24,7 +24,7 @@ Player::ScriptedPickupHooks Player::s_scriptedPickupHooks;
 
 namespace {
 
-constexpr f32 kCelebrateTime = 2.0f;
+constexpr f32 kPlayerScriptedStatesCelebrateTime = 2.0f;
 constexpr f32 kChallengeCelebrateTime = 0.01f;
 constexpr f32 kRummageTime = 1.4f;
 constexpr f32 kPresentTime = 1.2f, kHeldUpTime = 2.5f;
@@ -36,12 +36,12 @@ constexpr f32 kSqueezeHold = 0.2f;
 constexpr f32 kFarDropLower = 64.0f;
 constexpr f32 kCatapultPassAbove = 3.2f;
 constexpr int32 kFarCatapultMode = 5;
-constexpr f32 kShakeTime = 0.075f, kShakeReach = 0.1f;
-constexpr f32 kLungeTime = 0.2f, kLungeSpeed = 3.0f, kLungeEnd = 2.0f;
+constexpr f32 kPlayerScriptedStatesShakeTime = 0.075f, kPlayerScriptedStatesShakeReach = 0.1f;
+constexpr f32 kPlayerScriptedStatesLungeTime = 0.2f, kPlayerScriptedStatesLungeSpeed = 3.0f, kPlayerScriptedStatesLungeEnd = 2.0f;
 constexpr int32 kWaitHiddenFrames = 3;
 /// The item a present-drop shows before the presenter names it: the id of the character "0".
 constexpr int32 kPresentPlaceholderItem = '0';
-constexpr int32 kSound_Rummage = 153, kSound_Take = 154, kSound_DoorOut = 163, kSound_Lunge = 193;
+constexpr int32 kPlayerScriptedStatesSound_Rummage = 153, kPlayerScriptedStatesSound_Take = 154, kPlayerScriptedStatesSound_DoorOut = 163, kPlayerScriptedStatesSound_Lunge = 193;
 constexpr int32 kSound_CatapultDrop = 339, kSound_CatapultLand = 306;
 
 PlayerChest* AsChest(tbActor* actor) { return dynamic_cast<PlayerChest*>(actor); }
@@ -73,7 +73,7 @@ bool Player::IsScriptedStateId(int32 state) {
 f32 Player::GetCelebrateTime() const {
     if (g_currentEnv && g_currentEnv->IsModeChallenge()) return kChallengeCelebrateTime;
     const f32 own = GetHeroRow().celebrateTime;
-    return own > 0.0f ? own : kCelebrateTime;
+    return own > 0.0f ? own : kPlayerScriptedStatesCelebrateTime;
 }
 
 void Player::SetDisplacerSolid(bool solid) {
@@ -89,11 +89,11 @@ bool Player::ScriptedAnimDone(const char* name) const { return !m_anim || !m_ani
 void Player::ShakeSpriteOnPresses() {
     if (!m_anim) return;
     const bool pressed = IsHoldingLeft() || IsHoldingRight() || IsHoldingUp() || IsDownHeld();
-    if (pressed) m_shakeTimer = kShakeTime;
+    if (pressed) m_shakeTimer = kPlayerScriptedStatesShakeTime;
     tbVector3 offset = m_anim->GetOffset();
     if (m_shakeTimer > 0.0f) {
         m_shakeTimer -= m_state.GetDeltaTime();
-        offset.x = (m_shakeTimer * 997.0f - std::floor(m_shakeTimer * 997.0f)) * 2.0f * kShakeReach - kShakeReach;
+        offset.x = (m_shakeTimer * 997.0f - std::floor(m_shakeTimer * 997.0f)) * 2.0f * kPlayerScriptedStatesShakeReach - kPlayerScriptedStatesShakeReach;
     } else {
         offset.x = 0.0f;
     }
@@ -165,7 +165,7 @@ void Player::EnterScriptedState(int32 state) {
             }
             SetBodyGravity(0.0f);
             m_speedX = 0.0f;
-            PlaySound(kSound_Rummage);
+            PlaySound(kPlayerScriptedStatesSound_Rummage);
             break;
         }
         case kPlayerState_ChestPresent: {
@@ -197,7 +197,7 @@ void Player::EnterScriptedState(int32 state) {
             break;
         }
         case kPlayerState_TakePresented: {
-            PlaySound(kSound_Take);
+            PlaySound(kPlayerScriptedStatesSound_Take);
             tbActor* pickup = m_presentPickup.Get();
             if (pickup && s_scriptedPickupHooks.setPickupItem) s_scriptedPickupHooks.setPickupItem(pickup, m_presentArg);
             if (gkEnvPickup* p = dynamic_cast<gkEnvPickup*>(pickup)) p->TryCollectBy(this);
@@ -391,7 +391,7 @@ void Player::UpdateScriptedState(int32 state) {
         }
         case kPlayerState_DoorWait:
             if (m_state.PassedTime(kDoorWaitTime)) {
-                PlaySound(kSound_DoorOut);
+                PlaySound(kPlayerScriptedStatesSound_DoorOut);
                 m_state.SetState(kPlayerState_DoorHidden);
             }
             break;
@@ -466,9 +466,9 @@ void Player::UpdateScriptedState(int32 state) {
             break;
         case kPlayerState_CampfireSleep: ShakeSpriteOnPresses(); break;
         case kPlayerState_Lunge:
-            if (t < kLungeTime && m_body) m_body->AddMovementX((IsFacingRight() ? 1.0f : -1.0f) * kLungeSpeed * m_state.GetDeltaTime());
-            if (m_state.PassedTime(kLungeTime)) PlaySound(kSound_Lunge);
-            if (t >= kLungeEnd || (t > 0.0f && ScriptedAnimDone("lunge"))) m_state.SetState(kPlayerState_Idle);
+            if (t < kPlayerScriptedStatesLungeTime && m_body) m_body->AddMovementX((IsFacingRight() ? 1.0f : -1.0f) * kPlayerScriptedStatesLungeSpeed * m_state.GetDeltaTime());
+            if (m_state.PassedTime(kPlayerScriptedStatesLungeTime)) PlaySound(kPlayerScriptedStatesSound_Lunge);
+            if (t >= kPlayerScriptedStatesLungeEnd || (t > 0.0f && ScriptedAnimDone("lunge"))) m_state.SetState(kPlayerState_Idle);
             break;
         case kPlayerState_PoseIntro:
             if (m_anim && m_anim->IsPlaying("poseIntro") && ScriptedAnimDone("poseIntro")) PlayAnim("pose", -1, 1.0f, 1);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr f32 kSpriteDepth = -1.1f;
+constexpr f32 kPlayerWarpSpriteDepth = -1.1f;
 /// The burst: four sparkles on the corners of a square around the point.
 constexpr f32 kBurstHalf = 0.75f;
 constexpr f32 kBurstSide = 1.5f;
@@ -27,7 +27,7 @@ PlayerWarp::PlayerWarp(tbEnv* env, const tbVector3& start, tbActor* hero, f32 du
     if (tbFileReader::IsAvailable(kBundle)) m_sprite->SetAnimResource(kBundle);
     m_sprite->PlaySequence("side", -1, 1.0f);
     m_sprite->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
-    m_sprite->SetOffset(tbVector3(0.0f, 0.0f, kSpriteDepth));
+    m_sprite->SetOffset(tbVector3(0.0f, 0.0f, kPlayerWarpSpriteDepth));
     AddComponent(m_sprite, true);
     if (mode == kMode_Travel || mode == kMode_Arrive) Burst();
     if (mode == kMode_Arrive) m_done = true;

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int32 kSession_FastRun = 161;
-constexpr int32 kSession_FasterRun = 162;
+constexpr int32 kVehicleHandOverSession_FastRun = 161;
+constexpr int32 kVehicleHandOverSession_FasterRun = 162;
 
 }  // namespace
 
@@ -44,8 +44,8 @@ void VehicleHandOver::ApplyVehicleEquipment(Player* v, PaletteFlashComponent* fl
         v->m_maxMagic += kMagicArmourBonus;
         v->m_magic = v->m_maxMagic;
     }
-    if (g_sessionManager.IsFlagSet(kSession_FastRun)) v->m_move.maxRunSpeed *= 1.5f;
-    if (g_sessionManager.IsFlagSet(kSession_FasterRun)) v->m_move.maxRunSpeed *= 3.0f;
+    if (g_sessionManager.IsFlagSet(kVehicleHandOverSession_FastRun)) v->m_move.maxRunSpeed *= 1.5f;
+    if (g_sessionManager.IsFlagSet(kVehicleHandOverSession_FasterRun)) v->m_move.maxRunSpeed *= 3.0f;
     if (v->m_screen && v->m_screen->IsModePassBy()) v->m_maxMagic = v->m_magic = kBaseMagic;
 }
 

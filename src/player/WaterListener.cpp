@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32 kSoundScene = 0;
+constexpr int32 kWaterListenerSoundScene = 0;
 
 /// The character's vertical speed, or 0 for a body that is no character.
 f32 CharacterVelocityY(const tbPhysicsComponentBox2D* body) {
@@ -78,9 +78,9 @@ void WaterListener::OnCollisionEnd(const tbCollisionContact& contact) {
 
 void WaterListener::Splash(const tbCollisionContact& contact, bool entry) {
     const bool sound = m_age > kQuietAge && (entry || m_exitSound);
-    if (sound && tbSoundManager::GetInstance().IsInitialised() && tbSoundManager::GetInstance().GetSceneCount() > kSoundScene) {
+    if (sound && tbSoundManager::GetInstance().IsInitialised() && tbSoundManager::GetInstance().GetSceneCount() > kWaterListenerSoundScene) {
         tbSoundHandle handle;
-        m_sound.Play(handle, entry ? kEntrySound : kExitSound, kSoundScene);
+        m_sound.Play(handle, entry ? kEntrySound : kExitSound, kWaterListenerSoundScene);
         if (!handle.IsEmpty()) handle->SetVolume(kSplashVolume);
         handle.Release();
     }

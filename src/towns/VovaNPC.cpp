@@ -35,7 +35,7 @@ const AttackDef VovaNPC::kAttack = {2.0f, 10.0f, {1.0f, 0.0f, 0.0f}, 0, 2, 0.5f,
 
 namespace {
 
-const tbVector3 kAnimOffset(0.0f, 0.0f, 1.5f);
+const tbVector3 kVovaNPCAnimOffset(0.0f, 0.0f, 1.5f);
 constexpr f32 kBaseZ = 1.5f;
 constexpr f32 kMarkerScale = 1.6f;
 constexpr f32 kDepthMarkerLead = 3.2f;
@@ -43,13 +43,13 @@ constexpr f32 kFootClearance = 0.00075f;
 constexpr f32 kWallDepth = 8.0f;
 constexpr int32 kPaletteNormal = 515, kPaletteHeld = 516;
 constexpr int32 kAttackTypeStrike = 27, kAttackTypeStrike2 = 28;
-constexpr int32 kPlayerTypeKey = 1;
-enum Sound : int32 {
-    kSound_Jump = 799,
-    kSound_Grab = 800,
-    kSound_Struck = 370,
-    kSound_Hit = 191,
-    kSound_Thud = 246,
+constexpr int32 kVovaNPCPlayerTypeKey = 1;
+enum VovaNPCSound : int32 {
+    kVovaNPCSound_Jump = 799,
+    kVovaNPCSound_Grab = 800,
+    kVovaNPCSound_Struck = 370,
+    kVovaNPCSound_Hit = 191,
+    kVovaNPCSound_Thud = 246,
 };
 
 bool RandomEven() { return (tbRandom::Next() & 1u) == 0; }
@@ -77,7 +77,7 @@ VovaNPC::VovaNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     AddComponent(&m_state, false);
     m_state.SetState(kState_Idle);
 
-    m_pAnim = PickupUtil::AddSprite(this, kBundle, kAnimOffset);
+    m_pAnim = PickupUtil::AddSprite(this, kBundle, kVovaNPCAnimOffset);
     m_pAnim->PlaySequence("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, &m_halfExtents, 3.0f, 0,
@@ -255,7 +255,7 @@ void VovaNPC::PrepareHit(AttackData& attack) {
 
 void VovaNPC::OnKilled(const AttackData& attack) {
     const tbActor* attacker = attack.GetAttacker();
-    if (attacker && attacker->GetTypeKey() == kPlayerTypeKey) m_state.SetState(kState_WallStruck);
+    if (attacker && attacker->GetTypeKey() == kVovaNPCPlayerTypeKey) m_state.SetState(kState_WallStruck);
 }
 
 tbVector3 VovaNPC::RayDown(f32 x, f32 y, f32 z, f32 length, f32 sideOffset, bool left) const {
@@ -503,7 +503,7 @@ void VovaNPC::OnEnterState() {
             const f32 h = m_jumpingToTarget ? 0.0f : m_halfExtents.y + 0.16f;
             Launch(m_moveTarget + tbVector3(0.0f, h, 0.0f), m_pBody ? m_pBody->m_acceleration.y : kGravity);
             SetDefence(0);
-            PlaySound(kSound_Jump);
+            PlaySound(kVovaNPCSound_Jump);
             break;
         }
         case kState_Fall: {
@@ -517,7 +517,7 @@ void VovaNPC::OnEnterState() {
             SetDefence(kStrikeMask);
             SetPosition(m_targetPosition);
             if (m_pBody) m_pBody->SetPosition(m_targetPosition);
-            PlaySound(kSound_Grab);
+            PlaySound(kVovaNPCSound_Grab);
             FaceByMarker(false);
             break;
         case kState_Cling:
@@ -529,7 +529,7 @@ void VovaNPC::OnEnterState() {
             break;
         case kState_WallStruck:
             PlayAnim("wallGrabOutro", 1);
-            PlaySound(kSound_Struck);
+            PlaySound(kVovaNPCSound_Struck);
             ZeroBody();
             SetPosition(m_targetPosition);
             if (m_pBody) m_pBody->SetPosition(m_targetPosition);
@@ -542,7 +542,7 @@ void VovaNPC::OnEnterState() {
             break;
         case kState_WallLeave:
             PlayAnim("wallGrabFlip", -1);
-            PlaySound(kSound_Jump);
+            PlaySound(kVovaNPCSound_Jump);
             if (GetTargetFacing() == 0) {
                 FaceNearestPlayer(0.0f);
             } else {
@@ -582,14 +582,14 @@ void VovaNPC::OnEnterState() {
             PlayAnim("getHit", -1);
             SetGravity(0.0f);
             SetVelocity(tbVector3(-ApplyFacing(40.0f), 8.0f, 0.0f));
-            PlaySound(kSound_Hit);
+            PlaySound(kVovaNPCSound_Hit);
             break;
         case kState_HitWall:
             SetVelocity(tbVector3());
             PlayAnim("hitWall", -1);
             if (tbGameCamera* camera = Camera()) camera->AddShake(12.0f, 0.4f);
-            PlaySound(kSound_Hit);
-            PlaySound(kSound_Thud);
+            PlaySound(kVovaNPCSound_Hit);
+            PlaySound(kVovaNPCSound_Thud);
             break;
         case kState_SlideDown:
             SetGravity(kGravity);
@@ -599,7 +599,7 @@ void VovaNPC::OnEnterState() {
         case kState_Landed:
             SetVelocityX(0.0f);
             PlayAnim("hitWallLand", -1);
-            PlaySound(kSound_Thud);
+            PlaySound(kVovaNPCSound_Thud);
             break;
         case kState_Mourn: PlayAnim("idle", -1); break;
         case kState_Death:

@@ -21,7 +21,7 @@ constexpr const char* kModeNames[BattleSettings::kModeCount] = {"Multiplayer", "
 constexpr uint32 kVersusColors[BattleSettings::kColorCount] = {0xfffc7800u, 0xff0010acu, 0xff00b800u, 0xff00b8fcu,
                                                                 0xff48a0fcu, 0xffe4e800u, 0xffd400dcu, 0xff9cf858u};
 
-int32 Wrap(int32 value, int32 count) { return ((value % count) + count) % count; }
+int32 BattleSettingsWrap(int32 value, int32 count) { return ((value % count) + count) % count; }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {{kNoCharacter, 0, 0,
                                                             {kNoCharacter, 0, 0, 2},
                                                             {kNoCharacter, 0, 0, 3}};
 
-void BattleSettings::SetMode(int32 mode) { s_mode = Wrap(mode, kModeCount); }
+void BattleSettings::SetMode(int32 mode) { s_mode = BattleSettingsWrap(mode, kModeCount); }
 
 const char* BattleSettings::GetModeName(int32 mode) {
     return (mode >= 0 && mode < kModeCount) ? kModeNames[mode] : "";
@@ -60,12 +60,12 @@ void BattleSettings::SetSlotComputerLevel(int32 index, int32 level) {
 
 void BattleSettings::SetSlotTeam(int32 index, int32 team) {
     Slot* slot = GetSlot(index);
-    if (slot) slot->team = Wrap(team, kTeamCount);
+    if (slot) slot->team = BattleSettingsWrap(team, kTeamCount);
 }
 
 void BattleSettings::NextColor(int32 index) {
     Slot* slot = GetSlot(index);
-    if (slot) slot->color = Wrap(slot->color + 1, kColorCount);
+    if (slot) slot->color = BattleSettingsWrap(slot->color + 1, kColorCount);
 }
 
 void BattleSettings::StepSlot(int32 index) {
@@ -87,7 +87,7 @@ void BattleSettings::Reset() {
 
 uint32 BattleSettings::GetPlayerColor(int32 index) {
     const Slot* slot = GetSlot(index);
-    return kVersusColors[slot ? Wrap(slot->color, kColorCount) : 0];
+    return kVersusColors[slot ? BattleSettingsWrap(slot->color, kColorCount) : 0];
 }
 
 uint32 BattleSettings::GetPlayerColor2(int32 index) { return GetPlayerColor(index); }

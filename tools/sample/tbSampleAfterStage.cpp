@@ -17,16 +17,16 @@ using Page = tbMenuLayoutWriter::Page;
 constexpr uint32 kWood = 0xff2050a0u;
 constexpr uint32 kRoof = 0xff3030b0u;
 constexpr uint32 kCurtain = 0xff2020d0u;
-constexpr uint32 kStone = 0xffa0a0a0u;
+constexpr uint32 ktbSampleAfterStageStone = 0xffa0a0a0u;
 constexpr uint32 kPath = 0xff60c0e0u;
 constexpr uint32 kMark = 0xffffffffu;
-constexpr uint32 kRed = 0xff2020f0u;
-constexpr uint32 kGold = 0xff30c0f0u;
+constexpr uint32 ktbSampleAfterStageRed = 0xff2020f0u;
+constexpr uint32 ktbSampleAfterStageGold = 0xff30c0f0u;
 constexpr uint32 kBubble = 0xfff0c080u;
 
-int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleAfterStageAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
-void AddLoop(Writer& w, const std::string& name, int32 frame) { w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f); }
+void tbSampleAfterStageAddLoop(Writer& w, const std::string& name, int32 frame) { w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f); }
 
 /// A framed block: the outline of a rectangle with a band across its middle.
 Writer::Picture Framed(int32 width, int32 height, uint32 colour) {
@@ -88,52 +88,52 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 
 std::vector<uint8> TallyBundle() {
     Writer w;
-    AddLoop(w, "roof", w.AddFrame(Framed(400, 24, kRoof), -200.0f, 0.0f));
-    AddLoop(w, "roofTall", w.AddFrame(Framed(400, 32, kRoof), -200.0f, 0.0f));
-    AddLoop(w, "stage", AddCentred(w, Framed(400, 40, kWood)));
+    tbSampleAfterStageAddLoop(w, "roof", w.AddFrame(Framed(400, 24, kRoof), -200.0f, 0.0f));
+    tbSampleAfterStageAddLoop(w, "roofTall", w.AddFrame(Framed(400, 32, kRoof), -200.0f, 0.0f));
+    tbSampleAfterStageAddLoop(w, "stage", tbSampleAfterStageAddCentred(w, Framed(400, 40, kWood)));
     // A curtain hangs from its top corner towards the middle of the stage.
-    AddLoop(w, "curtain", w.AddFrame(Writer::SolidPicture(136, 200, kCurtain), -136.0f, -200.0f));
-    AddLoop(w, "P1Pedestal", w.AddFrame(Framed(40, 100, kStone), -20.0f, 0.0f));
-    AddLoop(w, "P2Pedestal", w.AddFrame(Framed(40, 100, kGold), -20.0f, 0.0f));
+    tbSampleAfterStageAddLoop(w, "curtain", w.AddFrame(Writer::SolidPicture(136, 200, kCurtain), -136.0f, -200.0f));
+    tbSampleAfterStageAddLoop(w, "P1Pedestal", w.AddFrame(Framed(40, 100, ktbSampleAfterStageStone), -20.0f, 0.0f));
+    tbSampleAfterStageAddLoop(w, "P2Pedestal", w.AddFrame(Framed(40, 100, ktbSampleAfterStageGold), -20.0f, 0.0f));
     return w.Build();
 }
 
 std::vector<uint8> DeathTallyBundle() {
     Writer w;
-    const int32 straight = AddCentred(w, Writer::SolidPicture(16, 4, kPath));
-    AddLoop(w, "path_straight", straight);
-    AddLoop(w, "path_center", AddCentred(w, Writer::DiscPicture(6, kPath)));
-    AddLoop(w, "path_left", AddCentred(w, Writer::SolidPicture(4, 12, kPath)));
-    AddLoop(w, "path_right", AddCentred(w, Writer::SolidPicture(4, 12, kPath)));
-    AddLoop(w, "path_single", AddCentred(w, Writer::DiscPicture(10, kPath)));
-    AddLoop(w, "unbreakable", AddCentred(w, Framed(10, 10, kMark)));
-    AddLoop(w, "destroyed", AddCentred(w, Writer::ShapePicture(10, 10, kRed, [](int32 x, int32 y) { return x == y || x == 9 - y; })));
-    AddLoop(w, "destroyedSmall", AddCentred(w, Writer::ShapePicture(6, 6, kRed, [](int32 x, int32 y) { return x == y || x == 5 - y; })));
-    AddLoop(w, "boss", AddCentred(w, Writer::ShapePicture(16, 12, kGold, [](int32 x, int32 y) { return y > 6 || x % 5 == 0; })));
+    const int32 straight = tbSampleAfterStageAddCentred(w, Writer::SolidPicture(16, 4, kPath));
+    tbSampleAfterStageAddLoop(w, "path_straight", straight);
+    tbSampleAfterStageAddLoop(w, "path_center", tbSampleAfterStageAddCentred(w, Writer::DiscPicture(6, kPath)));
+    tbSampleAfterStageAddLoop(w, "path_left", tbSampleAfterStageAddCentred(w, Writer::SolidPicture(4, 12, kPath)));
+    tbSampleAfterStageAddLoop(w, "path_right", tbSampleAfterStageAddCentred(w, Writer::SolidPicture(4, 12, kPath)));
+    tbSampleAfterStageAddLoop(w, "path_single", tbSampleAfterStageAddCentred(w, Writer::DiscPicture(10, kPath)));
+    tbSampleAfterStageAddLoop(w, "unbreakable", tbSampleAfterStageAddCentred(w, Framed(10, 10, kMark)));
+    tbSampleAfterStageAddLoop(w, "destroyed", tbSampleAfterStageAddCentred(w, Writer::ShapePicture(10, 10, ktbSampleAfterStageRed, [](int32 x, int32 y) { return x == y || x == 9 - y; })));
+    tbSampleAfterStageAddLoop(w, "destroyedSmall", tbSampleAfterStageAddCentred(w, Writer::ShapePicture(6, 6, ktbSampleAfterStageRed, [](int32 x, int32 y) { return x == y || x == 5 - y; })));
+    tbSampleAfterStageAddLoop(w, "boss", tbSampleAfterStageAddCentred(w, Writer::ShapePicture(16, 12, ktbSampleAfterStageGold, [](int32 x, int32 y) { return y > 6 || x % 5 == 0; })));
     return w.Build();
 }
 
 std::vector<uint8> KingDeathTallyBundle() {
     Writer w;
-    AddLoop(w, "ratRope", AddCentred(w, Writer::ShapePicture(8, 20, kStone, [](int32 x, int32 y) { return x == 4 || y > 14; })));
+    tbSampleAfterStageAddLoop(w, "ratRope", tbSampleAfterStageAddCentred(w, Writer::ShapePicture(8, 20, ktbSampleAfterStageStone, [](int32 x, int32 y) { return x == 4 || y > 14; })));
     return w.Build();
 }
 
 std::vector<uint8> HallOfHonorBundle() {
     Writer w;
-    AddLoop(w, "Default", AddCentred(w, Framed(360, 220, kGold)));
+    tbSampleAfterStageAddLoop(w, "Default", tbSampleAfterStageAddCentred(w, Framed(360, 220, ktbSampleAfterStageGold)));
     return w.Build();
 }
 
 std::vector<uint8> VersusTitleBundle() {
     Writer w;
-    AddLoop(w, "title_battle", AddCentred(w, Framed(160, 48, kRed)));
+    tbSampleAfterStageAddLoop(w, "title_battle", tbSampleAfterStageAddCentred(w, Framed(160, 48, ktbSampleAfterStageRed)));
     return w.Build();
 }
 
 std::vector<uint8> CreditsBubblesBundle() {
     Writer w;
-    AddLoop(w, "Default", AddCentred(w, Writer::DiscPicture(8, kBubble)));
+    tbSampleAfterStageAddLoop(w, "Default", tbSampleAfterStageAddCentred(w, Writer::DiscPicture(8, kBubble)));
     return w.Build();
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using Writer = tbAnbBundleWriter;
 
-constexpr uint32 kGold = 0xff30c0f0u;
+constexpr uint32 ktbSampleBundlesGold = 0xff30c0f0u;
 constexpr uint32 kGrey = 0xff808080u;
 constexpr uint32 kDark = 0xff303030u;
 constexpr uint32 kGrass = 0xff30c040u;
@@ -31,28 +31,28 @@ void AddLoop(Writer& w, const char* name, const std::vector<int32>& frames, f32 
     for (int32 f : frames) w.AddSequenceFrame(s, f, seconds);
 }
 
-int32 AddCentred(Writer& w, const Writer::Picture& p) {
+int32 tbSampleBundlesAddCentred(Writer& w, const Writer::Picture& p) {
     return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f);
 }
 
 std::vector<uint8> Cursors() {
     Writer w;
-    const int32 right = AddCentred(w, Arrow(false, false, kWhite));
-    const int32 rightLit = AddCentred(w, Arrow(false, false, kGold));
-    const int32 left = AddCentred(w, Arrow(true, false, kWhite));
-    const int32 leftLit = AddCentred(w, Arrow(true, false, kGold));
-    const int32 down = AddCentred(w, Arrow(false, true, kWhite));
-    const int32 frame = AddCentred(w, Writer::ShapePicture(24, 24, kGold, [](int32 x, int32 y) {
+    const int32 right = tbSampleBundlesAddCentred(w, Arrow(false, false, kWhite));
+    const int32 rightLit = tbSampleBundlesAddCentred(w, Arrow(false, false, ktbSampleBundlesGold));
+    const int32 left = tbSampleBundlesAddCentred(w, Arrow(true, false, kWhite));
+    const int32 leftLit = tbSampleBundlesAddCentred(w, Arrow(true, false, ktbSampleBundlesGold));
+    const int32 down = tbSampleBundlesAddCentred(w, Arrow(false, true, kWhite));
+    const int32 frame = tbSampleBundlesAddCentred(w, Writer::ShapePicture(24, 24, ktbSampleBundlesGold, [](int32 x, int32 y) {
         return x < 2 || y < 2 || x > 21 || y > 21;
     }));
-    const int32 frameLit = AddCentred(w, Writer::ShapePicture(24, 24, kWhite, [](int32 x, int32 y) {
+    const int32 frameLit = tbSampleBundlesAddCentred(w, Writer::ShapePicture(24, 24, kWhite, [](int32 x, int32 y) {
         return x < 2 || y < 2 || x > 21 || y > 21;
     }));
-    const int32 wide = AddCentred(w, Writer::ShapePicture(48, 24, kGold, [](int32 x, int32 y) {
+    const int32 wide = tbSampleBundlesAddCentred(w, Writer::ShapePicture(48, 24, ktbSampleBundlesGold, [](int32 x, int32 y) {
         return x < 2 || y < 2 || x > 45 || y > 21;
     }));
-    const int32 knob = AddCentred(w, Writer::ShapePicture(6, 10, kWhite, [](int32, int32) { return true; }));
-    const int32 back = AddCentred(w, Writer::ShapePicture(16, 4, kGrey, [](int32, int32 y) { return y > 0 && y < 3; }));
+    const int32 knob = tbSampleBundlesAddCentred(w, Writer::ShapePicture(6, 10, kWhite, [](int32, int32) { return true; }));
+    const int32 back = tbSampleBundlesAddCentred(w, Writer::ShapePicture(16, 4, kGrey, [](int32, int32 y) { return y > 0 && y < 3; }));
     AddLoop(w, "arrow_right", {right, rightLit}, 0.25f);
     AddLoop(w, "arrow_left", {left, leftLit}, 0.25f);
     AddLoop(w, "arrow_dialogue", {down}, 0.5f);
@@ -60,7 +60,7 @@ std::vector<uint8> Cursors() {
     AddLoop(w, "selectionFrameWide", {wide}, 0.2f);
     AddLoop(w, "slider", {knob}, 1.0f);
     AddLoop(w, "slider_back", {back}, 1.0f);
-    AddLoop(w, "question_mark", {AddCentred(w, Writer::ShapePicture(8, 12, kWhite, [](int32 x, int32 y) {
+    AddLoop(w, "question_mark", {tbSampleBundlesAddCentred(w, Writer::ShapePicture(8, 12, kWhite, [](int32 x, int32 y) {
                 return (y < 2 && x > 1 && x < 7) || (x > 5 && y < 6) || (x > 2 && x < 5 && (y == 6 || y > 9));
             }))}, 1.0f);
     return w.Build();
@@ -82,7 +82,7 @@ std::vector<uint8> SavingIcon() {
                 }
             }
         }
-        frames.push_back(AddCentred(w, p));
+        frames.push_back(tbSampleBundlesAddCentred(w, p));
     }
     AddLoop(w, "saving", frames, 0.08f);
     return w.Build();

@@ -14,17 +14,17 @@ using Writer = tbAnbBundleWriter;
 
 // RGBA words, red in the lowest byte.
 constexpr uint32 kGlass = 0xc0f0e0c0u;
-constexpr uint32 kStone = 0xffa0a0a0u;
-constexpr uint32 kGold = 0xff30c0f0u;
+constexpr uint32 ktbSampleCreditsStone = 0xffa0a0a0u;
+constexpr uint32 ktbSampleCreditsGold = 0xff30c0f0u;
 constexpr uint32 kStar = 0xffe0f0ffu;
-constexpr uint32 kRed = 0xff2020f0u;
+constexpr uint32 ktbSampleCreditsRed = 0xff2020f0u;
 
-int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleCreditsAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
-void AddLoop(Writer& w, const std::string& name, int32 frame) { w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f); }
+void tbSampleCreditsAddLoop(Writer& w, const std::string& name, int32 frame) { w.AddSequenceFrame(w.AddSequence(name), frame, 1.0f); }
 
 /// One roll row: the seven named cells and the text (the same in every language).
-struct Row {
+struct tbSampleCreditsRow {
     const char* format;
     const char* text;
     const char* platform = "";
@@ -35,7 +35,7 @@ struct Row {
     const char* localize = "y";
 };
 
-const Row kRows[] = {
+const tbSampleCreditsRow kRows[] = {
     {"title", "SAMPLE CREDITS"},
     {"h1", "DESIGN"},
     {"n", "A. Designer"},
@@ -66,9 +66,9 @@ const Row kRows[] = {
 
 std::vector<uint8> CrestBundle() {
     Writer w;
-    const int32 plain = AddCentred(w, Writer::DiscPicture(12, kGold));
-    const int32 bright = AddCentred(w, Writer::DiscPicture(12, kStar));
-    AddLoop(w, "idle", plain);
+    const int32 plain = tbSampleCreditsAddCentred(w, Writer::DiscPicture(12, ktbSampleCreditsGold));
+    const int32 bright = tbSampleCreditsAddCentred(w, Writer::DiscPicture(12, kStar));
+    tbSampleCreditsAddLoop(w, "idle", plain);
     const int32 shine = w.AddSequence("shine");
     w.AddSequenceFrame(shine, bright, 0.1f);
     w.AddSequenceFrame(shine, plain, 0.1f);
@@ -80,7 +80,7 @@ std::vector<uint8> GlassBreakBundle() {
     Writer w;
     const int32 seq = w.AddSequence("Default");
     for (int32 i = 0; i < 4; ++i) {
-        const int32 frame = AddCentred(w, Writer::ShapePicture(64, 40, kGlass, [i](int32 x, int32 y) {
+        const int32 frame = tbSampleCreditsAddCentred(w, Writer::ShapePicture(64, 40, kGlass, [i](int32 x, int32 y) {
             return x < 2 || y < 2 || x >= 62 || y >= 38 || (x + y) % (12 - 2 * i) == 0;
         }));
         w.AddSequenceFrame(seq, frame, 0.15f);
@@ -91,8 +91,8 @@ std::vector<uint8> GlassBreakBundle() {
 std::vector<uint8> ShardBundle() {
     Writer w;
     for (int32 i = 1; i <= 4; ++i) {
-        AddLoop(w, "glassShard" + std::to_string(i),
-                AddCentred(w, Writer::ShapePicture(4 + i, 6, kGlass, [i](int32 x, int32 y) { return x <= y + i; })));
+        tbSampleCreditsAddLoop(w, "glassShard" + std::to_string(i),
+                tbSampleCreditsAddCentred(w, Writer::ShapePicture(4 + i, 6, kGlass, [i](int32 x, int32 y) { return x <= y + i; })));
     }
     return w.Build();
 }
@@ -100,13 +100,13 @@ std::vector<uint8> ShardBundle() {
 std::vector<uint8> StarsBundle() {
     Writer w;
     const int32 seq = w.AddSequence("credits");
-    for (int32 i = 0; i < 12; ++i) w.AddSequenceFrame(seq, AddCentred(w, Writer::DiscPicture(2 + i % 3, kStar)), 0.1f);
+    for (int32 i = 0; i < 12; ++i) w.AddSequenceFrame(seq, tbSampleCreditsAddCentred(w, Writer::DiscPicture(2 + i % 3, kStar)), 0.1f);
     return w.Build();
 }
 
 std::vector<uint8> SingleBundle(const char* sequence, const Writer::Picture& picture) {
     Writer w;
-    AddLoop(w, sequence, AddCentred(w, picture));
+    tbSampleCreditsAddLoop(w, sequence, tbSampleCreditsAddCentred(w, picture));
     return w.Build();
 }
 
@@ -172,11 +172,11 @@ std::vector<uint8> CreditsTable() {
     }
     tbStringTableWriter writer(columns);
     std::string error;
-    // Row 0 names the columns and is never drawn.
+    // tbSampleCreditsRow 0 names the columns and is never drawn.
     std::vector<std::string> header(columns.begin(), columns.end());
     writer.AddRow("credits_header", header, &error);
     int32 n = 1;
-    for (const Row& row : kRows) {
+    for (const tbSampleCreditsRow& row : kRows) {
         std::vector<std::string> cells = {row.format, row.animRes, row.animSeq, row.platform, row.version, row.column,
                                           row.localize};
         for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) cells.push_back(row.text);
@@ -194,12 +194,12 @@ bool Write(const std::string& folder, std::string* error) {
     const bool bundles =
         tbToolFiles::Write(folder + "/menus/creditsCrest.anb", CrestBundle(), error) &&
         tbToolFiles::Write(folder + "/menus/creditsTower.anb",
-                           SingleBundle("Default", Writer::SolidPicture(24, 64, kStone)), error) &&
+                           SingleBundle("Default", Writer::SolidPicture(24, 64, ktbSampleCreditsStone)), error) &&
         tbToolFiles::Write(folder + "/menus/creditsLocket.anb",
-                           SingleBundle("locketSit", Writer::DiscPicture(10, kGold)), error) &&
+                           SingleBundle("locketSit", Writer::DiscPicture(10, ktbSampleCreditsGold)), error) &&
         tbToolFiles::Write(folder + "/battle/creditsGlassBreak.anb", GlassBreakBundle(), error) &&
         tbToolFiles::Write(folder + "/effects/battleCreditsGlass.anb", ShardBundle(), error) &&
-        tbToolFiles::Write(folder + "/battle/headTarget.anb", SingleBundle("idle", Writer::DiscPicture(8, kRed)), error);
+        tbToolFiles::Write(folder + "/battle/headTarget.anb", SingleBundle("idle", Writer::DiscPicture(8, ktbSampleCreditsRed)), error);
     if (!bundles) return false;
     const std::string stars = folder + "/levels/tilesets/dream_sequence/animatedTiles/stars.anb";
     if (!std::ifstream(stars).good() && !tbToolFiles::Write(stars, StarsBundle(), error)) return false;

@@ -18,11 +18,11 @@ using Item = tbMenuLayoutWriter::Item;
 using Page = tbMenuLayoutWriter::Page;
 
 // RGBA words, red in the lowest byte.
-constexpr uint32 kGold = 0xff30c0f0u;
+constexpr uint32 ktbSampleFrontendGold = 0xff30c0f0u;
 constexpr uint32 kBronze = 0xff3070c0u;
 constexpr uint32 kSilver = 0xffc0c0c0u;
 
-int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleFrontendAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
 int32 AddLoop(Writer& w, const std::string& name, const std::vector<int32>& frames, f32 seconds) {
     const int32 s = w.AddSequence(name);
@@ -48,7 +48,7 @@ constexpr struct {
     {"title_battle", 0xff4040f0u},
 };
 
-Item MakeItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
+Item tbSampleFrontendMakeItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
     Item item;
     item.name = name;
     item.id = id;
@@ -175,23 +175,23 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 std::vector<uint8> TitleBundle() {
     Writer w;
     for (const auto& logo : kLogos) {
-        const int32 frame = AddCentred(w, Logo(logo.colour));
+        const int32 frame = tbSampleFrontendAddCentred(w, Logo(logo.colour));
         for (int32 k = 0; k < kSparkleNodeCount; ++k) {
             // Spread along the band, alternating above and below it.
             w.AddFrameNode(frame, Writer::Node::Point("sparkle" + std::to_string(k), -64.0f + 16.0f * f32(k), (k % 2) ? 10.0f : -10.0f));
         }
         AddLoop(w, logo.name, {frame}, 1.0f);
     }
-    const int32 medalFrames[3] = {AddCentred(w, Writer::DiscPicture(12, kBronze)), AddCentred(w, Writer::DiscPicture(12, kSilver)),
-                                  AddCentred(w, Writer::DiscPicture(12, kGold))};
+    const int32 medalFrames[3] = {tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, kBronze)), tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, kSilver)),
+                                  tbSampleFrontendAddCentred(w, Writer::DiscPicture(12, ktbSampleFrontendGold))};
     for (const char* medal : {"medalGorvinRuzeze", "medalRidizoZedove", "medalDaveravEruzar", "medalDoroDoduzu", "medalClashmoor"}) {
         AddLoop(w, medal, {medalFrames[0], medalFrames[1], medalFrames[2]}, 1.0f);
     }
     const uint32 headColours[4] = {0xfff0a040u, 0xff60f060u, 0xffc060f0u, 0xff40a0ffu};
     const char* const heads[4] = {"headGorvinRuzeze", "headRidizoZedove", "headDaveravEruzar", "headDoroDoduzu"};
-    for (int32 j = 0; j < 4; ++j) AddLoop(w, heads[j], {AddCentred(w, Writer::DiscPicture(24, headColours[j]))}, 1.0f);
+    for (int32 j = 0; j < 4; ++j) AddLoop(w, heads[j], {tbSampleFrontendAddCentred(w, Writer::DiscPicture(24, headColours[j]))}, 1.0f);
     // A small pointer to the right: a blade and a handle.
-    const int32 cursor = w.AddFrame(Writer::ShapePicture(16, 8, kGold, [](int32 x, int32 y) { return x < 6 ? (y > 0 && y < 7) : (y == 3 || y == 4); }), -16.0f, -4.0f);
+    const int32 cursor = w.AddFrame(Writer::ShapePicture(16, 8, ktbSampleFrontendGold, [](int32 x, int32 y) { return x < 6 ? (y > 0 && y < 7) : (y == 3 || y == 4); }), -16.0f, -4.0f);
     AddLoop(w, "gorvinCursor", {cursor}, 1.0f);
     return w.Build();
 }
@@ -209,8 +209,8 @@ std::vector<uint8> GenderSymbolsBundle() {
         {"neutral", 0xff60f060u, [](int32 x, int32 y) { return (x - 8) * (x - 8) + (y - 8) * (y - 8) < 36; }},
     };
     for (const auto& symbol : kSymbols) {
-        const int32 off = AddCentred(w, Writer::ShapePicture(16, 16, 0xff808080u, symbol.shape));
-        const int32 on = AddCentred(w, Writer::ShapePicture(16, 16, symbol.colour, symbol.shape));
+        const int32 off = tbSampleFrontendAddCentred(w, Writer::ShapePicture(16, 16, 0xff808080u, symbol.shape));
+        const int32 on = tbSampleFrontendAddCentred(w, Writer::ShapePicture(16, 16, symbol.colour, symbol.shape));
         AddLoop(w, symbol.name, {off, on}, 1.0f);
     }
     return w.Build();
@@ -229,24 +229,24 @@ std::vector<uint8> CalibrationBundle() {
             steps.pixels[size_t(y * 160 + x)] = 0xff000000u | (g << 16) | (g << 8) | g;
         }
     }
-    const int32 pattern = AddCentred(w, steps);
+    const int32 pattern = tbSampleFrontendAddCentred(w, steps);
     AddLoop(w, "brightnessTiles", {pattern}, 1.0f);
     // One world unit of black, scaled over the whole screen.
-    AddLoop(w, "backdrop", {AddCentred(w, Writer::SolidPicture(10, 10, kBlack))}, 1.0f);
+    AddLoop(w, "backdrop", {tbSampleFrontendAddCentred(w, Writer::SolidPicture(10, 10, kBlack))}, 1.0f);
     return w.Build();
 }
 
 std::vector<uint8> SplashLayout() {
-    Page logos{"logos", {MakeItem("presents", 1, "splash_presents", 0.0f, 1.5f)}};
-    Page credits{"credits", {MakeItem("made_with", 2, "splash_made_with", 0.0f, -2.0f)}};
+    Page logos{"logos", {tbSampleFrontendMakeItem("presents", 1, "splash_presents", 0.0f, 1.5f)}};
+    Page credits{"credits", {tbSampleFrontendMakeItem("made_with", 2, "splash_made_with", 0.0f, -2.0f)}};
     return Build({logos, credits});
 }
 
 std::vector<uint8> TitleLayout() {
-    Item logo = MakeItem("logo", 1, "", 0.0f, 5.0f);
+    Item logo = tbSampleFrontendMakeItem("logo", 1, "", 0.0f, 5.0f);
     logo.animPath = "menus/titleScreen.anb";
     logo.animName = "title";
-    Page base{"base", {logo, MakeItem("footer", 2, "title_footer", 0.0f, -11.0f)}};
+    Page base{"base", {logo, tbSampleFrontendMakeItem("footer", 2, "title_footer", 0.0f, -11.0f)}};
     Page menu{"menu", {}};
     const char* const startTexts[4] = {"title_start_gk", "title_start_dvk", "title_start_ddvk", "title_start_zvk"};
     constexpr struct {
@@ -256,7 +256,7 @@ std::vector<uint8> TitleLayout() {
                     {9, "title_achievements"}, {10, "title_options"},   {11, "title_filetransfer"},
                     {12, "title_unused12"},     {13, "title_unused13"},  {14, "title_quit"}};
     for (uint32 variant = 1; variant <= 4; ++variant) {
-        Item start = MakeItem("start", 5, startTexts[variant - 1], 0.0f, -1.0f);
+        Item start = tbSampleFrontendMakeItem("start", 5, startTexts[variant - 1], 0.0f, -1.0f);
         start.variant = variant;
         start.down = 6;
         start.up = 14;
@@ -264,7 +264,7 @@ std::vector<uint8> TitleLayout() {
     }
     f32 y = -2.3f;
     for (const auto& entry : kEntries) {
-        Item item = MakeItem(entry.text + 6, entry.id, entry.text, 0.0f, y);
+        Item item = tbSampleFrontendMakeItem(entry.text + 6, entry.id, entry.text, 0.0f, y);
         item.up = entry.id - 1;
         item.down = entry.id == 14 ? 5 : entry.id + 1;
         menu.items.push_back(item);
@@ -275,15 +275,15 @@ std::vector<uint8> TitleLayout() {
 
 std::vector<Page> FileSelectPages() {
     std::vector<Page> pages;
-    Page base{"base", {MakeItem("header", 1, "file_header", 0.0f, 10.5f), MakeItem("empty_panel", 8, "file_empty", 0.0f, 0.0f),
-                       MakeItem("help_delete", 9, "file_help_delete", 0.0f, 0.0f), MakeItem("help_copy", 10, "file_help_copy", 0.0f, 0.0f),
-                       MakeItem("help_page", 11, "file_help_page", 0.0f, 0.0f),
-                       MakeItem("help_delete_all", 12, "file_help_delete_all", 0.0f, 0.0f),
-                       MakeItem("panel", 13, "file_panel", 0.0f, -1.0f)}};
+    Page base{"base", {tbSampleFrontendMakeItem("header", 1, "file_header", 0.0f, 10.5f), tbSampleFrontendMakeItem("empty_panel", 8, "file_empty", 0.0f, 0.0f),
+                       tbSampleFrontendMakeItem("help_delete", 9, "file_help_delete", 0.0f, 0.0f), tbSampleFrontendMakeItem("help_copy", 10, "file_help_copy", 0.0f, 0.0f),
+                       tbSampleFrontendMakeItem("help_page", 11, "file_help_page", 0.0f, 0.0f),
+                       tbSampleFrontendMakeItem("help_delete_all", 12, "file_help_delete_all", 0.0f, 0.0f),
+                       tbSampleFrontendMakeItem("panel", 13, "file_panel", 0.0f, -1.0f)}};
     // The side marks and the hint follow the last campaign played: one copy per variant.
     for (uint32 variant = 1; variant <= 4; ++variant) {
-        for (Item item : {MakeItem("side_left", 14, "file_side_left", -18.0f, 0.0f), MakeItem("side_right", 15, "file_side_right", 18.0f, 0.0f),
-                          MakeItem("game_plus_hint", 16, "file_game_plus_hint", 0.0f, -8.0f)}) {
+        for (Item item : {tbSampleFrontendMakeItem("side_left", 14, "file_side_left", -18.0f, 0.0f), tbSampleFrontendMakeItem("side_right", 15, "file_side_right", 18.0f, 0.0f),
+                          tbSampleFrontendMakeItem("game_plus_hint", 16, "file_game_plus_hint", 0.0f, -8.0f)}) {
             item.variant = variant;
             base.items.push_back(item);
         }
@@ -294,7 +294,7 @@ std::vector<Page> FileSelectPages() {
     for (uint32 i = 0; i < 10; ++i) {
         const uint32 id = 24 + i;
         // The screen writes the slot's number itself.
-        Item item = MakeItem("slot", id, " ", -12.0f + 6.0f * f32(i % 5), i < 5 ? 8.5f : 7.0f);
+        Item item = tbSampleFrontendMakeItem("slot", id, " ", -12.0f + 6.0f * f32(i % 5), i < 5 ? 8.5f : 7.0f);
         item.name = "slot" + std::to_string(i);
         item.right = id == 33 ? 34 : id + 1;
         item.left = id == 24 ? 36 : id - 1;
@@ -310,7 +310,7 @@ std::vector<Page> FileSelectPages() {
     } kSide[] = {{34, "file_page", -12.0f, 33, 35}, {35, "file_copy", -4.0f, 34, 36}, {36, "file_delete", 4.0f, 35, 24},
                  {37, "file_delete_all", 12.0f, 36, 24}};
     for (const auto& side : kSide) {
-        Item item = MakeItem(side.text + 5, side.id, side.text, side.x, -10.0f);
+        Item item = tbSampleFrontendMakeItem(side.text + 5, side.id, side.text, side.x, -10.0f);
         item.left = side.left;
         item.right = side.right;
         item.up = 29;
@@ -320,10 +320,10 @@ std::vector<Page> FileSelectPages() {
     pages.push_back(slots);
 
     Page characters{"characterSelect",
-                    {MakeItem("charselect_title", 101, "file_charselect_title", 0.0f, 9.5f), MakeItem("charselect_name", 102, "file_title_gk", 0.0f, 2.5f),
-                     MakeItem("charselect_side_left", 103, "file_side_left", -9.0f, -10.2f),
-                     MakeItem("charselect_side_right", 104, "file_side_right", 9.0f, -10.2f),
-                     MakeItem("charselect_desc", 105, "file_charselect_gk_desc", 0.0f, 0.5f)}};
+                    {tbSampleFrontendMakeItem("charselect_title", 101, "file_charselect_title", 0.0f, 9.5f), tbSampleFrontendMakeItem("charselect_name", 102, "file_title_gk", 0.0f, 2.5f),
+                     tbSampleFrontendMakeItem("charselect_side_left", 103, "file_side_left", -9.0f, -10.2f),
+                     tbSampleFrontendMakeItem("charselect_side_right", 104, "file_side_right", 9.0f, -10.2f),
+                     tbSampleFrontendMakeItem("charselect_desc", 105, "file_charselect_gk_desc", 0.0f, 0.5f)}};
     pages.push_back(characters);
 
     // Each dialog: its texts, then its two answers side by side (the first answer left).
@@ -347,20 +347,20 @@ std::vector<Page> FileSelectPages() {
         {"gamePlusClear", 62, "file_game_plus_clear_desc", 64, "file_yes", 65, "file_no"},
     };
     for (const auto& dialog : kDialogs) {
-        Item text = MakeItem("confirm_text", dialog.textId, dialog.text, 0.0f, -4.0f);
-        Item yes = MakeItem("confirm_yes", dialog.yesId, dialog.yes, -5.0f, -7.0f);
-        Item no = MakeItem("confirm_no", dialog.noId, dialog.no, 5.0f, -7.0f);
+        Item text = tbSampleFrontendMakeItem("confirm_text", dialog.textId, dialog.text, 0.0f, -4.0f);
+        Item yes = tbSampleFrontendMakeItem("confirm_yes", dialog.yesId, dialog.yes, -5.0f, -7.0f);
+        Item no = tbSampleFrontendMakeItem("confirm_no", dialog.noId, dialog.no, 5.0f, -7.0f);
         yes.right = yes.left = dialog.noId;
         no.right = no.left = dialog.yesId;
         Page page{dialog.page, {text, yes, no}};
-        if (std::string(dialog.page) == "gamePlusConfirm") page.items.push_back(MakeItem("game_plus_title", 53, "file_game_plus_title", 0.0f, -2.0f));
+        if (std::string(dialog.page) == "gamePlusConfirm") page.items.push_back(tbSampleFrontendMakeItem("game_plus_title", 53, "file_game_plus_title", 0.0f, -2.0f));
         pages.push_back(page);
     }
     pages.push_back(Page{"cheatActivated",
-                         {MakeItem("cheat_title", 77, "file_name_cheat_activated", 0.0f, -2.0f),
-                          MakeItem("cheat_feats", 78, "file_name_cheat_feats", 0.0f, -4.0f),
-                          MakeItem("cheat_next", 79, "file_name_cheat_next", 0.0f, -6.0f)}});
-    pages.push_back(Page{"gamePlusHold", {MakeItem("hold_text", 58, "file_game_plus_hold", 0.0f, -5.0f)}});
+                         {tbSampleFrontendMakeItem("cheat_title", 77, "file_name_cheat_activated", 0.0f, -2.0f),
+                          tbSampleFrontendMakeItem("cheat_feats", 78, "file_name_cheat_feats", 0.0f, -4.0f),
+                          tbSampleFrontendMakeItem("cheat_next", 79, "file_name_cheat_next", 0.0f, -6.0f)}});
+    pages.push_back(Page{"gamePlusHold", {tbSampleFrontendMakeItem("hold_text", 58, "file_game_plus_hold", 0.0f, -5.0f)}});
     return pages;
 }
 
@@ -376,7 +376,7 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
     for (const auto& portrait : kPortraits) {
         Writer w;
         // A framed card with the hero's colour: a border and a disc for the head.
-        const int32 frame = AddCentred(w, Writer::ShapePicture(96, 128, portrait.colour, [](int32 x, int32 y) {
+        const int32 frame = tbSampleFrontendAddCentred(w, Writer::ShapePicture(96, 128, portrait.colour, [](int32 x, int32 y) {
                                            const int32 dx = x - 48, dy = y - 40;
                                            return x < 3 || y < 3 || x > 92 || y > 124 || dx * dx + dy * dy < 400;
                                        }));
@@ -396,7 +396,7 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
                       {"menus/zvkCharacterSelectIcon.anb", 0xff40a0ffu}};
         for (const auto& icon : kIcons) {
             Writer w;
-            const int32 frame = AddCentred(w, Writer::DiscPicture(32, icon.colour));
+            const int32 frame = tbSampleFrontendAddCentred(w, Writer::DiscPicture(32, icon.colour));
             for (const char* sequence : {"idle", "idleFull", "idleJS"}) AddLoop(w, sequence, {frame}, 1.0f);
             out.emplace_back(icon.path, w.Build());
         }
@@ -409,7 +409,7 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
             uint32 colour;
         } kStages[] = {{"vuvavaruv", 0xff40c0a0u}, {"vevavuzu", 0xffc0a040u}};
         for (const auto& stage : kStages) {
-            const int32 frame = AddCentred(w, Writer::ShapePicture(96, 128, stage.colour, [](int32 x, int32 y) {
+            const int32 frame = tbSampleFrontendAddCentred(w, Writer::ShapePicture(96, 128, stage.colour, [](int32 x, int32 y) {
                                                return x < 3 || y < 3 || x > 92 || y > 124 || (y > 60 && y < 68);
                                            }));
             AddLoop(w, stage.sequence, {frame}, 1.0f);
@@ -419,7 +419,7 @@ std::vector<std::pair<std::string, std::vector<uint8>>> PortraitBundles() {
     {
         // The co-op icon: two heads side by side.
         Writer w;
-        const int32 frame = AddCentred(w, Writer::ShapePicture(24, 12, 0xffffffffu, [](int32 x, int32 y) {
+        const int32 frame = tbSampleFrontendAddCentred(w, Writer::ShapePicture(24, 12, 0xffffffffu, [](int32 x, int32 y) {
                                            const int32 dx = (x % 12) - 6, dy = y - 6;
                                            return dx * dx + dy * dy < 25;
                                        }));

@@ -22,7 +22,7 @@ const char* const kCaptions[] = {"ENG", "FRA", "ITA", "GER", "SPA", "RUS", "BRP"
 const char* const kMeterSequences[] = {"devoveMeter", "devoveMeterDanger", "devoveMeterOverheat",
                                        "devedidMeter"};
 
-Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colour) {
+Writer::Picture tbSampleHudDraw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colour) {
     Writer::Picture p = Writer::SolidPicture(w, h, 0);
     for (int32 y = 0; y < h; ++y) {
         for (int32 x = 0; x < w; ++x) p.pixels[size_t(y * w + x)] = colour(x, y);
@@ -30,7 +30,7 @@ Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>
     return p;
 }
 
-int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleHudAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
 void AddStill(Writer& w, const std::string& name, int32 frame) {
     const int32 s = w.AddSequence(name);
@@ -41,10 +41,10 @@ void AddStill(Writer& w, const std::string& name, int32 frame) {
 /// its middle.
 std::vector<uint8> BorderBundle(uint32 colour) {
     Writer w;
-    const int32 border = AddCentred(w, Draw(400, 24, [=](int32, int32 y) -> uint32 {
+    const int32 border = tbSampleHudAddCentred(w, tbSampleHudDraw(400, 24, [=](int32, int32 y) -> uint32 {
         return (y < 3 || y >= 21) ? colour : 0u;
     }));
-    const int32 caption = AddCentred(w, Draw(40, 8, [](int32, int32) { return tbSampleHud::kCaptionColor; }));
+    const int32 caption = tbSampleHudAddCentred(w, tbSampleHudDraw(40, 8, [](int32, int32) { return tbSampleHud::kCaptionColor; }));
     for (const char* name : {"Border", "Border_Fancy", "Border_3DS", "Border_3DS_Fancy"}) AddStill(w, name, border);
     for (const char* name : kCaptions) {
         AddStill(w, name, caption);
@@ -66,7 +66,7 @@ void AddHudSequences(Writer* writer) {
         std::vector<int32> frames;
         for (int32 fill : {8, 4, 0, 8, 4, 0}) {
             const uint32 layer = frames.size() >= 3 ? 0xffffffffu : colour;
-            frames.push_back(AddCentred(w, Draw(8, 8, [=](int32 x, int32 y) -> uint32 {
+            frames.push_back(tbSampleHudAddCentred(w, tbSampleHudDraw(8, 8, [=](int32 x, int32 y) -> uint32 {
                 if (x == 0 || y == 0 || x == 7 || y == 7) return 0xff000000u;
                 return x <= fill ? layer : 0u;
             })));
@@ -79,13 +79,13 @@ void AddHudSequences(Writer* writer) {
         const int32 s = w.AddSequence(HealthHUD::GetSequenceName(kind));
         for (int32 f : frames) w.AddSequenceFrame(s, f, 1.0f);
     }
-    const int32 piece = AddCentred(w, Draw(13, 6, [](int32, int32) { return kMeterColor; }));
+    const int32 piece = tbSampleHudAddCentred(w, tbSampleHudDraw(13, 6, [](int32, int32) { return kMeterColor; }));
     for (const char* name : kMeterSequences) AddStill(w, name, piece);
     // The frame takes its first, middle and last piece by frame number.
     const int32 meterFrame = w.AddSequence("devoveMeterFrame");
     for (int32 i = 0; i < 3; ++i) w.AddSequenceFrame(meterFrame, piece, 1.0f);
-    const int32 unlit = AddCentred(w, Draw(8, 8, [](int32, int32) { return 0xff606060u; }));
-    const int32 lit = AddCentred(w, Draw(8, 8, [](int32, int32) { return 0xff40e040u; }));
+    const int32 unlit = tbSampleHudAddCentred(w, tbSampleHudDraw(8, 8, [](int32, int32) { return 0xff606060u; }));
+    const int32 lit = tbSampleHudAddCentred(w, tbSampleHudDraw(8, 8, [](int32, int32) { return 0xff40e040u; }));
     const int32 gem = w.AddSequence("gem");
     w.AddSequenceFrame(gem, unlit, 1.0f);
     w.AddSequenceFrame(gem, lit, 1.0f);
@@ -101,15 +101,15 @@ bool Write(const std::string& folder, std::string* error) {
     const int32 count = potions.AddSequence("Default");
     for (int32 i = 0; i < 11; ++i) {
         const int32 pips = i + 1;
-        potions.AddSequenceFrame(count, AddCentred(potions, Draw(24, 4, [=](int32 x, int32) -> uint32 {
+        potions.AddSequenceFrame(count, tbSampleHudAddCentred(potions, tbSampleHudDraw(24, 4, [=](int32 x, int32) -> uint32 {
                                      return x / 2 < pips ? 0xff3030f0u : 0u;
                                  })), 1.0f);
     }
     Writer arena;
-    AddStill(arena, "hud", AddCentred(arena, Draw(400, 24, [](int32, int32 y) -> uint32 {
+    AddStill(arena, "hud", tbSampleHudAddCentred(arena, tbSampleHudDraw(400, 24, [](int32, int32 y) -> uint32 {
                  return y < 3 ? kBorderColor : 0u;
              })));
-    AddStill(arena, "ENG", AddCentred(arena, Draw(40, 8, [](int32, int32) { return kCaptionColor; })));
+    AddStill(arena, "ENG", tbSampleHudAddCentred(arena, tbSampleHudDraw(40, 8, [](int32, int32) { return kCaptionColor; })));
     return tbToolFiles::Write(folder + "/HUD/healthBagsCount.anb", potions.Build(), error) &&
            tbToolFiles::Write(folder + "/HUD/passby_arena_HUD.anb", arena.Build(), error);
 }

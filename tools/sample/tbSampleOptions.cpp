@@ -13,10 +13,10 @@ namespace {
 using Item = tbMenuLayoutWriter::Item;
 using Page = tbMenuLayoutWriter::Page;
 
-constexpr int32 kFrameStyle = 2;
+constexpr int32 ktbSampleOptionsFrameStyle = 2;
 constexpr f32 kEntryX = -12.0f;
 
-struct Row {
+struct tbSampleOptionsRow {
     uint32 id;
     const char* text;
     f32 y;
@@ -34,7 +34,7 @@ Item MakeItem(uint32 id, const std::string& text, f32 x, f32 y) {
 
 /// A page: `entries` form a column linked up and down (a lone entry leads to itself, so that
 /// it is selectable); `texts` are items without links.
-Page MakePage(const std::string& name, const std::vector<Row>& entries, const std::vector<Row>& texts = {},
+Page MakePage(const std::string& name, const std::vector<tbSampleOptionsRow>& entries, const std::vector<tbSampleOptionsRow>& texts = {},
               f32 x = kEntryX) {
     Page page{name, {}};
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -43,14 +43,14 @@ Page MakePage(const std::string& name, const std::vector<Row>& entries, const st
         item.down = i + 1 < entries.size() ? entries[i + 1].id : entries.front().id;
         page.items.push_back(item);
     }
-    for (const Row& row : texts) page.items.push_back(MakeItem(row.id, row.text, x, row.y));
+    for (const tbSampleOptionsRow& row : texts) page.items.push_back(MakeItem(row.id, row.text, x, row.y));
     return page;
 }
 
 Page FramePage(int32 width, int32 height) {
     Item frame = MakeItem(1, "", 0.0f, 0.0f);
     frame.name = "frame";
-    frame.frameStyle = kFrameStyle;
+    frame.frameStyle = ktbSampleOptionsFrameStyle;
     frame.width = f32(width);
     frame.height = f32(height);
     frame.z = 10.0f;
@@ -143,7 +143,7 @@ std::vector<Page> PausePages() {
     };
 }
 
-bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
+bool tbSampleOptionsWriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
     tbMenuLayoutWriter writer;
     for (const Page& page : pages) {
         if (!writer.AddPage(page, error)) return false;
@@ -310,8 +310,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 }
 
 bool Write(const std::string& folder, std::string* error) {
-    return WriteLayout(folder + "/menus/options.mnb", OptionsPages(), error) &&
-           WriteLayout(folder + "/menus/pause.mnb", PausePages(), error) &&
+    return tbSampleOptionsWriteLayout(folder + "/menus/options.mnb", OptionsPages(), error) &&
+           tbSampleOptionsWriteLayout(folder + "/menus/pause.mnb", PausePages(), error) &&
            tbToolFiles::Write(folder + "/menus/bindingScreen.anb", BindingScreenBundle(), error);
 }
 

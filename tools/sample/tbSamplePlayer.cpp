@@ -18,7 +18,7 @@ constexpr uint32 kArmour = 0xffd08030u;  // a blue knight (RGBA words, red lowes
 constexpr uint32 kVisor = 0xff30c0f0u;
 constexpr uint32 kSweat = 0xfff0c060u;
 
-Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colour) {
+Writer::Picture tbSamplePlayerDraw(int32 w, int32 h, const std::function<uint32(int32, int32)>& colour) {
     Writer::Picture p = Writer::SolidPicture(w, h, 0);
     for (int32 y = 0; y < h; ++y) {
         for (int32 x = 0; x < w; ++x) p.pixels[size_t(y * w + x)] = colour(x, y);
@@ -29,7 +29,7 @@ Writer::Picture Draw(int32 w, int32 h, const std::function<uint32(int32, int32)>
 /// The knight: a body, and a visor band at `visorRow` rows from the top; `crouch` rows of the
 /// top are empty (ducking), `sweat` adds a drop beside the head.
 Writer::Picture Knight(int32 crouch, int32 visorRow, bool sweat) {
-    return Draw(kHeroW, kHeroH, [=](int32 x, int32 y) -> uint32 {
+    return tbSamplePlayerDraw(kHeroW, kHeroH, [=](int32 x, int32 y) -> uint32 {
         if (sweat && x >= 13 && y >= crouch + 2 && y <= crouch + 4) return kSweat;
         if (y < crouch || x < 2 || x > 12) return 0u;
         if (y >= visorRow && y < visorRow + 2 && x >= 6) return kVisor;
@@ -119,7 +119,7 @@ std::vector<uint8> MovesLevel() {
 
 void AddHudSequences(tbAnbBundleWriter* w) {
     // A small arrow pointing down at the player, bobbing by a pixel.
-    const Writer::Picture arrow = Draw(8, 6, [](int32 x, int32 y) -> uint32 {
+    const Writer::Picture arrow = tbSamplePlayerDraw(8, 6, [](int32 x, int32 y) -> uint32 {
         return std::abs(2 * x - 7) <= 7 - 2 * y ? kWhite : 0u;
     });
     const int32 up = w->AddFrame(arrow, -4.0f, -6.0f);

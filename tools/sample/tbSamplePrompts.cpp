@@ -15,7 +15,7 @@ namespace {
 
 using Item = tbMenuLayoutWriter::Item;
 
-Item MakeItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
+Item tbSamplePromptsMakeItem(const std::string& name, uint32 id, const std::string& text, f32 x, f32 y) {
     Item item;
     item.name = name;
     item.id = id;
@@ -36,31 +36,31 @@ bool WriteLayout(const std::string& path, const std::vector<tbMenuLayoutWriter::
 /// The join pages share their ids between the two layouts: the flows differ only in the text
 /// item of the join page (8 co-op, 124 figure) and of the feats warning (9 co-op, 128 figure).
 std::vector<tbMenuLayoutWriter::Page> JoinPages(bool figure) {
-    tbMenuLayoutWriter::Page title{"title", {MakeItem("title", 7, "menu_coop_title", 0.0f, 5.5f)}};
+    tbMenuLayoutWriter::Page title{"title", {tbSamplePromptsMakeItem("title", 7, "menu_coop_title", 0.0f, 5.5f)}};
     // Page "title" holds item 7 in both; page "coop" selects 6 with 7 as its back item.
     tbMenuLayoutWriter::Page coop{"coop",
-                                  {MakeItem("coop_play", 6, "menu_coop_playcoop", 0.0f, 1.0f),
-                                   MakeItem("coop_back", 17, "back_button_b", 0.0f, -1.5f)}};
+                                  {tbSamplePromptsMakeItem("coop_play", 6, "menu_coop_playcoop", 0.0f, 1.0f),
+                                   tbSamplePromptsMakeItem("coop_back", 17, "back_button_b", 0.0f, -1.5f)}};
     coop.items[0].down = 17;
     coop.items[1].up = 6;
     tbMenuLayoutWriter::Page choice{"coop_or_figlink",
-                                    {MakeItem("choose_coop", 11, "menu_coop_playcoop", 0.0f, 1.6f),
-                                     MakeItem("choose_figure", 12, "figlink_scan", 0.0f, 0.0f),
-                                     MakeItem("choose_back", 13, "back_button_b", 0.0f, -1.6f)}};
+                                    {tbSamplePromptsMakeItem("choose_coop", 11, "menu_coop_playcoop", 0.0f, 1.6f),
+                                     tbSamplePromptsMakeItem("choose_figure", 12, "figlink_scan", 0.0f, 0.0f),
+                                     tbSamplePromptsMakeItem("choose_back", 13, "back_button_b", 0.0f, -1.6f)}};
     choice.items[0].down = 12;
     choice.items[1].up = 11;
     choice.items[1].down = 13;
     choice.items[2].up = 12;
-    tbMenuLayoutWriter::Page twop{"twop", {MakeItem("join_text", figure ? 124 : 8, "coop_2p_join", 0.0f, 1.5f)}};
+    tbMenuLayoutWriter::Page twop{"twop", {tbSamplePromptsMakeItem("join_text", figure ? 124 : 8, "coop_2p_join", 0.0f, 1.5f)}};
     tbMenuLayoutWriter::Page feats{"featsWarning",
-                                   {MakeItem("feats_text", figure ? 128 : 9, "file_feats_disable_coop_desc", 0.0f, 2.0f),
-                                    MakeItem("feats_disable", figure ? 129 : 10, "file_feats_disable", 0.0f, -0.5f),
-                                    MakeItem("feats_keep", 11, "file_feats_keep", 0.0f, -2.0f),
-                                    MakeItem("feats_mark", 12, "feats_mark", -6.0f, 2.0f)}};
+                                   {tbSamplePromptsMakeItem("feats_text", figure ? 128 : 9, "file_feats_disable_coop_desc", 0.0f, 2.0f),
+                                    tbSamplePromptsMakeItem("feats_disable", figure ? 129 : 10, "file_feats_disable", 0.0f, -0.5f),
+                                    tbSamplePromptsMakeItem("feats_keep", 11, "file_feats_keep", 0.0f, -2.0f),
+                                    tbSamplePromptsMakeItem("feats_mark", 12, "feats_mark", -6.0f, 2.0f)}};
     feats.items[1].down = 11;
     feats.items[2].up = figure ? 129 : 10;
     std::vector<tbMenuLayoutWriter::Page> pages = {title, coop, choice, twop, feats};
-    if (figure) pages.push_back({"scan", {MakeItem("scan_text", 28, "figlink_scan_place", 0.0f, 1.0f)}});
+    if (figure) pages.push_back({"scan", {tbSamplePromptsMakeItem("scan_text", 28, "figlink_scan_place", 0.0f, 1.0f)}});
     return pages;
 }
 
@@ -232,10 +232,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
 
 bool Write(const std::string& folder, std::string* error) {
     tbMenuLayoutWriter::Page nameEntry{"nameEntry",
-                                       {MakeItem("name_hiragana", 67, "name_hiragana", -9.0f, -8.0f),
-                                        MakeItem("name_katakana", 68, "name_katakana", -3.0f, -8.0f),
-                                        MakeItem("name_alphanumeric", 69, "name_alphanumeric", 3.0f, -8.0f),
-                                        MakeItem("name_end", 70, "name_end", 9.0f, -8.0f)}};
+                                       {tbSamplePromptsMakeItem("name_hiragana", 67, "name_hiragana", -9.0f, -8.0f),
+                                        tbSamplePromptsMakeItem("name_katakana", 68, "name_katakana", -3.0f, -8.0f),
+                                        tbSamplePromptsMakeItem("name_alphanumeric", 69, "name_alphanumeric", 3.0f, -8.0f),
+                                        tbSamplePromptsMakeItem("name_end", 70, "name_end", 9.0f, -8.0f)}};
     std::vector<tbMenuLayoutWriter::Page> fileSelect = tbSampleFrontend::FileSelectPages();
     fileSelect.push_back(nameEntry);
     return WriteLayout(folder + "/menus/fileSelect.mnb", fileSelect, error) &&

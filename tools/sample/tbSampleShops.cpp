@@ -12,11 +12,11 @@ namespace {
 using Item = tbMenuLayoutWriter::Item;
 using Page = tbMenuLayoutWriter::Page;
 
-constexpr int32 kFrameStyle = 2;
+constexpr int32 ktbSampleShopsFrameStyle = 2;
 constexpr uint32 kFlag_TileData = 0;
 
 /// Layout units are a tenth of a world unit.
-Item At(const std::string& name, f32 x, f32 y, f32 z) {
+Item tbSampleShopsAt(const std::string& name, f32 x, f32 y, f32 z) {
     Item item;
     item.name = name;
     item.x = x * 10.0f;
@@ -25,9 +25,9 @@ Item At(const std::string& name, f32 x, f32 y, f32 z) {
     return item;
 }
 
-Item Window(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
-    Item item = At(name, x, y, 1.0f);
-    item.frameStyle = kFrameStyle;
+Item tbSampleShopsWindow(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
+    Item item = tbSampleShopsAt(name, x, y, 1.0f);
+    item.frameStyle = ktbSampleShopsFrameStyle;
     item.width = f32(width);
     item.height = f32(height);
     item.frameTileData = 1;
@@ -36,8 +36,8 @@ Item Window(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
 }
 
 /// A text the menu fills in later: it starts blank.
-Item Text(const std::string& name, f32 x, f32 y, const std::string& text = " ") {
-    Item item = At(name, x, y, 2.0f);
+Item tbSampleShopsText(const std::string& name, f32 x, f32 y, const std::string& text = " ") {
+    Item item = tbSampleShopsAt(name, x, y, 2.0f);
     item.text = text;
     return item;
 }
@@ -46,10 +46,10 @@ Item Text(const std::string& name, f32 x, f32 y, const std::string& text = " ") 
 /// the bottom bar the message and trade use.
 Page Windows() {
     return Page{"base",
-                {Window("window1", -11.6f, 12.0f, 14, 9), Window("window2", -20.0f, 12.0f, 5, 9),
-                 Window("window3", 3.6f, 12.0f, 12, 9), Window("window4", 3.6f, 2.6f, 12, 3),
-                 Text("item_title", 4.4f, 10.8f), Text("item_description", 4.4f, 8.0f), Text("message", 4.4f, 10.8f),
-                 Text("trade", 4.4f, 1.8f)}};
+                {tbSampleShopsWindow("window1", -11.6f, 12.0f, 14, 9), tbSampleShopsWindow("window2", -20.0f, 12.0f, 5, 9),
+                 tbSampleShopsWindow("window3", 3.6f, 12.0f, 12, 9), tbSampleShopsWindow("window4", 3.6f, 2.6f, 12, 3),
+                 tbSampleShopsText("item_title", 4.4f, 10.8f), tbSampleShopsText("item_description", 4.4f, 8.0f), tbSampleShopsText("message", 4.4f, 10.8f),
+                 tbSampleShopsText("trade", 4.4f, 1.8f)}};
 }
 
 std::vector<Page> ShopPages() { return {Windows()}; }
@@ -63,16 +63,16 @@ std::vector<Page> GeneralShopPages() {
 
 std::vector<Page> RelicUpgradePages() {
     Page base{"base",
-              {Window("window1", -11.6f, 12.0f, 10, 9), Window("window2", -20.0f, 12.0f, 5, 9),
-               Window("window3", 3.6f, 12.0f, 12, 9), Window("window4", 3.6f, 2.6f, 12, 3)}};
+              {tbSampleShopsWindow("window1", -11.6f, 12.0f, 10, 9), tbSampleShopsWindow("window2", -20.0f, 12.0f, 5, 9),
+               tbSampleShopsWindow("window3", 3.6f, 12.0f, 12, 9), tbSampleShopsWindow("window4", 3.6f, 2.6f, 12, 3)}};
     Page selection{"selection",
-                   {Text("item_title", 4.4f, 10.8f), Text("item_description", 4.4f, 8.4f),
-                    Text("upgrade_label", 4.4f, 5.2f, "shop_upgrade_label"), Text("upgrade_description", 4.4f, 4.4f),
-                    Text("message", 4.4f, 10.8f)}};
+                   {tbSampleShopsText("item_title", 4.4f, 10.8f), tbSampleShopsText("item_description", 4.4f, 8.4f),
+                    tbSampleShopsText("upgrade_label", 4.4f, 5.2f, "shop_upgrade_label"), tbSampleShopsText("upgrade_description", 4.4f, 4.4f),
+                    tbSampleShopsText("message", 4.4f, 10.8f)}};
     return {base, selection};
 }
 
-bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
+bool tbSampleShopsWriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
     tbMenuLayoutWriter writer;
     for (const Page& page : pages) {
         if (!writer.AddPage(page, error)) return false;
@@ -85,10 +85,10 @@ bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::s
 namespace tbSampleShops {
 
 bool Write(const std::string& folder, std::string* error) {
-    return WriteLayout(folder + "/menus/shop.mnb", GeneralShopPages(), error) &&
-           WriteLayout(folder + "/menus/cardShop.mnb", ShopPages(), error) &&
-           WriteLayout(folder + "/menus/recipeShop.mnb", ShopPages(), error) &&
-           WriteLayout(folder + "/menus/relicUpgradeShop.mnb", RelicUpgradePages(), error);
+    return tbSampleShopsWriteLayout(folder + "/menus/shop.mnb", GeneralShopPages(), error) &&
+           tbSampleShopsWriteLayout(folder + "/menus/cardShop.mnb", ShopPages(), error) &&
+           tbSampleShopsWriteLayout(folder + "/menus/recipeShop.mnb", ShopPages(), error) &&
+           tbSampleShopsWriteLayout(folder + "/menus/relicUpgradeShop.mnb", RelicUpgradePages(), error);
 }
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {

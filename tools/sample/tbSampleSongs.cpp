@@ -15,12 +15,12 @@ using Page = tbMenuLayoutWriter::Page;
 constexpr uint32 kParchment = 0xff80d0f0u;
 constexpr uint32 kBard = 0xff3050c0u;
 constexpr uint32 kDancer = 0xffc040a0u;
-constexpr int32 kFrameStyle = 2;
+constexpr int32 ktbSampleSongsFrameStyle = 2;
 constexpr int32 kRegularSongs = 46;
 constexpr int32 kSpecialSongs = 5;
 constexpr int32 kAlchemistSongs = 15;
 
-int32 AddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
+int32 tbSampleSongsAddCentred(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -p.width * 0.5f, -p.height * 0.5f); }
 
 /// A figure of `height` pixels leaning by `lean` pixels at the top: a pose of a performer.
 Writer::Picture Figure(int32 height, int32 lean, uint32 colour) {
@@ -33,13 +33,13 @@ Writer::Picture Figure(int32 height, int32 lean, uint32 colour) {
 /// A performer: "idle" and each performing sequence of two poses.
 std::vector<uint8> Performer(const std::vector<std::string>& sequences, uint32 colour) {
     Writer w;
-    const int32 still = AddCentred(w, Figure(28, 0, colour));
+    const int32 still = tbSampleSongsAddCentred(w, Figure(28, 0, colour));
     w.AddSequenceFrame(w.AddSequence("idle"), still, 1.0f);
     int32 lean = 1;
     for (const std::string& name : sequences) {
         const int32 seq = w.AddSequence(name);
-        w.AddSequenceFrame(seq, AddCentred(w, Figure(28, lean, colour)), 0.25f);
-        w.AddSequenceFrame(seq, AddCentred(w, Figure(26, -lean, colour)), 0.25f);
+        w.AddSequenceFrame(seq, tbSampleSongsAddCentred(w, Figure(28, lean, colour)), 0.25f);
+        w.AddSequenceFrame(seq, tbSampleSongsAddCentred(w, Figure(26, -lean, colour)), 0.25f);
         ++lean;
     }
     return w.Build();
@@ -47,7 +47,7 @@ std::vector<uint8> Performer(const std::vector<std::string>& sequences, uint32 c
 
 std::vector<uint8> SongScroll() {
     Writer w;
-    const int32 frame = AddCentred(w, Writer::ShapePicture(12, 16, kParchment, [](int32 x, int32 y) {
+    const int32 frame = tbSampleSongsAddCentred(w, Writer::ShapePicture(12, 16, kParchment, [](int32 x, int32 y) {
         return y < 2 || y > 13 || (x > 1 && x < 10);
     }));
     w.AddSequenceFrame(w.AddSequence("idle"), frame, 1.0f);
@@ -55,7 +55,7 @@ std::vector<uint8> SongScroll() {
 }
 
 /// Layout units are a tenth of a world unit.
-Item At(const std::string& name, f32 x, f32 y, f32 z) {
+Item tbSampleSongsAt(const std::string& name, f32 x, f32 y, f32 z) {
     Item item;
     item.name = name;
     item.x = x * 10.0f;
@@ -64,26 +64,26 @@ Item At(const std::string& name, f32 x, f32 y, f32 z) {
     return item;
 }
 
-Item Window(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
-    Item item = At(name, x, y, 1.0f);
-    item.frameStyle = kFrameStyle;
+Item tbSampleSongsWindow(const std::string& name, f32 x, f32 y, int32 width, int32 height) {
+    Item item = tbSampleSongsAt(name, x, y, 1.0f);
+    item.frameStyle = ktbSampleSongsFrameStyle;
     item.width = f32(width);
     item.height = f32(height);
     item.frameTileData = 1;
     return item;
 }
 
-Item Text(const std::string& name, f32 x, f32 y, const std::string& key) {
-    Item item = At(name, x, y, 2.0f);
+Item tbSampleSongsText(const std::string& name, f32 x, f32 y, const std::string& key) {
+    Item item = tbSampleSongsAt(name, x, y, 2.0f);
     item.text = key;
     return item;
 }
 
 std::vector<Page> SoundTestPages() {
-    return {Page{"base", {Window("window1", -20.0f, 12.0f, 25, 5), Window("window2", -20.0f, 2.0f, 25, 12)}}};
+    return {Page{"base", {tbSampleSongsWindow("window1", -20.0f, 12.0f, 25, 5), tbSampleSongsWindow("window2", -20.0f, 2.0f, 25, 12)}}};
 }
 
-bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
+bool tbSampleSongsWriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
     tbMenuLayoutWriter writer;
     for (const Page& page : pages) {
         if (!writer.AddPage(page, error)) return false;
@@ -99,8 +99,8 @@ std::vector<tbMenuLayoutWriter::Page> SongSheetPages() {
     std::vector<Page> pages;
     for (const char* name : {"song", "song_devove"}) {
         pages.push_back(Page{name,
-                             {Text("song_exit", -4.0f, -8.0f, "menu_song_exit"), Text("song_info", 2.0f, -8.0f, "menu_song_info"),
-                              Text("song_play", 8.0f, -8.0f, "menu_song_play")}});
+                             {tbSampleSongsText("song_exit", -4.0f, -8.0f, "menu_song_exit"), tbSampleSongsText("song_info", 2.0f, -8.0f, "menu_song_info"),
+                              tbSampleSongsText("song_play", 8.0f, -8.0f, "menu_song_play")}});
     }
     return pages;
 }
@@ -150,7 +150,7 @@ bool Write(const std::string& folder, std::string* error) {
                               Performer({"music1", "music2", "music3", "music4"}, kBard), error) &&
            tbToolFiles::Write(folder + "/NPCs/dancer.anb", Performer({"dance1", "dance2"}, kDancer), error) &&
            tbToolFiles::Write(folder + "/objects/songScroll.anb", SongScroll(), error) &&
-           WriteLayout(folder + "/menus/soundTest.mnb", SoundTestPages(), error) &&
+           tbSampleSongsWriteLayout(folder + "/menus/soundTest.mnb", SoundTestPages(), error) &&
            pak.AddFile("sample/sound_test.txt", "Sample data archive sound_test.pak\n", false, error) &&
            pak.AddAnimList({}, error) && pak.WriteFile(folder + "/sound_test.pak", error) &&
            tbSampleTransfer::Write(folder, error);
