@@ -425,7 +425,6 @@ private:
     // The mounted fight.
     uint8 m_mountedAttack = 0;
     bool m_laughedOnMount = false;
-    bool m_fellOff = false;
     uint8 m_clodsLeft = 0;
     f32 m_clodTimer = 0.0f;
     bool m_struckTurtle = false;

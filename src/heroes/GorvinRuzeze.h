@@ -284,7 +284,6 @@ private:
     tbVector3 m_hornOrigin;
     /// A child actor of the hero while the rod is out; watched, as the line may end itself.
     tbActorRef m_fishingLine;
-    bool m_relicStateMissingLogged = false;
     /// The relic type whose state runs, for what it costs.
     int32 m_usedRelic = 0;
     PaletteFlashComponent* m_paletteFlash = nullptr;
