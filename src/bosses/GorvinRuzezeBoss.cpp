@@ -1608,7 +1608,7 @@ void GorvinRuzezeBoss::Think() {
     }
     if (m_modeTime > 0.0f) m_modeTime -= dt; else m_mode = kMode_Chase;
 
-    // 5: where to go.
+    // Where to go.
     if (m_walkPointMode) {
         if (!m_scene && m_passive) {
             m_combat.SetAttackMask(0);
@@ -1667,7 +1667,7 @@ void GorvinRuzezeBoss::Think() {
         m_previousMode = m_mode;
     }
 
-    // 6: arrival.
+    // Arrival.
     m_arrived = std::fabs(destination.x - p.x) <= kArrivedRange;
     if (m_walkPointMode && m_arrived) m_walkPoint = tbVector3();
     if (m_arrived && state == kBoss_Idle && !m_passive && !m_scene) FaceOpponent();
@@ -1675,7 +1675,7 @@ void GorvinRuzezeBoss::Think() {
     tbPhysicsComponentBox2D* body = m_pBody;
     const bool wallLeft = body && body->IsTouchingWallLeft(), wallRight = body && body->IsTouchingWallRight();
     const bool destRight = destination.x > p.x, destLeft = destination.x < p.x;
-    // 7: pushing at a wall on the destination's side.
+    // Pushing at a wall on the destination's side.
     if ((wallLeft && destLeft) || (wallRight && destRight)) {
         m_wallMark = m_holdMark = m_climbMark = true;
         if (HasMove(kMove_Jump)) m_state.SetState(kBoss_Jump);
@@ -1714,7 +1714,7 @@ void GorvinRuzezeBoss::Think() {
     }
     if (HasMove(kMove_Run) && !m_arrived) m_state.SetState(kBoss_Run);
 
-    // 13: the attack pattern.
+    // The attack pattern.
     if (m_patternTime > 0.0f) {
         m_patternTime -= dt;
     } else {
@@ -1726,7 +1726,7 @@ void GorvinRuzezeBoss::Think() {
         m_allowed = AllowedWord(row, health);
     }
 
-    // 14: the attacks.
+    // The attacks.
     if (HasMove(kMove_Attack) && target) {
         const bool onGround = IsOnGround();
         const bool targetLeft = targetPos.x < p.x;
@@ -1853,14 +1853,14 @@ void GorvinRuzezeBoss::Think() {
         if (arrivedForSteer) m_arrived = true;
     }
 
-    // 15: deflection.
+    // Deflection.
     f32 bombX = 0.0f;
     if (m_secondPhase && FindDeflectableBomb(&bombX)) {
         m_deflectCount = m_sinceDeflect < 0.6f ? m_deflectCount + 1 : 0;
         m_sinceDeflect = 0.0f;
         m_state.SetState(IsOnGround() ? kBoss_DigSlash : kBoss_DigSlashAir);
     }
-    // 16: dodging.
+    // Dodging.
     const int32 threat = (!m_passive && HasMove(kMove_Jump)) ? FindThreat() : 0;
     if (threat != 0) {
         if (threat == RidizoZedoveBomb::kTypeKey || threat == kExplosionChainKey) m_dodgeHoldTime = 0.5f;
@@ -1873,7 +1873,7 @@ void GorvinRuzezeBoss::Think() {
         m_wallMark = m_holdMark = true;
         m_climbMark = false;
     }
-    // 17: escaping a corner.
+    // Escaping a corner.
     if (HasMove(kMove_Attack)) {
         const f32 targetHealth = target ? target->GetCombatHealth() : 0.0f;
         const bool composure = health >= kHealthLow && m_secondPhase && targetHealth >= 4.0f;
@@ -1893,12 +1893,12 @@ void GorvinRuzezeBoss::Think() {
             }
         }
     }
-    // 18: the second phase.
+    // The second phase.
     if (!m_secondPhase && !m_dead && health < kHealthPhaseTwo) {
         m_secondPhase = true;
         m_state.SetState(kBoss_Drink);
     }
-    // 19: the held jump.
+    // The held jump.
     if (HasMove(kMove_JumpHeld)) {
         m_jumpHoldTime += dt;
         if (body && body->IsTouchingCeiling() && m_jumpHoldTime < 1.0f / 6.0f) m_jumpHoldTime = 0.18333f;
@@ -1906,14 +1906,14 @@ void GorvinRuzezeBoss::Think() {
     } else {
         m_jumpHoldTime = 0.0f;
     }
-    // 20: falling, the ceiling and the horn.
+    // Falling, the ceiling and the horn.
     if (HasMove(kMove_FallWhenDescending) && GetVelocity().y < 0.0f) m_state.SetState(kBoss_Fall);
     if (body && body->IsTouchingCeiling()) m_state.SetState(kBoss_Horn);
     if (state == kBoss_Jump && m_state.IsStatePending() && m_state.GetPendingState() == kBoss_Fall && body &&
         body->IsTouchingAnyWall() && m_climbMark && (m_wallMark || m_jumpTargetHeight != 0.0f)) {
         m_state.SetState(kBoss_Horn);
     }
-    // 21: steering in the air.
+    // Steering in the air.
     if (HasMove(kMove_KeepSpeed) && !m_arrived) SetVelocityX(kRunSpeed * Sign(IsFacingRight()));
     if (HasMove(kMove_Steer) && !m_arrived) {
         m_turnTime -= dt;

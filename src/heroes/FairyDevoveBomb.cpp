@@ -95,7 +95,7 @@ void FairyDevoveBomb::UpdateState() {
 }
 
 void FairyDevoveBomb::UpdateBouncing(f32 dt) {
-    // 1: the ray of this frame's step.
+    // The ray of this frame's step.
     const tbVector3 position = GetPosition();
     const tbVector3 next = position + (m_velocity + m_acceleration * (dt * 0.5f)) * dt;
     gkEnv* screen = FairyDevoveBombGameplayScreen(GetEnv());
@@ -103,7 +103,6 @@ void FairyDevoveBomb::UpdateBouncing(f32 dt) {
     tbRayCastResult hit;
     if (world && (next.x != position.x || next.y != position.y)) hit = world->RayCast(position, next, kRayMask);
     if (hit.m_hit) SetPosition(position + (next - position) * hit.m_fraction);
-    // 2.
     if (m_fuse > 0.0f) {
         m_fuse -= dt;
         if (m_fuse <= 0.0f) {
@@ -116,7 +115,6 @@ void FairyDevoveBomb::UpdateBouncing(f32 dt) {
         Burst();
     }
     if (TouchesTarget()) Burst();
-    // 5.
     if (hit.m_hit) {
         const tbVector3 n = hit.m_normal;
         if (std::fabs(n.x) > kFairyDevoveBombNormalThreshold) {
@@ -135,6 +133,5 @@ void FairyDevoveBomb::UpdateBouncing(f32 dt) {
             SetPosition(GetPosition() + tbVector3(0.0f, kFloorLift, 0.0f));
         }
     }
-    // 6.
     if (m_state.GetTimeInState() > kMaxFlightSeconds) Burst();
 }

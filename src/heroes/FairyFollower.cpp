@@ -212,7 +212,6 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     if (mode != kMode_Credits) {
         if (gkEnv* screen = FairyFollowerGameplayScreen(env)) screen->GetRegistry(gkEnv::kRegistry_Fairies).PushBack(&m_companionNode);
     }
-    // 3.
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     AddComponent(&m_stateMachine, false);
@@ -221,7 +220,6 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     m_sceneTimer = 5.0f + 15.0f * FairyFollowerUnit();
     m_randomDelay = 0.1f + 1.9f * FairyFollowerUnit();
     m_homePoint = position;
-    // 4.
     if (spawnPoint) ReadSpawnProperties(spawnPoint);
     // The creators refuse kinds outside the table; one that slips through is said and never
     // used to index it.
@@ -229,7 +227,6 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         tbLog("FairyFollower: kind %d is no companion kind; built as kind 0\n", int(m_kind));
         m_kind = kKind_Ghost;
     }
-    // 5.
     if (mode == kMode_Credits) {
         m_stateMachine.SetState(kFairyState_CreditsWait);
     } else if (mode == kMode_Level) {
@@ -239,7 +236,6 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     } else {
         m_stateMachine.SetState(m_kind == kKind_Bee ? kFairyState_BeeFollow : kFairyState_Follow);
     }
-    // 6.
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     m_returnPoint = tbVector3();
@@ -258,10 +254,8 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         AddComponent(m_pSweatBubbles, true);
     }
 
-    // 7.
     Place(position, withEntrance);
 
-    // 8.
     m_statePointB = tbVector3();
     const FollowSettings follow = GetFollowSettings(m_kind, m_mode);
     m_bRandomBob = follow.randomBob;
@@ -270,7 +264,6 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     if (follow.faceLeft) FaceLeft();
     m_bSnapToGround = m_kind == kKind_Zova;
 
-    // 10.
     if (m_kind == kKind_Devedid) {
         m_pIntroAnim = new tbAnimComponent(&passWorld);
         LoadBundle(m_pIntroAnim, GetAnimPath());
@@ -280,29 +273,25 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         m_pIntroAnim->PlaySequence("introLightning", -1, 1.0f, false);
         AddComponent(m_pIntroAnim, true);
     }
-    // 11: the listener moves the companion as an actor; the rail states enable it.
+    // The listener moves the companion as an actor; the rail states enable it.
     if (m_kind == kKind_Devedid || m_kind == kKind_Zova) {
         m_railListener.Init(FairyFollowerGameplayScreen(env), nullptr, 1.9f, 0.4f, 0.0f, tbVector3(0.0f, -0.4f, 0.0f));
         m_railListener.m_entity = this;
         m_railListener.SetEnabled(false);
         m_railBound = true;
     }
-    // 12.
     if (m_kind != kKind_Ghost) {
         m_lightning.SetTargets(this, m_pAnim);
         AddComponent(&m_lightning, false);
         m_lightningBound = true;
     }
-    // 13.
     m_wind.SetTarget(nullptr, 1.6f, 1.6f, 0.0f);
     AddComponent(&m_wind, false);
-    // 14.
     m_combat.Init(env, m_pAnim, 100.0f, 0, 0);
     if (m_kind == kKind_Ghost) m_combat.SetDefenseMask(kDefenseMask_Ghost);
     m_combat.SetOwnerEntity(this);
     AddComponent(&m_combat, false);
     m_bFacingLeft = IsFacingLeft();
-    // 15.
     const bool heroSized = m_kind >= kKind_Gorvin && m_kind <= 15 && m_kind != kKind_Zova;
     const tbVector3 sweat = heroSized ? kSweatHero : (m_kind == kKind_Zova ? kSweatZova : kSweatOther);
     const f32 directions[2] = {1.0f, -1.0f};
@@ -456,17 +445,14 @@ void FairyFollower::Update(float dt) {
         if (GetEnv() && GetEnv()->GetFrameCounter() == m_reorderFrame) return;
     }
     Player* owner = GetOwner();
-    // 1: the hawfel companion's two display values (a glow kept for its drawing).
+    // The hawfel companion's two display values (a glow kept for its drawing).
     if (m_kind == kKind_Hawfel) {
         m_displayValues[1] = 4.0f;
         m_displayValues[0] -= 0.8f * GetDeltaTime();
     }
-    // 2.
     tbEnv* env = GetEnv();
     if (env && owner && owner->HasActorFlag1() && env->GetTimeScale() != 0.0f) dt /= env->GetTimeScale();
-    // 3.
     if (m_pSweatBubbles) m_pSweatBubbles->SetEnabled(m_pAnim->IsVisible());
-    // 4.
     if (owner) {
         if (!FairyFollowerIsZero(m_ownerWrapOffset) || !FairyFollowerIsZero(m_wrapOffset)) {
             const tbVector3 position = GetPosition();
@@ -491,12 +477,10 @@ void FairyFollower::Update(float dt) {
             }
         }
     }
-    // 5.
     tbActor::Update(dt);
-    // 6: no wrap area reaches the owner while the level has none active.
+    // No wrap area reaches the owner while the level has none active.
     owner = GetOwner();
     if (owner) m_ownerWrapOffset.z = 0.0f;
-    // 7.
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (owner && camera && m_ownerWrapOffset.x != 0.0f) {
         const tbVector3 position = GetPosition();
@@ -558,16 +542,12 @@ void FairyFollower::FollowTarget(tbActor* target, const tbVector3& offset) {
     const f32 stateStep = StateStep();
     Player* owner = GetOwner();
     const bool targetIsOwner = owner && target == owner;
-    // 1.
     const tbVector3 g = target->GetPosition() + m_ownerWrapOffset + m_followOffset;
     const f32 gx = g.x + offset.x, gy = g.y + offset.y;
     const tbVector3 p = GetPosition() + m_wrapOffset;
-    // 2.
     f32 d = m_followDistance.x;
     if (m_followSlot != 0) d += 2.0f * f32(m_followSlot) * (d >= 0.0f ? 1.0f : -1.0f);
-    // 3.
     f32 y = Smooth(m_followPoint.y, gy + m_followDistance.y, m_followRate.y, step);
-    // 4.
     if (!IsOwnerInFront(*target) || !m_turnTween.IsDone()) {
         m_turnTimer = 0.0f;
     } else {
@@ -582,7 +562,6 @@ void FairyFollower::FollowTarget(tbActor* target, const tbVector3& offset) {
             m_turnStartX = m_followPoint.x - gx;
         }
     }
-    // 5.
     f32 x;
     if (m_turnTween.IsDone()) {
         m_followPoint.x = Smooth(m_followPoint.x, gx + m_facingSign * d, m_followRate.x, step);
@@ -596,7 +575,6 @@ void FairyFollower::FollowTarget(tbActor* target, const tbVector3& offset) {
         if (m_turnTween.IsDone()) m_facingSign = -m_facingSign;
         m_followPoint.y = y;
     }
-    // 6.
     if (!m_bRandomBob) {
         y += 0.5f * std::sin(kTwoPi * m_stateMachine.GetTimeInState() / 3.0f);
     } else {
@@ -645,11 +623,9 @@ void FairyFollower::FollowTargetWander(tbActor* target, const tbVector3& offset)
     if (!target) return;
     const f32 step = GetDeltaTime();
     const f32 stateStep = StateStep();
-    // 1.
     const tbVector3 g = target->GetPosition() + m_followOffset;
     const f32 gx = g.x + offset.x, gy = g.y + offset.y;
     const tbVector3 p = GetPosition();
-    // 2.
     f32 d = m_followDistance.x;
     f32 heightGoal = gy + m_followDistance.y;
     if (m_followSlot != 0) {
@@ -666,7 +642,6 @@ void FairyFollower::FollowTargetWander(tbActor* target, const tbVector3& offset)
             heightGoal += w.y - 2.0f;
         }
     }
-    // 3.
     m_wanderTimer -= step;
     if (m_wanderTimer <= 0.0f) {
         m_wanderTimer = 0.4f + 0.8f * FairyFollowerUnit();
@@ -676,7 +651,6 @@ void FairyFollower::FollowTargetWander(tbActor* target, const tbVector3& offset)
         const f32 wx = 2.0f * FairyFollowerUnit() - 1.0f;
         m_wanderTo = tbVector3(wx, wy, 0.0f);
     }
-    // 4.
     f32 f = 1.0f;
     if (IsOwnerInFront(*target) && m_turnTween.IsDone()) {
         f = 0.01f;
@@ -698,7 +672,6 @@ void FairyFollower::FollowTargetWander(tbActor* target, const tbVector3& offset)
         if (m_turnTimer <= 0.0f) m_turnTimer = 0.0f;
     }
     if (m_repelTimer > 0.0f) f = 1.0f;
-    // 5.
     f32 cap = 15.0f;
     if (!m_turnTween.IsDone()) {
         cap = 7.0f;
@@ -718,7 +691,6 @@ void FairyFollower::FollowTargetWander(tbActor* target, const tbVector3& offset)
         if (m_turnTween.IsDone()) m_facingSign = -m_facingSign;
         m_followPoint.y = y;
     }
-    // 6.
     if (!m_bRandomBob) {
         y += 0.25f * std::sin(kTwoPi * m_stateMachine.GetTimeInState() / 1.0833334f);
     } else {
@@ -728,7 +700,6 @@ void FairyFollower::FollowTargetWander(tbActor* target, const tbVector3& offset)
         x += m_bobOffset.x;
         y += m_bobOffset.y;
     }
-    // 7.
     tbVector3 v(x - p.x, y - p.y, 0.0f);
     if (step != 0.0f) v = v * (1.0f / step);
     v = CapSpeed(v, cap);
@@ -763,27 +734,22 @@ void FairyFollower::RepelFrom(f32 x, f32 y, f32 z) {
     const bool sameWhileRunning =
         m_repelTimer > 0.0f && point.x == m_repelSource.x && point.y == m_repelSource.y && point.z == m_repelSource.z;
     if (sameWhileRunning && state != kFairyState_StandByPlayer && state != kFairyState_RoamRegion) return;
-    // 2.
     m_repelTimer = 0.3f + 0.7f * FairyFollowerUnit();
     m_repelSource = point;
     m_repelSpare = tbVector3();
-    // 3.
     tbVector3 away = GetPosition() - point;
     const f32 length = std::sqrt(FairyFollowerLengthSq(away));
     if (length > 0.0f) away = away * (1.0f / length);
     const f32 angle = std::atan2(away.y, away.x) + (0.8f * FairyFollowerUnit() - 0.4f);
-    // 4.
     f32 speed = 40.0f, deceleration = 40.0f;
     if (state == kFairyState_RoamRegion) {
         speed = 30.0f;
         deceleration = 60.0f;
         m_repelTimer = 0.2f + 0.3f * FairyFollowerUnit();
     }
-    // 5.
     const tbVector3 dir(std::cos(angle), std::sin(angle), 0.0f);
     m_velocity = dir * speed;
     m_acceleration = dir * -deceleration;
-    // 6.
     if (const Player* owner = GetOwner()) {
         m_repelOwnerPoint = owner->GetPosition() + m_followOffset;
         m_repelOwnerSpare = 0.0f;
@@ -870,12 +836,10 @@ CombatCore* FairyFollower::FindCombatCore(tbActor* actor) {
 }
 
 void FairyFollower::ScanForInterests() {
-    // 1.
     if (m_scanCooldown > 0.0f || !(m_kind == kKind_Bee || IsHeroCompanion())) return;
     gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
     if (!screen) return;
     const tbVector3 position = GetPosition();
-    // 2.
     int32 counter = GetOwner() ? GetOwner()->GetPlayerIndex() : 0;
     {
         tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Treasure));
@@ -886,8 +850,7 @@ void FairyFollower::ScanForInterests() {
             --counter;
         }
     }
-    // 3: no NPC stands in the screen's NPC list yet, so no "swamp" NPC is found.
-    // 4.
+    // No NPC stands in the screen's NPC list yet, so no "swamp" NPC is found.
     if (!m_digPileRef.Get() && IsHeroCompanion()) {
         tbListIterator torches(screen->GetRegistry(gkEnv::kRegistry_Checkpoints));
         while (tbActor* torch = torches.NextItem<tbActor>()) {
@@ -899,7 +862,6 @@ void FairyFollower::ScanForInterests() {
             if (pile->GetTypeKey() == 13 && FairyFollowerLengthSq(pile->GetPosition() - position) < 655.36f) m_digPileRef.Set(pile);
         }
     }
-    // 5.
     if (m_npcRef.Get() || m_rirozudoRef.Get() || m_digPileRef.Get()) m_stateMachine.SetState(kFairyState_SeekInterest);
 }
 

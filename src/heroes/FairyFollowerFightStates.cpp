@@ -302,7 +302,6 @@ void FairyFollower::UpdateDigFight() {
     }
     const f32 dt = StateStep();
     const tbVector3 t = target->GetPosition();
-    // 1.
     if (FinishedPlaying("digSlash")) PlayLoop("idle");
     if (!m_pAnim->IsPlaying("digSlash")) {
         if (FairyFollowerFightStatesFlatDistSq(t, GetPosition()) >= kNearSq) {
@@ -318,14 +317,13 @@ void FairyFollower::UpdateDigFight() {
             m_reactionTimer -= dt;
         }
     }
-    // 2.
     m_stateTimer -= dt;
     if (m_stateTimer <= 0.0f && std::fabs(GetPosition().y - t.y) <= 1.6f) {
         m_stateTimer = 4.0f;
         --m_attentionCount;
         PlayOnce("digSlash");
     }
-    // 3: the bosses of the summon list (the reriru vovade, hesmalin and the rest) get the summon after the last slash.
+    // The bosses of the summon list (the reriru vovade, hesmalin and the rest) get the summon after the last slash.
     tbActor* enemy = m_attentionRef.Get();
     if (m_attentionCount == 0 && enemy && InList(kSummonEnemyTypes, enemy->GetTypeKey())) {
         m_attentionRef.Set(nullptr);
@@ -334,14 +332,12 @@ void FairyFollower::UpdateDigFight() {
         AttachToBoss(true, nullptr);
         return;
     }
-    // 4.
     const int32 round = RoundCheck(target);
     if (round == kRound_Ended) return;
     if (round == kRound_Next) {
         m_stateMachine.SetState(kFairyState_DashSlash);
         return;
     }
-    // 5.
     FollowTarget(target, tbVector3());
     FaceActor(*target);
 }
@@ -374,7 +370,6 @@ void FairyFollower::UpdateBombFight() {
         return;
     }
     const f32 dt = StateStep();
-    // 1.
     if (IsAnimFinished()) PlayLoop("angry");
     m_reactionTimer -= dt;
     m_stateTimer -= dt;
@@ -399,7 +394,6 @@ void FairyFollower::UpdateBombFight() {
         FaceActor(*target);
         if (!m_bSummonOnAttach && ThrowBomb(20.2f, -20.0f)) m_bSummonOnAttach = true;
     }
-    // 4.
     RoundCheck(target);
 }
 
@@ -413,13 +407,11 @@ void FairyFollower::UpdateBashFight() {
     }
     const f32 dt = StateStep();
     const tbVector3 t = target->GetPosition();
-    // 1.
     if (IsAnimFinished()) PlayLoop("angry");
     m_reactionTimer -= dt;
     m_stateTimer -= dt;
     bool moved = false;
     if (!m_pAnim->IsPlaying("spinAttack")) {
-        // 2.
         const f32 seq = m_pAnim->GetSequenceTime();
         if (m_pAnim->IsPlaying("shoulderBashHit")) {
             tbVector3 offset = m_pAnim->GetOffset();
@@ -459,7 +451,6 @@ void FairyFollower::UpdateBashFight() {
             FaceTowardX(t.x);
         }
     } else {
-        // 3.
         const tbVector3 p = GetPosition();
         if (p.y >= m_focusPoint.y - 1.6f) {
             if (m_pAnim->GetSequenceTime() > 0.3f && m_velocity.y < 0.0f && ProbeForHittable(kProbeAttackType, kProbeHalfExtents)) {
@@ -477,9 +468,7 @@ void FairyFollower::UpdateBashFight() {
         }
         moved = true;
     }
-    // 4.
     if (moved) RestartFollow();
-    // 5.
     RoundCheck(target);
 }
 
@@ -493,7 +482,7 @@ void FairyFollower::UpdateRideEnemy() {
         EndFightWith(kCooldownOther);
         return;
     }
-    // 1: the seat.
+    // The seat.
     const tbActor& facingOf = enemy ? *enemy : *ridden;
     const tbVector3 r = ridden->GetPosition();
     tbVector3 seat = r;
@@ -538,7 +527,6 @@ void FairyFollower::UpdateRideEnemy() {
         m_chaseVelocity = v;
         MoveByVelocity(v);
     }
-    // 4.
     m_reactionTimer -= StateStep();
     if (m_reactionTimer <= 0.0f || m_bRideEnded) EndFightWith(kCooldownOther);
 }

@@ -361,13 +361,12 @@ void FairyFollower::UpdateLevelState(int32 state) {
 void FairyFollower::UpdateRoamRegion() {
     const f32 dt = GetDeltaTime();
     const bool attention = FairyObjectLists::IsAttentionRaised();
-    // 1.
     if (m_bHasRegion && !IsPlayerZeroInRegion() && !attention && !m_bRegionScene) {
         if (RoamTimerRunsOut()) m_stateMachine.SetState(kFairyState_FlitAround);
     } else if (!m_bRegionScene) {
         UpdateRepelTimer();
     }
-    // 2: a hover of one unit each way about the focus point, kept as offsets.
+    // A hover of one unit each way about the focus point, kept as offsets.
     const f32 step = StateStep();
     m_turnTween.Update(step);
     m_bobTweenY.Update(step);
@@ -385,7 +384,7 @@ void FairyFollower::UpdateRoamRegion() {
     }
     tbVector3 at(m_focusPoint.x + m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
                  m_focusPoint.y + m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, m_focusPoint.z);
-    // 3: the repel push, faded out over a second once it has run.
+    // The repel push, faded out over a second once it has run.
     if (m_repelTimer > 0.0f) {
         m_repelSpare = m_repelSpare + m_velocity * dt;
         at = at + m_repelSpare;
@@ -395,7 +394,6 @@ void FairyFollower::UpdateRoamRegion() {
         at = at + m_repelSpare * (1.0f - m_repelTween.m_value);
     }
     SetPosition(at);
-    // 4.
     if (!m_bRegionScene) {
         if (m_stateMachine.GetTimeInState() > kAdoptAfter) AdoptNearestPlayer();
     } else if (!attention) {
@@ -406,7 +404,6 @@ void FairyFollower::UpdateRoamRegion() {
 
 void FairyFollower::UpdateStandByPlayer() {
     const f32 dt = GetDeltaTime();
-    // 1.
     UpdateRepelTimer();
     Player* owner = GetOwner();
     tbActor* master = m_focusRef.Get();
@@ -417,7 +414,6 @@ void FairyFollower::UpdateStandByPlayer() {
         return;
     }
     m_restTime += dt;
-    // 2.
     const bool ownerDown = owner && owner->GetDownPoseTime() > 0.0f;
     const tbVector3 w = watched->GetPosition();
     if (!DialogueManager::GetInstance().IsFinished() || ownerDown || std::fabs(w.x - m_repelOwnerPoint.x) > 0.3f ||
@@ -426,9 +422,7 @@ void FairyFollower::UpdateStandByPlayer() {
         m_restTime = 0.0f;
     }
     m_adoptDelay = 1.0f;
-    // 3.
     if (m_restTime > kRestBeforeRoam && RoamTimerRunsOut()) m_stateMachine.SetState(kFairyState_ReturnToRegion);
-    // 4.
     if (master) {
         m_moveHoldTimer = 0.0f;
         m_moveHoldTimer2 = 0.0f;
@@ -437,7 +431,6 @@ void FairyFollower::UpdateStandByPlayer() {
         m_randomDelay -= dt;
         if (m_randomDelay <= 0.0f) StartStandStep(*owner);
     }
-    // 5.
     if (m_moveHoldTimer <= 0.0f) {
         m_moveHoldTimer = 0.0f;
         m_pAnim->PlaySequence("idle", -1, 1.0f, false);

@@ -423,7 +423,7 @@ void FairyFollower::EnterPhase() {
 
 void FairyFollower::UpdatePhase() {
     const f32 dt = StateStep();
-    // 1: the ghost sinks into the background, then comes back.
+    // The ghost sinks into the background, then comes back.
     m_bobTweenX.Update(dt);
     const f32 v = m_bobTweenX.m_value;
     const f32 depth = m_bPhaseIn ? v : 1.0f - v;
@@ -431,7 +431,6 @@ void FairyFollower::UpdatePhase() {
     tbVector3 offset = m_pAnim->GetOffset();
     offset.z = -0.5f - depth * 6.0f;
     m_pAnim->SetOffset(offset);
-    // 2.
     const f32 t = m_stateMachine.GetTimeInState();
     if (t < 0.25f) {
         const f32 p = m_stateMachine.GetProgress(0.25f);
@@ -439,19 +438,16 @@ void FairyFollower::UpdatePhase() {
     } else {
         m_velocity = tbVector3();
     }
-    // 3.
     m_blinkTimer -= dt;
     if (m_blinkTimer <= 0.0f) {
         m_blinkTimer = 1.0f / 60.0f;
         m_pAnim->ToggleVisible();
     }
-    // 4.
     if (FinishedPlaying("phaseIntro")) PlayLoop("phaseIdle");
     if (m_pAnim->IsPlaying("phaseOutro") && IsAnimFinished()) {
         ReturnToFollow();
         m_pAnim->SetVisible(true);
     }
-    // 5.
     if (m_stateMachine.PassedTime(0.8f)) {
         PlayOnce("phaseOutro");
         PlaySound(kFairyFollowerOwnerStatesSound_PhaseOut, 0.8f, 0.1f);

@@ -122,15 +122,12 @@ void FairyFollower::UpdateRailMount() {
     m_moveTo = owner->GetPosition() + m_followOffset + tbVector3(owner->ApplyFacing(-3.0f), -1.5f, 0.0f);
     SetPosition(FairyFollowerRailStatesBlend(m_moveFrom, m_moveTo, m_turnTween.m_value));
     const bool close = m_turnTween.m_value > 0.95f;
-    // 3.
     if (close) StepRailListener(dt);
-    // 4.
     if (!m_turnTween.IsDone()) {
         FaceTowardX(m_moveTo.x);
     } else {
         FaceActor(*owner);
     }
-    // 5.
     if (close) {
         m_bRailFlag = SnapToGround();
         if (m_railListener.IsRiding() || m_bRailFlag) {
@@ -138,7 +135,6 @@ void FairyFollower::UpdateRailMount() {
             m_stateMachine.SetState(kFairyState_RailGrind);
         }
     }
-    // 6.
     if (RoomChangeEndsRide() || IsOwnerOffRail()) ReturnToFollow();
 }
 
@@ -148,13 +144,11 @@ void FairyFollower::UpdateRailGrind() {
     Player* owner = GetOwner();
     const f32 dt = StateStep();
     const f32 t = m_stateMachine.GetTimeInState();
-    // 1: the giant's scroll is not built, so there is no extra speed.
+    // The giant's scroll is not built, so there is no extra speed.
     const f32 extra = 0.0f;
-    // 2.
     m_railListener.SetTouchTolerance(0.0f, -0.2f, 0.0f);
     StepRailListener(dt);
     tbVector3 p = GetPosition();
-    // 3.
     const bool attached = m_railListener.IsRiding() && m_railListener.GetRailSpeed() != 0.0f;
     const bool snapped = SnapToGround();
     if (snapped) p = GetPosition();
@@ -165,9 +159,8 @@ void FairyFollower::UpdateRailGrind() {
             FaceRight();
         }
     }
-    // 4.
     const tbVector3 slope = attached ? m_railListener.GetDirection() : m_railListener.GetDirectionAhead(ApplyFacing(0.1f));
-    // 5: skate turns toward the owner.
+    // Skate turns toward the owner.
     bool turning = false;
     if (m_bRailFlag || snapped || !attached) {
         if (m_skateTurnTimer > 0.0f) m_skateTurnTimer -= dt;
@@ -192,7 +185,6 @@ void FairyFollower::UpdateRailGrind() {
             }
         }
     }
-    // 6.
     f32 speedX = m_railListener.GetPublishedSpeed() + extra;
     if (!attached || snapped) speedX = ApplyFacing(kSkateSpeed);
     f32 speedY = 0.0f;
@@ -207,7 +199,6 @@ void FairyFollower::UpdateRailGrind() {
     }
     p = p + tbVector3(speedX * dt, speedY * dt, 0.0f);
     SetPosition(p);
-    // 7.
     if (!turning) {
         if (m_kind == kKind_Zova) {
             PlayLoop("skate");
@@ -215,7 +206,6 @@ void FairyFollower::UpdateRailGrind() {
             PlayLoop(slope.y > 0.0f ? "railGrindUp" : (slope.y < 0.0f ? "railGrindDown" : "railGrind"));
         }
     }
-    // 8.
     tbEnv* env = GetEnv();
     const f32 tilt = slope.y > 0.0f ? 0.4f : (slope.y < 0.0f ? -0.4f : 0.0f);
     if (env && attached && t > 0.25f && m_stateMachine.GetUpdateCount() % 8 == 0) {
@@ -232,7 +222,6 @@ void FairyFollower::UpdateRailGrind() {
             DebrisEffect::SpawnSpread(env, p + tbVector3(d * 0.2f, -1.4f, 0.0f), -d, 1, 18.0f, 22.0f, 0.0f);
         }
     }
-    // 9.
     if (!snapped && IsOwnerOffRail()) {
         if (m_stateTimer > 0.0f) m_stateTimer -= dt;
         if (m_stateTimer <= 0.0f) {
@@ -244,14 +233,12 @@ void FairyFollower::UpdateRailGrind() {
         ReturnToFollow();
         return;
     }
-    // 10.
     if (!snapped && (m_bRailFlag || !m_railListener.IsRiding() ||
                      (m_railListener.IsAtRailEnd() && m_railListener.GetTimeOnRail() > 1.0f / 30.0f))) {
         m_velocity = tbVector3(speedX * kJumpKeep, kJumpUp, m_velocity.z);
         m_acceleration = tbVector3(0.0f, kJumpGravity, 0.0f);
         m_stateMachine.SetState(kFairyState_RailJump);
     }
-    // 11.
     m_bRailFlag = snapped;
     if (RoomChangeEndsRide()) ReturnToFollow();
 }

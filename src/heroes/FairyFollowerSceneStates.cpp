@@ -368,7 +368,7 @@ void FairyFollower::UpdateCoinSpin() {
 
 void FairyFollower::UpdateHolePeek() {
     const f32 t = m_stateMachine.GetTimeInState();
-    // 1: a peek starts at half a second, and again each time the wait between peeks runs out.
+    // A peek starts at half a second, and again each time the wait between peeks runs out.
     const f32 dt = StateStep();
     bool peek = FairyFollowerSceneStatesCrossed(t, dt, 0.5f);
     if (m_stateTimer > 0.0f) {
@@ -379,14 +379,12 @@ void FairyFollower::UpdateHolePeek() {
         m_pAnim->SetVisible(true);
         PlayOnce("zavodoHole");
     }
-    // 2.
     if (m_pAnim->IsPlaying("zavodoHole") && IsAnimFinished()) {
         PlayLoop("idle");
         m_pAnim->SetVisible(false);
         m_stateTimer = tbRandom::Range(1.0f, 5.0f);
         --m_attentionCount;
     }
-    // 3.
     tbActor* hole = m_reaperTargetRef.Get();
     if (hole) {
         if (hole->IsFacingLeft() != IsFacingLeft()) FlipFacing();
@@ -394,7 +392,6 @@ void FairyFollower::UpdateHolePeek() {
         if (const tbAnimComponent* anim = hole->FindComponent<tbAnimComponent>()) at = at + anim->GetOffset();
         SetPosition(at);
     }
-    // 4.
     const bool stay = hole && DistanceSqToOwnerPoint() <= 1600.0f &&
                       ((t <= 6.0f && m_attentionCount >= 0) || m_pAnim->GetFrame() == 5);
     if (stay) return;
@@ -426,13 +423,11 @@ void FairyFollower::UpdateBubble() {
         ReturnToFollow();
         return;
     }
-    // 1.
     f32 rise = 1.0f - t / 3.0f;
     rise = rise < 0.0f ? 0.0f : (rise > 1.0f ? 1.0f : rise);
     m_velocity.y = rise + std::sin(3.0f * t) * 0.3f;
-    // 2: the drift slows and stops rather than turning round.
+    // The drift slows and stops rather than turning round.
     if (t > 2.0f) m_velocity.x = TowardZero(m_velocity.x, 3.0f * dt);
-    // 3.
     if (m_wind.IsInWind()) {
         const f32 wind = m_wind.GetWindVelocity().x;
         if ((wind > 0.0f) == (m_velocity.x > 0.0f)) {
@@ -508,25 +503,21 @@ void FairyFollower::EnterCannonball() {
 void FairyFollower::UpdateCannonball() {
     const f32 dt = GetDeltaTime();
     const f32 t = m_stateMachine.GetTimeInState();
-    // 1: up first, across once the rise is nearly done.
+    // Up first, across once the rise is nearly done.
     m_bobTweenY.Update(dt);
     if (m_bobTweenY.m_value > 0.9f) m_turnTween.Update(dt);
     SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
                           m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, m_moveTo.z));
-    // 2.
     const tbVector3 layer = SceneLayerPosition();
     for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
         if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
     }
     if (m_pIntroAnim && FairyFollowerSceneStatesCrossed(t, dt, 1.4f)) m_pIntroAnim->PlaySequence("dissipate", 1, 1.0f, true);
-    // 3.
     m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
     const bool trailsDone = !m_pIntroAnim || m_pIntroAnim->GetFrameCount() <= 0 || m_pIntroAnim->GetLoopsRemaining() == 0;
-    // 4.
     if (t > 1.4f && trailsDone) {
         PlayLoop("holdBreath");
         if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
     }
-    // 5.
     if (t > 1.4f && trailsDone && m_turnTween.IsDone()) m_stateMachine.SetState(kFairyState_MachineHover);
 }

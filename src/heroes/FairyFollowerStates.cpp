@@ -444,14 +444,12 @@ void FairyFollower::UpdateState() {
 
 void FairyFollower::RunPrologue() {
     const f32 dt = GetDeltaTime();
-    // 1.
     if (FairyObjectLists::IsAttentionRaised()) m_bRegionFlag = true;
-    // 2: without the alchemist boss nothing keeps the companion blackened.
+    // Without the alchemist boss nothing keeps the companion blackened.
     if (m_bBlackened) {
         m_pAnim->GetRenderObject().m_tint = 0xffffffffu;
         m_bBlackened = false;
     }
-    // 3.
     if (m_summonTimer > 0.0f) {
         m_summonTimer -= dt;
         if (m_summonTimer <= 0.0f) {
@@ -462,21 +460,17 @@ void FairyFollower::RunPrologue() {
             }
         }
     }
-    // 4.
     if (m_bSummoned && !m_summonerRef.Get()) m_stateMachine.SetState(kFairyState_OwnerDown);
-    // 5.
     if (m_scanCooldown > 0.0f) m_scanCooldown -= dt;
     if (m_attentionCooldown > 0.0f) m_attentionCooldown -= dt;
     if (m_hideTimer > 0.0f) m_hideTimer -= dt;
-    // 6.
     if (m_pSparkle && m_pSparkle->IsDone()) DropSparkle();
-    // 7: the balloon target is the one set for the king hero's rope balloon.
+    // The balloon target is the one set for the king hero's rope balloon.
     Player* owner = GetOwner();
     const FairyRopeRide* balloon = (owner && IsHeroCompanion()) ? GetBalloonTarget() : nullptr;
     const int32 state = m_stateMachine.GetState();
     const bool shielded = state == kFairyState_HiddenWait || (state >= kFairyState_ScenePark && state <= kFairyState_MachineHover) ||
                           state == kFairyState_BalloonWait || state == kFairyState_RopeWait || state == kFairyState_SitBeside;
-    // 8.
     if (!shielded && owner) {
         const bool hero = IsHeroCompanion();
         const bool dead = owner->IsDead();
@@ -497,7 +491,6 @@ void FairyFollower::RunPrologue() {
         state != kFairyState_BalloonApproach && state != kFairyState_BalloonReach && state != kFairyState_BalloonHang) {
         m_stateMachine.SetState(kFairyState_BalloonApproach);
     }
-    // 9.
     if (owner) {
         const bool down = owner->IsInDeathState() || owner->IsPlayingDead();
         if (!down && !m_bKeepHidden && m_hideTimer <= 0.0f) return;
@@ -519,7 +512,6 @@ void FairyFollower::RunPrologue() {
 
 void FairyFollower::RunEpilogue() {
     const f32 dt = GetDeltaTime();
-    // 1.
     const bool facingLeft = IsFacingLeft();
     if (facingLeft == m_bFacingLeft) {
         const bool forwardDone = m_pAnim->GetSpeed() > 0.0f && m_pAnim->HasFinished("turn");
@@ -532,15 +524,13 @@ void FairyFollower::RunEpilogue() {
         m_pAnim->SetSpeed(m_pAnim->GetSpeed() <= 0.0f ? 1.0f : -1.0f);
     }
     m_bFacingLeft = facingLeft;
-    // 2.
     if (!IsZeroMotion()) {
         m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
         SetPosition(GetPosition() + m_velocity * dt);
         m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
     }
-    // 3.
     m_statePointB = g_lastEnemyHitPoint;
-    // 4: no screen-wrap area is ever active yet, so the front depth is never taken.
+    // No screen-wrap area is ever active yet, so the front depth is never taken.
     if (m_bFrontDepth) {
         m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kFairyFollowerStatesAnimDepth));
         m_bFrontDepth = false;
@@ -586,9 +576,7 @@ void FairyFollower::UpdateFollow() {
             noReaction = false;
         }
     }
-    // 4.
     ScanForInterests();
-    // 5.
     if (m_kind == kKind_Friendly) {
         ScanForHoopKid();
         const tbVector3 hit = g_lastEnemyHitPoint;
@@ -601,7 +589,6 @@ void FairyFollower::UpdateFollow() {
     } else if (m_kind == kKind_Ghost) {
         ScanForGraves();
     }
-    // 6.
     if (IsHeroCompanion()) {
         LookAround();
         if (master) {
@@ -609,14 +596,12 @@ void FairyFollower::UpdateFollow() {
             m_moveHoldTimer2 = 0.0f;
         }
     }
-    // 7: the resting-owner reactions need the owner's down pose, which no hero sets yet.
-    // 8.
+    // The resting-owner reactions need the owner's down pose, which no hero sets yet.
     if (noReaction && !m_pAnim->IsPlaying("turn")) PlayLoop("idle");
     m_pAnim->SetSpeed(m_pAnim->IsPlaying("turn") ? m_pAnim->GetSpeed() : 1.0f);
-    // 9: the rail check first, then the engage check.
+    // The rail check first, then the engage check.
     if (IsHeroCompanion() && (m_kind == kKind_Devedid || m_kind == kKind_Zova)) CheckRailMount();
     if (!m_attentionRef.Get() && !master && IsHeroCompanion()) EngageCheck();
-    // 10.
     FollowTarget(target, tbVector3());
     FaceActor(*target);
 }
@@ -691,7 +676,6 @@ void FairyFollower::UpdateBeeFollow() {
         wanted.x = m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value;
     }
     wanted.y = std::fabs(d.y) >= 0.5f ? (d.y > 0.0f ? 1.0f : -1.0f) : 0.0f;
-    // 3.
     if (wanted.x == m_returnPoint.x && wanted.y == m_returnPoint.y) {
         if (wanted.x != 0.0f && wanted.y != 0.0f) {
             m_steerTimer += dt;
@@ -708,7 +692,6 @@ void FairyFollower::UpdateBeeFollow() {
             m_steerTimer = 0.0f;
         }
     }
-    // 4.
     m_turnTween.Update(dt);
     m_bobTweenY.Update(dt);
     f32 speed = m_steerSpeed * m_turnTween.m_value;
@@ -728,11 +711,9 @@ void FairyFollower::UpdateBeeFollow() {
         }
         speed = ((1.0f - m_turnTween.m_value) * 0.75f + 0.25f) * m_steerSpeed;
     }
-    // 5.
     MoveByVelocity(m_returnPoint * speed);
     if (m_returnPoint.x < 0.0f) FaceLeft();
     if (m_returnPoint.x > 0.0f) FaceRight();
-    // 6.
     if (s <= 10.24f && std::fabs(GetOffsetToOwnerPoint().y) <= 1.6f) m_stateMachine.SetState(kFairyState_BeeHover);
 }
 

@@ -180,12 +180,11 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                            int32 playerIndex, bool copy)
     : Player(env, spawnPoint, position, facing, GorvinRuzezeMainBundle(playerIndex), 0, T::MovementA(), playerIndex) {
     m_characterId = kPlayerType_Gorvin;
-    // Step 2.
     if (copy) SetFlag(kActorFlag_Copy);
     SelectInitialSubWeapon();
     ResetBounceSpeeds();
     if (m_subWeaponType > 13) m_subWeaponType = 0;
-    // Step 3: the second and third bundles stay in the cache, so switching to them costs nothing.
+    // The second and third bundles stay in the cache, so switching to them costs nothing.
     const bool campfire = m_anim && m_anim->GetPath() && std::strstr(m_anim->GetPath(), "Campfire");
     if (!campfire) {
         const tbTexture* palette = PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(0, true) : nullptr;
@@ -196,21 +195,17 @@ GorvinRuzeze::GorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             m_preload[m_preloadCount++] = anim;
         }
     }
-    // Step 4.
     if (IsCopyActor()) return;
-    // Step 5.
     m_flipStyle = 0;
     m_landed = m_landedOnEntity = false;
     const int32 base = ComputePaletteIndex();
     m_paletteFlash = new PaletteFlashComponent(m_anim, base, base, kGorvinRuzezeFlashPalettes);
     AddComponent(m_paletteFlash, true);
-    // Step 6.
     ApplyEquipment();
-    // Step 7: the beacon that leads back to a lost money bag is not built yet.
+    // The beacon that leads back to a lost money bag is not built yet.
     if (GorvinRuzezeSession(kGorvinRuzezeSession_BagBeacon) && tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY) {
         tbLog("GorvinRuzeze: no money-bag beacon yet\n");
     }
-    // Step 8.
     if (GorvinRuzezeSession(kSession_Tuning2)) m_tuning *= 2.0f;
     if (GorvinRuzezeSession(kSession_Tuning4)) m_tuning *= 4.0f;
 }
@@ -268,26 +263,21 @@ void GorvinRuzeze::RefreshPalette() {
 void GorvinRuzeze::ApplyEquipment() {
     const bool battleground = IsLocalExchange(m_screen);
     const T::ArmourRow& armour = T::Armour(m_armor);
-    // 1.
     if (!(m_screen && m_screen->IsModeChallenge())) {
         const bool demoEntry = GorvinRuzezeSession(kSession_DemoEntry) && tbGameFlow::GetPreviousState() == kGameStateNone;
         if (!demoEntry) m_maxMagic = 10 * int32(g_saveSlot.uPlayerMagicUpgrade) + 30;
         if (m_magic > m_maxMagic) m_magic = m_maxMagic;
     }
-    // 2.
     m_keepMoney = m_heavyArmour = m_sprinter = false;
     m_move = T::MovementA();
     m_upgradeFlags = g_saveSlot.uPlayerUpgrades;
-    // 3.
     if (m_paletteFlash) m_paletteFlash->StopFlash(kGorvinRuzezeFlash_Charge, true);
     m_paletteIndex = -1;
     RefreshPalette();
-    // 4.
     if (m_state.GetState() == kPlayerState_Idle && m_downPoseActive && m_secondBundle) {
         OnDownReleased();
         PlayLoop("idle");
     }
-    // 5.
     if (armour.bonusMagic > 0) {
         m_maxMagic += armour.bonusMagic;
         m_magic = m_maxMagic;
@@ -300,11 +290,9 @@ void GorvinRuzeze::ApplyEquipment() {
     m_sprinter = armour.sprint;
     if (armour.clearsUpgrades) m_upgradeFlags = 0;
     SetReducedDeathLoss(m_keepMoney);
-    // 6.
     if (GorvinRuzezeSession(kGorvinRuzezeSession_FastRun)) m_move.maxRunSpeed *= 1.5f;
     if (GorvinRuzezeSession(kGorvinRuzezeSession_FasterRun)) m_move.maxRunSpeed *= 3.0f;
     if (GorvinRuzezeSession(kSession_Sprint)) m_sprinter = true;
-    // 7.
     if (battleground) m_maxMagic = m_magic = 30;
 }
 
@@ -1466,7 +1454,7 @@ void GorvinRuzeze::OnDamaged(const AttackData& attack) {
 void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
     const int32 state = m_state.GetState();
     const uint32 attackFlags = uint32(m_combat.GetAttackData().GetFlags());
-    // 2: the brawler's strike sounds, once per attack.
+    // The brawler's strike sounds, once per attack.
     if (!m_strikeSoundPlayed && m_anim) {
         if (m_anim->IsPlaying("bigPunch") || m_anim->IsPlaying("bigBoot") || m_anim->IsPlaying("ramHorns")) {
             PlaySound(kSound_BigHit);
@@ -1478,7 +1466,7 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
     }
     f32 bounce = 0.0f;
     bool bounced = false;
-    // 3: the pogo.
+    // The pogo.
     if (IsDownThrusting() && !(flags & kHit_NoPogo)) {
         m_airJumpCount = 0;
         if (m_chainLock <= 0.0f) {
@@ -1521,7 +1509,7 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
         }
         if (state == kState_Drop && (flags & kHit_ToThrust)) RequestState(kState_DownThrust, true);
     } else if (!IsDownThrusting()) {
-        // 4: the ground dig slash freezes on its hit.
+        // The ground dig slash freezes on its hit.
         if (state == kState_DigSlash) {
             const f32 freeze = m_combat.GetAttackData().GetInvulnerableTime();
             if (freeze > 0.0f) {
@@ -1534,16 +1522,14 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
             }
         }
     }
-    // 5.
     if ((flags & kGorvinRuzezeHit_Entity) && target && target->GetDefenseShape()) {
         m_landedOnEntity = true;
         if (const tbActor* struck = target->GetOwnerEntity()) m_struckPosition = struck->GetPosition();
     } else {
         m_landed = true;
     }
-    // 6.
     Player::OnAttackLanded(target, flags);
-    // 7: the heavy strikes hold their frame.
+    // The heavy strikes hold their frame.
     if ((attackFlags & kHit_Freeze) && !(flags & kHit_ToThrust) && (!(flags & kGorvinRuzezeHit_Damage) || (flags & 0x70u))) {
         const f32 hold = m_combat.GetAttackData().GetInvulnerableTime();
         if (state == kState_Drop) {
@@ -1555,7 +1541,6 @@ void GorvinRuzeze::OnAttackLanded(CombatCore* target, uint32 flags) {
         SetBodyGravity(0.0f);
         if (bounced) m_freezeVelocity = tbVector3(0.0f, bounce, 0.0f);
     }
-    // 8.
     ScaleRecoil(flags, attackFlags);
     CountRelicKill(target, flags);
 }

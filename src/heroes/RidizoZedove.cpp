@@ -254,40 +254,33 @@ RidizoZedove::RidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                            int32 playerIndex, bool copy)
     : Player(env, spawnPoint, position, facing, RidizoZedoveMainBundle(playerIndex), kDefaultPalette, kNormalMovement,
              playerIndex) {
-    // Step 2.
     m_bombManager = new DevoveBombManager(env);
     m_pickupMagnet = new PickupMagnetComponent(env, this);
     m_characterId = kPlayerType_Devove;
     if (copy) SetFlag(kActorFlag_Copy);
     if (IsCopyActor()) return;
-    // Step 3.
     m_hurtKnockVelocity = tbVector3(-16.0f, 20.0f, 0.0f);
     m_liveBombLimit = 3;
     m_currentPalette = kDefaultPalette;
     m_landSound = kRidizoZedoveSound_Land;
     m_subWeaponType = 5;
     m_burstSpeed = kBurstSpeed;
-    // Step 4.
     m_paletteFlash = new PaletteFlashComponent(m_anim, kDefaultPalette, kDefaultPalette, kRidizoZedoveFlashPalettes);
     AddComponent(m_paletteFlash, true);
-    // Step 5.
     AddComponent(m_bombManager, false);
     if (!(m_screen && m_screen->IsModeChallenge())) ComputeMaxMagic(false);
     m_magic = m_maxMagic;
     m_magicRefilling = 0;
     m_upgradeFlags = g_saveSlot.uPlayerUpgrades & ~0x4u;
-    // Step 8.
     m_pickupMagnet->SetRange(6.8f);
     AddComponent(m_pickupMagnet, false);
     m_runningWave.SetOwner(this);
-    // Step 9.
     ApplyEquipment();
-    // Step 10: back from the death tally, the beacon points at the lost money bag.
+    // Back from the death tally, the beacon points at the lost money bag.
     if (g_sessionManager.AreFlagsActive() && RidizoZedoveSession(kRidizoZedoveSession_BagBeacon) &&
         tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY && env) {
         env->AddActor(new BagRetrievalBeacon(env));
     }
-    // Step 11.
     if (g_saveSlot.uPlayerHealthSpecial != 0 && !(m_screen && m_screen->IsModePassBy()) &&
         g_saveSlot.uPlayerType == uint32(kHeroType)) {
         AddMaxHealth(2 * int32(g_saveSlot.uPlayerHealthSpecial), true, true);
@@ -650,11 +643,9 @@ f32 RidizoZedove::GetThrowAnimSpeed() const {
 }
 
 void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
-    // 1.
     const tbVector3 hero = GetPosition();
     const tbVector3 anim = m_anim ? m_anim->GetOffset() : tbVector3();
     const tbVector3 point = hero + anim + release;
-    // 2.
     int32 casing = GetEquippedVariant(0), powder = GetEquippedVariant(1), fuse = GetEquippedVariant(2);
     if (RidizoZedoveSession(kSession_RandomParts)) {
         casing = int32(tbRandom::Next() % 6u);
@@ -666,7 +657,6 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
         powder = RandomOwnedVariant(1);
         fuse = RandomOwnedVariant(2);
     }
-    // 3.
     const f32 facing = Facing();
     tbVector3 spawn, velocity;
     ComputeThrow(casing, airborne, RidizoZedoveSession(kSession_FastThrow), point, hero, facing, &spawn, &velocity);
@@ -679,7 +669,6 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
         if (!RidizoZedoveSession(kSession_NoLiveLimit)) return;
     }
     if (remote && m_bombManager) m_bombManager->DetonateRemote();
-    // 6.
     if (RidizoZedoveSession(kSession_ClusterOnly)) powder = kPowder_Cluster;
     // 7 to 10.
     const auto make = [&](const tbVector3& at, const tbVector3& v) {
@@ -693,12 +682,10 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
         if (casing == kCasing_Orbit) bomb->SetOrbit(-facing, -1.309f * facing);
     };
     make(spawn, velocity);
-    // 11.
     if (casing == kCasing_Drop &&
         ((m_bombManager ? m_bombManager->CountLive(powder) : 0) < m_liveBombLimit || RidizoZedoveSession(kSession_NoLiveLimit))) {
         make(tbVector3(hero.x - 0.8f * facing, spawn.y, spawn.z), tbVector3(-velocity.x, velocity.y, velocity.z));
     }
-    // 12.
     if (IsRemoteLimitReached() && m_bombManager) m_bombManager->FlashRemote();
 }
 
@@ -927,14 +914,11 @@ void RidizoZedove::OnEnterState() {
 }
 
 void RidizoZedove::EnterBurstStart() {
-    // 1.
     if (m_hasControl) ++g_saveSlot.rStats[9];
-    // 3.
     int32 variant = GetEquippedVariant(3);
     if (RidizoZedoveSession(kSession_RandomOwnedBurst)) variant = RandomOwnedVariant(3);
     if (RidizoZedoveSession(kSession_RandomBurst)) variant = int32(tbRandom::Next() % 6u);
     m_burstKind = ToBurstKind(variant);
-    // 4.
     m_flags.SetFlagWord(kWord_BurstStart);
     PlayOnce("burstJet");
     SetGravityNow(0.0f);
@@ -946,7 +930,6 @@ void RidizoZedove::EnterBurstStart() {
     }
     m_burstMomentum = m_frostDropTimer = m_burstHoverTime = m_wallBounceTimer = 0.0f;
     m_wallBounceCount = 0;
-    // 5.
     SpawnBurstBlast();
 }
 
@@ -1001,27 +984,22 @@ void RidizoZedove::SpawnCloudShot() {
 }
 
 void RidizoZedove::EnterBurstJet() {
-    // 1.
     m_flags.SetFlagWord(kWord_BurstJet);
     m_velocityFade.Reset();
     static const AttackDef kJet = MakeJetDef();
     SetupCombatCore(kJet, false);
-    // 2.
     if (m_burstKind == kBurst_Attack || m_burstKind == kBurst_Goo) {
         PlayLoop("burstJet2");
         SetPaletteNow(kFlashPalette);
     } else {
         PlayOnce("burstJet");
     }
-    // 3.
     tbVector3 v = GetBodyVelocity();
     if (!(m_dash && RidizoZedoveSession(kRidizoZedoveSession_DashBurst))) v.x = 0.0f;
     m_gooLandingBounce = 0;
     m_wallBounceTimer = 0.0f;
     m_burstPaletteTime = 1.0f / 60.0f;
-    // 4.
     if (m_burstTimer > 0.0f) m_burstTimer = RidizoZedoveSession(kRidizoZedoveSession_DashBurst) ? 2.0f : 1.0f;
-    // 5.
     if (m_burstKind == kBurst_Goo) {
         if ((m_burstMomentum > 0.0f) != IsFacingRight() && m_burstMomentum != 0.0f) FlipFacing();
         m_speedX = Facing();
@@ -1036,7 +1014,6 @@ void RidizoZedove::EnterBurstJet() {
     } else {
         m_burstMomentum = 0.0f;
     }
-    // 6.
     f32 up = RidizoZedoveSession(kSession_HighBurst) ? 43.5f : kJetSpeedY;
     if (RidizoZedoveSession(kSession_HigherBurst)) up *= 2.5f;
     SetVelocity(tbVector3(v.x, up, 0.0f));
@@ -1210,7 +1187,6 @@ void RidizoZedove::UpdateState() {
 }
 
 void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
-    // 1.
     m_burstRiseTime += dt;
     const f32 ramp = m_burstRiseTime / kJetRiseRamp;
     SetGravityNow(kJetGravity * (ramp < 0.0f ? 0.0f : (ramp > 1.0f ? 1.0f : ramp)));
@@ -1219,17 +1195,14 @@ void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
         m_burstHoverTime = m_burstHoverTime > dt ? m_burstHoverTime - dt : 0.0f;
         return;
     }
-    // 2.
     UpdateFrostDrops(dt);
     AddMomentumToMovement();
-    // 3.
     const bool jet2 = m_anim && m_anim->IsPlaying("burstJet2");
     if ((m_burstKind == kBurst_Attack && m_state.GetPreviousState() == kState_BurstStart) ||
         (m_burstKind == kBurst_Goo && jet2)) {
         m_burstPaletteTime += dt;
         m_animPaletteTime = 0.6f * m_burstPaletteTime;
     }
-    // 4.
     if (IsOnGround() && t > kJetRiseRamp) {
         if (m_armor == kArmour_Goo && !m_gooLandingBounce) {
             m_gooLandingBounce = 1;
@@ -1240,7 +1213,6 @@ void RidizoZedove::UpdateBurstJet(f32 t, f32 dt) {
         }
         return;
     }
-    // 5.
     if (t >= 0.2f) {
         m_flags.SetFlags(kRidizoZedoveCond_Attack);
         if (m_burstKind == kBurst_Float) {
@@ -1276,7 +1248,6 @@ void RidizoZedove::UpdateBurstFloat(f32 t, f32 dt) {
 }
 
 void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
-    // 1.
     if (m_burstMomentum != 0.0f) {
         if (TryGooWallBounce()) return;
         if (m_armor != kArmour_Goo && WallOnSide(m_burstMomentum)) {
@@ -1291,26 +1262,21 @@ void RidizoZedove::UpdateFallMomentum(f32 t, f32 dt) {
             AddMomentumToMovement();
         }
     }
-    // 2.
     UpdateFrostDrops(dt);
     if (m_burstPaletteTime > 0.0f && ((m_burstKind == kBurst_Attack && m_state.GetPreviousState() == kState_BurstJet) ||
                                       (m_burstKind == kBurst_Goo && m_anim && m_anim->IsPlaying("burstJet2")))) {
         m_burstPaletteTime += dt;
         m_animPaletteTime = 0.6f * m_burstPaletteTime;
     }
-    // 3.
     const f32 reset = RidizoZedoveSession(kSession_QuickerPose) ? 0.0f : (RidizoZedoveSession(kSession_QuickPose) ? 0.05f : 0.2f);
     if (t >= reset) m_airThrowCount = 0;
-    // 4.
     TurnToHeld();
     if (m_burstHoverTime > 0.0f) m_burstHoverTime = m_burstHoverTime > dt ? m_burstHoverTime - dt : 0.0f;
-    // 5.
     if (m_burstMomentum != 0.0f && (m_burstMomentum > 0.0f) != IsFacingRight()) {
         const bool jet2 = m_burstKind == kBurst_Goo && m_anim && m_anim->IsPlaying("burstJet2");
         m_burstMomentum = RidizoZedoveMoveToward(m_burstMomentum, 0.0f, (jet2 ? 60.0f : kRidizoZedoveMomentumBrake) * dt);
         if (m_burstMomentum == 0.0f) m_flags.SetFlags(kRidizoZedoveCond_AirControl);
     }
-    // 6.
     if (m_armor == kArmour_Goo && !m_gooLandingBounce && IsOnGround() && m_burstKind == kBurst_Goo && m_anim &&
         m_anim->IsPlaying("burstJet2")) {
         PlaySound(kSound_GooBounce);

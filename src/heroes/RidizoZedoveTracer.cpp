@@ -192,30 +192,30 @@ void RidizoZedoveTracer::Crawl() {
         return;
     }
     m_turned = false;
-    // 1. Over a floor edge: down the face below.
+    // Over a floor edge: down the face below.
     if (!b.IsOnGround() && b.WasOnGround() && gravity.y < 0.0f) {
         SetGravity(v.x >= 0.0f ? -g : g, 0.0f);
         SetVelocity(0.0f, -s);
     }
-    // 2. A wall on the left.
+    // A wall on the left.
     if (!m_turned && b.IsTouchingWallLeft()) {
         SetGravity(-g, 0.0f);
         if (gravity.y < 0.0f) SetVelocity(0.0f, s);
         else if (gravity.y > 0.0f) SetVelocity(0.0f, -s);
     }
-    // 3. On the ground.
+    // On the ground.
     if (!m_turned && b.IsOnGround()) {
         SetGravity(0.0f, -kLandingGravity);
         if (gravity.x > 0.0f) SetVelocity(-s, 0.0f);
         else if (gravity.x < 0.0f) SetVelocity(s, 0.0f);
     }
-    // 4. A wall on the right.
+    // A wall on the right.
     if (!m_turned && b.IsTouchingWallRight()) {
         SetGravity(g, 0.0f);
         if (gravity.y < 0.0f) SetVelocity(0.0f, s);
         else if (gravity.y > 0.0f) SetVelocity(0.0f, -s);
     }
-    // 5. The ceiling.
+    // The ceiling.
     if (!m_turned && b.IsTouchingCeiling()) {
         SetGravity(0.0f, g);
         if (gravity.x > 0.0f) SetVelocity(-s, 0.0f);
@@ -224,17 +224,17 @@ void RidizoZedoveTracer::Crawl() {
     const bool none = !b.HasContact();
     const tbVector3 g2 = b.m_acceleration;
     const bool movingUp = b.GetVelocity().y > 0.0f;
-    // 6. Round the end of a left wall.
+    // Round the end of a left wall.
     if (none && !b.IsTouchingWallLeft() && (b.WasTouchingWallLeft() || m_hint.x == -1.0f)) {
         SetGravity(0.0f, (g2.x >= 0.0f || movingUp) ? -g : g);
         SetVelocity(-s, 0.0f);
     }
-    // 7. Round the end of a right wall.
+    // Round the end of a right wall.
     if (none && !b.IsTouchingWallRight() && (b.WasTouchingWallRight() || m_hint.x == 1.0f)) {
         SetGravity(0.0f, (g2.x <= 0.0f || movingUp) ? -g : g);
         SetVelocity(s, 0.0f);
     }
-    // 8. Round the end of a ceiling.
+    // Round the end of a ceiling.
     if (none && !b.IsTouchingCeiling() && (b.WasTouchingCeiling() || m_hint.y == 1.0f)) {
         SetGravity(b.GetVelocity().x >= 0.0f ? -g : g, 0.0f);
         SetVelocity(0.0f, s);

@@ -162,7 +162,7 @@ bool IsBlankFile(const char* file) { return !file || !file[0] || std::strcmp(fil
 }  // namespace
 
 LevelMapEnv::LevelMapEnv() {
-    // 1. Base, state machine, cloud layer, counts and copies.
+    // Base, state machine, cloud layer, counts and copies.
     m_cloudLayer = new MapCloudLayer();
     m_playerCount = PlayerUtil::GetPlayerCount();
     if (m_playerCount < 1) m_playerCount = 1;
@@ -170,7 +170,7 @@ LevelMapEnv::LevelMapEnv() {
     for (int32 i = 0; i < kEncounterTypeCount; ++i) m_encounterTypes[i] = kMapEncounterTypes[i];
     tbRenderPass::SetScreenClearColor(0xFF000000u);
 
-    // 2. What the map decides from: the progress as it opened and what the last stage set.
+    // What the map decides from: the progress as it opened and what the last stage set.
     StageResultRecord& record = g_sessionManager.GetStageResult();
     m_progressLow = uint32(g_saveSlot.uProgressFlags);
     m_progressHigh = uint32(g_saveSlot.uProgressFlags >> 32);
@@ -183,7 +183,7 @@ LevelMapEnv::LevelMapEnv() {
     ApplyLoadFixes(previousGameState);
     ChooseFirstState();
 
-    // 9. The alchemist meets the knight where he stands.
+    // The alchemist meets the knight where he stands.
     if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist) {
         for (MapEncounterTypeRow& row : m_encounterTypes) {
             if (row.bit != kLostInEncounterBit) continue;
@@ -193,7 +193,7 @@ LevelMapEnv::LevelMapEnv() {
         }
     }
     m_returnEncounter = record.m_mapNode;
-    // 10. The record has been read; the stage state starts afresh.
+    // The record has been read; the stage state starts afresh.
     g_sessionManager.ClearMapRecords();
 
     CreateCamera();
@@ -222,7 +222,7 @@ LevelMapEnv::LevelMapEnv() {
     StageCloud();
     SetupEncounters();
 
-    // 23. A won encounter is found again; anything queued is revealed first.
+    // A won encounter is found again; anything queued is revealed first.
     if (m_stateMachine.GetPendingState() == kState_EncounterWon) {
         m_touchedEncounter = nullptr;
         m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
@@ -241,7 +241,7 @@ LevelMapEnv::LevelMapEnv() {
     if (g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && !Demo())
         tbLogOnce(s_figlinkSaid, "LevelMapEnv: the co-op and figure corner hint is not shown on the map yet\n");
 
-    // 26. Where the visit starts.
+    // Where the visit starts.
     g_sessionManager.GetLevelState().m_levelId = tbGameFlow::GetState();
     UpdateInfoPanel();
     g_saveSlot.uPreviousMapNode = m_previousNode;

@@ -139,7 +139,7 @@ void OptionMenuObject::OnAction(int32 input, bool repeat) {
 
 void OptionMenuObject::Update(float dt) {
     m_dt = dt;
-    // 1. An input held every frame counts once, again after 0.3 s, then every 0.125 s.
+    // An input held every frame counts once, again after 0.3 s, then every 0.125 s.
     bool go[kInput_Count] = {};
     for (int32 i = 0; i < kInput_Count; ++i) {
         if (!m_pressed[i]) {
@@ -155,7 +155,7 @@ void OptionMenuObject::Update(float dt) {
         }
     }
 
-    // 2. Step or activate.
+    // Step or activate.
     if (go[kInput_Left] || go[kInput_Right] || go[kInput_Select]) {
         if (m_changeable) {
             if (go[kInput_Left]) {
@@ -170,7 +170,7 @@ void OptionMenuObject::Update(float dt) {
         }
     }
 
-    // 3. Values that other code changed.
+    // Values that other code changed.
     int32 readBack = m_value;
     if (m_optionValues && (m_boundInt || m_boundFloat) && !m_options.empty()) {
         const f32 bound = m_boundFloat ? *m_boundFloat : f32(*m_boundInt);
@@ -190,7 +190,7 @@ void OptionMenuObject::Update(float dt) {
         Changed();
     }
 
-    // 4. The value text's flash.
+    // The value text's flash.
     if (m_flashTimer != 0.0f && m_valueText) {
         m_flashTimer -= dt;
         if (m_flashTimer <= 0.0f) {
@@ -201,7 +201,7 @@ void OptionMenuObject::Update(float dt) {
         }
     }
 
-    // 6. The arrows of the selected widget (5, the components, follows in the item's list).
+    // The arrows of the selected widget; its components update through the item's list.
     if (m_arrows[0] && m_arrows[1]) {
         if (IsSelected() && m_changeable) {
             if (!m_arrowsLaidOut) {

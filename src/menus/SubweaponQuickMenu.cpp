@@ -186,12 +186,12 @@ void SubweaponQuickMenu::Step(int32 direction) {
 }
 
 void SubweaponQuickMenu::Update(float dt) {
-    // 1. The close animation has ended: one more update, then IsClosed.
+    // The close animation has ended: one more update, then IsClosed.
     if (m_openTween.IsDone() && m_closing) {
         m_closeTimer -= dt;
         m_icons[2]->SetVisible(true);
     }
-    // 2. Opening or closing.
+    // Opening or closing.
     if (!m_openTween.IsDone()) {
         m_openTween.Update(dt);
         m_icons[0]->SetVisible(false);
@@ -204,7 +204,7 @@ void SubweaponQuickMenu::Update(float dt) {
     const tbController* controller = Controller(m_playerIndex);
     const bool left = SubweaponQuickMenuPressed(controller, "left"), right = SubweaponQuickMenuPressed(controller, "right");
     if (Shuffling()) {
-        // 4. Every step is refused and the pictures keep changing at random times.
+        // Every step is refused and the pictures keep changing at random times.
         if (!m_closing && (left || right)) MenuSound::Play(m_sound, kSound_Refused, MenuSound::kScene_Game);
         for (int32 i = 0; i < kSlots; ++i) {
             m_shuffleTimers[i] -= dt;
@@ -213,19 +213,19 @@ void SubweaponQuickMenu::Update(float dt) {
             m_icons[i]->SetItem(RandomArcana(), false);
         }
     } else {
-        // 5. SubweaponQuickMenuHeld times; both held stops the repeat.
+        // SubweaponQuickMenuHeld times; both held stops the repeat.
         if (!m_closing) {
             m_leftHeld = SubweaponQuickMenuHeld(controller, "left") ? m_leftHeld + dt : 0.0f;
             m_rightHeld = SubweaponQuickMenuHeld(controller, "right") ? m_rightHeld + dt : 0.0f;
             if (m_leftHeld > 0.0f && m_rightHeld > 0.0f) m_leftHeld = m_rightHeld = 0.0f;
         }
-        // 6. A press past the first part of the opening ends it at once.
+        // A press past the first part of the opening ends it at once.
         if (!m_openTween.IsDone() && !m_closing && m_openTween.m_value >= kSkipOpeningAt && (left || right)) {
             FinishTween(m_openTween);
             PlacePictures(1.0f);
             RefreshIcons(false);
         }
-        // 7. Stepping.
+        // Stepping.
         if (m_openTween.IsDone() && !m_closing && !IsScrolling()) {
             int32 direction = 0;
             if (left) {

@@ -383,14 +383,14 @@ void InfiniteSlashObject::OnExitState() {
 
 void InfiniteSlashObject::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
-    // 1. The arena's lanterns leave behind the camera.
+    // The arena's lanterns leave behind the camera.
     if (m_arenaMarked && s_arenaRunning && GetCullMode() != kCull_OutsideActive) {
         const tbGameCamera* camera = GetEnv()->GetGameCamera();
         tbVector3 centre;
         if (camera) camera->GetViewCentre(&centre);
         if (camera && centre.x > GetPosition().x) SetCullMode(kCull_OutsideActive);
     }
-    // 2. The cheat platform.
+    // The cheat platform.
     if (m_platformTimer > 0.0f) {
         m_platformTimer -= dt;
         if (m_platformTimer <= 0.0f) {
@@ -400,7 +400,7 @@ void InfiniteSlashObject::UpdateState() {
             if (body) body->ClearCollisionFlags(kCheatPlatformFlag, 0);
         }
     }
-    // 3. The goo coat blinks out.
+    // The goo coat blinks out.
     if (m_gooTimer > 0.0f) {
         m_gooTimer += dt;
         if (m_gooTimer > kGooEnd) {
@@ -413,9 +413,9 @@ void InfiniteSlashObject::UpdateState() {
             if (!m_pAnim->IsFrameSet(want)) SetArt(want);
         }
     }
-    // 5. Water.
+    // Water.
     if (m_water) UpdateWater(dt);
-    // 6. The state's own work.
+    // The state's own work.
     if (m_state.GetState() == kState_Idle) {
         if (!(Swings() && m_halfCycle > 0.0f)) {
             if (gkEnvPlayer* player = PlayerUtil::GetNearestActivePlayerX(GetPosition().x)) {
@@ -431,7 +431,7 @@ void InfiniteSlashObject::UpdateState() {
                                        LevelObjectUtil::IsSequenceDone(m_pAnim, m_names[kName_HitAngled]));
         if (done) m_state.SetState(kState_Idle);
     }
-    // 7. The swing.
+    // The swing.
     if (Swings()) Swing(dt);
 }
 

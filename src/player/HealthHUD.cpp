@@ -191,7 +191,6 @@ int32 HealthHUD::FrameOf(int32 i, int32 n, int32 k) const {
 void HealthHUD::Update(float dt) {
     const CombatCore* core = Followed();
     if (IsBossKind(m_kind) && !core) return;
-    // 1.
     int32 target;
     if (core) {
         const f32 h = core->GetHealth();
@@ -206,7 +205,6 @@ void HealthHUD::Update(float dt) {
         target = int32(m_fixedTarget);
     }
     m_target = target;
-    // 2.
     const f32 step = m_rate * 60.0f * dt;
     if (f32(target) > m_shown) {
         m_shown = m_shown + step < f32(target) ? m_shown + step : f32(target);
@@ -221,7 +219,6 @@ void HealthHUD::Update(float dt) {
     } else if (f32(target) < m_shown) {
         m_shown = m_shown - step > f32(target) ? m_shown - step : f32(target);
     }
-    // 3.
     const int32 n = int32(m_shown);
     const int32 k = int32(m_shown * 0.5f - 0.5f);
     bool anyChange = false;
@@ -233,7 +230,6 @@ void HealthHUD::Update(float dt) {
             b.frame = frame;
             changed = true;
         }
-        // 4.
         if (b.blinkTime > 0.0f) {
             b.blinkTime -= dt;
             b.blinkTimer -= dt;
@@ -251,7 +247,6 @@ void HealthHUD::Update(float dt) {
         if (changed) PlaceBubble(i);
         anyChange = anyChange || changed;
     }
-    // 5.
     if (anyChange && m_renderer) m_renderer->Update(0.0f);
     UpdateComponents(dt);
 }

@@ -99,7 +99,6 @@ const char* MeterHUD::BarSequence() const {
 
 void MeterHUD::SetValue(int32 value, int32 max) {
     if (max <= 0) return;
-    // 1.
     const int32 shown = PiecesShownFor(m_kind, max);
     for (int32 i = 0; i < int32(m_pieces.size()); ++i) {
         tbAnimComponent* piece = m_pieces[size_t(i)];
@@ -108,11 +107,9 @@ void MeterHUD::SetValue(int32 value, int32 max) {
         piece->SetFrame(i == 0 ? kFirstPieceFrame : (i == shown - 1 ? kLastPieceFrame : kMiddlePieceFrame));
         piece->SetOffset(tbVector3(m_framePosition.x + kPieceSpacing * f32(i), m_framePosition.y, m_framePosition.z - kPieceDepth));
     }
-    // 2.
     const f32 e = f32(max) / 100.0f;
     m_lit = m_kind == kKind_ReaperHealth ? value : int32(f32(GetPipCount(m_kind)) * e * f32(value) / f32(max));
     if (m_lit < 0) m_lit = 0;
-    // 3.
     if (m_separatePips) {
         for (int32 j = 0; j < int32(m_pips.size()); ++j) m_pips[size_t(j)]->SetVisible(j < m_lit);
         return;

@@ -53,7 +53,6 @@ void OffscreenIcon::SetShown(bool shown) {
 }
 
 void OffscreenIcon::Update(float dt) {
-    // 1.
     Player* hero = static_cast<Player*>(m_hero.Get());
     if (!hero) m_shown = false;
     if (!m_shown) {
@@ -62,12 +61,10 @@ void OffscreenIcon::Update(float dt) {
     }
     const tbGameCamera* camera = hero->GetEnv() ? hero->GetEnv()->GetGameCamera() : nullptr;
     if (!camera) return;
-    // 2.
     const tbVector3 at = hero->GetPosition();
     if (camera->IsPointOnScreen(at.x, at.y, at.z, kOffscreenIconOnScreenMargin, true)) {
         m_icon->SetVisible(false);
     } else {
-        // 3.
         const tbVector3 d = at - camera->GetPosition();
         f32 hw = 0.0f, hh = 0.0f;
         GetClamp(&hw, &hh);
@@ -75,11 +72,9 @@ void OffscreenIcon::Update(float dt) {
         m_icon->SetOffset(tbVector3(m_screenOffset.x, m_screenOffset.y, kDepth));
         m_icon->SetVisible(true);
     }
-    // 4.
     m_paletteIndex = hero->GetBattleWord() != 0
                          ? hero->GetPaletteIndex()
                          : HeroTypeDefs::GetPaletteIndex(g_saveSlot.uPlayerType, uint32(hero->GetArmor()), hero->GetPlayerIndex(),
                                                          true, int32(g_saveManager.GetActiveSlotIndex()));
-    // 5.
     m_icon->Update(dt);
 }

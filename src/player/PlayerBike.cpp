@@ -645,15 +645,13 @@ void PlayerBike::UpdateBob(f32 dt) {
 }
 
 void PlayerBike::UpdateMovement(f32 dt) {
-    // 1. The draw depth follows the bike's place on the slanted floor.
+    // The draw depth follows the bike's place on the slanted floor.
     if (m_anim) {
         const tbVector3 floor = GetFloorPoint();
         m_anim->GetRenderObject().m_drawDepth = BrakkleBike::GetDepthAt(GetEnv(), floor.x, floor.y, floor.z) - 0.01f;
     }
-    // 2.
     UpdateBob(dt);
     if (!m_body) return;
-    // 3.
     if (m_flags.HasAnyFlag(kCond_Steer)) {
         const bool noTurn = m_flags.HasAnyFlag(kPlayerBikeCond_NoTurn);
         if (IsHoldingLeft()) {
@@ -667,7 +665,6 @@ void PlayerBike::UpdateMovement(f32 dt) {
         }
         m_body->AddMovementX(m_speedX);
     }
-    // 4.
     if (m_flags.HasAnyFlag(kCond_Lanes)) {
         if (IsHoldingUp()) {
             AccelerateX(kLaneAccel, kLaneMax, false);
@@ -688,7 +685,6 @@ void PlayerBike::UpdateMovement(f32 dt) {
             }
         }
     }
-    // 5.
     m_jumpBuffer = IsJumpPressed() ? kPressFrames : (m_jumpBuffer > 0 ? m_jumpBuffer - 1 : 0);
     m_attackBuffer = IsAttackPressed() ? kPressFrames : (m_attackBuffer > 0 ? m_attackBuffer - 1 : 0);
     if (m_flags.HasAnyFlag(kPlayerBikeCond_Attack) && m_attackBuffer > 0) {
@@ -698,7 +694,7 @@ void PlayerBike::UpdateMovement(f32 dt) {
         m_jumpBuffer = 0;
         RequestState(kState_Jump);
     }
-    // 6. Half the height step before the move and half after keeps the arc exact.
+    // Half the height step before the move and half after keeps the arc exact.
     const f32 half = m_heightGravity * dt * 0.5f;
     m_heightSpeed += half;
     if (m_anim) SetSpriteHeight(m_anim->GetOffset().y + m_heightSpeed * dt);

@@ -72,7 +72,7 @@ uint32 Player::ComputeHitFlags(const AttackData& attack) {
 
 uint32 Player::GetHitFlags(const AttackData& attack) {
     const int32 state = m_state.GetState();
-    // 1. Those phases of that attacker reach the player through every guard below.
+    // Those phases of that attacker reach the player through every guard below.
     if (PlayerSpawnType(attack.GetAttacker()) == kEntity_PhasedAttacker) {
         if (const PhasedAttacker* phased = dynamic_cast<const PhasedAttacker*>(attack.GetAttacker())) {
             const int32 phase = phased->GetAttackPhase();
@@ -84,34 +84,26 @@ uint32 Player::GetHitFlags(const AttackData& attack) {
     if (m_killInProgress) {
         return (state == kPlayerState_DeathFall || state == kPlayerState_DeathDown || state == kPlayerState_DeathCrush) ? 0u : 1u;
     }
-    // 4.
     if (!m_hasControl) return 0;
-    // 5.
     if (attack.HasFlags(0x8) && !IsInDeathState()) return IsOnGround() ? 1u : 0u;
-    // 6.
     if (m_screen && m_screen->GetFreezeTimer() > 0.0f) return 0;
     if (state == kPlayerState_Grabbed && !attack.HasFlags(4096)) return 0;
     if (m_hitStopTime > 0.0f || m_hitStopTotal > 0.0f) return 0;
-    // 7.
     if (attack.GetType() == 9 && std::fabs(attack.GetOrigin().y - GetPosition().y) < 0.75f &&
         !(m_crushDetector && m_crushDetector->IsSqueezedSideways())) {
         return 0;
     }
-    // 8.
     if ((m_invulnBlinkTime > 0.0f || m_invulnTime > 0.0f) && !m_ignoreInvulnerability) {
         if (attack.GetType() == 4 && attack.IsFromPlayer()) return 64;
         if (attack.GetType() != 15) return 0;
     }
-    // 9.
     if (m_flags.HasAnyFlag(kPlayerCond_NoHit)) return 0;
     if (attack.GetType() == 17 && (state == kPlayerState_Carried || state == kPlayerState_Ladder)) return 0;
-    // 10.
     if (attack.IsFromPlayer() && !(m_screen && m_screen->IsModePassBy())) {
         if (attack.HasFlags(0x4000000)) return 0;
         const Player* other = dynamic_cast<const Player*>(attack.GetAttacker());
         if (other && IsOnLadder() && other->IsOnLadder() && m_ladder && m_ladder == other->m_ladder) return 0;
     }
-    // 11.
     return ComputeHitFlags(attack);
 }
 
@@ -135,14 +127,11 @@ void Player::PrepareHit(AttackData& attack) {
 }
 
 void Player::OnDamaged(const AttackData& attack) {
-    // 1.
     if (m_protectTime > 0.0f) {
         m_invulnBlinkTime = m_protectBlinkShort ? 1.9667f : 2.0f;
         return;
     }
-    // 2.
     OnInvulnerableEnd();
-    // 3.
     const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
     const int32 type = attack.GetType();
     const tbVector3 dir = attack.GetKnockbackDir();
@@ -158,7 +147,6 @@ void Player::OnDamaged(const AttackData& attack) {
     tbPhysicsUtils::SetBodyVelocity(m_body, v);
     m_flags.ClearFlags(kPlayerCond_HurtClear);
     if (m_move.jumpMaxHold <= m_jumpHoldTime + m_state.GetDeltaTime()) m_flags.ClearFlags(kPlayerCond_RiseControl);
-    // 4.
     const bool versusHit = m_screen && m_screen->IsModePassBy();
     if (type == 21) {
         RequestState(kPlayerState_HurtLaunched, true);
@@ -214,7 +202,6 @@ void Player::OnDamaged(const AttackData& attack) {
             RequestState(kPlayerState_Stagger, true);
         }
     }
-    // 5.
     m_hurtLaunchVelocity = tbPhysicsUtils::GetBodyVelocity(m_body);
 }
 
@@ -323,10 +310,10 @@ bool Player::IsLadderHazardAt() const {
 
 void Player::UpdateHazards() {
     if (!m_body) return;
-    // 1. A moving room carries its climber past spikes that its body never reports touching.
+    // A moving room carries its climber past spikes that its body never reports touching.
     const bool ladderHazard = IsLadderHazardAt();
     if (ladderHazard) m_hazardSides |= kPlayerSide_Right;
-    // 2. Spikes.
+    // Spikes.
     const bool hurtPending = m_state.IsStatePending() && m_state.GetPendingState() == kPlayerState_Hurt;
     const bool grabbable = IsGrabbable();
     if ((TouchesHazard(kPlayerFixture_Hazard) || ladderHazard) && grabbable && !hurtPending) {
@@ -354,7 +341,7 @@ void Player::UpdateHazards() {
             }
         }
     }
-    // 3. Not to be hurt now: the spikes still push the climber off the ladder.
+    // Not to be hurt now: the spikes still push the climber off the ladder.
     if (ladderHazard && (!grabbable || hurtPending)) {
         const f32 ladderVX = m_ladder ? m_ladder->GetLinearVelocity().x : 0.0f;
         const f32 sx = ladderVX > 0.0f ? 1.0f : (ladderVX < 0.0f ? -1.0f : (IsFacingRight() ? -1.0f : 1.0f));
@@ -422,12 +409,9 @@ void Player::Kill(const char* event) {
 void Player::BeginDeath(bool dropNow) {
     const int32 state = m_state.GetState();
     const int32 from = m_state.GetPreviousState();
-    // 1.
     const bool counted = !(m_quickDeath && state == kPlayerState_DeathPit);
-    // 2.
     if (!((from >= 20 && from <= 23) || (from >= 27 && from <= 29))) m_respawnPoint = GetPosition();
     const bool frozen = m_screen && m_screen->GetFreezeTimer() > 0.0f;
-    // 3.
     if (IsFatalHazardStateId(state) && from != state && !frozen) {
         if (state == kPlayerState_DeathPit && m_quickDeath) {
             PlaySound(kSound_PitLight1);
@@ -436,23 +420,19 @@ void Player::BeginDeath(bool dropNow) {
             PlaySound(kPlayerCombatSound_Death);
         }
     }
-    // 4.
     if (IsDeathStateId(from)) return;
     if (state == kPlayerState_DeathPit) ++m_pitDeathCount;
-    // 6.
     if (counted) {
         m_combat.SetHealth(0.0f);
         ++m_deathCount;
     }
-    // 7.
     if (!g_currentEnv || g_currentEnv->GetActiveCount() < 2) {
         if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
     } else {
         Deactivate();
     }
-    // 8.
     if (!frozen) DropOnDeath(dropNow);
-    // 9. The controller's light fades from its colour into the death colour.
+    // The controller's light fades from its colour into the death colour.
     if (counted && m_controller && !IsComputerControlled()) {
         m_lightActive = true;
         m_deathFade = 0.0f;

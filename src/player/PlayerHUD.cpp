@@ -191,10 +191,8 @@ tbAnimComponent* PlayerHUD::MakeAnim(const char* path, const char* sequence, con
 }
 
 void PlayerHUD::Build() {
-    // 1.
     if (tbStringTableFormat::GetCache().Find(kStrings) || tbFileReader::IsAvailable(kStrings))
         m_strings.Load(kStrings, tbPlatform::GetInstance().GetLanguage());
-    // 2.
     if (HealthHUD::CanDrawFrom(kBundle, "PlayerHUD")) {
         m_icons = new tbAnimInstanced(kBundle, kIconInstances, 0, false, false);
         m_icons->SetRenderPass(&passHud);
@@ -202,27 +200,22 @@ void PlayerHUD::Build() {
         m_icons->SetVisible(true);
         AddComponent(m_icons, true);
     }
-    // 4.
     m_paletteOverride = g_saveSlot.uPlayerType == kPlayerType_Devedid && PaletteManager::Exists() &&
                         PaletteManager::GetInstance()->IsOverrideActive();
     m_mode = ResolveMode(m_kind, g_saveSlot, m_paletteOverride != 0);
     if (IsKingMode(m_mode)) m_fancy = ZovaDefines::IsAbilityActive(kFancyAbility) ? 1 : 0;
-    // 5.
     m_textColor = Mapped(kWhite);
     m_highlightColor = Mapped(kPlayerHUDGold);
     const bool cropped = CroppedHeight();
-    // 6.
     if (!m_second) BuildBorder();
     // 7., 8.
     const f32 shift = (!m_second && (m_mode == kMode_Arena || !cropped)) ? kTallShift : 0.0f;
     PlaceElements(shift, cropped);
-    // 12.
     if (IsKingMode(m_mode)) {
         m_highlightColor = Mapped(kKingColor);
         m_magicText->SetVisible(true);
         if (m_mode == kMode_KingPlus) m_livesText->SetVisible(true);
     }
-    // 13.
     RefreshLanguage();
     JoinRecord record;
     g_sessionManager.CopyJoinRecord(&record, 0);
@@ -312,7 +305,6 @@ void PlayerHUD::PlaceElements(f32 shift, bool cropped) {
 
 void PlayerHUD::BuildHealth(f32 shift) {
     Player* hero = GetPlayer();
-    // 9.
     int32 kind = HealthHUD::kKind_Player;
     tbVector3 at(-4.0f, 9.3f, 0.0f);
     switch (m_mode) {
@@ -331,7 +323,6 @@ void PlayerHUD::BuildHealth(f32 shift) {
         m_healthBubbles = new HealthHUD(m_icons, at.x, at.y + shift, at.z, m_lastMaxHealth, kind, hero, false);
         AddComponent(m_healthBubbles, true);
     }
-    // 10.
     int32 max = kTargetMax;
     f32 x = kTargetX;
     const int32 state = tbGameFlow::GetState();
@@ -349,7 +340,6 @@ void PlayerHUD::BuildHealth(f32 shift) {
 }
 
 void PlayerHUD::BuildArena(const tbVector3& origin) {
-    // 11.
     const int32 gem = m_icons ? m_icons->GetSequenceIndex("gem") : -1;
     for (int32 i = 0; i < kArenaGems; ++i) {
         m_arenaGems[i] = 0;
@@ -648,10 +638,8 @@ void PlayerHUD::UpdateModeRow(Player* hero) {
 }
 
 void PlayerHUD::Update(f32 dt) {
-    // 1.
     m_flashTime = m_flashTime - dt > 0.0f ? m_flashTime - dt : 0.0f;
     if (m_timerText && m_timerMode == 0.0f) m_countdownElapsed += dt;
-    // 2.
     UpdateMiniGameCounter(dt);
     // 3. (A hero that went leaves the HUD through its reference.)
     Player* hero = GetPlayer();
@@ -661,7 +649,6 @@ void PlayerHUD::Update(f32 dt) {
         if (m_mode == kMode_KingPlus && m_livesText) UpdateLives(dt);
         UpdateRelicIcon(false);
         if (m_mode == kMode_Arena) {
-            // 7.
             if (m_statText && m_statText->IsVisible()) m_statText->SetTextF("%.2f", 0.0);
             // The arena keeps no statistic or gem count yet: the gems stay unlit.
         } else {
@@ -672,7 +659,6 @@ void PlayerHUD::Update(f32 dt) {
         }
     }
     if (m_timerText) UpdateTimer(0.0f);
-    // 10.
     m_snapMoney = 0;
     UpdateComponents(dt);
     UpdateMenu(m_pauseMenu, dt);

@@ -141,7 +141,7 @@ void Player::SetMoney(int32 value, bool onlyIfHigher) {
 void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSound, bool noStatistic, const tbVector3& offset,
                       tbActor* source) {
     const bool versus = m_battleMode != 0;
-    // 3. A co-op partner's money is player 0's.
+    // A co-op partner's money is player 0's.
     if (m_playerIndex != 0 && !versus) {
         gkEnvPlayer* first = g_currentEnv ? g_currentEnv->GetPlayer(0) : nullptr;
         if (first && first != this) {
@@ -151,7 +151,6 @@ void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSoun
             return;
         }
     }
-    // 4.
     if (!versus) {
         if (!refund) {
             if (!noStatistic) g_sessionManager.GetPlayerRecord(m_playerIndex).m_money += amount;
@@ -159,11 +158,8 @@ void Player::AddMoney(int32 amount, bool showNumber, bool refund, bool countSoun
             g_saveSlot.uMoneyLost = uint32(amount) >= g_saveSlot.uMoneyLost ? 0u : g_saveSlot.uMoneyLost - uint32(amount);
         }
     }
-    // 5.
     m_resources.AddMoney(amount);
-    // 8.
     if (showNumber && amount != 0 && !versus) m_resources.ShowMoneyNumber(GetEnv(), GetPosition(), amount, offset);
-    // 9.
     if (!versus) g_saveSlot.uPlayerMoney = uint32(m_resources.GetMoney());
     OnMoneyChanged();
 }

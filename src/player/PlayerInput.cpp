@@ -324,30 +324,21 @@ void Player::UpdateIdlePose() {
 // --- Input processing ------------------------------------------------------------------------------
 
 void Player::ProcessInput(f32 dt) {
-    // 1.
     if (!m_inputProcessing) return;
-    // 2.
     m_relicOnButtonC = SaveData::UsesRelicInputForCampaign();
     if (m_relicBindingMask != 0) m_relicOnButtonC = ((uint32(m_relicBindingMask - 1) >> (g_saveSlot.uPlayerType & 31u)) & 1u) != 0;
-    // 3.
     StepPassByRecorders(dt);
     m_prevRelicOnButtonC = m_relicOnButtonC;
-    // 4.
     if (m_recordInput) m_actRecorder.Update(dt);
-    // 5.
     if (m_jumpHeld && m_scriptedPressCount == 0 && (!m_hasControl || !ActionHeld("buttonA"))) m_jumpHeld = false;
-    // 6.
     if (m_flags.HasAnyFlag(kPlayerCond_DownToFall) && !m_scriptedInput[kScripted_DownHeld] &&
         (!m_hasControl || !ActionHeldOrPressed("down"))) {
         RequestState(kPlayerState_Fall);
     }
-    // 7.
     m_attackHeldTimePrev = m_attackHeldTime;
     const bool attackHeld = m_scriptedInput[kScripted_AttackHeld] || ActionHeld("buttonB") || (!m_relicOnButtonC && ActionHeld("buttonC"));
     m_attackHeldTime = attackHeld ? m_attackHeldTime + dt : 0.0f;
-    // 8.
     UpdateInputBuffers(dt);
-    // 9.
     if (m_slideAllowed && !m_sliding) {
         if (m_moveFlags & kMove_OnIce) {
             m_doubleTapTimer = 0.0f;
@@ -378,13 +369,12 @@ void Player::ProcessInput(f32 dt) {
         }
     }
     UpdateHeroInput(dt);
-    // 10.
     UpdateRelicSelection(dt);
     // 11 and 12.
     const bool hadRequest = m_state.IsStatePending();
     const int32 remembered = m_state.GetPendingState();
     ProcessRequests(dt);
-    // 13. Ladder grab.
+    // Ladder grab.
     tbPhysicsComponentBox2D* ladder = LiveLadder();
     if (m_flags.HasAnyFlag(kPlayerCond_Ladder) && m_touchingLadder && ladder && m_ladderRegrabDelay <= 0.0f) {
         const f32 margin = (m_body && m_body->IsOnGround()) ? -m_collisionOffset.y - 0.1f : 0.0f;
@@ -396,7 +386,6 @@ void Player::ProcessInput(f32 dt) {
         const tbVector3 at = GetPosition();
         if (grab && (!camera || camera->IsPointOnScreen(at.x, at.y, at.z, 0.25f, true))) RequestState(kPlayerState_Ladder);
     }
-    // 14.
     ProcessRiseControl(dt);
     // 15 and 16.
     const bool requestMade = m_state.IsStatePending() && (!hadRequest || m_state.GetPendingState() != remembered);

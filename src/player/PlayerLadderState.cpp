@@ -38,9 +38,7 @@ void Player::PlaceAtHeight(f32 y) {
 }
 
 void Player::EnterLadderState() {
-    // 1.
     m_cameraLag = GetPosition();
-    // 2.
     if (m_body) {
         m_body->ClearMovement();
         m_body->RemoveMaskBits(kClimbMaskBit);
@@ -53,7 +51,6 @@ void Player::EnterLadderState() {
     m_velocityFade.Reset();
     m_displacer.SetMode(ProximityDisplacerListener::kMode_Stand);
     if (m_ladderEnterFlag != 0.0f) m_flags.ClearFlags(kCondition_LadderUp);
-    // 3.
     tbPhysicsComponentBox2D* ladder = LiveLadder();
     if (ladder) {
         const tbVector3 lp = ladder->GetPosition();
@@ -73,7 +70,6 @@ void Player::EnterLadderState() {
         SetPosition(at, false);
         if (m_body) m_body->SetPosition(at);
     }
-    // 4.
     if (m_body) m_body->RemoveMaskBits(kLadderMaskBit);
 }
 
@@ -83,7 +79,6 @@ void Player::UpdateLadderState() {
         if (m_anim) m_anim->SetSpeed(1.0f);
         return;
     }
-    // 1.
     tbPhysicsComponentBox2D* ladder = LiveLadder();
     if (!ladder) {
         m_displacer.SetMode(ProximityDisplacerListener::kMode_Push);
@@ -92,12 +87,10 @@ void Player::UpdateLadderState() {
     }
     const f32 top = ladder->GetPosition().y + ladder->GetHalfExtents().y;
     const bool getUp = m_anim && m_anim->IsPlaying(kGetUp);
-    // 2.
     const bool up = IsHoldingUp(), down = IsHoldingDown();
     f32 v = up ? m_ladderSpeed : (down ? -m_ladderSpeed : 0.0f);
     const f32 m = m_ladderCarry.y + v;
     bool skipToSpeed = false;
-    // 3.
     if (m < 0.0f && !getUp) {
         if (IsOnGround() && !IsNearLadderTop()) {
             RequestState(kPlayerState_Idle);
@@ -125,7 +118,6 @@ void Player::UpdateLadderState() {
             PlaceAtHeight(top + kGetUpBackHeight);
         }
     }
-    // 4.
     if (!skipToSpeed && m > 0.0f && !getUp) {
         if (IsNearLadderTop() && IsNotOnLockedPlatform()) {
             PlaceAtHeight(top + kGetUpHeight);
@@ -155,7 +147,6 @@ void Player::UpdateLadderState() {
             return;
         }
     }
-    // 6.
     if (up) {
         if (m_ladderEnterFlag != 0.0f) {
             m_flags.SetFlags(kCondition_LadderUp);
@@ -170,13 +161,11 @@ void Player::UpdateLadderState() {
         SetVelocity(tbVector3());
         m_anim->SetSpeed(0.0f);
     }
-    // 7.
     if (IsHoldingRight()) {
         FaceRight();
     } else if (IsHoldingLeft()) {
         FaceLeft();
     }
-    // 8.
     if (IsJumpPressed() && !up) {
         m_jumpBuffer = 0;
         m_displacer.SetMode(ProximityDisplacerListener::kMode_Push);

@@ -226,7 +226,6 @@ void Player::StopKnockback() {
 void Player::UpdateMovementPhysics(f32 dt) {
     if (!m_body) return;
     tbVector3 v = tbPhysicsUtils::GetBodyVelocity(m_body);
-    // 1.
     if (m_body->IsTouchingCeiling()) {
         if (v.y > m_move.maxRiseSpeed) v.y = m_move.maxRiseSpeed;
         if (m_fadeStartY > 0.0f) {
@@ -243,15 +242,12 @@ void Player::UpdateMovementPhysics(f32 dt) {
         m_fadeStartX = 0.0f;
         v.x = 0.0f;
     }
-    // 2.
     if (m_coyoteTime > 0.0f) {
         m_coyoteTime -= dt;
     } else if (m_body->IsOnGround()) {
         m_lastGroundContact = int32(m_body->GetGroundCategories());
     }
-    // 3.
     UpdateGroundRecord();
-    // 4.
     if (m_flags.HasAnyFlag(kPlayerCond_Airborne) && !m_body->IsOnGround()) {
         if (m_aliveTime > kAirborneGrace) {
             if (m_wasOnGround) m_coyoteTime = kCoyoteTime;
@@ -261,7 +257,6 @@ void Player::UpdateMovementPhysics(f32 dt) {
         }
         if (v.y > 0.0f) v.y = 0.0f;
     }
-    // 5.
     if ((m_moveFlags & kMove_OnIce) && m_flags.HasAnyFlag(kPlayerCond_Running) && m_hasControl) {
         m_speedX = ClampF(m_speedX, -m_move.maxRunSpeed, m_move.maxRunSpeed);
         m_body->AddMovementX(m_speedX);
@@ -272,17 +267,14 @@ void Player::UpdateMovementPhysics(f32 dt) {
         DecelerateX(brake * dt);
         if (std::fabs(m_speedX) >= kFastIceWall && m_body->IsTouchingWall(m_speedX < 0.0f)) m_speedX = 0.0f;
     }
-    // 6.
     const f32 cap = (m_moveFlags & kMove_InWater) ? kWaterFallCap : m_maxFallSpeed;
     if (!m_flags.HasAnyFlag(kPlayerCond_NoFallCap) && v.y < cap) v.y = cap;
     tbPhysicsUtils::SetBodyVelocity(m_body, v);
-    // 7.
     if (!m_flags.HasAnyFlag(kPlayerCond_NoCrush) && m_crushDetector && m_crushDetector->IsCrushed() && m_crushable &&
         !m_combat.IsDead()) {
         m_flags.ClearFlags(kPlayerCond_HurtClear);
         RequestState(kPlayerState_DeathCrush);
     }
-    // 8.
     UpdateIceSlide(dt);
     m_wasOnGround = m_body->IsOnGround();
 }
@@ -344,9 +336,8 @@ void Player::UpdateIceSlide(f32 dt) {
 }
 
 void Player::OnLand() {
-    // 1. A spring or bounce pad underfoot launches again instead.
+    // A spring or bounce pad underfoot launches again instead.
     if (m_body && (m_body->GetGroundCategories() & (kPlayerFixture_Spring | kPlayerFixture_Bounce))) return;
-    // 2.
     ResetAirActions();
     PlaySound(m_landSound, m_landVolume < 1.0f ? m_landVolume : 1.0f);
     const bool left = IsHoldingLeft();
@@ -368,7 +359,6 @@ void Player::OnLand() {
         m_speedX = left ? -speed : speed;
         RequestState(kPlayerState_Run);
     }
-    // 5.
     m_animRefreshState = m_state.GetPendingState();
 }
 
@@ -378,13 +368,13 @@ void Player::OnCollision(const tbCollisionContact& contact) {
     const int32 type = PlayerSpawnType(entity);
     const bool fromFeet = contact.self != nullptr && contact.self == m_feetSensor;
     const bool standing = !fromFeet && contact.normal.y > kPlayerPhysicsStandNormal;
-    // 1. The stand contact.
+    // The stand contact.
     if (standing && m_body && (category & m_body->GetMaskBits()) != 0) {
         m_contactReleased = false;
         m_contactEntity.Set(entity);
         m_contactType = type;
     }
-    // 3. Hazards.
+    // Hazards.
     if (!fromFeet && (category & kPlayerFixture_Hazard)) {
         const uint64 flags = contact.other ? contact.other->GetCollisionFlags() : 0;
         const bool horizontal = (flags & 0x1800u) != 0 || flags == 0;
@@ -395,14 +385,14 @@ void Player::OnCollision(const tbCollisionContact& contact) {
         if (contact.normal.y < -kPlayerPhysicsSideNormal && vertical) m_hazardSides |= kPlayerSide_Up;
     }
     if (category & kPlayerFixture_DeathZone) m_sideContactFlags |= int32((contact.other ? contact.other->GetCollisionFlags() : 0) & 0x7800u);
-    // 4. Ladders.
+    // Ladders.
     if (fromFeet && (category & kPlayerFixture_Ladder) && m_state.GetState() != kPlayerState_WaitHidden) {
         m_touchingLadder = true;
         SetLadder(contact.other);
         m_ladderEntity.Set(entity);
         m_ladderHasEntity = entity != nullptr;
     }
-    // 5. Water.
+    // Water.
     if (fromFeet && (category & kPlayerFixture_Water) && m_state.GetState() != -1) {
         if (m_waterContacts == 0 && !m_iconMode) {
             const bool versus = m_battleMode != 0;
@@ -417,10 +407,10 @@ void Player::OnCollision(const tbCollisionContact& contact) {
         ++m_waterContacts;
     }
     if (fromFeet) return;
-    // 7. Ice and deep ground.
+    // Ice and deep ground.
     if (standing && (category & kPlayerFixture_Ice)) m_moveFlags |= kMove_OnIce;
     if (standing && (category & kPlayerFixture_DeepGround)) m_moveFlags |= kMove_DeepGround;
-    // 8. Bounce pads.
+    // Bounce pads.
     if (!m_flags.HasAnyFlag(kPlayerCond_NoBounce) && (category & kPlayerFixture_Bounce) && contact.normal.y > kPlayerPhysicsStandNormal) {
         f32 speed = kPlayerPhysicsBounceSpeed;
         if (type == kEntity_BounceBlockA || type == kEntity_BounceBlockB) speed = kBlockBounceSpeed;
@@ -442,7 +432,7 @@ void Player::OnCollision(const tbCollisionContact& contact) {
             }
         }
     }
-    // 9. A body moving into a climbing player pushes it off the ladder.
+    // A body moving into a climbing player pushes it off the ladder.
     if (m_state.GetState() == kPlayerState_Ladder && contact.other) {
         const tbVector3 ov = tbPhysicsUtils::GetBodyVelocity(contact.other);
         if (contact.normal.Length() >= 0.5f && (ov.x * contact.normal.x + ov.y * contact.normal.y) > 0.0001f) {
@@ -450,7 +440,7 @@ void Player::OnCollision(const tbCollisionContact& contact) {
             RequestState(kPlayerState_Fall);
         }
     }
-    // 10. Springs.
+    // Springs.
     if (standing && (category & kPlayerFixture_Spring) && type == kEntity_Spring && !m_flags.HasAnyFlag(kPlayerCond_NoBounce)) {
         if (const JoltSource* spring = dynamic_cast<const JoltSource*>(entity)) Jolt(spring->GetJoltSpeed(), spring->GetJoltTime());
     }

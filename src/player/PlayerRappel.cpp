@@ -460,14 +460,13 @@ void PlayerRappel::OnExitState() {
 }
 
 void PlayerRappel::UpdateMovement(f32 dt) {
-    // 1.
     m_attackBuffer = IsAttackPressed() ? PlayerBike::kPressFrames : (m_attackBuffer > 0 ? m_attackBuffer - 1 : 0);
     if (m_flags.HasAnyFlag(kPlayerRappelCond_Attack) && m_attackBuffer > 0) {
         RequestState(m_charged ? kState_WreckingBall : kState_Slash);
         m_attackBuffer = 0;
     }
     if (!m_body) return;
-    // 2. Pushing on a wall or holding still charges the swing.
+    // Pushing on a wall or holding still charges the swing.
     if (m_flags.HasAnyFlag(kCond_Charge)) {
         const bool still = std::fabs(GetPosition().x - m_stopX) < kStopTolerance;
         m_chargeTime = (TouchesWall() || still) ? m_chargeTime + dt : 0.0f;
@@ -490,12 +489,10 @@ void PlayerRappel::UpdateMovement(f32 dt) {
             }
         }
     }
-    // 3.
     if (m_stopOnWall && TouchesWall()) {
         m_speedX = 0.0f;
         m_stopX = GetPosition().x;
     }
-    // 4.
     if (m_flags.HasAnyFlag(kCond_Swing)) {
         const bool noTurn = m_flags.HasAnyFlag(kPlayerRappelCond_NoTurn);
         if (IsHoldingLeft()) {
@@ -510,7 +507,6 @@ void PlayerRappel::UpdateMovement(f32 dt) {
         m_body->AddMovementX(m_speedX);
         if (m_speedX == 0.0f && m_chargeTime == 0.0f) m_stopX = GetPosition().x;
     }
-    // 5.
     if (m_flags.HasAnyFlag(kCond_Climb) && m_anim) {
         const bool rappelling = m_anim->IsPlaying("rappel");
         if (IsHoldingUp()) {
@@ -524,7 +520,6 @@ void PlayerRappel::UpdateMovement(f32 dt) {
             if (rappelling) m_anim->SetSpeed(1.0f);
         }
     }
-    // 6.
     if (m_anim && m_anim->IsPlaying("wreckingBallIntro")) {
         if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) FaceTowardX(camera->GetPosition().x);
     }

@@ -135,7 +135,7 @@ void PlayerRappelRope::Update(float dt) {
 }
 
 void PlayerRappelRope::Layout(f32 dt) {
-    // 1. The top swings toward the anchor's x, never past it.
+    // The top swings toward the anchor's x, never past it.
     const tbVector3 target = GetTopTarget();
     if (!m_placed) {
         m_top = target;
@@ -158,10 +158,9 @@ void PlayerRappelRope::Layout(f32 dt) {
         const f32 step = m_swingSpeed * dt;
         m_top.x = std::fabs(step) >= std::fabs(gap) ? target.x : m_top.x + step;
     }
-    // 2. The lower end slides up the rope as it retracts.
+    // The lower end slides up the rope as it retracts.
     const tbVector3 top = m_top, anchor = GetAnchor();
     const tbVector3 lower = anchor + (top - anchor) * m_retract;
-    // 3.
     const tbVector3 d = top - lower;
     const f32 length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     tbVector3 u = d;
@@ -169,9 +168,8 @@ void PlayerRappelRope::Layout(f32 dt) {
     const int32 frame = FrameForAngle(std::atan2(d.x, d.y));
     // The segments are drawn mirrored (x scale -1) unless the rope leans left of its lower end.
     const bool mirrored = d.x >= 0.0f;
-    // 4.
     SetPosition(tbVector3(top.x, top.y, kRopeDepth));
-    // 5. Segment 0 sits at the hands and stays hidden: the count below wraps for it.
+    // Segment 0 sits at the hands and stays hidden: the count below wraps for it.
     const bool hidden = m_state.GetState() == kState_Hidden;
     for (int32 i = 0; i < kSegmentCount; ++i) {
         tbAnimComponent* segment = m_segments[i];

@@ -79,7 +79,6 @@ void PlayerWarp::Update(float dt) {
         m_done = true;
         m_sprite->SetVisible(false);
     }
-    // 1.
     if (m_done) {
         m_sprite->SetVisible(false);
     } else {
@@ -90,20 +89,17 @@ void PlayerWarp::Update(float dt) {
             Burst();
         }
     }
-    // 2.
     if (hero) {
         const bool fixed = m_target.x != 0.0f || m_target.y != 0.0f || m_target.z != 0.0f;
         const tbVector3 end = fixed ? m_target : hero->GetPosition();
         f32 t = m_duration > 0.0f ? m_time / m_duration : 1.0f;
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
         SetPosition(tbVector3(m_start.x + t * (end.x - m_start.x), m_start.y + t * (end.y - m_start.y), 0.0f));
-        // 3.
         bool mirrored = false;
         const char* sequence = SequenceFor(m_start, hero->GetPosition(), &mirrored);
         if (!m_sprite->IsPlaying(sequence)) m_sprite->PlaySequence(sequence, -1, 1.0f);
         m_sprite->SetScale(tbVector3(mirrored ? -1.0f : 1.0f, 1.0f, 1.0f));
     }
-    // 4.
     m_time += dt;
     tbActor::Update(dt);
     if (IsFinished()) SetFlag(kFlag_DestroyPending);

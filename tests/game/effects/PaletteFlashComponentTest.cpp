@@ -159,7 +159,7 @@ TEST_F(PaletteFlashTest, PassesRunForwardAndBackWithTheirCurves) {
 
 TEST_F(PaletteFlashTest, OneColourPresetsAndRowsWithoutColours) {
     PaletteFlashComponent& flash = Make();
-    // 16: no step, so updates leave the palette Play gave.
+    // No step, so updates leave the palette Play gave.
     flash.PlayPreset(16, false, -1.0f);
     EXPECT_EQ(Shown(), 0);
     EXPECT_EQ(ShownEntry(1) & kRgb, 0u);
@@ -167,7 +167,7 @@ TEST_F(PaletteFlashTest, OneColourPresetsAndRowsWithoutColours) {
     Trace(30, kFrame);
     EXPECT_EQ(m_anim->GetRenderObject().m_palette, Palette(kOther));
     flash.Stop(true);
-    // 19: its one colour on every pass.
+    // Its one colour on every pass.
     flash.PlayPreset(19, false, -1.0f);
     for (int32 s : Trace(60, kFrame)) EXPECT_EQ(s, 0);
     EXPECT_EQ(ShownEntry(1), 0xFF125800u);
@@ -256,7 +256,7 @@ TEST_F(PaletteFlashTest, PriorityForceAndStops) {
 
 TEST_F(PaletteFlashTest, HoldRestsOnTheFirstColourAfterEachBackwardPass) {
     PaletteFlashComponent& flash = Make();
-    // 12: 0.5 s passes, a 0.5 s hold; an eighth of a second lands the hold exactly on zero.
+    // 0.5 s passes, a 0.5 s hold; an eighth of a second lands the hold exactly on zero.
     flash.PlayPreset(12, false, -1.0f);
     const std::vector<int32> shown = Trace(40, 0.125f);
     // 4 forward, 4 back, then the hold: set, 4 updates counting down to exactly 0, one below.
