@@ -19,9 +19,7 @@
 #include "scene/tbActor.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
-#include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
-#include "sound/tbSoundScene.h"
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
 
@@ -47,14 +45,6 @@ constexpr int32 kItem_MealTicketA = 141;
 constexpr int32 kItem_MealTicketB = 142;
 constexpr int32 kItem_WithObject = 170;
 constexpr uint64 kFirstHubMask = 0x800000ull;
-
-void PlayGiftSound(int32 event) {
-    tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (!sound.IsInitialised() || sound.GetSceneCount() == 0) return;
-    tbSoundHandle handle;
-    sound.GetScene(0)->Play(handle, event);
-    handle.Release();
-}
 
 }  // namespace
 
@@ -216,7 +206,7 @@ void gkEnvCollectables::GiveItem(int32 itemId, int32 extra, int32 value, f32 del
         pickup->TryCollectBy(player);
     }
     player->PresentItem(itemId);
-    PlayGiftSound(kGiftSound);
+    tbSoundManager::GetInstance().PlayOnFirstScene(kGiftSound);
 }
 
 void gkEnvCollectables::CollectKingHearts() {

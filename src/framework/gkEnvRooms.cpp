@@ -16,9 +16,7 @@
 #include "framework/gkWorld.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbActor.h"
-#include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
-#include "sound/tbSoundScene.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLevel.h"
 #include "world/tbSpawnManager.h"
@@ -78,14 +76,6 @@ int32 WallSlot(int32 side) {
         case gkEnv::kWall_Left: return 2;
         default: return 3;
     }
-}
-
-void PlayRoomSound(int32 event) {
-    tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (!sound.IsInitialised() || sound.GetSceneCount() == 0) return;
-    tbSoundHandle handle;
-    sound.GetScene(0)->Play(handle, event);
-    handle.Release();
 }
 
 }  // namespace
@@ -244,7 +234,7 @@ void gkEnvRooms::StartTransition(gkEnvPlayer* lead, int32 leadIndex, const tbSha
     }
     if (shortcut) {
         m_leadTarget = tbVector3(candidate.GetMin().x + 2.4f, candidate.GetMin().y + 14.4f, m_leadStart.z);
-        PlayRoomSound(kShortcutSound);
+        tbSoundManager::GetInstance().PlayOnFirstScene(kShortcutSound);
     }
     camera->SetIgnoreBounds(true);
 }

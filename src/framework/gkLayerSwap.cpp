@@ -5,9 +5,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
-#include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
-#include "sound/tbSoundScene.h"
 #include "world/tbLayerManager.h"
 
 tbLayerState::VertexCallback g_layerWobbleCallback = nullptr;
@@ -22,14 +20,6 @@ constexpr f32 kSwapPhaseSpeed[2] = {0.8f, 1.6f};
 constexpr f32 kPermanentPhaseSpeed[2] = {1.6f, 3.2f};
 /// The wobble reaches its full strength two seconds into the swap.
 constexpr f32 kStrengthRate = 0.5f;
-
-void PlayEffect(int32 event) {
-    tbSoundManager& sound = tbSoundManager::GetInstance();
-    if (!sound.IsInitialised() || sound.GetSceneCount() == 0) return;
-    tbSoundHandle handle;
-    sound.GetScene(0)->Play(handle, event);
-    handle.Release();
-}
 
 bool IsUsable(const tbLayerManager* layers) { return layers && layers->IsSetup(); }
 
@@ -112,13 +102,13 @@ void gkLayerSwap::Update(f32 dt, tbLayerManager* layers) {
             m_blinkTimer = 0.0f;
             m_accumulated = 0.0f;
             m_state = kState_SwappingIn;
-            PlayEffect(kSwapSound);
+            tbSoundManager::GetInstance().PlayOnFirstScene(kSwapSound);
         }
         if (m_state == kState_SwappingIn) {
             due = Blink(dt, limit);
             m_accumulated += dt;
             if (m_accumulated >= limit) {
-                PlayEffect(kSwappedSound);
+                tbSoundManager::GetInstance().PlayOnFirstScene(kSwappedSound);
                 m_state = kState_Swapped;
                 m_accumulated = 0.0f;
                 m_mainLayers = 0;
@@ -145,13 +135,13 @@ void gkLayerSwap::Update(f32 dt, tbLayerManager* layers) {
             m_blinkTimer = 0.0f;
             m_accumulated = 0.0f;
             m_state = kState_SwappingOut;
-            PlayEffect(kSwapSound);
+            tbSoundManager::GetInstance().PlayOnFirstScene(kSwapSound);
         }
         if (m_state == kState_SwappingOut) {
             due = Blink(dt, limit);
             m_accumulated += dt;
             if (m_accumulated >= limit) {
-                PlayEffect(kSwappedSound);
+                tbSoundManager::GetInstance().PlayOnFirstScene(kSwappedSound);
                 m_state = kState_Idle;
                 m_mainLayers = 1;
                 Apply(true, false, layers);

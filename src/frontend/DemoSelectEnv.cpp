@@ -15,9 +15,7 @@
 #include "math/tbMathUtil.h"
 #include "menus/ArrowCursor.h"
 #include "render/tbRenderPass.h"
-#include "sound/tbSoundHandle.h"
 #include "sound/tbSoundManager.h"
-#include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 
@@ -226,12 +224,7 @@ void DemoSelectEnv::Update(float dt) {
     m_pCursor->MoveToText(m_rOptionTexts[GetSelection()], -1);
     if (m_time > kConfirmFrom && !m_bChosen &&
         (DemoSelectEnvPressed(one, "buttonA") || DemoSelectEnvPressed(one, "start") || DemoSelectEnvPressed(one, "buttonB")) && !tbGameFlow::IsChangingState()) {
-        tbSoundManager& sound = tbSoundManager::GetInstance();
-        if (sound.IsInitialised() && sound.GetSceneCount() > 0) {
-            tbSoundHandle handle;
-            sound.GetScene(0)->Play(handle, kSound_Confirm);
-            handle.Release();
-        }
+        tbSoundManager::GetInstance().PlayOnFirstScene(kSound_Confirm);
         m_bChosen = true;
         tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 6, 5);
     }

@@ -213,7 +213,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_frameStartX = position.x;
     m_lastPos = m_prevPos = position;
 
-    // Step 4: the modifier and new-game-plus rules.
+    // The modifier and new-game-plus rules.
     const bool fighter = m_battleMode != 0;
     if (IsFlagSet(kFlag_StrongHurt)) m_hurtKnockVelocity = m_hurtKnockVelocity * 2.0f;
     if (g_saveSlot.uGameCompleteCount > 0 && !fighter) {
@@ -221,7 +221,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_damageTakenFactor = kHardModeDamage;
     }
 
-    // Step 5: the spawn record.
+    // The spawn record.
     const bool battle = m_screen && m_screen->IsModeBattle();
     const bool battleground = m_screen && m_screen->IsModePassBy();
     if (spawnPoint) {
@@ -251,7 +251,6 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_playerIndex = 0;
     }
 
-    // Steps 6 and 7.
     if (facing < 0.0f) {
         FaceLeft();
     } else {
@@ -260,7 +259,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_hasControl = true;
     m_relicOnButtonC = SaveData::UsesRelicInputForCampaign();
 
-    // Step 8: the sprite.
+    // The sprite.
     m_anim = new tbAnimComponent(&passWorld);
     const tbTexture* palette =
         PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(paletteIndex, true) : nullptr;
@@ -276,7 +275,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
                                                  tbTransformFollowerComponent::kFollow_Scale);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kPlayerSpriteDepth));
 
-    // Steps 9 and 10: the body and the feet sensor.
+    // The body and the feet sensor.
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     tbPhysicsCharacterBox2D* character =
         world ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &m_collisionOffset, 1.0f,
@@ -306,7 +305,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_crushDetector->m_depenetration = &m_depenetration;
     AddComponent(m_crushDetector, true);
 
-    // Step 11: the sprite joins, with the name tag and the co-op arrow.
+    // The sprite joins, with the name tag and the co-op arrow.
     AddComponent(m_anim, true);
     if (tbFileReader::IsAvailable(kMenuStringsPath)) {
         m_menuStrings.Load(kMenuStringsPath, tbPlatform::GetInstance().GetLanguage());
@@ -327,7 +326,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_coopArrow->SetVisible(false);
     AddComponent(m_coopArrow, true);
 
-    // Step 12: the first state.
+    // The first state.
     if (battleground) {
         m_state.SetState(kPlayerState_PassByIntro);
     } else if (m_screen && (m_screen->IsModeEvent() || m_screen->IsModeEncounter())) {
@@ -338,7 +337,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     }
     AddComponent(&m_state, false);
 
-    // Step 13: health and the combat core.
+    // Health and the combat core.
     int32 health = fighter ? kFighterHealth : int32(HeroTypeDefs::GetStartMaxHealth());
     const f32 cap = HeroTypeDefs::GetMaxHealthCap();
     if (f32(health) > cap) health = int32(cap);
@@ -346,7 +345,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_combat.Init(env, m_anim, f32(health), 1, 0);
     AddComponent(&m_combat, false);
 
-    // Step 14: knockback and the condition word.
+    // Knockback and the condition word.
     m_knockback.SetTargets(env, m_body);
     m_knockback.SetIceFactor(0.2f);
     if (IsFlagSet(kFlag_IceEverywhere)) {
@@ -357,7 +356,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_flags.SetOwner(m_anim, &m_state, &m_combat);
     AddComponent(&m_flags, false);
 
-    // Step 15: the camera and the physics listeners.
+    // The camera and the physics listeners.
     TB_ASSERT(GetEnv() && GetEnv()->GetGameCamera(), "m_pEnv->GetCamera()");
     if (GetEnv() && GetEnv()->GetGameCamera()) GetEnv()->GetGameCamera()->AddTarget(&m_cameraFocus);
     m_cameraTracked = !m_streetGhost;
@@ -375,7 +374,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_oxygen->SetEnabled(!IsFlagSet(kFlag_NoOxygen));
     AddComponent(m_oxygen, true);
 
-    // Step 16: money, magic and equipment.
+    // Money, magic and equipment.
     m_resources.TakeMoney(fighter ? 0 : int32(g_saveSlot.uPlayerMoney));
     m_maxMagic = kPlayerBaseMagic;
     if (!battleground && !battle) m_maxMagic = kPlayerBaseMagic + kMagicPerUpgrade * int32(g_saveSlot.uPlayerMagicUpgrade);
@@ -387,7 +386,6 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_upgradeFlags = g_saveSlot.uPlayerUpgrades;
     }
 
-    // Step 17.
     m_velocityFade.SetBody(m_body);
     AddComponent(&m_velocityFade, false);
     for (ViewEdgeKeeper& keeper : m_viewKeepers) {
@@ -397,12 +395,11 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_lightning.SetTargets(this, m_anim, nullptr);
     AddComponent(&m_lightning, false);
 
-    // Step 18: the level start and the screen's player table.
+    // The level start and the screen's player table.
     m_levelStartPos = position;
     m_prevSubWeaponType = -1;
     if (m_screen && !battle && !IsDestroyPending()) m_screen->RegisterPlayer(this, false);
 
-    // Step 19.
     ChooseController();
     ClearScriptedInput();
     SpawnFairy(false);
@@ -573,26 +570,21 @@ void Player::AdvanceHitStopShake(f32 dt) {
 }
 
 void Player::UpdateControl(f32 dt) {
-    // 1.
     AdvancePaletteFlash(dt);
     AdvanceHitStopShake(dt);
     m_resources.UpdateMoneyNumber(dt, GetPosition());
-    // 2. A ladder entry height is forgotten once the player is well away from it.
+    // A ladder entry height is forgotten once the player is well away from it.
     const tbVector3 position = GetPosition();
     if (m_ladderEnterFlag != 0.0f &&
         (position.y > m_ladderEnterFlag || position.y < m_ladderEnterFlag - kLadderEnterBelow)) {
         m_ladderEnterFlag = 0.0f;
     }
     if (m_state.GetState() == kPlayerState_Ladder) m_flags.SetFlags(kCondition_OnLadder);
-    // 4.
     m_frameContact = false;
     m_hasGroundRecord = false;
-    // 5.
     if (!(m_screen && m_screen->IsModePassBy())) RefetchController();
-    // 6.
     if (!IsInDeathState()) m_deathMarker = false;
     UpdateNameTag(dt);
-    // 7.
     if (m_body) {
         const bool left = m_viewKeepers[0].IsHoldingLeft() || m_viewKeepers[1].IsHoldingLeft();
         const bool right = m_viewKeepers[0].IsHoldingRight() || m_viewKeepers[1].IsHoldingRight();
@@ -608,9 +600,7 @@ void Player::UpdateControl(f32 dt) {
         }
     }
     m_frameContact = (m_hasControl || m_replayInput) && m_flags.HasAnyFlag(kCondition_Contacts);
-    // 8.
     if (IsFlagSet(kPlayerFlag_DemoMode)) UpdateDemoMode(dt);
-    // 9.
     m_aliveTime += dt < kMaxAliveStep ? dt : kMaxAliveStep;
     if (m_conveyorFrames > 0 && --m_conveyorFrames == 0) {
         m_conveyorSpeed = 0.0f;
@@ -627,7 +617,6 @@ void Player::UpdateControl(f32 dt) {
     // 12 and 13.
     UpdateBlink(dt);
     UpdateProtectTime(dt);
-    // 14.
     if (m_ladderRegrabDelay > 0.0f) {
         m_ladderRegrabDelay -= dt;
         if (m_ladderRegrabDelay <= 0.0f) {
@@ -635,37 +624,29 @@ void Player::UpdateControl(f32 dt) {
             if (m_body) m_body->AddMaskBits(kLadderCategory);
         }
     }
-    // 15.
     UpdateControllerLight(dt);
-    // 17.
     if (m_body && m_body->IsOnGround()) m_lastStandPos = GetPosition();
-    // 18.
     bool pending = true;
     if (GetHeroRow().Has(kHeroTrait_IceNeedsControl) && IsFlagSet(kFlag_IceEverywhere)) pending = m_hasControl;
     if (pending) m_moveFlags |= m_pendingMoveFlags;
-    // 19.
     UpdateHazards();
     UpdateHeroResources(dt);
     UpdateMovementPhysics(dt);
     ProcessInput(dt);
-    // 20.
     if (m_iconMode && m_state.GetState() == kPlayerState_BattleDrop) {
         const int32 next = m_state.GetPendingState();
         const bool keep = m_state.IsStatePending() && (IsDeathStateId(next) || next == 97 || next == 99 || next == 100);
         if (!keep) m_state.SetState(kIconDropState);
     }
-    // 21.
     UpdateLadderCarry();
     UpdateExtraBodies();
-    // 22.
     if (m_contactReleased) m_contactEntity.Set(nullptr);
     m_contactReleased = true;
-    // 23. The sprite is drawn from the scale the components see; PostUpdate restores it.
+    // The sprite is drawn from the scale the components see; PostUpdate restores it.
     tbVector3 scale = GetTransform().GetScale();
     if (IsDoubleSize()) scale = scale * 2.0f;
     if (IsFlagSet(kFlag_GiantSize)) scale = scale * 4.0f;
     GetTransform().SetScale(scale);
-    // 24.
     if (m_hiddenPosePending) {
         m_hiddenPosePending = false;
         m_state.SetState(kPlayerState_HiddenRespawn);
@@ -749,23 +730,16 @@ void Player::UpdateExtraBodies() {
 }
 
 void Player::PostUpdate(f32 dt) {
-    // 1.
     tbVector3 scale = GetTransform().GetScale();
     if (IsFlagSet(kFlag_GiantSize)) scale = scale * 0.25f;
     if (IsDoubleSize()) scale = scale * 0.5f;
     GetTransform().SetScale(scale);
-    // 2.
     m_cameraFocus.Update(dt);
     NumberFairySlots();
-    // 3.
     UpdateSafePosition();
-    // 5.
     if (m_screen && m_screen->IsModePassBy() && m_playerIndex == 0) UpdateBattlegroundClock(dt);
-    // 6.
     if (m_ladderCarry.x != 0.0f || m_ladderCarry.y != 0.0f) MoveByVelocity(m_ladderCarry);
-    // 7.
     if (IsFlagSet(kFlag_HiddenSprite) && m_anim) m_anim->SetVisible(false);
-    // 8.
     bool keepIce = IsFlagSet(kFlag_IceEverywhere);
     if (keepIce && GetHeroRow().Has(kHeroTrait_IceNeedsControl)) keepIce = m_hasControl;
     if (!keepIce) m_moveFlags &= uint8(~kMove_OnIce);
@@ -1324,7 +1298,6 @@ void Player::OnEnterState() {
     m_flags.SetFlagWord(row.capabilities);
     const int32 from = m_enteredFromState;
     const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
-    // 5.
     switch (state) {
         case kPlayerState_Idle:
             PlayAnim("idle", -1, 1.0f, 1);
@@ -1589,7 +1562,6 @@ void Player::OnEnterState() {
             if (IsScriptedStateId(state)) EnterScriptedState(state);
             break;
     }
-    // 6.
     if (refresh && m_anim) m_anim->Update(0.0f);
 }
 
@@ -1597,7 +1569,6 @@ void Player::UpdateState() {
     const int32 state = m_state.GetState();
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
-    // 1.
     if (state != kPlayerState_Idle) m_sweatActive = false;
     switch (state) {
         case kPlayerState_Idle:
@@ -1805,7 +1776,6 @@ void Player::UpdateState() {
             if (IsScriptedStateId(state)) UpdateScriptedState(state);
             break;
     }
-    // 3.
     if (m_celebrateRequested && state != kPlayerState_Celebrate) RequestState(kPlayerState_Celebrate);
 }
 
@@ -1863,13 +1833,7 @@ void Player::UpdateMashOut(bool buried) {
         break;
     }
     if (m_stateTimer > 0.0f) return;
-    PlaySound(kPlayerSound_Land);
-    if (IsOnGround()) {
-        ResetAirActions();
-        RequestState(kPlayerState_Idle);
-    } else {
-        RequestState(kPlayerState_Fall);
-    }
+    LandOrFall();
 }
 
 void Player::OnExitState() {

@@ -10,6 +10,7 @@
 #include "platform/tbSoundOutput.h"
 #include "platform/tbSoundResult.h"
 #include "sound/tbSoundEvent.h"
+#include "sound/tbSoundHandle.h"
 #include "sound/tbSoundScene.h"
 
 namespace {
@@ -374,6 +375,13 @@ tbSoundScene* tbSoundManager::GetScene(int32 scene) {
 tbSoundEvent* tbSoundManager::GetEventSlot(int32 index) {
     if (index < 0 || index >= m_eventChannelCount) return nullptr;
     return &m_eventSlots[index];
+}
+
+void tbSoundManager::PlayOnFirstScene(int32 eventId) {
+    if (!IsInitialised() || GetSceneCount() == 0) return;
+    tbSoundHandle handle;
+    GetScene(0)->Play(handle, eventId);
+    handle.Release();
 }
 
 tbSoundEvent* tbSoundManager::Play(int32 eventId, tbSoundScene* scene) {

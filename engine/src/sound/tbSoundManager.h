@@ -71,6 +71,9 @@ public:
 
     /// Starts an event in a free slot of `scene`; null when nothing started (logged).
     tbSoundEvent* Play(int32 eventId, tbSoundScene* scene);
+    /// Plays a one-shot event on the first scene and lets its handle go; nothing while sound is not
+    /// up or has no scene.
+    void PlayOnFirstScene(int32 eventId);
     void StopEvent(int32 eventId, int32 scene, bool fadeOut);
     bool IsEventPlaying(int32 eventId, int32 scene);
     bool IsEventBeforeTime(int32 eventId, int32 scene, f32 seconds);
