@@ -5,27 +5,44 @@
 
 namespace tbLogOnceTests {
 
+// A told flag outlives the run, as the notes' own statics do: the reset after each test writes
+// to every flag that was set.
+bool s_told = false;
+
 TEST(tbLogOnce, LogsTheFormattedTextTheFirstTimeOnly) {
     tbLogCapture log;
-    bool told = false;
-    EXPECT_TRUE(tbLogOnce(told, "palette %d missing\n", 7));
-    EXPECT_TRUE(told);
-    EXPECT_FALSE(tbLogOnce(told, "palette %d missing\n", 8));
+    s_told = false;
+    EXPECT_TRUE(tbLogOnce(s_told, "palette %d missing\n", 7));
+    EXPECT_TRUE(s_told);
+    EXPECT_FALSE(tbLogOnce(s_told, "palette %d missing\n", 8));
     EXPECT_EQ(log.Text(), "palette 7 missing\n");
 }
 
 TEST(tbLogOnce, SaysNothingWhenAlreadyTold) {
     tbLogCapture log;
-    bool told = true;
-    EXPECT_FALSE(tbLogOnce(told, "%s", "never"));
+    s_told = true;
+    EXPECT_FALSE(tbLogOnce(s_told, "%s", "never"));
     EXPECT_EQ(log.Text(), "");
 }
 
 TEST(tbLogOnce, TextWithPercentSignsPassesThroughAsAnArgument) {
     tbLogCapture log;
-    bool told = false;
-    tbLogOnce(told, "%s", "100% done\n");
+    s_told = false;
+    tbLogOnce(s_told, "%s", "100% done\n");
     EXPECT_EQ(log.Text(), "100% done\n");
+}
+
+TEST(tbLogOnce, AResetLetsEveryNoteBeToldAgain) {
+    tbLogCapture log;
+    s_told = false;
+    static bool s_other = false;
+    tbLogOnce(s_told, "first\n");
+    tbLogOnce(s_other, "second\n");
+    tbLogOnceReset();
+    EXPECT_FALSE(s_told);
+    EXPECT_FALSE(s_other);
+    EXPECT_TRUE(tbLogOnce(s_told, "first again\n"));
+    EXPECT_EQ(log.Text(), "first\nsecond\nfirst again\n");
 }
 
 }  // namespace tbLogOnceTests
