@@ -28,6 +28,7 @@
 #include "math/tbRandom.h"
 #include "objects/AnimTile.h"
 #include "objects/BlockObject.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -46,7 +47,7 @@ namespace {
 
 using HesmalinBossB = HesmalinBoss;
 
-constexpr uint32 kHesmalinBossCategory = 16, kHesmalinBossMask = 0x82C5;
+constexpr uint32 kHesmalinBossCategory = 16, kHesmalinBossMask = kPhysMask_SolidNoSoft;
 constexpr uint32 kHesmalinBossDefenseMask = 2, kHesmalinBossAttackMask = 1;
 constexpr uint32 kBlockDefense = 4;
 constexpr uint32 kHesmalinBossBossFlags = 0xC01C, kHesmalinBossKingFlags = 0x80000;
@@ -222,7 +223,7 @@ HesmalinBoss::HesmalinBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     : BossEntity(env, spawnPoint, position, kHesmalinDefs), m_spawnPos(position) {
     s_hesmalinBoss = this;
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(tbActor::kCull_Never);
     m_zovaHeight = GetCampaign() == kPlayerType_Zova ? 6.45f : 8.25f;
     m_contactAttack = kContactAttack;
     int32 blockKind = BlockObject::kKind_Hesmalin;
@@ -1235,7 +1236,7 @@ void HesmalinBoss::OnEnterState() {
                 FaceTarget(0.0f);
             }
             PlayerUtil::ResetAllActive();
-            SetCullMode(0);
+            SetCullMode(tbActor::kCull_Never);
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
             break;
         case kState_CameraToWindow:

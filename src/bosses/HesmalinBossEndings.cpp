@@ -400,7 +400,7 @@ void HesmalinBoss::BreakArenaFloor() {
     for (uint32 i = 0; i < n; ++i) {
         auto* block = dynamic_cast<BreakBlock*>(found[i]);
         if (!block) continue;
-        block->SetCullMode(6);
+        block->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
         block->Hit(Draw(-20.0f, 20.0f), Draw(10.0f, 40.0f), 0.0f);
     }
     tbActor* pieces[kHesmalinBossEndingsMaxGroundPieces] = {};
@@ -419,7 +419,7 @@ void HesmalinBoss::MakeSpark(const tbVector3& target) {
         tbVector3 direction;
         tbRandom::UnitCircle(direction);
         auto* spark = new AnimEffect(env, target + direction * kSparkReach, kSparkEffectType, false);
-        spark->SetCullMode(0);
+        spark->SetCullMode(tbActor::kCull_Never);
         env->AddActor(spark);
         slot.Set(spark);
         return;
@@ -641,7 +641,7 @@ void HesmalinBoss::EnterReaperState(int32 state) {
             tbActor* found[kHesmalinBossEndingsMaxBreakBlocks] = {};
             const uint32 n = env ? env->FindActorsByType(kHesmalinBossEndingsMaxBreakBlocks, found, kBreakBlockType) : 0;
             for (uint32 i = 0; i < n; ++i) {
-                found[i]->SetCullMode(6);
+                found[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
                 found[i]->SetFlag(tbActor::kFlag_DestroyPending);
             }
             break;

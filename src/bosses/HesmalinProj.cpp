@@ -56,7 +56,7 @@ HesmalinProj::HesmalinProj(tbEnv* env, const tbVector3& position, const tbVector
     m_combat.SetMasks(0, 0);
     AddComponent(&m_combat, false);
     SetPosition(at);
-    SetCullMode(0);
+    SetCullMode(tbActor::kCull_Never);
     m_combat.SetFollowFacing(false);
     m_reflected = false;
     m_harmful = true;
@@ -177,7 +177,7 @@ void HesmalinProj::UpdateState() {
     }
     if (IsKingCampaign()) {
         if (tbGameFlow::GetState() == kZovaEndingState) {
-            SetCullMode(4);
+            SetCullMode(tbActor::kCull_OutsideActive);
             m_combat.SetMasks(0, 0);
         } else if (s_hesmalinBoss && (state == kState_Fly || state == kState_Reflected) && !m_reflected) {
             // A ball passing through her hurts nobody there.

@@ -9,6 +9,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "math/tbShape.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr tbVector3 kCrowBomberPotionHalfSize(0.8f, 0.8f, 1.0f);
 constexpr tbVector3 kCrowBomberPotionSpriteOffset(0.0f, -0.4f, -0.4f);
 constexpr uint32 kCrowBomberPotionPriority = 5;
-constexpr uint32 kCrowBomberPotionMask = 0x82C7;
+constexpr uint32 kCrowBomberPotionMask = kPhysMask_Solid;
 constexpr f32 kCrowBomberPotionWindFactor = 0.8f;
 constexpr uint32 kCrowBomberPotionDefenseMask = 4, kCrowBomberPotionAttackMask = 1, kCrowBomberPotionEnemyAttackBit = 2, kCrowBomberPotionHeroAttackBit = 1;
 constexpr int32 kCrowBomberPotionLaunchedCullMode = 4;
@@ -57,7 +58,7 @@ CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const t
                                    const tbVector3& scale)
     : EnemyShot(env, spawnPoint) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(tbActor::kCull_Never);
     SetPosition(position);
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kCrowBomberPotionSpriteOffset);
     m_pAnim->PlaySequence("potion", -1, 1.0f);

@@ -6,6 +6,7 @@
 #include "combat/AttackData.h"
 #include "core/tbAssert.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int32 kDireWolfProjCullMode = 4;
 constexpr f32 kDireWolfProjDepth = 0.7f;
 constexpr uint32 kDireWolfProjPriority = 5;
-constexpr uint32 kWalkerMask = 0x82C7;
+constexpr uint32 kWalkerMask = kPhysMask_Solid;
 constexpr f32 kDireWolfProjGravity = -30.0f;
 constexpr f32 kDireWolfProjIgniteMargin = 1.0f, kDireWolfProjIgniteVolume = 0.8f;
 constexpr f32 kDireWolfProjWindFactor = 0.8f;

@@ -7,6 +7,7 @@
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
 #include "effects/Explosion.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "pickups/PickupUtil.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr f32 kGryphonProjectileDepth = -5.0f;
 constexpr tbVector3 kLobHalfSize{0.6f, 0.6f, 0.0f};
-constexpr uint32 kLobPriority = 5, kLobMask = 0x82C7;
+constexpr uint32 kLobPriority = 5, kLobMask = kPhysMask_Solid;
 constexpr uint32 kGryphonProjectileDefenseMask = 0, kGryphonProjectileAttackMask = 1;
 /// What was struck: something that breaks fireballs into debris.
 constexpr uint32 kStruck_Breaks = 0x4000;

@@ -33,7 +33,7 @@ LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, c
                                          const tbVector3& direction, int32 paletteIndex)
     : EnemyShot(env, spawnPoint) {
     SetTypeKey(kTypeKey);
-    SetCullMode(0);
+    SetCullMode(tbActor::kCull_Never);
     SetPosition(position);
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kLizardManProjectileSpriteOffset);
     if (paletteIndex >= 0 && PaletteManager::Exists()) {

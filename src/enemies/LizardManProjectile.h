@@ -6,6 +6,7 @@
 #include "core/tbTypes.h"
 #include "enemies/EnemyShot.h"
 #include "math/tbVector3.h"
+#include "physics/tbPhysicsCategories.h"
 #include "player/WindReceiver.h"
 
 class tbAnimComponent;
@@ -20,7 +21,7 @@ public:
     static constexpr int32 kTypeKey = 288;
     static constexpr const char* kBundle = "enemies/lizardManBall.anb";
     static constexpr f32 kGravity = -70.4f;
-    static constexpr uint32 kSolidMask = 0x82C7;
+    static constexpr uint32 kSolidMask = kPhysMask_Solid;
     /// What the ball must be clear of before it turns solid.
     static constexpr uint32 kClearCategories = 0x8287;
     static constexpr uint32 kBurstFlag = 0x80000;

@@ -208,7 +208,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
       m_playerIndex(playerIndex),
       m_paletteIndex(paletteIndex) {
     // Players leave a level only by their own states, never by the screen's culling.
-    SetCullMode(0);
+    SetCullMode(tbActor::kCull_Never);
     SetPosition(position);
     m_frameStartX = position.x;
     m_lastPos = m_prevPos = position;
