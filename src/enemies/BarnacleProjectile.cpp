@@ -18,7 +18,7 @@ const AttackDef BarnacleProjectile::kShotAttack = {1.0f, 10.0f, {1.0f, 0.0f, 0.0
 namespace {
 
 constexpr f32 kBarnacleProjectileDepth = -0.6f;
-constexpr int32 kBarnacleProjectileCullMode = 2;
+constexpr int32 kBarnacleProjectileCullMode = tbActor::kCull_OnAreaChange;
 constexpr uint32 kBarnacleProjectileWaterCategory = 0x100;
 constexpr f32 kBarnacleProjectileWaterProbe = 0.15f;
 constexpr f32 kEntrySlow = 0.5f, kEntrySinkSpeed = -2.0f;

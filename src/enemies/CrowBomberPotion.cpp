@@ -30,7 +30,7 @@ constexpr uint32 kCrowBomberPotionPriority = 5;
 constexpr uint32 kCrowBomberPotionMask = kPhysMask_Solid;
 constexpr f32 kCrowBomberPotionWindFactor = 0.8f;
 constexpr uint32 kCrowBomberPotionDefenseMask = 4, kCrowBomberPotionAttackMask = 1, kCrowBomberPotionEnemyAttackBit = 2, kCrowBomberPotionHeroAttackBit = 1;
-constexpr int32 kCrowBomberPotionLaunchedCullMode = 4;
+constexpr int32 kCrowBomberPotionLaunchedCullMode = tbActor::kCull_OutsideActive;
 constexpr f32 kCrowBomberPotionOnScreenMargin = 1.0f;
 constexpr f32 kAboveViewRise = 1.6f;
 constexpr uint32 kCrowBomberPotionLevelMask = 1;
@@ -40,7 +40,7 @@ constexpr tbVector3 kCrowBomberPotionGroundProbe(0.6f, 0.6f, 0.4f);
 constexpr f32 kCrowBomberPotionGroundProbeSide = 1.6f, kCrowBomberPotionGroundProbeDrop = 0.4f;
 constexpr f32 kCascadeVolume = 0.7f;
 /// A cascade keeps to the room of a bottle that does, unless the bottle never culls.
-constexpr int32 kRoomCullMode = 2, kKeepCullMode = 6;
+constexpr int32 kRoomCullMode = tbActor::kCull_OnAreaChange, kKeepCullMode = tbActor::kCull_OutsideActiveNoFlush;
 enum CrowBomberPotionAttackType : int32 {
     kCrowBomberPotionAttack_Batting = 5,
     kCrowBomberPotionAttack_ReaperBat = 26,

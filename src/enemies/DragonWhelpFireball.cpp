@@ -16,7 +16,7 @@
 namespace {
 
 constexpr f32 kDragonWhelpFireballDepth = -0.75f;
-constexpr int32 kDragonWhelpFireballCullMode = 2;
+constexpr int32 kDragonWhelpFireballCullMode = tbActor::kCull_OnAreaChange;
 constexpr f32 kDragonWhelpFireballHorizontalY = 0.1f;
 constexpr int32 kDragonWhelpFireballAttack_Thrust = 4, kDragonWhelpFireballAttack_Bat = 5, kDragonWhelpFireballAttack_Reaper = 28, kDragonWhelpFireballAttack_King1 = 34, kDragonWhelpFireballAttack_King2 = 35,
                 kDragonWhelpFireballAttack_KingDown = 40;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kLadderClimberProjBundle = "enemies/ladderClimber.anb";
 constexpr f32 kLadderClimberProjSpriteZ = -0.75f;
-constexpr int32 kCullRoom = 2;
+constexpr int32 kCullRoom = tbActor::kCull_OnAreaChange;
 constexpr f32 kLadderClimberProjBelowViewMargin = 3.0f, kLadderClimberProjGoneTime = 0.02f;
 constexpr int32 kHammerType = 2;
 /// Attacks the hammer lets pass: thrusts and charges go through it.
